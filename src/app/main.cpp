@@ -1,0 +1,30 @@
+// Builds the real platform objects and starts the main window.
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
+#include "platform/ui/QtMessageBoxes.h"
+#include "platform/ui/QtSystemInfo.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+
+    platform::QtMessageBoxes boxes;
+    platform::setMessageBoxes(&boxes);
+    platform::QtSystemInfo systemInfo;
+    platform::setSystemInfo(&systemInfo);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Kestrova"));
+    window.resize(821, 655);
+    window.show();
+    const int rc = app.exec();
+
+    platform::setSystemInfo(nullptr);
+    platform::setMessageBoxes(nullptr);
+    return rc;
+}

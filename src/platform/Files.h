@@ -1,0 +1,39 @@
+#pragma once
+// File-system helpers every data file goes through.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Finds an existing file or folder whose name matches `path` without regard to
+// letter case, component by component below the first folder that exists as
+// spelled. Stored names differ in case ("egc.idx", "EGC.IDX"), so every case
+// variant must reach the same file. When nothing matches, the path is returned
+// as given (with '\' turned into '/'), which is the canonical spelling for a
+// new file.
+QString resolveCaseInsensitive(const QString& path);
+
+// Joins a folder and a name and resolves the result as above.
+QString dataFile(const QString& folder, const QString& name);
+
+// Stored paths may use '\' or '/'.
+QString normalizeSeparators(const QString& path);
+
+// Replaces `target` with `contents` as a whole: writes the side copy
+// `sideCopy` (a full path) completely, flushes it to disk, then renames it over
+// the target. A crash or a full disk leaves either the old or the new file,
+// never a truncated one. On failure the target is untouched, the side copy is
+// removed and `error` (when given) says why.
+bool replaceFileAtomically(const QString& target, const QByteArray& contents,
+                           const QString& sideCopy, QString* error = nullptr);
+
+// Start-up repair: when `target` is missing and its side copy exists (a rename
+// that did not finish), the side copy becomes the target. Returns true when a
+// file was restored.
+bool restoreFromSideCopy(const QString& target, const QString& sideCopy);
+
+// Creates a file readable and writable by its owner only when it does not
+// exist yet; used for logs and the registry store.
+void ensureOwnerOnlyFile(const QString& path);
+
+} // namespace platform

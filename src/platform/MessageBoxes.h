@@ -1,0 +1,58 @@
+#pragma once
+// One presenter shows every message box, so tests can script the answers and
+// record what the operator would have seen. Styles and results keep the
+// classic message-box numbers the program's logic is written in.
+#include <QString>
+
+namespace platform {
+
+enum MsgBoxStyle : int {
+    MbOkOnly = 0,
+    MbOkCancel = 1,
+    MbAbortRetryIgnore = 2,
+    MbYesNoCancel = 3,
+    MbYesNo = 4,
+    MbRetryCancel = 5,
+    MbCritical = 16,
+    MbQuestion = 32,
+    MbExclamation = 48,
+    MbInformation = 64,
+    MbDefaultButton2 = 256,
+    MbDefaultButton3 = 512,
+};
+
+enum MsgBoxResult : int {
+    MbResultOk = 1,
+    MbResultCancel = 2,
+    MbResultAbort = 3,
+    MbResultRetry = 4,
+    MbResultIgnore = 5,
+    MbResultYes = 6,
+    MbResultNo = 7,
+};
+
+class MessageBoxPresenter {
+public:
+    virtual ~MessageBoxPresenter() = default;
+    // Shows a box and returns the button chosen (an MsgBoxResult).
+    virtual int show(const QString& text, int style, const QString& caption) = 0;
+};
+
+// Used when no window system is set up: writes the box to stderr and answers
+// with the first button of the style.
+class StderrMessageBoxes : public MessageBoxPresenter {
+public:
+    int show(const QString& text, int style, const QString& caption) override;
+};
+
+MessageBoxPresenter& messageBoxes();
+// Installs `p` (not owned); nullptr restores the stderr presenter.
+void setMessageBoxes(MessageBoxPresenter* p);
+
+// Shorthand for messageBoxes().show().
+int msgBox(const QString& text, int style = MbOkOnly, const QString& caption = QString());
+
+// The button a style offers first (OK, Abort, Yes or Retry).
+int firstButtonOf(int style);
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/ui/Desktop.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSoundEffect>
+#include <QSystemTrayIcon>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace platform {
+
+QtSoundPlayer::QtSoundPlayer() = default;
+QtSoundPlayer::~QtSoundPlayer() = default;
+
+void QtSoundPlayer::play(const QString& wavPath)
+{
+    if (QMediaDevices::audioOutputs().isEmpty() || !QFileInfo::exists(wavPath))
+        return;
+    if (!m_effect)
+        m_effect = std::make_unique<QSoundEffect>();
+    m_effect->setSource(QUrl::fromLocalFile(wavPath));
+    m_effect->play();
+}
+
+void QtSoundPlayer::stop()
+{
+    if (m_effect)
+        m_effect->stop();
+}
+
+bool QtPrinter::available() const
+{
+    return !qEnvironmentVariableIsEmpty("KESTROVA_PRINT_PDF") || !QPrinterInfo::defaultPrinter().isNull();
+}
+
+bool QtPrinter::print(QTextDocument& document, const QString& jobName)
+{
+    QPrinter printer;
+    const QString pdf = qEnvironmentVariable("KESTROVA_PRINT_PDF");
+    if (!pdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    } else if (QPrinterInfo::defaultPrinter().isNull()) {
+        return false;
+    }
+    printer.setDocName(jobName);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+QtTrayIcon::QtTrayIcon() = default;
+QtTrayIcon::~QtTrayIcon() = default;
+
+bool QtTrayIcon::trayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTrayIcon::show(const QIcon& icon, const QString& tip)
+{
+    m_visible = true;
+    if (!trayAvailable())
+        return;
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason) {
+            if (onActivated)
+                onActivated();
+        });
+    }
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(tip);
+    m_icon->show();
+}
+
+void QtTrayIcon::hide()
+{
+    m_visible = false;
+    if (m_icon)
+        m_icon->hide();
+}
+
+bool QtTrayIcon::isVisible() const
+{
+    return m_visible;
+}
+
+namespace {
+const char* kService = "org.freedesktop.ScreenSaver";
+const char* kPath = "/org/freedesktop/ScreenSaver";
+
+std::unique_ptr<QDBusInterface> screenSaverInterface()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return nullptr;
+    if (!bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
+        return nullptr;
+    auto iface = std::make_unique<QDBusInterface>(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                  QString::fromLatin1(kService), bus);
+    if (!iface->isValid())
+        return nullptr;
+    return iface;
+}
+} // namespace
+
+bool DBusScreenSaver::available()
+{
+    return screenSaverInterface() != nullptr;
+}
+
+bool DBusScreenSaver::isActive()
+{
+    auto iface = screenSaverInterface();
+    if (!iface)
+        return false;
+    QDBusReply<bool> reply = iface->call(QStringLiteral("GetActive"));
+    return reply.isValid() && reply.value();
+}
+
+void DBusScreenSaver::simulateUserActivity()
+{
+    if (auto iface = screenSaverInterface())
+        iface->call(QDBus::NoBlock, QStringLiteral("SimulateUserActivity"));
+}
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// The desktop services the program uses beside its windows: sound, printing,
+// the tray icon and the screen saver. Each has a real implementation and, for
+// tests, a recording fake in tests/support.
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QSoundEffect;
+class QSystemTrayIcon;
+class QTextDocument;
+
+namespace platform {
+
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Starts playing a WAV file and returns at once; silent where there is no
+    // audio output or the file cannot be played.
+    virtual void play(const QString& wavPath) = 0;
+    virtual void stop() = 0;
+};
+
+class QtSoundPlayer : public SoundPlayer {
+public:
+    QtSoundPlayer();
+    ~QtSoundPlayer() override;
+    void play(const QString& wavPath) override;
+    void stop() override;
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual bool available() const = 0;
+    // Prints a document as one job; false when nothing could be printed.
+    virtual bool print(QTextDocument& document, const QString& jobName) = 0;
+};
+
+// The default printer, or a PDF file when $KESTROVA_PRINT_PDF names one.
+class QtPrinter : public Printer {
+public:
+    bool available() const override;
+    bool print(QTextDocument& document, const QString& jobName) override;
+};
+
+class TrayIcon {
+public:
+    virtual ~TrayIcon() = default;
+    virtual bool trayAvailable() const = 0;
+    virtual void show(const QIcon& icon, const QString& tip) = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
+    std::function<void()> onActivated;
+};
+
+// QSystemTrayIcon where the desktop has a tray; elsewhere only remembers
+// whether it would be shown.
+class QtTrayIcon : public TrayIcon {
+public:
+    QtTrayIcon();
+    ~QtTrayIcon() override;
+    bool trayAvailable() const override;
+    void show(const QIcon& icon, const QString& tip) override;
+    void hide() override;
+    bool isVisible() const override;
+
+private:
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    bool m_visible = false;
+};
+
+class ScreenSaver {
+public:
+    virtual ~ScreenSaver() = default;
+    // False where the desktop offers no screen-saver service.
+    virtual bool available() = 0;
+    virtual bool isActive() = 0;
+    // Reports user activity, which ends a running screen saver. Never touches
+    // another program's window or the user's screen-saver settings.
+    virtual void simulateUserActivity() = 0;
+};
+
+// The freedesktop ScreenSaver service on the session bus.
+class DBusScreenSaver : public ScreenSaver {
+public:
+    bool available() override;
+    bool isActive() override;
+    void simulateUserActivity() override;
+};
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/Files.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using testing_support::DataFolderTest;
+
+TEST_F(DataFolderTest, CaseVariantsReachTheSameFile)
+{
+    data.write(QStringLiteral("Egc/EGC.IDX"), "x");
+    const QString want = data.file(QStringLiteral("Egc/EGC.IDX"));
+    EXPECT_EQ(platform::dataFile(data.path(), QStringLiteral("egc/egc.idx")), want);
+    EXPECT_EQ(platform::dataFile(data.path(), QStringLiteral("EGC\\Egc.idx")), want);
+}
+
+TEST_F(DataFolderTest, MissingFileKeepsTheGivenSpelling)
+{
+    EXPECT_EQ(platform::dataFile(data.path(), QStringLiteral("New.IDX")), data.file(QStringLiteral("New.IDX")));
+}
+
+TEST_F(DataFolderTest, AtomicReplaceWritesWholeFileAndRemovesSideCopy)
+{
+    data.write(QStringLiteral("OUT.IDX"), "old\r\n");
+    QString error;
+    ASSERT_TRUE(platform::replaceFileAtomically(data.file(QStringLiteral("OUT.IDX")), "new\r\nlines\r\n",
+                                                data.file(QStringLiteral("OUT.BAK")), &error))
+        << error.toStdString();
+    EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")), QByteArray("new\r\nlines\r\n"));
+    EXPECT_FALSE(data.exists(QStringLiteral("OUT.BAK")));
+}
+
+TEST_F(DataFolderTest, FailedReplaceLeavesTheOriginalIntact)
+{
+    data.write(QStringLiteral("OUT.IDX"), "old\r\n");
+    // The side copy cannot be created: its folder does not exist.
+    QString error;
+    EXPECT_FALSE(platform::replaceFileAtomically(data.file(QStringLiteral("OUT.IDX")), "new",
+                                                 data.file(QStringLiteral("missing/OUT.BAK")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")), QByteArray("old\r\n"));
+}
+
+TEST_F(DataFolderTest, MissingFileIsRestoredFromItsSideCopy)
+{
+    data.write(QStringLiteral("InfoLog.tmp"), "kept");
+    EXPECT_TRUE(platform::restoreFromSideCopy(data.file(QStringLiteral("InfoLog.txt")), data.file(QStringLiteral("InfoLog.tmp"))));
+    EXPECT_EQ(data.read(QStringLiteral("InfoLog.txt")), QByteArray("kept"));
+    // An existing file is never overwritten by a stale side copy.
+    data.write(QStringLiteral("InfoLog.tmp"), "stale");
+    EXPECT_FALSE(platform::restoreFromSideCopy(data.file(QStringLiteral("InfoLog.txt")), data.file(QStringLiteral("InfoLog.tmp"))));
+    EXPECT_EQ(data.read(QStringLiteral("InfoLog.txt")), QByteArray("kept"));
+}

@@ -1,0 +1,109 @@
+#include "support/Fakes.h"
+
+#include "platform/TextCodec.h"
+
+namespace testing_support {
+
+FakeClock::FakeClock(const QDateTime& start)
+    : m_start(start)
+{
+    platform::setClock(this);
+}
+
+FakeClock::~FakeClock()
+{
+    platform::setClock(nullptr);
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes()
+{
+    platform::setMessageBoxes(this);
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes()
+{
+    platform::setMessageBoxes(nullptr);
+}
+
+int ScriptedMessageBoxes::show(const QString& text, int style, const QString& caption)
+{
+    shown.append({text, style, caption});
+    if (m_answers.empty())
+        return platform::firstButtonOf(style);
+    const int a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+QStringList ScriptedMessageBoxes::texts() const
+{
+    QStringList out;
+    for (const auto& s : shown)
+        out.append(s.text);
+    return out;
+}
+
+ScopedMemoryRegistry::ScopedMemoryRegistry()
+{
+    platform::setRegistry(&store);
+}
+
+ScopedMemoryRegistry::~ScopedMemoryRegistry()
+{
+    platform::setRegistry(nullptr);
+}
+
+ScopedSystemInfo::ScopedSystemInfo()
+{
+    platform::setSystemInfo(&info);
+}
+
+ScopedSystemInfo::~ScopedSystemInfo()
+{
+    platform::setSystemInfo(nullptr);
+}
+
+int FakeSerialDevice::open(int comPort, const QString& settings)
+{
+    ++openCount;
+    openedPort = comPort;
+    openedSettings = settings;
+    if (openResult != platform::SerialOk)
+        return openResult;
+    m_open = true;
+    return platform::SerialOk;
+}
+
+void FakeSerialDevice::close()
+{
+    m_open = false;
+}
+
+QByteArray FakeSerialDevice::readAll()
+{
+    QByteArray out;
+    out.swap(m_input);
+    return out;
+}
+
+bool FakeSerialDevice::write(const QByteArray& bytes)
+{
+    if (writeFails || !m_open)
+        return false;
+    written += bytes;
+    return true;
+}
+
+void FakeSerialDevice::inject(const QString& text)
+{
+    m_input += platform::toWindows1252(text);
+}
+
+QByteArray FakeSerialDevice::takeWritten()
+{
+    QByteArray out;
+    out.swap(written);
+    return out;
+}
+
+} // namespace testing_support
