@@ -1,0 +1,14 @@
+#pragma once
+// Deferred message boxes: code outside a user action queues its text; the main
+// window's message-box timer shows the waiting texts one at a time.
+#include "core/SharedObject.h"
+
+#include <QString>
+
+class cErrorQueue;
+
+namespace Module1 {
+// Queues `text` unless the same text is already waiting. Title and style are
+// accepted for every caller but every deferred box shows "Kestrova Info" / OK.
+void QueueMessageBox(const QString& text, const QString& title = QString(), int style = 0);
+}
