@@ -24,9 +24,6 @@ namespace {
 FreeSpaceQuery g_freeSpaceQuery;
 std::function<void(const QString&)> g_statusBarWriter;
 
-// A path the file system cannot name at all.
-constexpr int kBadFileName = 52;
-
 // The file system holding `path`: the path itself or, for a file or folder
 // that does not exist yet, its nearest existing parent.
 std::optional<qint64> storageFreeBytes(const QString& path)
@@ -59,8 +56,9 @@ QString AddBackslash(const QString& folder)
 bool CheckFileExists(const QString& path)
 {
     if (path.contains(QChar(u'\0'))) {
-        ErrorHandling::ShowProcedureError(QStringLiteral("CheckFileExists"), kBadFileName,
-                                          QStringLiteral("Bad file name or number"), path);
+        // A path the file system cannot name at all.
+        ErrorHandling::ShowProcedureError(QStringLiteral("CheckFileExists"), ErrorHandling::ErrBadFileName,
+                                          ErrorHandling::errorDescription(ErrorHandling::ErrBadFileName), path);
         return false;
     }
     if (path.isEmpty())

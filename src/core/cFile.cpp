@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kBadFileName = 52;
-constexpr int kFileAlreadyExists = 58;
-
 bool isBadName(const QString& path)
 {
     return path.isEmpty() || path.contains(QChar(u'\0'));
@@ -45,18 +42,6 @@ int numberForWrite(const QString& target)
     return ErrorHandling::ErrPathFileAccess;
 }
 
-QString description(int number)
-{
-    switch (number) {
-    case kBadFileName:
-        return QStringLiteral("Bad file name or number");
-    case kFileAlreadyExists:
-        return QStringLiteral("File already exists");
-    default:
-        return ErrorHandling::errorDescription(number);
-    }
-}
-
 void reportSaveFailure(const QString& path, int number)
 {
     if (number == ErrorHandling::ErrDiskFull) {
@@ -65,7 +50,7 @@ void reportSaveFailure(const QString& path, int number)
                                  QStringLiteral("Error %1").arg(number));
         return;
     }
-    ErrorHandling::QueueProcedureError(QStringLiteral("cFile.Save"), number, description(number), path);
+    ErrorHandling::QueueProcedureError(QStringLiteral("cFile.Save"), number, ErrorHandling::errorDescription(number), path);
 }
 
 } // namespace
@@ -87,14 +72,14 @@ bool cFile::Load(const QString& path, QString& text) const
 bool cFile::Save(const QString& path, const QString& text, bool overwrite) const
 {
     if (isBadName(path)) {
-        reportSaveFailure(path, kBadFileName);
+        reportSaveFailure(path, ErrorHandling::ErrBadFileName);
         return false;
     }
     // An existing file under another letter case is the same file.
     const QString target = platform::resolveCaseInsensitive(path);
     const QFileInfo info(target);
     if (info.exists() && (!overwrite || info.isDir())) {
-        reportSaveFailure(path, info.isDir() ? int(ErrorHandling::ErrPathFileAccess) : kFileAlreadyExists);
+        reportSaveFailure(path, info.isDir() ? ErrorHandling::ErrPathFileAccess : ErrorHandling::ErrFileAlreadyExists);
         return false;
     }
     QString error;
