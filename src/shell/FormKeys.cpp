@@ -1,5 +1,6 @@
 #include "shell/FormKeys.h"
 
+#include "core/FileHandling.h"
 #include "shell/HotListCommandId.h"
 
 namespace FormKeys {
@@ -13,9 +14,12 @@ void Form_KeyDown(int keyCode, int shift, const Actions& actions)
         actions.sendButtonClick();
     if (actions.handleFunctionKey)
         actions.handleFunctionKey(keyCode, modifiers);
-    if (keyCode == kKeyF11 && actions.iniValue && actions.pushInHarbourButton
-        && actions.iniValue(QStringLiteral("[InHarbourButton]")) == QLatin1String("1"))
-        actions.pushInHarbourButton();
+    if (keyCode == kKeyF11 && actions.pushInHarbourButton) {
+        const QString key = QStringLiteral("[InHarbourButton]");
+        const QString value = actions.iniValue ? actions.iniValue(key) : FileHandling::GetIniValue(key);
+        if (value == QLatin1String("1"))
+            actions.pushInHarbourButton();
+    }
     if (keyCode == kKeyF12 && actions.armHotListTimer)
         actions.armHotListTimer();
 }

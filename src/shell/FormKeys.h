@@ -21,8 +21,8 @@ inline constexpr int kKeyF8 = 119;
 inline constexpr int kKeyF11 = 122;
 inline constexpr int kKeyF12 = 123;
 
-// What the keys call. An empty function is a part not built yet: its key
-// does nothing.
+// What the keys call. An empty function (other than iniValue) is a part not
+// built yet: its key does nothing.
 struct Actions {
     // The composer's own keys (Ctrl+A, Alt+T/./C/B), given the raw shift state.
     std::function<void(int keyCode, int shift)> composerHotKeys;
@@ -31,6 +31,7 @@ struct Actions {
     // F1 to F8, given the modifiers (the shift state's three low bits).
     std::function<void(int keyCode, int modifiers)> handleFunctionKey;
     // The settings file: "[InHarbourButton]" decides whether F11 works.
+    // Empty: FileHandling::GetIniValue.
     std::function<QString(const QString& key)> iniValue;
     std::function<void()> pushInHarbourButton;
     // Arms the 100 ms HotListTimer; the popup opens when it fires.

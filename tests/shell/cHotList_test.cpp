@@ -261,6 +261,27 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase {"ContactsButtonCounts", {}, {900}, {{900, 0}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A damaged file (a crash of another writer, an editor) must never crash or
+// hang the start-up: truncations and byte changes of a valid file.
+TEST(HotListFileRobustness, DamagedFilesNeverCrash)
+{
+    const QByteArray valid = fileWith(itemXml("300", "7") + itemXml("index.htm", "250") + itemXml("737", "0"));
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = valid.left(next() % (valid.size() + 1));
+        for (int change = next() % 4; change > 0 && !bytes.isEmpty(); --change)
+            bytes[next() % bytes.size()] = char(next() % 256);
+        const auto items = HotListFile::readItems(bytes);
+        if (items) {
+            EXPECT_LE(items->size(), 3);
+        }
+    }
+}
+
 TEST(cHotListEntries, DeleteAndEnableOnlyTouchListedCommands)
 {
     cHotList list;
