@@ -32,6 +32,9 @@ void CheckWatchdogs();
 // stops itself.
 void MessageTimer_Timer();
 void EGCTimer_Timer();
+// Plugs the watchdogs into the reply dispatch's timer hooks (the "ls in.*",
+// "ls egc.*", "del in." and "del egc." rows start and stop them).
+void registerDispatchHooks();
 
 // Every 10 s: asks for the notices; polls the status while connected and
 // reopens the serial port while not.
@@ -54,8 +57,9 @@ int LastCommEvent();
 struct Hooks {
     // Diagnostic labels of the main window in debug mode ("Label11", "Label13").
     std::function<void(const QString& label, const QString& text)> setDebugLabel;
-    // The terminal window.
-    std::function<bool()> terminalWindowVisible;
+    // The terminal window's tag ("CheckGPS": the pump keeps the next GPS test
+    // summary out of the window). Its visibility is ReplyDispatch's
+    // isFormVisible("TerminalModeForm").
     std::function<void(const QString& tag)> setTerminalWindowTag;
     // Enables or disables the transceiver-dependent menus.
     std::function<void(bool connected)> updateMenu;
