@@ -52,8 +52,7 @@ const QString kInvalidCallText = QStringLiteral("Invalid procedure call or argum
 
 void showStatus(const QString& text)
 {
-    if (hooks().showStatus)
-        hooks().showStatus(text);
+    UsefullRoutines::ShowStatus(text);
 }
 
 // The info log and the info-log view always get the same entry.

@@ -2,6 +2,7 @@
 
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <cmath>
 #include <optional>
 
 // Provided by the status poll and the serial settings.
@@ -70,39 +70,17 @@ qint64 monotonicNow()
     return platform::clock().monotonicMs();
 }
 
-// The file system holding `path` (or its nearest existing parent).
-QStorageInfo storageOf(const QString& path)
+// The name of the file system that holds `path` (its mount point), as the
+// drive of the warning.
+QString driveName(const QString& path)
 {
-    if (path.trimmed().isEmpty())
-        return QStorageInfo();
     QFileInfo info(platform::normalizeSeparators(path));
-    if (info.isRelative())
-        return QStorageInfo();
     QDir dir(info.absoluteFilePath());
     while (!dir.exists() && !dir.isRoot()) {
         if (!dir.cdUp())
             break;
     }
-    return QStorageInfo(dir);
-}
-
-qint64 freeDiskSpaceKB(const QString& path)
-{
-    if (g_hooks.freeDiskSpaceKB)
-        return g_hooks.freeDiskSpaceKB(path);
-    const QStorageInfo storage = storageOf(path);
-    if (!storage.isValid())
-        return -1;
-    if (!storage.isReady())
-        return 0;
-    return static_cast<qint64>(std::llround(static_cast<double>(storage.bytesAvailable()) / 1024.0));
-}
-
-QString driveName(const QString& path)
-{
-    if (g_hooks.driveName)
-        return g_hooks.driveName(path);
-    return storageOf(path).rootPath();
+    return QStorageInfo(dir).rootPath();
 }
 
 // The leading number of a setting text, as the settings were always read.
@@ -184,7 +162,7 @@ void showPendingDistressModeForm()
 void checkFreeSpace()
 {
     const QString egcDir = Module1::gEgcDir;
-    const qint64 freeKB = freeDiskSpaceKB(egcDir);
+    const qint64 freeKB = UsefullRoutines::GetFreeDiskSpaceKB(egcDir);
     if (freeKB < 0) {
         Module1::QueueMessageBox(
             QStringLiteral("EGC Directory invalid. Please set EGC Directory in 'Options->Routing'"),

@@ -78,10 +78,6 @@ struct Hooks {
     std::function<void()> showSetTimeForm;
     // Removes the new-message tray icons.
     std::function<void()> removeTrayIcons;
-    // Free kilobytes on the file system holding `path` (-1: no such file
-    // system) and the name of that file system. Unplugged, the real ones.
-    std::function<qint64(const QString& path)> freeDiskSpaceKB;
-    std::function<QString(const QString& path)> driveName;
     // Reopens the serial port from the stored settings. Unplugged, the real one.
     std::function<void()> reopenPort;
 };

@@ -4,6 +4,7 @@
 #include "core/ErrorHandling.h"
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -23,7 +24,6 @@ namespace {
 const QString kLogName = QStringLiteral("InfoLog.txt");
 const QString kSideName = QStringLiteral("InfoLog.tmp");
 const QChar kStx(2);
-const QChar kEtx(3);
 const QByteArray kCrLf("\r\n");
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -69,13 +69,7 @@ namespace InfoHandler {
 
 QString CleanInfoText(const QString& text)
 {
-    QString s = text;
-    s.remove(kStx);
-    s.remove(kEtx);
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
+    return UsefullRoutines::FlattenText(text);
 }
 
 } // namespace InfoHandler
