@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "core/MessageQueue.h"
+#include "core/ResourceStrings.h"
 #include "core/UsefullRoutines.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
@@ -325,7 +326,7 @@ void CInfo::handleInfo(const QString& block)
         break;
     case 502:
         if (hooks().showInfoBanner)
-            hooks().showInfoBanner(UsefullRoutines::LoadResStringOffset(105));
+            hooks().showInfoBanner(ResourceStrings::text(105));
         break;
     case 552:
         if (hooks().setMobileStatusAlarm)

@@ -7,6 +7,7 @@
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
+#include "link/StatusReplies.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/RegistryStore.h"
@@ -20,7 +21,6 @@
 
 // Provided by the status poll and the serial settings.
 namespace Module1 {
-void QueueStatusPoll();
 extern QString gEgcDir;
 }
 namespace Comm {
@@ -270,15 +270,6 @@ void EGCTimer_Timer()
 {
     Module1::gSession->setProcessingEgcs(false);
     StopEgcWatchdog();
-}
-
-void registerDispatchHooks()
-{
-    ReplyDispatch::Hooks& h = ReplyDispatch::hooks();
-    h.startMessageTimer = StartMessageWatchdog;
-    h.stopMessageTimer = StopMessageWatchdog;
-    h.startEgcTimer = StartEgcWatchdog;
-    h.stopEgcTimer = StopEgcWatchdog;
 }
 
 void Timer2_Timer()

@@ -32,9 +32,6 @@ void CheckWatchdogs();
 // stops itself.
 void MessageTimer_Timer();
 void EGCTimer_Timer();
-// Plugs the watchdogs into the reply dispatch's timer hooks (the "ls in.*",
-// "ls egc.*", "del in." and "del egc." rows start and stop them).
-void registerDispatchHooks();
 
 // Every 10 s: asks for the notices; polls the status while connected and
 // reopens the serial port while not.
