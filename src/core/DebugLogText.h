@@ -1,0 +1,33 @@
+#pragma once
+// The developer's debug lines of this run: kept in memory for the debug
+// window and, when the operator has created an empty DebugLog.txt in the data
+// folder, appended to that file as well. The program never creates the file:
+// its presence is the switch.
+#include <QObject>
+#include <QString>
+
+class DebugLogText : public QObject {
+    Q_OBJECT
+public:
+    static DebugLogText& instance();
+
+    // Stamps the text ("yyyy-mm-dd hh:nn:ss", two blanks), keeps the line and
+    // appends it to DebugLog.txt when that file exists. Never fails visibly.
+    void addLine(const QString& text);
+    // Everything kept, each line ended by CR LF.
+    QString text() const { return m_text; }
+    void clear();
+
+    // The program may run for months; beyond this many characters the oldest
+    // lines are dropped.
+    static constexpr qsizetype maxChars = 1000000;
+
+signals:
+    // One new line (without its CR LF).
+    void lineAdded(const QString& line);
+    // The kept text changed other than by adding a line (cleared, trimmed).
+    void textReset();
+
+private:
+    QString m_text;
+};
