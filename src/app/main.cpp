@@ -1,5 +1,7 @@
 // Builds the real platform objects and starts the main window.
+#include "link/LinkPort.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QtSerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
@@ -17,12 +19,17 @@ int main(int argc, char** argv)
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;
     platform::setSystemInfo(&systemInfo);
+    // The transceiver's serial line; closed until start-up opens it.
+    platform::QtSerialDevice serialLine;
+    LinkPort::setDevice(&serialLine);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Kestrova"));
     window.resize(821, 655);
     window.show();
     const int rc = app.exec();
+
+    LinkPort::setDevice(nullptr);
 
     platform::setSystemInfo(nullptr);
     platform::setMessageBoxes(nullptr);
