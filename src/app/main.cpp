@@ -2,7 +2,9 @@
 #include "link/LinkPort.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
+#include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     // The transceiver's serial line; closed until start-up opens it.
     platform::QtSerialDevice serialLine;
     LinkPort::setDevice(&serialLine);
+    platform::QtSoundPlayer sound;
+    platform::setSoundPlayer(&sound);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Kestrova"));
@@ -31,6 +35,7 @@ int main(int argc, char** argv)
 
     LinkPort::setDevice(nullptr);
 
+    platform::setSoundPlayer(nullptr);
     platform::setSystemInfo(nullptr);
     platform::setMessageBoxes(nullptr);
     return rc;
