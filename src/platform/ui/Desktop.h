@@ -2,6 +2,8 @@
 // The desktop services the program uses beside its windows: sound, printing,
 // the tray icon and the screen saver. Each has a real implementation and, for
 // tests, a recording fake in tests/support.
+#include "platform/Sound.h"
+
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -15,15 +17,6 @@ class QSystemTrayIcon;
 class QTextDocument;
 
 namespace platform {
-
-class SoundPlayer {
-public:
-    virtual ~SoundPlayer() = default;
-    // Starts playing a WAV file and returns at once; silent where there is no
-    // audio output or the file cannot be played.
-    virtual void play(const QString& wavPath) = 0;
-    virtual void stop() = 0;
-};
 
 class QtSoundPlayer : public SoundPlayer {
 public:
