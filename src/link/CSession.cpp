@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <cmath>
 
 SharedObject<CSession> Module1::gSession;
 MobileIdentity Module1::gKnownMobileIdentity;
@@ -69,47 +68,6 @@ bool readByte(const QString& text, quint8* out)
 }
 
 } // namespace
-
-bool LinkText::readNumber(const QString& text, double* out)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t) {
-        if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+'))
-            return false;
-    }
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *out = v;
-    return true;
-}
-
-bool LinkText::readInt16(const QString& text, qint16* out)
-{
-    double v = 0;
-    if (!readNumber(text, &v))
-        return false;
-    const double r = std::nearbyint(v);
-    if (r < -32768.0 || r > 32767.0)
-        return false;
-    *out = static_cast<qint16>(r);
-    return true;
-}
-
-bool LinkText::readInt32(const QString& text, qint32* out)
-{
-    double v = 0;
-    if (!readNumber(text, &v))
-        return false;
-    const double r = std::nearbyint(v);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        return false;
-    *out = static_cast<qint32>(r);
-    return true;
-}
 
 CSession::CSession()
 {

@@ -58,5 +58,8 @@ bool readNumber(const QString& text, double* out);
 // fit leaves *out untouched and gives false.
 bool readInt16(const QString& text, qint16* out);
 bool readInt32(const QString& text, qint32* out);
+// The digits at the start of the text (after blanks and a sign) as a number;
+// 0 when there are none ("14a" gives 14, "abc" 0).
+qint64 leadingNumber(const QString& text);
 
 } // namespace LinkText
