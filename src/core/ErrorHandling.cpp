@@ -145,10 +145,14 @@ int fileErrorNumber(const QFileDevice& file)
 QString errorDescription(int number)
 {
     switch (number) {
+    case ErrBadFileName:
+        return QStringLiteral("Bad file name or number");
     case ErrFileNotFound:
         return QStringLiteral("File not found");
     case ErrDeviceIo:
         return QStringLiteral("Device I/O error");
+    case ErrFileAlreadyExists:
+        return QStringLiteral("File already exists");
     case ErrDiskFull:
         return QStringLiteral("Disk full");
     case ErrTooManyFiles:

@@ -14,8 +14,10 @@ class QObject;
 namespace ErrorHandling {
 
 enum ErrorNumber : int {
+    ErrBadFileName = 52,
     ErrFileNotFound = 53,
     ErrDeviceIo = 57,
+    ErrFileAlreadyExists = 58,
     ErrDiskFull = 61,
     ErrTooManyFiles = 67,
     ErrPermissionDenied = 70,

@@ -1,0 +1,218 @@
+#include "core/CConfiguration.h"
+#include "core/DebugLogText.h"
+#include "core/Logs.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using testing_support::FakeClock;
+using testing_support::ScriptedMessageBoxes;
+using testing_support::TempDataFolder;
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { Module1::gConfiguration->DataPath = data.path(); }
+    void TearDown() override
+    {
+        Module1::gConfiguration.reset();
+        Module1::gErrorLog.reset();
+    }
+    QStringList filesInDataFolder() const
+    {
+        return QDir(data.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    TempDataFolder data;
+    FakeClock clock{at(2005, 3, 3, 9, 5, 7)};
+    ScriptedMessageBoxes boxes;
+};
+
+// --- Stamps -----------------------------------------------------------------
+
+struct StampCase {
+    const char* name;
+    QDateTime when;
+    const char* errorLogLine; // cErrorLog: short stamp, one blank
+    const char* cLogLine;     // cLog: fixed stamp, two blanks
+};
+
+class LogStampTest : public LogTest, public ::testing::WithParamInterface<StampCase> {};
+
+TEST_P(LogStampTest, BothWritersStampTheirLinesInTheirOwnForm)
+{
+    clock.setNow(GetParam().when);
+    Module1::gErrorLog->AddLine(QStringLiteral("x"));
+    cLog log;
+    log.ILog_SetLogFile(QStringLiteral("ErrorLog.txt"));
+    ASSERT_TRUE(log.ILog_Log(QStringLiteral("x")));
+
+    EXPECT_EQ(data.read(QStringLiteral("ErrorLog.txt")),
+              QByteArray(GetParam().errorLogLine) + "\r\n" + GetParam().cLogLine + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, LogStampTest,
+    ::testing::Values(StampCase{"SingleDigitsHaveNoLeadingZerosInTheShortForm", at(2005, 3, 3, 9, 5, 7),
+                                "2005-3-3 9:5:7 x", "2005-03-03 09:05:07  x"},
+                      StampCase{"MidnightIsHourZero", at(2005, 12, 31, 0, 0, 0), "2005-12-31 0:0:0 x",
+                                "2005-12-31 00:00:00  x"},
+                      StampCase{"TwoDigitFieldsAreAlike", at(2024, 11, 20, 23, 59, 58), "2024-11-20 23:59:58 x",
+                                "2024-11-20 23:59:58  x"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// --- Writing ----------------------------------------------------------------
+
+TEST_F(LogTest, EntriesAreAppendedAsWindows1252AndOnlyTheFirstLineIsStamped)
+{
+    data.write(QStringLiteral("ErrorLog.txt"), "old\r\n");
+    Module1::gErrorLog->AddLine(QStringLiteral("M\u00fcller \u20ac5\r\nsecond"));
+    EXPECT_EQ(data.read(QStringLiteral("ErrorLog.txt")), QByteArray("old\r\n2005-3-3 9:5:7 M\xFCller \x80"
+                                                                    "5\r\nsecond\r\n"));
+}
+
+TEST_F(LogTest, ExistingLogIsFoundWithoutRegardToCase)
+{
+    data.write(QStringLiteral("errorlog.TXT"), "old\r\n");
+    Module1::gErrorLog->AddLine(QStringLiteral("x"));
+    EXPECT_EQ(filesInDataFolder(), QStringList{QStringLiteral("errorlog.TXT")});
+    EXPECT_EQ(data.read(QStringLiteral("errorlog.TXT")), QByteArray("old\r\n2005-3-3 9:5:7 x\r\n"));
+}
+
+TEST_F(LogTest, NewLogsAreReadableByTheirOwnerOnly)
+{
+    Module1::gErrorLog->AddLine(QStringLiteral("x"));
+    cLog log;
+    log.ILog_SetLogFile(QStringLiteral("RemoteLog.txt"));
+    ASSERT_TRUE(log.ILog_Log(QStringLiteral("x")));
+
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const char* name : {"ErrorLog.txt", "RemoteLog.txt"}) {
+        const QFileInfo info(data.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(info.exists()) << name;
+        // ReadUser/WriteUser mirror the owner bits for the owner; mask them out.
+        EXPECT_EQ(info.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  ownerOnly)
+            << name;
+    }
+}
+
+TEST_F(LogTest, LoggerWithoutFileAndPlainLoggerWriteNothing)
+{
+    cLog unset;
+    EXPECT_FALSE(unset.ILog_Log(QStringLiteral("x")));
+    ILog plain;
+    plain.SetLogFile(QStringLiteral("ErrorLog.txt"));
+    EXPECT_FALSE(plain.Log(QStringLiteral("x")));
+    // Through the interface a cLog is what it says.
+    std::unique_ptr<ILog> swapped = std::make_unique<cLog>();
+    swapped->SetLogFile(QStringLiteral("RemoteLog.txt"));
+    EXPECT_TRUE(swapped->Log(QStringLiteral("y")));
+
+    EXPECT_EQ(filesInDataFolder(), QStringList{QStringLiteral("RemoteLog.txt")});
+}
+
+// --- Failures are swallowed -------------------------------------------------
+
+struct BrokenFolderCase {
+    const char* name;
+    // Makes the data folder unusable; returns the data path to set.
+    QString (*breakFolder)(const TempDataFolder&);
+};
+
+class BrokenDataFolderTest : public LogTest, public ::testing::WithParamInterface<BrokenFolderCase> {};
+
+TEST_P(BrokenDataFolderTest, WritersLoseTheEntryQuietly)
+{
+    const bool rootLogExisted = QFile::exists(QStringLiteral("/ErrorLog.txt"));
+    Module1::gConfiguration->DataPath = GetParam().breakFolder(data);
+
+    Module1::gErrorLog->AddLine(QStringLiteral("x"));
+    cLog log;
+    log.ILog_SetLogFile(QStringLiteral("RemoteLog.txt"));
+    EXPECT_FALSE(log.ILog_Log(QStringLiteral("x")));
+    DebugLogText::instance().addLine(QStringLiteral("x"));
+
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    if (!rootLogExisted) {
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/ErrorLog.txt")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BrokenDataFolderTest,
+    ::testing::Values(
+        BrokenFolderCase{"FolderIsMissing",
+                         [](const TempDataFolder& d) { return d.file(QStringLiteral("gone")); }},
+        BrokenFolderCase{"FolderIsAFile",
+                         [](const TempDataFolder& d) {
+                             d.write(QStringLiteral("plain"), "x");
+                             return d.file(QStringLiteral("plain"));
+                         }},
+        BrokenFolderCase{"FolderNotSettledYetNeverWritesToTheRoot",
+                         [](const TempDataFolder&) { return QString(); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LogTest, FullDiskMakesTheLoggerReportFailure)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    Module1::gConfiguration->DataPath = QStringLiteral("/dev");
+    cLog log;
+    log.ILog_SetLogFile(QStringLiteral("full"));
+    EXPECT_FALSE(log.ILog_Log(QStringLiteral("x")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// --- Debug log --------------------------------------------------------------
+
+class DebugLogTextTest : public LogTest {
+protected:
+    void SetUp() override
+    {
+        LogTest::SetUp();
+        DebugLogText::instance().clear();
+    }
+};
+
+TEST_F(DebugLogTextTest, FileIsWrittenOnlyOnceTheOperatorHasCreatedIt)
+{
+    DebugLogText& book = DebugLogText::instance();
+    book.addLine(QStringLiteral("before"));
+    EXPECT_FALSE(data.exists(QStringLiteral("DebugLog.txt")));
+
+    data.write(QStringLiteral("DebugLog.txt"), "");
+    clock.advance(1000);
+    book.addLine(QStringLiteral("after"));
+
+    EXPECT_EQ(data.read(QStringLiteral("DebugLog.txt")), QByteArray("2005-03-03 09:05:08  after\r\n"));
+    EXPECT_EQ(book.text(), QStringLiteral("2005-03-03 09:05:07  before\r\n2005-03-03 09:05:08  after\r\n"));
+}
+
+TEST_F(DebugLogTextTest, KeptTextStaysBoundedAndKeepsTheNewestLines)
+{
+    DebugLogText& book = DebugLogText::instance();
+    const QString filler(1000, QLatin1Char('z'));
+    const int lines = int(DebugLogText::maxChars / filler.size()) + 50;
+    for (int i = 0; i < lines; ++i)
+        book.addLine(filler + QString::number(i));
+
+    const QString text = book.text();
+    EXPECT_LE(text.size(), DebugLogText::maxChars);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2005-03-03 09:05:07  z")));
+    EXPECT_TRUE(text.endsWith(filler + QString::number(lines - 1) + QStringLiteral("\r\n")));
+}
+
+} // namespace
