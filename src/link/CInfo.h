@@ -53,8 +53,6 @@ extern qint16 gInfo552Count;
 // changes no entry and getIndexValue finds nothing.
 namespace NoticeHooks {
 struct Hooks {
-    // Status bar text (time stamp added by the status bar).
-    std::function<void(const QString& text)> showStatus;
     // One row of the info-log view, with the same values as the info log.
     std::function<void(const QDateTime& time, quint8 kind, qint16 number, const QString& text)> addMessageGridInfoEntry;
     // The test-mode banner above the composer (window laid out again after).

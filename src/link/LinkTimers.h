@@ -54,8 +54,9 @@ int LastCommEvent();
 struct Hooks {
     // Diagnostic labels of the main window in debug mode ("Label11", "Label13").
     std::function<void(const QString& label, const QString& text)> setDebugLabel;
-    // The terminal window.
-    std::function<bool()> terminalWindowVisible;
+    // The terminal window's tag ("CheckGPS": the pump keeps the next GPS test
+    // summary out of the window). Its visibility is ReplyDispatch's
+    // isFormVisible("TerminalModeForm").
     std::function<void(const QString& tag)> setTerminalWindowTag;
     // Enables or disables the transceiver-dependent menus.
     std::function<void(bool connected)> updateMenu;
@@ -74,10 +75,6 @@ struct Hooks {
     std::function<void()> showSetTimeForm;
     // Removes the new-message tray icons.
     std::function<void()> removeTrayIcons;
-    // Free kilobytes on the file system holding `path` (-1: no such file
-    // system) and the name of that file system. Unplugged, the real ones.
-    std::function<qint64(const QString& path)> freeDiskSpaceKB;
-    std::function<QString(const QString& path)> driveName;
     // Reopens the serial port from the stored settings. Unplugged, the real one.
     std::function<void()> reopenPort;
 };
