@@ -11,6 +11,7 @@
 #include "link/SessionHooks.h"
 #include "link/StatusReplies.h"
 #include "link/TransceiverIdentity.h"
+#include "support/QtPrinters.h"
 
 #include <QLocale>
 #include <QMap>
