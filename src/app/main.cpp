@@ -1,6 +1,8 @@
 // Builds the real platform objects and starts the main window.
 #include "platform/MessageBoxes.h"
+#include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
 
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;
     platform::setSystemInfo(&systemInfo);
+    platform::QtSoundPlayer sound;
+    platform::setSoundPlayer(&sound);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Kestrova"));
@@ -24,6 +28,7 @@ int main(int argc, char** argv)
     window.show();
     const int rc = app.exec();
 
+    platform::setSoundPlayer(nullptr);
     platform::setSystemInfo(nullptr);
     platform::setMessageBoxes(nullptr);
     return rc;

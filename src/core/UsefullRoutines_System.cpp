@@ -3,11 +3,8 @@
 #include "core/UsefullRoutines.h"
 
 #include "core/ErrorHandling.h"
-#include "core/FileErrorNumbers.h"
-#include "core/MessageQueue.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/MessageBoxes.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
@@ -26,15 +23,6 @@ namespace {
 
 FreeSpaceQuery g_freeSpaceQuery;
 std::function<void(const QString&)> g_statusBarWriter;
-
-QString errorText(const QString& procedure, int number, const QString& path)
-{
-    return QStringLiteral("(%1) Error '%2': %3.\r\n")
-               .arg(procedure)
-               .arg(number)
-               .arg(fileErrors::description(number))
-           + ErrorHandling::GetFileErrorText(number, path);
-}
 
 // The file system holding `path`: the path itself or, for a file or folder
 // that does not exist yet, its nearest existing parent.
@@ -68,9 +56,9 @@ QString AddBackslash(const QString& folder)
 bool CheckFileExists(const QString& path)
 {
     if (path.contains(QChar(u'\0'))) {
-        const int number = fileErrors::kBadFileName;
-        platform::msgBox(errorText(QStringLiteral("CheckFileExists"), number, path), platform::MbOkOnly,
-                         QStringLiteral("Error %1").arg(number));
+        // A path the file system cannot name at all.
+        ErrorHandling::ShowProcedureError(QStringLiteral("CheckFileExists"), ErrorHandling::ErrBadFileName,
+                                          ErrorHandling::errorDescription(ErrorHandling::ErrBadFileName), path);
         return false;
     }
     if (path.isEmpty())
@@ -91,9 +79,9 @@ QString GetFileContent(const QString& path)
         ok = file.error() == QFileDevice::NoError;
     }
     if (!ok) {
-        const int number = fileErrors::forRead(resolved);
-        Module1::QueueMessageBox(errorText(QStringLiteral("GetFileContent"), number, path),
-                                 QStringLiteral("Error %1").arg(number));
+        const int number = ErrorHandling::fileErrorNumber(file);
+        ErrorHandling::QueueProcedureError(QStringLiteral("GetFileContent"), number,
+                                           ErrorHandling::errorDescription(number), path);
         return QString();
     }
     return platform::fromWindows1252(bytes);

@@ -1,7 +1,6 @@
 #include "core/cFile.h"
 
 #include "core/ErrorHandling.h"
-#include "core/FileErrorNumbers.h"
 #include "core/MessageQueue.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
@@ -9,29 +8,56 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
-void reportSaveFailure(const QString& path, int number, const QString& detail)
+bool isBadName(const QString& path)
 {
-    QString text;
-    if (number == fileErrors::kDiskFull || fileErrors::isDiskFullText(detail)) {
-        number = fileErrors::kDiskFull;
-        text = QStringLiteral("(cFile.Save) Error: Not enough disk space.\r\nDue to this error, the file %1 can not be saved.")
-                   .arg(path);
-    } else {
-        text = QStringLiteral("(cFile.Save) Error '%1': %2.\r\n")
-                   .arg(number)
-                   .arg(fileErrors::description(number))
-               + ErrorHandling::GetFileErrorText(number, path);
+    return path.isEmpty() || path.contains(QChar(u'\0'));
+}
+
+// The file functions report errno texts (Qt's wording or the C library's); a
+// full disk or an exhausted quota is told apart by them.
+bool isDiskFullText(const QString& errorText)
+{
+    for (int code : {ENOSPC, EDQUOT}) {
+        const QString c = QString::fromLocal8Bit(std::strerror(code));
+        if (!c.isEmpty() && errorText.contains(c, Qt::CaseInsensitive))
+            return true;
     }
-    Module1::QueueMessageBox(text, QStringLiteral("Error %1").arg(number));
+    return errorText.contains(QStringLiteral("No space left"), Qt::CaseInsensitive);
+}
+
+// Why a file could not be created or replaced, judged from what is there.
+int numberForWrite(const QString& target)
+{
+    const QFileInfo file(target);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return ErrorHandling::ErrPathNotFound;
+    if (!folder.isWritable() || (file.exists() && !file.isWritable()))
+        return ErrorHandling::ErrPermissionDenied;
+    return ErrorHandling::ErrPathFileAccess;
+}
+
+void reportSaveFailure(const QString& path, int number)
+{
+    if (number == ErrorHandling::ErrDiskFull) {
+        Module1::QueueMessageBox(ErrorHandling::diskFullText(QStringLiteral("cFile.Save"),
+                                                             QStringLiteral("Due to this error, the file %1 can not be saved.").arg(path)),
+                                 QStringLiteral("Error %1").arg(number));
+        return;
+    }
+    ErrorHandling::QueueProcedureError(QStringLiteral("cFile.Save"), number, ErrorHandling::errorDescription(number), path);
 }
 
 } // namespace
 
 bool cFile::Load(const QString& path, QString& text) const
 {
-    if (fileErrors::isBadName(path))
+    if (isBadName(path))
         return false;
     QFile file(platform::resolveCaseInsensitive(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -45,20 +71,20 @@ bool cFile::Load(const QString& path, QString& text) const
 
 bool cFile::Save(const QString& path, const QString& text, bool overwrite) const
 {
-    if (fileErrors::isBadName(path)) {
-        reportSaveFailure(path, fileErrors::kBadFileName, QString());
+    if (isBadName(path)) {
+        reportSaveFailure(path, ErrorHandling::ErrBadFileName);
         return false;
     }
     // An existing file under another letter case is the same file.
     const QString target = platform::resolveCaseInsensitive(path);
     const QFileInfo info(target);
     if (info.exists() && (!overwrite || info.isDir())) {
-        reportSaveFailure(path, info.isDir() ? fileErrors::kPathFileAccess : fileErrors::kFileAlreadyExists, QString());
+        reportSaveFailure(path, info.isDir() ? ErrorHandling::ErrPathFileAccess : ErrorHandling::ErrFileAlreadyExists);
         return false;
     }
     QString error;
     if (!platform::replaceFileAtomically(target, platform::toWindows1252(text), target + QStringLiteral(".tmp"), &error)) {
-        reportSaveFailure(path, fileErrors::forWrite(target), error);
+        reportSaveFailure(path, isDiskFullText(error) ? int(ErrorHandling::ErrDiskFull) : numberForWrite(target));
         return false;
     }
     return true;
@@ -66,7 +92,7 @@ bool cFile::Save(const QString& path, const QString& text, bool overwrite) const
 
 bool cFile::FileExists(const QString& path) const
 {
-    if (fileErrors::isBadName(path))
+    if (isBadName(path))
         return false;
     return QFileInfo(platform::resolveCaseInsensitive(path)).isFile();
 }
