@@ -23,7 +23,7 @@ constexpr qint64 kFirstPieceDelayMs = 100;
 // More than this without data ends a reply and counts as a lost transceiver.
 constexpr qint64 kSilenceMs = 4000;
 constexpr int kPieceSize = 100;
-// Failure numbers written to ErrorLog.txt for the port errors the pump meets.
+// The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
 
 const QString kTerminalForm = QStringLiteral("TerminalModeForm");
