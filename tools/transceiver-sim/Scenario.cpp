@@ -25,9 +25,9 @@ const QList<Persona>& personas()
         {QStringLiteral("q726l"), QStringLiteral("Q726L"), false, false},
         {QStringLiteral("q726m"), QStringLiteral("Q726M"), false, false},
         {QStringLiteral("q726s"), QStringLiteral("Q726S"), false, false},
-        {QStringLiteral("q726sd"), QStringLiteral("Q726SD"), false, true},
-        {QStringLiteral("q726c"), QStringLiteral("Q726C"), false, true},
-        {QStringLiteral("ssas"), QStringLiteral("Inmarsat-C Maritime SSAS"), false, true},
+        {QStringLiteral("q726sd"), QStringLiteral("Q726SD Maritime"), false, true},
+        {QStringLiteral("q726c"), QStringLiteral("Q726C SOLAS Maritime"), false, true},
+        {QStringLiteral("ssas"), QStringLiteral("Q726C SOLAS Maritime SSAS"), false, true},
     };
     return all;
 }

@@ -247,6 +247,11 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return noticesBody();
     if (command == QLatin1String("st -m"))
         return "No test results available" + kCrLf;
+    if (command == QLatin1String("se -m ALL_OCEANS"))
+        return alertLesBody();
+    if (command == QLatin1String("se -m?"))
+        return "Land Station number      : " + QByteArray(1, kStx) + "102" + kEtx + kCrLf
+               + "Nature of distress, Maritime : " + QByteArray(1, kStx) + "Unspecified" + kEtx + kCrLf;
     if (command == QLatin1String("se -p"))
         return positionBody();
     if (command == QLatin1String("ru -g"))
@@ -321,8 +326,7 @@ QByteArray Transceiver::positionBody() const
          + toLine(clock().toString(QStringLiteral("hh:mm:ss"))) + " UTC" + kCrLf;
     b += "Course   : " + QByteArray(1, kStx) + toLine(st.course) + kEtx + " deg" + kCrLf;
     b += "Speed    : " + QByteArray(1, kStx) + toLine(st.speed) + kEtx + " knots" + kCrLf;
-    if (!st.positionValid)
-        b += "Position Not Valid" + kCrLf;
+    b += "Status   : " + QByteArray(1, kStx) + (st.positionValid ? "Valid" : "Not Valid") + kEtx + kCrLf;
     return b;
 }
 
@@ -347,7 +351,7 @@ QByteArray Transceiver::noticesBody()
 QByteArray Transceiver::distressModeBody(const QString& command)
 {
     if (!m_scenario.persona.distressTestMode)
-        return "Distress test mode NOT implemented" + kCrLf;
+        return "ERROR: Command NOT implemented" + kCrLf;
     if (command == QLatin1String("se -q 1"))
         m_inDistressTestMode = true;
     else if (command == QLatin1String("se -q 0"))
@@ -356,6 +360,24 @@ QByteArray Transceiver::distressModeBody(const QString& command)
         return "Illegal argument" + kCrLf;
     return m_inDistressTestMode ? "Distress functionality disabled" + kCrLf
                                 : "Distress functionality enabled" + kCrLf;
+}
+
+QByteArray Transceiver::alertLesBody() const
+{
+    // Land-mobile terminals report their alert LES per ocean region in their
+    // own layout; maritime ones as STX/ETX fields.
+    static const char* const les[] = {"101", "102", "210", "305"};
+    QByteArray b;
+    if (m_scenario.persona.typeText.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive)) {
+        b += "Land Mobile alert settings" + kCrLf;
+        for (int ocean = 0; ocean < 4; ++ocean)
+            b += "ocean " + QByteArray::number(ocean) + " - LES: " + les[ocean] + kEtx + kCrLf;
+    } else {
+        b += "Alert LES per ocean region" + kCrLf;
+        for (int ocean = 0; ocean < 4; ++ocean)
+            b += "ocean " + QByteArray::number(ocean) + " : " + kStx + les[ocean] + kEtx + kCrLf;
+    }
+    return b;
 }
 
 QByteArray Transceiver::listingBody(const QString& pattern) const

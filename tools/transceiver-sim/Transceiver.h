@@ -67,6 +67,7 @@ private:
     QByteArray gpsBody() const;
     QByteArray noticesBody();
     QByteArray distressModeBody(const QString& line);
+    QByteArray alertLesBody() const;
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray deleteBody(const QString& name);
