@@ -1,14 +1,15 @@
 #include "link/CInfo.h"
 
+#include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/MessageQueue.h"
 #include "core/ResourceStrings.h"
 #include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
-#include "platform/RegistryStore.h"
 
 #include <QSet>
 
@@ -451,7 +452,8 @@ bool CInfo::HandleInfo140_141(const QString& block, bool positive, Failure& fail
     QString b = block;
     b.remove(QLatin1Char(';')); // the sent-items index separates its fields with ";"
     if (Module1::gSession->ProductType() == 4
-        && platform::registry().value(QStringLiteral("Settings"), QStringLiteral("PrintMsgConf"), QStringLiteral("0"))
+        && UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Settings"),
+                                         QStringLiteral("PrintMsgConf"), QStringLiteral("0"))
                    .trimmed()
                == QLatin1String("1")
         && hooks().printFetchedFile)

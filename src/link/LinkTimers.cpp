@@ -1,8 +1,11 @@
 #include "link/LinkTimers.h"
 
+#include "core/Definitions.h"
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/Comm.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
@@ -10,7 +13,6 @@
 #include "link/StatusReplies.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/RegistryStore.h"
 #include "platform/SerialDevice.h"
 
 #include <QDir>
@@ -18,16 +20,6 @@
 #include <QStorageInfo>
 
 #include <optional>
-
-// Provided by the status poll and the serial settings.
-namespace Module1 {
-extern QString gEgcDir;
-}
-namespace Comm {
-quint8 GetComPortSetting();
-QString GetComSettings();
-bool OpenComPort(quint8 port, const QString& settings);
-}
 
 namespace Module1 {
 bool gLowDiskWarningShown = false;
@@ -161,7 +153,9 @@ void showPendingDistressModeForm()
 
 void checkFreeSpace()
 {
-    const QString egcDir = Module1::gEgcDir;
+    if (!g_hooks.egcDir)
+        return; // no EGC folder known to this program yet
+    const QString egcDir = g_hooks.egcDir();
     const qint64 freeKB = UsefullRoutines::GetFreeDiskSpaceKB(egcDir);
     if (freeKB < 0) {
         Module1::QueueMessageBox(
@@ -169,12 +163,12 @@ void checkFreeSpace()
             QStringLiteral("Info"));
         return;
     }
-    platform::RegistryStore& reg = platform::registry();
     const QString section = QStringLiteral("General");
     const QString key = QStringLiteral("LowDiskSpaceLimit");
-    double limit = leadingNumber(reg.value(section, key, QStringLiteral("500")));
+    double limit = leadingNumber(
+        UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, QStringLiteral("500")));
     if (limit < 10) {
-        reg.setValue(section, key, QStringLiteral("500"));
+        UsefullRoutines::SaveSettingEx(Definitions::gProductName, section, key, QStringLiteral("500"));
         limit = 500;
     }
     if (static_cast<double>(freeKB) >= limit || Module1::gLowDiskWarningShown)

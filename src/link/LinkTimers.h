@@ -75,6 +75,9 @@ struct Hooks {
     std::function<void()> showSetTimeForm;
     // Removes the new-message tray icons.
     std::function<void()> removeTrayIcons;
+    // The EGC folder (Module1.gEgcDir) whose file system the free-space
+    // warning watches. Unplugged, no folder is known and nothing is checked.
+    std::function<QString()> egcDir;
     // Reopens the serial port from the stored settings. Unplugged, the real one.
     std::function<void()> reopenPort;
 };
