@@ -102,9 +102,19 @@ QString BitsText(int bits)
     return isAddressFormat(bits) ? kBitsWords[bits] : QString();
 }
 
+QString defaultFolder()
+{
+    return UsefullRoutines::AddBackslash(UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath)
+                                         + QStringLiteral("Addressbook"));
+}
+
 QString addressBookFolder()
 {
-    return UsefullRoutines::AddBackslash(FileHandling::GetIniValue(kAddressBookKey));
+    const QString folder = FileHandling::GetIniValue(kAddressBookKey).trimmed();
+    // An empty setting would put the book at the root of the file system.
+    if (folder.isEmpty())
+        return defaultFolder();
+    return UsefullRoutines::AddBackslash(folder);
 }
 
 QString addressBookFilePath()
@@ -169,9 +179,7 @@ QString entryProblem(const TAddressEntry& e)
 
 void SetDefaultAddressBookPath()
 {
-    const QString folder = UsefullRoutines::AddBackslash(
-        UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath) + QStringLiteral("Addressbook"));
-    FileHandling::SetIniValue(kAddressBookKey, folder, true);
+    FileHandling::SetIniValue(kAddressBookKey, defaultFolder(), true);
 }
 
 void ReadAddressBookFile()

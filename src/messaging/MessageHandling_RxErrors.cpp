@@ -47,6 +47,20 @@ QString replaceItem(const QString& list, const QString& old, const QString& repl
     }
 }
 
+// The whole first item of the file, whatever its count text says; "" when
+// there is none.
+QString firstItemOf(const QString& list, qint16 fileNumber)
+{
+    const QString head = itemHead(fileNumber);
+    const qsizetype at = list.indexOf(head);
+    if (at < 0)
+        return QString();
+    qsizetype end = list.indexOf(QLatin1Char(';'), at + head.size());
+    if (end < 0)
+        end = list.size();
+    return list.mid(at, end - at);
+}
+
 } // namespace
 
 QString ReadRxErrorList(quint8 kind)
@@ -88,26 +102,36 @@ quint8 GetRxErrorCount(quint8 kind, qint16 fileNumber)
 
 bool IncRxErrorCount(quint8 kind, qint16 fileNumber)
 {
+    // A file number below 1 can never be read back: counting it would only
+    // make the list grow with every attempt.
+    if (fileNumber <= 0)
+        return false;
     const quint8 count = GetRxErrorCount(kind, fileNumber);
     QString list = ReadRxErrorList(kind);
+    const QString existing = firstItemOf(list, fileNumber);
     if (count > 0) {
         if (count < 255)
-            list = replaceItem(list, item(fileNumber, count), item(fileNumber, count + 1));
-    } else if (fileNumber > 0) {
-        list += item(fileNumber, 1);
+            list = replaceItem(list, existing, item(fileNumber, count + 1));
+    } else if (!existing.isEmpty()) {
+        // An item whose count cannot be read counts as 0; starting it again
+        // at 1 keeps one item per file instead of adding another that would
+        // never be read.
+        list = replaceItem(list, existing, item(fileNumber, 1));
     } else {
-        // A file number below 1 has no item; there is nothing to count.
-        return false;
+        list += item(fileNumber, 1);
     }
     return WriteRxErrorList(kind, list);
 }
 
 bool ClearRxErrorCount(quint8 kind, qint16 fileNumber)
 {
-    const quint8 count = GetRxErrorCount(kind, fileNumber);
     QString list = ReadRxErrorList(kind);
-    if (count > 0)
-        list = replaceItem(list, item(fileNumber, count), QString());
+    // The first item of the file goes, also one whose count cannot be read.
+    if (fileNumber > 0) {
+        const QString existing = firstItemOf(list, fileNumber);
+        if (!existing.isEmpty())
+            list = replaceItem(list, existing, QString());
+    }
     return WriteRxErrorList(kind, list);
 }
 
