@@ -3,6 +3,7 @@
 //   kestrova [-log] [--screenshot <file.png>]
 // --screenshot saves a picture of the main window once it is up, then exits.
 #include "link/LinkPort.h"
+#include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         MainForm form;
+        // The not-connected state, as start-up sets it before the window shows.
+        Module1::OnMobileDisconnected();
         form.SubclassWindow();
         form.SetDefaultWindowSize();
         form.MainFormSetUp();

@@ -7,6 +7,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "link/SessionHooks.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListState.h"
 #include "shell/ui/HotListPopup.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -674,6 +676,23 @@ TEST_F(MainFormTest, F12PopupWhileDisconnectedOffersOnlyWhatWorks)
         offered << HotListState::chosenCommand(a->data().toInt());
     popup->currentPopup()->hide();
     EXPECT_EQ(offered, QList<HotListCommandId>({300, 737, 305}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ReplyTextGoesIntoTheEditorAtTheCaretReplacingTheSelection)
+{
+    auto* editor = child<QPlainTextEdit>("Editor");
+    editor->setPlainText(QStringLiteral("Position: XX now"));
+    QTextCursor selection = editor->textCursor();
+    selection.setPosition(10);
+    selection.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+    LinkSession::insertToEditor(QStringLiteral("55,40.12N"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Position: 55,40.12N now"));
+    EXPECT_EQ(editor->textCursor().position(), 19) << "caret right behind the text";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window's controls with their design places (twips) and texts.
 #include "shell/ui/MainForm.h"
 
+#include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
 #include "shell/StatusPanel.h"
 #include "shell/ui/MainMenu.h"
@@ -112,6 +113,10 @@ void MainForm::createStatusPanel(QWidget* band)
     m_inHarbourButton = button(band, QStringLiteral("InHarbourButton"), QStringLiteral("In\nharbour"));
     m_inHarbourButton->setGeometry(pxX(1845), pxY(90), pxX(810), pxY(780));
     m_inHarbourButton->hide();
+    connect(m_inHarbourButton, &QPushButton::clicked, this, [this] {
+        if (m_keyActions.pushInHarbourButton)
+            m_keyActions.pushInHarbourButton();
+    });
 
     m_statusFrame = new QGroupBox(QStringLiteral("Mobile status:"), band);
     m_statusFrame->setObjectName(QStringLiteral("StatusFrame"));
@@ -146,6 +151,13 @@ void MainForm::createStatusPanel(QWidget* band)
     m_mobileNumberLabel = label(m_statusFrame, QStringLiteral("MobileNumberLabel"), QStringLiteral("Mobile no:"));
     m_mobileNumberLabel->setGeometry(pxX(1020), pxY(555), pxX(2340), pxY(270));
     m_mobileNumberLabel->installEventFilter(this);
+    // The longest texts ("Mobile number: <unknown>", "Mobile not connected")
+    // must fit the frame's fixed width.
+    for (QLabel* l : {m_mobileStatusField, m_mobileNumberLabel}) {
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        l->setFont(f);
+    }
 
     m_connectionsFrame = new QGroupBox(QStringLiteral("Connections:"), band);
     m_connectionsFrame->setObjectName(QStringLiteral("Frame1"));
@@ -218,6 +230,8 @@ void MainForm::createBand(QWidget* band)
     connect(m_inboxButton, &QPushButton::clicked, this, [this] { runCommandOfItem(QStringLiteral("InboxMenu")); });
     connect(m_outboxButton, &QPushButton::clicked, this, [this] { runCommandOfItem(QStringLiteral("SentItemsMenu")); });
     connect(m_egcButton, &QPushButton::clicked, this, [this] { runCommandOfItem(QStringLiteral("EgcMenu")); });
+    connect(m_formsButton, &QPushButton::clicked, this,
+            [this] { m_menu->openLastForm(FileHandling::GetIniValue(QStringLiteral("[LastForm]"))); });
     connect(m_distressEditorButton, &QPushButton::clicked, this, [this] {
         if (QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor")))
             item->trigger();

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextCursor>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -219,7 +220,9 @@ void MainForm::ShowFormsBrowser()
 
 void MainForm::InsertToEditor(const QString& text)
 {
-    m_editor->textCursor().insertText(text);
+    QTextCursor caret = m_editor->textCursor();
+    caret.insertText(text);
+    m_editor->setTextCursor(caret);
 }
 
 // ---- The band ---------------------------------------------------------------
@@ -367,7 +370,7 @@ void MainForm::resizeEvent(QResizeEvent* event)
 
 void MainForm::Form_Resize()
 {
-    if (m_resizeDepth >= kMaxResizeDepth)
+    if (!m_band || m_resizeDepth >= kMaxResizeDepth)
         return;
     ++m_resizeDepth;
     struct DepthGuard {
