@@ -23,6 +23,10 @@ ensure_packages() {
 }
 
 configure_and_build() {
+  # New Q_OBJECT headers picked up by the source globs are not always seen by
+  # an existing build tree's moc step; make it scan again.
+  [ -d "$BUILD_DIR" ] && find "$BUILD_DIR" -path "*_autogen/timestamp" -delete
+
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "$@"
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

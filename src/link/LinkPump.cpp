@@ -1,8 +1,10 @@
 #include "link/LinkPump.h"
 
+#include "link/CInfo.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -21,7 +23,7 @@ constexpr qint64 kFirstPieceDelayMs = 100;
 // More than this without data ends a reply and counts as a lost transceiver.
 constexpr qint64 kSilenceMs = 4000;
 constexpr int kPieceSize = 100;
-// Failure numbers written to ErrorLog.txt for the port errors the pump meets.
+// The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
 
 const QString kTerminalForm = QStringLiteral("TerminalModeForm");
@@ -77,20 +79,44 @@ bool terminalVisible()
     return ReplyDispatch::isFormVisible(kTerminalForm);
 }
 
+void onMobileDisconnected()
+{
+    if (hookStore().onMobileDisconnected)
+        hookStore().onMobileDisconnected();
+    else
+        Module1::OnMobileDisconnected();
+}
+
+void handleCommEvent()
+{
+    if (hookStore().handleCommEvent)
+        hookStore().handleCommEvent();
+    else
+        Module1::HandleCommEvent();
+}
+
+void checkNotices(const QString& reply)
+{
+    if (hookStore().checkNotices) {
+        hookStore().checkNotices(reply);
+    } else {
+        Module1::gInfo->CheckInfos(reply);
+        Module1::gInfo->CheckErrors(reply);
+    }
+}
+
 void reportDisconnect()
 {
     State& s = st();
     if (s.disconnectReported)
         return;
     s.disconnectReported = true;
-    if (hookStore().onMobileDisconnected)
-        hookStore().onMobileDisconnected();
+    onMobileDisconnected();
 }
 
 void portError(int number, const QString& description)
 {
-    if (hookStore().handleCommEvent)
-        hookStore().handleCommEvent();
+    handleCommEvent();
     Module1::AppendToLogFile(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                                  + QStringLiteral(" Error ") + QString::number(number) + QStringLiteral(": ")
                                  + description,
@@ -244,10 +270,8 @@ void stepReplyComplete()
     // The notices ride on the reply to "st -l"; they are read even while the
     // terminal window owns the link.
     if (s.buffer.left(7) == QLatin1String("st -l\r\n")) {
-        if (hookStore().checkNotices)
-            hookStore().checkNotices(s.buffer);
-        if (hookStore().handleCommEvent)
-            hookStore().handleCommEvent();
+        checkNotices(s.buffer);
+        handleCommEvent();
     }
 
     Module1::gLinkState = Module1::LinkIdle;
@@ -323,7 +347,6 @@ void beginUpload()
     const int rounds = roundHalfEven(int(u.text.size()), kPieceSize);
     u.maximum = (1 + rounds) * kPieceSize;
     u.lastPass = 1 + rounds;
-    progress(1, u.maximum);
     if (!u.fromMemory)
         ReplyDispatch::showForm(kTransferForm);
     u.firstPieceAt = nowMs() + kFirstPieceDelayMs;

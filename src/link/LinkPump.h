@@ -28,13 +28,16 @@ QString replyBuffer();
 // no deadlines (start-up and tests).
 void reset();
 
-// What the pump reaches outside the link. Unplugged hooks do nothing.
+// What the pump reaches outside itself. The first three stand in for the
+// link's own supervision and notices, which run when they are left unplugged;
+// the others do nothing when unplugged.
 struct Hooks {
-    // Module1::OnMobileDisconnected (the silence limit).
+    // Instead of Module1::OnMobileDisconnected (the silence limit).
     std::function<void()> onMobileDisconnected;
-    // Module1::HandleCommEvent (after a port error and after each "st -l" reply).
+    // Instead of Module1::HandleCommEvent (after a port error and after each
+    // "st -l" reply).
     std::function<void()> handleCommEvent;
-    // CInfo.CheckInfos then CInfo.CheckErrors on the "st -l" reply.
+    // Instead of CInfo::CheckInfos then CInfo::CheckErrors on the "st -l" reply.
     std::function<void(const QString& reply)> checkNotices;
     // The terminal window shows a reply: its echo line left out, STX/ETX and
     // line feeds without a carriage return removed. The window cuts its own
@@ -42,7 +45,7 @@ struct Hooks {
     std::function<void(const QString& text)> appendToTerminal;
     // Gives the terminal window's text box the focus.
     std::function<void()> focusTerminal;
-    // The progress bar of MSG_Transfer (minimum 1).
+    // The progress bar of MSG_Transfer (minimum 1), set before each piece.
     std::function<void(int value, int maximum)> setTransferProgress;
     // The debug labels: Label4 (the queue) and Label10 ("T1: ***").
     std::function<void(const QString& label4, const QString& label10)> showDebugLabels;
@@ -51,10 +54,5 @@ struct Hooks {
 };
 Hooks& hooks();
 void resetHooks();
-
-// Plugs the hooks above and the dispatch's timer hooks into the supervision
-// and notice code of the link (Module1::OnMobileDisconnected,
-// Module1::HandleCommEvent, CInfo, the watchdogs). Called once at start-up.
-void connectSupervision();
 
 } // namespace LinkPump

@@ -3,6 +3,7 @@
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -95,25 +96,34 @@ bool carriesReceivedText(const QString& reply)
         || reply.startsWith(QLatin1String("type "), Qt::CaseInsensitive);
 }
 
+// The transfer watchdogs of the link's supervision, unless a hook stands in.
 void startEgcTimer()
 {
     if (hookStore().startEgcTimer)
         hookStore().startEgcTimer();
+    else
+        LinkTimers::StartEgcWatchdog();
 }
 void stopEgcTimer()
 {
     if (hookStore().stopEgcTimer)
         hookStore().stopEgcTimer();
+    else
+        LinkTimers::StopEgcWatchdog();
 }
 void startMessageTimer()
 {
     if (hookStore().startMessageTimer)
         hookStore().startMessageTimer();
+    else
+        LinkTimers::StartMessageWatchdog();
 }
 void stopMessageTimer()
 {
     if (hookStore().stopMessageTimer)
         hookStore().stopMessageTimer();
+    else
+        LinkTimers::StopMessageWatchdog();
 }
 
 // The "ls <name>" reply of an upload: checked against the entry of its own

@@ -34,7 +34,8 @@ bool hasHandler(int row);
 void Dispatch(const QString& reply);
 
 // Window, timer and sent-items actions of the dispatch's own rows (and of the
-// pump), as hooks with no-op defaults so the link runs without windows.
+// pump), as hooks; unplugged window hooks do nothing, so the link runs
+// without windows.
 // Window names are the program's form names: "WaitForm", "PleaseWait",
 // "ENIDForm", "GPSStatusForm", "PositionForm", "MSG_Transfer",
 // "TerminalModeForm".
@@ -49,7 +50,8 @@ struct Hooks {
     std::function<void()> showSentItems;
     // cOutBox.AddDistressAlert with CSession.DistressAlertStatus.
     std::function<void(int status)> addDistressAlert;
-    // The one-shot watchdogs MainForm.EGCTimer and MainForm.MessageTimer.
+    // Stand-ins for the transfer watchdogs (MainForm.EGCTimer and
+    // MainForm.MessageTimer); unplugged, the link's own watchdogs run.
     std::function<void()> startEgcTimer;
     std::function<void()> stopEgcTimer;
     std::function<void()> startMessageTimer;

@@ -170,7 +170,7 @@ protected:
 TEST_F(WorkingBoxClose, ClosingByHandCancelsTheExitAndUnloadsTheBox)
 {
     PleaseWait* form = PleaseWait::form();
-    child<QLabel>(form, "Label1")->setText(QStringLiteral("Closing Kestrova...(Downloading Messages)"));
+    form->Label1()->setText(QStringLiteral("Closing Kestrova...(Downloading Messages)"));
     form->show();
 
     // Offscreen there is no title bar to click; a close request is what the

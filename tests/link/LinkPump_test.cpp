@@ -183,7 +183,7 @@ TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
     EXPECT_EQ(port.takeWritten(), QByteArray());
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));
-    const QList<QPair<int, int>> expectedProgress{{1, 300}, {0, 300}, {100, 300}, {200, 300}, {300, 300}};
+    const QList<QPair<int, int>> expectedProgress{{0, 300}, {100, 300}, {200, 300}, {300, 300}};
     EXPECT_EQ(progress, expectedProgress);
 
     // The closing reply, then the empty line the upload command left behind.
@@ -414,6 +414,31 @@ TEST_F(LinkPumpTest, WriteFailureIsLoggedAndThePumpGoesOn)
     EXPECT_EQ(commEvents, 1);
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt")).contains(" Error 8021: "));
+}
+
+} // namespace
+
+namespace {
+
+using link_testing::LinkTest;
+
+// With the link's own supervision in place of the recording hook.
+TEST_F(LinkTest, SilenceForgetsEveryPendingUploadAndTellsTheOperatorOnce)
+{
+    LinkPump::hooks().onMobileDisconnected = nullptr;
+    Module1::gSession->setMesConnected(true);
+    Module1::AddPendingUpload(QStringLiteral("26121401.out"), 120);
+    Module1::AddPendingUpload(QStringLiteral("26121402.out"), 80);
+    Module1::gCommandQueue = QStringLiteral("st -d\r\n");
+    step();
+    port.inject(QStringLiteral("st -d\r\n"));
+    EXPECT_TRUE(runUntilIdle(400));
+    EXPECT_FALSE(Module1::IsTransferPending());
+    EXPECT_FALSE(Module1::gSession->MesConnected());
+    EXPECT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_GE(Module1::gErrorQueue->Seekelement(QStringLiteral(
+                  "The PC has lost connection to the mobile. Due to this the message might not have been sent.")),
+              0);
 }
 
 } // namespace

@@ -29,6 +29,9 @@ public:
     explicit PleaseWait(QWidget* parent = nullptr);
     ~PleaseWait() override;
 
+    // The bold text; the shutdown writes "Closing Kestrova..." and what it adds here.
+    QLabel* Label1() const { return m_label; }
+
     // The bar's position (1 to 10), set by the progress timer's step.
     void setProgress(int step);
 
