@@ -41,6 +41,10 @@ function(kestrova_tests folder dir)
     elseif(_stem MATCHES "_it_test$")
       set(_label integration)
       set(_timeout 180)
+      # Integration tests talk to the transceiver simulator.
+      if(TARGET transceiver-sim)
+        add_dependencies(${_target} transceiver-sim)
+      endif()
     elseif(_stem MATCHES "_web_test$")
       set(_label webengine)
       set(_timeout 180)
@@ -48,7 +52,16 @@ function(kestrova_tests folder dir)
     gtest_discover_tests(${_target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${folder}."
-      PROPERTIES LABELS ${_label} TIMEOUT ${_timeout}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;KESTROVA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTROVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
+      PROPERTIES LABELS ${_label} TIMEOUT ${_timeout})
+    # The environment is a list, and a list does not survive the way
+    # gtest_discover_tests hands PROPERTIES on (only its first entry would
+    # arrive). A script run by ctest right after the discovered tests are
+    # defined sets it on each of them instead.
+    set(_env_script ${CMAKE_CURRENT_BINARY_DIR}/${_target}_environment.cmake)
+    file(WRITE ${_env_script}
+      "foreach(_test IN LISTS ${_target}_TESTS)\n"
+      "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;KESTROVA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTROVA_BINARY_DIR=${CMAKE_BINARY_DIR}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env_script})
   endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 // Builds the real platform objects and starts the main window.
+#include "link/LinkPort.h"
 #include "platform/MessageBoxes.h"
+#include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Desktop.h"
@@ -19,6 +21,9 @@ int main(int argc, char** argv)
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;
     platform::setSystemInfo(&systemInfo);
+    // The transceiver's serial line; closed until start-up opens it.
+    platform::QtSerialDevice serialLine;
+    LinkPort::setDevice(&serialLine);
     platform::QtSoundPlayer sound;
     platform::setSoundPlayer(&sound);
 
@@ -27,6 +32,8 @@ int main(int argc, char** argv)
     window.resize(821, 655);
     window.show();
     const int rc = app.exec();
+
+    LinkPort::setDevice(nullptr);
 
     platform::setSoundPlayer(nullptr);
     platform::setSystemInfo(nullptr);

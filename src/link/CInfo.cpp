@@ -1,0 +1,495 @@
+#include "link/CInfo.h"
+
+#include "core/Definitions.h"
+#include "core/ErrorHandling.h"
+#include "core/MessageQueue.h"
+#include "core/ResourceStrings.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "link/cInfoLog.h"
+#include "platform/Clock.h"
+
+#include <QSet>
+
+#include <exception>
+
+namespace Module1 {
+SharedObject<CInfo> gInfo;
+bool gInfo116Shown = false;
+qint16 gInfo552Count = 0;
+} // namespace Module1
+
+namespace NoticeHooks {
+namespace {
+Hooks g_hooks;
+}
+Hooks& hooks()
+{
+    return g_hooks;
+}
+void resetHooks()
+{
+    g_hooks = Hooks();
+}
+} // namespace NoticeHooks
+
+namespace {
+
+using NoticeHooks::hooks;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kInfoMark = QStringLiteral("\r\nINFO ");
+const QString kErrorMark = QStringLiteral("\r\nERROR ");
+const QString kPromptMark = QStringLiteral("\r\n:");
+const QChar kEtx(3);
+
+constexpr quint8 kKindInfo = 1;
+constexpr quint8 kKindError = 2;
+
+// The run-time error the handlers report when a block lacks what they cut out.
+constexpr int kInvalidCall = 5;
+const QString kInvalidCallText = QStringLiteral("Invalid procedure call or argument");
+
+void showStatus(const QString& text)
+{
+    UsefullRoutines::ShowStatus(text);
+}
+
+// The info log and the info-log view always get the same entry.
+void writeEntry(quint8 kind, qint16 number, const QString& text)
+{
+    const QDateTime now = platform::clock().now();
+    Module1::gInfoLog->AddInfo(now, kind, number, text);
+    if (hooks().addMessageGridInfoEntry)
+        hooks().addMessageGridInfoEntry(now, kind, number, text);
+}
+
+int updateOutBox(const QString& les, const QString& reference, const QString& status, const QString& newReference,
+                 const QString& newStatus, bool updateAll)
+{
+    if (!hooks().updateOutBox)
+        return 0;
+    return hooks().updateOutBox(les, reference, status, newReference, newStatus, updateAll);
+}
+
+void showSentItems()
+{
+    if (hooks().showSentItems)
+        hooks().showSentItems();
+}
+
+void queueAtEnd(const QString& line)
+{
+    Module1::QueueCommand(line, true, false);
+}
+
+// Queues "st -w" unless the queue already holds it. Some notices look for it
+// as written, others in any letter case; the transceiver's own answers differ.
+void queueStatusRefresh(bool anyCase)
+{
+    const bool queued = anyCase ? Module1::IsCommandQueued(QStringLiteral("st -w"))
+                                : Module1::gCommandQueue.contains(QLatin1String("st -w"));
+    if (!queued)
+        queueAtEnd(QStringLiteral("st -w"));
+}
+
+// The distress generator's settings are read again after a distress event;
+// transceivers without a distress function have none.
+void queueDistressGeneratorQuery()
+{
+    CSession& s = *Module1::gSession;
+    if (s.SolasType() == 1)
+        return;
+    queueAtEnd(QStringLiteral("se -g"));
+    if (s.ProductType() == 4)
+        queueAtEnd(QStringLiteral("se -m ALL_OCEANS"));
+}
+
+struct Notice {
+    QString numberText;
+    QString text;
+    bool valid = false;
+    qint16 number = 0;
+};
+
+// Number: between the last blank before the block's first ":" and that ":".
+// Text: from the second character after the ":" on. A number that is not a
+// positive 16-bit value makes the notice unknown.
+Notice cutNotice(const QString& block)
+{
+    Notice n;
+    const qsizetype colon = block.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return n;
+    const qsizetype blank = block.lastIndexOf(QLatin1Char(' '), colon);
+    n.numberText = block.mid(blank + 1, colon - blank - 1);
+    n.text = block.mid(colon + 2);
+    bool ok = false;
+    const int value = n.numberText.toInt(&ok);
+    n.valid = ok && value > 0 && value <= 32767;
+    n.number = n.valid ? static_cast<qint16>(value) : 0;
+    return n;
+}
+
+// Position of the nearer of two found marks (-1 when neither was found).
+qsizetype nearer(qsizetype a, qsizetype b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
+}
+
+// The 7 characters after the first "File " (any case); empty without one.
+QString transceiverFileName(const QString& block)
+{
+    const qsizetype at = block.indexOf(QLatin1String("File "), 0, Qt::CaseInsensitive);
+    return at < 0 ? QString() : block.mid(at + 5, 7);
+}
+
+// The text behind "Reference number" and one separator, to the end of its line.
+bool referenceNumber(const QString& block, QString& reference)
+{
+    const qsizetype at = block.indexOf(QLatin1String("Reference number"));
+    if (at < 0)
+        return false;
+    qsizetype lineEnd = block.indexOf(kCrLf, at);
+    if (lineEnd < 0)
+        lineEnd = block.size();
+    const qsizetype from = at + 17;
+    reference = lineEnd > from ? block.mid(from, lineEnd - from) : QString();
+    return true;
+}
+
+const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
+const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
+                             125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
+const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
+
+} // namespace
+
+bool CInfo::CheckInfos(const QString& reply)
+{
+    QString rest = reply;
+    for (;;) {
+        const qsizetype start = rest.indexOf(kInfoMark);
+        if (start < 0)
+            break;
+        rest = rest.mid(start + 2);
+        const qsizetype next = nearer(rest.indexOf(kInfoMark, 4), rest.indexOf(kErrorMark, 5));
+        const qsizetype prompt = rest.indexOf(kPromptMark);
+        qsizetype end = -1;
+        if (next >= 0 && prompt >= 0 && next < prompt)
+            end = next;
+        else if (prompt >= 0)
+            end = prompt;
+        if (end < 0) {
+            showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
+            writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+            break;
+        }
+        const QString block = rest.left(end);
+        const Notice n = cutNotice(block);
+        if (!n.valid) {
+            showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
+            writeEntry(kKindInfo, 0, QStringLiteral("Unknown info received from mobile"));
+        } else {
+            try {
+                m_number = n.number;
+                m_text = n.text;
+                handleInfo(block);
+            } catch (const std::exception&) {
+                // A failing window or store ends the pass; the notice is still kept.
+                showStatus(QStringLiteral("INFO ") + n.numberText + QStringLiteral(": ") + n.text);
+                writeEntry(kKindInfo, n.number, n.text);
+                break;
+            }
+        }
+        rest = rest.mid(end);
+    }
+    return true;
+}
+
+bool CInfo::CheckErrors(const QString& reply)
+{
+    QString rest = reply;
+    for (;;) {
+        const qsizetype start = rest.indexOf(kErrorMark);
+        if (start >= 0)
+            rest = rest.mid(start + 2);
+        else if (rest.startsWith(QLatin1String("ERROR ")))
+            rest = rest.mid(1);
+        else
+            break;
+        const qsizetype next = nearer(rest.indexOf(kErrorMark, 5), rest.indexOf(kInfoMark, 4));
+        const qsizetype prompt = rest.indexOf(kPromptMark);
+        qsizetype end = -1;
+        if (next >= 0 && prompt >= 0 && next < prompt)
+            end = next;
+        else if (next < 0 && prompt >= 0)
+            end = prompt;
+        if (end < 0) {
+            showStatus(QStringLiteral("ERROR 000: Unknown error(s) received from mobile"));
+            writeEntry(kKindError, 0, QStringLiteral("Unknown error(s) received from mobile"));
+            break;
+        }
+        const QString block = rest.left(end);
+        const Notice n = cutNotice(block);
+        if (!n.valid) {
+            Module1::QueueMessageBox(QStringLiteral("Unknown error received from mobile: ") + n.numberText,
+                                     QStringLiteral("ERROR"), 2);
+            writeEntry(kKindError, 0, QStringLiteral("Unknown error received from mobile"));
+        } else {
+            try {
+                m_number = n.number;
+                m_text = n.text;
+                handleError(block);
+            } catch (const std::exception&) {
+                showStatus(QStringLiteral("ERROR ") + n.numberText + QStringLiteral(": ") + n.text);
+                writeEntry(kKindError, 0, n.text);
+                break;
+            }
+        }
+        rest = rest.mid(end);
+    }
+    return true;
+}
+
+void CInfo::handleInfo(const QString& block)
+{
+    const int n = m_number;
+    const QString shown = QStringLiteral("INFO ") + QString::number(n) + QStringLiteral(": ") + m_text;
+    if (!kSilentInfos.contains(n)) {
+        showStatus(shown);
+        writeEntry(kKindInfo, m_number, m_text);
+    }
+
+    bool box = kBoxedInfos.contains(n);
+    if (n == 116 && !Module1::gInfo116Shown) {
+        Module1::gInfo116Shown = true;
+        box = true;
+    }
+    if (box)
+        Module1::QueueMessageBox(shown, QStringLiteral("INFO"), 1);
+    const qint16 mobileType = Module1::gSession->MobileType();
+    if (mobileType == 4 || (mobileType != 1 && (n == 111 || n == 193)))
+        Module1::QueueMessageBox(shown, QStringLiteral("INFO"), 1);
+
+    Failure failure;
+    bool ok = true;
+    QString procedure;
+    switch (n) {
+    case 20:
+    case 21:
+    case 22:
+        HandleInfo20_21_22(n, block);
+        break;
+    case 30:
+    case 60:
+    case 61:
+    case 500:
+    case 501:
+        queueStatusRefresh(false);
+        break;
+    case 80:
+        procedure = QStringLiteral("CInfo.HandleInfo80");
+        ok = HandleInfo80(block, failure);
+        break;
+    case 81:
+        procedure = QStringLiteral("CInfo.HandleInfo81");
+        ok = HandleInfo81(block, failure);
+        break;
+    case 82:
+        procedure = QStringLiteral("CInfo.HandleInfo82");
+        ok = HandleInfo82(block, failure);
+        break;
+    case 119:
+        queueDistressGeneratorQuery();
+        break;
+    case 140:
+    case 141:
+        procedure = QStringLiteral("CInfo.HandleInfo140_141");
+        ok = HandleInfo140_141(block, n == 141, failure);
+        break;
+    case 220:
+    case 221:
+        queueStatusRefresh(true);
+        break;
+    case 363:
+        queueStatusRefresh(true);
+        [[fallthrough]];
+    case 353:
+        if (hooks().hideInfoBanner)
+            hooks().hideInfoBanner();
+        break;
+    case 502:
+        if (hooks().showInfoBanner)
+            hooks().showInfoBanner(ResourceStrings::text(105));
+        break;
+    case 552:
+        if (hooks().setMobileStatusAlarm)
+            hooks().setMobileStatusAlarm(true);
+        if (Module1::gInfo552Count < 32767)
+            ++Module1::gInfo552Count;
+        break;
+    default:
+        break;
+    }
+    if (!ok)
+        ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
+}
+
+void CInfo::handleError(const QString& block)
+{
+    const int n = m_number;
+    const QString shown = QStringLiteral("ERROR ") + QString::number(n) + QStringLiteral(": ") + m_text;
+    showStatus(shown);
+    writeEntry(kKindError, m_number, m_text);
+    if (kBoxedErrors.contains(n))
+        Module1::QueueMessageBox(shown, QStringLiteral("ERROR"), 2);
+    else if (n == 253)
+        HandleError253(block);
+}
+
+// INFO 20 failed, 21 acknowledged, 22 being sent: the distress alert entry of
+// the sent items follows the alert.
+void CInfo::HandleInfo20_21_22(int n, const QString& block)
+{
+    Q_UNUSED(block);
+    const quint8 status = n == 20 ? 3 : (n == 21 ? 2 : 1);
+    int changed = 0;
+    if (n == 20)
+        changed = updateOutBox(QString(), QStringLiteral("-"), QStringLiteral("Sending"), QString(),
+                               QStringLiteral("Failed"), false);
+    else if (n == 21)
+        changed = updateOutBox(QString(), QStringLiteral("-"), QStringLiteral("Sending"), QString(),
+                               QStringLiteral("Conf.Ok"), true);
+    if (changed > 0) {
+        showSentItems();
+        return;
+    }
+    CSession& s = *Module1::gSession;
+    if (s.MesConnected()) {
+        // The reply to "se -g" adds the entry with the generator's settings.
+        s.setAddDistressAlertToOutbox(true);
+        s.setDistressAlertStatus(status);
+        queueDistressGeneratorQuery();
+    } else {
+        s.setAddDistressAlertToOutbox(false);
+        s.setDistressAlertStatus(status);
+        if (hooks().addDistressAlert)
+            hooks().addDistressAlert(status);
+        showSentItems();
+    }
+    if (n == 22 && hooks().hideInfoBanner)
+        hooks().hideInfoBanner();
+}
+
+void CInfo::balanceInfo552()
+{
+    if (Module1::gInfo552Count > 0) {
+        --Module1::gInfo552Count;
+        if (Module1::gInfo552Count == 0 && hooks().setMobileStatusAlarm)
+            hooks().setMobileStatusAlarm(false);
+    }
+}
+
+// Transfer failed: the entry still "Sending" under the transceiver's file
+// name, or else the oldest one not yet handed over, becomes "Failed".
+bool CInfo::HandleInfo80(const QString& block, Failure& failure)
+{
+    Q_UNUSED(failure);
+    balanceInfo552();
+    const qsizetype etx = block.indexOf(kEtx);
+    if (etx < 0)
+        return true;
+    const QString f = transceiverFileName(block.left(etx));
+    if (updateOutBox(QString(), f, QStringLiteral("Sending"), f, QStringLiteral("Failed"), true) == 0)
+        updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), f, QStringLiteral("Failed"),
+                     false);
+    return true;
+}
+
+// Delivered: the entry gets the reference number and "Delivered", or
+// "ConfReq" when a delivery confirmation was asked for.
+bool CInfo::HandleInfo81(const QString& block, Failure& failure)
+{
+    balanceInfo552();
+    QString r;
+    if (!referenceNumber(block, r)) {
+        failure = {kInvalidCall, kInvalidCallText};
+        return false;
+    }
+    const QString f = transceiverFileName(block);
+    const QString confirmation = hooks().getIndexValue ? hooks().getIndexValue(7, f, 9) : QStringLiteral("not found");
+    const QString status = confirmation == QLatin1String("1") ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
+    if (updateOutBox(QString(), f, QStringLiteral("Sending"), r, status, true) == 0)
+        updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), r, status, false);
+    return true;
+}
+
+// Handed to the transceiver as "OUT.nnn": the oldest entry not yet handed
+// over takes that name and becomes "Sending".
+bool CInfo::HandleInfo82(const QString& block, Failure& failure)
+{
+    const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
+    if (at < 0) {
+        failure = {kInvalidCall, kInvalidCallText};
+        return false;
+    }
+    updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), block.mid(at, 7),
+                 QStringLiteral("Sending"), false);
+    return true;
+}
+
+// Delivery confirmation, positive (141) or negative (140).
+bool CInfo::HandleInfo140_141(const QString& block, bool positive, Failure& failure)
+{
+    QString status = positive ? QStringLiteral("Conf.OK") : QStringLiteral("Failed");
+    QString b = block;
+    b.remove(QLatin1Char(';')); // the sent-items index separates its fields with ";"
+    if (Module1::gSession->ProductType() == 4
+        && UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Settings"),
+                                         QStringLiteral("PrintMsgConf"), QStringLiteral("0"))
+                   .trimmed()
+               == QLatin1String("1")
+        && hooks().printFetchedFile)
+        hooks().printFetchedFile(b);
+
+    QString r;
+    if (!referenceNumber(b, r)) {
+        failure = {kInvalidCall, kInvalidCallText};
+        return false;
+    }
+    const QString f = transceiverFileName(b);
+    QString les;
+    const qsizetype lesAt = b.indexOf(QLatin1String("LES "));
+    if (lesAt >= 0) {
+        const qsizetype blank = b.indexOf(QLatin1Char(' '), lesAt + 4);
+        les = blank < 0 ? b.mid(lesAt + 4) : b.mid(lesAt + 4, blank - lesAt - 4);
+    }
+    const qsizetype code = b.indexOf(QLatin1String("failure code:"), 0, Qt::CaseInsensitive);
+    if (code >= 0) {
+        // The status is one field of one index line: the code goes in on one line.
+        const QString codeText = InfoHandler::CleanInfoText(b.mid(code + 13)).trimmed();
+        status += QStringLiteral(". Error code: '") + codeText + QStringLiteral("'");
+    }
+    if (updateOutBox(les, r, QString(), r, status, true) == 0
+        && updateOutBox(les, f, QString(), r, status, true) == 0)
+        updateOutBox(les, QStringLiteral("<None>"), QStringLiteral("Initiated"), r, status, false);
+    return true;
+}
+
+// A report file waits on the transceiver: print it, then delete it there.
+void CInfo::HandleError253(const QString& block)
+{
+    const qsizetype at = block.indexOf(QLatin1String("REPORT."));
+    if (at < 0)
+        return;
+    const QString name = block.mid(at, 10);
+    queueAtEnd(QStringLiteral("type ") + name);
+    queueAtEnd(QStringLiteral("del ") + name);
+}

@@ -1,0 +1,474 @@
+#include "link/LinkPump.h"
+
+#include "link/CSession.h"
+#include "link/LinkPort.h"
+#include "link/LinkState.h"
+#include "link/ReplyDispatch.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/SerialDevice.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+
+namespace LinkPump {
+namespace {
+
+// The transceiver needs this long after a "tr " line before its echo is read,
+// and this long after the echo before the first piece of the file.
+constexpr qint64 kTrEchoDelayMs = 500;
+constexpr qint64 kFirstPieceDelayMs = 100;
+// More than this without data ends a reply and counts as a lost transceiver.
+constexpr qint64 kSilenceMs = 4000;
+constexpr int kPieceSize = 100;
+// Failure numbers written to ErrorLog.txt for the port errors the pump meets.
+constexpr int kWriteErrorNumber = 8021;
+
+const QString kTerminalForm = QStringLiteral("TerminalModeForm");
+const QString kTransferForm = QStringLiteral("MSG_Transfer");
+
+struct Upload {
+    bool active = false;
+    QString text;
+    bool fromMemory = false;
+    int pass = 0;
+    int lastPass = 0;
+    int maximum = 0;
+    qint64 firstPieceAt = 0;
+};
+
+struct State {
+    QString buffer;
+    bool inTick = false;
+    // RThreshold: a receive event is wanted (idle, and after an upload).
+    bool receiveArmed = false;
+    // A "tr " line was just sent: nothing is read before trReadAt.
+    bool trCommandSent = false;
+    qint64 trReadAt = 0;
+    // The name announced in the "tr " line sent for the reply being collected.
+    QString announcedName;
+    // Echo-only replies re-collected for the line in flight.
+    int echoOnlyRetries = 0;
+    // The loss of the transceiver was reported for the line in flight.
+    bool disconnectReported = false;
+    int debugStars = 0;
+    Upload upload;
+};
+
+State& st()
+{
+    static State s;
+    return s;
+}
+
+Hooks& hookStore()
+{
+    static Hooks h;
+    return h;
+}
+
+qint64 nowMs()
+{
+    return platform::clock().monotonicMs();
+}
+
+bool terminalVisible()
+{
+    return ReplyDispatch::isFormVisible(kTerminalForm);
+}
+
+void reportDisconnect()
+{
+    State& s = st();
+    if (s.disconnectReported)
+        return;
+    s.disconnectReported = true;
+    if (hookStore().onMobileDisconnected)
+        hookStore().onMobileDisconnected();
+}
+
+void portError(int number, const QString& description)
+{
+    if (hookStore().handleCommEvent)
+        hookStore().handleCommEvent();
+    Module1::AppendToLogFile(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                 + QStringLiteral(" Error ") + QString::number(number) + QStringLiteral(": ")
+                                 + description,
+                             QStringLiteral("ErrorLog.txt"), true);
+}
+
+void writeToPort(const QString& text)
+{
+    platform::SerialDevice& dev = LinkPort::device();
+    if (!dev.isOpen() || text.isEmpty())
+        return;
+    if (!dev.write(platform::toWindows1252(text))) {
+        const QString why = dev.errorText();
+        portError(kWriteErrorNumber, why.isEmpty() ? QStringLiteral("Error writing to the serial port") : why);
+    }
+}
+
+void logTraffic(const QString& text)
+{
+    if (Module1::gCommLogging && !text.isEmpty())
+        Module1::AppendToLogFile(text, QStringLiteral("CommLog.txt"), false);
+}
+
+// Only a plain name inside the sent-items folder may be uploaded.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String(".."));
+}
+
+// The second blank-separated word of the "tr " line: the name it announces.
+QString announcedNameOf(const QString& trLine)
+{
+    const QStringList words = trLine.trimmed().split(QLatin1Char(' '));
+    return words.size() >= 2 ? words.at(1) : QString();
+}
+
+// Halves to the even number, as the piece count has always been rounded.
+int roundHalfEven(int numerator, int denominator)
+{
+    const int q = numerator / denominator;
+    const int r = numerator % denominator;
+    const int twice = 2 * r;
+    if (twice > denominator || (twice == denominator && (q % 2) != 0))
+        return q + 1;
+    return q;
+}
+
+void stepIdle()
+{
+    State& s = st();
+    s.receiveArmed = true;
+    s.buffer.clear();
+    Module1::gLastRxTime = nowMs();
+    s.echoOnlyRetries = 0;
+    s.disconnectReported = false;
+
+    QString& queue = Module1::gCommandQueue;
+    const qsizetype lf = queue.indexOf(QLatin1Char('\n'));
+    QString head = lf < 0 ? QString() : queue.left(lf + 1);
+    Module1::gCommandQueueBusy = true;
+    queue.remove(0, head.size());
+    Module1::gCommandQueueBusy = false;
+
+    if (!head.isEmpty()) {
+        s.announcedName.clear();
+        if (head.startsWith(QLatin1String("tr "))) {
+            // The transceiver takes an upload command with CR alone.
+            head.chop(1);
+            s.trCommandSent = true;
+            s.trReadAt = nowMs() + kTrEchoDelayMs;
+            const QString name = announcedNameOf(head);
+            if (isPlainFileName(name))
+                s.announcedName = name;
+        }
+        Module1::gLinkState = Module1::LinkReceiving;
+        writeToPort(head);
+        logTraffic(head);
+    } else if (Module1::gTerminalModeActive) {
+        ReplyDispatch::hideForm(QStringLiteral("WaitForm"));
+        ReplyDispatch::showForm(kTerminalForm);
+        if (terminalVisible() && hookStore().focusTerminal)
+            hookStore().focusTerminal();
+    }
+}
+
+bool endsAtPrompt(const QString& b)
+{
+    return b.endsWith(QLatin1String("> ")) || b.endsWith(QLatin1String(": ")) || b.endsWith(QLatin1String(" >"));
+}
+
+void stepReceiving()
+{
+    State& s = st();
+    if (s.trCommandSent) {
+        if (nowMs() < s.trReadAt)
+            return;
+        s.trCommandSent = false;
+    }
+
+    platform::SerialDevice& dev = LinkPort::device();
+    QString data;
+    if (dev.isOpen())
+        data = platform::fromWindows1252(dev.readAll());
+    logTraffic(data);
+
+    if (!data.isEmpty()) {
+        s.buffer += data;
+        Module1::gLastRxTime = nowMs();
+    } else if (s.buffer.size() >= 4) {
+        if (endsAtPrompt(s.buffer)) {
+            Module1::gLinkState = Module1::LinkReplyComplete;
+            Module1::gSession->setMesConnected(true);
+        }
+        if (s.buffer.startsWith(QLatin1String("tr ")))
+            Module1::gLinkState = Module1::LinkReplyComplete;
+    }
+
+    // Measured on the monotonic clock, so midnight or a clock change between
+    // the last data and now makes no difference.
+    if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
+        if (!terminalVisible())
+            reportDisconnect();
+        Module1::gLinkState = Module1::LinkReplyComplete;
+    }
+}
+
+QString terminalText(const QString& buffer)
+{
+    const qsizetype crlf = buffer.indexOf(QLatin1String("\r\n"));
+    QString t = crlf < 0 ? QString() : buffer.mid(crlf + 2);
+    t.remove(QChar(2));
+    t.remove(QChar(3));
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('\n') && (i == 0 || t.at(i - 1) != QLatin1Char('\r')))
+            continue;
+        out += t.at(i);
+    }
+    return out;
+}
+
+void stepReplyComplete()
+{
+    State& s = st();
+    const bool terminal = terminalVisible();
+    if (terminal && hookStore().appendToTerminal)
+        hookStore().appendToTerminal(terminalText(s.buffer));
+
+    // The notices ride on the reply to "st -l"; they are read even while the
+    // terminal window owns the link.
+    if (s.buffer.left(7) == QLatin1String("st -l\r\n")) {
+        if (hookStore().checkNotices)
+            hookStore().checkNotices(s.buffer);
+        if (hookStore().handleCommEvent)
+            hookStore().handleCommEvent();
+    }
+
+    Module1::gLinkState = Module1::LinkIdle;
+    if (terminal)
+        return;
+
+    const QString reply = s.buffer;
+    try {
+        ReplyDispatch::Dispatch(reply);
+    } catch (...) {
+        // A parser failure must never leave the pump stuck in processing.
+        Module1::gLinkState = Module1::LinkIdle;
+    }
+
+    switch (Module1::gLinkState) {
+    case Module1::LinkReceiving:
+        // Only the echo so far. Collect once more, with a fresh silence
+        // window; a second echo alone means the answer is not coming.
+        if (s.echoOnlyRetries == 0) {
+            ++s.echoOnlyRetries;
+            Module1::gLastRxTime = nowMs();
+        } else {
+            Module1::gLinkState = Module1::LinkIdle;
+            reportDisconnect();
+        }
+        break;
+    case Module1::LinkUploading:
+    case Module1::LinkIdle:
+        break;
+    default:
+        Module1::gLinkState = Module1::LinkIdle;
+        break;
+    }
+}
+
+QString readUploadFile(const QString& name)
+{
+    const QString folder = hookStore().sentItemsDir ? hookStore().sentItemsDir() : QString();
+    if (folder.isEmpty())
+        return QString();
+    QFile f(platform::dataFile(folder, name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return platform::fromWindows1252(f.readAll());
+}
+
+void progress(int value, int maximum)
+{
+    if (hookStore().setTransferProgress)
+        hookStore().setTransferProgress(value, maximum);
+}
+
+void beginUpload()
+{
+    State& s = st();
+    Upload& u = s.upload;
+    s.receiveArmed = false;
+    u = Upload{};
+    u.active = true;
+    // Only the file this pump announced in the "tr " line it sent; whatever
+    // name the echo carries is not trusted.
+    const QString name = s.announcedName;
+    s.announcedName.clear();
+    if (!name.isEmpty()) {
+        if (Module1::gUploadFromMemory) {
+            u.text = Module1::gUploadText;
+            u.fromMemory = true;
+            ReplyDispatch::showForm(QStringLiteral("WaitForm"));
+        } else {
+            u.text = readUploadFile(name);
+        }
+    }
+    const int rounds = roundHalfEven(int(u.text.size()), kPieceSize);
+    u.maximum = (1 + rounds) * kPieceSize;
+    u.lastPass = 1 + rounds;
+    progress(1, u.maximum);
+    if (!u.fromMemory)
+        ReplyDispatch::showForm(kTransferForm);
+    u.firstPieceAt = nowMs() + kFirstPieceDelayMs;
+}
+
+void finishUpload()
+{
+    State& s = st();
+    Upload& u = s.upload;
+    ReplyDispatch::hideForm(kTransferForm);
+    if (u.fromMemory) {
+        Module1::gUploadFromMemory = false;
+        Module1::gUploadText.clear();
+    }
+    u = Upload{};
+    s.buffer.clear();
+    Module1::gLinkState = Module1::LinkReceiving;
+    s.receiveArmed = true;
+    Module1::gLastRxTime = nowMs();
+}
+
+void abandonUpload()
+{
+    State& s = st();
+    ReplyDispatch::hideForm(kTransferForm);
+    if (s.upload.fromMemory) {
+        Module1::gUploadFromMemory = false;
+        Module1::gUploadText.clear();
+    }
+    s.upload = Upload{};
+}
+
+// One piece per tick; the closing reply is collected afterwards.
+void stepUploading()
+{
+    State& s = st();
+    Upload& u = s.upload;
+    if (!u.active) {
+        beginUpload();
+        return;
+    }
+    if (nowMs() < u.firstPieceAt)
+        return;
+    const int i = u.pass;
+    progress(i * kPieceSize, u.maximum);
+    // Pieces are written unframed and never logged.
+    writeToPort(u.text.mid(qsizetype(i) * kPieceSize, kPieceSize));
+    if (!Module1::gSession->MesConnected())
+        u.lastPass = i;
+    if (i >= u.lastPass)
+        finishUpload();
+    else
+        ++u.pass;
+}
+
+void updateDebugLabels()
+{
+    State& s = st();
+    if (!Module1::gDebugMode)
+        return;
+    s.debugStars = s.debugStars >= 5 ? 1 : s.debugStars + 1;
+    if (hookStore().showDebugLabels)
+        hookStore().showDebugLabels(Module1::gCommandQueue, QStringLiteral("T1: ") + QString(s.debugStars, QLatin1Char('*')));
+}
+
+} // namespace
+
+void tick()
+{
+    State& s = st();
+    if (s.inTick)
+        return;
+    s.inTick = true;
+    updateDebugLabels();
+
+    // Data waiting while idle is a reply of its own (unsolicited text); it
+    // raises the receive event the serial control would have raised.
+    if (Module1::gLinkState == Module1::LinkIdle && s.receiveArmed) {
+        platform::SerialDevice& dev = LinkPort::device();
+        if (dev.isOpen() && dev.bytesAvailable() > 0)
+            OnComm(platform::CommEvReceive);
+    }
+
+    switch (Module1::gLinkState) {
+    case Module1::LinkIdle:
+        stepIdle();
+        break;
+    case Module1::LinkReceiving:
+        stepReceiving();
+        break;
+    case Module1::LinkReplyComplete:
+        stepReplyComplete();
+        break;
+    case Module1::LinkUploading:
+        stepUploading();
+        break;
+    default:
+        Module1::gLinkState = Module1::LinkIdle;
+        break;
+    }
+    // An upload abandoned from outside (the transceiver lost between two
+    // pieces) ends here: its window goes and the printed text is dropped.
+    if (Module1::gLinkState != Module1::LinkUploading && s.upload.active)
+        abandonUpload();
+    s.inTick = false;
+}
+
+void OnComm(int event)
+{
+    State& s = st();
+    // Receive events are wanted only while idle or waiting for the first data
+    // of a reply; a complete reply is processed first and an upload finishes.
+    if (event != platform::CommEvReceive || !s.receiveArmed)
+        return;
+    if (Module1::gLinkState == Module1::LinkIdle) {
+        // Unsolicited text is a reply of its own.
+        s.buffer.clear();
+        s.announcedName.clear();
+    } else if (Module1::gLinkState != Module1::LinkReceiving) {
+        return;
+    }
+    Module1::gLinkState = Module1::LinkReceiving;
+    s.receiveArmed = false;
+}
+
+QString replyBuffer()
+{
+    return st().buffer;
+}
+
+void reset()
+{
+    st() = State{};
+    Module1::gLinkState = Module1::LinkIdle;
+    Module1::gLastRxTime = nowMs();
+}
+
+Hooks& hooks()
+{
+    return hookStore();
+}
+
+void resetHooks()
+{
+    hookStore() = Hooks{};
+}
+
+} // namespace LinkPump

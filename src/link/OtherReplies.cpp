@@ -1,0 +1,292 @@
+#include "link/OtherReplies.h"
+
+#include "core/CConfiguration.h"
+#include "core/MessageQueue.h"
+#include "core/ResourceStrings.h"
+#include "link/CSession.h"
+#include "link/ReplyDispatch.h"
+#include "link/ReplyText.h"
+#include "link/SessionHooks.h"
+
+#include <QLocale>
+
+using LinkSession::ReplyParseFailure;
+using LinkText::find;
+using LinkText::kCrLf;
+using LinkText::kEtx;
+using LinkText::kStx;
+using LinkText::mid;
+
+namespace {
+
+const QString kWaitForm = QStringLiteral("WaitForm");
+
+// The runtime's numbers for the failures these parsers report.
+ReplyParseFailure missingTerminator()
+{
+    return {5, QStringLiteral("Invalid procedure call or argument")};
+}
+
+ReplyParseFailure overflow()
+{
+    return {6, QStringLiteral("Overflow")};
+}
+
+void queueFailure(const char* procedure, const ReplyParseFailure& f)
+{
+    Module1::QueueMessageBox(QStringLiteral("(%1) Error '%2': %3.")
+                                 .arg(QLatin1String(procedure), QString::number(f.number), f.description),
+                             QStringLiteral("Error %1").arg(f.number), 0);
+}
+
+const char* const kRegionCombos[] = {"AORWCombo", "AORECombo", "PORCombo", "IORCombo"};
+
+QString regionLabel(int region)
+{
+    return QStringLiteral("ocean %1").arg(region);
+}
+
+void setRegionCombo(int region, const QString& lesId)
+{
+    LinkSession::setComboText(QStringLiteral("Option112Form"), QLatin1String(kRegionCombos[region]),
+                              LinkSession::lesDisplayName(lesId));
+}
+
+// Land-mobile form: each region's value starts 15 characters into its label
+// line and ends at ETX.
+void landMobileForm(const QString& reply)
+{
+    for (int region = 0; region < 4; ++region) {
+        const int p = find(reply, regionLabel(region));
+        if (!p)
+            continue;
+        const int e = find(reply, QString(kEtx), p + 15);
+        if (!e)
+            throw missingTerminator();
+        setRegionCombo(region, mid(reply, p + 15, e - (p + 15)));
+    }
+}
+
+// Alert-LES form: the maritime distress-alert LES of each region, stored in
+// the configuration; it fills no list.
+void alertLesForm(const QString& reply)
+{
+    for (int region = 0; region < 4; ++region) {
+        const int p = find(reply, regionLabel(region));
+        if (!p)
+            throw missingTerminator();
+        const int s = find(reply, QString(kStx), p);
+        if (s <= 15)
+            continue;
+        const int e = find(reply, QString(kEtx), s + 1);
+        if (!e)
+            throw missingTerminator();
+        const QString value = mid(reply, s + 1, e - s - 1);
+        double number = 0;
+        if (!LinkText::readNumber(value, &number))
+            continue;
+        qint16 lesId = 0;
+        if (!LinkText::readInt16(value, &lesId))
+            throw overflow();
+        Module1::gConfiguration->SetDistressGenLes(OceanRegion(region), lesId);
+    }
+}
+
+// List form: "LES IDs           : 101, 102, 210, 305" in region order.
+void listForm(const QString& reply)
+{
+    const QString label = QStringLiteral("LES IDs           : ");
+    const int p = find(reply, label);
+    if (!p)
+        return;
+    int start = p + int(label.size());
+    for (int region = 0; region < 4; ++region) {
+        const int end = find(reply, region < 3 ? QStringLiteral(",") : QStringLiteral("\r"), start);
+        if (!end)
+            throw missingTerminator();
+        setRegionCombo(region, mid(reply, start, end - start));
+        start = end + 2;
+    }
+}
+
+void showOption112FormWhenAsked()
+{
+    if (!Module1::gShowOption112Form)
+        return;
+    ReplyDispatch::hideFormIfVisible(kWaitForm);
+    ReplyDispatch::showForm(QStringLiteral("Option112Form"));
+    Module1::gShowOption112Form = false;
+}
+
+struct NatureRow {
+    const char* landWord;
+    const char* maritimeWord;
+    const char* nature;
+};
+// The transceiver names a nature by its land-mobile or its maritime word;
+// a later row wins.
+const NatureRow kNatures[] = {
+    {"Unspecified", nullptr, "Unspecified"},
+    {"Ambulance", "Explosion", "Ambulance"},
+    {"Fire", "Flooding", "Fire"},
+    {"Police", "Collision", "Police"},
+    {"Hijack", "Grounding", "Hijack"},
+    {"attack", "Listing", "Under attack/threat of attack"},
+    {"Danger", "Sinking", "Dangerous cargo leak/spill"},
+    {"Accident", "Disabled and adrift", "Accident"},
+    {"Vehicle breakdown", "Abandoning ship", "Vehicle breakdown"},
+    {"Severe weather", "Require assistance", "Severe weather"},
+};
+
+} // namespace
+
+void Module1::SetDistressTestMode(bool on)
+{
+    LinkSession::setMenuEnabled(QStringLiteral("DistressTestModeMenu"), true);
+    LinkSession::setMenuChecked(QStringLiteral("DistressTestModeMenu"), on);
+    gShowDistressModeForm = on;
+    gSession->setInDistressTestMode(on);
+}
+
+void Module1::ParseDistressModeReply(const QString& reply)
+{
+    CSession& s = *gSession;
+    const bool notImplemented = reply.contains(QLatin1String("NOT implemented"), Qt::CaseInsensitive);
+    if (notImplemented && reply.startsWith(QLatin1String("se -q\r\n"))) {
+        // The poll's plain query on a model without test mode: nothing to do.
+        return;
+    }
+    if (notImplemented) {
+        SetDistressTestMode(false);
+        ReplyDispatch::hideForm(kWaitForm);
+        QueueMessageBox(ResourceStrings::text(104), ResourceStrings::text(12), 0);
+        LinkSession::setMenuEnabled(QStringLiteral("DistressTestModeMenu"), false);
+        return;
+    }
+    if (reply.contains(QLatin1String("Distress functionality enabled"))) {
+        if (s.InDistressTestMode())
+            SetDistressTestMode(false);
+        return;
+    }
+    if (reply.contains(QLatin1String("Illegal argument"))) {
+        ReplyDispatch::hideForm(kWaitForm);
+        if (s.InDistressTestMode())
+            SetDistressTestMode(false);
+        QueueMessageBox(QStringLiteral("Distress test mode not supported"), QStringLiteral("Info"), 0);
+        return;
+    }
+    if (reply.contains(QLatin1String("Distress functionality disabled"))) {
+        if (!s.InDistressTestMode())
+            SetDistressTestMode(true);
+        return;
+    }
+    if (reply.startsWith(QLatin1String("se -q 0\r\n"))) {
+        ReplyDispatch::hideForm(kWaitForm);
+        SetDistressTestMode(false);
+        return;
+    }
+    if (reply.startsWith(QLatin1String("se -q 1\r\n"))) {
+        ReplyDispatch::hideForm(kWaitForm);
+        SetDistressTestMode(true);
+    }
+}
+
+void UsefullRoutines::ExtractOption112Les(const QString& reply)
+{
+    try {
+        if (reply.contains(QLatin1String("\r\nLand Mobile"), Qt::CaseInsensitive)) {
+            landMobileForm(reply);
+        } else if (reply.contains(QLatin1String("\r\nAlert LES"), Qt::CaseInsensitive)) {
+            alertLesForm(reply);
+            return;
+        } else if (reply.contains(QLatin1String("LES IDs"), Qt::CaseInsensitive)) {
+            listForm(reply);
+        } else {
+            return;
+        }
+        showOption112FormWhenAsked();
+    } catch (const ReplyParseFailure& f) {
+        queueFailure("ExtractOption112Les", f);
+    }
+}
+
+QString OtherReplies::natureOfDistress(const QString& natureText)
+{
+    QString nature;
+    for (const NatureRow& row : kNatures) {
+        if (natureText.contains(QLatin1String(row.landWord))
+            || (row.maritimeWord && natureText.contains(QLatin1String(row.maritimeWord))))
+            nature = QLatin1String(row.nature);
+    }
+    return nature;
+}
+
+void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
+{
+    try {
+        // A reply without a label leaves its list as it is.
+        const QString stationLabel = QStringLiteral("Land Station number      : ");
+        const int l = find(reply, stationLabel);
+        if (l) {
+            // The character right behind the label (STX) is skipped.
+            const QString station = mid(reply, l + int(stationLabel.size()) + 1, 3);
+            LinkSession::setComboText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("Combo1"),
+                                      LinkSession::lesDisplayName(station));
+        }
+        const int m = find(reply, QStringLiteral("aritime "));
+        if (!m)
+            return;
+        const QString nature = OtherReplies::natureOfDistress(mid(reply, m + 8));
+        if (nature.isEmpty())
+            return;
+        LinkSession::setComboText(QStringLiteral("Option112Form"), QStringLiteral("DistressNatureCombo"), nature);
+        LinkSession::setComboText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
+                                  nature);
+    } catch (const ReplyParseFailure& f) {
+        queueFailure("ExtractNatureOfDistress", f);
+    }
+}
+
+void Module1::ParseLinkTestReply(const QString& reply)
+{
+    const int p = find(reply, QStringLiteral("Latest Link Test results"));
+    const int t = p ? find(reply, QStringLiteral("Test at UTC"), p) : 0;
+    const int r = t ? find(reply, kCrLf, t) : 0;
+    if (r) {
+        // Through the line break that ends the "Test at UTC" line and one character more.
+        gReplyText = LinkText::withoutStxEtx(mid(reply, p, r + 3 - p));
+        LinkSession::setLinkTestResult(gReplyText);
+    }
+    if (reply.contains(QLatin1String("No test results available"), Qt::CaseInsensitive))
+        LinkSession::setLinkTestResult(QStringLiteral("No LINK Test results available"));
+    ReplyDispatch::hideFormIfVisible(kWaitForm);
+    ReplyDispatch::showForm(QStringLiteral("LinkTestForm"));
+}
+
+QString OtherReplies::utcTimeText(const QString& reply)
+{
+    const int p = LinkText::findCase(reply, QStringLiteral("ti u\r\n"));
+    if (!p)
+        return {};
+    QString value = mid(reply, p + 8, 18);
+    value.remove(u'\r');
+    value.remove(u'\n');
+    const QString yy = mid(value, 1, 2);
+    const QString month = mid(value, 4, 2);
+    const QString day = mid(value, 7, 2);
+    const QString hour = mid(value, 11, 2);
+    const QString minute = mid(value, 14, 2);
+    const qint64 m = LinkText::leadingNumber(month);
+    // An error notice in place of the time has no month: no date to insert.
+    if (m < 1 || m > 12)
+        return {};
+    const QString year = (LinkText::leadingNumber(yy) >= 80 ? QStringLiteral("19") : QStringLiteral("20")) + yy;
+    return day + QStringLiteral(". ") + QLocale().monthName(int(m), QLocale::LongFormat) + u' ' + year + u' ' + hour
+           + u':' + minute;
+}
+
+void Module1::InsertUtcTimeReply(const QString& reply)
+{
+    LinkSession::insertToEditor(QStringLiteral("UTC Time: ") + OtherReplies::utcTimeText(reply) + kCrLf);
+    ReplyDispatch::hideForm(kWaitForm);
+}

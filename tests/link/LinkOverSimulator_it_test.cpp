@@ -1,0 +1,113 @@
+// The whole link on a real line: the pump, driven by a timer as the main
+// window drives it, talks through the serial adapter to the simulator and
+// hands the replies to the program's parsers.
+#include "link/CSession.h"
+#include "link/LinkFixture.h"
+#include "link/LinkSessionHandlers.h"
+#include "link/SessionHooks.h"
+#include "platform/QtSerialDevice.h"
+#include "support/ScopedComPorts.h"
+#include "support/SimulatorProcess.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using testing_support::SimulatorProcess;
+using testing_support::waitUntil;
+
+namespace {
+
+class LinkOverSimulatorTest : public testing_support::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        link_testing::resetLinkGlobals();
+        LinkSession::resetHooks();
+        Module1::gConfiguration->DataPath = data.path();
+        LinkSessionHandlers::registerHandlers();
+        LinkPump::hooks().sentItemsDir = [this] { return data.file(QStringLiteral("Sent items")); };
+        LinkPort::setDevice(&device);
+        device.onEvent = [](int event) { LinkPump::OnComm(event); };
+        // The main window's Timer1.
+        timer1.setInterval(60);
+        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
+    }
+    void TearDown() override
+    {
+        timer1.stop();
+        device.onEvent = nullptr;
+        LinkPort::setDevice(nullptr);
+        LinkSession::resetHooks();
+        link_testing::resetLinkGlobals();
+    }
+    void startSimulator(const QByteArray& scenario)
+    {
+        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
+        ports.map(1, sim.ptyPath());
+        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
+        timer1.start();
+    }
+    bool runUntilIdle()
+    {
+        return waitUntil(
+            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
+    }
+
+    testing_support::ScopedComPorts ports;
+    SimulatorProcess sim;
+    platform::QtSerialDevice device;
+    QTimer timer1;
+};
+
+TEST_F(LinkOverSimulatorTest, StatusQueriesFillTheSession)
+{
+    startSimulator(R"({"persona": "q726c", "status": {"signal": 5, "tdmOrigin": "312"}})");
+    Module1::QueueCommand(QStringLiteral("st -v"), false, false);
+    Module1::QueueCommand(QStringLiteral("st -i"), false, false);
+    Module1::QueueCommand(QStringLiteral("st -w"), false, false);
+    ASSERT_TRUE(waitUntil([] { return Module1::gSession->SignalStrength() == 5; }, 10000)) << sim.conversation().toStdString();
+    ASSERT_TRUE(runUntilIdle());
+
+    EXPECT_TRUE(Module1::gSession->MesConnected());
+    EXPECT_EQ(Module1::gSession->ProductModel(), 11);
+    EXPECT_EQ(Module1::gSession->SolasType(), 3);
+    EXPECT_EQ(Module1::gSession->CurrentOcean(), 3);
+    EXPECT_EQ(sim.sentByProgram(), QByteArray("st -v\r\nst -i\r\nst -w\r\n"));
+}
+
+TEST_F(LinkOverSimulatorTest, UploadArrivesWithItsAnnouncedSize)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 250; ++i)
+        text += "Line " + QByteArray::number(i) + " of the message\r\n";
+    text.truncate(250);
+    data.write(QStringLiteral("Sent items/OUT12345.TXT"), text);
+
+    QString listing;
+    ReplyDispatch::hooks().checkUploadedFileSize = [&](const QString& reply, const QString&, qint32) {
+        listing = reply;
+        return true;
+    };
+    startSimulator(QByteArray());
+    // An upload goes on only while the transceiver counts as connected: the
+    // first reply that ends at a prompt makes it so.
+    Module1::QueueCommand(QStringLiteral("st -v"), false, false);
+    // The send pipeline's "tr" line carries its own line end: the empty line
+    // behind it answers the transceiver's prompt after the upload.
+    Module1::QueueCommand(QStringLiteral("tr OUT12345.TXT -b 250\r\n"), true, false);
+    Module1::AddPendingUpload(QStringLiteral("OUT12345.TXT"), 250);
+    Module1::QueueCommand(QStringLiteral("ls OUT12345.TXT"), true, false);
+    ASSERT_TRUE(waitUntil([&] { return !listing.isEmpty(); }, 10000)) << sim.conversation().toStdString();
+    ASSERT_TRUE(runUntilIdle());
+
+    EXPECT_TRUE(sim.pieces('#').contains("stored OUT12345.TXT, 250 bytes")) << sim.conversation().toStdString();
+    EXPECT_EQ(sim.sentByProgram(), "st -v\r\ntr OUT12345.TXT -b 250\r" + text + "\r\nls OUT12345.TXT\r\n");
+    const qsizetype name = listing.indexOf(QStringLiteral("OUT12345"), listing.indexOf(QStringLiteral("\r\n")));
+    ASSERT_GT(name, 0) << listing.toStdString();
+    EXPECT_EQ(listing.mid(name + 16, 8).trimmed(), QStringLiteral("250"));
+    EXPECT_FALSE(Module1::IsTransferPending());
+}
+
+} // namespace

@@ -1,0 +1,419 @@
+#include "LinkFixture.h"
+
+#include "platform/TextCodec.h"
+
+#include <QDir>
+
+namespace {
+
+using link_testing::LinkTest;
+
+class LinkPumpTest : public LinkTest {
+protected:
+    // Records every reply that reaches `row`.
+    void watchRow(int row)
+    {
+        ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
+    }
+    void writeSentItem(const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+        data.write(QStringLiteral("Sent items/") + name, bytes);
+    }
+    QList<QPair<int, QString>> rowsRun;
+};
+
+TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
+{
+    Module1::QueueCommand(QStringLiteral("st -w"), false, false);
+    Module1::QueueCommand(QStringLiteral("st -s"), false, false);
+    EXPECT_FALSE(Module1::QueueCommand(QStringLiteral("st -w"), false, false));
+    Module1::QueueCommand(QStringLiteral("st -w"), true, false);
+    Module1::QueueCommand(QStringLiteral("ro"), false, true);
+
+    const QStringList expected{QStringLiteral("\r\n"), QStringLiteral("ro\r\n"), QStringLiteral("st -w\r\n"),
+                               QStringLiteral("st -s\r\n"), QStringLiteral("st -w\r\n")};
+    for (const QString& line : expected) {
+        SCOPED_TRACE(line.toStdString());
+        step();
+        ASSERT_EQ(written(), line);
+        port.inject(line + QStringLiteral("OK\r\n: "));
+        // Read, one quiet tick, processing: nothing else goes out meanwhile.
+        steps(3);
+        ASSERT_EQ(written(), QString());
+    }
+    step();
+    EXPECT_EQ(written(), QString());
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    EXPECT_TRUE(Module1::gSession->MesConnected());
+}
+
+TEST_F(LinkPumpTest, ReplySplitAtAnyByteIsCollectedWhole)
+{
+    watchRow(6);
+    const QString reply = QStringLiteral("st -s\r\nSignal: 3\r\n> ");
+    for (int k = 1; k < reply.size(); ++k) {
+        SCOPED_TRACE(k);
+        rowsRun.clear();
+        Module1::gCommandQueue = QStringLiteral("st -s\r\n");
+        step();
+        ASSERT_EQ(written(), QStringLiteral("st -s\r\n"));
+        port.inject(reply.left(k));
+        step();
+        port.inject(reply.mid(k));
+        steps(3);
+        ASSERT_EQ(rowsRun.size(), 1);
+        EXPECT_EQ(rowsRun.at(0).second, reply);
+        EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    }
+}
+
+TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
+{
+    watchRow(6);
+    Module1::gCommandQueue = QStringLiteral("st -s\r\n");
+    step();
+    port.inject(QStringLiteral("st -s\r\nSignal: "));
+    steps(3);
+    ASSERT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(rowsRun.at(0).second, QStringLiteral("st -s\r\nSignal: "));
+
+    // The rest arrives while idle: a reply of its own, without echo.
+    port.inject(QStringLiteral("3\r\n> "));
+    steps(2);
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
+    EXPECT_EQ(LinkPump::replyBuffer(), QStringLiteral("3\r\n> "));
+    step();
+    EXPECT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(LinkPumpTest, UnsolicitedTextWhileIdleReachesTheContentRows)
+{
+    watchRow(49);
+    step();
+    port.inject(QStringLiteral("\r\nStarting application program.\r\n: "));
+    steps(3);
+    ASSERT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(rowsRun.at(0).second, QStringLiteral("\r\nStarting application program.\r\n: "));
+    EXPECT_EQ(written(), QString());
+}
+
+struct SilenceCase {
+    const char* name;
+    const char* answer; // what the transceiver sends after the line, then nothing
+    QTime wallStart;
+};
+
+class SilenceTest : public LinkTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(SilenceTest, EndsTheReplyAfterFourSecondsAndReportsTheLoss)
+{
+    const SilenceCase& c = GetParam();
+    clock.setNow(QDateTime(QDate(2026, 12, 14), c.wallStart));
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    qint64 lastData = clock.monotonicMs();
+    if (*c.answer) {
+        port.inject(QString::fromLatin1(c.answer));
+        step();
+        lastData = clock.monotonicMs();
+    }
+    int guard = 0;
+    while (Module1::gLinkState == Module1::LinkReceiving && guard++ < 200)
+        step();
+    const qint64 elapsed = clock.monotonicMs() - lastData;
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
+    EXPECT_GE(elapsed, 3500);
+    EXPECT_LE(elapsed, 4600);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(LinkPump::replyBuffer(), QString::fromLatin1(c.answer));
+    step();
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilenceTest,
+    ::testing::Values(SilenceCase{"NoAnswer", "", QTime(12, 0)},
+                      // Too short to count as ending at a prompt.
+                      SilenceCase{"ThreeCharacterReplyWithPrompt", "a: ", QTime(12, 0)},
+                      SilenceCase{"EchoWithoutPrompt", "st -w\r\nStatus", QTime(12, 0)},
+                      SilenceCase{"LastDataJustBeforeMidnight", "st -w\r\n", QTime(23, 59, 58)}),
+    [](const ::testing::TestParamInfo<SilenceCase>& row) { return std::string(row.param.name); });
+
+TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
+{
+    QString text;
+    for (int i = 0; i < 250; ++i)
+        text += QChar(i == 7 ? QChar(0xE9) : QChar('a' + i % 26));
+    writeSentItem(QStringLiteral("26121401.out"), platform::toWindows1252(text));
+    Module1::gSession->setMesConnected(true);
+    Module1::QueueCommand(QStringLiteral("tr 26121401.out -b 250\r\n"), true, false);
+
+    step();
+    const qint64 sentAt = clock.monotonicMs();
+    EXPECT_EQ(written(), QStringLiteral("tr 26121401.out -b 250\r")); // CR alone
+    port.inject(QStringLiteral("tr 26121401.out -b 250\r\n"));
+    while (clock.monotonicMs() + kTickMs < sentAt + 500) {
+        step();
+        ASSERT_GT(port.bytesAvailable(), 0) << "echo read too early";
+    }
+    step();
+    EXPECT_EQ(port.bytesAvailable(), 0);
+    EXPECT_LE(clock.monotonicMs() - sentAt, 560);
+
+    step(); // quiet: an upload echo needs no prompt
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
+    step(); // dispatched
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    step(); // the upload starts; the first piece waits 0.1 s
+    EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
+    EXPECT_EQ(written(), QString());
+    step();
+    EXPECT_EQ(written(), QString());
+
+    const QByteArray bytes = platform::toWindows1252(text);
+    step();
+    EXPECT_EQ(port.takeWritten(), bytes.mid(0, 100));
+    step();
+    EXPECT_EQ(port.takeWritten(), bytes.mid(100, 100));
+    step();
+    EXPECT_EQ(port.takeWritten(), bytes.mid(200, 50));
+    step(); // pass 3 writes nothing and ends the upload
+    EXPECT_EQ(port.takeWritten(), QByteArray());
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+    EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));
+    const QList<QPair<int, int>> expectedProgress{{1, 300}, {0, 300}, {100, 300}, {200, 300}, {300, 300}};
+    EXPECT_EQ(progress, expectedProgress);
+
+    // The closing reply, then the empty line the upload command left behind.
+    port.inject(QStringLiteral("\r\nFile received\r\n: "));
+    steps(4);
+    EXPECT_EQ(written(), QStringLiteral("\r\n"));
+}
+
+TEST_F(LinkPumpTest, UploadFromMemoryUsesTheTextAndClearsIt)
+{
+    Module1::gUploadFromMemory = true;
+    Module1::gUploadText = QStringLiteral("PRINT ME");
+    Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 8"), true, false);
+    step();
+    written();
+    port.inject(QStringLiteral("tr kestprnt.txt -b 8\r\n"));
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
+        step();
+    guard = 0;
+    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
+        step();
+    EXPECT_EQ(written(), QStringLiteral("PRINT ME"));
+    EXPECT_FALSE(Module1::gUploadFromMemory);
+    EXPECT_TRUE(Module1::gUploadText.isEmpty());
+    EXPECT_TRUE(windowLog.contains(QStringLiteral("show WaitForm")));
+    EXPECT_FALSE(windowLog.contains(QStringLiteral("show MSG_Transfer")));
+}
+
+struct UploadNameCase {
+    const char* name;
+    const char* sentLine;
+    const char* echo;
+    const char* expectedUpload;
+};
+
+class UploadNameTest : public LinkPumpTest, public ::testing::WithParamInterface<UploadNameCase> {};
+
+TEST_P(UploadNameTest, UploadsOnlyThePlainNameItAnnounced)
+{
+    const UploadNameCase& c = GetParam();
+    writeSentItem(QStringLiteral("26121401.out"), "AAAAA");
+    writeSentItem(QStringLiteral("26121402.out"), "BBBBB");
+    data.write(QStringLiteral("secret.txt"), "SECRET");
+    Module1::QueueCommand(QString::fromLatin1(c.sentLine), true, false);
+    step();
+    written();
+    port.inject(QString::fromLatin1(c.echo));
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
+        step();
+    ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    guard = 0;
+    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
+        step();
+    EXPECT_EQ(written(), QString::fromLatin1(c.expectedUpload));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UploadNameTest,
+    ::testing::Values(
+        UploadNameCase{"AnnouncedName", "tr 26121401.out -b 5", "tr 26121401.out -b 5\r\n", "AAAAA"},
+        UploadNameCase{"NameInEchoIgnored", "tr 26121401.out -b 5", "tr 26121402.out -b 5\r\n", "AAAAA"},
+        UploadNameCase{"PathInEchoIgnored", "tr 26121401.out -b 5", "tr ../secret.txt -b 5\r\n", "AAAAA"},
+        UploadNameCase{"ParentFolderRefused", "tr ../secret.txt -b 6", "tr ../secret.txt -b 6\r\n", ""},
+        UploadNameCase{"AbsolutePathRefused", "tr /etc/hostname -b 6", "tr /etc/hostname -b 6\r\n", ""},
+        UploadNameCase{"BackslashRefused", "tr ..\\secret.txt -b 6", "tr ..\\secret.txt -b 6\r\n", ""},
+        UploadNameCase{"MissingFileUploadsNothing", "tr 26121409.out -b 5", "tr 26121409.out -b 5\r\n", ""},
+        // A "tr " text the pump never asked for uploads nothing.
+        UploadNameCase{"UnannouncedEcho", "st -w", "tr 26121401.out -b 5\r\n", ""}),
+    [](const ::testing::TestParamInfo<UploadNameCase>& row) { return std::string(row.param.name); });
+
+struct EchoOnlyCase {
+    const char* name;
+    const char* command;
+    int row;
+    int reportKind;
+};
+
+class EchoOnlyTest : public LinkPumpTest, public ::testing::WithParamInterface<EchoOnlyCase> {
+protected:
+    void SetUp() override
+    {
+        LinkPumpTest::SetUp();
+        Module1::gPosReportKind = GetParam().reportKind;
+        watchRow(GetParam().row);
+        Module1::QueueCommand(QString::fromLatin1(GetParam().command), true, false);
+        Module1::QueueCommand(QStringLiteral("st -w"), true, false);
+        step();
+        EXPECT_EQ(written(), QString::fromLatin1(GetParam().command) + QStringLiteral("\r\n"));
+        port.inject(QString::fromLatin1(GetParam().command) + QStringLiteral("\r\n"));
+        step();
+    }
+};
+
+TEST_P(EchoOnlyTest, CollectsOnceMoreThenGivesUpWithOneLossReport)
+{
+    const qint64 echoAt = clock.monotonicMs();
+    QString out;
+    int guard = 0;
+    while (out.isEmpty() && guard++ < 400) {
+        step();
+        out = written();
+    }
+    EXPECT_EQ(out, QStringLiteral("st -w\r\n"));
+    // Two silence windows: the echo's own and the one more collection.
+    EXPECT_GE(clock.monotonicMs() - echoAt, 8000);
+    EXPECT_LE(clock.monotonicMs() - echoAt, 9500);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_TRUE(rowsRun.isEmpty());
+}
+
+TEST_P(EchoOnlyTest, AnswerArrivingDuringTheSecondCollectionIsParsedWhole)
+{
+    int guard = 0;
+    while (disconnects == 0 && guard++ < 100)
+        step();
+    steps(2); // dispatched as an echo alone: collecting again
+    ASSERT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+    port.inject(QStringLiteral("Name   DNID\r\n1 stored\r\n: "));
+    steps(3);
+    ASSERT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(rowsRun.at(0).second,
+              QString::fromLatin1(GetParam().command) + QStringLiteral("\r\nName   DNID\r\n1 stored\r\n: "));
+    EXPECT_EQ(disconnects, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EchoOnlyTest,
+                         ::testing::Values(EchoOnlyCase{"DnidList", "st -d", 9, 0},
+                                           EchoOnlyCase{"ReportingPrograms", "pg -d", 46, 1}),
+                         [](const ::testing::TestParamInfo<EchoOnlyCase>& row) { return std::string(row.param.name); });
+
+TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
+{
+    visible.insert(QStringLiteral("TerminalModeForm"));
+    watchRow(4);
+    Module1::gCommandQueue = QStringLiteral("st -w\r\nst -l\r\nst -s\r\n");
+    step();
+    port.inject(QStringLiteral("st -w\r\nline\x02one\x03\r\nbare\nfeed\r\n: "));
+    steps(3);
+    EXPECT_EQ(terminalText, QStringList{QStringLiteral("lineone\r\nbarefeed\r\n: ")});
+    EXPECT_TRUE(rowsRun.isEmpty());
+
+    // The notices are read all the same.
+    step();
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Sent\r\n: "));
+    steps(3);
+    EXPECT_EQ(noticeReplies, QStringList{QStringLiteral("st -l\r\nINFO 82: Sent\r\n: ")});
+
+    // Silence is no lost transceiver while the operator works the line.
+    step();
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkIdle && guard++ < 100)
+        step();
+    EXPECT_GT(guard, 60);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(LinkPumpTest, TerminalModeShowsTheWindowWhenNothingIsQueued)
+{
+    Module1::gTerminalModeActive = true;
+    int focus = 0;
+    LinkPump::hooks().focusTerminal = [&] { ++focus; };
+    visible.insert(QStringLiteral("WaitForm"));
+    step();
+    EXPECT_EQ(windowLog, (QStringList{QStringLiteral("hide WaitForm"), QStringLiteral("show TerminalModeForm")}));
+    EXPECT_EQ(focus, 1);
+}
+
+TEST_F(LinkPumpTest, NoticeReplyGoesToTheNoticesBeforeTheDispatch)
+{
+    QStringList order;
+    LinkPump::hooks().checkNotices = [&](const QString&) { order << QStringLiteral("notices"); };
+    LinkPump::hooks().handleCommEvent = [&] { order << QStringLiteral("comm event"); };
+    ReplyDispatch::setHandler(49, [&](const QString&) { order << QStringLiteral("row 49"); });
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    port.inject(QStringLiteral("st -l\r\nStarting application program.\r\n: "));
+    steps(3);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("notices"), QStringLiteral("comm event"), QStringLiteral("row 49")}));
+}
+
+TEST_F(LinkPumpTest, CommLogHoldsExactlyTheTrafficButNotTheUploadedText)
+{
+    Module1::gCommLogging = true;
+    writeSentItem(QStringLiteral("26121401.out"), "abc");
+    Module1::QueueCommand(QStringLiteral("st -s"), false, false);
+    Module1::QueueCommand(QStringLiteral("tr 26121401.out -b 3"), true, false);
+    step();
+    port.inject(QStringLiteral("st -s\r\n3\r\n: "));
+    steps(4);
+    port.inject(QStringLiteral("tr 26121401.out -b 3\r\n"));
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
+        step();
+    guard = 0;
+    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
+        step();
+    port.inject(QStringLiteral("\r\nOK\r\n: "));
+    runUntilIdle(20);
+    EXPECT_EQ(data.read(QStringLiteral("CommLog.txt")),
+              QByteArray("st -s\r\nst -s\r\n3\r\n: tr 26121401.out -b 3\rtr 26121401.out -b 3\r\n\r\nOK\r\n: "));
+}
+
+TEST_F(LinkPumpTest, ClosedPortStillDrainsTheQueueOneLinePerSilence)
+{
+    port.close();
+    Module1::gCommandQueue = QStringLiteral("st -w\r\nst -s\r\n");
+    step();
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -s\r\n"));
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+    int guard = 0;
+    while (!Module1::gCommandQueue.isEmpty() && guard++ < 200)
+        step();
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_GE(clock.monotonicMs(), 4000);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(port.written, QByteArray());
+}
+
+TEST_F(LinkPumpTest, WriteFailureIsLoggedAndThePumpGoesOn)
+{
+    int commEvents = 0;
+    LinkPump::hooks().handleCommEvent = [&] { ++commEvents; };
+    port.writeFails = true;
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    EXPECT_EQ(commEvents, 1);
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+    EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt")).contains(" Error 8021: "));
+}
+
+} // namespace

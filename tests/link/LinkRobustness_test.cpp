@@ -1,0 +1,122 @@
+#include "LinkFixture.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace {
+
+using link_testing::LinkTest;
+
+// Every command the dispatch knows, so generated replies hit every row.
+const char* const kEchoes[] = {
+    "fx 1", "print kestprnt.txt -d", "st -a", "st -w", "st -m", "st -s", "st -i", "st -n", "st -d", "st -g",
+    "status -n", "st -v", "ru -g", "ti u", "ti l", "se -g", "se -p", "se -q", "se -e", "se", "se -x", "se -sn",
+    "se -z", "set -z", "se -z ", "se -p 1", "se -g 1", "se -f 1", "ro", "tr 26121401.out -b 250", "ls egc.*",
+    "st -e", "ty EGC.1", "del egc.1", "ls in.*", "st -r", "ty IN.1", "del in.1", "ls 26121401.out", "type R",
+    "pg -d 0", "pg -d", "rs", "stat -n", "se -m?", "se -m ALL_OCEANS", "tx 1", "st -l"};
+const char* const kFragments[] = {
+    "\r\n", ": ", "> ", " >", "\r", "\n", "\x02", "\x03", "INFO 80: failed", "ERROR 250: EGC only", "ERROR",
+    "Starting application program.", "at Frequency", "Name DNID(s) stored", "tr ", "ls ", "\xe9\xff\x80",
+    "POSFORMAT=ADS", "TZ=UTC+01", "   ", "12345678"};
+
+class LinkRobustnessTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+        data.write(QStringLiteral("Sent items/26121401.out"), QByteArray(250, 'x'));
+        // Parsers that answer prompts and queue follow-ups, as the real ones do.
+        ReplyDispatch::setHandler(11, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
+        ReplyDispatch::setHandler(36, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
+        ReplyDispatch::setHandler(37, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
+        ReplyDispatch::hooks().decodeEgcs = [](const QString& r) { return r.size() % 2 == 0; };
+        ReplyDispatch::hooks().checkUploadedFileSize = [](const QString& r, const QString&, qint32) { return r.size() % 3 != 0; };
+    }
+
+    QString generateReply(std::mt19937& rng)
+    {
+        std::uniform_int_distribution<int> pick(0, 99);
+        QString reply;
+        // The echo alone, which some rows take as "more to come".
+        if (pick(rng) < 5)
+            return QString::fromLatin1((rng() % 2) ? "st -d\r\n" : "pg -d\r\n");
+        if (pick(rng) < 80)
+            reply = QString::fromLatin1(kEchoes[rng() % std::size(kEchoes)]) + QStringLiteral("\r\n");
+        const int parts = int(rng() % 6);
+        for (int i = 0; i < parts; ++i) {
+            if (pick(rng) < 70) {
+                reply += QString::fromLatin1(kFragments[rng() % std::size(kFragments)]);
+            } else {
+                const int n = int(rng() % 40);
+                for (int k = 0; k < n; ++k)
+                    reply += QChar(ushort(rng() % 256));
+            }
+        }
+        // Mutations: cut short, drop or flip a character, double a piece.
+        const int m = pick(rng);
+        if (m < 15 && !reply.isEmpty())
+            reply.truncate(int(rng() % reply.size()));
+        else if (m < 30 && !reply.isEmpty())
+            reply.remove(int(rng() % reply.size()), 1);
+        else if (m < 45 && !reply.isEmpty())
+            reply[int(rng() % reply.size())] = QChar(ushort(rng() % 256));
+        else if (m < 55)
+            reply += reply.left(int(rng() % (reply.size() + 1)));
+        if (pick(rng) < 70)
+            reply += QStringLiteral("\r\n: ");
+        return reply;
+    }
+};
+
+TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
+{
+    std::mt19937 rng(20261214);
+    Module1::gSession->setMesConnected(true);
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        const int kind = int(rng() % 10);
+        if (kind < 6) {
+            const QString command = QString::fromLatin1(kEchoes[rng() % std::size(kEchoes)]);
+            if (command.startsWith(QLatin1String("tr ")))
+                Module1::AddPendingUpload(QStringLiteral("26121401.out"), 250);
+            Module1::QueueCommand(command, true, (rng() % 4) == 0);
+        }
+        Module1::gPosReportKind = int(rng() % 3);
+        Module1::gLesServicesRequested = (rng() % 2) == 0;
+        Module1::gUploadFromMemory = (rng() % 8) == 0;
+        Module1::gUploadText = QString(int(rng() % 300), QLatin1Char('p'));
+
+        // The answer arrives in random pieces over random ticks; some rounds
+        // get no answer at all.
+        step();
+        if (kind != 9) {
+            const QString reply = generateReply(rng);
+            int at = 0;
+            while (at < reply.size()) {
+                const int len = 1 + int(rng() % 20);
+                port.inject(reply.mid(at, len));
+                at += len;
+                steps(int(rng() % 3));
+            }
+        }
+        ASSERT_TRUE(runUntilIdle(1000)) << "pump stuck in state " << Module1::gLinkState;
+        port.takeWritten();
+    }
+}
+
+TEST_F(LinkRobustnessTest, DispatchSurvivesArbitraryText)
+{
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 5000; ++round) {
+        QString reply = generateReply(rng);
+        Module1::gLinkState = Module1::LinkIdle;
+        ReplyDispatch::Dispatch(reply);
+        EXPECT_TRUE(Module1::gLinkState == Module1::LinkIdle || Module1::gLinkState == Module1::LinkReceiving
+                    || Module1::gLinkState == Module1::LinkUploading);
+    }
+    Module1::gLinkState = Module1::LinkIdle;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The simulator's replies, fetched over the real serial adapter, read by the
+// program's own parsers: every persona and status value the simulator offers
+// must come out of the parsers as meant.
+#include "link/OtherReplies.h"
+#include "link/SessionTestSupport.h"
+#include "platform/QtSerialDevice.h"
+#include "support/ScopedComPorts.h"
+#include "support/SimulatorProcess.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::SimulatorProcess;
+using testing_support::waitUntil;
+
+namespace {
+
+class SimulatorRepliesTest : public session_test::SessionTest {
+protected:
+    void startSimulator(const QByteArray& scenario)
+    {
+        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
+        ports.map(1, sim.ptyPath());
+        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
+    }
+    // The whole reply to `command`, from its echo to the prompt.
+    QString ask(const QByteArray& command)
+    {
+        EXPECT_TRUE(device.write(command + "\r\n"));
+        QByteArray got;
+        EXPECT_TRUE(waitUntil([&] {
+            got += device.readAll();
+            return got.endsWith("\r\n: ");
+        })) << command.constData();
+        return QString::fromLatin1(got);
+    }
+
+    testing_support::ScopedComPorts ports;
+    SimulatorProcess sim;
+    platform::QtSerialDevice device;
+};
+
+struct PersonaCase {
+    const char* persona;
+    int mobileType;
+    int productType;
+    int productModel;
+    int solasType;
+};
+
+class SimulatorPersona : public SimulatorRepliesTest, public ::testing::WithParamInterface<PersonaCase> {};
+
+TEST_P(SimulatorPersona, IsRecognisedFromItsBannerAndIdentity)
+{
+    startSimulator(QByteArray(R"({"persona": ")") + GetParam().persona + "\"}");
+    // The banner first: the identity depends on it.
+    MainFormReplies::ParseStVReply(ask("st -v"));
+    Module1::IdentifyMobileType(ask("st -i"));
+    EXPECT_EQ(session().MobileType(), GetParam().mobileType);
+    EXPECT_EQ(session().ProductType(), GetParam().productType);
+    EXPECT_EQ(session().ProductModel(), GetParam().productModel);
+    EXPECT_EQ(session().SolasType(), GetParam().solasType);
+}
+
+std::string personaName(const ::testing::TestParamInfo<PersonaCase>& row)
+{
+    std::string name = row.param.persona;
+    for (char& c : name) {
+        if (c == '-')
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Personas, SimulatorPersona,
+                         ::testing::Values(PersonaCase{"landmobile", 1, 2, 3, 1},
+                                           PersonaCase{"landmobile-q720ab", 1, 1, 1, 1},
+                                           PersonaCase{"aero", 4, 3, 6, 1},
+                                           PersonaCase{"maritime", 2, 1, 2, 3},
+                                           PersonaCase{"maritime-q720ab", 2, 1, 1, 2},
+                                           PersonaCase{"fishery", 3, 2, 4, 2},
+                                           PersonaCase{"non-solas-fishery", 3, 2, 4, 2},
+                                           PersonaCase{"non-solas-without-distress-fishery", 3, 2, 5, 1},
+                                           PersonaCase{"solas-maritime", 2, 1, 2, 3},
+                                           PersonaCase{"q726l", 1, 4, 7, 1},
+                                           PersonaCase{"q726m", 2, 4, 8, 1},
+                                           PersonaCase{"q726s", 2, 4, 9, 1},
+                                           PersonaCase{"q726sd", 2, 4, 10, 2},
+                                           PersonaCase{"q726c", 2, 4, 11, 3},
+                                           PersonaCase{"ssas", 5, 4, 11, 3}),
+                         personaName);
+
+TEST_F(SimulatorRepliesTest, StatusSignalPositionAndGpsRepliesFillTheSession)
+{
+    startSimulator(R"({
+        "status": {"signal": 3, "tdmOrigin": "144", "protocol": "Receiving EGC", "mobileNumber": "492512345",
+                   "serialNumber": "KS-0815", "version": "2.12", "clock": "2026-12-14T10:42:07",
+                   "position": "55 40 12 N 012 05 30 E", "course": "087", "speed": "012", "gpsStatus": "OK"}
+    })");
+    session().setMesConnected(true);
+    Module1::ParseTransceiverStatus(ask("st -w"));
+    EXPECT_EQ(session().SignalStrength(), 3);
+    EXPECT_EQ(session().TDMOrigin(), 144);
+    EXPECT_EQ(session().CurrentOcean(), 1);
+    EXPECT_EQ(session().CurrentProtocol(), QStringLiteral("Receiving EGC"));
+    EXPECT_EQ(session().CurrentChannel(), QStringLiteral("NCS"));
+    EXPECT_EQ(session().MobileNumber(), 492512345);
+    EXPECT_EQ(session().SwVerStr(), QStringLiteral("2.12"));
+    EXPECT_EQ(session().strGPSDate(), QStringLiteral("2026-12-14"));
+    EXPECT_EQ(session().strGPSTime(), QStringLiteral("10:42"));
+    EXPECT_EQ(Module1::gTransceiverSerialNo, QStringLiteral("KS-0815"));
+    ASSERT_FALSE(windows.statusField.isEmpty());
+    EXPECT_EQ(windows.statusField.last(), QStringLiteral("Receiving EGC"));
+
+    Module1::ParsePositionReply(ask("se -p"));
+    const PositionRecord pos = session().GetPosition();
+    EXPECT_TRUE(pos.Valid);
+    EXPECT_EQ(pos.LatDeg, 55);
+    EXPECT_EQ(pos.LonMin, 5);
+    EXPECT_TRUE(!pos.West && !pos.South);
+    EXPECT_EQ(pos.Course, 87);
+    EXPECT_EQ(pos.Speed, 12);
+
+    Module1::ParseGpsStatusReply(ask("ru -g"));
+    EXPECT_TRUE(session().GpsStatus());
+
+    UsefullRoutines::ParseSignalStrength(ask("st -s"));
+    EXPECT_EQ(session().SignalStrength(), 3);
+}
+
+TEST_F(SimulatorRepliesTest, LostSignalAndInvalidFixAreReadAsSuch)
+{
+    startSimulator(R"({"status": {"signal": 0, "positionValid": false, "gpsStatus": "NO"}})");
+    UsefullRoutines::ParseSignalStrength(ask("st -s"));
+    EXPECT_EQ(session().SignalStrength(), 0);
+    // A lost signal asks for the full status.
+    EXPECT_TRUE(Module1::gCommandQueue.contains(QStringLiteral("st -w")));
+    Module1::ParsePositionReply(ask("se -p"));
+    EXPECT_FALSE(session().GetPosition().Valid);
+    Module1::ParseGpsStatusReply(ask("ru -g"));
+    EXPECT_FALSE(session().GpsStatus());
+}
+
+TEST_F(SimulatorRepliesTest, DistressTestModeAndUtcTimeReplies)
+{
+    startSimulator(R"({"persona": "solas-maritime", "status": {"clock": "2026-12-14T10:42:07"}})");
+    Module1::ParseDistressModeReply(ask("se -q 1"));
+    EXPECT_TRUE(session().InDistressTestMode());
+    Module1::ParseDistressModeReply(ask("se -q"));
+    EXPECT_TRUE(session().InDistressTestMode());
+    Module1::ParseDistressModeReply(ask("se -q 0"));
+    EXPECT_FALSE(session().InDistressTestMode());
+
+    Module1::InsertUtcTimeReply(ask("ti u"));
+    EXPECT_EQ(windows.editor, QStringLiteral("UTC Time: 14. December 2026 10:42\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "Scenario.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace sim {
+
+const QList<Persona>& personas()
+{
+    // The type text is what the identity reply shows; the program recognises
+    // the transceiver by the keywords in it.
+    static const QList<Persona> all = {
+        {QStringLiteral("landmobile"), QStringLiteral("Inmarsat-C Landmobile"), false, false},
+        {QStringLiteral("landmobile-q720ab"), QStringLiteral("Inmarsat-C Landmobile"), true, false},
+        {QStringLiteral("aero"), QStringLiteral("Inmarsat-C (Aero)"), false, false},
+        {QStringLiteral("maritime"), QStringLiteral("Inmarsat-C Maritime"), false, true},
+        {QStringLiteral("maritime-q720ab"), QStringLiteral("Inmarsat-C Maritime"), true, false},
+        {QStringLiteral("fishery"), QStringLiteral("Inmarsat-C Fishery"), false, true},
+        {QStringLiteral("non-solas-fishery"), QStringLiteral("Inmarsat-C Non-SOLAS Fishery"), false, true},
+        {QStringLiteral("non-solas-without-distress-fishery"),
+         QStringLiteral("Inmarsat-C Non-SOLAS Without Distress Fishery"), false, false},
+        {QStringLiteral("solas-maritime"), QStringLiteral("Inmarsat-C SOLAS Maritime"), false, true},
+        {QStringLiteral("q726l"), QStringLiteral("Q726L"), false, false},
+        {QStringLiteral("q726m"), QStringLiteral("Q726M"), false, false},
+        {QStringLiteral("q726s"), QStringLiteral("Q726S"), false, false},
+        {QStringLiteral("q726sd"), QStringLiteral("Q726SD Maritime"), false, true},
+        {QStringLiteral("q726c"), QStringLiteral("Q726C SOLAS Maritime"), false, true},
+        {QStringLiteral("ssas"), QStringLiteral("Q726C SOLAS Maritime SSAS"), false, true},
+    };
+    return all;
+}
+
+std::optional<Persona> findPersona(const QString& name)
+{
+    for (const Persona& p : personas()) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return std::nullopt;
+}
+
+QByteArray toLine(const QString& text)
+{
+    return text.toLatin1();
+}
+
+bool CannedReply::matches(const QString& line) const
+{
+    if (command.endsWith(QLatin1Char('*')))
+        return line.startsWith(command.left(command.size() - 1));
+    return line == command;
+}
+
+Scenario Scenario::withPersona(const Persona& persona)
+{
+    Scenario s;
+    s.persona = persona;
+    return s;
+}
+
+namespace {
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool readStatus(const QJsonObject& o, StatusValues& st, QString* error)
+{
+    auto text = [&](const char* key, QString& into) {
+        if (o.contains(QLatin1String(key)))
+            into = o.value(QLatin1String(key)).toVariant().toString();
+    };
+    auto flag = [&](const char* key, bool& into) {
+        if (o.contains(QLatin1String(key)))
+            into = o.value(QLatin1String(key)).toBool();
+    };
+    if (o.contains(QLatin1String("signal")))
+        st.signal = o.value(QLatin1String("signal")).toInt();
+    text("tdmOrigin", st.tdmOrigin);
+    text("protocol", st.protocol);
+    flag("loggedIn", st.loggedIn);
+    flag("synchronized", st.synchronized);
+    text("channel", st.channel);
+    text("mobileNumber", st.mobileNumber);
+    text("serialNumber", st.serialNumber);
+    text("preferredOcean", st.preferredOcean);
+    text("version", st.version);
+    text("gpsStatus", st.gpsStatus);
+    text("position", st.position);
+    text("course", st.course);
+    text("speed", st.speed);
+    flag("positionValid", st.positionValid);
+    if (o.contains(QLatin1String("clock"))) {
+        const QDateTime clock = QDateTime::fromString(o.value(QLatin1String("clock")).toString(), Qt::ISODate);
+        if (!clock.isValid())
+            return fail(error, QStringLiteral("status.clock is not an ISO date and time"));
+        st.clock = clock;
+    }
+    return true;
+}
+
+bool readReply(const QJsonObject& o, CannedReply& r, QString* error)
+{
+    r.command = o.value(QLatin1String("command")).toString();
+    if (r.command.isEmpty() && !o.contains(QLatin1String("command")))
+        return fail(error, QStringLiteral("a reply has no \"command\""));
+    if (o.contains(QLatin1String("reply")))
+        r.body = toLine(o.value(QLatin1String("reply")).toString());
+    r.echo = o.value(QLatin1String("echo")).toBool(true);
+    r.prompt = o.value(QLatin1String("prompt")).toBool(true);
+    r.silent = o.value(QLatin1String("silent")).toBool(false);
+    r.delayMs = o.value(QLatin1String("delayMs")).toInt(0);
+    r.pieces = qMax(1, o.value(QLatin1String("pieces")).toInt(1));
+    r.gapMs = o.value(QLatin1String("gapMs")).toInt(0);
+    r.times = o.value(QLatin1String("times")).toInt(0);
+    if (r.delayMs < 0 || r.gapMs < 0 || r.times < 0)
+        return fail(error, QStringLiteral("reply \"%1\": negative delay, gap or times").arg(r.command));
+    return true;
+}
+
+} // namespace
+
+std::optional<Scenario> Scenario::load(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject()) {
+        fail(error, QStringLiteral("%1: %2").arg(path, parseError.errorString()));
+        return std::nullopt;
+    }
+    const QJsonObject root = doc.object();
+
+    Scenario s = withPersona(personas().value(3)); // maritime
+    if (root.contains(QLatin1String("persona"))) {
+        const QString name = root.value(QLatin1String("persona")).toString();
+        const std::optional<Persona> persona = findPersona(name);
+        if (!persona) {
+            fail(error, QStringLiteral("unknown persona \"%1\"").arg(name));
+            return std::nullopt;
+        }
+        s.persona = *persona;
+    }
+    if (!readStatus(root.value(QLatin1String("status")).toObject(), s.status, error))
+        return std::nullopt;
+
+    for (const QJsonValue& v : root.value(QLatin1String("notices")).toArray())
+        s.notices.append(toLine(v.toString()));
+    s.repeatNotices = root.value(QLatin1String("repeatNotices")).toBool(false);
+
+    const QJsonObject files = root.value(QLatin1String("files")).toObject();
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QString name = it.key().toUpper();
+        if (name.startsWith(QLatin1Char('#'))) {
+            name.remove(0, 1);
+            s.markedFiles.insert(name);
+        }
+        s.files.insert(name, toLine(it.value().toString()));
+    }
+
+    for (const QJsonValue& v : root.value(QLatin1String("replies")).toArray()) {
+        CannedReply r;
+        if (!readReply(v.toObject(), r, error))
+            return std::nullopt;
+        s.replies.append(r);
+    }
+    for (const QJsonValue& v : root.value(QLatin1String("unsolicited")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Unsolicited u;
+        u.afterMs = o.value(QLatin1String("afterMs")).toInt(-1);
+        u.afterCommand = o.value(QLatin1String("afterCommand")).toString();
+        u.text = toLine(o.value(QLatin1String("text")).toString());
+        if (u.afterMs < 0 && u.afterCommand.isEmpty()) {
+            fail(error, QStringLiteral("unsolicited text needs \"afterMs\" or \"afterCommand\""));
+            return std::nullopt;
+        }
+        s.unsolicited.append(u);
+    }
+    s.uploadTimeoutMs = root.value(QLatin1String("uploadTimeoutMs")).toInt(s.uploadTimeoutMs);
+    return s;
+}
+
+} // namespace sim

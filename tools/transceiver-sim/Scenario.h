@@ -1,0 +1,93 @@
+#pragma once
+// What the simulated transceiver is and says: its persona (the identity it
+// reports), the values of its status replies, pending notices, stored files,
+// canned replies and unsolicited text. Loaded from a JSON scenario file; see
+// README.md.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sim {
+
+// One identity the transceiver can report.
+struct Persona {
+    QString name;
+    QString typeText;         // shown in the identity reply, carries the keywords
+    bool q720ab = false;      // its software banner names "Inmarsat-C Software"
+    bool distressTestMode = true; // answers "se -q" instead of "NOT implemented"
+};
+
+// The personas, in the order of the identity table.
+const QList<Persona>& personas();
+std::optional<Persona> findPersona(const QString& name);
+
+struct StatusValues {
+    int signal = 4;                 // 0..5
+    QString tdmOrigin = QStringLiteral("312");
+    QString protocol = QStringLiteral("Free");
+    bool loggedIn = true;
+    bool synchronized = true;
+    QString channel = QStringLiteral("NCS");
+    QString mobileNumber = QStringLiteral("423456789");
+    QString serialNumber = QStringLiteral("KS-004217");
+    QString preferredOcean = QStringLiteral("I");
+    QString version = QStringLiteral("1.43");
+    QString gpsStatus = QStringLiteral("OK");
+    // Eight blank-separated fields: degrees minutes hundredths N|S, same for E|W.
+    QString position = QStringLiteral("55 40 12 N 012 05 30 E");
+    QString course = QStringLiteral("123");
+    QString speed = QStringLiteral("012");
+    bool positionValid = true;
+    // The transceiver's clock; the PC's UTC time when not set.
+    std::optional<QDateTime> clock;
+};
+
+struct CannedReply {
+    QString command;              // the whole line, or a prefix ending in "*"
+    std::optional<QByteArray> body; // nothing: the built-in answer's body
+    bool echo = true;
+    bool prompt = true;
+    bool silent = false;          // no echo, no answer at all
+    int delayMs = 0;              // before the answer (the echo comes at once)
+    int pieces = 1;               // the answer split into this many writes
+    int gapMs = 0;                // between pieces
+    int times = 0;                // 0: every time; n: the first n times only
+    int used = 0;
+
+    bool matches(const QString& line) const;
+};
+
+struct Unsolicited {
+    int afterMs = -1;             // after start, or
+    QString afterCommand;         // after the answer to this command (first time)
+    QByteArray text;
+    bool done = false;
+};
+
+struct Scenario {
+    Persona persona;
+    StatusValues status;
+    QList<QByteArray> notices;    // each "INFO <n>: ..." or "ERROR <n>: ..." block
+    bool repeatNotices = false;   // every "st -l" reports them, not only the first
+    QMap<QString, QByteArray> files; // name (upper case) -> content
+    QSet<QString> markedFiles;    // listed with the mark "#" (not to be fetched)
+    QList<CannedReply> replies;
+    QList<Unsolicited> unsolicited;
+    int uploadTimeoutMs = 10000;
+
+    // The default scenario with the given persona.
+    static Scenario withPersona(const Persona& persona);
+    // Reads a JSON scenario; nothing and *error when it cannot be used.
+    static std::optional<Scenario> load(const QString& path, QString* error);
+};
+
+// Text from the scenario goes on the line one character per byte.
+QByteArray toLine(const QString& text);
+
+} // namespace sim
