@@ -2,6 +2,8 @@
 // One outgoing message: subject, text and the recipients sorted by
 // destination type, character format and address row. The send dialog builds
 // one per send; every transmission owns one that holds only its own group.
+#include "messaging/MessagingTypes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -10,9 +12,7 @@
 // The address row a recipient was typed in.
 enum RecipientField : quint8 { RecipientTo = 0, RecipientCc = 1, RecipientBcc = 2 };
 
-constexpr int kDestinationTypeCount = 8; // e-mail .. X.25
-constexpr int kAddressFormatCount = 3;   // 5-bit, 7-bit, 8-bit
-constexpr int kRecipientFieldCount = 3;  // To, Cc, Bcc
+constexpr int kRecipientFieldCount = 3; // To, Cc, Bcc
 
 // The recipients of one destination type: one ";"-separated list per format
 // and field, at position format * 3 + field.

@@ -202,7 +202,7 @@ bool CTransmission::ConvertAddresses()
                     if (item.isEmpty())
                         continue;
                     const std::optional<PipelineLookups::RecipientEntry> entry = PipelineLookups::findEntry(item);
-                    if (!entry)
+                    if (!entry || !entry->Safe)
                         return false;
                     const int entryType = entry->DestType;
                     if (typeHasPrefix(entryType)) {

@@ -14,6 +14,9 @@ struct RecipientEntry {
     int Bits = 0;
     QString Number;
     QString Extra;
+    // The book's own checks passed: its values may go into a header and on a
+    // command line.
+    bool Safe = true;
 };
 
 // The first entry of that name (letter case ignored); nothing when the book
@@ -22,6 +25,9 @@ std::optional<RecipientEntry> findEntry(const QString& name);
 // Element 1..13 of a provider's record (names compared exactly); "" when the
 // provider is not in the table.
 QString ispElement(const QString& provider, int element);
+// False for a provider in the table whose record the table's checks refuse
+// (a value that could break a header line or a command line).
+bool isProviderUsable(const QString& provider);
 
 // Values that go on a transceiver command line or into a header.
 bool isLesId(const QString& les);

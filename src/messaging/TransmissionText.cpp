@@ -1,5 +1,6 @@
 #include "messaging/TransmissionText.h"
 
+#include "messaging/CommandLineValues.h"
 #include "messaging/PipelineLookups.h"
 
 namespace TransmissionText {
@@ -10,19 +11,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool isDigits(const QString& s)
 {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return CommandLineValues::isDigits(s);
 }
 
-// A text that may stand on a line of the message header: no line break.
 bool isOneLine(const QString& s)
 {
-    return !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'));
+    return CommandLineValues::isSingleLine(s);
 }
 
 // The subject goes into the header on one line; a line break in it would
@@ -36,17 +30,9 @@ QString headerSubject(const QString& subject)
     return s;
 }
 
-// One word of a command line: something, and no blank, line break or option
-// dash in front.
 bool isCommandWord(const QString& s)
 {
-    if (s.isEmpty() || s.startsWith(QLatin1Char('-')))
-        return false;
-    for (const QChar c : s) {
-        if (c.isSpace() || c.unicode() < 32 || c.unicode() == 127)
-            return false;
-    }
-    return true;
+    return CommandLineValues::isSafeToken(s);
 }
 
 // The items of a ";"-separated cell; empty items are no recipients.
@@ -169,6 +155,8 @@ bool buildText(quint8 type, quint8 network, const QString& provider, const QStri
     QString out;
     switch (type) {
     case 0: {
+        if (!PipelineLookups::isProviderUsable(provider))
+            return false;
         const EmailHeader h = emailHeaderOf(provider);
         if (network == NetworkX25) {
             if (!isOneLine(h.serviceAddress))
