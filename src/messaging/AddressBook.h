@@ -63,8 +63,10 @@ QString BitsText(int bits);
 
 // --- helpers of our own ---
 
-// The folder from "[addressbook]" (read afresh every time) with a separator.
+// The folder from "[addressbook]" (read afresh every time) with a separator;
+// the default folder (data folder + "Addressbook") while the key is empty.
 QString addressBookFolder();
+QString defaultFolder();
 // "address.dat" and its side copy "address.bck" in that folder (an existing
 // file is found whatever its letter case).
 QString addressBookFilePath();

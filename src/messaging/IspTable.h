@@ -108,6 +108,9 @@ QString ispRecordProblem(const IspRecord& record);
 // ispRecordProblem(): the send pipeline must refuse them, and their LES ids
 // are not applied.
 QStringList unsafeProvidersAtLastRead();
+// ispRecordProblem() of the first provider of that name; "The provider is
+// not in the table." when there is none.
+QString ispProblemByName(const QString& name);
 
 } // namespace FileHandling
 

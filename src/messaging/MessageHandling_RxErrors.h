@@ -23,11 +23,12 @@ bool WriteRxErrorList(quint8 kind, const QString& list);
 // The count of file `fileNumber`; 0 for a number below 1, a number without an
 // item, or an item whose count is not a number from 0 to 255.
 quint8 GetRxErrorCount(quint8 kind, qint16 fileNumber);
-// Adds one to the count (an item ",1" when there is none); the result of
-// storing. A count already at 255 stays there.
+// Adds one to the count (an item ",1" when there is none, or when the item's
+// count cannot be read); the result of storing. A count already at 255 stays
+// there; a file number below 1 stores nothing and gives false.
 bool IncRxErrorCount(quint8 kind, qint16 fileNumber);
-// Removes the item of the file; the list is stored also when nothing was
-// removed.
+// Removes the first item of the file (also one whose count cannot be read);
+// the list is stored also when nothing was removed.
 bool ClearRxErrorCount(quint8 kind, qint16 fileNumber);
 // Trace hook of the developer menus and timers; does nothing.
 void DebugTrace(const QString& text);

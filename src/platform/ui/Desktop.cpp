@@ -131,4 +131,13 @@ void DBusScreenSaver::simulateUserActivity()
         iface->call(QDBus::NoBlock, QStringLiteral("SimulateUserActivity"));
 }
 
+bool DBusScreenSaver::activate()
+{
+    auto iface = screenSaverInterface();
+    if (!iface)
+        return false;
+    QDBusReply<bool> reply = iface->call(QStringLiteral("SetActive"), true);
+    return reply.isValid() && reply.value();
+}
+
 } // namespace platform

@@ -79,6 +79,9 @@ public:
     // Reports user activity, which ends a running screen saver. Never touches
     // another program's window or the user's screen-saver settings.
     virtual void simulateUserActivity() = 0;
+    // Starts the screen saver now, at the operator's request; false when the
+    // service refused or there is none.
+    virtual bool activate() { return false; }
 };
 
 // The freedesktop ScreenSaver service on the session bus.
@@ -87,6 +90,7 @@ public:
     bool available() override;
     bool isActive() override;
     void simulateUserActivity() override;
+    bool activate() override;
 };
 
 } // namespace platform

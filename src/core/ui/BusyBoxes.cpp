@@ -1,0 +1,24 @@
+#include "core/ui/BusyBoxes.h"
+
+#include "core/ui/PleaseWait.h"
+#include "core/ui/WaitForm.h"
+
+namespace BusyBoxes {
+
+std::function<bool()> mesConnected;
+
+bool isMesConnected()
+{
+    return mesConnected && mesConnected();
+}
+
+quint8 progressTick(quint8 step)
+{
+    if (step == 0 || step > 10)
+        step = 1;
+    PleaseWait::form()->setProgress(step);
+    WaitForm::form()->setProgress(step);
+    return quint8(step + 1);
+}
+
+} // namespace BusyBoxes

@@ -1,0 +1,22 @@
+#pragma once
+// What the two busy boxes (WaitForm and PleaseWait) need from the layers above
+// core, and the step the main window's 100 ms progress timer runs for them.
+#include <QtGlobal>
+
+#include <functional>
+
+namespace BusyBoxes {
+
+// Whether the transceiver is connected (the session's MesConnected). The
+// session lives above core, so the shell installs this; while it is unset the
+// boxes count the transceiver as not connected, as a fresh session does.
+extern std::function<bool()> mesConnected;
+bool isMesConnected();
+
+// One tick of the busy boxes' bars: a step of 0 or above 10 starts again at 1;
+// both boxes' bars (range 1 to 10) are set to the step, loading the boxes
+// hidden when they are not loaded; returns the next step. The main window
+// keeps the counter: gProgressStep = BusyBoxes::progressTick(gProgressStep).
+quint8 progressTick(quint8 step);
+
+} // namespace BusyBoxes

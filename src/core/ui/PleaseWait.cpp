@@ -1,0 +1,107 @@
+#include "core/ui/PleaseWait.h"
+
+#include "core/ui/BusyBoxes.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<PleaseWait> g_form;
+}
+
+std::function<void()> PleaseWait::onClosedByHand;
+
+PleaseWait* PleaseWait::form()
+{
+    if (!g_form)
+        g_form = new PleaseWait;
+    return g_form;
+}
+
+bool PleaseWait::isLoaded()
+{
+    return !g_form.isNull();
+}
+
+void PleaseWait::unload()
+{
+    delete g_form.data();
+}
+
+PleaseWait::PleaseWait(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("PleaseWait"));
+    setWindowTitle(QStringLiteral("Working...."));
+
+    m_label = new QLabel(QStringLiteral("Working, please wait....."), this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    QFont bold = m_label->font();
+    bold.setBold(true);
+    m_label->setFont(bold);
+
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(1, 10);
+    m_progressBar->setTextVisible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_progressBar);
+
+    // 4095 x 900 twips at 15 twips a pixel.
+    setFixedSize(273, 60);
+    const QWidget* owner = parentWidget();
+    const QRect around = owner ? owner->window()->geometry()
+                               : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                   : QRect());
+    if (around.isValid()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(around.center());
+        move(frame.topLeft());
+    }
+
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setObjectName(QStringLiteral("Check_MES_Timer"));
+    m_checkTimer->setInterval(2000);
+    connect(m_checkTimer, &QTimer::timeout, this, &PleaseWait::Check_MES_Timer_Timer);
+    m_checkTimer->start();
+}
+
+PleaseWait::~PleaseWait()
+{
+    if (g_form == this)
+        g_form = nullptr;
+}
+
+void PleaseWait::setProgress(int step)
+{
+    m_progressBar->setValue(step);
+}
+
+void PleaseWait::Check_MES_Timer_Timer()
+{
+    if (isVisible() && !BusyBoxes::isMesConnected())
+        hide();
+}
+
+void PleaseWait::closeEvent(QCloseEvent* event)
+{
+    if (onClosedByHand)
+        onClosedByHand();
+    QWidget::closeEvent(event);
+    // Closing unloads the box, so the next use starts from its own caption and
+    // text rather than the shutdown's "Closing Kestrova...".
+    if (event->isAccepted()) {
+        if (g_form == this)
+            g_form = nullptr;
+        deleteLater();
+    }
+}
