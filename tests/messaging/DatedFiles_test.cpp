@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DatedNameCase{"OtherExtensionDoesNotCount", {"26121401.in"}, "out", "26121401.out"},
         // Stored names may differ in capitals from the ones the program makes.
         DatedNameCase{"ExistingNameInCapitalsCounts", {"26121401.OUT"}, "out", "26121402.out"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataFolderTest, DatedNameIsTheSameWithOrWithoutFinalSeparator)
 {
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"WrittenInWindows1252", nullptr, "M\xc3\xbcller \xe2\x82\xac", "M\xfcller \x80\r\n"},
         AppendCase{"LineBreaksInsideCannotAddRecords", "x\r\n", "a\r\nb\nc\rd", "x\r\na  b c d\r\n"},
         AppendCase{"CutShortLastLineIsEndedFirst", "x;y\r\nhalf", "a", "x;y\r\nhalf\r\na\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataFolderTest, AppendFindsTheIndexInAnyCapitals)
 {
