@@ -49,6 +49,8 @@ struct State {
     qint64 trReadAt = 0;
     // The name announced in the "tr " line sent for the reply being collected.
     QString announcedName;
+    // What the port still had to send at the last receive tick.
+    qint64 pendingOutput = 0;
     // Echo-only replies re-collected for the line in flight.
     int echoOnlyRetries = 0;
     // The loss of the transceiver was reported for the line in flight.
@@ -234,6 +236,15 @@ void stepReceiving()
         if (s.buffer.startsWith(QLatin1String("tr ")))
             Module1::gLinkState = Module1::LinkReplyComplete;
     }
+
+    // The transceiver cannot answer what has not reached it yet. An upload is
+    // written a piece per tick, faster than a 4800 or 9600 baud line carries
+    // it; its silence begins when the last character has left the port. Only
+    // output that moves counts: a line that has stopped draining is silent.
+    const qint64 pending = dev.isOpen() ? dev.bytesToWrite() : 0;
+    if (pending > 0 && pending != s.pendingOutput)
+        Module1::gLastRxTime = nowMs();
+    s.pendingOutput = pending;
 
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace platform {
 
 std::optional<LineSettings> parseLineSettings(const QString& settings)
@@ -160,6 +163,19 @@ bool QtSerialDevice::write(const QByteArray& bytes)
     // pass: the link expects written text to be on its way when write returns.
     m_port.flush();
     return m_port.isOpen();
+}
+
+qint64 QtSerialDevice::bytesToWrite()
+{
+    if (!m_port.isOpen())
+        return 0;
+    qint64 pending = m_port.bytesToWrite();
+    // What the driver holds still has to go out at the line's pace; a device
+    // that cannot tell counts as empty.
+    int queued = 0;
+    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) == 0 && queued > 0)
+        pending += queued;
+    return pending;
 }
 
 bool QtSerialDevice::carrierDetect()

@@ -47,6 +47,7 @@ public:
     qint64 bytesAvailable() override;
     QByteArray readAll() override;
     bool write(const QByteArray& bytes) override;
+    qint64 bytesToWrite() override;
     bool carrierDetect() override;
     QString errorText() const override;
 

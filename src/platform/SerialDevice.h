@@ -49,6 +49,10 @@ public:
     virtual qint64 bytesAvailable() = 0;
     virtual QByteArray readAll() = 0;
     virtual bool write(const QByteArray& bytes) = 0;
+    // Characters written but not yet sent on the line (in the program's and
+    // the driver's buffers). The link waits for a long upload to leave a slow
+    // line before it starts counting the transceiver's silence.
+    virtual qint64 bytesToWrite() { return 0; }
     // Carrier detect; false where the device cannot tell (pseudo-terminals).
     virtual bool carrierDetect() = 0;
     virtual QString errorText() const = 0;

@@ -1,5 +1,10 @@
 #include "LinkFixture.h"
 
+#include "link/CInfo.h"
+#include "link/LinkSessionHandlers.h"
+#include "link/LinkTimers.h"
+#include "link/cInfoLog.h"
+
 #include <QDir>
 
 #include <random>
@@ -18,7 +23,9 @@ const char* const kEchoes[] = {
 const char* const kFragments[] = {
     "\r\n", ": ", "> ", " >", "\r", "\n", "\x02", "\x03", "INFO 80: failed", "ERROR 250: EGC only", "ERROR",
     "Starting application program.", "at Frequency", "Name DNID(s) stored", "tr ", "ls ", "\xe9\xff\x80",
-    "POSFORMAT=ADS", "TZ=UTC+01", "   ", "12345678"};
+    "POSFORMAT=ADS", "TZ=UTC+01", "   ", "12345678", "\r\nINFO 30: Logged in", "\r\nINFO 119: Changed",
+    "\r\nERROR 253: Report REPORT.007", "\r\nINFO 552: Busy", "HARDWARE\r\n", "TDM origin         : 312 of 100",
+    "Position : \x02" "55 40 12 N 012 05 30 E\x03", "Test Summary: OK"};
 
 class LinkRobustnessTest : public LinkTest {
 protected:
@@ -104,6 +111,52 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
         ASSERT_TRUE(runUntilIdle(1000)) << "pump stuck in state " << Module1::gLinkState;
         port.takeWritten();
     }
+}
+
+// The same traffic with the program's own parsers, notices and supervision:
+// every reply may queue follow-ups, mark the link lost or write the info log.
+TEST_F(LinkRobustnessTest, GeneratedRepliesThroughTheRealParsersAndNotices)
+{
+    LinkTimers::resetForTests();
+    Module1::gInfo.reset();
+    Module1::gInfoLog.reset();
+    LinkSessionHandlers::registerHandlers();
+    LinkPump::hooks().checkNotices = nullptr;
+    LinkPump::hooks().handleCommEvent = nullptr;
+    LinkPump::hooks().onMobileDisconnected = nullptr;
+    std::mt19937 rng(20261215);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        if (rng() % 4 != 0)
+            Module1::gSession->setMesConnected(true);
+        const int kind = int(rng() % 10);
+        if (kind < 7)
+            Module1::QueueCommand(QString::fromLatin1(kEchoes[rng() % std::size(kEchoes)]), true, (rng() % 4) == 0);
+        step();
+        if (kind != 9) {
+            // Every third reply carries the notices of "st -l".
+            const QString reply = (rng() % 3 == 0 ? QStringLiteral("st -l\r\n") : QString()) + generateReply(rng);
+            int at = 0;
+            while (at < reply.size()) {
+                const int len = 1 + int(rng() % 20);
+                port.inject(reply.mid(at, len));
+                at += len;
+                steps(int(rng() % 3));
+            }
+        }
+        // Follow-ups the notices queued go unanswered: each ends by silence.
+        ASSERT_TRUE(runUntilIdle(4000)) << "pump stuck in state " << Module1::gLinkState;
+        ASSERT_LE(Module1::gSession->MobileType(), 5);
+        ASSERT_LE(Module1::gSession->ProductModel(), 11);
+        ASSERT_LE(Module1::gSession->CurrentOcean(), 4);
+        port.takeWritten();
+        while (Module1::gErrorQueue->Count() > 0)
+            Module1::gErrorQueue->Dequeue();
+    }
+    EXPECT_LE(Module1::gInfoLog->ReadInfoLog().size(), cInfoLog::kMaxLines);
+    LinkTimers::resetForTests();
+    Module1::gInfo.reset();
+    Module1::gInfoLog.reset();
 }
 
 TEST_F(LinkRobustnessTest, DispatchSurvivesArbitraryText)

@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"LesServicesAnswer", "102 at Frequency 1537\r\n: ", true, {12}},
         GuardCase{"FrequencyWithoutRequest", "102 at Frequency 1537\r\n: ", false, {}},
         GuardCase{"FrequencyInReceivedMessage", "ty IN.3 -b\r\n102 at Frequency 1537\r\n: ", true, {}},
-        GuardCase{"FrequencyInReceivedEgc", "ty EGC.3 -b\r\nat frequency 1537\r\n: ", true, {}}),
+        GuardCase{"FrequencyInReceivedEgc", "ty EGC.3 -b\r\nat frequency 1537\r\n: ", true, {}},
+        GuardCase{"FrequencyInPrintedFile", "type REPORT.TXT\r\n102 at Frequency 1537\r\n: ", true, {}}),
     [](const ::testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DispatchTest, LesServicesAnswerIsShownOncePerRequest)

@@ -1,0 +1,341 @@
+// Conversations of the whole link on the fake serial line: the transceiver's
+// notices turning into the next lines sent, the queue while closing down, the
+// connected state after unanswered notice queries and port errors, and an
+// upload on a line slower than the pump.
+#include "LinkFixture.h"
+
+#include "link/CInfo.h"
+#include "link/LinkTimers.h"
+#include "link/cInfoLog.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+
+#include <vector>
+
+namespace {
+
+using link_testing::LinkTest;
+
+// The link with its own notices and supervision in place of the recording hooks.
+class ConversationTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        LinkTimers::resetForTests();
+        Module1::gInfo.reset();
+        Module1::gInfoLog.reset();
+        Module1::gInfo116Shown = false;
+        Module1::gInfo552Count = 0;
+        LinkPump::hooks().checkNotices = nullptr;
+        LinkPump::hooks().handleCommEvent = nullptr;
+    }
+    void TearDown() override
+    {
+        LinkTimers::resetForTests();
+        Module1::gInfo.reset();
+        Module1::gInfoLog.reset();
+        LinkTest::TearDown();
+    }
+
+    // Ticks until the pump writes something, at most `limit` ticks.
+    QString nextWritten(int limit = 200)
+    {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            const QString out = written();
+            if (!out.isEmpty())
+                return out;
+        }
+        return QString();
+    }
+    // Answers `line` as the transceiver does: its echo, `answer`, the prompt.
+    void answer(const QString& line, const QString& text = QString())
+    {
+        port.inject(line + QStringLiteral("\r\n") + text + (text.isEmpty() ? QString() : QStringLiteral("\r\n"))
+                    + QStringLiteral(": "));
+    }
+    // Plays the transceiver for every line the pump sends until it is idle:
+    // each line is answered with its echo and the prompt. Returns the lines
+    // in the order they were written.
+    QStringList answerEverything(int limit = 20)
+    {
+        QStringList lines;
+        for (int i = 0; i < limit; ++i) {
+            const QString out = nextWritten(20);
+            if (out.isEmpty())
+                break;
+            lines << out;
+            answer(out.chopped(2));
+        }
+        return lines;
+    }
+};
+
+// ---- The notices in the reply to "st -l" turn into the next lines sent ----
+
+struct NoticeActionCase {
+    const char* name;
+    const char* queuedBehind; // lines already waiting behind "st -l"
+    int solasType;
+    int productType;
+    const char* notices;
+    std::vector<const char*> sentNext;
+};
+
+class NoticeActionTest : public ConversationTest, public ::testing::WithParamInterface<NoticeActionCase> {};
+
+TEST_P(NoticeActionTest, SendsWhatTheNoticesAskFor)
+{
+    const NoticeActionCase& c = GetParam();
+    Module1::gSession->setSolasType(c.solasType);
+    Module1::gSession->setProductType(c.productType);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n") + QString::fromLatin1(c.queuedBehind);
+    ASSERT_EQ(nextWritten(), QStringLiteral("st -l\r\n"));
+    answer(QStringLiteral("st -l"), QString::fromLatin1(c.notices));
+
+    QStringList expected;
+    for (const char* line : c.sentNext)
+        expected << QString::fromLatin1(line);
+    EXPECT_EQ(answerEverything(), expected);
+    EXPECT_EQ(disconnects, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeActionTest,
+    ::testing::Values(
+        NoticeActionCase{"LoginAsksForTheStatus", "", 3, 1, "INFO 30: Logged in to LES 102", {"st -w\r\n"}},
+        NoticeActionCase{"StatusAlreadyWaitingIsNotAskedTwice", "st -w\r\n", 3, 1, "INFO 60: Login acknowledged",
+                         {"st -w\r\n"}},
+        // INFO 30 looks for "st -w" as written, INFO 220 in any letter case.
+        NoticeActionCase{"OtherLetterCaseDoesNotCountForInfo30", "ST -W\r\n", 3, 1, "INFO 30: Logged in",
+                         {"ST -W\r\n", "st -w\r\n"}},
+        NoticeActionCase{"OtherLetterCaseCountsForInfo220", "ST -W\r\n", 3, 1, "INFO 220: Scanning",
+                         {"ST -W\r\n"}},
+        NoticeActionCase{"DistressGeneratorOfTheQ726Family", "", 3, 4, "INFO 119: Distress settings changed",
+                         {"se -g\r\n", "se -m ALL_OCEANS\r\n"}},
+        NoticeActionCase{"NoDistressFunctionAsksForNothing", "", 1, 4, "INFO 119: Distress settings changed", {}},
+        NoticeActionCase{"AcknowledgedAlertReadsTheGenerator", "", 2, 1, "INFO 21: Distress alert acknowledged",
+                         {"se -g\r\n"}},
+        NoticeActionCase{"WaitingReportIsPrintedThenDeleted", "", 3, 1, "ERROR 253: Report REPORT.007 is waiting",
+                         {"type REPORT.007\r\n", "del REPORT.007\r\n"}},
+        NoticeActionCase{"SeveralNoticesActInOrder", "", 3, 4,
+                         "INFO 500: Test mode ended\r\nINFO 82: File OUT.012 handed over\r\nINFO 119: Changed",
+                         {"st -w\r\n", "se -g\r\n", "se -m ALL_OCEANS\r\n"}},
+        NoticeActionCase{"NoticeWithoutActionSendsNothing", "", 3, 1, "INFO 111: Update position", {}}),
+    [](const ::testing::TestParamInfo<NoticeActionCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ConversationTest, NoticesAreLoggedOnceEachAndTheQueryConnects)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    ASSERT_EQ(nextWritten(), QStringLiteral("st -l\r\n"));
+    answer(QStringLiteral("st -l"), QStringLiteral("INFO 111: Update position\r\nERROR 325: Antenna fault"));
+    EXPECT_TRUE(answerEverything().isEmpty());
+    EXPECT_TRUE(Module1::gSession->MesConnected());
+    const QList<InfoLogEntry> log = Module1::gInfoLog->ReadInfoLog();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(0).Number, 325); // newest first
+    EXPECT_EQ(log.at(1).Number, 111);
+}
+
+// ---- Closing down: only the running transfer's lines still go out ----
+
+TEST_F(ConversationTest, ClosingDownSendsOnlyTheRunningTransfersLinesUntilItEnds)
+{
+    LinkTimers::hooks().reopenPort = [] {};
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setProcessingMsgs(true);
+    Module1::gCommandQueue = QStringLiteral("del in.1\r\ndel in.2\r\n");
+    Module1::gClosingDown = true;
+
+    // The 10-second timer and a menu find the queue closed.
+    LinkTimers::Timer2_Timer();
+    EXPECT_FALSE(Module1::QueueCommand(QStringLiteral("st -w"), false, false));
+    EXPECT_TRUE(Module1::QueueCommand(QStringLiteral("ty IN.3 -b"), false, false));
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("del in.1\r\ndel in.2\r\nty IN.3 -b\r\n"));
+
+    EXPECT_EQ(nextWritten(), QStringLiteral("del in.1\r\n"));
+    answer(QStringLiteral("del in.1"));
+    EXPECT_EQ(nextWritten(), QStringLiteral("del in.2\r\n"));
+    EXPECT_TRUE(Module1::gSession->ProcessingMsgs()) << "a deletion is still queued";
+    answer(QStringLiteral("del in.2"));
+    EXPECT_EQ(nextWritten(), QStringLiteral("ty IN.3 -b\r\n"));
+    // The reply to the last queued deletion ended the transfer.
+    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
+    EXPECT_EQ(timerLog, QStringList{QStringLiteral("stop Message")});
+
+    // From now on nothing gets in, not even the transfer's own lines.
+    EXPECT_FALSE(Module1::QueueCommand(QStringLiteral("ty IN.4 -b"), true, false));
+    answer(QStringLiteral("ty IN.3 -b"), QStringLiteral("text"));
+    EXPECT_TRUE(answerEverything().isEmpty());
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+}
+
+// ---- Only a reply that ends at a prompt marks the transceiver connected ----
+
+struct ConnectedCase {
+    const char* name;
+    bool connectedBefore;
+    bool writeFails;
+    const char* answer; // sent after the line, then nothing more
+    int disconnects;
+};
+
+class ConnectedStateTest : public ConversationTest, public ::testing::WithParamInterface<ConnectedCase> {};
+
+TEST_P(ConnectedStateTest, NoticeQueryWithoutPromptLeavesTheLinkDisconnected)
+{
+    const ConnectedCase& c = GetParam();
+    // The link's own disconnection, counted.
+    LinkPump::hooks().onMobileDisconnected = [this] {
+        ++disconnects;
+        Module1::OnMobileDisconnected();
+    };
+    Module1::gSession->setMesConnected(c.connectedBefore);
+    port.writeFails = c.writeFails;
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    if (!c.connectedBefore) {
+        EXPECT_FALSE(Module1::gSession->MesConnected()) << "a port error is no answer";
+    }
+    if (*c.answer)
+        port.inject(QString::fromLatin1(c.answer));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_FALSE(Module1::gSession->MesConnected());
+    EXPECT_EQ(disconnects, c.disconnects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectedStateTest,
+    ::testing::Values(ConnectedCase{"Unanswered", true, false, "", 1},
+                      // The reply to "st -l" runs the comm-event check even
+                      // when it ended by silence.
+                      ConnectedCase{"EchoOnly", true, false, "st -l\r\n", 1},
+                      ConnectedCase{"EchoAndNoticeWithoutPrompt", true, false, "st -l\r\nINFO 111: Update", 1},
+                      ConnectedCase{"PortErrorWhileDisconnected", false, true, "", 1},
+                      ConnectedCase{"PortErrorAfterTheLinkWasLost", true, true, "", 1}),
+    [](const ::testing::TestParamInfo<ConnectedCase>& row) { return std::string(row.param.name); });
+
+// ---- An upload on a line slower than the pump ----
+
+// The fake line at a real baud rate on the fake clock: what is written goes
+// out at 10 bits per character, after what is still on its way.
+class PacedSerialDevice : public testing_support::FakeSerialDevice {
+public:
+    PacedSerialDevice(const testing_support::FakeClock& clock, int baud)
+        : m_clock(clock)
+        , m_baud(baud)
+    {
+    }
+    bool write(const QByteArray& bytes) override
+    {
+        if (!FakeSerialDevice::write(bytes))
+            return false;
+        m_lineFreeAtMs = std::max(m_lineFreeAtMs, m_clock.monotonicMs()) + lineMs(bytes.size());
+        return true;
+    }
+    qint64 bytesToWrite() override
+    {
+        const qint64 leftMs = m_lineFreeAtMs - m_clock.monotonicMs();
+        return leftMs > 0 ? (leftMs * m_baud + 9999) / 10000 : 0;
+    }
+    qint64 lineMs(qint64 characters) const { return characters * 10 * 1000 / m_baud; }
+    qint64 lineFreeAtMs() const { return m_lineFreeAtMs; }
+
+private:
+    const testing_support::FakeClock& m_clock;
+    int m_baud;
+    qint64 m_lineFreeAtMs = 0;
+};
+
+struct SlowLineCase {
+    const char* name;
+    int baud;
+    int length;
+};
+
+class SlowLineUploadTest : public LinkTest, public ::testing::WithParamInterface<SlowLineCase> {
+protected:
+    QString nextWrittenOn(testing_support::FakeSerialDevice& line)
+    {
+        for (int i = 0; i < 200; ++i) {
+            step();
+            const QByteArray out = line.takeWritten();
+            if (!out.isEmpty())
+                return QString::fromLatin1(out);
+        }
+        return QString();
+    }
+};
+
+// Fault pinned: the pump writes a piece every tick, faster than a 4800 or
+// 9600 baud line carries it. The silence limit used to start with the last
+// piece, so a long message still on its way counted as a lost transceiver:
+// a false "lost connection" box, and the upload's size check forgotten.
+TEST_P(SlowLineUploadTest, SilenceCountsFromWhenTheTextHasLeftTheLine)
+{
+    const SlowLineCase& c = GetParam();
+    PacedSerialDevice line(clock, c.baud);
+    line.open(1, QStringLiteral("%1,n,8,1").arg(c.baud));
+    LinkPort::setDevice(&line);
+
+    const QString name = QStringLiteral("26121401.out");
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/") + name, QByteArray(c.length, 'm'));
+    Module1::gSession->setMesConnected(true);
+    const QString tr = QStringLiteral("tr %1 -b %2").arg(name).arg(c.length);
+    Module1::QueueCommand(tr + QStringLiteral("\r\n"), true, false);
+    Module1::AddPendingUpload(name, c.length);
+
+    step();
+    ASSERT_EQ(QString::fromLatin1(line.takeWritten()), tr + QStringLiteral("\r"));
+    line.inject(tr + QStringLiteral("\r\n"));
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
+        step();
+    guard = 0;
+    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 500)
+        step();
+    ASSERT_EQ(line.takeWritten(), QByteArray(c.length, 'm'));
+    ASSERT_GT(line.lineFreeAtMs() - clock.monotonicMs(), 4000) << "the line must still be busy past the limit";
+
+    // The transceiver answers a moment after the last character reached it.
+    while (clock.monotonicMs() < line.lineFreeAtMs() + 300)
+        step();
+    EXPECT_EQ(disconnects, 0);
+    line.inject(QStringLiteral("\r\n%1 bytes received\r\n: ").arg(c.length));
+    steps(3);
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_TRUE(Module1::IsTransferPending()) << "the size check is still to come";
+    // Then the empty line that answers the transceiver's prompt.
+    EXPECT_EQ(nextWrittenOn(line), QStringLiteral("\r\n"));
+    LinkPort::setDevice(&port);
+}
+
+// A line whose output has stopped moving (a stalled adapter) is silent: the
+// pending characters do not hold the silence limit off for ever.
+TEST_F(LinkTest, OutputThatStopsDrainingStillEndsBySilence)
+{
+    struct StalledLine : testing_support::FakeSerialDevice {
+        qint64 bytesToWrite() override { return 500; }
+    } line;
+    line.open(1, QStringLiteral("4800,n,8,1"));
+    LinkPort::setDevice(&line);
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    const qint64 sentAt = clock.monotonicMs();
+    int guard = 0;
+    while (Module1::gLinkState == Module1::LinkReceiving && guard++ < 200)
+        step();
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_LE(clock.monotonicMs() - sentAt, 4600);
+    LinkPort::setDevice(&port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowLineUploadTest,
+                         ::testing::Values(SlowLineCase{"LongMessageAt4800", 4800, 4000},
+                                           SlowLineCase{"VeryLongMessageAt9600", 9600, 12000}),
+                         [](const ::testing::TestParamInfo<SlowLineCase>& row) { return std::string(row.param.name); });
+
+} // namespace
