@@ -1,5 +1,9 @@
 // Builds the real platform objects and starts the main window.
+//
+//   kestrova [-log] [--screenshot <file.png>]
+// --screenshot saves a picture of the main window once it is up, then exits.
 #include "link/LinkPort.h"
+#include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
@@ -7,12 +11,29 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
+#include "platform/ui/ScreenSaverService.h"
+#include "platform/ui/TrayIconService.h"
+#include "shell/ui/MainForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+// The file named after --screenshot, or "".
+QString screenshotFile(const QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The forms browser's web engine shares the window's OpenGL contexts; this
+    // must be said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
@@ -26,15 +47,36 @@ int main(int argc, char** argv)
     LinkPort::setDevice(&serialLine);
     platform::QtSoundPlayer sound;
     platform::setSoundPlayer(&sound);
+    platform::DBusScreenSaver screenSaver;
+    platform::setScreenSaver(&screenSaver);
+    platform::QtTrayIcon trayIcon;
+    platform::setTrayIcon(&trayIcon);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kestrova"));
-    window.resize(821, 655);
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        MainForm form;
+        // The not-connected state, as start-up sets it before the window shows.
+        Module1::OnMobileDisconnected();
+        form.SubclassWindow();
+        form.SetDefaultWindowSize();
+        form.MainFormSetUp();
+        form.show();
 
+        const QString screenshot = screenshotFile(QApplication::arguments());
+        if (!screenshot.isEmpty()) {
+            QTimer::singleShot(1000, &form, [&form, screenshot] {
+                form.GUITimer_Timer();
+                const bool saved = form.grab().save(screenshot, "PNG");
+                QApplication::exit(saved ? 0 : 1);
+            });
+        }
+        rc = app.exec();
+        form.UnsubclassWindow();
+    }
+
+    platform::setTrayIcon(nullptr);
+    platform::setScreenSaver(nullptr);
     LinkPort::setDevice(nullptr);
-
     platform::setSoundPlayer(nullptr);
     platform::setSystemInfo(nullptr);
     platform::setMessageBoxes(nullptr);

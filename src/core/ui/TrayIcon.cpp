@@ -1,0 +1,32 @@
+#include "core/ui/TrayIcon.h"
+
+#include "platform/ui/TrayIconService.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace Module1 {
+bool gTrayIconShown = false;
+}
+
+namespace UsefullRoutines {
+
+void AddTrayIcon()
+{
+    if (platform::TrayIcon* icon = platform::trayIcon()) {
+        QIcon picture = QApplication::windowIcon();
+        if (picture.isNull())
+            picture = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        icon->show(picture, QStringLiteral("New messages in Kestrova inbox"));
+    }
+    Module1::gTrayIconShown = true;
+}
+
+void RemoveTrayIcon()
+{
+    if (platform::TrayIcon* icon = platform::trayIcon())
+        icon->hide();
+    Module1::gTrayIconShown = false;
+}
+
+} // namespace UsefullRoutines

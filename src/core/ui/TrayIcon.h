@@ -1,0 +1,17 @@
+#pragma once
+// The new-message tray icon: added when a message of lower than urgent
+// priority arrives, removed when the operator clicks it (the main window then
+// shows the inbox) or when the program closes. Where the desktop has no tray
+// only the flag is kept.
+namespace Module1 {
+// The icon is in the tray (or would be, on a desktop without one).
+extern bool gTrayIconShown;
+}
+
+namespace UsefullRoutines {
+// Puts the icon with the tip "New messages in Kestrova inbox" into the tray
+// and sets Module1::gTrayIconShown.
+void AddTrayIcon();
+// Takes the icon out of the tray and clears Module1::gTrayIconShown.
+void RemoveTrayIcon();
+} // namespace UsefullRoutines

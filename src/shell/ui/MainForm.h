@@ -1,0 +1,317 @@
+#pragma once
+// The main window: the status panel at the top, the address rows of the
+// composer, the Views frame with its view buttons, one view at a time (the
+// editor, four grids or the forms browser), the info banner for test modes
+// and the status bar. It owns the menu bar, the hot list and the timers that
+// drive the link, so everything the program does runs in its events.
+//
+// Positions and sizes of the band and of the views are worked out in twips
+// (1/1440 inch) as the layout rules give them and turned into pixels with the
+// screen's twips per pixel (platform::systemInfo()). The window's outer size
+// is its frame; the caption height is the frame's top margin (0 where no
+// window manager draws a frame).
+//
+// The views subsystem fills the view controls it finds by object name
+// ("Editor", "InboxMSGrid", "OutboxMSGrid", "EGCMSGrid", "MessageGrid",
+// "oWebBrowser"); the window only places, shows and hides them.
+//
+// Split by concern: MainForm.cpp (construction, menus, hooks of the link),
+// MainForm_Controls.cpp (the controls), MainForm_Layout.cpp (views, rows,
+// compact mode, resize, window procedure), MainForm_StatusPanel.cpp (status
+// panel, debug labels, tray icon), MainForm_Timers.cpp (the timers),
+// MainForm_MenuState.cpp (menu and hot-list state).
+#include "shell/CommandDispatcher.h"
+#include "shell/FormKeys.h"
+#include "shell/cHotList.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class HotListPopup;
+class MainFormHandler;
+class MainMenu;
+class ProgBar;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+class MainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The values of MessageLogShown.
+    enum View : int {
+        EditorView = 0,
+        InboxView = 1,
+        SentItemsView = 2,
+        EgcView = 3,
+        InfoLogView = 4,
+        FormsView = 5,
+    };
+
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The main window while one exists; nullptr otherwise.
+    static MainForm* instance();
+
+    // ---- Layout (MainForm_Layout.cpp) ------------------------------------
+
+    // The current view (View); 0 after start-up. Set it, then MainFormSetUp().
+    qint32 MessageLogShown = EditorView;
+
+    // Arranges the address rows, the view and the Views frame for
+    // MessageLogShown, then runs Form_Resize().
+    void MainFormSetUp();
+    // Sizes everything for the window's size; switches compact mode on and off
+    // by itself while "[Compact Mode]" reads "0".
+    void Form_Resize();
+    // Compact mode (no Views frame, no Cc and Bcc rows). `save` stores the
+    // choice in "[Compact Mode]" without writing the file. Returns true.
+    bool SetCompactMode(bool compact, bool save);
+    // The check mark of mnuCompactMode.
+    bool compactMode() const;
+    // 821 x 655 pixels, normal state, centred on the screen.
+    void SetDefaultWindowSize();
+    // The window procedure: the 640 x 480 minimum and the screen as maximum
+    // size, key releases on the window itself swallowed. Start-up installs it;
+    // the unload removes it again.
+    void SubclassWindow();
+    void UnsubclassWindow();
+    bool isSubclassed() const;
+
+    // Layout flags of the To, Cc, Bcc and Subject rows and of the Views frame;
+    // MainFormSetUp recomputes them, Form_Resize reads the Views flag.
+    void setToFieldVisible(bool visible) { m_toFieldVisible = visible; }
+    void setCcFieldVisible(bool visible) { m_ccFieldVisible = visible; }
+    void setBCcFieldVisible(bool visible) { m_bccFieldVisible = visible; }
+    void setSubjectFieldVisible(bool visible) { m_subjectFieldVisible = visible; }
+    void setLogFrameVisible(bool visible) { m_logFrameVisible = visible; }
+
+    // Show or hide a row's text box with its button (label for Subject), or
+    // the Views frame.
+    void ShowToField(bool show);
+    void ShowCcField(bool show);
+    void ShowBCcField(bool show);
+    void ShowSubjectField(bool show);
+    void ShowLogFrame(bool show);
+
+    // The info banner above the address rows (test modes): text, show, lay
+    // out again.
+    void ShowInfoBanner(const QString& text);
+    void HideInfoBanner();
+
+    // The view switches (numbers 300 to 304): set the view, lay it out, have
+    // it filled (fillView) and count the command in the hot list.
+    void EditorButton_Click();
+    void InboxButton_Click();
+    void OutboxButton_Click();
+    void EGCButton_Click();
+    void mnuInfoLog_Click();
+    // The forms browser (view 5), created the first time it is shown.
+    void ShowFormsBrowser();
+    // The browser view; nullptr until the forms view was first shown.
+    QWidget* browserView() const;
+    // Makes the browser view; replaced by tests that run without a web engine.
+    using BrowserFactory = std::function<QWidget*(QWidget* parent)>;
+    static void setBrowserFactory(BrowserFactory factory);
+
+    // Hooks of the views and messaging subsystems; empty ones do nothing.
+    // Fills the view just switched to (1 to 4).
+    std::function<void(int view)> fillView;
+    // Module1.ApplyDefaultIspAddressFields: may lower the Cc and Bcc flags.
+    std::function<void()> applyDefaultIspAddressFields;
+
+    // Inserts the text at the editor's caret, replacing the selection.
+    void InsertToEditor(const QString& text);
+
+    // The in-harbour button's place: with it the two status frames move right.
+    void placeStatusFrames(bool inHarbourButton);
+
+    // ---- Status panel (MainForm_StatusPanel.cpp) -------------------------
+
+    // Every 100 ms: the bars, the connection text, the picture, the mobile
+    // number, the menus on a new connection, the distress editor, the view
+    // buttons, the GPS time and the transfer marks.
+    void GUITimer_Timer();
+    void UpdateDistressEditorButton();
+    void SetDebugMode(bool on);
+
+    // Clicks on the status panel and the status bar.
+    void AntenneBar_Click();
+    void MobileStatusField_Click();
+    void GPSBar_Click();
+    void MobileNumberLabel_Click();
+    void Picture_Click();
+    void MainFormStatusBar_PanelClick(const QString& panelText);
+    // The tray icon was clicked: the inbox, the window, and the icon goes.
+    void TrayIcon_Activated();
+
+    // What the link writes to the status panel.
+    void SetMobileStatusField(const QString& caption);
+    void SetMobileStatusFieldAlarm(bool alarm);
+    void ShowDisconnectedStatus();
+    void SetDebugLabel(const QString& label, const QString& text);
+    // Status-bar panel 2 (UsefullRoutines::ShowStatus writes it).
+    void SetStatusText(const QString& text);
+
+    // ---- Timers (MainForm_Timers.cpp) ------------------------------------
+
+    // Owned by the window, all stopped until started.
+    QTimer* Timer1 = nullptr;           // 60 ms, the link pump
+    QTimer* Timer2 = nullptr;           // 10 s, notices and status poll or reconnection
+    QTimer* Timer_60S = nullptr;        // 60 s, position query and free-space warning
+    QTimer* EventTimer = nullptr;       // 100 ms, identity changes, pending windows, watchdogs
+    QTimer* GUITimer = nullptr;         // 100 ms, the status panel
+    QTimer* ProgressTimer = nullptr;    // 100 ms, the busy boxes' bars
+    QTimer* MBoxTimer = nullptr;        // 300 ms, one deferred message box per tick
+    QTimer* ScreensaverTimer = nullptr; // 2 s while a deferred box is open
+
+    // Starts the message watchdog, MBoxTimer, Timer2, ProgressTimer, Timer1,
+    // Timer_60S and GUITimer, in this order. EventTimer is started on its own.
+    void EnableTimers();
+    // Stops every timer of the window (unload).
+    void DisableTimers();
+
+    // The timers' events. The link's run inside a LinkTickScope: a box asked
+    // for there is deferred, never shown inside the tick.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer_60S_Timer();
+    void EventTimer_Timer();
+    void ProgressTimer_Timer();
+    void MBoxTimer_Timer();
+    void ScreensaverTimer_Timer();
+    // The serial line's communication event.
+    void MSComm1_OnComm(int event);
+
+    // ---- Menus and hot list (MainForm_MenuState.cpp, MainForm.cpp) -------
+
+    // Menu and hot-list state for a connected or not connected transceiver.
+    void UpdateMenu(bool connected);
+    void EnableHotListItems(bool connected);
+    void UpdateMnuInsertVesselName();
+
+    MainMenu* mainMenu() const { return m_menu; }
+    CommandDispatcher& commands() { return m_commands; }
+    cHotList& hotList() { return m_hotList; }
+    HotListPopup* hotListPopup() const { return m_hotListPopup; }
+    // The form-wide keys other subsystems plug in (the hot-list key is the
+    // window's own).
+    FormKeys::Actions& keyActions() { return m_keyActions; }
+
+    // Windows the link shows, hides and captions by name ("WaitForm",
+    // "PleaseWait", ...). `getter(true)` loads the window, `getter(false)`
+    // gives nullptr when it is not loaded. The busy boxes are registered.
+    using WindowGetter = std::function<QWidget*(bool load)>;
+    static void registerWindow(const QString& name, WindowGetter getter);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createStatusPanel(QWidget* band);
+    void createBand(QWidget* band);
+    void createViews(QWidget* band);
+    void createStatusBar();
+    void createDebugLabels(QWidget* band);
+    void createTimers();
+    void registerCommands();
+    void connectLinkHooks();
+    void disconnectLinkHooks();
+    void layoutViewButtons(bool distressEditorShown, bool formsShown);
+    void showView(int view);
+    void runCommandOfItem(const QString& itemName);
+    void setMenuItemEnabled(const QString& name, bool enabled);
+    void setMenuItemVisible(const QString& name, bool visible);
+    QWidget* viewControl(int view) const;
+    QWidget* ensureBrowser();
+
+    // Twips and pixels, with the screen's twips per pixel.
+    static int pxX(int twips);
+    static int pxY(int twips);
+    static int twipsX(int px);
+    static int twipsY(int px);
+    // The window's outer size and caption height, in twips.
+    int outerWidthTwips() const;
+    int outerHeightTwips() const;
+    int captionHeightTwips() const;
+    // Moves a control to `top` twips, keeping its left edge; sets size in twips.
+    static void setTopTwips(QWidget* w, int top);
+    static void setLeftTwips(QWidget* w, int left);
+    static void setWidthTwips(QWidget* w, int width);
+    static void setHeightTwips(QWidget* w, int height);
+    static int topTwips(const QWidget* w);
+    static int leftTwips(const QWidget* w);
+    static int widthTwips(const QWidget* w);
+    static int heightTwips(const QWidget* w);
+
+    CommandDispatcher m_commands;
+    cHotList m_hotList;
+    MainMenu* m_menu = nullptr;
+    HotListPopup* m_hotListPopup = nullptr;
+    FormKeys::Actions m_keyActions;
+    MainFormHandler* m_handler = nullptr;
+
+    // Layout flags.
+    bool m_toFieldVisible = true;
+    bool m_ccFieldVisible = true;
+    bool m_bccFieldVisible = true;
+    bool m_subjectFieldVisible = true;
+    bool m_logFrameVisible = true;
+    int m_resizeDepth = 0;
+
+    // Status panel memory.
+    bool m_wasConnected = false;
+    bool m_boxOpen = false;
+
+    // Controls.
+    QWidget* m_band = nullptr;
+    QPushButton* m_toButton = nullptr;
+    QPushButton* m_ccButton = nullptr;
+    QPushButton* m_bccButton = nullptr;
+    QLineEdit* m_toField = nullptr;
+    QLineEdit* m_ccField = nullptr;
+    QLineEdit* m_bccField = nullptr;
+    QLineEdit* m_subjectField = nullptr;
+    QLabel* m_subjectLabel = nullptr;
+    QGroupBox* m_logFrame = nullptr;
+    QPushButton* m_editorButton = nullptr;
+    QPushButton* m_distressEditorButton = nullptr;
+    QPushButton* m_inboxButton = nullptr;
+    QPushButton* m_outboxButton = nullptr;
+    QPushButton* m_egcButton = nullptr;
+    QPushButton* m_formsButton = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    QTableView* m_inboxGrid = nullptr;
+    QTableView* m_outboxGrid = nullptr;
+    QTableView* m_egcGrid = nullptr;
+    QTableView* m_messageGrid = nullptr;
+    QPointer<QWidget> m_browser;
+    QFrame* m_infoBox = nullptr;
+    QLabel* m_infoField = nullptr;
+
+    QGroupBox* m_statusFrame = nullptr;
+    QGroupBox* m_connectionsFrame = nullptr;
+    QPushButton* m_inHarbourButton = nullptr;
+    QLabel* m_blankPicture = nullptr;
+    QHash<QString, QLabel*> m_pictures;
+    QLabel* m_mobileStatusField = nullptr;
+    QLabel* m_mobileNumberLabel = nullptr;
+    ProgBar* m_gpsBar = nullptr;
+    ProgBar* m_antennaBar = nullptr;
+    ProgBar* m_pcConnBar = nullptr;
+    QHash<QString, QLabel*> m_debugLabels;
+
+    QLabel* m_statusPanel1 = nullptr;
+    QLabel* m_statusPanel2 = nullptr;
+};

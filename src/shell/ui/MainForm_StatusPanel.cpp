@@ -1,0 +1,201 @@
+// The status panel, the Views frame's buttons, the debug labels and the tray icon.
+#include "shell/ui/MainForm.h"
+
+#include "core/Definitions.h"
+#include "core/ui/ProgBar.h"
+#include "core/ui/TrayIcon.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "shell/StatusPanel.h"
+#include "shell/ui/MainMenu.h"
+#include "shell/MenuBarLayout.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+const QString kMobileNotConnected = QStringLiteral("Mobile not connected");
+const QString kConnectedToMobile = QStringLiteral("Connected to mobile");
+} // namespace
+
+void MainForm::GUITimer_Timer()
+{
+    CSession& session = *Module1::gSession;
+    const bool connected = session.MesConnected();
+
+    // 1. to 3. The bars and the connection text.
+    m_gpsBar->setValue(session.GpsStatus() ? 100 : 0);
+    m_antennaBar->setValue(StatusPanel::antennaBarValue(session.SignalStrength()));
+    if (connected) {
+        m_pcConnBar->setValue(100);
+        if (m_mobileStatusField->text() == kMobileNotConnected)
+            m_mobileStatusField->setText(kConnectedToMobile);
+    } else {
+        m_pcConnBar->setValue(0);
+    }
+
+    // 4. The transceiver's picture.
+    const QString shown = StatusPanel::pictureFor(session.ProductType(), session.ProductModel());
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        it.value()->setVisible(it.key() == shown);
+    if (QLabel* picture = m_pictures.value(shown)) {
+        const int model = session.ProductModel();
+        const QString modelName = model >= 0 && model < Definitions::gProductModelNames.size()
+                                      ? Definitions::gProductModelNames.at(model)
+                                      : QString();
+        picture->setToolTip(QStringLiteral("Mobile type: ") + modelName);
+    }
+
+    // 5. Written only when it changes: the panel runs ten times a second.
+    const QString number = StatusPanel::mobileNumberText(session.MobileNumber());
+    if (m_mobileNumberLabel->text() != number)
+        m_mobileNumberLabel->setText(number);
+
+    // 6. A new connection enables the transceiver's menus once; a lost one is
+    // handled where it is detected.
+    if (connected && !m_wasConnected)
+        UpdateMenu(true);
+    m_wasConnected = connected;
+
+    // 7. and 8.
+    UpdateDistressEditorButton();
+    const QMenu* forms = m_menu->menu(MenuBarLayout::kFormsMenu);
+    layoutViewButtons(!m_distressEditorButton->isHidden(), forms && forms->menuAction()->isVisible());
+
+    // 9. The GPS time.
+    const StatusPanel::GpsPanel gps = StatusPanel::gpsPanel(session.strGPSDate(), session.strGPSTime());
+    m_statusPanel1->setText(gps.text);
+    m_statusPanel1->setToolTip(gps.toolTip);
+
+    // 10. Which transfers run, for the developer.
+    QLabel* marks = m_debugLabels.value(QStringLiteral("Label6"));
+    marks->setText(StatusPanel::transferMarks(session.ProcessingEgcs(), session.ProcessingMsgs()));
+    marks->setVisible(Module1::gDebugMode);
+}
+
+void MainForm::layoutViewButtons(bool distressEditorShown, bool formsShown)
+{
+    const StatusPanel::ViewButtons b = StatusPanel::viewButtons(distressEditorShown, formsShown);
+    setTopTwips(m_inboxButton, b.inboxTop);
+    setTopTwips(m_outboxButton, b.outboxTop);
+    setTopTwips(m_egcButton, b.egcTop);
+    if (b.formsTop >= 0) {
+        setTopTwips(m_formsButton, b.formsTop);
+        m_formsButton->show();
+    } else {
+        m_formsButton->hide();
+    }
+    setHeightTwips(m_logFrame, b.frameHeight);
+}
+
+void MainForm::UpdateDistressEditorButton()
+{
+    const bool offered = StatusPanel::distressEditorOffered(Module1::gSession->SolasType());
+    m_distressEditorButton->setEnabled(offered);
+    m_distressEditorButton->setVisible(offered);
+    if (QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor")))
+        item->setVisible(offered);
+}
+
+void MainForm::SetDebugMode(bool on)
+{
+    Module1::gDebugMode = on;
+    if (QAction* item = m_menu->action(QStringLiteral("OnMenu")))
+        item->setChecked(on);
+    if (QAction* item = m_menu->action(QStringLiteral("OffMenu")))
+        item->setChecked(!on);
+    for (QLabel* l : std::as_const(m_debugLabels))
+        l->setVisible(on);
+}
+
+void MainForm::SetDebugLabel(const QString& label, const QString& text)
+{
+    if (QLabel* l = m_debugLabels.value(label))
+        l->setText(text);
+}
+
+// ---- What the link writes ---------------------------------------------------
+
+void MainForm::SetMobileStatusField(const QString& caption)
+{
+    m_mobileStatusField->setText(caption);
+}
+
+void MainForm::SetMobileStatusFieldAlarm(bool alarm)
+{
+    QPalette pal = m_mobileStatusField->palette();
+    const QPalette normal = m_statusFrame->palette();
+    pal.setColor(QPalette::Window, alarm ? QColor(Qt::red) : normal.color(QPalette::Window));
+    pal.setColor(QPalette::WindowText, alarm ? QColor(Qt::white) : normal.color(QPalette::WindowText));
+    m_mobileStatusField->setPalette(pal);
+}
+
+void MainForm::ShowDisconnectedStatus()
+{
+    m_mobileStatusField->setText(kMobileNotConnected);
+    m_gpsBar->setValue(0);
+    m_antennaBar->setValue(0);
+    m_pcConnBar->setValue(0);
+}
+
+void MainForm::SetStatusText(const QString& text)
+{
+    m_statusPanel2->setText(text);
+}
+
+// ---- Clicks -----------------------------------------------------------------
+
+void MainForm::AntenneBar_Click()
+{
+    if (Module1::gSession->MesConnected())
+        runCommandOfItem(QStringLiteral("TransceiverStatusMenu"));
+}
+
+void MainForm::MobileStatusField_Click()
+{
+    if (Module1::gSession->MesConnected())
+        runCommandOfItem(QStringLiteral("TransceiverStatusMenu"));
+}
+
+void MainForm::GPSBar_Click()
+{
+    if (Module1::gSession->MesConnected())
+        runCommandOfItem(QStringLiteral("GPSStatusMenu"));
+}
+
+void MainForm::MobileNumberLabel_Click()
+{
+    if (Module1::gSession->MesConnected())
+        runCommandOfItem(QStringLiteral("mobileNoMenu"));
+}
+
+void MainForm::Picture_Click()
+{
+    runCommandOfItem(QStringLiteral("SystemInfoMenu"));
+}
+
+void MainForm::MainFormStatusBar_PanelClick(const QString& panelText)
+{
+    if (!Module1::gSession->MesConnected())
+        return;
+    // The panel is known by its text; both tests run.
+    if (panelText == m_statusPanel2->text())
+        runCommandOfItem(QStringLiteral("mnuInfoLog"));
+    if (panelText == m_statusPanel1->text())
+        runCommandOfItem(QStringLiteral("SetLocalTime"));
+}
+
+void MainForm::TrayIcon_Activated()
+{
+    if (!Module1::gTrayIconShown)
+        return;
+    InboxButton_Click();
+    if (windowState() & Qt::WindowMinimized)
+        showMaximized();
+    else
+        show();
+    UsefullRoutines::RemoveTrayIcon();
+}

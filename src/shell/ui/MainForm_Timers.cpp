@@ -1,0 +1,132 @@
+// The window's timers: the link's ticks and the interface timers.
+#include "shell/ui/MainForm.h"
+
+#include "core/MessageQueue.h"
+#include "core/ui/BusyBoxes.h"
+#include "core/ui/Screensaver.h"
+#include "link/LinkPump.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "platform/MessageBoxes.h"
+#include "shell/LinkTickScope.h"
+#include "shell/ShellState.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+const QString kDeferredBoxCaption = QStringLiteral("Kestrova Info");
+}
+
+void MainForm::createTimers()
+{
+    auto make = [this](QTimer*& timer, const char* name, int intervalMs, void (MainForm::*work)()) {
+        timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(intervalMs);
+        connect(timer, &QTimer::timeout, this, work);
+    };
+    make(Timer1, "Timer1", 60, &MainForm::Timer1_Timer);
+    make(Timer2, "Timer2", 10000, &MainForm::Timer2_Timer);
+    make(Timer_60S, "Timer_60S", 60000, &MainForm::Timer_60S_Timer);
+    make(EventTimer, "EventTimer", 100, &MainForm::EventTimer_Timer);
+    make(GUITimer, "GUITimer", 100, &MainForm::GUITimer_Timer);
+    make(ProgressTimer, "ProgressTimer", 100, &MainForm::ProgressTimer_Timer);
+    make(MBoxTimer, "MBoxTimer", 300, &MainForm::MBoxTimer_Timer);
+    make(ScreensaverTimer, "ScreensaverTimer", 2000, &MainForm::ScreensaverTimer_Timer);
+}
+
+void MainForm::EnableTimers()
+{
+    LinkTimers::StartMessageWatchdog();
+    MBoxTimer->start();
+    Timer2->start();
+    ProgressTimer->start();
+    Timer1->start();
+    Timer_60S->start();
+    GUITimer->start();
+}
+
+void MainForm::DisableTimers()
+{
+    for (QTimer* t : {Timer1, Timer2, Timer_60S, EventTimer, GUITimer, ProgressTimer, MBoxTimer, ScreensaverTimer})
+        t->stop();
+}
+
+// ---- The link ---------------------------------------------------------------
+
+void MainForm::Timer1_Timer()
+{
+    LinkTickScope noModalBoxes;
+    LinkPump::tick();
+}
+
+void MainForm::Timer2_Timer()
+{
+    LinkTickScope noModalBoxes;
+    LinkTimers::Timer2_Timer();
+}
+
+void MainForm::Timer_60S_Timer()
+{
+    LinkTickScope noModalBoxes;
+    LinkTimers::Timer_60S_Timer();
+}
+
+void MainForm::EventTimer_Timer()
+{
+    LinkTickScope noModalBoxes;
+    LinkTimers::EventTimer_Timer();
+}
+
+void MainForm::MSComm1_OnComm(int event)
+{
+    LinkTickScope noModalBoxes;
+    LinkTimers::NoteCommEvent(event);
+    LinkPump::OnComm(event);
+}
+
+// ---- Interface timers -------------------------------------------------------
+
+void MainForm::ProgressTimer_Timer()
+{
+    if (Module1::gDebugMode) {
+        QLabel* progress = m_debugLabels.value(QStringLiteral("Label12"));
+        progress->setText(progress->text().size() < 12 ? progress->text() + QLatin1Char('*') : QStringLiteral("Progr: "));
+    }
+    Module1::gProgressStep = BusyBoxes::progressTick(Module1::gProgressStep);
+}
+
+void MainForm::MBoxTimer_Timer()
+{
+    // A call while the box is open leaves the timer to that box: it starts it
+    // again once the box is closed.
+    if (m_boxOpen)
+        return;
+    MBoxTimer->stop();
+    // One box at a time: not over another modal window (the operator's own
+    // question, a dialog) and never from inside a link tick.
+    const bool mayShow = !LinkTickScope::active() && !QApplication::activeModalWidget();
+    if (mayShow && Module1::gErrorQueue->Count() > 0) {
+        const QString text = Module1::gErrorQueue->Dequeue().toString();
+        // The box waits for the operator; a screen saver must not hide it.
+        ScreensaverTimer->setInterval(2000);
+        ScreensaverTimer->start();
+        QPointer<MainForm> alive(this);
+        m_boxOpen = true;
+        const int answer = platform::msgBox(text, platform::MbOkOnly, kDeferredBoxCaption);
+        if (!alive)
+            return; // the window went away while the box was open
+        m_boxOpen = false;
+        if (answer <= 0)
+            Module1::gErrorQueue->Enqueue(text); // not shown: after the texts already waiting
+        ScreensaverTimer->stop();
+    }
+    MBoxTimer->start();
+}
+
+void MainForm::ScreensaverTimer_Timer()
+{
+    Screensaver::CloseScreenSaver();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A data folder with a loaded settings file, an in-memory registry and
+// scripted message boxes, for the address-book and provider-table tests.
+#include "core/CConfiguration.h"
+#include "core/Definitions.h"
+#include "core/FileHandling.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataFolder.h"
+
+#include <QStringList>
+
+namespace testing_support {
+
+class MessagingStoreTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        Definitions::gProductName = QStringLiteral("Kestrova");
+        Module1::gConfiguration.reset();
+        Module1::gConfiguration->DataPath = data.path();
+        Module1::gOsMajorVersion = 0;
+        Module1::gOsSuiteMask = 0;
+        FileHandling::resetIniState();
+        FileHandling::ReadIniFile();
+        Module1::gErrorQueue.reset();
+    }
+    void TearDown() override
+    {
+        FileHandling::resetIniState();
+        Module1::gErrorQueue.reset();
+        Module1::gConfiguration.reset();
+    }
+
+    // Texts waiting in the deferred message-box queue, oldest first.
+    QStringList queuedTexts()
+    {
+        QStringList texts;
+        while (Module1::gErrorQueue->Count() > 0)
+            texts << Module1::gErrorQueue->Dequeue().toString();
+        return texts;
+    }
+
+    ScriptedMessageBoxes boxes;
+    ScopedMemoryRegistry registry;
+};
+
+} // namespace testing_support

@@ -1,0 +1,698 @@
+#include "core/CConfiguration.h"
+#include "core/FileHandling.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
+#include "core/ui/ProgBar.h"
+#include "core/ui/TrayIcon.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/SessionHooks.h"
+#include "platform/ui/TrayIconService.h"
+#include "shell/HotListState.h"
+#include "shell/ui/HotListPopup.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainMenu.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using testing_support::ScriptedMessageBoxes;
+
+// Twips per pixel of the fixed test screen (1280 x 1024).
+constexpr int kTpp = 15;
+
+// A main window on a fixed 1280 x 1024 screen with an empty settings table
+// (loaded, so "[Compact Mode]" can be stored), a fresh session and an empty
+// deferred queue.
+class MainFormTest : public testing_support::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        Module1::gConfiguration->DataPath = data.path();
+        FileHandling::resetIniState();
+        FileHandling::gIniEntries = QList<IniEntry>();
+        Module1::gSession.reset();
+        Module1::gErrorQueue.reset();
+        Module1::gDebugMode = false;
+        Module1::gTrayIconShown = false;
+        MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
+        form = std::make_unique<MainForm>();
+        form->SetDefaultWindowSize();
+        form->show();
+        form->MainFormSetUp();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        LinkTimers::resetForTests();
+        FileHandling::resetIniState();
+        Module1::gSession.reset();
+        Module1::gErrorQueue.reset();
+        Module1::gDebugMode = false;
+    }
+
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* w = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Top of a control in twips, or -1 while it is hidden.
+    int topOf(const char* name) const
+    {
+        const QWidget* w = child<QWidget>(name);
+        return w && !w->isHidden() ? w->y() * kTpp : -1;
+    }
+    bool shown(const char* name) const { return !child<QWidget>(name)->isHidden(); }
+    void setIni(const QString& key, const QString& value)
+    {
+        FileHandling::gIniEntries->append(IniEntry {key, value});
+    }
+
+    testing_support::ScopedSystemInfo screen;
+    std::unique_ptr<MainForm> form;
+};
+
+// ---- where the rows and the view go -------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    int view;
+    bool compact;
+    bool banner;
+    // The default provider has no Cc and Bcc prefixes.
+    bool noCcBccPrefixes;
+    // Tops in twips, -1 hidden.
+    int to;
+    int cc;
+    int bcc;
+    int subject;
+    const char* viewControl;
+    int viewTop;
+    int viewLeft;
+    int logFrame;
+
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainFormLayout : public MainFormTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(MainFormLayout, RowsViewAndViewsFrameTakeTheirPlaces)
+{
+    const LayoutCase& c = GetParam();
+    if (c.noCcBccPrefixes) {
+        form->applyDefaultIspAddressFields = [this] {
+            form->setCcFieldVisible(false);
+            form->setBCcFieldVisible(false);
+        };
+    }
+    if (c.banner)
+        form->ShowInfoBanner(QStringLiteral("Distress test mode"));
+    form->MessageLogShown = c.view;
+    if (c.compact)
+        form->SetCompactMode(true, false);
+    else
+        form->MainFormSetUp();
+
+    EXPECT_EQ(topOf("ToFieldText"), c.to);
+    EXPECT_EQ(topOf("CCFieldText"), c.cc);
+    EXPECT_EQ(topOf("BccFieldText"), c.bcc);
+    EXPECT_EQ(topOf("SubjectFieldText"), c.subject);
+    // Buttons and labels come and go with their rows.
+    EXPECT_EQ(shown("ToButton"), c.to >= 0);
+    EXPECT_EQ(shown("CCButton"), c.cc >= 0);
+    EXPECT_EQ(shown("BccButton"), c.bcc >= 0);
+    EXPECT_EQ(shown("SubjectLabel"), c.subject >= 0);
+    EXPECT_EQ(topOf(c.viewControl), c.viewTop);
+    EXPECT_EQ(child<QWidget>(c.viewControl)->x() * kTpp, c.viewLeft);
+    EXPECT_EQ(topOf("LogFrame"), c.logFrame);
+    // Exactly one view is shown.
+    int views = 0;
+    for (const char* v : {"Editor", "InboxMSGrid", "OutboxMSGrid", "EGCMSGrid", "MessageGrid", "oWebBrowser"}) {
+        const QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(v));
+        views += (w && !w->isHidden()) ? 1 : 0;
+    }
+    EXPECT_EQ(views, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MainFormLayout,
+    testing::Values(
+        LayoutCase {"EditorWithAllRows", 0, false, false, false, 960, 1335, 1710, 2085, "Editor", 2460, 1260, 2460},
+        LayoutCase {"EditorCompact", 0, true, false, false, 960, -1, -1, 1335, "Editor", 1710, 30, -1},
+        LayoutCase {"EditorProviderWithoutCcBcc", 0, false, false, true, 960, -1, -1, 1335, "Editor", 1710, 1260, 1710},
+        LayoutCase {"EditorBelowBanner", 0, false, true, false, 1635, 2010, 2385, 2760, "Editor", 3135, 1260, 3135},
+        LayoutCase {"Inbox", 1, false, false, false, -1, -1, -1, -1, "InboxMSGrid", 960, 1260, 960},
+        LayoutCase {"SentItems", 2, false, false, false, -1, -1, -1, -1, "OutboxMSGrid", 960, 1260, 960},
+        LayoutCase {"EgcLog", 3, false, false, false, -1, -1, -1, -1, "EGCMSGrid", 960, 1260, 960},
+        LayoutCase {"InfoLog", 4, false, false, false, -1, -1, -1, -1, "MessageGrid", 960, 1260, 960},
+        LayoutCase {"InfoLogCompact", 4, true, false, false, -1, -1, -1, -1, "MessageGrid", 960, 30, -1},
+        LayoutCase {"InboxBelowBanner", 1, false, true, false, -1, -1, -1, -1, "InboxMSGrid", 1635, 1260, 1635},
+        LayoutCase {"FormsBrowser", 5, false, false, false, -1, -1, -1, -1, "oWebBrowser", 960, 1260, 960}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainFormTest, BrowserViewIsMadeOnlyWhenTheFormsAreFirstShown)
+{
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("oWebBrowser")), nullptr);
+    EXPECT_EQ(form->browserView(), nullptr);
+    form->ShowFormsBrowser();
+    QWidget* browser = form->browserView();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->objectName(), QStringLiteral("oWebBrowser"));
+    form->EditorButton_Click();
+    form->ShowFormsBrowser();
+    EXPECT_EQ(form->browserView(), browser) << "the one browser is kept";
+}
+
+TEST_F(MainFormTest, GridViewsEndAtTheStatusBarLikeTheEditor)
+{
+    form->MessageLogShown = MainForm::InboxView;
+    form->MainFormSetUp();
+    const QWidget* client = form->centralWidget();
+    const QTableView* grid = child<QTableView>("InboxMSGrid");
+    const QPlainTextEdit* editor = child<QPlainTextEdit>("Editor");
+    EXPECT_EQ(editor->y() + editor->height(), client->height());
+    // The grid's height comes from the window's outer height; it ends within a
+    // few pixels of the status bar, never below it.
+    EXPECT_LE(grid->y() + grid->height(), client->height());
+    EXPECT_GE(grid->y() + grid->height(), client->height() - 30);
+    EXPECT_EQ(grid->width(), editor->width());
+}
+
+// ---- compact mode by itself --------------------------------------------
+
+struct CompactCase {
+    const char* name;
+    const char* stored; // "[Compact Mode]"; nullptr: absent
+    bool compactWhenLow;
+    bool compactWhenTallAgain;
+
+    friend void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutomaticCompactMode : public MainFormTest, public testing::WithParamInterface<CompactCase> {};
+
+TEST_P(AutomaticCompactMode, FollowsTheRoomForTheViewsFrameOnlyWhileTheStoredChoiceIsNormal)
+{
+    const CompactCase& c = GetParam();
+    if (c.stored) {
+        setIni(QStringLiteral("[Compact Mode]"), QString::fromLatin1(c.stored));
+        form->SetCompactMode(QString::fromLatin1(c.stored) == QLatin1String("1"), false);
+    }
+    // A transceiver with a distress function: the Views frame holds five
+    // buttons and no longer fits a window of the minimum height.
+    Module1::gSession->setSolasType(3);
+    form->GUITimer_Timer();
+    QAction* item = form->mainMenu()->action(QStringLiteral("mnuCompactMode"));
+
+    form->resize(821, 480);
+    form->Form_Resize();
+    EXPECT_EQ(form->compactMode(), c.compactWhenLow);
+    EXPECT_FALSE(item->isEnabled()) << "the frame does not fit";
+
+    form->resize(821, 700);
+    form->Form_Resize();
+    EXPECT_EQ(form->compactMode(), c.compactWhenTallAgain);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[Compact Mode]")),
+              c.stored ? QString::fromLatin1(c.stored) : QString())
+        << "the automatic switch stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredChoice, AutomaticCompactMode,
+                         testing::Values(CompactCase {"Normal", "0", true, false},
+                                         CompactCase {"Compact", "1", true, true},
+                                         CompactCase {"Absent", nullptr, false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainFormTest, CompactModeMenuChoiceIsStoredInMemoryAndCounted)
+{
+    QAction* item = form->mainMenu()->action(QStringLiteral("mnuCompactMode"));
+    item->trigger();
+    EXPECT_TRUE(form->compactMode());
+    EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[Compact Mode]")), QStringLiteral("1"));
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini"))) << "written at exit, not now";
+    item->trigger();
+    EXPECT_FALSE(form->compactMode());
+    EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[Compact Mode]")), QStringLiteral("0"));
+    ASSERT_FALSE(form->hotList().GetItems().isEmpty());
+    EXPECT_EQ(form->hotList().GetItems().first().MenuId, 305);
+}
+
+// ---- window size and the window procedure --------------------------------
+
+TEST_F(MainFormTest, DefaultSizeIsCentredOnTheScreen)
+{
+    form->move(0, 0);
+    form->resize(700, 500);
+    form->SetDefaultWindowSize();
+    EXPECT_EQ(form->frameGeometry(), QRect((1280 - 821) / 2, (1024 - 655) / 2, 821, 655));
+}
+
+TEST_F(MainFormTest, HookKeepsTheWindowBetweenMinimumAndScreenAndEatsItsKeyReleases)
+{
+    QKeyEvent before(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &before);
+    EXPECT_FALSE(before.isAccepted()) << "unhooked, the window ignores the release";
+
+    // The limits are those of the outer size, frame included.
+    form->SubclassWindow();
+    const QSize frame = form->frameGeometry().size() - form->size();
+    EXPECT_EQ(form->minimumSize() + frame, QSize(640, 480));
+    EXPECT_EQ(form->maximumSize() + frame, QSize(1280, 1024));
+    form->resize(500, 400);
+    EXPECT_EQ(form->frameGeometry().size(), QSize(640, 480));
+    form->resize(2000, 1500);
+    EXPECT_EQ(form->frameGeometry().size(), QSize(1280, 1024));
+
+    QKeyEvent hooked(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &hooked);
+    EXPECT_TRUE(hooked.isAccepted()) << "the hook ends it";
+
+    form->UnsubclassWindow();
+    QKeyEvent after(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &after);
+    EXPECT_FALSE(after.isAccepted());
+}
+
+struct PlacementCase {
+    const char* name;
+    QRect placed; // the outer rectangle, frame included
+    bool comesBack;
+
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WindowPlacement : public MainFormTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(WindowPlacement, LostOrOversizedWindowComesBackCentredAtMinimumSize)
+{
+    const PlacementCase& c = GetParam();
+    const QSize frame = form->frameGeometry().size() - form->size();
+    form->move(c.placed.topLeft());
+    form->resize(c.placed.size() - frame);
+    form->Form_Resize();
+    if (c.comesBack)
+        EXPECT_EQ(form->frameGeometry(), QRect((1280 - 640) / 2, (1024 - 480) / 2, 640, 480));
+    else
+        EXPECT_EQ(form->frameGeometry(), QRect(c.placed.topLeft(), c.placed.size().expandedTo(QSize(640, 480))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WindowPlacement,
+    testing::Values(PlacementCase {"OnTheScreen", QRect(100, 100, 821, 655), false},
+                    PlacementCase {"TooSmallGrows", QRect(100, 100, 500, 400), false},
+                    PlacementCase {"CaptionAboveTheScreen", QRect(100, -50, 821, 655), true},
+                    PlacementCase {"WhollyLeftOfTheScreen", QRect(-900, 100, 821, 655), true},
+                    PlacementCase {"TallerThanTheScreen", QRect(0, 0, 821, 1100), true},
+                    PlacementCase {"WiderThanTheScreen", QRect(0, 0, 1300, 655), true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- deferred message boxes ---------------------------------------------
+
+// Records what the operator sees and, while a box is open, lets the message-box
+// timer fire again as the box's own event loop would.
+class BoxesDuringWhichTheTimerFires : public ScriptedMessageBoxes {
+public:
+    std::function<void()> whileOpen;
+    int depth = 0;
+    int deepest = 0;
+    int show(const QString& text, int style, const QString& caption) override
+    {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (whileOpen)
+            whileOpen();
+        const int answer = ScriptedMessageBoxes::show(text, style, caption);
+        --depth;
+        return answer;
+    }
+};
+
+TEST_F(MainFormTest, DeferredBoxesAppearOneAtATimeInTheirOrder)
+{
+    BoxesDuringWhichTheTimerFires boxes;
+    bool timerStoppedWhileOpen = true;
+    bool screensaverKeptAway = true;
+    boxes.whileOpen = [&] {
+        timerStoppedWhileOpen = timerStoppedWhileOpen && !form->MBoxTimer->isActive();
+        screensaverKeptAway = screensaverKeptAway && form->ScreensaverTimer->isActive()
+                              && form->ScreensaverTimer->interval() == 2000;
+        form->MBoxTimer_Timer(); // never a box over a box
+    };
+    form->EnableTimers();
+    for (const char* text : {"first", "second", "third"})
+        Module1::QueueMessageBox(QString::fromLatin1(text));
+
+    form->MBoxTimer_Timer();
+    ASSERT_EQ(boxes.texts(), QStringList({"first"}));
+    EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Kestrova Info"));
+    EXPECT_EQ(boxes.shown.first().style, platform::MbOkOnly);
+    form->MBoxTimer_Timer();
+    form->MBoxTimer_Timer();
+    EXPECT_EQ(boxes.texts(), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(boxes.deepest, 1);
+    EXPECT_TRUE(timerStoppedWhileOpen);
+    EXPECT_TRUE(screensaverKeptAway);
+    EXPECT_FALSE(form->ScreensaverTimer->isActive()) << "only while a box is open";
+
+    form->MBoxTimer_Timer(); // empty queue
+    EXPECT_EQ(boxes.shown.size(), 3);
+    EXPECT_TRUE(form->MBoxTimer->isActive()) << "the timer keeps running";
+    form->DisableTimers();
+}
+
+TEST_F(MainFormTest, BoxThatCouldNotBeShownWaitsBehindTheOthers)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answer(0); // the box failed
+    Module1::QueueMessageBox(QStringLiteral("first"));
+    Module1::QueueMessageBox(QStringLiteral("second"));
+    form->MBoxTimer_Timer();
+    form->MBoxTimer_Timer();
+    form->MBoxTimer_Timer();
+    EXPECT_EQ(boxes.texts(), QStringList({"first", "second", "first"}));
+    EXPECT_TRUE(form->MBoxTimer->isActive());
+    form->DisableTimers();
+}
+
+TEST_F(MainFormTest, NoDeferredBoxOverAnotherModalWindow)
+{
+    ScriptedMessageBoxes boxes;
+    Module1::QueueMessageBox(QStringLiteral("waits"));
+    QWidget dialog(form.get(), Qt::Dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    form->MBoxTimer_Timer();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    dialog.hide();
+    form->MBoxTimer_Timer();
+    EXPECT_EQ(boxes.texts(), QStringList({"waits"}));
+    form->DisableTimers();
+}
+
+// A box that link code asks for inside a tick of one of the link's timers.
+struct TickCase {
+    const char* name;
+    int style;
+    int answerInTick;
+    // Plugs the box into the work of the tick; `ask` shows it.
+    std::function<void(std::function<void()> ask)> plug;
+    std::function<void(MainForm&)> tick;
+
+    friend void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BoxInsideLinkTick : public MainFormTest, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(BoxInsideLinkTick, IsDeferredAndShownByTheMessageBoxTimer)
+{
+    const TickCase& c = GetParam();
+    ScriptedMessageBoxes boxes;
+    testing_support::FakeClock clock;
+    int answer = -1;
+    c.plug([&] { answer = platform::msgBox(QStringLiteral("Asked in the tick"), c.style, QStringLiteral("Link")); });
+    c.tick(*form);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "no modal box inside the tick";
+    EXPECT_EQ(answer, c.answerInTick);
+
+    form->MBoxTimer_Timer();
+    ASSERT_EQ(boxes.texts(), QStringList({"Asked in the tick"}));
+    EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Kestrova Info"));
+    form->DisableTimers();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timers, BoxInsideLinkTick,
+    testing::Values(
+        TickCase {"EventTimerQuestionAnswersNo", platform::MbYesNo, platform::MbResultNo,
+                  [](std::function<void()> ask) {
+                      Module1::gSetPcTimeMode = 0;
+                      LinkTimers::hooks().showSetTimeForm = ask;
+                  },
+                  [](MainForm& f) { f.EventTimer_Timer(); }},
+        TickCase {"Timer2NoticeAnswersOk", platform::MbOkOnly, platform::MbResultOk,
+                  [](std::function<void()> ask) { LinkTimers::hooks().reopenPort = ask; },
+                  [](MainForm& f) { f.Timer2_Timer(); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- the status panel ---------------------------------------------------
+
+struct PanelCase {
+    const char* name;
+    std::function<void(CSession&)> session;
+    const char* statusFieldBefore;
+    const char* statusFieldAfter;
+    int gpsBar;
+    int antennaBar;
+    int pcConnBar;
+    const char* picture; // "" none
+    const char* mobileNumber;
+    const char* gpsPanel;
+    const char* gpsToolTip;
+    bool distressButton;
+    int inboxButtonTop;
+    int logFrameHeight;
+    // The Forms menu is shown (electronic forms exist) and with it the Forms button.
+    bool formsMenu = false;
+    int formsButtonTop = -1;
+
+    friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StatusPanelFromSession : public MainFormTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(StatusPanelFromSession, ShowsWhatTheSessionKnows)
+{
+    const PanelCase& c = GetParam();
+    c.session(*Module1::gSession);
+    form->mainMenu()->menu(QStringLiteral("mnuForms"))->menuAction()->setVisible(c.formsMenu);
+    form->SetMobileStatusField(QString::fromLatin1(c.statusFieldBefore));
+    form->GUITimer_Timer();
+
+    EXPECT_EQ(child<QLabel>("MobileStatusField")->text(), QString::fromLatin1(c.statusFieldAfter));
+    EXPECT_EQ(child<ProgBar>("GPSBar")->Value(), c.gpsBar);
+    EXPECT_EQ(child<ProgBar>("AntenneBar")->Value(), c.antennaBar);
+    EXPECT_EQ(child<ProgBar>("PCConnBar")->Value(), c.pcConnBar);
+    for (const char* picture : {"PictureQ720", "PictureQ720AB", "PictureQ724A", "PictureQ726"})
+        EXPECT_EQ(shown(picture), QString::fromLatin1(picture) == QString::fromLatin1(c.picture)) << picture;
+    EXPECT_EQ(child<QLabel>("MobileNumberLabel")->text(), QString::fromLatin1(c.mobileNumber));
+    EXPECT_EQ(child<QLabel>("StatusBarPanel1")->text(), QString::fromLatin1(c.gpsPanel));
+    EXPECT_EQ(child<QLabel>("StatusBarPanel1")->toolTip(), QString::fromLatin1(c.gpsToolTip));
+    EXPECT_EQ(shown("DistressEditorButton"), c.distressButton);
+    EXPECT_EQ(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isVisible(), c.distressButton);
+    EXPECT_EQ(topOf("InboxButton"), c.inboxButtonTop);
+    EXPECT_EQ(topOf("FormsButton"), c.formsButtonTop);
+    EXPECT_EQ(child<QGroupBox>("LogFrame")->height(), qRound(c.logFrameHeight / double(kTpp)));
+}
+
+void connectedQ720AB(CSession& s)
+{
+    s.setMesConnected(true);
+    s.setProductType(1);
+    s.setProductModel(1);
+    s.setMobileNumber(423456789);
+    s.setSignalStrength(3);
+    s.SetGpsStatus(QStringLiteral("OK"));
+    s.setStrGPSDate(QStringLiteral("2026-12-14"));
+    s.setStrGPSTime(QStringLiteral("12:34:56"));
+    s.setSolasType(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, StatusPanelFromSession,
+    testing::Values(
+        PanelCase {"NothingKnown", [](CSession&) {}, "No connection", "No connection", 0, 0, 0, "",
+                   "Mobile number: <unknown>", "No GPS info", "No GPS info", false, 1035, 3580},
+        PanelCase {"ConnectedSolasQ720AB", connectedQ720AB, "Mobile not connected", "Connected to mobile", 100, 60,
+                   100, "PictureQ720AB", "Mobile number: 423456789", "12:34:56 UTC", "2026-12-14 12:34:56 UTC", true,
+                   1830, 4380},
+        PanelCase {"LoggingInTextStaysWhileConnected",
+                   [](CSession& s) {
+                       connectedQ720AB(s);
+                       s.setSolasType(1);
+                   },
+                   "Logging in...", "Logging in...", 100, 60, 100, "PictureQ720AB", "Mobile number: 423456789",
+                   "12:34:56 UTC", "2026-12-14 12:34:56 UTC", false, 1035, 3580},
+        PanelCase {"FullSignalClampsTheBar",
+                   [](CSession& s) {
+                       s.setSignalStrength(6);
+                       s.setProductType(1);
+                       s.setProductModel(3);
+                   },
+                   "No connection", "No connection", 0, 100, 0, "PictureQ720", "Mobile number: <unknown>",
+                   "No GPS info", "No GPS info", false, 1035, 3580},
+        PanelCase {"ProductTypeTwoIsTheQ720Picture", [](CSession& s) { s.setProductType(2); }, "No connection",
+                   "No connection", 0, 0, 0, "PictureQ720", "Mobile number: <unknown>", "No GPS info", "No GPS info",
+                   false, 1035, 3580},
+        PanelCase {"ProductTypeFour", [](CSession& s) { s.setProductType(4); }, "No connection", "No connection", 0,
+                   0, 0, "PictureQ726", "Mobile number: <unknown>", "No GPS info", "No GPS info", false, 1035, 3580},
+        PanelCase {"GpsTimeNotATime",
+                   [](CSession& s) {
+                       s.setStrGPSDate(QStringLiteral("2026-12-14"));
+                       s.setStrGPSTime(QStringLiteral("25:99"));
+                       s.setSolasType(2);
+                   },
+                   "No connection", "No connection", 0, 0, 0, "", "Mobile number: <unknown>", "No GPS info",
+                   "No GPS info", true, 1830, 4380},
+        PanelCase {"FormsButtonBelowTheEgcButton", [](CSession&) {}, "No connection", "No connection", 0, 0, 0, "",
+                   "Mobile number: <unknown>", "No GPS info", "No GPS info", false, 1035, 4380, true, 3420},
+        PanelCase {"FormsButtonBelowTheDistressEditor", [](CSession& s) { s.setSolasType(3); }, "No connection",
+                   "No connection", 0, 0, 0, "", "Mobile number: <unknown>", "No GPS info", "No GPS info", true, 1830,
+                   5180, true, 4215}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainFormTest, NewConnectionUpdatesTheMenusOnceOnTheFirstTick)
+{
+    form->hotList().add(700);
+    form->UpdateMenu(false);
+    ASSERT_FALSE(form->hotList().GetItems().first().Enabled);
+    Module1::gSession->setMesConnected(true);
+    form->GUITimer_Timer();
+    EXPECT_TRUE(form->hotList().GetItems().first().Enabled) << "menus follow the new connection";
+    form->hotList().Enable(700, false);
+    form->GUITimer_Timer();
+    EXPECT_FALSE(form->hotList().GetItems().first().Enabled) << "no second update while connected";
+}
+
+TEST_F(MainFormTest, LostConnectionShowsTheDisconnectedPanel)
+{
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setSignalStrength(4);
+    form->GUITimer_Timer();
+    Module1::OnMobileDisconnected();
+    EXPECT_EQ(child<QLabel>("MobileStatusField")->text(), QStringLiteral("Mobile not connected"));
+    EXPECT_EQ(child<ProgBar>("AntenneBar")->Value(), 0);
+    EXPECT_EQ(child<ProgBar>("PCConnBar")->Value(), 0);
+}
+
+TEST_F(MainFormTest, StatusTextClickShowsTheInfoLogOnlyWhileConnected)
+{
+    UsefullRoutines::ShowStatus(QStringLiteral("INFO 20: logged in"));
+    const QString text = child<QLabel>("StatusBarPanel2")->text();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": INFO 20: logged in"))) << text.toStdString();
+    form->MainFormStatusBar_PanelClick(text);
+    EXPECT_EQ(form->MessageLogShown, MainForm::EditorView);
+    Module1::gSession->setMesConnected(true);
+    form->MainFormStatusBar_PanelClick(text);
+    EXPECT_EQ(form->MessageLogShown, MainForm::InfoLogView);
+    EXPECT_FALSE(child<QTableView>("MessageGrid")->isHidden());
+}
+
+TEST_F(MainFormTest, DebugModeShowsTheLabelsAndTheProgressHeartbeat)
+{
+    QLabel* progress = child<QLabel>("Label12");
+    EXPECT_TRUE(progress->isHidden());
+    form->mainMenu()->action(QStringLiteral("OnMenu"))->trigger();
+    EXPECT_TRUE(Module1::gDebugMode);
+    EXPECT_TRUE(form->mainMenu()->action(QStringLiteral("OnMenu"))->isChecked());
+    EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("OffMenu"))->isChecked());
+    EXPECT_FALSE(progress->isHidden());
+    for (int i = 0; i < 5; ++i)
+        form->ProgressTimer_Timer();
+    EXPECT_EQ(progress->text(), QStringLiteral("Progr: *****"));
+    form->ProgressTimer_Timer();
+    EXPECT_EQ(progress->text(), QStringLiteral("Progr: ")) << "starts again at 12 characters";
+    form->SetDebugMode(false);
+    EXPECT_TRUE(progress->isHidden());
+}
+
+// ---- the tray icon ------------------------------------------------------
+
+class TrayIconTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        platform::setTrayIcon(&tray);
+        MainFormTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        platform::setTrayIcon(nullptr);
+        Module1::gTrayIconShown = false;
+    }
+    testing_support::FakeTrayIcon tray;
+};
+
+TEST_F(TrayIconTest, ClickOnTheIconShowsTheInboxAndRemovesTheIcon)
+{
+    UsefullRoutines::AddTrayIcon();
+    ASSERT_TRUE(tray.visible);
+    EXPECT_EQ(tray.lastTip, QStringLiteral("New messages in Kestrova inbox"));
+    form->showMinimized();
+    ASSERT_TRUE(tray.onActivated);
+    tray.onActivated();
+    EXPECT_EQ(form->MessageLogShown, MainForm::InboxView);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(tray.visible);
+    EXPECT_FALSE(Module1::gTrayIconShown);
+
+    form->EditorButton_Click();
+    tray.onActivated();
+    EXPECT_EQ(form->MessageLogShown, MainForm::EditorView) << "no icon, nothing happens";
+}
+
+// ---- the hot-list popup through the window ------------------------------
+
+TEST_F(MainFormTest, F12PopupWhileDisconnectedOffersOnlyWhatWorks)
+{
+    for (HotListCommandId id : {700, 300, 737, 305, 714})
+        form->hotList().add(id);
+    Module1::OnMobileDisconnected(); // the menu state of the lost connection
+
+    QWidget* editor = child<QWidget>("Editor");
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(editor, &f12);
+    HotListPopup* popup = form->hotListPopup();
+    ASSERT_TRUE(popup->HotListTimer()->isActive());
+    popup->HotListTimer_Timer();
+    ASSERT_NE(popup->currentPopup(), nullptr);
+    QList<HotListCommandId> offered;
+    for (const QAction* a : popup->currentPopup()->actions())
+        offered << HotListState::chosenCommand(a->data().toInt());
+    popup->currentPopup()->hide();
+    EXPECT_EQ(offered, QList<HotListCommandId>({300, 737, 305}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ReplyTextGoesIntoTheEditorAtTheCaretReplacingTheSelection)
+{
+    auto* editor = child<QPlainTextEdit>("Editor");
+    editor->setPlainText(QStringLiteral("Position: XX now"));
+    QTextCursor selection = editor->textCursor();
+    selection.setPosition(10);
+    selection.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+    LinkSession::insertToEditor(QStringLiteral("55,40.12N"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Position: 55,40.12N now"));
+    EXPECT_EQ(editor->textCursor().position(), 19) << "caret right behind the text";
+}
+
+} // namespace
