@@ -12,9 +12,9 @@
 //      (LinkPump's appendToTerminal hook) instead of the reply dispatch.
 //   3. Enter on the last line puts that line, prompt stripped, at the end of
 //      the command queue (KeyPress below).
-//   4. Any close of the window (Cancel, Esc, its close box, or the focus going
-//      to another window of the program) runs EndTerminalMode(): the flag
-//      drops and the poll timer starts again.
+//   4. Any close of the window (Cancel, Esc, its close box, or the operator
+//      clicking or typing in another window of the program) runs
+//      EndTerminalMode(): the flag drops and the poll timer starts again.
 //
 // This file is the window-free part; TerminalModeForm (link/ui) is the window.
 #include <QString>

@@ -4,6 +4,8 @@
 #include "link/CommandWindows.h"
 #include "link/cTestcmd.h"
 
+#include <QDir>
+
 namespace {
 
 using link_testing::resetLinkGlobals;
@@ -91,14 +93,12 @@ TEST_F(cTestcmdTest, EachLoaderReadsItsWholeFileFromTheDebugFolder)
     EXPECT_EQ(cmd.LoadEGCLog(), QStringLiteral("st -e\r\n\u00e6\u20ac\r\n: "));
 }
 
-TEST_F(cTestcmdTest, MissingOrUnreadableFileGivesAnEmptyText)
+TEST_F(cTestcmdTest, MissingOrUnreadableFileGivesAnEmptyTextAndNoBox)
 {
     testing_support::ScriptedMessageBoxes boxes;
     EXPECT_EQ(cmd.LoadDistressGenValue(), QString());
-    data.write(QStringLiteral("debug/simcmd_st_e.txt"), "x");
-    QFile::setPermissions(data.file(QStringLiteral("debug/simcmd_st_e.txt")), QFileDevice::WriteOwner);
-    if (QFile(data.file(QStringLiteral("debug/simcmd_st_e.txt"))).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    // A folder where the file should be cannot be read as one.
+    QDir().mkpath(data.file(QStringLiteral("debug/simcmd_st_e.txt")));
     EXPECT_EQ(cmd.LoadEGCLog(), QString());
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

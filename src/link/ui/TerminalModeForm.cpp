@@ -6,14 +6,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -26,7 +24,7 @@ constexpr int kEnterKey = 13;
 // Watches the whole program's input while the window is shown.
 class EventWatcher : public QObject {
 public:
-    EventWatcher(QObject* parent, std::function<bool(QObject*, QEvent*)> watch)
+    EventWatcher(QObject* parent, std::function<void(QObject*, QEvent*)> watch)
         : QObject(parent)
         , m_watch(std::move(watch))
     {
@@ -38,7 +36,7 @@ public:
     }
 
 private:
-    std::function<bool(QObject*, QEvent*)> m_watch;
+    std::function<void(QObject*, QEvent*)> m_watch;
 };
 
 QPointer<TerminalModeForm>& loaded()
@@ -147,7 +145,6 @@ TerminalModeForm::TerminalModeForm(QWidget* ownerWindow)
     m_otherWindows = new EventWatcher(this, [this](QObject* watched, QEvent* event) {
         if (turnsToAnotherWindow(watched, event))
             endTerminalMode();
-        return false;
     });
 }
 
