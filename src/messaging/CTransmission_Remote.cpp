@@ -1,0 +1,163 @@
+// The one-call sending path of the electronic forms and the remote
+// configuration: one group, no dialog, a result code.
+#include "messaging/CTransmission.h"
+
+#include "core/CConfiguration.h"
+#include "core/FileHandling.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "messaging/AddressBook_Recipients.h"
+#include "messaging/MessagingHooks.h"
+#include "messaging/OutFileNames.h"
+#include "messaging/PipelineLookups.h"
+#include "messaging/TransmissionText.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString defaultProvider()
+{
+    return FileHandling::GetIniValue(QStringLiteral("[Default ISP]"));
+}
+
+} // namespace
+
+qint16 CTransmission::SendMessageToAddress(const QString& address, quint8 type, quint8 format, const QString& subject,
+                                           QString& text, QString& fileName)
+{
+    return sendToAddress(address, type, format, QString(), subject, text, fileName);
+}
+
+qint16 CTransmission::sendToAddress(const QString& address, quint8 type, quint8 format, const QString& extra,
+                                    const QString& subject, QString& text, QString& fileName)
+{
+    if (address.trimmed().isEmpty())
+        return TransmissionNoAddress;
+    if (!Module1::gSession->MesConnected())
+        return TransmissionNotConnected;
+    Message.setTextField(text);
+    ISP = defaultProvider();
+    Priority = 0;
+    // A destination or format outside the tables has no header and no codes
+    // for the "tx" line.
+    if (type >= kDestinationTypeCount || !SetPresentation(format))
+        return TransmissionFormatFailed;
+    SetDestination(type, address, extra);
+
+    LESUsed = ChooseLes(type, Module1::gConfiguration->LastOcean());
+    if (LESUsed.isEmpty())
+        return type == 0 ? TransmissionNoProviderLes : TransmissionNoLes;
+
+    OutFileName = OutFileNames::NewOutFileName(MessagingHooks::sentItemsDir());
+    if (OutFileName.isEmpty())
+        return TransmissionTransferFailed;
+    Message.setSubject(subject);
+    SaveFileInOutBox();
+
+    qint16 status = 0;
+    if (!FormatMessageNew(address, QString(), QString(), subject, text, type, format, status))
+        return TransmissionFormatFailed;
+    // The address reaches the "-e" option for special access codes and DNIDs,
+    // and the header for the others: either must be one the transceiver takes.
+    const QStringList addresses = address.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& a : addresses) {
+        if (!TransmissionText::isSendableAddress(type, a))
+            return TransmissionFormatFailed;
+    }
+    if (!TransmissionText::isSendableExtension(NetworkType, DestinationExtension))
+        return TransmissionFormatFailed;
+
+    if (status >= 16 && !TransferMessageNew(text, OutFileName))
+        return TransmissionTransferFailed;
+    if (!SendMessageNew(OutFileName, LESUsed, QString(), QString(), QStringLiteral("0"), NetworkType, Presentation,
+                        DestinationExtension, 0, false, true, status))
+        return TransmissionSendFailed;
+
+    // The entry records no schedule, printing or confirmation request.
+    TransmissionTime.clear();
+    TransmissionDate.clear();
+    Service = 0;
+    PrintMessage = false;
+    RequestConfirmation = false;
+    Priority = 0;
+    Status = quint8(status);
+
+    QString toAlias = Message.GetFieldAliases(m_destType, m_destFormat, RecipientTo);
+    if (toAlias.isEmpty())
+        toAlias = address;
+    if (!WriteOutLog(type, format, toAlias, QString(), QString()))
+        return TransmissionOutLogFailed;
+    fileName = OutFileName;
+    return TransmissionQueued;
+}
+
+qint16 CTransmission::SendMessageToAddressBookEntry(const QString& names, const QString& subject, QString& text,
+                                                    QString& fileName)
+{
+    if (names.isEmpty())
+        return TransmissionNoNames;
+    RecipientMatrix matrix{};
+    if (!AddressBook::SortRecipientsByDestination(names.split(QLatin1Char(';')), matrix, RecipientTo))
+        return TransmissionNameNotFound;
+    ISP = defaultProvider();
+    Message.SetAliases(matrix);
+    CollectNextDestination(matrix);
+    if (!ConvertAddresses())
+        return TransmissionConvertFailed;
+    if (!AddressesFound())
+        return TransmissionNoGroup;
+    const auto [type, format] = CurrentDestination();
+    const QString addresses = Message.GetRecipientList(type, format, RecipientTo);
+    if (type == 6) {
+        // Every DNID recipient of the group shares the DNID and member number
+        // that the group's extension carries; keep the member on the line.
+        const QString extension = DestinationExtension;
+        const qsizetype comma = extension.indexOf(QLatin1Char(','));
+        return sendToAddress(extension.left(comma), type, format, extension.mid(comma + 1), subject, text, fileName);
+    }
+    return sendToAddress(addresses, type, format, QString(), subject, text, fileName);
+}
+
+bool CTransmission::FormatMessageNew(const QString& to, const QString& cc, const QString& bcc, const QString& subject,
+                                     QString& body, quint8 destination, quint8 format, qint16& status)
+{
+    Q_UNUSED(format);
+    if (destination == 0)
+        ISP = defaultProvider();
+    QString text;
+    if (!TransmissionText::buildText(destination, NetworkType, ISP, to.split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                                    cc.split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                                    bcc.split(QLatin1Char(';'), Qt::SkipEmptyParts), subject, false, body, text))
+        return false;
+    body = text;
+    status += 16;
+    return true;
+}
+
+bool CTransmission::TransferMessageNew(const QString& text, const QString& fileName)
+{
+    const QString name = OutFileNames::TransceiverName(fileName);
+    if (name != fileName || !OutFileNames::IsTransceiverFileName(name))
+        return false;
+    if (!writeOutFile(fileName, text))
+        return false;
+    return queueUpload(name, text);
+}
+
+bool CTransmission::SendMessageNew(const QString& fileName, const QString& les, const QString& time,
+                                   const QString& date, const QString& service, quint8 network, quint8 presentation,
+                                   const QString& extension, qint16 priority, bool print, bool confirmation,
+                                   qint16& status)
+{
+    if (!sendLineValuesValid(fileName, les, time, date, extension)
+        || !TransmissionText::isSendableExtension(network, extension) || !TransmissionText::isDigits(service))
+        return false;
+    Module1::QueueCommand(TransmissionText::buildSendLine(fileName, les, time, date, service, network, presentation,
+                                                         extension, priority == 1, print, confirmation),
+                          true, false);
+    status += 32;
+    return true;
+}

@@ -1,0 +1,135 @@
+#include "messaging/TransmitReplies.h"
+
+#include "core/Definitions.h"
+#include "core/MessageQueue.h"
+#include "link/LinkState.h"
+#include "messaging/MessagingHooks.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The leading number of a text after blanks; 0 when it has no leading digits.
+qint64 leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qint64 value = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > 99999999)
+            break;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// The sent-items name as the echo "tx <file> ..." carries it.
+QString echoedFileName(const QStringList& words)
+{
+    const QString w = words.at(1);
+    const qsizetype cr = w.indexOf(QLatin1Char('\r'));
+    return cr < 0 ? w : w.left(cr);
+}
+
+void updateEntry(const QString& fileName, const QString& reference)
+{
+    if (MessagingHooks::hooks().updateOutBoxFile)
+        MessagingHooks::hooks().updateOutBoxFile(fileName, reference, QStringLiteral("Failed"), true);
+}
+
+} // namespace
+
+namespace TransmitReplies {
+
+TransmitError parseTransmitError(const QString& reply)
+{
+    TransmitError e;
+    const QStringList words = reply.split(QLatin1Char(' '));
+    // The number follows the last word that opens an error line; it reads
+    // "<digits>:" (the rest of the word may be the line end of a reply whose
+    // error has no text).
+    static const QRegularExpression numberWord(QStringLiteral("^(\\d{1,5}):"));
+    bool marked = false;
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (!words.at(i).contains(kCrLf + QStringLiteral("ERROR")))
+            continue;
+        marked = true;
+        const QRegularExpressionMatch m = numberWord.match(words.at(i + 1));
+        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+        e.number = n <= 32767 ? qint16(n) : qint16(0);
+    }
+    if (!marked)
+        return e;
+    const qsizetype line = reply.indexOf(kCrLf + QStringLiteral("ERROR"));
+    const qsizetype colon = reply.indexOf(QLatin1Char(':'), line);
+    if (colon < 0)
+        return e;
+    // The text stands after ": " on the same line; an error line that ends
+    // at its colon has none.
+    qsizetype start = colon + 1;
+    if (start < reply.size() && reply.at(start) == QLatin1Char(' '))
+        ++start;
+    const qsizetype end = reply.indexOf(kCrLf, start);
+    e.text = end < 0 ? reply.mid(start) : reply.mid(start, end - start);
+    return e;
+}
+
+QString transmitErrorText(const TransmitError& error)
+{
+    QString text = QStringLiteral("Message Transmission failed.") + kCrLf + kCrLf + QStringLiteral("Error ")
+        + QString::number(error.number) + QStringLiteral(": ") + error.text + kCrLf;
+    if (error.number == 121)
+        text += QStringLiteral("Please check the message size and that the DNID exists in the transceiver.");
+    return text;
+}
+
+} // namespace TransmitReplies
+
+namespace Module1 {
+
+bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32 size)
+{
+    if (fileName.isEmpty())
+        return false;
+    const qsizetype echoEnd = reply.indexOf(kCrLf);
+    if (echoEnd < 0)
+        return false;
+    const qsizetype at = reply.indexOf(fileName.left(8), echoEnd, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    return leadingNumber(reply.mid(at + 16, 8)) == size;
+}
+
+void QueueDeleteTransceiverFile(const QString& fileName)
+{
+    // The name goes on a command line: one plain name, nothing that starts an
+    // option or another line and no wildcard that would take other files along.
+    static const QRegularExpression oneWord(QStringLiteral("^[A-Za-z0-9._]+$"));
+    if (!oneWord.match(fileName).hasMatch())
+        return;
+    QueueCommand(QStringLiteral("del ") + fileName, true, false);
+}
+
+void HandleTransmitError(const QString& reply)
+{
+    const QStringList words = reply.split(QLatin1Char(' '));
+    if (words.size() >= 2) {
+        const TransmitReplies::TransmitError e = TransmitReplies::parseTransmitError(reply);
+        updateEntry(echoedFileName(words), QStringLiteral("TX-Error"));
+        QueueMessageBox(TransmitReplies::transmitErrorText(e), Definitions::gProductName, 16);
+    }
+    if (MessagingHooks::hooks().showComposer)
+        MessagingHooks::hooks().showComposer();
+}
+
+void HandleTransmitEgcOnlyError(const QString& reply)
+{
+    const QStringList words = reply.split(QLatin1Char(' '));
+    if (words.size() >= 2)
+        updateEntry(echoedFileName(words), QStringLiteral("EGC only"));
+    QueueMessageBox(QStringLiteral("Not allowed to transmit as EGC receiver!"), Definitions::gProductName, 64);
+}
+
+} // namespace Module1

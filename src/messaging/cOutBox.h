@@ -1,0 +1,108 @@
+#pragma once
+// The sent-items index OUT.IDX in the sent-items folder: every transmission
+// and every distress alert has one line there (see OutBoxLines.h for the
+// fields), and its reference number and status follow the transceiver's
+// notices. cOutBox changes entries, adds distress alerts and looks values up;
+// Module1::MarkOutboxMesCleared and MarkOutboxPcCleared apply the bulk changes
+// for a transceiver restart and for a program start.
+//
+// The index is read whole and, when an entry changed, written whole again
+// through the side copy OUT.BAK, which is renamed over OUT.IDX only once it is
+// complete. A missing OUT.IDX holds no entries; when OUT.BAK stands complete
+// beside a missing OUT.IDX (a rename that did not happen), it is taken back
+// before the index is read or appended to.
+#include "core/SharedObject.h"
+#include "messaging/OutBoxLines.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class cOutBox {
+public:
+    // Gives the matching entries (only the first one unless `bUpdateAll`) the
+    // status `strNewStatus` and, when `strNewRefNo` is not empty, that
+    // reference. An entry (a line of at least 10 fields) matches when its LES
+    // has the numeric value of `strLesNo` (any LES when that is empty), its
+    // reference equals `strRefNo` and its status equals `strStatus` (any status
+    // when that is empty); texts compare exactly, capitals counting. Returns
+    // the number of entries matched; the file is rewritten only when that
+    // changed its contents. A missing index gives 0 without a message.
+    int UpdateOutBox(const QString& strLesNo, const QString& strRefNo, const QString& strStatus,
+                     const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll);
+    // The same for the entries whose file name (field 0) is `strFileName`.
+    int UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
+                         bool bUpdateAll);
+    // Writes `strMsg` as the whole file `DiskFileName` in the sent-items
+    // folder. Failures go to the deferred message queue; false then.
+    bool SaveMessage(const QString& strMsg, const QString& DiskFileName);
+    // Adds a distress-alert entry with its message file for the alert state
+    // (1 being sent, 2 acknowledged, 3 failed). -1 when the line was appended,
+    // 0 otherwise.
+    qint16 AddDistressAlert(quint8 Status);
+    // Appends the distress-alert line; false when the folder is not set or the
+    // append failed.
+    bool AppendDistressAlertIdx(const QString& fileName, int les, const QDateTime& now, quint8 status);
+    // Sets `strData` to field `Index` (blanks around it removed) of the first
+    // entry of at least 8 fields whose field `RefIndex`, blanks removed, is
+    // `RefNo`; "not found" when no entry matches or the matching one has no
+    // field `Index`. Leaves `strData` alone when no sent-items folder is set.
+    // Returns 0.
+    quint8 GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Index, QString& strData);
+
+    // Appends the "Initiated" line of a transmission and refreshes the
+    // sent-items grid. False when the folder is not set or the append failed.
+    bool AppendMessageLine(const OutBoxLines::MessageEntry& entry);
+    // Entries not yet handed to the transceiver ("<None>", "Initiated"),
+    // counted without writing anything; and the same marked "PC Cleared".
+    int CountUnsentEntries();
+    int MarkUnsentEntriesPcCleared();
+    // The transceiver restart: every "Initiated", "Sending" and "ConfReq"
+    // entry becomes "MES Cleared". Returns the number changed.
+    int MarkMesCleared();
+};
+
+namespace Module1 {
+extern SharedObject<cOutBox> gOutBox;
+
+// Called when a reply tells that the transceiver restarted.
+void MarkOutboxMesCleared();
+// Called once at start-up after the serial port was opened: entries that an
+// earlier run left "Initiated" with "<None>" become "PC Cleared", and when
+// there were any the port is closed, to be opened again by the link's timer.
+void MarkOutboxPcCleared();
+} // namespace Module1
+
+namespace OutBox {
+
+// The index and its side copy in the sent-items folder ("" when no folder
+// is set). The index is found in any letter case of its name.
+QString indexPath();
+QString sideCopyPath();
+
+// While one of these lives, the index's own failure reports go through the
+// deferred message queue instead of a box at once: the link's reply handling
+// must never stop on a modal box. Nested scopes are fine.
+class DeferredReports {
+public:
+    DeferredReports();
+    ~DeferredReports();
+    DeferredReports(const DeferredReports&) = delete;
+    DeferredReports& operator=(const DeferredReports&) = delete;
+};
+
+// What the index reaches outside itself. Every hook may stay empty.
+struct Hooks {
+    // Module1.LoadSentItemsGrid: reloads the sent-items grid after a change.
+    std::function<void()> loadSentItemsGrid;
+    // The main window shows the sent-items view.
+    std::function<bool()> isSentItemsViewShown;
+    // Rebuilds the sent-items view (MainForm.OutboxButton_Click).
+    std::function<void()> showSentItems;
+};
+Hooks& hooks();
+void resetHooks();
+
+} // namespace OutBox

@@ -1,0 +1,79 @@
+#pragma once
+// A sent-items folder with its index, the index's hooks recorded, a fake
+// clock and the shared objects the index reaches, fresh for each test.
+#include "MessagingStoreFixture.h"
+
+#include "core/Definitions.h"
+#include "link/CSession.h"
+#include "messaging/MessagingHooks.h"
+#include "messaging/cOutBox.h"
+
+#include <QDir>
+
+namespace testing_support {
+
+class OutBoxTest : public MessagingStoreTest {
+protected:
+    void SetUp() override
+    {
+        MessagingStoreTest::SetUp();
+        Definitions::initVocabularies();
+        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+        sentDir = data.path() + QStringLiteral("/Sent items");
+        MessagingHooks::resetHooks();
+        MessagingHooks::hooks().sentItemsDir = [this] { return sentDir; };
+        OutBox::resetHooks();
+        OutBox::hooks().loadSentItemsGrid = [this] { ++gridLoads; };
+        OutBox::hooks().isSentItemsViewShown = [this] { return sentItemsShown; };
+        OutBox::hooks().showSentItems = [this] { ++viewRebuilds; };
+        Module1::gOutBox.reset();
+        Module1::gSession.reset();
+    }
+    void TearDown() override
+    {
+        MessagingHooks::resetHooks();
+        OutBox::resetHooks();
+        Module1::gOutBox.reset();
+        Module1::gSession.reset();
+        MessagingStoreTest::TearDown();
+    }
+
+    QString sent(const QString& name) const { return QStringLiteral("Sent items/") + name; }
+    // Writes the index from lines (each gets CR LF).
+    void writeIndex(const QStringList& lines) const
+    {
+        QByteArray bytes;
+        for (const QString& l : lines)
+            bytes += l.toLatin1() + "\r\n";
+        data.write(sent(QStringLiteral("OUT.IDX")), bytes);
+    }
+    QByteArray indexBytes() const { return data.read(sent(QStringLiteral("OUT.IDX"))); }
+    // The index split into its lines (the final line end must be there).
+    QStringList indexLines() const
+    {
+        QString text = QString::fromLatin1(indexBytes());
+        if (text.isEmpty())
+            return {};
+        EXPECT_TRUE(text.endsWith(QLatin1String("\r\n"))) << qPrintable(text);
+        text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
+
+    FakeClock clock {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0))};
+    QString sentDir;
+    bool sentItemsShown = false;
+    int gridLoads = 0;
+    int viewRebuilds = 0;
+};
+
+// An index line of a message: file, LES, reference, status, and the
+// confirmation flag; the other fields as a message line has them.
+inline QString entry(const QString& file, const QString& les, const QString& ref, const QString& status,
+                     const QString& confirmation = QStringLiteral("0"))
+{
+    return file + QStringLiteral(";a@b.c;") + les + QStringLiteral(";E-Mail 7 Bit;26-03-05;14:30; 12;") + ref
+        + QLatin1Char(';') + status + QLatin1Char(';') + confirmation
+        + QStringLiteral(";0;0;0;05;03;14;30;Al;;;Subj");
+}
+
+} // namespace testing_support

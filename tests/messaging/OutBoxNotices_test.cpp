@@ -1,0 +1,177 @@
+// The sent-items statuses follow the transceiver end to end: the notices in
+// the reply to "st -l" read by CInfo, the restart text, the reply to "se -g"
+// after a distress notice and a refused "tx", each through the link's real
+// parsing and dispatch into the index on disk.
+#include "OutBoxFixture.h"
+
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
+#include "link/CInfo.h"
+#include "link/LinkState.h"
+#include "link/ReplyDispatch.h"
+#include "link/cInfoLog.h"
+#include "messaging/MessagingHandlers.h"
+#include "messaging/OutBoxHandlers.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::entry;
+using testing_support::OutBoxTest;
+
+namespace {
+
+const QString kEtx(QChar(3));
+const QString A = QStringLiteral("26030501.out");
+const QString B = QStringLiteral("26030502.out");
+
+QString stL(const QString& notices)
+{
+    return QStringLiteral("st -l\r\n") + notices + QStringLiteral("\r\n: ");
+}
+
+// The line of a distress alert written at the fixture's clock.
+QString distress(const QString& file, const QString& les, const QString& status)
+{
+    return file + QStringLiteral(";MRCC;") + les + QStringLiteral(";Distress Alert;26-03-05;14:30;-;-;") + status
+        + QStringLiteral(";0;0;0;0;0;0;0;0;SEARCH & RESCUE;;;SEARCH & RESCUE");
+}
+
+class NoticeFlow : public OutBoxTest {
+protected:
+    void SetUp() override
+    {
+        OutBoxTest::SetUp();
+        Module1::gInfo.reset();
+        Module1::gInfoLog.reset();
+        Module1::gCommandQueue.clear();
+        Module1::gInfo552Count = 0;
+        NoticeHooks::resetHooks();
+        ReplyDispatch::clearHandlers();
+        ReplyDispatch::resetHooks();
+        UsefullRoutines::setStatusBarWriter(nullptr);
+        MessagingHandlers::registerHandlers();
+        OutBoxHandlers::registerHandlers();
+        Module1::gSession->setCurrentOcean(1);
+        Module1::gConfiguration->SetDistressGenLes(1, 112);
+    }
+    void TearDown() override
+    {
+        NoticeHooks::resetHooks();
+        ReplyDispatch::clearHandlers();
+        ReplyDispatch::resetHooks();
+        Module1::gInfo.reset();
+        Module1::gInfoLog.reset();
+        Module1::gCommandQueue.clear();
+        OutBoxTest::TearDown();
+    }
+    void notices(const QString& text) { Module1::gInfo->CheckInfos(stL(text)); }
+};
+
+struct FlowCase {
+    const char* name;
+    QStringList before;
+    QString notice;
+    QStringList after;
+};
+
+class NoticeStatus : public NoticeFlow, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(NoticeStatus, SetsTheEntryAsTheTransceiverReports)
+{
+    // Each entry's message file is there, as the send pipeline left it.
+    for (const QString& line : GetParam().before)
+        data.write(sent(line.section(QLatin1Char(';'), 0, 0)), "text");
+    writeIndex(GetParam().before);
+    notices(GetParam().notice);
+    EXPECT_EQ(indexLines(), GetParam().after);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, NoticeStatus,
+    ::testing::Values(
+        FlowCase{"Info82Sending",
+                 {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")},
+                 "INFO 82: Message stored as OUT.123 for transmission",
+                 {entry(A, "102", "OUT.123", "Sending"), entry(B, "102", "<None>", "Initiated")}},
+        FlowCase{"Info81Delivered", {entry(A, "102", "OUT.123", "Sending", "0")},
+                 "INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213",
+                 {entry(A, "102", "48213", "Delivered", "0")}},
+        FlowCase{"Info81ConfirmationRequested", {entry(A, "102", "OUT.123", "Sending", "1")},
+                 "INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213",
+                 {entry(A, "102", "48213", "ConfReq", "1")}},
+        FlowCase{"Info81ForAnEntryNeverSeenSending",
+                 {entry(A, "102", "4711", "Delivered"), entry(B, "102", "<None>", "Initiated")},
+                 "INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213",
+                 {entry(A, "102", "4711", "Delivered"), entry(B, "102", "48213", "Delivered")}},
+        FlowCase{"Info80Failed", {entry(A, "102", "OUT.123", "Sending")},
+                 "INFO 80: Transfer failed\r\nFile OUT.123" + kEtx, {entry(A, "102", "OUT.123", "Failed")}},
+        FlowCase{"Info141ConfOk", {entry(A, "112", "48213", "ConfReq", "1")},
+                 "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
+                 {entry(A, "112", "48213", "Conf.OK", "1")}},
+        FlowCase{"Info141OtherLesDoesNotMatch", {entry(A, "102", "48213", "ConfReq", "1")},
+                 "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
+                 {entry(A, "102", "48213", "ConfReq", "1")}},
+        FlowCase{"Info140FailedWithErrorCode", {entry(A, "112", "OUT.012", "Sending")},
+                 "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\nFailure code: 7",
+                 {entry(A, "112", "48213", "Failed. Error code: '7'")}},
+        FlowCase{"Info20DistressFailed", {distress(A, "112", "Sending")}, "INFO 20: Distress alert failed",
+                 {distress(A, "112", "Failed")}},
+        FlowCase{"Info21DistressAcknowledged", {distress(A, "112", "Sending"), distress(B, "112", "Sending")},
+                 "INFO 21: Distress alert acknowledged",
+                 {distress(A, "112", "Conf.Ok"), distress(B, "112", "Conf.Ok")}},
+        // Not connected: the entry is added at once with the reported state.
+        FlowCase{"Info20WithoutEntryAddsAFailedAlert", {entry(A, "102", "OUT.1", "Sending")},
+                 "INFO 20: Distress alert failed", {entry(A, "102", "OUT.1", "Sending"), distress(B, "112", "Failed")}},
+        FlowCase{"Info22AddsAnAlertBeingSent", {}, "INFO 22: Sending distress alert", {distress(A, "112", "Sending")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(NoticeFlow, OneMessageFromInitiatedToConfirmed)
+{
+    data.write(sent(A), "text");
+    writeIndex({entry(A, "112", "<None>", "Initiated", "1")});
+    notices("INFO 82: Message stored as OUT.123 for transmission");
+    notices("INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213");
+    EXPECT_EQ(indexLines(), QStringList{entry(A, "112", "48213", "ConfReq", "1")});
+    notices("INFO 141: Confirmation from LES 112 ok\r\nReference number:48213");
+    EXPECT_EQ(indexLines(), QStringList{entry(A, "112", "48213", "Conf.OK", "1")});
+}
+
+TEST_F(NoticeFlow, DistressWhileConnectedIsAddedAfterTheGeneratorReply)
+{
+    Module1::gSession->setMesConnected(true);
+    notices("INFO 22: Sending distress alert");
+    EXPECT_FALSE(data.exists(sent("OUT.IDX")));
+    EXPECT_TRUE(Module1::gCommandQueue.contains(QStringLiteral("se -g")));
+    ReplyDispatch::Dispatch(QStringLiteral("se -g\r\nDistress LES: 112\r\n: "));
+    EXPECT_EQ(indexLines(), QStringList{distress(A, "112", "Sending")});
+    EXPECT_EQ(data.read(sent(A)), QByteArray("Distress Alert"));
+}
+
+TEST_F(NoticeFlow, TransceiverRestartClearsThePendingEntries)
+{
+    writeIndex({entry(A, "102", "OUT.1", "Sending"), entry(B, "102", "4711", "Delivered")});
+    ReplyDispatch::Dispatch(QStringLiteral("\r\nSTARTING APPLICATION PROGRAM.\r\n: "));
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "OUT.1", "MES Cleared"), entry(B, "102", "4711", "Delivered")}));
+}
+
+TEST_F(NoticeFlow, RefusedTransmitFailsTheEntryOfItsFile)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")});
+    ReplyDispatch::Dispatch(QStringLiteral("tx 26030502.out -l 102 -c 0\r\nERROR 115: Bad address\r\n: "));
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "TX-Error", "Failed")}));
+}
+
+TEST_F(NoticeFlow, IndexFailureInsideTheReplyNeverOpensABox)
+{
+    QDir(sentDir).mkpath(QStringLiteral("OUT.IDX"));
+    notices("INFO 82: Message stored as OUT.123 for transmission");
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QStringList texts = queuedTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("(UpdateOutBox) Error '"))) << qPrintable(texts.join('|'));
+}
+
+} // namespace

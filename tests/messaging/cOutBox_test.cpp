@@ -1,0 +1,319 @@
+// Changes and lookups of the sent-items index: which entries a change
+// matches, what the rewrite keeps, the bulk changes for a transceiver restart
+// and a program start, and how a missing, damaged or half-replaced index is
+// met.
+#include "OutBoxFixture.h"
+
+#include "link/LinkPort.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::entry;
+using testing_support::OutBoxTest;
+
+namespace {
+
+// ---- UpdateOutBox --------------------------------------------------------------
+
+struct UpdateCase {
+    const char* name;
+    QStringList before;
+    QStringList call; // les, reference, status, new reference, new status
+    bool all;
+    int changed;
+    QStringList after; // empty: the file must be untouched
+};
+
+class UpdateOutBoxRule : public OutBoxTest, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateOutBoxRule, ChangesTheMatchingEntries)
+{
+    const UpdateCase& c = GetParam();
+    writeIndex(c.before);
+    const QByteArray original = indexBytes();
+    const QStringList& a = c.call;
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox(a[0], a[1], a[2], a[3], a[4], c.all), c.changed);
+    if (c.after.isEmpty()) {
+        EXPECT_EQ(indexBytes(), original);
+        EXPECT_EQ(gridLoads, 0);
+    } else {
+        EXPECT_EQ(indexLines(), c.after);
+        EXPECT_EQ(gridLoads, 1);
+    }
+    EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+const QString A = QStringLiteral("26030501.out");
+const QString B = QStringLiteral("26030502.out");
+const QString C = QStringLiteral("26030503.out");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UpdateOutBoxRule,
+    ::testing::Values(
+        UpdateCase{"OldestInitiatedTakesTheTransceiverName",
+                   {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")},
+                   {"", "<None>", "Initiated", "OUT.123", "Sending"}, false, 1,
+                   {entry(A, "102", "OUT.123", "Sending"), entry(B, "102", "<None>", "Initiated")}},
+        UpdateCase{"StatusMismatchDoesNotEndTheSearch",
+                   {entry(A, "102", "<None>", "Failed"), entry(B, "102", "<None>", "Initiated")},
+                   {"", "<None>", "Initiated", "OUT.123", "Sending"}, false, 1,
+                   {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.123", "Sending")}},
+        UpdateCase{"AllChangesEveryMatch",
+                   {entry(A, "102", "OUT.1", "Sending"), entry(B, "102", "OUT.2", "Sending"),
+                    entry(C, "102", "OUT.1", "Sending")},
+                   {"", "OUT.1", "Sending", "4711", "Delivered"}, true, 2,
+                   {entry(A, "102", "4711", "Delivered"), entry(B, "102", "OUT.2", "Sending"),
+                    entry(C, "102", "4711", "Delivered")}},
+        UpdateCase{"EmptyReferenceMatchesNoWrittenLine", {entry(A, "102", "<None>", "Initiated")},
+                   {"", "", "", "x", "Failed"}, true, 0, {}},
+        UpdateCase{"ReferenceComparesWithCapitals", {entry(A, "102", "OUT.123", "Sending")},
+                   {"", "out.123", "Sending", "", "Failed"}, true, 0, {}},
+        UpdateCase{"StatusComparesWithCapitals", {entry(A, "102", "OUT.123", "Sending")},
+                   {"", "OUT.123", "sending", "", "Failed"}, true, 0, {}},
+        UpdateCase{"EmptyStatusMatchesAnyStatus", {entry(A, "102", "4711", "ConfReq")},
+                   {"", "4711", "", "4711", "Conf.OK"}, true, 1, {entry(A, "102", "4711", "Conf.OK")}},
+        UpdateCase{"LesComparesByNumber",
+                   {entry(A, "0102", "4711", "Delivered"), entry(B, " 102", "4711", "Delivered"),
+                    entry(C, "112", "4711", "Delivered")},
+                   {"102", "4711", "", "", "Conf.OK"}, true, 2,
+                   {entry(A, "0102", "4711", "Conf.OK"), entry(B, " 102", "4711", "Conf.OK"),
+                    entry(C, "112", "4711", "Delivered")}},
+        UpdateCase{"LesWithoutDigitsCountsZero", {entry(A, "Auto", "-", "Sending")},
+                   {"0", "-", "Sending", "", "Conf.Ok"}, true, 1, {entry(A, "Auto", "-", "Conf.Ok")}},
+        UpdateCase{"EmptyNewReferenceKeepsTheReference", {entry(A, "102", "OUT.123", "Sending")},
+                   {"", "OUT.123", "Sending", "", "Failed"}, true, 1, {entry(A, "102", "OUT.123", "Failed")}},
+        UpdateCase{"ShortLineIsKeptButNeverChanged",
+                   {"x;y;z;<None>;Initiated", "a;b;c;d;e;f;g;<None>;Initiated",
+                    entry(A, "102", "<None>", "Initiated")},
+                   {"", "<None>", "Initiated", "OUT.5", "Sending"}, true, 1,
+                   {"x;y;z;<None>;Initiated", "a;b;c;d;e;f;g;<None>;Initiated", entry(A, "102", "OUT.5", "Sending")}},
+        UpdateCase{"EmptyLinesGoAndOrderStays",
+                   {entry(A, "102", "<None>", "Initiated"), "", entry(B, "102", "OUT.1", "Sending"), ""},
+                   {"", "OUT.1", "Sending", "", "Failed"}, true, 1,
+                   {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.1", "Failed")}},
+        // An old line whose subject held ";" has more than 21 fields.
+        UpdateCase{"FieldsBehindTheSubjectAreKept", {entry(A, "102", "OUT.1", "Sending") + ";rest;of subject"},
+                   {"", "OUT.1", "Sending", "", "Failed"}, true, 1,
+                   {entry(A, "102", "OUT.1", "Failed") + ";rest;of subject"}},
+        // The new values come from the transceiver's notices.
+        UpdateCase{"NewValuesCannotAddFieldsOrLines", {entry(A, "102", "OUT.1", "Sending")},
+                   {"", "OUT.1", "Sending", "47;11\r\nx", "Failed. Error code: 'a;b'"}, true, 1,
+                   {entry(A, "102", "47,11 x", "Failed. Error code: 'a,b'")}},
+        UpdateCase{"SettingTheSameValuesCountsWithoutRewriting", {entry(A, "102", "<None>", "Initiated")},
+                   {"", "<None>", "Initiated", "<None>", "Initiated"}, true, 1, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(OutBoxTest, RewriteEndsWithOneLineEndAndTakesOldLoneLineBreaks)
+{
+    data.write(sent("OUT.IDX"), (entry(A, "102", "OUT.1", "Sending") + "\n" + entry(B, "102", "OUT.2", "Sending")
+                                 + "\r" + entry(C, "102", "OUT.3", "Sending"))
+                                    .toLatin1());
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "OUT.2", "Sending", "", "Failed", true), 1);
+    EXPECT_EQ(indexBytes(), (entry(A, "102", "OUT.1", "Sending") + "\r\n" + entry(B, "102", "OUT.2", "Failed") + "\r\n"
+                             + entry(C, "102", "OUT.3", "Sending") + "\r\n")
+                                .toLatin1());
+}
+
+TEST_F(OutBoxTest, UpdateByFileNameMatchesFieldZeroExactly)
+{
+    writeIndex({entry(A, "102", "OUT.1", "Sending"), entry(A.toUpper(), "102", "OUT.2", "Sending"),
+                entry(B, "102", "OUT.3", "Delivered")});
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBoxFile(A, "TX-Error", "Failed", true), 1);
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBoxFile(B, "", "ConfReq", true), 1);
+    EXPECT_EQ(indexLines(), QStringList({entry(A, "102", "TX-Error", "Failed"), entry(A.toUpper(), "102", "OUT.2", "Sending"),
+                                         entry(B, "102", "OUT.3", "ConfReq")}));
+}
+
+// ---- Missing, damaged and half-replaced index ---------------------------------------
+
+TEST_F(OutBoxTest, MissingIndexHasNoEntriesAndIsNotCreated)
+{
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "<None>", "Initiated", "OUT.1", "Sending", false), 0);
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBoxFile(A, "", "ConfReq", true), 0);
+    QString value = QStringLiteral("unchanged");
+    Module1::gOutBox->GetIndexValue(7, "OUT.1", 9, value);
+    EXPECT_EQ(value, QStringLiteral("not found"));
+    EXPECT_FALSE(data.exists(sent("OUT.IDX")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+TEST_F(OutBoxTest, IndexInOtherCapitalsIsTheSameFile)
+{
+    data.write(sent("Out.idx"), (entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1());
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "<None>", "Initiated", "OUT.1", "Sending", false), 1);
+    EXPECT_EQ(data.read(sent("Out.idx")), (entry(A, "102", "OUT.1", "Sending") + "\r\n").toLatin1());
+    EXPECT_EQ(QDir(sentDir).entryList(QDir::Files), QStringList{"Out.idx"});
+}
+
+TEST_F(OutBoxTest, CompleteSideCopyBesideAMissingIndexIsTakenBack)
+{
+    data.write(sent("OUT.BAK"), (entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1());
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "<None>", "Initiated", "OUT.1", "Sending", false), 1);
+    EXPECT_EQ(indexLines(), QStringList{entry(A, "102", "OUT.1", "Sending")});
+    EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+}
+
+TEST_F(OutBoxTest, CutShortSideCopyIsNotTakenForTheIndex)
+{
+    data.write(sent("OUT.BAK"), (entry(A, "102", "<None>", "Initiated") + "\r\n" + "26030502.out;a@").toLatin1());
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "<None>", "Initiated", "OUT.1", "Sending", false), 0);
+    EXPECT_FALSE(data.exists(sent("OUT.IDX")));
+}
+
+TEST_F(OutBoxTest, SideCopyIsTakenBackBeforeAnAppend)
+{
+    data.write(sent("OUT.BAK"), (entry(A, "102", "OUT.1", "Sending") + "\r\n").toLatin1());
+    EXPECT_EQ(Module1::gOutBox->AddDistressAlert(1), -1);
+    const QStringList lines = indexLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], entry(A, "102", "OUT.1", "Sending"));
+}
+
+TEST_F(OutBoxTest, UnreadableIndexIsReportedAndChangesNothing)
+{
+    // A folder in the index's place cannot be read as a file.
+    QDir(sentDir).mkpath(QStringLiteral("OUT.IDX"));
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "<None>", "Initiated", "OUT.1", "Sending", false), 0);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("(UpdateOutBox) Error '"))) << qPrintable(boxes.shown[0].text);
+    EXPECT_TRUE(boxes.shown[0].caption.startsWith(QStringLiteral("Error "))) << qPrintable(boxes.shown[0].caption);
+}
+
+TEST_F(OutBoxTest, FailuresDuringReplyHandlingWaitInTheDeferredQueue)
+{
+    QDir(sentDir).mkpath(QStringLiteral("OUT.IDX"));
+    {
+        OutBox::DeferredReports deferred;
+        EXPECT_EQ(Module1::gOutBox->UpdateOutBoxFile(A, "TX-Error", "Failed", true), 0);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(UpdateOutBoxFile) Error '"))) << qPrintable(texts[0]);
+}
+
+TEST_F(OutBoxTest, FailedRewriteKeepsTheOldIndexAndNamesTheSideCopy)
+{
+    writeIndex({entry(A, "102", "OUT.1", "Sending")});
+    const QByteArray original = indexBytes();
+    // The side copy cannot be written where a folder stands.
+    QDir(sentDir).mkpath(QStringLiteral("OUT.BAK"));
+    EXPECT_EQ(Module1::gOutBox->UpdateOutBox("", "OUT.1", "Sending", "", "Failed", true), 1);
+    EXPECT_EQ(indexBytes(), original);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("(UpdateOutBox) Error '")));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("OUT.BAK"))) << qPrintable(boxes.shown[0].text);
+    EXPECT_EQ(gridLoads, 0);
+}
+
+// ---- GetIndexValue -------------------------------------------------------------
+
+struct LookupCase {
+    const char* name;
+    QStringList lines;
+    int keyField;
+    const char* key;
+    int wanted;
+    const char* expected;
+};
+
+class IndexLookup : public OutBoxTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(IndexLookup, GivesTheFieldOfTheFirstMatch)
+{
+    const LookupCase& c = GetParam();
+    writeIndex(c.lines);
+    QString value = QStringLiteral("unchanged");
+    EXPECT_EQ(Module1::gOutBox->GetIndexValue(quint8(c.keyField), QString::fromUtf8(c.key), quint8(c.wanted), value), 0);
+    EXPECT_EQ(value, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, IndexLookup,
+    ::testing::Values(
+        LookupCase{"ConfirmationFlag", {entry(A, "102", "OUT.1", "Sending", "1")}, 7, "OUT.1", 9, "1"},
+        LookupCase{"FirstMatchWins",
+                   {entry(A, "102", "OUT.1", "Sending", "0"), entry(B, "102", "OUT.1", "Sending", "1")}, 7, "OUT.1",
+                   0, "26030501.out"},
+        LookupCase{"BlanksAroundTheValueGo", {entry(A, "102", "OUT.1", "Sending")}, 7, "OUT.1", 6, "12"},
+        LookupCase{"BlanksAroundTheKeyFieldGo", {"a;b;c;d;e;f;g; OUT.1 ;x"}, 7, "OUT.1", 8, "x"},
+        LookupCase{"BlanksAroundTheAskedKeyStay", {entry(A, "102", "OUT.1", "Sending")}, 7, " OUT.1", 9, "not found"},
+        LookupCase{"FirstMatchWithoutTheFieldStops",
+                   {"a;b;c;d;e;f;g;OUT.1", entry(A, "102", "OUT.1", "Sending", "1")}, 7, "OUT.1", 9, "not found"},
+        LookupCase{"ShortLinesAreSkipped", {"a;b;c;d;e;f;OUT.1", entry(A, "102", "OUT.1", "Sending", "1")}, 6,
+                   "OUT.1", 9, "not found"},
+        LookupCase{"NoMatch", {entry(A, "102", "OUT.1", "Sending")}, 7, "OUT.2", 9, "not found"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(OutBoxTest, LookupWithoutSentItemsFolderLeavesTheValue)
+{
+    sentDir.clear();
+    QString value = QStringLiteral("unchanged");
+    Module1::gOutBox->GetIndexValue(7, "OUT.1", 9, value);
+    EXPECT_EQ(value, QStringLiteral("unchanged"));
+}
+
+// ---- Restart of the transceiver, start of the program ---------------------------------
+
+TEST_F(OutBoxTest, TransceiverRestartClearsEveryPendingEntry)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "112", "OUT.2", "Sending"),
+                entry(C, "102", "4711", "ConfReq"), entry("d", "102", "4712", "Delivered"),
+                entry("e", "102", "4713", "Conf.OK"), entry("f", "102", "OUT.3", "Failed")});
+    Module1::MarkOutboxMesCleared();
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "<None>", "MES Cleared"), entry(B, "112", "OUT.2", "MES Cleared"),
+                           entry(C, "102", "4711", "MES Cleared"), entry("d", "102", "4712", "Delivered"),
+                           entry("e", "102", "4713", "Conf.OK"), entry("f", "102", "OUT.3", "Failed")}));
+}
+
+class ProgramStart : public OutBoxTest {
+protected:
+    void SetUp() override
+    {
+        OutBoxTest::SetUp();
+        port.open(1, QStringLiteral("4800,n,8,1"));
+        LinkPort::setDevice(&port);
+    }
+    void TearDown() override
+    {
+        LinkPort::setDevice(nullptr);
+        OutBoxTest::TearDown();
+    }
+    testing_support::FakeSerialDevice port;
+};
+
+TEST_F(ProgramStart, UnsentEntriesBecomePcClearedAndThePortIsClosed)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.2", "Initiated"),
+                entry(C, "102", "<None>", "Initiated")});
+    Module1::MarkOutboxPcCleared();
+    EXPECT_EQ(indexLines(), QStringList({entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Initiated"),
+                                         entry(C, "102", "<None>", "PC Cleared")}));
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(ProgramStart, NothingUnsentTouchesNeitherIndexNorPort)
+{
+    writeIndex({entry(A, "102", "OUT.1", "Sending")});
+    const QByteArray original = indexBytes();
+    Module1::MarkOutboxPcCleared();
+    EXPECT_EQ(indexBytes(), original);
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(gridLoads, 0);
+}
+
+TEST_F(ProgramStart, CountingUnsentEntriesWritesNothing)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")});
+    const QByteArray original = indexBytes();
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 2);
+    EXPECT_EQ(indexBytes(), original);
+    EXPECT_EQ(Module1::gOutBox->MarkUnsentEntriesPcCleared(), 2);
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 0);
+}
+
+} // namespace
