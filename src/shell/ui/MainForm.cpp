@@ -134,6 +134,8 @@ void MainForm::registerCommands()
     });
     m_menu->setItemHandler(QStringLiteral("OnMenu"), [this] { SetDebugMode(true); });
     m_menu->setItemHandler(QStringLiteral("OffMenu"), [this] { SetDebugMode(false); });
+    registerMenuCommands();
+    registerDeveloperMenus();
 }
 
 // ---- The link's window hooks ------------------------------------------------

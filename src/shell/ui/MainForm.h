@@ -19,7 +19,10 @@
 // MainForm_Controls.cpp (the controls), MainForm_Layout.cpp (views, rows,
 // compact mode, resize, window procedure), MainForm_StatusPanel.cpp (status
 // panel, debug labels, tray icon), MainForm_Timers.cpp (the timers),
-// MainForm_MenuState.cpp (menu and hot-list state).
+// MainForm_MenuState.cpp (menu and hot-list state), MainForm_Commands.cpp
+// (the menu commands and the configuration lock), MainForm_Startup.cpp (the
+// start-up sequence), MainForm_Shutdown.cpp (the close request and the
+// unload), MainForm_DeveloperMenus.cpp (the Debug and Test menus).
 #include "shell/CommandDispatcher.h"
 #include "shell/FormKeys.h"
 #include "shell/cHotList.h"
@@ -207,6 +210,20 @@ public:
     // window's own).
     FormKeys::Actions& keyActions() { return m_keyActions; }
 
+    // ---- Menu commands and configuration lock (MainForm_Commands.cpp) ---
+
+    // ---- Start-up (MainForm_Startup.cpp) ---------------------------------
+
+    // ---- Shutdown (MainForm_Shutdown.cpp) --------------------------------
+
+    QTimer* CloseDownTimer = nullptr; // 65 ms while the exit waits for transfers
+    void CloseDownTimer_Timer();
+
+    // ---- Developer menus (MainForm_DeveloperMenus.cpp) -------------------
+
+    QTimer* TestTimer = nullptr; // 65 s, one delayed developer test
+    void TestTimer_Timer();
+
     // Windows the link shows, hides and captions by name ("WaitForm",
     // "PleaseWait", ...). `getter(true)` loads the window, `getter(false)`
     // gives nullptr when it is not loaded. The busy boxes are registered.
@@ -215,6 +232,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -226,6 +244,8 @@ private:
     void createDebugLabels(QWidget* band);
     void createTimers();
     void registerCommands();
+    void registerMenuCommands();      // MainForm_Commands.cpp
+    void registerDeveloperMenus();    // MainForm_DeveloperMenus.cpp
     void connectLinkHooks();
     void disconnectLinkHooks();
     void layoutViewButtons(bool distressEditorShown, bool formsShown);

@@ -35,6 +35,8 @@ void MainForm::createTimers()
     make(ProgressTimer, "ProgressTimer", 100, &MainForm::ProgressTimer_Timer);
     make(MBoxTimer, "MBoxTimer", 300, &MainForm::MBoxTimer_Timer);
     make(ScreensaverTimer, "ScreensaverTimer", 2000, &MainForm::ScreensaverTimer_Timer);
+    make(CloseDownTimer, "CloseDownTimer", 65, &MainForm::CloseDownTimer_Timer);
+    make(TestTimer, "TestTimer", 65000, &MainForm::TestTimer_Timer);
 }
 
 void MainForm::EnableTimers()
@@ -50,7 +52,8 @@ void MainForm::EnableTimers()
 
 void MainForm::DisableTimers()
 {
-    for (QTimer* t : {Timer1, Timer2, Timer_60S, EventTimer, GUITimer, ProgressTimer, MBoxTimer, ScreensaverTimer})
+    for (QTimer* t : {Timer1, Timer2, Timer_60S, EventTimer, GUITimer, ProgressTimer, MBoxTimer, ScreensaverTimer,
+                      CloseDownTimer, TestTimer})
         t->stop();
 }
 
