@@ -55,12 +55,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         MainForm form;
-        // The not-connected state, as start-up sets it before the window shows.
-        Module1::OnMobileDisconnected();
-        form.SubclassWindow();
-        form.SetDefaultWindowSize();
-        form.MainFormSetUp();
-        form.show();
+        // The whole start-up; the window shows once it is through (after the
+        // disclaimer on first use). Another running instance ends this one.
+        form.Form_Load();
 
         const QString screenshot = screenshotFile(QApplication::arguments());
         if (!screenshot.isEmpty()) {
@@ -70,8 +67,9 @@ int main(int argc, char** argv)
                 QApplication::exit(saved ? 0 : 1);
             });
         }
+        // A loop ended by other means than the unload (the screenshot, the
+        // end of the desktop session) still unloads: see aboutToQuit.
         rc = app.exec();
-        form.UnsubclassWindow();
     }
 
     platform::setTrayIcon(nullptr);

@@ -73,6 +73,9 @@ public:
     // Empties the list and writes the file at once. Always true.
     bool Reset();
 
+    // Writes the file now, as releasing the list does (when a path was set).
+    bool Save() const { return writeFile(); }
+
     // The file's bytes for the current entries.
     QByteArray toXml() const;
 

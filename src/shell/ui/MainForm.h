@@ -25,6 +25,8 @@
 // unload), MainForm_DeveloperMenus.cpp (the Debug and Test menus).
 #include "shell/CommandDispatcher.h"
 #include "shell/FormKeys.h"
+#include "shell/StartupSequence.h"
+#include "shell/StartupSteps.h"
 #include "shell/cHotList.h"
 
 #include <QHash>
@@ -32,6 +34,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class HotListPopup;
 class MainFormHandler;
@@ -214,10 +217,86 @@ public:
 
     // ---- Start-up (MainForm_Startup.cpp) ---------------------------------
 
+    // The start-up sequence: data folder, single instance, settings,
+    // disclaimer, timers, marker, hooks, folders, port and first queries. It
+    // returns at the disclaimer and goes on from its answer; the window shows
+    // once the sequence is through. Run once per window.
+    void Form_Load();
+    // The data folder ("DataPath.txt" in the program folder, else the program
+    // folder, else the user's application-data folder). Never fails.
+    static QString GetDataPath();
+    // Records the system version and queues the environment warnings.
+    void CheckStartUpConditions();
+    // Restores a window's placement from the registry section named after it;
+    // the default size and place when there is none.
+    void RestoreFormPosition(const QString& appName, QWidget* window);
+    // The sequence of this window (tests look at what ran).
+    const StartupSequence* startupSequence() const { return m_startup.get(); }
+
+    // Hooks of later subsystems; empty ones do nothing. The Forms menu
+    // (returns the number of forms), the forms server, the function-key menu
+    // captions.
+    std::function<int()> updateElectronicFormsMenu;
+    std::function<void()> startFormsServer;
+    std::function<void()> updateFMenu;
+
+    // How the process ends: after the unload, and when another instance runs.
+    // Default: leave the event loop with the code (at once, when none runs
+    // yet). Tests replace it.
+    using EndProcess = std::function<void(int code)>;
+    static void setEndProcess(EndProcess endProcess);
+    static void endProcess(int code);
+    // The lock file that keeps a second instance out; "" for the per-user
+    // default.
+    static void setInstanceLockPath(const QString& path);
+    // Where the data folder is looked for; unset: the real places.
+    static void setDataPathPlaces(std::function<StartupSteps::DataPathPlaces()> places);
+    // The program's command line as start-up reads it ("-log").
+    static void setArguments(const QStringList& arguments);
+
+    // Keeps the splash up for a second after start-up without holding anything.
+    QTimer* SplashTimer = nullptr;
+
+private:
+    void buildStartupSteps(StartupSequence& sequence);
+    void continueAfterDisclaimer(int outcome);
+    void wireSubsystems();
+    void reportStartupFailure(const QString& step, const StepFailure& failure);
+    std::unique_ptr<StartupSequence> m_startup;
+
+public:
+
     // ---- Shutdown (MainForm_Shutdown.cpp) --------------------------------
 
     QTimer* CloseDownTimer = nullptr; // 65 ms while the exit waits for transfers
     void CloseDownTimer_Timer();
+    // The close request (closeEvent, File > Exit, the disclaimer's refusal,
+    // the desktop session's end). Sets `cancel` to keep the window.
+    void Form_QueryUnload(bool& cancel, int unloadMode);
+    // Saves the placement and the settings, releases the shared objects, puts
+    // the marker back, unloads every window and ends the process.
+    void Form_Unload();
+    // File > Exit: the close request, then the unload when it is not cancelled.
+    void ExitMenu_Click();
+    // Runs the close request and, when it is not cancelled, the unload; true
+    // when the window unloaded.
+    bool requestUnload(int unloadMode = 0);
+    // Unloaded already (the process is ending).
+    bool isUnloaded() const { return m_unloaded; }
+    // Saves the main window's placement (MessageFormHandler.SaveFormSettings).
+    // Unset: the five registry keys of the window's section.
+    std::function<void(const QString& appName, QWidget* window)> saveFormSettings;
+
+private:
+    // Both steps of the close path, shared by every way of closing.
+    void finishBeforeUnload();
+    void saveMainFormPlacement();
+    void hookSessionEnd();
+    bool m_unloaded = false;
+    bool m_unloading = false;
+    bool m_sessionEndHooked = false;
+
+public:
 
     // ---- Developer menus (MainForm_DeveloperMenus.cpp) -------------------
 
