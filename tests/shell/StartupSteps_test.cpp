@@ -19,14 +19,6 @@ namespace {
 
 using StartupSteps::MarkerOutcome;
 
-// The queued deferred texts, oldest first.
-QStringList queuedTexts()
-{
-    QStringList texts;
-    while (Module1::gErrorQueue->Count() > 0)
-        texts << Module1::gErrorQueue->Dequeue().toString();
-    return texts;
-}
 
 // ---- Data folder ---------------------------------------------------------------
 
