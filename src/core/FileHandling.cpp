@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -82,33 +81,6 @@ void showErrorBox(const QString& procedure, int number, const QString& fileName)
     ErrorHandling::ShowProcedureError(procedure, number, ErrorHandling::errorDescription(number), fileName);
 }
 
-// Reads a whole file; on failure `err` holds the errno of the step that failed.
-bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    QByteArray out;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, n);
-    }
-    ::close(fd);
-    *bytes = out;
-    return true;
-}
 
 // Lines end in CR LF; a lone CR or LF (a file edited elsewhere) ends a line
 // too. A final line end does not start another line.
@@ -346,7 +318,7 @@ void ReadIniFile()
     }
     QByteArray bytes;
     int err = 0;
-    if (!readWholeFile(path, &bytes, &err)) {
+    if (!platform::readWholeFile(path, &bytes, &err)) {
         // The file on disk is the live copy's only source: drop the table so
         // that nothing older is written over it.
         gIniEntries.reset();
@@ -450,7 +422,7 @@ bool migrateGridWidthFile()
         return false;
     QByteArray bytes;
     int err = 0;
-    if (!readWholeFile(path, &bytes, &err))
+    if (!platform::readWholeFile(path, &bytes, &err))
         return false;
     const QStringList lines = splitLines(platform::fromWindows1252(bytes));
     const QString config = QStringLiteral("Config");

@@ -23,6 +23,8 @@ QString GetField(const QString& text, int n, const QString& separator);
 QString GetLine(const QString& text, int n);
 // 1 + the number of CR characters (an empty text counts one line).
 int CountLines(const QString& text);
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(QChar digit);
 
 QString RemoveChar(const QString& text, QChar c);
 // Removes blanks (character 32 only).

@@ -1,5 +1,7 @@
 #include "core/UsefullRoutines_Passwords.h"
 
+#include "core/UsefullRoutines.h"
+
 #include "platform/TextCodec.h"
 
 #include <QCryptographicHash>
@@ -48,18 +50,6 @@ quint8 unscramble(quint8 code)
     return mixed ^ kScrambleXor;
 }
 
-int hexValue(QChar digit)
-{
-    const char16_t c = digit.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size())
@@ -80,7 +70,7 @@ bool isStrictHex(const QString& text)
     if (text.isEmpty() || text.size() % 2 != 0)
         return false;
     for (QChar c : text) {
-        if (hexValue(c) < 0)
+        if (hexDigitValue(c) < 0)
             return false;
     }
     return true;
@@ -140,8 +130,8 @@ QString UnscrambleFromHex(const QString& encoded, bool* ok)
     QByteArray codes;
     codes.reserve(encoded.size() / 2);
     for (qsizetype i = 0; i < encoded.size(); i += 2) {
-        const int high = hexValue(encoded[i]);
-        const int low = hexValue(encoded[i + 1]);
+        const int high = hexDigitValue(encoded[i]);
+        const int low = hexDigitValue(encoded[i + 1]);
         if (high < 0 || low < 0)
             return {};
         codes.append(static_cast<char>(unscramble(static_cast<quint8>(high * 16 + low))));
