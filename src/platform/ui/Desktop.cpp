@@ -95,18 +95,23 @@ bool QtTrayIcon::isVisible() const
 namespace {
 const char* kService = "org.freedesktop.ScreenSaver";
 const char* kPath = "/org/freedesktop/ScreenSaver";
+// The queries run on the interface thread: a screen saver service that does
+// not answer must not freeze the program for D-Bus's default 25 seconds.
+constexpr int kCallTimeoutMs = 500;
 
 std::unique_ptr<QDBusInterface> screenSaverInterface()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return nullptr;
+    bus.interface()->setTimeout(kCallTimeoutMs);
     if (!bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
         return nullptr;
     auto iface = std::make_unique<QDBusInterface>(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                   QString::fromLatin1(kService), bus);
     if (!iface->isValid())
         return nullptr;
+    iface->setTimeout(kCallTimeoutMs);
     return iface;
 }
 } // namespace
