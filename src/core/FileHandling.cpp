@@ -38,25 +38,6 @@ bool folderExists(const QString& path)
     return QFileInfo(QFileInfo(path).absolutePath()).isDir();
 }
 
-// The classic error numbers the program's messages and advice texts use.
-int readErrorNumber(int err, const QString& path)
-{
-    using namespace ErrorHandling;
-    switch (err) {
-    case ENOENT:
-        return folderExists(path) ? ErrFileNotFound : ErrPathNotFound;
-    case ENOTDIR:
-        return ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case EISDIR:
-        return ErrPathFileAccess;
-    default:
-        return ErrDeviceIo;
-    }
-}
-
 // A failed whole-file rewrite tells only its reason text, so the number is
 // worked out from what the target's folder looks like now.
 int writeErrorNumber(const QString& path)
@@ -104,18 +85,6 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-// Only blanks are trimmed; a tab is part of the line.
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 bool isKeyLine(const QString& trimmed)
 {
     return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')) && trimmed != kEndOfFile;
@@ -126,7 +95,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
     QList<IniEntry> entries;
     qsizetype i = 0;
     while (i < lines.size()) {
-        const QString line = trimBlanks(lines.at(i++));
+        const QString line = UsefullRoutines::trimBlanks(lines.at(i++));
         if (!isKeyLine(line))
             continue;
         IniEntry entry{line, QString()};
@@ -137,7 +106,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
             QString value;
             while (i < lines.size()) {
                 const QString raw = lines.at(i++);
-                if (trimBlanks(raw) == kEndOfSignature)
+                if (UsefullRoutines::trimBlanks(raw) == kEndOfSignature)
                     break;
                 value += raw + kCrLf;
             }
@@ -146,7 +115,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
             entry.Value = value;
         } else if (i < lines.size()) {
             // The next line is the value whatever it holds, even "[...]".
-            entry.Value = trimBlanks(lines.at(i++));
+            entry.Value = UsefullRoutines::trimBlanks(lines.at(i++));
         }
         entries.append(entry);
     }
@@ -178,7 +147,7 @@ bool holdsLineBreakOrNul(const QString& s)
 // file would be misread from that entry on.
 bool isStorableKey(const QString& key)
 {
-    return !holdsLineBreakOrNul(key) && trimBlanks(key) == key && isKeyLine(key);
+    return !holdsLineBreakOrNul(key) && UsefullRoutines::trimBlanks(key) == key && isKeyLine(key);
 }
 
 // The signature is kept as CR LF separated lines; any other line break an
@@ -189,7 +158,7 @@ std::optional<QString> storableSignature(const QString& value)
         return std::nullopt;
     const QStringList lines = splitLines(value);
     for (const QString& line : lines) {
-        if (trimBlanks(line) == kEndOfSignature)
+        if (UsefullRoutines::trimBlanks(line) == kEndOfSignature)
             return std::nullopt;
     }
     QString normal = lines.join(kCrLf);
@@ -323,7 +292,7 @@ void ReadIniFile()
         // that nothing older is written over it.
         gIniEntries.reset();
         g_readFailed = true;
-        showErrorBox(QStringLiteral("ReadIniFile"), readErrorNumber(err, path), path);
+        showErrorBox(QStringLiteral("ReadIniFile"), ErrorHandling::fileErrorNumberFromErrno(err, path), path);
         return;
     }
     gIniEntries = parseIni(splitLines(platform::fromWindows1252(bytes)));

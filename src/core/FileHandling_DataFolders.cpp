@@ -69,24 +69,6 @@ void createEmptyFile(const QString& path)
         file.close();
 }
 
-int readErrorNumber(int err, const QString& path)
-{
-    using namespace ErrorHandling;
-    switch (err) {
-    case ENOENT:
-        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? ErrFileNotFound : ErrPathNotFound;
-    case ENOTDIR:
-        return ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case EISDIR:
-        return ErrPathFileAccess;
-    default:
-        return ErrDeviceIo;
-    }
-}
-
 
 struct WorkingFolder {
     QString* variable;
@@ -227,7 +209,7 @@ std::optional<QList<LesEntry>> ReadDefaultLesFile(OceanRegion ocean)
     QByteArray bytes;
     int err = 0;
     if (!platform::readWholeFile(path, &bytes, &err)) {
-        const int number = readErrorNumber(err, path);
+        const int number = ErrorHandling::fileErrorNumberFromErrno(err, path);
         ErrorHandling::ShowProcedureError(procedure, number, ErrorHandling::errorDescription(number), path);
         return std::nullopt;
     }

@@ -28,18 +28,6 @@ constexpr std::array<const char*, 12> kMonths = {
     "January", "February", "March", "April", "May", "June",
     "July", "August", "September", "October", "November", "December"};
 
-// Trims blanks (character 32) only; tabs and line breaks stay.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == kBlank)
-        ++first;
-    while (last > first && text[last - 1] == kBlank)
-        --last;
-    return text.mid(first, last - first);
-}
-
 bool isNumber(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -102,6 +90,17 @@ int compareValues(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == kBlank)
+        ++first;
+    while (last > first && text[last - 1] == kBlank)
+        --last;
+    return text.mid(first, last - first);
+}
 
 int hexDigitValue(QChar digit)
 {
