@@ -301,7 +301,27 @@ public:
     // ---- Developer menus (MainForm_DeveloperMenus.cpp) -------------------
 
     QTimer* TestTimer = nullptr; // 65 s, one delayed developer test
+    // Runs the test of gTestAction once, clears its item's mark, then
+    // gTestAction = 0 and the timer stops.
     void TestTimer_Timer();
+
+    // The delayed test TestTimer runs: 0 none, 2 distress test mode (command
+    // 502), 3 the canned notice INFO 111, 4 a distress EGC from the transceiver.
+    qint16 gTestAction = 0;
+    // Choosing a delayed-test item (2, 3 or 4 with its item name): a checked
+    // item cancels the pending test; an unchecked one becomes the pending
+    // test. A second item replaces the first's test; the first keeps its mark.
+    void ChooseDelayedTest(qint16 action, const QString& itemName);
+
+    // The check marks of "Simulate EGC rx error" and "Simulate message rx
+    // error". The transfers read them through DeveloperSwitches, without the
+    // window.
+    bool simulateEgcRxError() const;
+    bool simulateMsgRxError() const;
+
+    // Hooks of the EGC and messaging subsystems; an empty one does nothing.
+    std::function<void()> repairEgcLog;        // "Repair EGC log": CEGC.RepairEgcLog
+    std::function<void()> showTestRxErrorForm; // "Test Rx error": TestForm, without waiting
 
     // Windows the link shows, hides and captions by name ("WaitForm",
     // "PleaseWait", ...). `getter(true)` loads the window, `getter(false)`
