@@ -214,6 +214,9 @@ class DisclaimerRefused : public StartupTest, public testing::WithParamInterface
 TEST_P(DisclaimerRefused, RefusalGoesThroughTheExitQuestion)
 {
     const RefusalCase& c = GetParam();
+    // Left by a crash: the refusal comes before the marker step and must not
+    // hide it from the next start.
+    data.write(QStringLiteral("#Kestrova.tmp"), "");
     form->Form_Load();
     ASSERT_TRUE(ASISForm::isLoaded());
     boxes.answer(c.exitAnswer);
@@ -230,6 +233,8 @@ TEST_P(DisclaimerRefused, RefusalGoesThroughTheExitQuestion)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(!disclaimer.isNull() && disclaimer->isVisible(), !c.ends);
     EXPECT_EQ(onDisk(QStringLiteral("[AS IS Accepted?]")), QStringLiteral("NO"));
+    EXPECT_TRUE(data.exists(QStringLiteral("#Kestrova.tmp")));
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.tmp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, DisclaimerRefused,
@@ -277,6 +282,12 @@ TEST_F(StartupTest, SecondInstanceIsToldAndEndsBeforeTouchingAnything)
     EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini")));
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(port.isOpen());
+
+    // Leaving the event loop afterwards writes nothing over the running
+    // instance's placement.
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(registry.store.value(QStringLiteral("MainForm"), QStringLiteral("Height")), QString());
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(StartupTest, FailedStepIsQueuedAndTheStepsThatDoNotNeedItStillRun)

@@ -263,6 +263,8 @@ private:
     void wireSubsystems();
     void reportStartupFailure(const QString& step, const StepFailure& failure);
     std::unique_ptr<StartupSequence> m_startup;
+    // The start-up marker was taken by this run (the unload puts it back).
+    bool m_markerTaken = false;
 
 public:
 

@@ -68,7 +68,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
         return;
 
     const qint32 solasType = Module1::gSession->SolasType();
-    if (platform::msgBox(StartupSteps::exitConfirmationText(solasType), platform::MbYesNo | platform::MbQuestion,
+    if (platform::msgBox(StartupSteps::exitConfirmationText(solasType), platform::MbYesNo,
                          StartupSteps::exitConfirmationCaption(solasType))
         != platform::MbResultYes) {
         cancel = true;
@@ -78,7 +78,7 @@ void MainForm::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
     // Sent items whose send began but never got a reference number.
     const int unsent = Module1::gOutBox->CountUnsentEntries();
     if (unsent > 0) {
-        if (platform::msgBox(StartupSteps::unsentItemsText(unsent), platform::MbYesNo | platform::MbQuestion,
+        if (platform::msgBox(StartupSteps::unsentItemsText(unsent), platform::MbYesNo,
                              StartupSteps::kUnsentItemsCaption)
             != platform::MbResultYes) {
             cancel = true;
@@ -166,7 +166,10 @@ void MainForm::Form_Unload()
     // list and closes the port.
     finishBeforeUnload();
     LinkPort::device().onEvent = nullptr;
-    StartupSteps::restoreRestingMarker(Module1::gConfiguration->DataPath);
+    // Only a marker this run took: a refusal of the disclaimer comes before
+    // the marker step, and must not hide an earlier crash from the next start.
+    if (m_markerTaken)
+        StartupSteps::restoreRestingMarker(Module1::gConfiguration->DataPath);
     m_unloaded = true;
     m_unloading = false;
     Module1::UnloadAllForms();
@@ -181,7 +184,9 @@ void MainForm::hookSessionEnd()
     // The desktop ends the session: it cannot wait for answers, so the exit
     // goes without questions, through the same close handler and unload.
     auto endSession = [this] {
-        if (m_unloaded || m_unloading)
+        // A second instance that ended itself at start-up has nothing to
+        // save, and must not write over the running instance's placement.
+        if (m_unloaded || m_unloading || !m_startup || m_startup->isStopped())
             return;
         Module1::gClosingDown = true;
         requestUnload(0);

@@ -276,9 +276,11 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     }));
     s.add(step(
         "marker",
-        [] {
-            if (StartupSteps::takeStartupMarker(Module1::gConfiguration->DataPath)
-                == StartupSteps::MarkerOutcome::UncleanExit)
+        [this] {
+            const StartupSteps::MarkerOutcome outcome =
+                StartupSteps::takeStartupMarker(Module1::gConfiguration->DataPath);
+            m_markerTaken = true;
+            if (outcome == StartupSteps::MarkerOutcome::UncleanExit)
                 Module1::QueueMessageBox(StartupSteps::kUncleanExitText, QStringLiteral("Info"), 0);
         },
         {kDataFolder}));
