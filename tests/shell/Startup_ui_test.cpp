@@ -311,6 +311,37 @@ TEST_F(StartupTest, FailedStepIsQueuedAndTheStepsThatDoNotNeedItStillRun)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(StartupTest, SettingsConvertedByATakeOverAreTheOnesTheRestOfStartUpReads)
+{
+    // This program installed in the folder the older one is taken over into;
+    // the older one removed, its settings file left.
+    const QString root = data.file(QStringLiteral("root"));
+    const QString installed = root + QStringLiteral("/Program Files/Kestrova");
+    QDir().mkpath(installed);
+    data.write(QStringLiteral("root/Program Files/Ulvexa/Ulvexa.ini"),
+               "[Version]\r\n1. 0. 1\r\n[AS IS Accepted?]\r\nYES\r\n[Preferred Ocean]\r\nIndian\r\n"
+               "[Signature]\r\nUlvexa user\r\n[End Of Signature]\r\n");
+    qputenv("KESTROVA_LEGACY_ROOT", root.toLocal8Bit());
+    MainForm::setDataPathPlaces([installed] {
+        return StartupSteps::DataPathPlaces {installed, QString(), [](const QString&) { return true; }};
+    });
+
+    form->Form_Load();
+    ASSERT_TRUE(ASISForm::isLoaded());
+    ASISForm::form()->AcceptButton_Click();
+    qunsetenv("KESTROVA_LEGACY_ROOT");
+
+    EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[Signature]")), QStringLiteral("Kestrova user"));
+    EXPECT_TRUE(item("PreferredIndianMenu")->isChecked());
+    EXPECT_FALSE(item("PreferredNoneMenu")->isChecked());
+    // The whole write at exit keeps the converted file, not the old table.
+    form->ExitMenu_Click();
+    ASSERT_EQ(ended, 1);
+    QFile ini(installed + QStringLiteral("/Kestrova.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Kestrova user"));
+}
+
 // ---- Settings read at start-up ------------------------------------------------------------
 
 struct ComCase {
