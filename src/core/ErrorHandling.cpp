@@ -4,6 +4,8 @@
 #include "platform/MessageBoxes.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 #include <QStorageInfo>
 
 namespace ErrorHandling {
@@ -140,6 +142,23 @@ int fileErrorNumber(QFileDevice::FileError error, const QString& path)
 int fileErrorNumber(const QFileDevice& file)
 {
     return fileErrorNumber(file.error(), file.fileName());
+}
+
+int fileErrorNumberFromErrno(int err, const QString& path)
+{
+    switch (err) {
+    case ENOENT:
+        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? ErrFileNotFound : ErrPathNotFound;
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+        return ErrPermissionDenied;
+    case EISDIR:
+        return ErrPathFileAccess;
+    default:
+        return ErrDeviceIo;
+    }
 }
 
 QString errorDescription(int number)

@@ -58,6 +58,9 @@ void ShowDiskFullError(const QString& procedure, const QString& closing = QStrin
 // missing folder, missing file, no access.
 int fileErrorNumber(QFileDevice::FileError error, const QString& path = QString());
 int fileErrorNumber(const QFileDevice& file);
+// The same for an errno of a failed read of `path`: a missing file in an
+// existing folder is "File not found", a missing folder "Path not found".
+int fileErrorNumberFromErrno(int err, const QString& path);
 // The standard description of a number ("File not found", "Disk full", ...).
 QString errorDescription(int number);
 

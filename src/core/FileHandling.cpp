@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -37,25 +36,6 @@ bool g_readFailed = false;
 bool folderExists(const QString& path)
 {
     return QFileInfo(QFileInfo(path).absolutePath()).isDir();
-}
-
-// The classic error numbers the program's messages and advice texts use.
-int readErrorNumber(int err, const QString& path)
-{
-    using namespace ErrorHandling;
-    switch (err) {
-    case ENOENT:
-        return folderExists(path) ? ErrFileNotFound : ErrPathNotFound;
-    case ENOTDIR:
-        return ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case EISDIR:
-        return ErrPathFileAccess;
-    default:
-        return ErrDeviceIo;
-    }
 }
 
 // A failed whole-file rewrite tells only its reason text, so the number is
@@ -82,33 +62,6 @@ void showErrorBox(const QString& procedure, int number, const QString& fileName)
     ErrorHandling::ShowProcedureError(procedure, number, ErrorHandling::errorDescription(number), fileName);
 }
 
-// Reads a whole file; on failure `err` holds the errno of the step that failed.
-bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    QByteArray out;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, n);
-    }
-    ::close(fd);
-    *bytes = out;
-    return true;
-}
 
 // Lines end in CR LF; a lone CR or LF (a file edited elsewhere) ends a line
 // too. A final line end does not start another line.
@@ -132,18 +85,6 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-// Only blanks are trimmed; a tab is part of the line.
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 bool isKeyLine(const QString& trimmed)
 {
     return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')) && trimmed != kEndOfFile;
@@ -154,7 +95,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
     QList<IniEntry> entries;
     qsizetype i = 0;
     while (i < lines.size()) {
-        const QString line = trimBlanks(lines.at(i++));
+        const QString line = UsefullRoutines::trimBlanks(lines.at(i++));
         if (!isKeyLine(line))
             continue;
         IniEntry entry{line, QString()};
@@ -165,7 +106,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
             QString value;
             while (i < lines.size()) {
                 const QString raw = lines.at(i++);
-                if (trimBlanks(raw) == kEndOfSignature)
+                if (UsefullRoutines::trimBlanks(raw) == kEndOfSignature)
                     break;
                 value += raw + kCrLf;
             }
@@ -174,7 +115,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
             entry.Value = value;
         } else if (i < lines.size()) {
             // The next line is the value whatever it holds, even "[...]".
-            entry.Value = trimBlanks(lines.at(i++));
+            entry.Value = UsefullRoutines::trimBlanks(lines.at(i++));
         }
         entries.append(entry);
     }
@@ -206,7 +147,7 @@ bool holdsLineBreakOrNul(const QString& s)
 // file would be misread from that entry on.
 bool isStorableKey(const QString& key)
 {
-    return !holdsLineBreakOrNul(key) && trimBlanks(key) == key && isKeyLine(key);
+    return !holdsLineBreakOrNul(key) && UsefullRoutines::trimBlanks(key) == key && isKeyLine(key);
 }
 
 // The signature is kept as CR LF separated lines; any other line break an
@@ -217,7 +158,7 @@ std::optional<QString> storableSignature(const QString& value)
         return std::nullopt;
     const QStringList lines = splitLines(value);
     for (const QString& line : lines) {
-        if (trimBlanks(line) == kEndOfSignature)
+        if (UsefullRoutines::trimBlanks(line) == kEndOfSignature)
             return std::nullopt;
     }
     QString normal = lines.join(kCrLf);
@@ -346,12 +287,12 @@ void ReadIniFile()
     }
     QByteArray bytes;
     int err = 0;
-    if (!readWholeFile(path, &bytes, &err)) {
+    if (!platform::readWholeFile(path, &bytes, &err)) {
         // The file on disk is the live copy's only source: drop the table so
         // that nothing older is written over it.
         gIniEntries.reset();
         g_readFailed = true;
-        showErrorBox(QStringLiteral("ReadIniFile"), readErrorNumber(err, path), path);
+        showErrorBox(QStringLiteral("ReadIniFile"), ErrorHandling::fileErrorNumberFromErrno(err, path), path);
         return;
     }
     gIniEntries = parseIni(splitLines(platform::fromWindows1252(bytes)));
@@ -450,7 +391,7 @@ bool migrateGridWidthFile()
         return false;
     QByteArray bytes;
     int err = 0;
-    if (!readWholeFile(path, &bytes, &err))
+    if (!platform::readWholeFile(path, &bytes, &err))
         return false;
     const QStringList lines = splitLines(platform::fromWindows1252(bytes));
     const QString config = QStringLiteral("Config");

@@ -14,8 +14,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Module1 {
 QString gAddressBookDir;
@@ -71,50 +69,6 @@ void createEmptyFile(const QString& path)
         file.close();
 }
 
-int readErrorNumber(int err, const QString& path)
-{
-    using namespace ErrorHandling;
-    switch (err) {
-    case ENOENT:
-        return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? ErrFileNotFound : ErrPathNotFound;
-    case ENOTDIR:
-        return ErrPathNotFound;
-    case EACCES:
-    case EPERM:
-        return ErrPermissionDenied;
-    case EISDIR:
-        return ErrPathFileAccess;
-    default:
-        return ErrDeviceIo;
-    }
-}
-
-bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    QByteArray out;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *err = errno;
-            ::close(fd);
-            return false;
-        }
-        out.append(buffer, n);
-    }
-    ::close(fd);
-    *bytes = out;
-    return true;
-}
 
 struct WorkingFolder {
     QString* variable;
@@ -254,8 +208,8 @@ std::optional<QList<LesEntry>> ReadDefaultLesFile(OceanRegion ocean)
     const QString path = lesFilePath(ocean);
     QByteArray bytes;
     int err = 0;
-    if (!readWholeFile(path, &bytes, &err)) {
-        const int number = readErrorNumber(err, path);
+    if (!platform::readWholeFile(path, &bytes, &err)) {
+        const int number = ErrorHandling::fileErrorNumberFromErrno(err, path);
         ErrorHandling::ShowProcedureError(procedure, number, ErrorHandling::errorDescription(number), path);
         return std::nullopt;
     }

@@ -28,30 +28,6 @@ constexpr std::array<const char*, 12> kMonths = {
     "January", "February", "March", "April", "May", "June",
     "July", "August", "September", "October", "November", "December"};
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// Trims blanks (character 32) only; tabs and line breaks stay.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == kBlank)
-        ++first;
-    while (last > first && text[last - 1] == kBlank)
-        --last;
-    return text.mid(first, last - first);
-}
-
 bool isNumber(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -114,6 +90,29 @@ int compareValues(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == kBlank)
+        ++first;
+    while (last > first && text[last - 1] == kBlank)
+        --last;
+    return text.mid(first, last - first);
+}
+
+int hexDigitValue(QChar digit)
+{
+    const char16_t u = digit.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 QString GetField(const QString& text, int n, const QString& separator)
 {
@@ -284,8 +283,8 @@ QString UrlDecode(const QString& text)
         if (c == u'+') {
             out += kBlank;
         } else if (c == u'%' && i + 2 < size) {
-            const int hi = hexValue(text[i + 1]);
-            const int lo = hexValue(text[i + 2]);
+            const int hi = hexDigitValue(text[i + 1]);
+            const int lo = hexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0)
                 return QString();
             out += platform::fromWindows1252(QByteArray(1, static_cast<char>(hi * 16 + lo)));

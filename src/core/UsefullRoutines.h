@@ -23,6 +23,11 @@ QString GetField(const QString& text, int n, const QString& separator);
 QString GetLine(const QString& text, int n);
 // 1 + the number of CR characters (an empty text counts one line).
 int CountLines(const QString& text);
+// Trims blanks (character 32) only; tabs and line breaks stay, as stored
+// files and replies rely on.
+QString trimBlanks(const QString& text);
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(QChar digit);
 
 QString RemoveChar(const QString& text, QChar c);
 // Removes blanks (character 32 only).

@@ -1,5 +1,7 @@
 #include "core/UsefullRoutines_Passwords.h"
 
+#include "core/UsefullRoutines.h"
+
 #include "platform/TextCodec.h"
 
 #include <QCryptographicHash>
@@ -48,16 +50,28 @@ quint8 unscramble(quint8 code)
     return mixed ^ kScrambleXor;
 }
 
-int hexValue(QChar digit)
+// Decodes a text of two symbols per character (high and low half of the
+// code), each symbol valued by `symbolValue`, each code passed through
+// `decode`. A text of odd length or with a foreign symbol gives "" and ok false.
+template <class SymbolValue, class Decode>
+QString decodePairs(const QString& encoded, SymbolValue symbolValue, Decode decode, bool* ok)
 {
-    const char16_t c = digit.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
+    if (ok)
+        *ok = false;
+    if (encoded.size() % 2 != 0)
+        return {};
+    QByteArray codes;
+    codes.reserve(encoded.size() / 2);
+    for (qsizetype i = 0; i < encoded.size(); i += 2) {
+        const int high = symbolValue(encoded[i]);
+        const int low = symbolValue(encoded[i + 1]);
+        if (high < 0 || low < 0)
+            return {};
+        codes.append(static_cast<char>(decode(static_cast<quint8>(high * 16 + low))));
+    }
+    if (ok)
+        *ok = true;
+    return platform::fromWindows1252(codes);
 }
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
@@ -80,7 +94,7 @@ bool isStrictHex(const QString& text)
     if (text.isEmpty() || text.size() % 2 != 0)
         return false;
     for (QChar c : text) {
-        if (hexValue(c) < 0)
+        if (hexDigitValue(c) < 0)
             return false;
     }
     return true;
@@ -103,22 +117,7 @@ QString EncodeNibbleText(const QString& password)
 
 QString DecodeNibbleText(const QString& encoded, bool* ok)
 {
-    if (ok)
-        *ok = false;
-    if (encoded.size() % 2 != 0)
-        return {};
-    QByteArray codes;
-    codes.reserve(encoded.size() / 2);
-    for (qsizetype i = 0; i < encoded.size(); i += 2) {
-        const int high = nibbleValue(encoded[i]);
-        const int low = nibbleValue(encoded[i + 1]);
-        if (high < 0 || low < 0)
-            return {};
-        codes.append(static_cast<char>(high * 16 + low));
-    }
-    if (ok)
-        *ok = true;
-    return platform::fromWindows1252(codes);
+    return decodePairs(encoded, nibbleValue, [](quint8 code) { return code; }, ok);
 }
 
 QString ScrambleToHex(const QString& password)
@@ -133,22 +132,7 @@ QString ScrambleToHex(const QString& password)
 
 QString UnscrambleFromHex(const QString& encoded, bool* ok)
 {
-    if (ok)
-        *ok = false;
-    if (encoded.size() % 2 != 0)
-        return {};
-    QByteArray codes;
-    codes.reserve(encoded.size() / 2);
-    for (qsizetype i = 0; i < encoded.size(); i += 2) {
-        const int high = hexValue(encoded[i]);
-        const int low = hexValue(encoded[i + 1]);
-        if (high < 0 || low < 0)
-            return {};
-        codes.append(static_cast<char>(unscramble(static_cast<quint8>(high * 16 + low))));
-    }
-    if (ok)
-        *ok = true;
-    return platform::fromWindows1252(codes);
+    return decodePairs(encoded, hexDigitValue, unscramble, ok);
 }
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)

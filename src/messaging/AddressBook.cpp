@@ -35,17 +35,6 @@ const std::array<QString, kAddressFormatCount> kBitsWords = {
     QStringLiteral("8"),
 };
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 QStringList gUnsafeAtLastRead;
 
 bool fitsTheFile(const QString& field)
@@ -205,7 +194,7 @@ void ReadAddressBookFile()
 
     bool first = true;
     for (const QString& raw : lines) {
-        const QString line = trimBlanks(raw);
+        const QString line = UsefullRoutines::trimBlanks(raw);
         if (line.isEmpty())
             continue;
         if (!first && gAddressBook.size() >= kMaxEntries)
@@ -236,7 +225,7 @@ bool WriteAddressBookFile()
     const QString path = addressBookFilePath();
     QString text;
     for (const TAddressEntry& e : std::as_const(gAddressBook)) {
-        if (trimBlanks(e.Name).isEmpty())
+        if (UsefullRoutines::trimBlanks(e.Name).isEmpty())
             continue;
         text += entryLine(e) + kCrLf;
     }

@@ -37,17 +37,6 @@ const QString kX25AddressDefault = QStringLiteral("2040100000");
 
 QStringList gUnsafeAtLastRead;
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 QString dataFolder()
 {
     return Module1::gConfiguration->DataPath;
@@ -57,7 +46,7 @@ QString dataFolder()
 // read as a number, else an old layout.
 int formatNumber(const QString& firstLine)
 {
-    const QString tail = trimBlanks(firstLine.right(3));
+    const QString tail = UsefullRoutines::trimBlanks(firstLine.right(3));
     bool ok = false;
     const int number = tail.toInt(&ok);
     if (!ok || tail.isEmpty())
@@ -118,7 +107,7 @@ QStringList defaultIspLines()
 
 QString defaultX25IspAddress()
 {
-    const QString value = trimBlanks(UsefullRoutines::GetSettingEx(Definitions::gProductName, kX25AddressSection,
+    const QString value = UsefullRoutines::trimBlanks(UsefullRoutines::GetSettingEx(Definitions::gProductName, kX25AddressSection,
                                                                    kX25AddressKey, kX25AddressDefault));
     // It goes into "isp.dat" and the message header: digits only.
     return CommandLineValues::isDigits(value) ? value : kX25AddressDefault;
@@ -235,7 +224,7 @@ bool ReadIspFile()
         return true;
     }
 
-    if (formatNumber(trimBlanks(lines.first())) < kIspFormatVersion) {
+    if (formatNumber(UsefullRoutines::trimBlanks(lines.first())) < kIspFormatVersion) {
         platform::msgBox(QStringLiteral("The isp.dat file version is old and needs to be updated. The default e-mail "
                                         "service provider data will be loaded,")
                              + kCrLf
@@ -259,7 +248,7 @@ bool ReadIspFile()
 
     for (qsizetype i = 1; i < lines.size(); ++i) {
         gIspList.append(IspRecord {});
-        LineToIsp(trimBlanks(lines.at(i)), static_cast<int>(gIspList.size() - 1));
+        LineToIsp(UsefullRoutines::trimBlanks(lines.at(i)), static_cast<int>(gIspList.size() - 1));
         rememberIfUnsafe(gIspList.last());
     }
     return true;

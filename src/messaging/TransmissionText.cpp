@@ -1,4 +1,5 @@
 #include "messaging/TransmissionText.h"
+#include "core/UsefullRoutines.h"
 
 #include "messaging/CommandLineValues.h"
 #include "messaging/PipelineLookups.h"
@@ -123,18 +124,6 @@ EmailHeader emailHeaderOf(const QString& provider)
     return h;
 }
 
-// Leading and trailing blanks only (not other white space).
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 // The text with the header of its destination type. False when an address
@@ -182,7 +171,7 @@ bool buildText(quint8 type, quint8 network, const QString& provider, const QStri
         if (emailSubjectWhenEmpty || !oneLineSubject.isEmpty())
             out += kCrLf + h.subjectPrefix + oneLineSubject;
         if (!h.messagePrefix.isEmpty())
-            out += kCrLf + trimBlanks(h.messagePrefix);
+            out += kCrLf + UsefullRoutines::trimBlanks(h.messagePrefix);
         out += kCrLf + text;
         if (network == NetworkX25)
             out += kCrLf;

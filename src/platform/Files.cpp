@@ -113,3 +113,34 @@ void ensureOwnerOnlyFile(const QString& path)
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *err = errno;
+        return false;
+    }
+    QByteArray out;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *err = errno;
+            ::close(fd);
+            return false;
+        }
+        out.append(buffer, n);
+    }
+    ::close(fd);
+    *bytes = out;
+    return true;
+}
+
+} // namespace platform

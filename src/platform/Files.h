@@ -32,6 +32,10 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
 // file was restored.
 bool restoreFromSideCopy(const QString& target, const QString& sideCopy);
 
+// Reads a whole file. On failure `err` holds the errno of the step that failed,
+// so callers can turn it into the program's own file error numbers.
+bool readWholeFile(const QString& path, QByteArray* bytes, int* err);
+
 // Creates a file readable and writable by its owner only when it does not
 // exist yet; used for logs and the registry store.
 void ensureOwnerOnlyFile(const QString& path);

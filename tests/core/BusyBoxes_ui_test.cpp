@@ -3,6 +3,7 @@
 #include "core/ui/PleaseWait.h"
 #include "core/ui/WaitForm.h"
 #include "support/QtPrinters.h"
+#include "support/Widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -16,18 +17,8 @@
 
 namespace {
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class T>
-T* child(QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testsupport::child;
+using testsupport::runDeferredDeletes;
 
 class BusyBoxTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "shell/ui/frmSplash.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/Widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,18 +21,8 @@
 
 namespace {
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class T>
-T* child(QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testsupport::child;
+using testsupport::runDeferredDeletes;
 
 class ShellWindowsTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "shell/ui/ASISForm.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/Widgets.h"
 #include "support/TempDataFolder.h"
 
 #include <QCoreApplication>
@@ -28,18 +29,8 @@ using Outcome = ASISForm::Outcome;
 
 const QString kKey = QStringLiteral("[AS IS Accepted?]");
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <class T>
-T* child(QWidget* form, const char* name)
-{
-    T* found = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testsupport::child;
+using testsupport::runDeferredDeletes;
 
 // A new settings file ("NO") in a fresh data folder, an open fake port and a
 // disclaimer window as start-up shows it.

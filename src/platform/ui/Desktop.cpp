@@ -2,8 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -95,49 +94,62 @@ bool QtTrayIcon::isVisible() const
 namespace {
 const char* kService = "org.freedesktop.ScreenSaver";
 const char* kPath = "/org/freedesktop/ScreenSaver";
+// The queries run on the interface thread: a screen saver service that does
+// not answer must not freeze the program for D-Bus's default 25 seconds.
+constexpr int kCallTimeoutMs = 500;
 
-std::unique_ptr<QDBusInterface> screenSaverInterface()
+// Whether the session bus has a screen saver service to talk to.
+bool serviceRegistered(QDBusConnection& bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    bus.interface()->setTimeout(kCallTimeoutMs);
+    return bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
+}
+
+// Calls a method of the screen saver; an empty message when it did not answer.
+QDBusMessage callScreenSaver(const QString& method, const QVariantList& arguments = {},
+                             QDBus::CallMode mode = QDBus::Block)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return nullptr;
-    if (!bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
-        return nullptr;
-    auto iface = std::make_unique<QDBusInterface>(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                                                  QString::fromLatin1(kService), bus);
-    if (!iface->isValid())
-        return nullptr;
-    return iface;
+    if (!serviceRegistered(bus))
+        return {};
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                          QString::fromLatin1(kService), method);
+    message.setArguments(arguments);
+    if (mode == QDBus::NoBlock) {
+        bus.send(message);
+        return {};
+    }
+    return bus.call(message, QDBus::Block, kCallTimeoutMs);
+}
+
+bool trueReply(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
 }
 } // namespace
 
 bool DBusScreenSaver::available()
 {
-    return screenSaverInterface() != nullptr;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return serviceRegistered(bus);
 }
 
 bool DBusScreenSaver::isActive()
 {
-    auto iface = screenSaverInterface();
-    if (!iface)
-        return false;
-    QDBusReply<bool> reply = iface->call(QStringLiteral("GetActive"));
-    return reply.isValid() && reply.value();
+    return trueReply(callScreenSaver(QStringLiteral("GetActive")));
 }
 
 void DBusScreenSaver::simulateUserActivity()
 {
-    if (auto iface = screenSaverInterface())
-        iface->call(QDBus::NoBlock, QStringLiteral("SimulateUserActivity"));
+    callScreenSaver(QStringLiteral("SimulateUserActivity"), {}, QDBus::NoBlock);
 }
 
 bool DBusScreenSaver::activate()
 {
-    auto iface = screenSaverInterface();
-    if (!iface)
-        return false;
-    QDBusReply<bool> reply = iface->call(QStringLiteral("SetActive"), true);
-    return reply.isValid() && reply.value();
+    return trueReply(callScreenSaver(QStringLiteral("SetActive"), {true}));
 }
 
 } // namespace platform
