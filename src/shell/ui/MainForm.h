@@ -215,6 +215,71 @@ public:
 
     // ---- Menu commands and configuration lock (MainForm_Commands.cpp) ---
 
+    // The transceiver commands. Each queues its line and records its number
+    // in the hot list, connected or not.
+    void LoginEastMenu_Click();
+    void LoginPacificMenu_Click();
+    void LoginIndianMenu_Click();
+    void LoginWestMenu_Click();
+    void LogoutMenu_Click();
+    void ScanMenu_Click();
+    void PreferredEastMenu_Click();
+    void PreferredPacificMenu_Click();
+    void PreferredIndianMenu_Click();
+    void PreferredWestMenu_Click();
+    void PreferredNoneMenu_Click();
+    // Sets the check mark of all five preferred-region items to `value`.
+    void UncheckPreferredOceanMenus(bool value);
+    void TransceiverStatusMenu_Click();
+    void GPSStatusMenu_Click();
+    void LinktestMenu_Click();
+    void PositionInfoMenu_Click();
+
+    // Distress menu.
+    void DistressGeneratorMenu_Click();
+    void mnuLatestDistress_Click();
+    void DistressTestModeMenu_Click();
+    void mnuTestSound_Click();
+
+    // Configuration commands behind the configuration lock (ConfigLock).
+    void ConfigEGCMenu_Click();
+    void RoutingMenu_Click();
+    void DNID_Click();
+    void DNIDADSPositionReporting_Click();
+    void Message_Click();
+    void DNIDMenu_Click();
+    void ENIDMenu_Click();
+    void TerminalModeMenu_Click();
+    void EMailServicesMenu_Click();
+    void mobileNoMenu_Click();
+    void ZRQ701ABFMenu_Click();
+    void ZRQ702LMenu_Click();
+    void ZRQ705ABMenu_Click();
+    void ZRQ705LMMenu_Click();
+
+    // Other configuration, LES, password and settings commands.
+    void LMAlertSetting_Click();
+    void LESMenu_Click();
+    void SetDefaultLESMenu_Click();
+    void SetDefaultISPMenu_Click();
+    void SetLocalTime_Click();
+    void mnuSettings_Click();
+    void mnuVesselData_Click();
+    void TransmitPasswordMenu_Click();
+    void ConfigPasswordMenu_Click();
+    void mnuRemoteConfigPassword_Click();
+    void CommSettings_Click();
+
+    // Help menu.
+    void aboutquorinmenu_Click();
+    void SystemInfoMenu_Click();
+    void mnuLogging_Click();
+
+    // Rebuilds the Forms menu (MainForm.UpdateElectronicFormsMenu) when the
+    // electronic forms are available; the forms subsystem plugs it in and
+    // UpdateMenu runs it. Empty: the Forms menu stays as it is.
+    std::function<void()> updateElectronicFormsMenu;
+
     // ---- Start-up (MainForm_Startup.cpp) ---------------------------------
 
     // The start-up sequence: data folder, single instance, settings,

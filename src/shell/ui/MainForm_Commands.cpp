@@ -1,8 +1,553 @@
 // The menu commands of the transceiver, configuration, LES, password, settings
 // and help menus, and the configuration lock in front of the configuration
 // dialogs.
+//
+// Every numbered command records its use in the hot list, whatever else it
+// did (also when it refused for want of a connection or only asked for the
+// password); setting the local time is the one exception. Dialogs are shown
+// without waiting for them; a command that needs the transceiver's answer
+// first shows the busy box and leaves the rest to the reply side.
 #include "shell/ui/MainForm.h"
+
+#include "core/FileHandling.h"
+#include "core/ui/WaitForm.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "link/ReplyDispatch.h"
+#include "link/SessionHooks.h"
+#include "link/TerminalMode.h"
+#include "link/ui/CommSettingsForm.h"
+#include "shell/ConfigLock.h"
+#include "shell/MenuCommandHooks.h"
+#include "shell/MenuLesLists.h"
+#include "shell/ui/AboutQuorin.h"
+#include "shell/ui/MainMenu.h"
+#include "shell/ui/SystemSummaryBox.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool connected()
+{
+    return Module1::gSession->MesConnected();
+}
+
+// Shows the busy box; a null caption leaves the caption of the last request.
+void showWaitForm(const QString& caption = QString())
+{
+    WaitForm* box = WaitForm::form();
+    if (!caption.isNull())
+        box->setWindowTitle(caption);
+    box->show();
+}
+
+// A window of another subsystem, shown without waiting when it is
+// registered; nothing happens while it is not.
+void showWindow(const QString& name)
+{
+    ReplyDispatch::showForm(name);
+}
+
+struct PreferredRegion {
+    const char* item;
+    const char* letter;
+    const char* word;
+    HotListCommandId number;
+};
+
+constexpr PreferredRegion kPreferredRegions[] = {
+    {"PreferredEastMenu", "e", "East", 708},
+    {"PreferredPacificMenu", "p", "Pacific", 709},
+    {"PreferredIndianMenu", "i", "Indian", 710},
+    {"PreferredWestMenu", "w", "West", 711},
+    {"PreferredNoneMenu", "n", "None", 712},
+};
+
+} // namespace
 
 void MainForm::registerMenuCommands()
 {
+    // Terminal mode is the shell's own guarded action; without a password the
+    // busy box stands until the terminal window comes up.
+    ConfigLock::Action& terminal = ConfigLock::action(ConfigTerminalMode);
+    terminal.direct = [] {
+        showWaitForm();
+        Module1::EnterTerminalMode();
+    };
+    terminal.afterPassword = [] { Module1::EnterTerminalMode(); };
+    // Without a password the provider window is shown as it is; the messaging
+    // subsystem plugs in its list loader for after the password.
+    ConfigLock::Action& mail = ConfigLock::action(ConfigEMailServices);
+    if (!mail.direct)
+        mail.direct = [] { showWindow(QStringLiteral("EMailServicesForm")); };
+
+    const auto on = [this](HotListCommandId number, void (MainForm::*handler)()) {
+        m_commands.setHandler(number, [this, handler] { (this->*handler)(); });
+    };
+    on(208, &MainForm::mnuVesselData_Click);
+    on(500, &MainForm::DistressGeneratorMenu_Click);
+    on(501, &MainForm::mnuLatestDistress_Click);
+    on(502, &MainForm::DistressTestModeMenu_Click);
+    on(503, &MainForm::mnuTestSound_Click);
+    on(600, &MainForm::PositionInfoMenu_Click);
+    on(700, &MainForm::LoginEastMenu_Click);
+    on(701, &MainForm::LoginPacificMenu_Click);
+    on(702, &MainForm::LoginIndianMenu_Click);
+    on(703, &MainForm::LoginWestMenu_Click);
+    on(704, &MainForm::LogoutMenu_Click);
+    on(705, &MainForm::ScanMenu_Click);
+    on(706, &MainForm::SetDefaultLESMenu_Click);
+    on(707, &MainForm::SetDefaultISPMenu_Click);
+    on(708, &MainForm::PreferredEastMenu_Click);
+    on(709, &MainForm::PreferredPacificMenu_Click);
+    on(710, &MainForm::PreferredIndianMenu_Click);
+    on(711, &MainForm::PreferredWestMenu_Click);
+    on(712, &MainForm::PreferredNoneMenu_Click);
+    on(713, &MainForm::TransceiverStatusMenu_Click);
+    on(714, &MainForm::GPSStatusMenu_Click);
+    on(715, &MainForm::LinktestMenu_Click);
+    on(716, &MainForm::mnuSettings_Click);
+    on(717, &MainForm::ConfigEGCMenu_Click);
+    on(718, &MainForm::RoutingMenu_Click);
+    on(719, &MainForm::DNID_Click);
+    on(720, &MainForm::DNIDADSPositionReporting_Click);
+    on(721, &MainForm::Message_Click);
+    on(722, &MainForm::DNIDMenu_Click);
+    on(723, &MainForm::ENIDMenu_Click);
+    on(724, &MainForm::LMAlertSetting_Click);
+    on(725, &MainForm::TransmitPasswordMenu_Click);
+    on(726, &MainForm::ConfigPasswordMenu_Click);
+    on(727, &MainForm::mnuRemoteConfigPassword_Click);
+    on(728, &MainForm::TerminalModeMenu_Click);
+    on(729, &MainForm::LESMenu_Click);
+    on(730, &MainForm::EMailServicesMenu_Click);
+    on(731, &MainForm::mobileNoMenu_Click);
+    on(732, &MainForm::ZRQ701ABFMenu_Click);
+    on(733, &MainForm::ZRQ702LMenu_Click);
+    on(734, &MainForm::ZRQ705ABMenu_Click);
+    on(735, &MainForm::ZRQ705LMMenu_Click);
+    on(736, &MainForm::SetLocalTime_Click);
+    on(737, &MainForm::CommSettings_Click);
+    on(800, &MainForm::aboutquorinmenu_Click);
+    on(801, &MainForm::SystemInfoMenu_Click);
+    on(802, &MainForm::mnuLogging_Click);
+}
+
+// ---- Login, logout, scan ------------------------------------------------------
+
+// Each login goes to the front of the queue: the newest choice is the one the
+// transceiver acts on first.
+void MainForm::LoginEastMenu_Click()
+{
+    if (connected())
+        Module1::QueueCommand(QStringLiteral("li 144"), true, true);
+    m_hotList.add(700);
+}
+
+void MainForm::LoginPacificMenu_Click()
+{
+    if (connected())
+        Module1::QueueCommand(QStringLiteral("li 244"), true, true);
+    m_hotList.add(701);
+}
+
+void MainForm::LoginIndianMenu_Click()
+{
+    if (connected())
+        Module1::QueueCommand(QStringLiteral("li 344"), true, true);
+    m_hotList.add(702);
+}
+
+void MainForm::LoginWestMenu_Click()
+{
+    if (connected())
+        Module1::QueueCommand(QStringLiteral("li 44"), true, true);
+    m_hotList.add(703);
+}
+
+void MainForm::LogoutMenu_Click()
+{
+    if (connected())
+        Module1::QueueCommand(QStringLiteral("lo"), true, true);
+    m_hotList.add(704);
+}
+
+void MainForm::ScanMenu_Click()
+{
+    Module1::QueueCommand(QStringLiteral("nc -s"), true, true);
+    m_hotList.add(705);
+}
+
+// ---- Preferred ocean region ------------------------------------------------------
+
+void MainForm::UncheckPreferredOceanMenus(bool value)
+{
+    for (const PreferredRegion& region : kPreferredRegions) {
+        if (QAction* item = m_menu->action(QString::fromLatin1(region.item)))
+            item->setChecked(value);
+    }
+}
+
+namespace {
+
+// The choice is stored at once: the settings file is the only place start-up
+// finds it again.
+void choosePreferredRegion(MainForm* form, const PreferredRegion& region)
+{
+    if (connected()) {
+        Module1::QueueCommand(QStringLiteral("se -o ") + QLatin1String(region.letter), true, false);
+        form->UncheckPreferredOceanMenus(false);
+        if (QAction* item = form->mainMenu()->action(QString::fromLatin1(region.item)))
+            item->setChecked(true);
+        FileHandling::SetIniValue(QStringLiteral("[Preferred Ocean]"), QString::fromLatin1(region.word), true);
+    }
+    form->hotList().add(region.number);
+}
+
+} // namespace
+
+void MainForm::PreferredEastMenu_Click()
+{
+    choosePreferredRegion(this, kPreferredRegions[0]);
+}
+
+void MainForm::PreferredPacificMenu_Click()
+{
+    choosePreferredRegion(this, kPreferredRegions[1]);
+}
+
+void MainForm::PreferredIndianMenu_Click()
+{
+    choosePreferredRegion(this, kPreferredRegions[2]);
+}
+
+void MainForm::PreferredWestMenu_Click()
+{
+    choosePreferredRegion(this, kPreferredRegions[3]);
+}
+
+void MainForm::PreferredNoneMenu_Click()
+{
+    choosePreferredRegion(this, kPreferredRegions[4]);
+}
+
+// ---- Status queries ----------------------------------------------------------------
+
+void MainForm::TransceiverStatusMenu_Click()
+{
+    if (connected()) {
+        Module1::gShowTransceiverStatus = true;
+        showWaitForm(QStringLiteral("Getting Transceiver Status..."));
+        Module1::QueueCommand(QStringLiteral("st -w"), true, true);
+        LinkSession::setTransceiverStatusOutput(QString());
+    } else {
+        // What the last successful query left in it.
+        showWindow(QStringLiteral("TransceiverStatusForm"));
+    }
+    m_hotList.add(713);
+}
+
+void MainForm::GPSStatusMenu_Click()
+{
+    if (connected()) {
+        showWaitForm(QStringLiteral("Getting GPS Status..."));
+        Module1::QueueCommand(QStringLiteral("ru -g"), false, true);
+        Module1::gShowGpsStatus = true;
+    } else {
+        showWindow(QStringLiteral("GPSStatusForm"));
+    }
+    m_hotList.add(714);
+}
+
+void MainForm::LinktestMenu_Click()
+{
+    if (connected()) {
+        Module1::QueueCommand(QStringLiteral("st -m"), true, true);
+        showWaitForm(QStringLiteral("Getting Link Test result..."));
+    } else {
+        showWindow(QStringLiteral("LinkTestForm"));
+    }
+    m_hotList.add(715);
+}
+
+// No connection test: the busy box hides itself while the link is down, and
+// the query waits in the queue for the link to come back.
+void MainForm::PositionInfoMenu_Click()
+{
+    Module1::gPositionInfoRequested = true;
+    showWaitForm();
+    Module1::QueueCommand(QStringLiteral("se -p"), false, false);
+    m_hotList.add(600);
+}
+
+// ---- Distress menu ---------------------------------------------------------------
+
+void MainForm::DistressGeneratorMenu_Click()
+{
+    const qint16 mobileType = Module1::gSession->MobileType();
+    if (mobileType == 1 || mobileType == 4) {
+        if (const auto fill = MenuCommandHooks::hooks().fillDistressGeneratorNatures)
+            fill(MenuLesLists::distressNatures());
+        showWaitForm(QStringLiteral("Getting Landmobile Distress Generator..."));
+        // One text of two lines put first: both answers are needed before
+        // anything else waiting, and the trailing line end leaves an empty
+        // line behind them.
+        Module1::QueueCommand(QStringLiteral("se -m?") + kCrLf + QStringLiteral("st -n") + kCrLf, true, true);
+    } else if (const auto show = MenuCommandHooks::hooks().showDistressInfo) {
+        show(QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.") + kCrLf +
+             QStringLiteral("Use the dedicated Distress Alert buttons to send a Distress Alert."));
+    }
+    m_hotList.add(500);
+}
+
+void MainForm::mnuLatestDistress_Click()
+{
+    Module1::gLatestDistressRequested = true;
+    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+    showWaitForm();
+    m_hotList.add(501);
+}
+
+// The reply sets the check mark; the command only asks for the other state.
+void MainForm::DistressTestModeMenu_Click()
+{
+    if (connected()) {
+        const QAction* item = m_menu->action(QStringLiteral("DistressTestModeMenu"));
+        const bool ticked = item && item->isChecked();
+        Module1::QueueCommand(ticked ? QStringLiteral("se -q 0") : QStringLiteral("se -q 1"), true, true);
+        showWaitForm();
+    }
+    m_hotList.add(502);
+}
+
+void MainForm::mnuTestSound_Click()
+{
+    showWindow(QStringLiteral("TestSoundForm"));
+    m_hotList.add(503);
+}
+
+// ---- Configuration lock ----------------------------------------------------------
+
+void MainForm::ConfigEGCMenu_Click()
+{
+    ConfigLock::Guard(ConfigEgcSetup);
+    m_hotList.add(717);
+}
+
+void MainForm::RoutingMenu_Click()
+{
+    ConfigLock::Guard(ConfigRouting);
+    m_hotList.add(718);
+}
+
+void MainForm::DNID_Click()
+{
+    if (const auto prepare = MenuCommandHooks::hooks().prepareDnidProgramForm)
+        prepare(false);
+    ConfigLock::Guard(ConfigPuSettings);
+    m_hotList.add(719);
+}
+
+void MainForm::DNIDADSPositionReporting_Click()
+{
+    if (const auto prepare = MenuCommandHooks::hooks().prepareDnidProgramForm)
+        prepare(true);
+    ConfigLock::Guard(ConfigAdsSettings);
+    m_hotList.add(720);
+}
+
+void MainForm::Message_Click()
+{
+    ConfigLock::Guard(ConfigMessageReporting);
+    m_hotList.add(721);
+}
+
+void MainForm::DNIDMenu_Click()
+{
+    ConfigLock::Guard(ConfigDnids);
+    m_hotList.add(722);
+}
+
+void MainForm::ENIDMenu_Click()
+{
+    ConfigLock::Guard(ConfigEnid);
+    m_hotList.add(723);
+}
+
+void MainForm::TerminalModeMenu_Click()
+{
+    ConfigLock::Guard(ConfigTerminalMode);
+    m_hotList.add(728);
+}
+
+void MainForm::EMailServicesMenu_Click()
+{
+    ConfigLock::Guard(ConfigEMailServices);
+    m_hotList.add(730);
+}
+
+void MainForm::mobileNoMenu_Click()
+{
+    ConfigLock::Guard(ConfigMobileNumber);
+    m_hotList.add(731);
+}
+
+void MainForm::ZRQ701ABFMenu_Click()
+{
+    ConfigLock::Guard(ConfigAntennaQ701AB);
+    m_hotList.add(732);
+}
+
+void MainForm::ZRQ702LMenu_Click()
+{
+    ConfigLock::Guard(ConfigAntennaQ702L);
+    m_hotList.add(733);
+}
+
+void MainForm::ZRQ705ABMenu_Click()
+{
+    ConfigLock::Guard(ConfigAntennaQ705AB);
+    m_hotList.add(734);
+}
+
+void MainForm::ZRQ705LMMenu_Click()
+{
+    ConfigLock::Guard(ConfigAntennaQ705LM);
+    m_hotList.add(735);
+}
+
+// ---- LES, alert settings, local time ------------------------------------------------
+
+void MainForm::LMAlertSetting_Click()
+{
+    if (connected()) {
+        showWaitForm(QStringLiteral("Getting Landmobile Distress Settings..."));
+        if (const auto fill = MenuCommandHooks::hooks().fillOption112Form)
+            fill(MenuLesLists::distressNatures(), MenuLesLists::alertLesRowsOfAllRegions());
+        Module1::gShowOption112Form = true;
+        Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
+        // Only this product answers with the alert LES of every region; its
+        // reply brings the dialog up.
+        if (Module1::gSession->ProductType() == 4)
+            Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
+    }
+    m_hotList.add(724);
+}
+
+void MainForm::LESMenu_Click()
+{
+    if (const auto show = MenuCommandHooks::hooks().showLesConfigForm)
+        show(MenuLesLists::availableLesRowsOfAllRegions());
+    m_hotList.add(729);
+}
+
+void MainForm::SetDefaultLESMenu_Click()
+{
+    const QList<QStringList> rows = MenuLesLists::availableLesRowsOfAllRegions();
+    QStringList texts;
+    for (const QString& key : MenuLesLists::defaultLesKeys())
+        texts.append(MenuLesLists::lesDisplayName(FileHandling::GetIniValue(key)));
+    FileHandling::WriteIniFile();
+    if (const auto show = MenuCommandHooks::hooks().showDefaultLesForm)
+        show(rows, texts);
+    m_hotList.add(706);
+}
+
+// The query stays queued while the transceiver is away; only a query that can
+// be answered now gets the busy box and counts as used.
+void MainForm::SetLocalTime_Click()
+{
+    if (!Module1::QueueCommand(QStringLiteral("se -z"), true, false))
+        return;
+    if (!connected())
+        return;
+    showWaitForm(QStringLiteral("Getting UTC setting from Modem..."));
+    m_hotList.add(736);
+}
+
+// ---- Dialogs without a lock ----------------------------------------------------------
+
+void MainForm::mnuVesselData_Click()
+{
+    showWindow(QStringLiteral("VesselDataForm"));
+    m_hotList.add(208);
+}
+
+void MainForm::SetDefaultISPMenu_Click()
+{
+    showWindow(QStringLiteral("DefaultISPForm"));
+    m_hotList.add(707);
+}
+
+void MainForm::mnuSettings_Click()
+{
+    showWindow(QStringLiteral("SettingsForm"));
+    m_hotList.add(716);
+}
+
+void MainForm::TransmitPasswordMenu_Click()
+{
+    showWindow(QStringLiteral("TransmitPasswordForm"));
+    m_hotList.add(725);
+}
+
+void MainForm::ConfigPasswordMenu_Click()
+{
+    showWindow(QStringLiteral("ConfigPasswordForm"));
+    m_hotList.add(726);
+}
+
+void MainForm::mnuRemoteConfigPassword_Click()
+{
+    showWindow(QStringLiteral("RemotePasswordForm"));
+    m_hotList.add(727);
+}
+
+void MainForm::CommSettings_Click()
+{
+    CommSettingsForm::Show(this);
+    m_hotList.add(737);
+}
+
+// ---- Help menu -----------------------------------------------------------------------
+
+void MainForm::aboutquorinmenu_Click()
+{
+    AboutQuorin::showBox(this);
+    m_hotList.add(800);
+}
+
+// The system information window of the configuration dialogs when there is
+// one, else the summary of this computer. No outside program is ever started
+// from here: its path would come from settings anyone can edit.
+void MainForm::SystemInfoMenu_Click()
+{
+    const QString name = QStringLiteral("SystemInfoForm");
+    showWindow(name);
+    if (!ReplyDispatch::isFormVisible(name)) {
+        auto* box = findChild<SystemSummaryBox*>(QStringLiteral("SystemSummaryBox"), Qt::FindDirectChildrenOnly);
+        if (box)
+            box->refresh();
+        else
+            box = new SystemSummaryBox(this);
+        box->show();
+        box->raise();
+    }
+    m_hotList.add(801);
+}
+
+// While logging is on the link pump copies the serial traffic to CommLog.txt;
+// the choice is stored at once so the next start continues it.
+void MainForm::mnuLogging_Click()
+{
+    QAction* item = m_menu->action(QStringLiteral("mnuLogging"));
+    const bool logging = item ? !item->isChecked() : !Module1::gCommLogging;
+    if (item)
+        item->setChecked(logging);
+    Module1::gCommLogging = logging;
+    FileHandling::SetIniValue(QStringLiteral("[Logging]"), logging ? QStringLiteral("Yes") : QStringLiteral("No"), true);
+    m_hotList.add(802);
 }

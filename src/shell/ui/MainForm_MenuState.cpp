@@ -71,6 +71,10 @@ void MainForm::UpdateMenu(bool connected)
     setMenuItemVisible(MenuBarLayout::kDebugMenu, false);
     setMenuItemVisible(MenuBarLayout::kTestMenu, false);
     setMenuItemEnabled(QStringLiteral("mnuCompactMode"), screenFitsCompactMode());
+    // The forms subsystem knows whether its folder exists and rebuilds the
+    // Forms menu only then.
+    if (updateElectronicFormsMenu)
+        updateElectronicFormsMenu();
     EnableHotListItems(connected);
 }
 

@@ -1,0 +1,16 @@
+#include "shell/MenuCommandHooks.h"
+
+namespace MenuCommandHooks {
+
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+void resetHooks()
+{
+    hooks() = Hooks {};
+}
+
+} // namespace MenuCommandHooks

@@ -1,0 +1,132 @@
+#include "link/CSession.h"
+#include "shell/ConfigLock.h"
+#include "support/Fakes.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScopedMemoryRegistry;
+using testing_support::ScriptedMessageBoxes;
+
+// Every code's two halves plugged in with recorders.
+class ConfigLockTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConfigLock::resetActions();
+        ConfigLock::resetHooks();
+        Module1::gSession.reset();
+        Module1::gConfigPasswordAction = 0;
+        for (int code = 0; code < ConfigLock::kActionCount; ++code) {
+            ConfigLock::action(code).direct = [this, code] { ran << QStringLiteral("direct %1").arg(code); };
+            ConfigLock::action(code).afterPassword = [this, code] { ran << QStringLiteral("after %1").arg(code); };
+        }
+        ConfigLock::hooks().showVerifyDialog = [this] { ++dialogs; };
+    }
+    void TearDown() override
+    {
+        ConfigLock::resetActions();
+        ConfigLock::resetHooks();
+        Module1::gSession.reset();
+    }
+    void storePassword(const QString& encoded)
+    {
+        registry.store.setValue(QStringLiteral("Config"), QStringLiteral("Config Password"), encoded);
+    }
+
+    ScopedMemoryRegistry registry;
+    ScriptedMessageBoxes boxes;
+    QStringList ran;
+    int dialogs = 0;
+};
+
+TEST_F(ConfigLockTest, WithoutPasswordTheDirectActionRunsAndNoDialog)
+{
+    EXPECT_FALSE(ConfigLock::Guard(ConfigRouting));
+    EXPECT_EQ(ran, QStringList {QStringLiteral("direct 1")});
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(ConfigLockTest, WithPasswordOnlyTheDialogIsAskedForAndTheCodeWaits)
+{
+    storePassword(QStringLiteral("4142"));
+    EXPECT_TRUE(ConfigLock::Guard(ConfigDnids));
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Module1::gConfigPasswordAction, 2);
+}
+
+TEST_F(ConfigLockTest, AcceptedPasswordRunsTheActionChosenLast)
+{
+    storePassword(QStringLiteral("4142"));
+    ConfigLock::Guard(ConfigRouting);
+    ConfigLock::Guard(ConfigAntennaQ705LM);
+    ConfigLock::RunAcceptedAction();
+    EXPECT_EQ(ran, QStringList {QStringLiteral("after 12")});
+    EXPECT_EQ(dialogs, 2);
+    // Never cleared: accepting again runs it again.
+    ConfigLock::RunAcceptedAction();
+    EXPECT_EQ(ran.size(), 2);
+}
+
+TEST_F(ConfigLockTest, AcceptedPasswordWithACodeOutsideTheTableRunsNothing)
+{
+    for (const qint32 code : {-1, 14, 1000}) {
+        Module1::gConfigPasswordAction = code;
+        ConfigLock::RunAcceptedAction();
+    }
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(ConfigLockTest, EnidWithoutPasswordWhileDisconnectedTellsTheOperator)
+{
+    ConfigLock::Guard(ConfigEnid);
+    EXPECT_TRUE(ran.isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error: No transceiver commnuication"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information!"));
+    EXPECT_EQ(boxes.shown[0].style, 16);
+}
+
+TEST_F(ConfigLockTest, EnidWithoutPasswordWhileConnectedAsksTheTransceiver)
+{
+    Module1::gSession->setMesConnected(true);
+    ConfigLock::Guard(ConfigEnid);
+    EXPECT_EQ(ran, QStringList {QStringLiteral("direct 13")});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ConfigLockTest, EnidAfterPasswordWhileDisconnectedShowsNoBox)
+{
+    storePassword(QStringLiteral("4142"));
+    ConfigLock::Guard(ConfigEnid);
+    ConfigLock::RunAcceptedAction();
+    EXPECT_EQ(ran, QStringList {QStringLiteral("after 13")});
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(ConfigLockTest, UnpluggedActionsAndDialogDoNothing)
+{
+    ConfigLock::resetActions();
+    ConfigLock::resetHooks();
+    ConfigLock::Guard(ConfigEgcSetup);
+    storePassword(QStringLiteral("4142"));
+    EXPECT_TRUE(ConfigLock::Guard(ConfigEgcSetup));
+    ConfigLock::RunAcceptedAction();
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(ConfigLockTest, SetActionPlugsBothHalves)
+{
+    int calls = 0;
+    ConfigLock::setAction(ConfigMobileNumber, [&calls] { ++calls; });
+    ConfigLock::Guard(ConfigMobileNumber);
+    Module1::gConfigPasswordAction = ConfigMobileNumber;
+    ConfigLock::RunAcceptedAction();
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace

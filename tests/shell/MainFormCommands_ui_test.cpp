@@ -1,0 +1,596 @@
+#include "core/CConfiguration.h"
+#include "core/FileHandling.h"
+#include "core/ui/WaitForm.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/ui/CommSettingsForm.h"
+#include "shell/ConfigLock.h"
+#include "shell/MenuCommandHooks.h"
+#include "shell/ui/AboutQuorin.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainMenu.h"
+#include "shell/ui/SystemSummaryBox.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataFolder.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testing_support::ScopedMemoryRegistry;
+using testing_support::ScriptedMessageBoxes;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A main window with a loaded, empty settings table in a fresh data folder, a
+// fresh session, an empty queue and no plugged-in dialogs.
+class CommandsTest : public testing_support::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        Module1::gConfiguration.reset();
+        Module1::gConfiguration->DataPath = data.path();
+        FileHandling::resetIniState();
+        FileHandling::gIniEntries = QList<IniEntry>();
+        Module1::gSession.reset();
+        resetLinkFlags();
+        ConfigLock::resetActions();
+        ConfigLock::resetHooks();
+        MenuCommandHooks::resetHooks();
+        MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
+        form = std::make_unique<MainForm>();
+    }
+    void TearDown() override
+    {
+        for (const QString& name : registered)
+            MainForm::registerWindow(name, nullptr);
+        qDeleteAll(windows);
+        form.reset();
+        WaitForm::unload();
+        AboutQuorin::unload();
+        ConfigLock::resetActions();
+        ConfigLock::resetHooks();
+        MenuCommandHooks::resetHooks();
+        LinkTimers::resetForTests();
+        FileHandling::resetIniState();
+        Module1::gSession.reset();
+        Module1::gConfiguration.reset();
+        resetLinkFlags();
+    }
+    static void resetLinkFlags()
+    {
+        Module1::gCommandQueue.clear();
+        Module1::gClosingDown = false;
+        Module1::gShowTransceiverStatus = false;
+        Module1::gShowGpsStatus = false;
+        Module1::gPositionInfoRequested = false;
+        Module1::gLatestDistressRequested = false;
+        Module1::gShowOption112Form = false;
+        Module1::gTerminalModeActive = false;
+        Module1::gCommLogging = false;
+        Module1::gConfigPasswordAction = 0;
+    }
+
+    void run(HotListCommandId number) { ASSERT_TRUE(form->commands().runCommand(number)) << number; }
+    void connect(bool on = true) { Module1::gSession->setMesConnected(on); }
+    bool recorded(HotListCommandId number) const
+    {
+        for (const HotListItem& item : form->hotList().GetItems()) {
+            if (item.MenuId == number)
+                return true;
+        }
+        return false;
+    }
+    static bool busyBoxShown() { return WaitForm::isLoaded() && WaitForm::form()->isVisible(); }
+    void storeConfigPassword() { registry.store.setValue(QStringLiteral("Config"), QStringLiteral("Config Password"), QStringLiteral("4142")); }
+    // A stand-in for another subsystem's window, registered under `name`.
+    QWidget* registerStandIn(const QString& name)
+    {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        windows.append(w);
+        registered.append(name);
+        QPointer<QWidget> guard(w);
+        MainForm::registerWindow(name, [guard](bool) -> QWidget* { return guard; });
+        return w;
+    }
+    QString settingsFile() const { return QString::fromLatin1(data.read(QStringLiteral("Kestrova.ini"))); }
+    bool checked(const char* item) const { return form->mainMenu()->action(QString::fromLatin1(item))->isChecked(); }
+
+    ScopedMemoryRegistry registry;
+    ScriptedMessageBoxes boxes;
+    testing_support::ScopedSystemInfo screen;
+    std::unique_ptr<MainForm> form;
+    QList<QWidget*> windows;
+    QStringList registered;
+};
+
+// ---- what each command queues ------------------------------------------------
+
+struct QueueCase {
+    const char* name;
+    HotListCommandId number;
+    bool connected;
+    const char* queue;     // the whole queue afterwards, from an empty one
+    const char* busyBox;   // nullptr: not shown; "": shown, caption not checked
+    bool* flag;            // request flag raised, or nullptr
+    bool records;          // the number is counted in the hot list
+    qint64 mobileType = 0;
+    qint64 productType = 0;
+
+    friend void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandQueues : public CommandsTest, public testing::WithParamInterface<QueueCase> {};
+
+TEST_P(CommandQueues, QueuesItsLineAndCountsTheCommand)
+{
+    const QueueCase& c = GetParam();
+    connect(c.connected);
+    Module1::gSession->setMobileType(c.mobileType);
+    Module1::gSession->setProductType(c.productType);
+    run(c.number);
+    EXPECT_EQ(Module1::gCommandQueue, QString::fromLatin1(c.queue));
+    EXPECT_EQ(busyBoxShown(), c.busyBox != nullptr);
+    if (c.busyBox && *c.busyBox) {
+        EXPECT_EQ(WaitForm::form()->windowTitle(), QString::fromLatin1(c.busyBox));
+    }
+    if (c.flag) {
+        EXPECT_TRUE(*c.flag);
+    }
+    EXPECT_EQ(recorded(c.number), c.records);
+    if (!c.records) {
+        EXPECT_TRUE(form->hotList().GetItems().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transceiver, CommandQueues,
+    testing::Values(
+        QueueCase {"LoginEast", 700, true, "\r\nli 144\r\n", nullptr, nullptr, true},
+        QueueCase {"LoginPacific", 701, true, "\r\nli 244\r\n", nullptr, nullptr, true},
+        QueueCase {"LoginIndian", 702, true, "\r\nli 344\r\n", nullptr, nullptr, true},
+        QueueCase {"LoginWest", 703, true, "\r\nli 44\r\n", nullptr, nullptr, true},
+        QueueCase {"LoginWhileDisconnectedQueuesNothingButCounts", 700, false, "", nullptr, nullptr, true},
+        QueueCase {"Logout", 704, true, "\r\nlo\r\n", nullptr, nullptr, true},
+        QueueCase {"LogoutWhileDisconnected", 704, false, "", nullptr, nullptr, true},
+        QueueCase {"ScanEvenWhileDisconnected", 705, false, "\r\nnc -s\r\n", nullptr, nullptr, true},
+        QueueCase {"PreferredEastAtTheEnd", 708, true, "se -o e\r\n", nullptr, nullptr, true},
+        QueueCase {"PreferredPacific", 709, true, "se -o p\r\n", nullptr, nullptr, true},
+        QueueCase {"PreferredIndianCounts710", 710, true, "se -o i\r\n", nullptr, nullptr, true},
+        QueueCase {"PreferredNone", 712, true, "se -o n\r\n", nullptr, nullptr, true},
+        QueueCase {"PreferredWhileDisconnected", 711, false, "", nullptr, nullptr, true},
+        QueueCase {"TransceiverStatus", 713, true, "\r\nst -w\r\n", "Getting Transceiver Status...",
+                   &Module1::gShowTransceiverStatus, true},
+        QueueCase {"TransceiverStatusWhileDisconnected", 713, false, "", nullptr, nullptr, true},
+        QueueCase {"GpsStatus", 714, true, "\r\nru -g\r\n", "Getting GPS Status...", &Module1::gShowGpsStatus, true},
+        QueueCase {"GpsStatusWhileDisconnected", 714, false, "", nullptr, nullptr, true},
+        QueueCase {"Linktest", 715, true, "\r\nst -m\r\n", "Getting Link Test result...", nullptr, true},
+        QueueCase {"LinktestWhileDisconnected", 715, false, "", nullptr, nullptr, true},
+        QueueCase {"PositionInfoEvenWhileDisconnected", 600, false, "se -p\r\n", "", &Module1::gPositionInfoRequested,
+                   true}),
+    [](const testing::TestParamInfo<QueueCase>& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DistressAndConfiguration, CommandQueues,
+    testing::Values(
+        QueueCase {"LatestDistress", 501, true, "\r\nst -a\r\n", "", &Module1::gLatestDistressRequested, true},
+        QueueCase {"DistressTestModeOn", 502, true, "\r\nse -q 1\r\n", "", nullptr, true},
+        QueueCase {"DistressTestModeWhileDisconnected", 502, false, "", nullptr, nullptr, true},
+        QueueCase {"LandmobileDistressSetupAsksBothFirstWithAnEmptyLine", 500, true, "\r\nse -m?\r\nst -n\r\n\r\n",
+                   "Getting Landmobile Distress Generator...", nullptr, true, 1},
+        QueueCase {"AeroDistressSetupAsLandmobile", 500, true, "\r\nse -m?\r\nst -n\r\n\r\n",
+                   "Getting Landmobile Distress Generator...", nullptr, true, 4},
+        QueueCase {"MaritimeDistressSetupQueuesNothing", 500, true, "", nullptr, nullptr, true, 2},
+        QueueCase {"LandmobileAlertSetting", 724, true, "se -m?\r\n", "Getting Landmobile Distress Settings...",
+                   &Module1::gShowOption112Form, true},
+        QueueCase {"LandmobileAlertSettingProductFourAsksAllOceans", 724, true, "se -m?\r\nse -m ALL_OCEANS\r\n",
+                   "Getting Landmobile Distress Settings...", &Module1::gShowOption112Form, true, 0, 4},
+        QueueCase {"LandmobileAlertSettingWhileDisconnected", 724, false, "", nullptr, nullptr, true},
+        QueueCase {"SetLocalTime", 736, true, "se -z\r\n", "Getting UTC setting from Modem...", nullptr, true},
+        QueueCase {"SetLocalTimeWhileDisconnectedWaitsUncounted", 736, false, "se -z\r\n", nullptr, nullptr, false}),
+    [](const testing::TestParamInfo<QueueCase>& row) { return std::string(row.param.name); });
+
+TEST_F(CommandsTest, TwoLoginsPutTheLaterInFront)
+{
+    connect();
+    run(700);
+    run(703);
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("\r\nli 44\r\n\r\nli 144\r\n"));
+}
+
+TEST_F(CommandsTest, DistressTestModeTickedAsksToLeaveIt)
+{
+    connect();
+    form->mainMenu()->action(QStringLiteral("DistressTestModeMenu"))->setChecked(true);
+    run(502);
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("\r\nse -q 0\r\n"));
+    EXPECT_TRUE(checked("DistressTestModeMenu")) << "the reply changes the tick, not the command";
+}
+
+TEST_F(CommandsTest, SetLocalTimeRefusedWhileClosingShowsNothing)
+{
+    connect();
+    Module1::gClosingDown = true;
+    run(736);
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_FALSE(busyBoxShown());
+    EXPECT_FALSE(recorded(736));
+}
+
+// ---- asking twice ------------------------------------------------------------
+
+struct TwiceCase {
+    const char* name;
+    HotListCommandId number;
+    const char* queue;
+
+    friend void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AskedTwice : public CommandsTest, public testing::WithParamInterface<TwiceCase> {};
+
+TEST_P(AskedTwice, OnlyTheGpsQueryRefusesADuplicate)
+{
+    connect();
+    run(GetParam().number);
+    run(GetParam().number);
+    EXPECT_EQ(Module1::gCommandQueue, QString::fromLatin1(GetParam().queue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AskedTwice,
+    testing::Values(TwiceCase {"GpsStatusRefusedAsDuplicate", 714, "\r\nru -g\r\n"},
+                    TwiceCase {"TransceiverStatusQueuedAgain", 713, "\r\nst -w\r\n\r\nst -w\r\n"},
+                    TwiceCase {"LinktestQueuedAgain", 715, "\r\nst -m\r\n\r\nst -m\r\n"},
+                    TwiceCase {"LatestDistressRefusedAsDuplicate", 501, "\r\nst -a\r\n"},
+                    TwiceCase {"PositionInfoRefusedAsDuplicate", 600, "se -p\r\n"}),
+    [](const testing::TestParamInfo<TwiceCase>& row) { return std::string(row.param.name); });
+
+// ---- preferred ocean region --------------------------------------------------------
+
+TEST_F(CommandsTest, PreferredWestChecksOnlyWestQueuesBehindAndIsStoredAtOnce)
+{
+    connect();
+    form->mainMenu()->action(QStringLiteral("PreferredEastMenu"))->setChecked(true);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    run(711);
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -l\r\nse -o w\r\n"));
+    EXPECT_TRUE(checked("PreferredWestMenu"));
+    for (const char* other : {"PreferredEastMenu", "PreferredPacificMenu", "PreferredIndianMenu", "PreferredNoneMenu"})
+        EXPECT_FALSE(checked(other)) << other;
+    EXPECT_TRUE(settingsFile().contains(QStringLiteral("[Preferred Ocean]\r\nWest\r\n")));
+}
+
+TEST_F(CommandsTest, PreferredRegionWhileDisconnectedChangesNothing)
+{
+    form->mainMenu()->action(QStringLiteral("PreferredEastMenu"))->setChecked(true);
+    run(711);
+    EXPECT_TRUE(checked("PreferredEastMenu"));
+    EXPECT_FALSE(checked("PreferredWestMenu"));
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini")));
+}
+
+TEST_F(CommandsTest, ChosenFromTheMenuTheCommandSetsTheTick)
+{
+    connect();
+    form->UpdateMenu(true);
+    QAction* indian = form->mainMenu()->action(QStringLiteral("PreferredIndianMenu"));
+    ASSERT_TRUE(indian->isEnabled());
+    indian->trigger();
+    EXPECT_TRUE(indian->isChecked());
+    EXPECT_TRUE(recorded(710));
+    EXPECT_FALSE(recorded(702)) << "the login item of the same region is another command";
+}
+
+// ---- windows shown by name ---------------------------------------------------------
+
+struct WindowCase {
+    const char* name;
+    HotListCommandId number;
+    const char* window;
+    bool connected;
+
+    friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShownWindows : public CommandsTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(ShownWindows, ShowsTheRegisteredWindowAndCounts)
+{
+    const WindowCase& c = GetParam();
+    connect(c.connected);
+    QWidget* window = registerStandIn(QString::fromLatin1(c.window));
+    run(c.number);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(recorded(c.number));
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+}
+
+TEST_P(ShownWindows, WithoutTheWindowNothingIsShownButItCounts)
+{
+    connect(GetParam().connected);
+    run(GetParam().number);
+    EXPECT_TRUE(recorded(GetParam().number));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownWindows,
+    testing::Values(WindowCase {"VesselData", 208, "VesselDataForm", false},
+                    WindowCase {"TestSound", 503, "TestSoundForm", false},
+                    WindowCase {"DefaultIsp", 707, "DefaultISPForm", true},
+                    WindowCase {"Settings", 716, "SettingsForm", false},
+                    WindowCase {"TransmitPassword", 725, "TransmitPasswordForm", false},
+                    WindowCase {"ConfigPassword", 726, "ConfigPasswordForm", true},
+                    WindowCase {"RemotePassword", 727, "RemotePasswordForm", false},
+                    WindowCase {"SystemInfo", 801, "SystemInfoForm", false},
+                    WindowCase {"TransceiverStatusKeepsItsLastText", 713, "TransceiverStatusForm", false},
+                    WindowCase {"GpsStatusWhileDisconnected", 714, "GPSStatusForm", false},
+                    WindowCase {"LinktestWhileDisconnected", 715, "LinkTestForm", false}),
+    [](const testing::TestParamInfo<WindowCase>& row) { return std::string(row.param.name); });
+
+TEST_F(CommandsTest, SystemInfoWithoutItsWindowShowsTheSummaryOfThisComputer)
+{
+    run(801);
+    auto* box = form->findChild<SystemSummaryBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    run(801);
+    EXPECT_EQ(form->findChildren<SystemSummaryBox*>().size(), 1) << "a second choice reuses the open box";
+}
+
+TEST_F(CommandsTest, SystemInfoWithItsWindowShowsNoSummary)
+{
+    registerStandIn(QStringLiteral("SystemInfoForm"));
+    run(801);
+    EXPECT_EQ(form->findChild<SystemSummaryBox*>(), nullptr);
+}
+
+TEST_F(CommandsTest, CommSettingsAndAboutAreShown)
+{
+    run(737);
+    auto* comm = form->findChild<CommSettingsForm*>();
+    ASSERT_NE(comm, nullptr);
+    EXPECT_TRUE(comm->isVisible());
+    run(800);
+    ASSERT_TRUE(AboutQuorin::isLoaded());
+    EXPECT_TRUE(AboutQuorin::form()->isVisible());
+    EXPECT_TRUE(recorded(737));
+    EXPECT_TRUE(recorded(800));
+}
+
+// ---- dialogs filled before they are shown --------------------------------------------
+
+TEST_F(CommandsTest, MaritimeDistressSetupOnlyExplains)
+{
+    connect();
+    Module1::gSession->setMobileType(2);
+    QString label;
+    MenuCommandHooks::hooks().showDistressInfo = [&label](const QString& text) { label = text; };
+    run(500);
+    EXPECT_EQ(label, QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.\r\n"
+                                    "Use the dedicated Distress Alert buttons to send a Distress Alert."));
+}
+
+TEST_F(CommandsTest, LandmobileDistressSetupFillsTheNaturesFirst)
+{
+    connect();
+    Module1::gSession->setMobileType(1);
+    QStringList natures;
+    MenuCommandHooks::hooks().fillDistressGeneratorNatures = [&natures](const QStringList& n) { natures = n; };
+    run(500);
+    ASSERT_EQ(natures.size(), 10);
+    EXPECT_EQ(natures.first(), QStringLiteral("Unspecified"));
+    EXPECT_EQ(natures.last(), QStringLiteral("Severe weather"));
+}
+
+TEST_F(CommandsTest, LandmobileAlertSettingFillsEveryRegionWithNoneFirst)
+{
+    connect();
+    data.write(QStringLiteral("les_aore.dat"), "101|Eik\r\n");
+    QList<QStringList> rows;
+    MenuCommandHooks::hooks().fillOption112Form = [&rows](const QStringList&, const QList<QStringList>& r) { rows = r; };
+    run(724);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], QStringList {QStringLiteral("000, None")}) << "missing file: no stations";
+    EXPECT_EQ(rows[1], (QStringList {QStringLiteral("000, None"), QStringLiteral("101, Eik")}));
+}
+
+TEST_F(CommandsTest, LesListsGetTheAvailableStations)
+{
+    connect();
+    data.write(QStringLiteral("les_por.dat"), "201|Pac\r\n");
+    Module1::gConfiguration->SetavailableLESs(2, QStringLiteral("201,299"));
+    QList<QStringList> rows;
+    MenuCommandHooks::hooks().showLesConfigForm = [&rows](const QList<QStringList>& r) { rows = r; };
+    run(729);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2], QStringList {QStringLiteral("201, Pac")});
+    EXPECT_TRUE(recorded(729));
+}
+
+TEST_F(CommandsTest, DefaultLesShowsTheStoredChoicesAndWritesTheSettingsFile)
+{
+    data.write(QStringLiteral("les_aorw.dat"), "002|West Two\r\n");
+    Module1::gConfiguration->SetavailableLESs(0, QStringLiteral("002"));
+    FileHandling::SetIniValue(QStringLiteral("[Default LES West]"), QStringLiteral("002"), false);
+    FileHandling::SetIniValue(QStringLiteral("[Default LES East]"), QStringLiteral("000"), false);
+    QList<QStringList> rows;
+    QStringList texts;
+    MenuCommandHooks::hooks().showDefaultLesForm = [&](const QList<QStringList>& r, const QStringList& t) {
+        rows = r;
+        texts = t;
+    };
+    run(706);
+    EXPECT_EQ(rows.value(0), QStringList {QStringLiteral("002, West Two")});
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("002, West Two"), QStringLiteral("000"), QString(), QString()}));
+    EXPECT_TRUE(settingsFile().contains(QStringLiteral("[Default LES West]\r\n002\r\n")));
+    EXPECT_TRUE(recorded(706));
+}
+
+// ---- configuration lock ---------------------------------------------------------------
+
+struct LockCase {
+    const char* name;
+    HotListCommandId number;
+    ConfigPasswordActionCode code;
+
+    friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GuardedCommands : public CommandsTest, public testing::WithParamInterface<LockCase> {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        connect();
+        for (int code = 0; code < ConfigLock::kActionCount; ++code) {
+            ConfigLock::action(code).direct = [this, code] { directRuns.append(code); };
+            ConfigLock::action(code).afterPassword = [this, code] { acceptedRuns.append(code); };
+        }
+        ConfigLock::hooks().showVerifyDialog = [this] { ++dialogs; };
+    }
+    QList<int> directRuns;
+    QList<int> acceptedRuns;
+    int dialogs = 0;
+};
+
+TEST_P(GuardedCommands, WithoutPasswordTheDirectActionRunsAtOnce)
+{
+    run(GetParam().number);
+    EXPECT_EQ(directRuns, QList<int> {GetParam().code});
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(recorded(GetParam().number));
+}
+
+TEST_P(GuardedCommands, WithPasswordTheDialogHoldsTheAction)
+{
+    storeConfigPassword();
+    run(GetParam().number);
+    EXPECT_TRUE(directRuns.isEmpty());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Module1::gConfigPasswordAction, GetParam().code);
+    EXPECT_TRUE(recorded(GetParam().number)) << "counted before the password is typed";
+    ConfigLock::RunAcceptedAction();
+    EXPECT_EQ(acceptedRuns, QList<int> {GetParam().code});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardedCommands,
+    testing::Values(LockCase {"EgcSetup", 717, ConfigEgcSetup}, LockCase {"Routing", 718, ConfigRouting},
+                    LockCase {"PuReporting", 719, ConfigPuSettings}, LockCase {"AdsReporting", 720, ConfigAdsSettings},
+                    LockCase {"MessageReporting", 721, ConfigMessageReporting}, LockCase {"Dnids", 722, ConfigDnids},
+                    LockCase {"Enids", 723, ConfigEnid}, LockCase {"TerminalMode", 728, ConfigTerminalMode},
+                    LockCase {"EMailServices", 730, ConfigEMailServices}, LockCase {"MobileNumber", 731, ConfigMobileNumber},
+                    LockCase {"AntennaQ701AB", 732, ConfigAntennaQ701AB}, LockCase {"AntennaQ702L", 733, ConfigAntennaQ702L},
+                    LockCase {"AntennaQ705AB", 734, ConfigAntennaQ705AB}, LockCase {"AntennaQ705LM", 735, ConfigAntennaQ705LM}),
+    [](const testing::TestParamInfo<LockCase>& row) { return std::string(row.param.name); });
+
+TEST_F(CommandsTest, RoutingWithPasswordThenCancelSendsNothingButCounts)
+{
+    connect();
+    storeConfigPassword();
+    int routed = 0;
+    ConfigLock::setAction(ConfigRouting, [&routed] { ++routed; });
+    int dialogs = 0;
+    ConfigLock::hooks().showVerifyDialog = [&dialogs] { ++dialogs; };
+    run(718);
+    // Cancel: the dialog closes without running anything.
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(routed, 0);
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_TRUE(recorded(718));
+}
+
+TEST_F(CommandsTest, TerminalModeWithoutPasswordShowsTheBusyBox)
+{
+    connect();
+    run(728);
+    EXPECT_TRUE(Module1::gTerminalModeActive);
+    EXPECT_TRUE(busyBoxShown());
+}
+
+TEST_F(CommandsTest, TerminalModeAfterThePasswordShowsNoBusyBox)
+{
+    connect();
+    storeConfigPassword();
+    run(728);
+    EXPECT_FALSE(Module1::gTerminalModeActive);
+    ConfigLock::RunAcceptedAction();
+    EXPECT_TRUE(Module1::gTerminalModeActive);
+    EXPECT_FALSE(busyBoxShown());
+}
+
+TEST_F(CommandsTest, EMailServicesWithoutPasswordShowsTheProviderWindow)
+{
+    QWidget* window = registerStandIn(QStringLiteral("EMailServicesForm"));
+    run(730);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(CommandsTest, EnidsWithoutPasswordWhileDisconnectedSaySoAndCount)
+{
+    int asked = 0;
+    ConfigLock::setAction(ConfigEnid, [&asked] { ++asked; });
+    run(723);
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Error: No transceiver commnuication"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information!"));
+    EXPECT_EQ(boxes.shown[0].style, 16);
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_TRUE(recorded(723));
+}
+
+TEST_F(CommandsTest, PositionReportingDialogIsPreparedBeforeTheLock)
+{
+    storeConfigPassword();
+    QList<bool> prepared;
+    MenuCommandHooks::hooks().prepareDnidProgramForm = [&prepared](bool ads) { prepared.append(ads); };
+    run(719);
+    run(720);
+    EXPECT_EQ(prepared, (QList<bool> {false, true}));
+}
+
+// ---- logging -----------------------------------------------------------------------------
+
+TEST_F(CommandsTest, LoggingTwiceStoresYesThenNoAndWritesBothTimes)
+{
+    run(802);
+    EXPECT_TRUE(checked("mnuLogging"));
+    EXPECT_TRUE(Module1::gCommLogging);
+    EXPECT_TRUE(settingsFile().contains(QStringLiteral("[Logging]\r\nYes\r\n")));
+    run(802);
+    EXPECT_FALSE(checked("mnuLogging"));
+    EXPECT_FALSE(Module1::gCommLogging);
+    EXPECT_TRUE(settingsFile().contains(QStringLiteral("[Logging]\r\nNo\r\n")));
+    EXPECT_TRUE(recorded(802));
+}
+
+// ---- menu state --------------------------------------------------------------------------
+
+TEST_F(CommandsTest, EveryCommandOfTheseMenusIsAvailableOnceConnected)
+{
+    connect();
+    form->UpdateMenu(true);
+    for (const char* item : {"LoginEastMenu", "ScanMenu", "PreferredNoneMenu", "TransceiverStatusMenu", "RoutingMenu",
+                             "ENIDMenu", "LESMenu", "SetLocalTime", "mnuLogging", "SystemInfoMenu", "mnuVesselData"})
+        EXPECT_TRUE(form->mainMenu()->action(QString::fromLatin1(item))->isEnabled()) << item;
+}
+
+TEST_F(CommandsTest, MenuUpdateRebuildsTheFormsMenuThroughItsPlugIn)
+{
+    int rebuilt = 0;
+    form->updateElectronicFormsMenu = [&rebuilt] { ++rebuilt; };
+    form->UpdateMenu(false);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+} // namespace
