@@ -298,10 +298,9 @@ public:
     // The sequence of this window (tests look at what ran).
     const StartupSequence* startupSequence() const { return m_startup.get(); }
 
-    // Hooks of later subsystems; empty ones do nothing. The Forms menu
-    // (returns the number of forms), the forms server, the function-key menu
-    // captions.
-    std::function<int()> updateElectronicFormsMenu;
+    // Hooks of later subsystems; empty ones do nothing. The forms server
+    // (started when the Forms menu lists a form after updateElectronicFormsMenu),
+    // the function-key menu captions.
     std::function<void()> startFormsServer;
     std::function<void()> updateFMenu;
 

@@ -43,6 +43,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "shell/Disclaimer.h"
+#include "shell/HotListCommandId.h"
 #include "shell/ui/ASISForm.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/frmSplash.h"
@@ -299,7 +300,15 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("view", [this] { MessageLogShown = EditorView; }));
     s.add(step("identity", [] { Module1::ResetKnownMobileIdentity(); }));
     s.add(step("forms menu", [this] {
-        if (updateElectronicFormsMenu && updateElectronicFormsMenu() > 0 && startFormsServer)
+        if (!updateElectronicFormsMenu)
+            return;
+        updateElectronicFormsMenu();
+        // The menu lists each form it found as a shown and enabled entry.
+        int forms = 0;
+        for (int i = 0; i < HotListCommands::kFormsEntryCount; ++i)
+            if (const QAction* entry = m_menu->formEntry(i); entry && entry->isVisible() && entry->isEnabled())
+                ++forms;
+        if (forms > 0 && startFormsServer)
             startFormsServer();
     }));
     s.add(step("disconnected", [] { Module1::OnMobileDisconnected(); }));
