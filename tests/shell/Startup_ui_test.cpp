@@ -418,6 +418,34 @@ TEST_F(StartupTest, MenuStateFromTheSettingsAndTheCommandLine)
     MainForm::setArguments({});
 }
 
+struct FormsCase {
+    const char* name;
+    int listed;
+    bool serverStarted;
+    friend void PrintTo(const FormsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FormsServerAtStartup : public StartupTest, public testing::WithParamInterface<FormsCase> {};
+
+TEST_P(FormsServerAtStartup, ServerStartsOnlyWhenTheMenuListsAForm)
+{
+    acceptedSettings();
+    int starts = 0;
+    form->updateElectronicFormsMenu = [this] {
+        for (int i = 0; i < GetParam().listed; ++i) {
+            form->mainMenu()->formEntry(i)->setVisible(true);
+            form->mainMenu()->formEntry(i)->setEnabled(true);
+        }
+    };
+    form->startFormsServer = [&] { ++starts; };
+    form->Form_Load();
+    EXPECT_EQ(starts, GetParam().serverStarted ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, FormsServerAtStartup,
+                         testing::Values(FormsCase {"NoForms", 0, false}, FormsCase {"OneForm", 1, true}),
+                         [](const testing::TestParamInfo<FormsCase>& row) { return std::string(row.param.name); });
+
 TEST_F(StartupTest, LowScreenForcesCompactMode)
 {
     screen.info.width = 1024;
