@@ -245,6 +245,11 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
     } catch (const ReplyParseFailure& f) {
         queueFailure("ExtractNatureOfDistress", f);
     }
+    // Only product type 4 is also asked "se -m ALL_OCEANS", whose reply brings
+    // up the land-mobile alert window; for the others this is the last reply,
+    // so it must close the busy box and show the window itself.
+    if (Module1::gSession->ProductType() != 4)
+        showOption112FormWhenAsked();
 }
 
 void Module1::ParseLinkTestReply(const QString& reply)

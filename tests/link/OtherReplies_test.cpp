@@ -230,6 +230,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "102, Station", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Only product type 4 is also asked "se -m ALL_OCEANS"; for the others the
+// "se -m?" reply is the last one and must bring the window up itself.
+struct NatureWindowCase {
+    const char* name;
+    int productType;
+    bool asked;
+    bool shown;
+};
+
+class NatureWindowTest : public AlertLesTest, public ::testing::WithParamInterface<NatureWindowCase> {};
+
+TEST_P(NatureWindowTest, ShowsTheAlertWindowOnlyWhenItIsTheLastReply)
+{
+    const NatureWindowCase& c = GetParam();
+    session().setProductType(c.productType);
+    Module1::gShowOption112Form = c.asked;
+    windows.visible << QStringLiteral("WaitForm");
+    UsefullRoutines::ExtractNatureOfDistress(natureReply("Sinking"));
+    EXPECT_EQ(windows.shown, c.shown ? QStringList {QStringLiteral("Option112Form")} : QStringList {});
+    EXPECT_EQ(windows.hidden, c.shown ? QStringList {QStringLiteral("WaitForm")} : QStringList {});
+    EXPECT_EQ(Module1::gShowOption112Form, c.asked && !c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, NatureWindowTest,
+    ::testing::Values(NatureWindowCase {"OtherProductAskedShows", 2, true, true},
+                      NatureWindowCase {"OtherProductNotAskedNothing", 2, false, false},
+                      NatureWindowCase {"ProductFourWaitsForAllOceans", 4, true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- "st -m" ----
 
 TEST_F(SessionTest, LinkTestResultIsShownFromLabelToTheEndOfItsTimeLine)
