@@ -235,6 +235,10 @@ TEST_P(DisclaimerRefused, RefusalGoesThroughTheExitQuestion)
     EXPECT_EQ(onDisk(QStringLiteral("[AS IS Accepted?]")), QStringLiteral("NO"));
     EXPECT_TRUE(data.exists(QStringLiteral("#Kestrova.tmp")));
     EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.tmp")));
+    // The hidden window was never placed: its size is not the operator's and
+    // must not become the next start's window.
+    EXPECT_EQ(registry.store.value(QStringLiteral("MainForm"), QStringLiteral("Height"), QStringLiteral("none")),
+              QStringLiteral("none"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, DisclaimerRefused,

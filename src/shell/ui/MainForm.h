@@ -329,6 +329,9 @@ private:
     std::unique_ptr<StartupSequence> m_startup;
     // The start-up marker was taken by this run (the unload puts it back).
     bool m_markerTaken = false;
+    // The unload saves the placement only of a window that was placed: one
+    // left hidden behind a refused disclaimer has no size of the operator's.
+    bool m_placementRestored = false;
 
 public:
 

@@ -151,7 +151,9 @@ void MainForm::Form_Unload()
     m_unloading = true;
     // Nothing may tick into a window that is going away.
     DisableTimers();
-    if (saveFormSettings)
+    if (!m_placementRestored)
+        ; // never placed: the stored placement stays as it was
+    else if (saveFormSettings)
         saveFormSettings(Definitions::gProductName, this);
     else
         saveMainFormPlacement();

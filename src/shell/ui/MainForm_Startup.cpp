@@ -443,6 +443,8 @@ void MainForm::RestoreFormPosition(const QString& appName, QWidget* window)
 {
     if (!window)
         return;
+    if (window == this)
+        m_placementRestored = true;
     const QString section = window->objectName();
     auto setting = [&](const char* key, const QString& fallback) {
         return UsefullRoutines::GetSettingEx(appName, section, QString::fromLatin1(key), fallback).trimmed();
