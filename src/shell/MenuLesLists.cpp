@@ -54,6 +54,15 @@ bool isListableId(const QString& id)
     return value >= 0 && value < 400 && UsefullRoutines::IsValidLesId(qint16(value));
 }
 
+// The rows of each ocean region, in region order.
+QList<QStringList> rowsOfAllRegions(QStringList (*rowsOf)(OceanRegion))
+{
+    QList<QStringList> all;
+    for (OceanRegion region = 0; region < Definitions::kOceanCount; ++region)
+        all.append(rowsOf(region));
+    return all;
+}
+
 } // namespace
 
 const QStringList& distressNatures()
@@ -108,10 +117,7 @@ QStringList availableLesRows(OceanRegion region)
 
 QList<QStringList> availableLesRowsOfAllRegions()
 {
-    QList<QStringList> all;
-    for (OceanRegion region = 0; region < Definitions::kOceanCount; ++region)
-        all.append(availableLesRows(region));
-    return all;
+    return rowsOfAllRegions(availableLesRows);
 }
 
 QStringList alertLesRows(OceanRegion region)
@@ -124,10 +130,7 @@ QStringList alertLesRows(OceanRegion region)
 
 QList<QStringList> alertLesRowsOfAllRegions()
 {
-    QList<QStringList> all;
-    for (OceanRegion region = 0; region < Definitions::kOceanCount; ++region)
-        all.append(alertLesRows(region));
-    return all;
+    return rowsOfAllRegions(alertLesRows);
 }
 
 QString lesDisplayName(const QString& storedId)

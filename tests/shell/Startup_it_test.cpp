@@ -29,6 +29,8 @@
 #include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 
+#include "StartupGlobals.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -45,7 +47,7 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
-        resetGlobals();
+        startup_test::resetStartupGlobals();
         LinkPort::setDevice(&device);
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         MainForm::setDataPathPlaces([this] {
@@ -78,26 +80,7 @@ protected:
         MainForm::setInstanceLockPath(QString());
         LinkPort::setDevice(nullptr);
         TerminalModeForm::removeHooks();
-        resetGlobals();
-    }
-    void resetGlobals()
-    {
-        FileHandling::resetIniState();
-        FileHandling::setDefaultIspFileWriter(nullptr);
-        LinkTimers::resetForTests();
-        LinkPump::resetHooks();
-        LinkPump::reset();
-        LinkSession::resetHooks();
-        ReplyDispatch::clearHandlers();
-        TerminalMode::resetHooks();
-        MessagingHooks::resetHooks();
-        NoticeHooks::resetHooks();
-        Module1::gCommandQueue.clear();
-        Module1::gClosingDown = false;
-        Module1::gSession.reset();
-        Module1::gOutBox.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gConfiguration.reset();
+        startup_test::resetStartupGlobals();
     }
 
     testing_support::ScopedMemoryRegistry registry;

@@ -27,6 +27,8 @@
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
+#include "StartupGlobals.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -68,7 +70,7 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
-        resetGlobals();
+        startup_test::resetStartupGlobals();
         LinkPort::setDevice(&port);
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         MainForm::setDataPathPlaces([this] {
@@ -92,30 +94,7 @@ protected:
         MainForm::setInstanceLockPath(QString());
         LinkPort::setDevice(nullptr);
         TerminalModeForm::removeHooks();
-        resetGlobals();
-    }
-    void resetGlobals()
-    {
-        FileHandling::resetIniState();
-        FileHandling::setDefaultIspFileWriter(nullptr);
-        LinkTimers::resetForTests();
-        LinkPump::resetHooks();
-        LinkPump::reset();
-        LinkSession::resetHooks();
-        ReplyDispatch::clearHandlers();
-        TerminalMode::resetHooks();
-        MessagingHooks::resetHooks();
-        NoticeHooks::resetHooks();
-        Module1::gCommandQueue.clear();
-        Module1::gClosingDown = false;
-        Module1::gCommLogging = false;
-        Module1::gSession.reset();
-        Module1::gOutBox.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gConfiguration.reset();
-        for (QString* dir : {&Module1::gAddressBookDir, &Module1::gDraftsDir, &Module1::gEgcDir, &Module1::gInboxDir,
-                             &Module1::gSentItemsDir, &Module1::gSavedFilesDir})
-            dir->clear();
+        startup_test::resetStartupGlobals();
     }
 
     // A settings file as the program writes it on first start, with the
