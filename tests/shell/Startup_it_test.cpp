@@ -29,7 +29,7 @@
 #include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 
-#include "StartupGlobals.h"
+#include "StartupFixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,55 +42,24 @@ namespace {
 
 using testing_support::waitUntil;
 
-class StartupOverSimulator : public testing_support::DataFolderTest {
+class StartupOverSimulator : public startup_test::StartupFixture {
 protected:
     void SetUp() override
     {
-        Definitions::gProductName = QStringLiteral("Kestrova");
-        startup_test::resetStartupGlobals();
-        LinkPort::setDevice(&device);
-        MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
-        MainForm::setDataPathPlaces([this] {
-            return StartupSteps::DataPathPlaces {data.path(), data.file(QStringLiteral("appdata")),
-                                                [](const QString&) { return true; }};
-        });
-        MainForm::setInstanceLockPath(data.file(QStringLiteral("instance.lock")));
-        MainForm::setEndProcess([this](int) { ++ended; });
-        MainForm::setArguments({});
-
-        // A first-start settings file with the disclaimer accepted.
-        Module1::gConfiguration->DataPath = data.path();
-        FileHandling::CreateIniFile104();
-        QByteArray ini = data.read(QStringLiteral("Kestrova.ini"));
-        ini.replace("[AS IS Accepted?]\r\nNO\r\n", "[AS IS Accepted?]\r\nYES\r\n");
-        data.write(QStringLiteral("Kestrova.ini"), ini);
-        FileHandling::resetIniState();
+        startUp(device);
+        acceptedSettings();
     }
     void TearDown() override
     {
         form.reset();
-        ASISForm::unload();
-        frmSplash::unload();
-        PleaseWait::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         device.close();
         device.onEvent = nullptr;
-        MainForm::setEndProcess(nullptr);
-        MainForm::setDataPathPlaces(nullptr);
-        MainForm::setInstanceLockPath(QString());
-        LinkPort::setDevice(nullptr);
-        TerminalModeForm::removeHooks();
-        startup_test::resetStartupGlobals();
+        StartupFixture::TearDown();
     }
 
-    testing_support::ScopedMemoryRegistry registry;
-    testing_support::ScopedSystemInfo screen;
-    testing_support::ScriptedMessageBoxes boxes;
     testing_support::ScopedComPorts ports;
     testing_support::SimulatorProcess sim;
     platform::QtSerialDevice device;
-    std::unique_ptr<MainForm> form;
-    int ended = 0;
 };
 
 TEST_F(StartupOverSimulator, FirstQueriesGoOutInOrderAndTheTransceiverIsKnownThen)

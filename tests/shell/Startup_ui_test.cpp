@@ -27,7 +27,7 @@
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
-#include "StartupGlobals.h"
+#include "StartupFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,14 +41,10 @@
 
 namespace {
 
-using testing_support::ScriptedMessageBoxes;
 
 const QString kQueries = QStringLiteral("st -l\r\nru -g\r\nse -p\r\nst -s\r\nst -w\r\nst -v\r\nst -i\r\n");
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::runDeferredDeletes;
 
 // An index line of a sent item: file, LES, reference and status.
 QByteArray outLine(const char* file, const char* reference, const char* status)
@@ -65,50 +61,14 @@ QStringList queuedTexts()
     return texts;
 }
 
-class StartupTest : public testing_support::DataFolderTest {
+class StartupTest : public startup_test::StartupFixture {
 protected:
     void SetUp() override
     {
-        Definitions::gProductName = QStringLiteral("Kestrova");
-        startup_test::resetStartupGlobals();
-        LinkPort::setDevice(&port);
-        MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
-        MainForm::setDataPathPlaces([this] {
-            return StartupSteps::DataPathPlaces {data.path(), data.file(QStringLiteral("appdata")),
-                                                [](const QString&) { return true; }};
-        });
-        MainForm::setInstanceLockPath(data.file(QStringLiteral("instance.lock")));
-        MainForm::setEndProcess([this](int) { ++ended; });
-        MainForm::setArguments({});
+        startUp(port);
         form = std::make_unique<MainForm>();
     }
-    void TearDown() override
-    {
-        form.reset();
-        ASISForm::unload();
-        frmSplash::unload();
-        PleaseWait::unload();
-        runDeferredDeletes();
-        MainForm::setEndProcess(nullptr);
-        MainForm::setDataPathPlaces(nullptr);
-        MainForm::setInstanceLockPath(QString());
-        LinkPort::setDevice(nullptr);
-        TerminalModeForm::removeHooks();
-        startup_test::resetStartupGlobals();
-    }
 
-    // A settings file as the program writes it on first start, with the
-    // disclaimer accepted and `extra` key/value lines added before its end.
-    void acceptedSettings(const QByteArray& extra = QByteArray())
-    {
-        Module1::gConfiguration->DataPath = data.path();
-        FileHandling::CreateIniFile104();
-        QByteArray ini = data.read(QStringLiteral("Kestrova.ini"));
-        ini.replace("[AS IS Accepted?]\r\nNO\r\n", "[AS IS Accepted?]\r\nYES\r\n");
-        ini.replace("[End Of File]", extra + "[End Of File]");
-        data.write(QStringLiteral("Kestrova.ini"), ini);
-        FileHandling::resetIniState();
-    }
     QString onDisk(const QString& key)
     {
         Module1::gConfiguration->DataPath = data.path();
@@ -118,12 +78,7 @@ protected:
     }
     QAction* item(const char* name) const { return form->mainMenu()->action(QString::fromLatin1(name)); }
 
-    testing_support::ScopedMemoryRegistry registry;
-    testing_support::ScopedSystemInfo screen;
-    ScriptedMessageBoxes boxes;
     testing_support::FakeSerialDevice port;
-    std::unique_ptr<MainForm> form;
-    int ended = 0;
 };
 
 // ---- First start and the disclaimer ------------------------------------------------
