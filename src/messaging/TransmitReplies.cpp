@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/MessageQueue.h"
 #include "link/LinkState.h"
+#include "link/ReplyText.h"
 #include "messaging/MessagingHooks.h"
 
 #include <QRegularExpression>
@@ -11,19 +12,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The leading number of a text after blanks; 0 when it has no leading digits.
-qint64 leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qint64 value = 0;
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9') || value > 99999999)
-            break;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
 
 // The sent-items name as the echo "tx <file> ..." carries it.
 QString echoedFileName(const QStringList& words)
@@ -99,7 +87,7 @@ bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32
     const qsizetype at = reply.indexOf(fileName.left(8), echoEnd, Qt::CaseInsensitive);
     if (at < 0)
         return false;
-    return leadingNumber(reply.mid(at + 16, 8)) == size;
+    return LinkText::leadingNumber(reply.mid(at + 16, 8)) == size;
 }
 
 void QueueDeleteTransceiverFile(const QString& fileName)

@@ -4,6 +4,7 @@
 #include "core/FileHandling_DataFolders.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Les.h"
+#include "link/ReplyText.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -28,29 +29,9 @@ QStringList lesFileLines(OceanRegion region)
     return FileHandling::splitFileLines(platform::fromWindows1252(file.readAll()));
 }
 
-// The leading number of a text as the list's ids are read: blanks skipped, an
-// optional sign, then digits; no digits reads as 0.
-qint64 leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
-        negative = t.at(i) == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i) {
-        value = value * 10 + (t.at(i).unicode() - u'0');
-        if (value > 100000) // far beyond any LES id; stop before it overflows
-            break;
-    }
-    return negative ? -value : value;
-}
-
 bool isListableId(const QString& id)
 {
-    const qint64 value = leadingNumber(id);
+    const qint64 value = LinkText::leadingNumber(id);
     return value >= 0 && value < 400 && UsefullRoutines::IsValidLesId(qint16(value));
 }
 
