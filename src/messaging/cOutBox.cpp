@@ -477,9 +477,9 @@ void MarkOutboxMesCleared()
 
 void MarkOutboxPcCleared()
 {
-    if (gOutBox->CountUnsentEntries() == 0)
+    // Marking reports how many it changed; with none, the index is not touched.
+    if (gOutBox->MarkUnsentEntriesPcCleared() == 0)
         return;
-    gOutBox->MarkUnsentEntriesPcCleared();
     platform::SerialDevice& port = LinkPort::device();
     if (port.isOpen())
         port.close();
