@@ -8,6 +8,7 @@
 #include "link/LinkState.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "shell/PreferredOcean.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,19 +163,9 @@ void applyPcTimeSetting()
         FileHandling::SetIniValue(key, QStringLiteral("Ask"), true);
 }
 
-QStringList preferredOceanItems()
-{
-    return {QStringLiteral("PreferredWestMenu"), QStringLiteral("PreferredEastMenu"),
-            QStringLiteral("PreferredPacificMenu"), QStringLiteral("PreferredIndianMenu"),
-            QStringLiteral("PreferredNoneMenu")};
-}
-
 QString preferredOceanItem(const QString& value)
 {
-    static const QStringList values {QStringLiteral("West"), QStringLiteral("East"), QStringLiteral("Pacific"),
-                                     QStringLiteral("Indian")};
-    const qsizetype at = values.indexOf(value);
-    return preferredOceanItems().at(at < 0 ? 4 : at);
+    return QString::fromLatin1(PreferredOcean::ofSetting(value).item);
 }
 
 bool commLoggingWanted(const QString& loggingValue, const QStringList& argumentsAfterProgram)

@@ -79,8 +79,6 @@ void applyPcTimeSetting();
 // The Preferred-ocean menu item that "[Preferred Ocean]" (compared exactly)
 // checks: "West" PreferredWestMenu ... anything else PreferredNoneMenu.
 QString preferredOceanItem(const QString& value);
-// The four Preferred items, in menu order.
-QStringList preferredOceanItems();
 
 // The Logging item is checked when "[Logging]" is "Yes", or else when the
 // command line (program name left out) holds "-log", letter case as given.

@@ -20,6 +20,7 @@
 #include "shell/ConfigLock.h"
 #include "shell/MenuCommandHooks.h"
 #include "shell/MenuLesLists.h"
+#include "shell/PreferredOcean.h"
 #include "shell/ui/AboutQuorin.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/SystemSummaryBox.h"
@@ -50,21 +51,6 @@ void showWindow(const QString& name)
 {
     ReplyDispatch::showForm(name);
 }
-
-struct PreferredRegion {
-    const char* item;
-    const char* letter;
-    const char* word;
-    HotListCommandId number;
-};
-
-constexpr PreferredRegion kPreferredRegions[] = {
-    {"PreferredEastMenu", "e", "East", 708},
-    {"PreferredPacificMenu", "p", "Pacific", 709},
-    {"PreferredIndianMenu", "i", "Indian", 710},
-    {"PreferredWestMenu", "w", "West", 711},
-    {"PreferredNoneMenu", "n", "None", 712},
-};
 
 } // namespace
 
@@ -185,7 +171,7 @@ void MainForm::ScanMenu_Click()
 
 void MainForm::UncheckPreferredOceanMenus(bool value)
 {
-    for (const PreferredRegion& region : kPreferredRegions) {
+    for (const PreferredOcean::Region& region : PreferredOcean::regions()) {
         if (QAction* item = m_menu->action(QString::fromLatin1(region.item)))
             item->setChecked(value);
     }
@@ -195,7 +181,7 @@ namespace {
 
 // The choice is stored at once: the settings file is the only place start-up
 // finds it again.
-void choosePreferredRegion(MainForm* form, const PreferredRegion& region)
+void choosePreferredRegion(MainForm* form, const PreferredOcean::Region& region)
 {
     if (connected()) {
         Module1::QueueCommand(QStringLiteral("se -o ") + QLatin1String(region.letter), true, false);
@@ -211,27 +197,27 @@ void choosePreferredRegion(MainForm* form, const PreferredRegion& region)
 
 void MainForm::PreferredEastMenu_Click()
 {
-    choosePreferredRegion(this, kPreferredRegions[0]);
+    choosePreferredRegion(this, PreferredOcean::regions()[0]);
 }
 
 void MainForm::PreferredPacificMenu_Click()
 {
-    choosePreferredRegion(this, kPreferredRegions[1]);
+    choosePreferredRegion(this, PreferredOcean::regions()[1]);
 }
 
 void MainForm::PreferredIndianMenu_Click()
 {
-    choosePreferredRegion(this, kPreferredRegions[2]);
+    choosePreferredRegion(this, PreferredOcean::regions()[2]);
 }
 
 void MainForm::PreferredWestMenu_Click()
 {
-    choosePreferredRegion(this, kPreferredRegions[3]);
+    choosePreferredRegion(this, PreferredOcean::regions()[3]);
 }
 
 void MainForm::PreferredNoneMenu_Click()
 {
-    choosePreferredRegion(this, kPreferredRegions[4]);
+    choosePreferredRegion(this, PreferredOcean::regions()[4]);
 }
 
 // ---- Status queries ----------------------------------------------------------------
