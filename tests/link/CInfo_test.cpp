@@ -8,6 +8,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/cInfoLog.h"
+#include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -32,13 +33,7 @@ protected:
     void SetUp() override
     {
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gSession.reset();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gInfo116Shown = false;
-        Module1::gInfo552Count = 0;
+        testing_support::resetNoticeState();
         NoticeHooks::resetHooks();
         UsefullRoutines::setStatusBarWriter([this](const QString& text) {
             // The status bar puts "yyyy-MM-dd hh:mm:ss: " in front.

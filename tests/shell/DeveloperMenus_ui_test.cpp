@@ -14,6 +14,7 @@
 #include "platform/ui/ScreenSaverService.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
+#include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -73,13 +74,7 @@ protected:
     }
     static void resetShared()
     {
-        Module1::gSession.reset();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gInfo116Shown = false;
-        Module1::gInfo552Count = 0;
+        testing_support::resetNoticeState();
     }
 
     QAction* item(const QString& name) const

@@ -9,6 +9,7 @@
 #include "link/LinkState.h"
 #include "link/cInfoLog.h"
 #include "shell/DeveloperNotices.h"
+#include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -30,13 +31,7 @@ protected:
     void TearDown() override { resetShared(); }
     static void resetShared()
     {
-        Module1::gSession.reset();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gInfo116Shown = false;
-        Module1::gInfo552Count = 0;
+        testing_support::resetNoticeState();
         NoticeHooks::resetHooks();
     }
     // Info-log entries oldest first, as "kind|number|text on one line".
