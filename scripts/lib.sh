@@ -3,7 +3,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KESTROVA_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(cmake ninja-build g++ pkg-config
+PACKAGES=(cmake ninja-build g++ pkg-config ccache lld
   qt6-base-dev qt6-serialport-dev qt6-webengine-dev qt6-multimedia-dev
   libgl-dev libxkbcommon-dev libgtest-dev libgmock-dev
   xvfb xauth)
@@ -23,10 +23,10 @@ ensure_packages() {
 }
 
 configure_and_build() {
-  # New Q_OBJECT headers picked up by the source globs are not always seen by
-  # an existing build tree's moc step; make it scan again.
-  [ -d "$BUILD_DIR" ] && find "$BUILD_DIR" -path "*_autogen/timestamp" -delete
-
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+  # An existing build tree is configured already: its source globs re-run by
+  # themselves (CONFIGURE_DEPENDS), so configuring again would only cost time.
+  if [ ! -f "$BUILD_DIR/build.ninja" ] || [ $# -gt 0 ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+  fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
