@@ -86,10 +86,8 @@ void PlayWaveFile(const QString& fileName);
 // clock that nobody advances this never returns.
 void Wait(float seconds);
 // Writes "yyyy-MM-dd hh:mm:ss: " + the flattened text to the main window's
-// status bar through the writer the main window installs.
+// status bar (ShellView); nothing while no view is installed.
 void ShowStatus(const QString& text);
-// Installs the status-bar writer; an empty function drops status texts.
-void setStatusBarWriter(std::function<void(const QString&)> writer);
 
 // ---- Small helpers ----
 

@@ -3,6 +3,7 @@
 #include "core/UsefullRoutines.h"
 
 #include "core/ErrorHandling.h"
+#include "core/ShellView.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Sound.h"
@@ -22,7 +23,6 @@ namespace UsefullRoutines {
 namespace {
 
 FreeSpaceQuery g_freeSpaceQuery;
-std::function<void(const QString&)> g_statusBarWriter;
 
 // The file system holding `path`: the path itself or, for a file or folder
 // that does not exist yet, its nearest existing parent.
@@ -127,16 +127,10 @@ void Wait(float seconds)
 
 void ShowStatus(const QString& text)
 {
-    if (!g_statusBarWriter)
-        return;
-    g_statusBarWriter(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(": ")
+    Seam<ShellView>::get().setStatusBarText(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(": ")
                       + FlattenText(text));
 }
 
-void setStatusBarWriter(std::function<void(const QString&)> writer)
-{
-    g_statusBarWriter = std::move(writer);
-}
 
 double GetColorDepth()
 {

@@ -8,6 +8,8 @@
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
@@ -21,23 +23,7 @@ bool gInfo116Shown = false;
 qint16 gInfo552Count = 0;
 } // namespace Module1
 
-namespace NoticeHooks {
 namespace {
-Hooks g_hooks;
-}
-Hooks& hooks()
-{
-    return g_hooks;
-}
-void resetHooks()
-{
-    g_hooks = Hooks();
-}
-} // namespace NoticeHooks
-
-namespace {
-
-using NoticeHooks::hooks;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kInfoMark = QStringLiteral("\r\nINFO ");
@@ -62,22 +48,12 @@ void writeEntry(quint8 kind, qint16 number, const QString& text)
 {
     const QDateTime now = platform::clock().now();
     Module1::gInfoLog->AddInfo(now, kind, number, text);
-    if (hooks().addMessageGridInfoEntry)
-        hooks().addMessageGridInfoEntry(now, kind, number, text);
-}
-
-int updateOutBox(const QString& les, const QString& reference, const QString& status, const QString& newReference,
-                 const QString& newStatus, bool updateAll)
-{
-    if (!hooks().updateOutBox)
-        return 0;
-    return hooks().updateOutBox(les, reference, status, newReference, newStatus, updateAll);
+    linkView().addInfoLogRow(now, kind, number, text);
 }
 
 void showSentItems()
 {
-    if (hooks().showSentItems)
-        hooks().showSentItems();
+    linkView().showSentItems();
 }
 
 void queueAtEnd(const QString& line)
@@ -322,16 +298,13 @@ void CInfo::handleInfo(const QString& block)
         queueStatusRefresh(true);
         [[fallthrough]];
     case 353:
-        if (hooks().hideInfoBanner)
-            hooks().hideInfoBanner();
+        linkView().hideInfoBanner();
         break;
     case 502:
-        if (hooks().showInfoBanner)
-            hooks().showInfoBanner(ResourceStrings::text(105));
+        linkView().showInfoBanner(ResourceStrings::text(105));
         break;
     case 552:
-        if (hooks().setMobileStatusAlarm)
-            hooks().setMobileStatusAlarm(true);
+        linkView().setMobileStatusAlarm(true);
         if (Module1::gInfo552Count < 32767)
             ++Module1::gInfo552Count;
         break;
@@ -360,13 +333,7 @@ void CInfo::HandleInfo20_21_22(int n, const QString& block)
 {
     Q_UNUSED(block);
     const quint8 status = n == 20 ? 3 : (n == 21 ? 2 : 1);
-    int changed = 0;
-    if (n == 20)
-        changed = updateOutBox(QString(), QStringLiteral("-"), QStringLiteral("Sending"), QString(),
-                               QStringLiteral("Failed"), false);
-    else if (n == 21)
-        changed = updateOutBox(QString(), QStringLiteral("-"), QStringLiteral("Sending"), QString(),
-                               QStringLiteral("Conf.Ok"), true);
+    const int changed = n == 22 ? 0 : sentItems().distressAlertResult(n == 21);
     if (changed > 0) {
         showSentItems();
         return;
@@ -380,20 +347,19 @@ void CInfo::HandleInfo20_21_22(int n, const QString& block)
     } else {
         s.setAddDistressAlertToOutbox(false);
         s.setDistressAlertStatus(status);
-        if (hooks().addDistressAlert)
-            hooks().addDistressAlert(status);
+        sentItems().addDistressAlert(status);
         showSentItems();
     }
-    if (n == 22 && hooks().hideInfoBanner)
-        hooks().hideInfoBanner();
+    if (n == 22)
+        linkView().hideInfoBanner();
 }
 
 void CInfo::balanceInfo552()
 {
     if (Module1::gInfo552Count > 0) {
         --Module1::gInfo552Count;
-        if (Module1::gInfo552Count == 0 && hooks().setMobileStatusAlarm)
-            hooks().setMobileStatusAlarm(false);
+        if (Module1::gInfo552Count == 0)
+            linkView().setMobileStatusAlarm(false);
     }
 }
 
@@ -407,9 +373,7 @@ bool CInfo::HandleInfo80(const QString& block, Failure& failure)
     if (etx < 0)
         return true;
     const QString f = transceiverFileName(block.left(etx));
-    if (updateOutBox(QString(), f, QStringLiteral("Sending"), f, QStringLiteral("Failed"), true) == 0)
-        updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), f, QStringLiteral("Failed"),
-                     false);
+    sentItems().transferFailed(f);
     return true;
 }
 
@@ -424,10 +388,7 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
         return false;
     }
     const QString f = transceiverFileName(block);
-    const QString confirmation = hooks().getIndexValue ? hooks().getIndexValue(7, f, 9) : QStringLiteral("not found");
-    const QString status = confirmation == QLatin1String("1") ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
-    if (updateOutBox(QString(), f, QStringLiteral("Sending"), r, status, true) == 0)
-        updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), r, status, false);
+    sentItems().delivered(f, r);
     return true;
 }
 
@@ -440,8 +401,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }
-    updateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"), block.mid(at, 7),
-                 QStringLiteral("Sending"), false);
+    sentItems().handedOver(block.mid(at, 7));
     return true;
 }
 
@@ -455,9 +415,8 @@ bool CInfo::HandleInfo140_141(const QString& block, bool positive, Failure& fail
         && UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Settings"),
                                          QStringLiteral("PrintMsgConf"), QStringLiteral("0"))
                    .trimmed()
-               == QLatin1String("1")
-        && hooks().printFetchedFile)
-        hooks().printFetchedFile(b);
+               == QLatin1String("1"))
+        linkView().printFetchedFile(b);
 
     QString r;
     if (!referenceNumber(b, r)) {
@@ -477,9 +436,7 @@ bool CInfo::HandleInfo140_141(const QString& block, bool positive, Failure& fail
         const QString codeText = InfoHandler::CleanInfoText(b.mid(code + 13)).trimmed();
         status += QStringLiteral(". Error code: '") + codeText + QStringLiteral("'");
     }
-    if (updateOutBox(les, r, QString(), r, status, true) == 0
-        && updateOutBox(les, f, QString(), r, status, true) == 0)
-        updateOutBox(les, QStringLiteral("<None>"), QStringLiteral("Initiated"), r, status, false);
+    sentItems().confirmed(les, r, f, status);
     return true;
 }
 

@@ -8,8 +8,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 class CInfo {
 public:
     // Handles every INFO notice of a reply, in order. Returns true.
@@ -47,33 +45,3 @@ extern bool gInfo116Shown;
 // INFO 552 notices not yet balanced by an INFO 80 or 81.
 extern qint16 gInfo552Count;
 } // namespace Module1
-
-// What the notices reach outside the link: the main window and the sent items.
-// Every hook may stay empty: an empty hook does nothing, updateOutBox then
-// changes no entry and getIndexValue finds nothing.
-namespace NoticeHooks {
-struct Hooks {
-    // One row of the info-log view, with the same values as the info log.
-    std::function<void(const QDateTime& time, quint8 kind, qint16 number, const QString& text)> addMessageGridInfoEntry;
-    // The test-mode banner above the composer (window laid out again after).
-    std::function<void(const QString& caption)> showInfoBanner;
-    std::function<void()> hideInfoBanner;
-    // Status field red with white text (true) or back to its normal colours.
-    std::function<void(bool alarm)> setMobileStatusAlarm;
-    // Sent items: status change of index entries, returns the number changed.
-    std::function<int(const QString& les, const QString& reference, const QString& status,
-                      const QString& newReference, const QString& newStatus, bool updateAll)>
-        updateOutBox;
-    // Sent items: adds a distress alert entry (1 sending, 2 acknowledged, 3 failed).
-    std::function<void(quint8 status)> addDistressAlert;
-    // Sent items: a field of the first entry whose field `referenceField` equals
-    // `referenceValue` ("not found" when none).
-    std::function<QString(int referenceField, const QString& referenceValue, int wantedField)> getIndexValue;
-    // Switches the main window to the sent-items view.
-    std::function<void()> showSentItems;
-    // Prints a fetched text on the PC printer (its first line dropped).
-    std::function<void(const QString& text)> printFetchedFile;
-};
-Hooks& hooks();
-void resetHooks();
-} // namespace NoticeHooks

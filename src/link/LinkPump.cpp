@@ -5,7 +5,11 @@
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/Windows.h"
+#include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
+#include "link/TerminalView.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SerialDevice.h"
@@ -65,12 +69,6 @@ State& st()
     return s;
 }
 
-Hooks& hookStore()
-{
-    static Hooks h;
-    return h;
-}
-
 qint64 nowMs()
 {
     return platform::clock().monotonicMs();
@@ -78,33 +76,23 @@ qint64 nowMs()
 
 bool terminalVisible()
 {
-    return ReplyDispatch::isFormVisible(kTerminalForm);
+    return windows().isVisible(kTerminalForm);
 }
 
 void onMobileDisconnected()
 {
-    if (hookStore().onMobileDisconnected)
-        hookStore().onMobileDisconnected();
-    else
-        Module1::OnMobileDisconnected();
+    Module1::OnMobileDisconnected();
 }
 
 void handleCommEvent()
 {
-    if (hookStore().handleCommEvent)
-        hookStore().handleCommEvent();
-    else
-        Module1::HandleCommEvent();
+    Module1::HandleCommEvent();
 }
 
 void checkNotices(const QString& reply)
 {
-    if (hookStore().checkNotices) {
-        hookStore().checkNotices(reply);
-    } else {
-        Module1::gInfo->CheckInfos(reply);
-        Module1::gInfo->CheckErrors(reply);
-    }
+    Module1::gInfo->CheckInfos(reply);
+    Module1::gInfo->CheckErrors(reply);
 }
 
 void reportDisconnect()
@@ -198,10 +186,10 @@ void stepIdle()
         writeToPort(head);
         logTraffic(head);
     } else if (Module1::gTerminalModeActive) {
-        ReplyDispatch::hideForm(QStringLiteral("WaitForm"));
-        ReplyDispatch::showForm(kTerminalForm);
-        if (terminalVisible() && hookStore().focusTerminal)
-            hookStore().focusTerminal();
+        windows().hide(QStringLiteral("WaitForm"));
+        windows().show(kTerminalForm);
+        if (terminalVisible())
+            terminalView().focus();
     }
 }
 
@@ -275,8 +263,8 @@ void stepReplyComplete()
 {
     State& s = st();
     const bool terminal = terminalVisible();
-    if (terminal && hookStore().appendToTerminal)
-        hookStore().appendToTerminal(terminalText(s.buffer));
+    if (terminal)
+        terminalView().appendReply(terminalText(s.buffer));
 
     // The notices ride on the reply to "st -l"; they are read even while the
     // terminal window owns the link.
@@ -320,7 +308,7 @@ void stepReplyComplete()
 
 QString readUploadFile(const QString& name)
 {
-    const QString folder = hookStore().sentItemsDir ? hookStore().sentItemsDir() : QString();
+    const QString folder = Module1::gSentItemsDir;
     if (folder.isEmpty())
         return QString();
     QFile f(platform::dataFile(folder, name));
@@ -331,8 +319,7 @@ QString readUploadFile(const QString& name)
 
 void progress(int value, int maximum)
 {
-    if (hookStore().setTransferProgress)
-        hookStore().setTransferProgress(value, maximum);
+    linkView().setTransferProgress(value, maximum);
 }
 
 void beginUpload()
@@ -350,7 +337,7 @@ void beginUpload()
         if (Module1::gUploadFromMemory) {
             u.text = Module1::gUploadText;
             u.fromMemory = true;
-            ReplyDispatch::showForm(QStringLiteral("WaitForm"));
+            windows().show(QStringLiteral("WaitForm"));
         } else {
             u.text = readUploadFile(name);
         }
@@ -359,7 +346,7 @@ void beginUpload()
     u.maximum = (1 + rounds) * kPieceSize;
     u.lastPass = 1 + rounds;
     if (!u.fromMemory)
-        ReplyDispatch::showForm(kTransferForm);
+        windows().show(kTransferForm);
     u.firstPieceAt = nowMs() + kFirstPieceDelayMs;
 }
 
@@ -367,7 +354,7 @@ void finishUpload()
 {
     State& s = st();
     Upload& u = s.upload;
-    ReplyDispatch::hideForm(kTransferForm);
+    windows().hide(kTransferForm);
     if (u.fromMemory) {
         Module1::gUploadFromMemory = false;
         Module1::gUploadText.clear();
@@ -382,7 +369,7 @@ void finishUpload()
 void abandonUpload()
 {
     State& s = st();
-    ReplyDispatch::hideForm(kTransferForm);
+    windows().hide(kTransferForm);
     if (s.upload.fromMemory) {
         Module1::gUploadFromMemory = false;
         Module1::gUploadText.clear();
@@ -419,8 +406,8 @@ void updateDebugLabels()
     if (!Module1::gDebugMode)
         return;
     s.debugStars = s.debugStars >= 5 ? 1 : s.debugStars + 1;
-    if (hookStore().showDebugLabels)
-        hookStore().showDebugLabels(Module1::gCommandQueue, QStringLiteral("T1: ") + QString(s.debugStars, QLatin1Char('*')));
+    linkView().setDebugLabel(QStringLiteral("Label4"), Module1::gCommandQueue);
+    linkView().setDebugLabel(QStringLiteral("Label10"), QStringLiteral("T1: ") + QString(s.debugStars, QLatin1Char('*')));
 }
 
 } // namespace
@@ -493,16 +480,6 @@ void reset()
     st() = State{};
     Module1::gLinkState = Module1::LinkIdle;
     Module1::gLastRxTime = nowMs();
-}
-
-Hooks& hooks()
-{
-    return hookStore();
-}
-
-void resetHooks()
-{
-    hookStore() = Hooks{};
 }
 
 } // namespace LinkPump

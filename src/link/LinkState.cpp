@@ -1,12 +1,13 @@
 #include "link/LinkState.h"
 
 #include "core/CConfiguration.h"
+#include "core/Windows.h"
 #include "link/CSession.h"
-#include "link/ReplyDispatch.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -36,6 +37,16 @@ bool gUploadFromMemory = false;
 QString gUploadText;
 QList<PendingUpload> gPendingUploads;
 
+void QueueDeleteTransceiverFile(const QString& fileName)
+{
+    // The name goes on a command line: one plain name, nothing that starts an
+    // option or another line and no wildcard that would take other files along.
+    static const QRegularExpression oneWord(QStringLiteral("^[A-Za-z0-9._]+$"));
+    if (!oneWord.match(fileName).hasMatch())
+        return;
+    QueueCommand(QStringLiteral("del ") + fileName, true, false);
+}
+
 bool QueueCommand(const QString& commandLine, bool allowDuplicate, bool putFirst)
 {
     if (!UsefullRoutines::IsCommandAllowedWhileClosing(commandLine))
@@ -63,11 +74,9 @@ bool QueueCommand(const QString& commandLine, bool allowDuplicate, bool putFirst
         added = true;
     }
 
-    if (added && commandLine == QLatin1String("st -w") && ReplyDispatch::isFormVisible(QStringLiteral("TransceiverStatusForm"))) {
-        if (ReplyDispatch::hooks().setCaption)
-            ReplyDispatch::hooks().setCaption(QStringLiteral("TransceiverStatusForm"),
-                                              QStringLiteral("Transceiver Status updating..."));
-    }
+    const QString statusForm = QStringLiteral("TransceiverStatusForm");
+    if (added && commandLine == QLatin1String("st -w") && windows().isVisible(statusForm))
+        windows().setCaption(statusForm, QStringLiteral("Transceiver Status updating..."));
     return added;
 }
 

@@ -25,6 +25,9 @@ extern bool gClosingDown;
 // a duplicate (substring of the queue, case-sensitive) unless allowed, or an
 // empty line at the end.
 bool QueueCommand(const QString& commandLine, bool allowDuplicate, bool putFirst);
+// Queues "del <name>" (duplicates allowed, at the end). A name that is not a
+// single word is not queued.
+void QueueDeleteTransceiverFile(const QString& fileName);
 // True when `text` occurs anywhere in the queue, letter case ignored.
 bool IsCommandQueued(const QString& text);
 

@@ -2,6 +2,8 @@
 
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/Windows.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Settings.h"
@@ -9,7 +11,8 @@
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
-#include "link/ReplyDispatch.h"
+#include "link/LinkView.h"
+#include "link/TerminalMode.h"
 #include "link/StatusReplies.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -29,7 +32,6 @@ bool gMenuUpdateBusy = false;
 namespace LinkTimers {
 namespace {
 
-Hooks g_hooks;
 std::optional<qint64> g_messageDeadline;
 std::optional<qint64> g_egcDeadline;
 int g_lastCommEvent = 0;
@@ -41,7 +43,7 @@ const QString kRebootAdvice = QStringLiteral(" If this error continues, you may 
 
 bool terminalWindowVisible()
 {
-    return ReplyDispatch::isFormVisible(QStringLiteral("TerminalModeForm"));
+    return windows().isVisible(QStringLiteral("TerminalModeForm"));
 }
 
 // "<prefix>" with one more star per tick, starting again after five.
@@ -53,8 +55,7 @@ QString heartbeat(const QString& prefix, int& stars)
 
 void setDebugLabel(const QString& label, const QString& text)
 {
-    if (g_hooks.setDebugLabel)
-        g_hooks.setDebugLabel(label, text);
+    linkView().setDebugLabel(label, text);
 }
 
 qint64 monotonicNow()
@@ -90,10 +91,6 @@ double leadingNumber(const QString& text)
 
 void reopenPort()
 {
-    if (g_hooks.reopenPort) {
-        g_hooks.reopenPort();
-        return;
-    }
     Comm::OpenComPort(Comm::GetComPortSetting(), Comm::GetComSettings());
 }
 
@@ -114,8 +111,7 @@ void onIdentityChanged()
     CSession& s = *Module1::gSession;
     if (!Module1::gMenuUpdateBusy) {
         Module1::gMenuUpdateBusy = true;
-        if (g_hooks.updateMenu)
-            g_hooks.updateMenu(s.MesConnected());
+        linkView().updateMenu(s.MesConnected());
         Module1::gMenuUpdateBusy = false;
     }
     MobileIdentity& known = Module1::gKnownMobileIdentity;
@@ -137,25 +133,21 @@ void onIdentityChanged()
 
 void showPendingDistressModeForm()
 {
-    const bool visible = g_hooks.distressModeFormVisible && g_hooks.distressModeFormVisible();
+    const QString form = kDistressModeForm;
+    const bool visible = windows().isVisible(form);
     if (Module1::gShowDistressModeForm) {
-        if (visible)
-            return;
-        auto closed = [] { Module1::gShowDistressModeForm = false; };
-        if (g_hooks.showDistressModeForm)
-            g_hooks.showDistressModeForm(closed);
-        else
-            closed();
-    } else if (visible && g_hooks.closeDistressModeForm) {
-        g_hooks.closeDistressModeForm();
+        if (!visible)
+            windows().showThen(form, [] { Module1::gShowDistressModeForm = false; });
+    } else if (visible) {
+        windows().close(form);
     }
 }
 
 void checkFreeSpace()
 {
-    if (!g_hooks.egcDir)
+    const QString egcDir = Module1::gEgcDir;
+    if (egcDir.isEmpty())
         return; // no EGC folder known to this program yet
-    const QString egcDir = g_hooks.egcDir();
     const qint64 freeKB = UsefullRoutines::GetFreeDiskSpaceKB(egcDir);
     if (freeKB < 0) {
         Module1::QueueMessageBox(
@@ -196,14 +188,8 @@ void checkFreeSpace()
 
 } // namespace
 
-Hooks& hooks()
-{
-    return g_hooks;
-}
-
 void resetForTests()
 {
-    g_hooks = Hooks();
     g_messageDeadline.reset();
     g_egcDeadline.reset();
     g_lastCommEvent = 0;
@@ -285,8 +271,7 @@ void Timer_60S_Timer()
         if (!Module1::IsCommandQueued(QStringLiteral("se -p"))) {
             queueAtEnd(QStringLiteral("se -p"));
             // The pump keeps this background query's answer out of the terminal window.
-            if (g_hooks.setTerminalWindowTag)
-                g_hooks.setTerminalWindowTag(QStringLiteral("CheckGPS"));
+            TerminalMode::SetWindowTag(TerminalMode::kCheckGpsTag);
         }
     }
     checkFreeSpace();
@@ -296,9 +281,8 @@ void EventTimer_Timer()
 {
     if (Module1::gSession->IdentityChanged(Module1::gKnownMobileIdentity))
         onIdentityChanged();
-    if (Module1::gSetPcTimeMode == 0 && !(g_hooks.disclaimerVisible && g_hooks.disclaimerVisible())
-        && g_hooks.showSetTimeForm)
-        g_hooks.showSetTimeForm();
+    if (Module1::gSetPcTimeMode == 0 && !windows().isVisible(QStringLiteral("ASISForm")))
+        windows().show(QStringLiteral("SetTimeForm"));
     showPendingDistressModeForm();
     CheckWatchdogs();
 }
@@ -369,21 +353,17 @@ bool HandleCommEvent()
 
 void OnMobileDisconnected()
 {
-    LinkTimers::Hooks& h = LinkTimers::hooks();
+    LinkView& view = linkView();
     gSession->Reset();
-    if (h.updateMenu)
-        h.updateMenu(false);
+    view.updateMenu(false);
     gTransceiverSerialNo.clear();
-    if (h.resetPrinterSetup)
-        h.resetPrinterSetup();
-    if (h.showDisconnectedStatus)
-        h.showDisconnectedStatus();
+    view.resetPrinterSetup();
+    view.showDisconnectedStatus();
     gShowDistressModeForm = false;
     gMenuUpdateBusy = false;
-    if (h.distressModeFormVisible && h.distressModeFormVisible()) {
+    if (windows().isVisible(LinkTimers::kDistressModeForm)) {
         gSession->setInDistressTestMode(false);
-        if (h.cancelDistressModeForm)
-            h.cancelDistressModeForm();
+        windows().click(LinkTimers::kDistressModeForm, QStringLiteral("CancelButton"));
     }
     if (ClearPendingUploads())
         QueueMessageBox(QStringLiteral("The PC has lost connection to the mobile. "
@@ -398,8 +378,7 @@ void ClosePortAndTrayIcons()
     if (port.isOpen())
         port.close();
     gSession->setMesConnected(false);
-    if (LinkTimers::hooks().removeTrayIcons)
-        LinkTimers::hooks().removeTrayIcons();
+    linkView().removeTrayIcons();
 }
 
 bool IsTransferIdle()

@@ -10,12 +10,14 @@
 // their own: the event timer's tick expires them, so no extra QTimer is needed.
 #include <QString>
 
-#include <functional>
-
 namespace LinkTimers {
 
 // How long a message or EGC transfer may stay open before it is taken as ended.
 constexpr qint64 kWatchdogMs = 60000;
+
+// The distress test mode window: shown while gShowDistressModeForm is up, its
+// Cancel ("CancelButton") pressed when the transceiver is lost.
+inline const QString kDistressModeForm = QStringLiteral("DistressModeForm");
 
 // The message-transfer watchdog (the inbox chain): started when a transfer is
 // opened, stopped when it ends. Starting a running watchdog restarts it.
@@ -49,40 +51,7 @@ void EventTimer_Timer();
 void NoteCommEvent(int event);
 int LastCommEvent();
 
-// Windows and other subsystems that the supervision reaches. Every hook may be
-// left empty: an empty hook does nothing (a visibility question answers false).
-struct Hooks {
-    // Diagnostic labels of the main window in debug mode ("Label11", "Label13").
-    std::function<void(const QString& label, const QString& text)> setDebugLabel;
-    // The terminal window's tag ("CheckGPS": the pump keeps the next GPS test
-    // summary out of the window). Its visibility is ReplyDispatch's
-    // isFormVisible("TerminalModeForm").
-    std::function<void(const QString& tag)> setTerminalWindowTag;
-    // Enables or disables the transceiver-dependent menus.
-    std::function<void(bool connected)> updateMenu;
-    // Status field "Mobile not connected" and the three status bars at 0.
-    std::function<void()> showDisconnectedStatus;
-    // The transceiver printer's settings must be sent again before the next print.
-    std::function<void()> resetPrinterSetup;
-    // The distress test mode window: shown without blocking, `closed` runs when
-    // the operator has closed it. Unplugged, it counts as shown and closed at once.
-    std::function<bool()> distressModeFormVisible;
-    std::function<void(std::function<void()> closed)> showDistressModeForm;
-    std::function<void()> closeDistressModeForm;   // hide and close
-    std::function<void()> cancelDistressModeForm;  // its Cancel button
-    // The disclaimer window and the "Adjust PC time" window.
-    std::function<bool()> disclaimerVisible;
-    std::function<void()> showSetTimeForm;
-    // Removes the new-message tray icons.
-    std::function<void()> removeTrayIcons;
-    // The EGC folder (Module1.gEgcDir) whose file system the free-space
-    // warning watches. Unplugged, no folder is known and nothing is checked.
-    std::function<QString()> egcDir;
-    // Reopens the serial port from the stored settings. Unplugged, the real one.
-    std::function<void()> reopenPort;
-};
-Hooks& hooks();
-// Back to the empty hooks, stopped watchdogs and no recorded event (tests).
+// Back to stopped watchdogs and no recorded event (tests).
 void resetForTests();
 
 } // namespace LinkTimers

@@ -6,7 +6,9 @@
 #include "link/CSession.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyText.h"
-#include "link/SessionHooks.h"
+#include "core/Windows.h"
+#include "link/LinkServices.h"
+#include "link/LinkView.h"
 
 #include <QLocale>
 
@@ -48,8 +50,8 @@ QString regionLabel(int region)
 
 void setRegionCombo(int region, const QString& lesId)
 {
-    LinkSession::setComboText(QStringLiteral("Option112Form"), QLatin1String(kRegionCombos[region]),
-                              LinkSession::lesDisplayName(lesId));
+    windows().setControlText(QStringLiteral("Option112Form"), QLatin1String(kRegionCombos[region]),
+                              lesNames().displayName(lesId));
 }
 
 // Land-mobile form: each region's value starts 15 characters into its label
@@ -113,8 +115,8 @@ void showOption112FormWhenAsked()
 {
     if (!Module1::gShowOption112Form)
         return;
-    ReplyDispatch::hideFormIfVisible(kWaitForm);
-    ReplyDispatch::showForm(QStringLiteral("Option112Form"));
+    windows().hideIfVisible(kWaitForm);
+    windows().show(QStringLiteral("Option112Form"));
     Module1::gShowOption112Form = false;
 }
 
@@ -142,8 +144,8 @@ const NatureRow kNatures[] = {
 
 void Module1::SetDistressTestMode(bool on)
 {
-    LinkSession::setMenuEnabled(QStringLiteral("DistressTestModeMenu"), true);
-    LinkSession::setMenuChecked(QStringLiteral("DistressTestModeMenu"), on);
+    linkView().setMenuEnabled(QStringLiteral("DistressTestModeMenu"), true);
+    linkView().setMenuChecked(QStringLiteral("DistressTestModeMenu"), on);
     gShowDistressModeForm = on;
     gSession->setInDistressTestMode(on);
 }
@@ -158,9 +160,9 @@ void Module1::ParseDistressModeReply(const QString& reply)
     }
     if (notImplemented) {
         SetDistressTestMode(false);
-        ReplyDispatch::hideForm(kWaitForm);
+        windows().hide(kWaitForm);
         QueueMessageBox(ResourceStrings::text(104), ResourceStrings::text(12), 0);
-        LinkSession::setMenuEnabled(QStringLiteral("DistressTestModeMenu"), false);
+        linkView().setMenuEnabled(QStringLiteral("DistressTestModeMenu"), false);
         return;
     }
     if (reply.contains(QLatin1String("Distress functionality enabled"))) {
@@ -169,7 +171,7 @@ void Module1::ParseDistressModeReply(const QString& reply)
         return;
     }
     if (reply.contains(QLatin1String("Illegal argument"))) {
-        ReplyDispatch::hideForm(kWaitForm);
+        windows().hide(kWaitForm);
         if (s.InDistressTestMode())
             SetDistressTestMode(false);
         QueueMessageBox(QStringLiteral("Distress test mode not supported"), QStringLiteral("Info"), 0);
@@ -181,12 +183,12 @@ void Module1::ParseDistressModeReply(const QString& reply)
         return;
     }
     if (reply.startsWith(QLatin1String("se -q 0\r\n"))) {
-        ReplyDispatch::hideForm(kWaitForm);
+        windows().hide(kWaitForm);
         SetDistressTestMode(false);
         return;
     }
     if (reply.startsWith(QLatin1String("se -q 1\r\n"))) {
-        ReplyDispatch::hideForm(kWaitForm);
+        windows().hide(kWaitForm);
         SetDistressTestMode(true);
     }
 }
@@ -230,8 +232,8 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
         if (l) {
             // The character right behind the label (STX) is skipped.
             const QString station = mid(reply, l + int(stationLabel.size()) + 1, 3);
-            LinkSession::setComboText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("Combo1"),
-                                      LinkSession::lesDisplayName(station));
+            windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("Combo1"),
+                                      lesNames().displayName(station));
         }
         const int m = find(reply, QStringLiteral("aritime "));
         if (!m)
@@ -239,8 +241,8 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
         const QString nature = OtherReplies::natureOfDistress(mid(reply, m + 8));
         if (nature.isEmpty())
             return;
-        LinkSession::setComboText(QStringLiteral("Option112Form"), QStringLiteral("DistressNatureCombo"), nature);
-        LinkSession::setComboText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
+        windows().setControlText(QStringLiteral("Option112Form"), QStringLiteral("DistressNatureCombo"), nature);
+        windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
                                   nature);
     } catch (const ReplyParseFailure& f) {
         queueFailure("ExtractNatureOfDistress", f);
@@ -260,12 +262,12 @@ void Module1::ParseLinkTestReply(const QString& reply)
     if (r) {
         // Through the line break that ends the "Test at UTC" line and one character more.
         gReplyText = LinkText::withoutStxEtx(mid(reply, p, r + 3 - p));
-        LinkSession::setLinkTestResult(gReplyText);
+        windows().setControlText(QStringLiteral("LinkTestForm"), QStringLiteral("LinkTestResult"), gReplyText);
     }
     if (reply.contains(QLatin1String("No test results available"), Qt::CaseInsensitive))
-        LinkSession::setLinkTestResult(QStringLiteral("No LINK Test results available"));
-    ReplyDispatch::hideFormIfVisible(kWaitForm);
-    ReplyDispatch::showForm(QStringLiteral("LinkTestForm"));
+        windows().setControlText(QStringLiteral("LinkTestForm"), QStringLiteral("LinkTestResult"), QStringLiteral("No LINK Test results available"));
+    windows().hideIfVisible(kWaitForm);
+    windows().show(QStringLiteral("LinkTestForm"));
 }
 
 QString OtherReplies::utcTimeText(const QString& reply)
@@ -292,6 +294,6 @@ QString OtherReplies::utcTimeText(const QString& reply)
 
 void Module1::InsertUtcTimeReply(const QString& reply)
 {
-    LinkSession::insertToEditor(QStringLiteral("UTC Time: ") + OtherReplies::utcTimeText(reply) + kCrLf);
-    ReplyDispatch::hideForm(kWaitForm);
+    linkView().insertToEditor(QStringLiteral("UTC Time: ") + OtherReplies::utcTimeText(reply) + kCrLf);
+    windows().hide(kWaitForm);
 }

@@ -1,9 +1,13 @@
 #include "link/ReplyDispatch.h"
 
 #include "core/MessageQueue.h"
+#include "core/Windows.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/LinkServices.h"
 #include "link/LinkTimers.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -21,12 +25,6 @@ std::array<Slot, kRowCount + 1>& rowSlots()
 {
     static std::array<Slot, kRowCount + 1> s;
     return s;
-}
-
-Hooks& hookStore()
-{
-    static Hooks h;
-    return h;
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -96,36 +94,6 @@ bool carriesReceivedText(const QString& reply)
         || reply.startsWith(QLatin1String("type "), Qt::CaseInsensitive);
 }
 
-// The transfer watchdogs of the link's supervision, unless a hook stands in.
-void startEgcTimer()
-{
-    if (hookStore().startEgcTimer)
-        hookStore().startEgcTimer();
-    else
-        LinkTimers::StartEgcWatchdog();
-}
-void stopEgcTimer()
-{
-    if (hookStore().stopEgcTimer)
-        hookStore().stopEgcTimer();
-    else
-        LinkTimers::StopEgcWatchdog();
-}
-void startMessageTimer()
-{
-    if (hookStore().startMessageTimer)
-        hookStore().startMessageTimer();
-    else
-        LinkTimers::StartMessageWatchdog();
-}
-void stopMessageTimer()
-{
-    if (hookStore().stopMessageTimer)
-        hookStore().stopMessageTimer();
-    else
-        LinkTimers::StopMessageWatchdog();
-}
-
 // The "ls <name>" reply of an upload: checked against the entry of its own
 // name, whichever upload that is.
 void checkUpload(const QString& reply)
@@ -136,16 +104,10 @@ void checkUpload(const QString& reply)
         const QString name = p.fileName;
         const qint32 expected = p.length;
         run(40, reply);
-        bool good = true;
-        if (hookStore().checkUploadedFileSize)
-            good = hookStore().checkUploadedFileSize(reply, name, expected);
-        if (!good) {
+        if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
             Module1::QueueMessageBox(QStringLiteral("Error: The message '") + name
                                      + QStringLiteral("' was possibly sent with errors."));
-            if (hookStore().queueDeleteTransceiverFile)
-                hookStore().queueDeleteTransceiverFile(name);
-            else
-                Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+            Module1::QueueDeleteTransceiverFile(name);
         }
         Module1::RemovePendingUpload(name);
         return;
@@ -177,43 +139,11 @@ bool hasHandler(int row)
     return row >= 1 && row <= kRowCount && (rowSlots()[row].primary || rowSlots()[row].alternate);
 }
 
-Hooks& hooks()
-{
-    return hookStore();
-}
-
-void resetHooks()
-{
-    hookStore() = Hooks{};
-}
-
-bool isFormVisible(const QString& form)
-{
-    return hookStore().isVisible && hookStore().isVisible(form);
-}
-
-void showForm(const QString& form)
-{
-    if (hookStore().show)
-        hookStore().show(form);
-}
-
-void hideForm(const QString& form)
-{
-    if (hookStore().hide)
-        hookStore().hide(form);
-}
-
-void hideFormIfVisible(const QString& form)
-{
-    if (isFormVisible(form))
-        hideForm(form);
-}
-
 void Dispatch(const QString& reply)
 {
     CSession* session = Module1::gSession.get();
     const QString waitForm = QStringLiteral("WaitForm");
+    Windows& w = windows();
 
     // 1
     if (beginsWith(reply, QStringLiteral("fx ")))
@@ -221,7 +151,7 @@ void Dispatch(const QString& reply)
     // 2: the transceiver has printed the uploaded text
     if (echoOf(reply, QStringLiteral("print kestprnt.txt -d"))) {
         run(2, reply);
-        hideForm(waitForm);
+        w.hide(waitForm);
     }
     // 3
     if (echoOf(reply, QStringLiteral("st -a"))) {
@@ -250,8 +180,8 @@ void Dispatch(const QString& reply)
     // 10
     if (echoOf(reply, QStringLiteral("st -g"))) {
         run(10, reply);
-        hideForm(waitForm);
-        showForm(QStringLiteral("ENIDForm"));
+        w.hide(waitForm);
+        w.show(QStringLiteral("ENIDForm"));
     }
     // 11
     if (echoOf(reply, QStringLiteral("status -n")))
@@ -268,12 +198,12 @@ void Dispatch(const QString& reply)
     // 14
     if (echoOf(reply, QStringLiteral("ru -g"))) {
         const QString gps = QStringLiteral("GPSStatusForm");
-        if (isFormVisible(gps) && hookStore().setCaption)
-            hookStore().setCaption(gps, QStringLiteral("GPS Status Updating..."));
+        if (w.isVisible(gps))
+            w.setCaption(gps, QStringLiteral("GPS Status Updating..."));
         run(14, reply);
         if (Module1::gShowGpsStatus) {
-            hideFormIfVisible(waitForm);
-            showForm(gps);
+            w.hideIfVisible(waitForm);
+            w.show(gps);
             Module1::gShowGpsStatus = false;
         }
     }
@@ -289,10 +219,8 @@ void Dispatch(const QString& reply)
         run(17, reply);
         if (session->AddDistressAlertToOutbox()) {
             session->setAddDistressAlertToOutbox(false);
-            if (hookStore().addDistressAlert)
-                hookStore().addDistressAlert(session->DistressAlertStatus());
-            if (hookStore().showSentItems)
-                hookStore().showSentItems();
+            sentItems().addDistressAlert(quint8(session->DistressAlertStatus()));
+            linkView().showSentItems();
         }
     }
     // 18
@@ -300,12 +228,11 @@ void Dispatch(const QString& reply)
         run(18, reply);
         if (Module1::gPositionInfoRequested) {
             const QString pos = QStringLiteral("PositionForm");
-            if (!isFormVisible(pos)) {
-                hideFormIfVisible(waitForm);
-                showForm(pos);
+            if (!w.isVisible(pos)) {
+                w.hideIfVisible(waitForm);
+                w.show(pos);
             }
-            if (hookStore().updatePosition)
-                hookStore().updatePosition();
+            w.refresh(pos);
         }
     }
     // 19 .. 26
@@ -328,11 +255,11 @@ void Dispatch(const QString& reply)
     // 27: a position was set
     if (beginsWith(reply, QStringLiteral("se -p "))) {
         run(27, reply);
-        hideFormIfVisible(QStringLiteral("PleaseWait"));
+        w.hideIfVisible(QStringLiteral("PleaseWait"));
     }
     // 28: the handler shows the error box when a line begins with "ERROR"
     if (beginsWith(reply, QStringLiteral("se -g "))) {
-        hideFormIfVisible(waitForm);
+        w.hideIfVisible(waitForm);
         run(28, reply);
     }
     // 29, 30
@@ -348,13 +275,13 @@ void Dispatch(const QString& reply)
     // 32: opens an EGC transfer unless one runs
     if (echoOf(reply, QStringLiteral("ls egc.*")) && !session->ProcessingEgcs()) {
         session->setProcessingEgcs(true);
-        startEgcTimer();
+        LinkTimers::StartEgcWatchdog();
         run(32, reply);
-        if (hookStore().decodeEgcs && hookStore().decodeEgcs(reply)) {
+        if (egcListing().takeListing(reply)) {
             Module1::QueueCommand(QStringLiteral("st -e"), true, false);
         } else {
             session->setProcessingEgcs(false);
-            stopEgcTimer();
+            LinkTimers::StopEgcWatchdog();
         }
     }
     // 33, 34
@@ -367,13 +294,13 @@ void Dispatch(const QString& reply)
         run(35, reply);
         if (!Module1::IsCommandQueued(QStringLiteral("del egc."))) {
             session->setProcessingEgcs(false);
-            stopEgcTimer();
+            LinkTimers::StopEgcWatchdog();
         }
     }
     // 36: opens an inbox transfer unless one runs
     if (echoOf(reply, QStringLiteral("ls in.*")) && !session->ProcessingMsgs()) {
         session->setProcessingMsgs(true);
-        startMessageTimer();
+        LinkTimers::StartMessageWatchdog();
         run(36, reply);
     }
     // 37, 38
@@ -386,7 +313,7 @@ void Dispatch(const QString& reply)
         run(39, reply);
         if (!Module1::IsCommandQueued(QStringLiteral("del in."))) {
             session->setProcessingMsgs(false);
-            stopMessageTimer();
+            LinkTimers::StopMessageWatchdog();
         }
     }
     // 40
@@ -420,8 +347,10 @@ void Dispatch(const QString& reply)
     if (echoOf(reply, QStringLiteral("stat -n")))
         run(48, reply);
     // 49: the transceiver has restarted
-    if (containsText(reply, QStringLiteral("Starting application program.")) && !carriesReceivedText(reply))
+    if (containsText(reply, QStringLiteral("Starting application program.")) && !carriesReceivedText(reply)) {
         run(49, reply);
+        sentItems().markAllMesCleared();
+    }
     // 50, 51
     if (echoOf(reply, QStringLiteral("se -m?")))
         run(50, reply);

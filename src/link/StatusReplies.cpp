@@ -7,7 +7,9 @@
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyText.h"
-#include "link/SessionHooks.h"
+#include "core/Windows.h"
+#include "link/LinkServices.h"
+#include "link/LinkView.h"
 #include "platform/Clock.h"
 
 #include <QLocale>
@@ -71,7 +73,7 @@ const StatusCaption kStatusCaptions[] = {
 
 void setStatusField(const QString& block, CSession& s)
 {
-    using LinkSession::setMobileStatusField;
+    auto setMobileStatusField = [](const QString& caption) { linkView().setMobileStatusField(caption); };
     if (LinkText::contains(block, QStringLiteral("Current protocol   : Free")))
         setMobileStatusField(oceanShortName(s.CurrentOcean()));
     int row = 0;
@@ -83,16 +85,16 @@ void setStatusField(const QString& block, CSession& s)
                     LinkText::contains(block, QStringLiteral("Current protocol   : Sending Distress test"))
                         ? QStringLiteral("Sending Distress test!")
                         : QStringLiteral("Sending Distress!"));
-                LinkSession::setMobileStatusFieldAlarm(true);
+                linkView().setMobileStatusAlarm(true);
             } else {
-                LinkSession::setMobileStatusFieldAlarm(false);
+                linkView().setMobileStatusAlarm(false);
             }
             continue;
         }
         if (row == 9) {
             if (LinkText::contains(block, QStringLiteral("Current protocol   : Link Test"))) {
                 setMobileStatusField(QStringLiteral("Link Test...."));
-                LinkSession::showInfoBanner(ResourceStrings::text(105));
+                linkView().showInfoBanner(ResourceStrings::text(105));
             }
             continue;
         }
@@ -109,10 +111,10 @@ void setPreferredOcean(const QString& block)
                                             {"PreferredIndianMenu", "I"},
                                             {"PreferredNoneMenu", "N"}};
     for (const auto& m : kMenus)
-        LinkSession::setMenuChecked(QLatin1String(m[0]), false);
+        linkView().setMenuChecked(QLatin1String(m[0]), false);
     for (const auto& m : kMenus) {
         if (LinkText::contains(block, QStringLiteral("Preferred ocean :  ") + QLatin1String(m[1])))
-            LinkSession::setMenuChecked(QLatin1String(m[0]), true);
+            linkView().setMenuChecked(QLatin1String(m[0]), true);
     }
 }
 
@@ -132,8 +134,7 @@ bool valueToLineEnd(const QString& block, const QString& label, QString* out)
 
 void setFormCaption(const QString& form, const QString& caption)
 {
-    if (ReplyDispatch::hooks().setCaption)
-        ReplyDispatch::hooks().setCaption(form, caption);
+    windows().setCaption(form, caption);
 }
 
 void appendToStatusWindow(const QString& block, const CSession& s)
@@ -146,15 +147,15 @@ void appendToStatusWindow(const QString& block, const CSession& s)
     setFormCaption(QStringLiteral("TransceiverStatusForm"), caption);
     if (g_statusWindowText.size() > kStatusWindowLimit)
         g_statusWindowText.remove(0, kStatusWindowDrop);
-    LinkSession::setTransceiverStatusOutput(g_statusWindowText);
+    windows().setControlText(QStringLiteral("TransceiverStatusForm"), QStringLiteral("StatusOutput"), g_statusWindowText);
 }
 
 void showStatusWindowWhenAsked()
 {
     if (!Module1::gShowTransceiverStatus)
         return;
-    ReplyDispatch::hideFormIfVisible(QStringLiteral("WaitForm"));
-    ReplyDispatch::showForm(QStringLiteral("TransceiverStatusForm"));
+    windows().hideIfVisible(QStringLiteral("WaitForm"));
+    windows().show(QStringLiteral("TransceiverStatusForm"));
     Module1::gShowTransceiverStatus = false;
 }
 
@@ -240,7 +241,7 @@ void Module1::ParseTransceiverStatus(const QString& reply)
     }
 
     if (LinkText::contains(block, QStringLiteral("Logged in          : yes")))
-        LinkSession::setMobileStatusField(oceanShortName(s.CurrentOcean()));
+        linkView().setMobileStatusField(oceanShortName(s.CurrentOcean()));
 
     const int protocol = find(block, QStringLiteral("Current protocol"));
     const int origin = find(block, QStringLiteral("TDM origin"));
@@ -272,7 +273,7 @@ void Module1::ParseGpsStatusReply(const QString& reply)
     const int t = find(reply, QStringLiteral("Test Summary"));
     const int m = t ? find(reply, QStringLiteral(" mph"), t) : 0;
     const QString text = (t && m) ? mid(reply, t, m + 4 - t) : reply;
-    LinkSession::setGpsStatusOutput(LinkText::withoutStxEtx(text));
+    windows().setControlText(QStringLiteral("GPSStatusForm"), QStringLiteral("statusoutput"), LinkText::withoutStxEtx(text));
 
     // Without the label this reads characters 14 and 15 of the text, which
     // normally are no "OK".
@@ -345,12 +346,12 @@ QString StatusReplies::speedCourseInsertText()
 
 void Module1::InsertPositionText()
 {
-    LinkSession::insertToEditor(StatusReplies::positionInsertText());
+    linkView().insertToEditor(StatusReplies::positionInsertText());
 }
 
 void Module1::InsertSpeedCourseText()
 {
-    LinkSession::insertToEditor(StatusReplies::speedCourseInsertText());
+    linkView().insertToEditor(StatusReplies::speedCourseInsertText());
 }
 
 QString StatusReplies::transceiverStatusText()

@@ -2,7 +2,7 @@
 // The status poll and the parsers of the status replies ("st -w", "ru -g",
 // "se -p", "st -s", "st -v"). Each parser takes the whole reply, from the
 // echoed command line to the prompt, writes the session and reaches windows
-// only through hooks (link/SessionHooks.h, link/ReplyDispatch.h). A reply
+// only through LinkView and Windows (link/LinkView.h, core/Windows.h). A reply
 // that lacks a label, is cut short or holds a value out of range leaves the
 // affected values as they were; nothing here throws.
 #include <QString>

@@ -3,18 +3,14 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "link/LinkView.h"
+#include "link/TerminalView.h"
 #include "platform/Clock.h"
 
 namespace TerminalMode {
 namespace {
 
 constexpr int kEnterKey = 13;
-
-Hooks& hookStore()
-{
-    static Hooks h;
-    return h;
-}
 
 QString& tagStore()
 {
@@ -30,17 +26,6 @@ QString behindFirst(const QString& text, QLatin1String marker)
 }
 
 } // namespace
-
-Hooks& hooks()
-{
-    return hookStore();
-}
-
-void resetHooks()
-{
-    hookStore() = Hooks{};
-    tagStore().clear();
-}
 
 QString LastLine(const QString& windowText)
 {
@@ -115,13 +100,7 @@ void EndTerminalMode()
     if (!Module1::gTerminalModeActive)
         return;
     Module1::gTerminalModeActive = false;
-    if (hookStore().setPollTimerRunning)
-        hookStore().setPollTimerRunning(true);
-}
-
-void installLinkHooks()
-{
-    LinkTimers::hooks().setTerminalWindowTag = [](const QString& tag) { SetWindowTag(tag); };
+    linkView().setPollTimerRunning(true);
 }
 
 } // namespace TerminalMode
@@ -131,10 +110,8 @@ namespace Module1 {
 void EnterTerminalMode()
 {
     gTerminalModeActive = true;
-    if (TerminalMode::hooks().loadWindow)
-        TerminalMode::hooks().loadWindow();
-    if (TerminalMode::hooks().setPollTimerRunning)
-        TerminalMode::hooks().setPollTimerRunning(false);
+    terminalView().load();
+    linkView().setPollTimerRunning(false);
 }
 
 } // namespace Module1

@@ -6,10 +6,10 @@
 // The course of a session:
 //   1. Module1::EnterTerminalMode(): the flag goes up, the window is loaded
 //      hidden with the prompt ": ", the 10 s poll timer stops.
-//   2. The pump finds the queue empty and shows the window (ReplyDispatch's
-//      show("TerminalModeForm")), focusing its text box (LinkPump's
-//      focusTerminal hook). From then on each reply goes to the window
-//      (LinkPump's appendToTerminal hook) instead of the reply dispatch.
+//   2. The pump finds the queue empty and shows the window (Windows'
+//      show("TerminalModeForm")), focusing its text box (TerminalView's
+//      focus). From then on each reply goes to the window (TerminalView's
+//      appendReply) instead of the reply dispatch.
 //   3. Enter on the last line puts that line, prompt stripped, at the end of
 //      the command queue (KeyPress below).
 //   4. Any close of the window (Cancel, Esc, its close box, or the operator
@@ -18,8 +18,6 @@
 //
 // This file is the window-free part; TerminalModeForm (link/ui) is the window.
 #include <QString>
-
-#include <functional>
 
 namespace Module1 {
 // Asks for terminal mode (the "Terminal Mode" menu, or the configuration
@@ -36,18 +34,6 @@ inline const QString kInitialPrompt = QStringLiteral(": ");
 // The tag the 60 s position query leaves on the window: the next reply holding
 // "Test Summary:" is kept out of the window once.
 inline const QString kCheckGpsTag = QStringLiteral("CheckGPS");
-
-// What terminal mode reaches outside the link. Unplugged hooks do nothing.
-struct Hooks {
-    // The main window's 10 s timer (MainForm.Timer2): stopped while terminal
-    // mode is active, started again when the window closes.
-    std::function<void(bool running)> setPollTimerRunning;
-    // Loads the terminal window without showing it and puts kInitialPrompt in
-    // its text box, caret at the end (TerminalModeForm plugs it).
-    std::function<void()> loadWindow;
-};
-Hooks& hooks();
-void resetHooks();
 
 // The last line of the window text: the part after its last line break, with
 // no CR or LF.
@@ -67,7 +53,7 @@ QString StripPrompt(const QString& line);
 // when a line was queued. The key itself is left to the text box.
 bool KeyPress(int key, const QString& windowText);
 
-// The window's tag (LinkTimers' setTerminalWindowTag lands here).
+// The window's tag (the 60 s position query sets kCheckGpsTag).
 QString WindowTag();
 void SetWindowTag(const QString& tag);
 // Whether a reply the pump hands to the window is shown: a "Test Summary:"
@@ -81,8 +67,5 @@ QString WithReply(const QString& windowText, const QString& reply);
 // forgotten and the poll timer starts again. Safe to call more than once; only
 // a call while terminal mode is active restarts the timer.
 void EndTerminalMode();
-
-// Plugs LinkTimers' setTerminalWindowTag into SetWindowTag.
-void installLinkHooks();
 
 } // namespace TerminalMode

@@ -2,7 +2,9 @@
 
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
-#include "link/SessionHooks.h"
+#include "core/Windows.h"
+#include "link/LinkServices.h"
+#include "link/LinkView.h"
 
 bool cmdStatus::gPcAdvicePending = false;
 
@@ -100,8 +102,8 @@ TransceiverIdentity::DistressMenus TransceiverIdentity::distressMenuDecision(con
 void Module1::UpdateDistressMenuVisibility()
 {
     const TransceiverIdentity::DistressMenus m = TransceiverIdentity::distressMenuDecision(*gSession);
-    LinkSession::setMenuVisible(QStringLiteral("DistressMenu"), m.distressMenu);
-    LinkSession::setMenuVisible(QStringLiteral("LMAlertSetting"), m.lmAlertSetting);
+    linkView().setMenuVisible(QStringLiteral("DistressMenu"), m.distressMenu);
+    linkView().setMenuVisible(QStringLiteral("LMAlertSetting"), m.lmAlertSetting);
 }
 
 QString TransceiverIdentity::pcAdviceText()
@@ -117,7 +119,7 @@ void cmdStatus::HandleReply(const QString& reply)
 {
     Module1::IdentifyMobileType(reply);
     Module1::UpdateDistressMenuVisibility();
-    LinkSession::updateSystemInfo();
+    windows().refresh(QStringLiteral("SystemInfoForm"));
     const qint32 solas = Module1::gSession->SolasType();
     if ((solas == 2 || solas == 3) && gPcAdvicePending) {
         Module1::QueueMessageBox(TransceiverIdentity::pcAdviceText(), QStringLiteral("Info"), 0);

@@ -6,7 +6,9 @@
 #include "core/UsefullRoutines_Les.h"
 #include "link/LinkState.h"
 #include "messaging/AddressBook_Recipients.h"
-#include "messaging/MessagingHooks.h"
+#include "core/FileHandling_DataFolders.h"
+#include "messaging/OutBoxHandlers.h"
+#include "messaging/cOutBox.h"
 #include "messaging/OutFileNames.h"
 #include "messaging/PipelineLookups.h"
 #include "messaging/TransmissionText.h"
@@ -241,7 +243,7 @@ bool CTransmission::FormatMessage(quint8 type, quint8 format)
 bool CTransmission::writeOutFile(const QString& name, const QString& text)
 {
     m_saved = false;
-    const QString folder = MessagingHooks::sentItemsDir();
+    const QString folder = Module1::gSentItemsDir;
     // Only a plain name inside a named folder: never the root, never a path.
     if (folder.trimmed().isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/'))
         || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
@@ -329,8 +331,8 @@ bool CTransmission::SendMessage()
 bool CTransmission::WriteOutLog(quint8 destination, quint8 format, const QString& toAlias, const QString& ccAlias,
                                 const QString& bccAlias)
 {
-    const auto& append = MessagingHooks::hooks().appendToOutBox;
-    if (append && !append(*this, destination, format, toAlias, ccAlias, bccAlias))
+    if (!Module1::gOutBox->AppendMessageLine(
+            OutBoxHandlers::messageEntry(*this, destination, format, toAlias, ccAlias, bccAlias)))
         return false;
     Status += 64;
     return true;

@@ -7,7 +7,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "messaging/AddressBook_Recipients.h"
-#include "messaging/MessagingHooks.h"
+#include "core/FileHandling_DataFolders.h"
 #include "messaging/OutFileNames.h"
 #include "messaging/PipelineLookups.h"
 #include "messaging/TransmissionText.h"
@@ -51,7 +51,7 @@ qint16 CTransmission::sendToAddress(const QString& address, quint8 type, quint8 
     if (LESUsed.isEmpty())
         return type == 0 ? TransmissionNoProviderLes : TransmissionNoLes;
 
-    OutFileName = OutFileNames::NewOutFileName(MessagingHooks::sentItemsDir());
+    OutFileName = OutFileNames::NewOutFileName(Module1::gSentItemsDir);
     if (OutFileName.isEmpty())
         return TransmissionTransferFailed;
     Message.setSubject(subject);

@@ -1,17 +1,8 @@
 #include "messaging/OutBoxHandlers.h"
 
-#include "link/CInfo.h"
-#include "link/ReplyDispatch.h"
 #include "messaging/CTransmission.h"
-#include "messaging/MessagingHooks.h"
-#include "messaging/cOutBox.h"
 
 namespace OutBoxHandlers {
-
-namespace {
-// The dispatch row of a reply that tells of a transceiver restart.
-constexpr int kRestartRow = 49;
-} // namespace
 
 OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destination, quint8 format,
                                        const QString& toAlias, const QString& ccAlias, const QString& bccAlias)
@@ -36,50 +27,6 @@ OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destinatio
     e.bccAlias = bccAlias;
     e.subject = t.Message.Subject();
     return e;
-}
-
-void registerHandlers()
-{
-    // Everything below runs inside the link's reply handling: the index's own
-    // failure reports wait in the deferred queue.
-    NoticeHooks::Hooks& n = NoticeHooks::hooks();
-    n.updateOutBox = [](const QString& les, const QString& reference, const QString& status,
-                        const QString& newReference, const QString& newStatus, bool updateAll) {
-        OutBox::DeferredReports deferred;
-        return Module1::gOutBox->UpdateOutBox(les, reference, status, newReference, newStatus, updateAll);
-    };
-    n.addDistressAlert = [](quint8 status) {
-        OutBox::DeferredReports deferred;
-        Module1::gOutBox->AddDistressAlert(status);
-    };
-    n.getIndexValue = [](int referenceField, const QString& referenceValue, int wantedField) {
-        QString value = QStringLiteral("not found");
-        if (referenceField < 0 || referenceField > 255 || wantedField < 0 || wantedField > 255)
-            return value;
-        OutBox::DeferredReports deferred;
-        Module1::gOutBox->GetIndexValue(quint8(referenceField), referenceValue, quint8(wantedField), value);
-        return value;
-    };
-
-    ReplyDispatch::setHandler(kRestartRow, [](const QString&) {
-        OutBox::DeferredReports deferred;
-        Module1::MarkOutboxMesCleared();
-    });
-    ReplyDispatch::hooks().addDistressAlert = [](int status) {
-        OutBox::DeferredReports deferred;
-        Module1::gOutBox->AddDistressAlert(quint8(status));
-    };
-
-    MessagingHooks::Hooks& m = MessagingHooks::hooks();
-    m.appendToOutBox = [](const CTransmission& t, quint8 destination, quint8 format, const QString& toAlias,
-                          const QString& ccAlias, const QString& bccAlias) {
-        return Module1::gOutBox->AppendMessageLine(messageEntry(t, destination, format, toAlias, ccAlias, bccAlias));
-    };
-    m.updateOutBoxFile = [](const QString& fileName, const QString& newReference, const QString& newStatus,
-                            bool updateAll) {
-        OutBox::DeferredReports deferred;
-        return Module1::gOutBox->UpdateOutBoxFile(fileName, newReference, newStatus, updateAll);
-    };
 }
 
 } // namespace OutBoxHandlers

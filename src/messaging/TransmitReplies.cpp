@@ -4,7 +4,8 @@
 #include "core/MessageQueue.h"
 #include "link/LinkState.h"
 #include "link/ReplyText.h"
-#include "messaging/MessagingHooks.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -23,8 +24,7 @@ QString echoedFileName(const QStringList& words)
 
 void updateEntry(const QString& fileName, const QString& reference)
 {
-    if (MessagingHooks::hooks().updateOutBoxFile)
-        MessagingHooks::hooks().updateOutBoxFile(fileName, reference, QStringLiteral("Failed"), true);
+    sentItems().transmissionFailed(fileName, reference);
 }
 
 } // namespace
@@ -90,16 +90,6 @@ bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32
     return LinkText::leadingNumber(reply.mid(at + 16, 8)) == size;
 }
 
-void QueueDeleteTransceiverFile(const QString& fileName)
-{
-    // The name goes on a command line: one plain name, nothing that starts an
-    // option or another line and no wildcard that would take other files along.
-    static const QRegularExpression oneWord(QStringLiteral("^[A-Za-z0-9._]+$"));
-    if (!oneWord.match(fileName).hasMatch())
-        return;
-    QueueCommand(QStringLiteral("del ") + fileName, true, false);
-}
-
 void HandleTransmitError(const QString& reply)
 {
     const QStringList words = reply.split(QLatin1Char(' '));
@@ -108,8 +98,7 @@ void HandleTransmitError(const QString& reply)
         updateEntry(echoedFileName(words), QStringLiteral("TX-Error"));
         QueueMessageBox(TransmitReplies::transmitErrorText(e), Definitions::gProductName, 16);
     }
-    if (MessagingHooks::hooks().showComposer)
-        MessagingHooks::hooks().showComposer();
+    linkView().showComposer();
 }
 
 void HandleTransmitEgcOnlyError(const QString& reply)

@@ -13,9 +13,6 @@ namespace Module1 {
 // case), then 16 characters after the name's first one an 8-character size
 // field. A name not found after the echo gives false.
 bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32 size);
-// Queues "del <name>" (duplicates allowed, at the end). A name that is not a
-// single word is not queued.
-void QueueDeleteTransceiverFile(const QString& fileName);
 // A reply to "tx" that holds "ERROR": the sent-items entry of the file named
 // in the echo becomes "Failed" with the reference "TX-Error", the operator is
 // told the error number and text, and the main window shows the composer.

@@ -5,12 +5,11 @@
 #include "core/ErrorHandling.h"
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
-#include "link/LinkPort.h"
 #include "messaging/DatedFiles.h"
-#include "messaging/MessagingHooks.h"
+#include "core/FileHandling_DataFolders.h"
+#include "link/LinkView.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/SerialDevice.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
@@ -18,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Module1 {
@@ -27,18 +27,18 @@ SharedObject<cOutBox> gOutBox;
 namespace OutBox {
 
 namespace {
-Hooks g_hooks;
 int g_deferredDepth = 0;
+IndexAccess g_access;
 } // namespace
 
-Hooks& hooks()
+IndexAccess indexAccess()
 {
-    return g_hooks;
+    return g_access;
 }
 
-void resetHooks()
+void resetIndexAccess()
 {
-    g_hooks = Hooks();
+    g_access = IndexAccess();
 }
 
 DeferredReports::DeferredReports()
@@ -59,13 +59,12 @@ const QString kNotFound = QStringLiteral("not found");
 
 QString folder()
 {
-    return MessagingHooks::sentItemsDir();
+    return Module1::gSentItemsDir;
 }
 
 void refreshGrid()
 {
-    if (g_hooks.loadSentItemsGrid)
-        g_hooks.loadSentItemsGrid();
+    linkView().reloadSentItems();
 }
 
 void reportFileError(const QString& procedure, int number, const QString& path)
@@ -126,6 +125,7 @@ IndexRead readIndex(const QString& dir)
         return r;
     }
     r.bytes = f.readAll();
+    ++g_access.reads;
     if (f.error() != QFileDevice::NoError)
         r.error = ErrorHandling::fileErrorNumber(f);
     return r;
@@ -169,18 +169,29 @@ void splitFields(QByteArrayView line, Fields& out)
 
 // A criterion text as the bytes the file would hold; `exact` is false when the
 // text has a character the file cannot hold, so nothing can equal it.
+// Transceiver file names ("OUT.123") compare without regard to letter case:
+// the transceiver writes them in either.
+enum class LetterCase { Counts, Ignored };
+
 struct Criterion {
     QByteArray bytes;
     bool exact = true;
-    explicit Criterion(const QString& text)
+    LetterCase letterCase = LetterCase::Counts;
+    explicit Criterion(const QString& text, LetterCase c = LetterCase::Counts)
         : bytes(platform::toWindows1252(text))
         , exact(platform::fromWindows1252(bytes) == text)
+        , letterCase(c)
     {
     }
     bool equals(QByteArrayView field) const
     {
-        return exact && field.size() == bytes.size()
-            && (bytes.isEmpty() || std::memcmp(field.data(), bytes.constData(), std::size_t(bytes.size())) == 0);
+        if (!exact || field.size() != bytes.size())
+            return false;
+        if (bytes.isEmpty())
+            return true;
+        if (letterCase == LetterCase::Ignored)
+            return QByteArrayView(bytes).compare(field, Qt::CaseInsensitive) == 0;
+        return std::memcmp(field.data(), bytes.constData(), std::size_t(bytes.size())) == 0;
     }
 };
 
@@ -223,38 +234,30 @@ double lesValue(QByteArrayView text)
     return negative ? -value : value;
 }
 
-// One rewrite pass: `matches` decides for each examined line of at least 10
-// fields; a matching line gets the new reference (when not empty) and status.
+// One change of the index: `matches` decides for each examined line of at
+// least 10 fields; a matching line gets the new reference (when not empty)
+// and status.
+using Matcher = std::function<bool(const Fields&)>;
 struct Change {
     QString newReference;
     QString newStatus;
     bool updateAll = true;
+    Matcher matches;
 };
 
-template <class Match>
-int rewriteIndex(const QString& procedure, const Change& change, Match&& matches)
+// The index with `change` applied to the bytes read; `count` lines matched.
+QByteArray applied(const QByteArray& bytes, const Change& change, int& count)
 {
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return 0;
-    const IndexRead in = readIndex(dir);
-    if (in.missing)
-        return 0;
-    if (in.error != 0) {
-        reportFileError(procedure, in.error, in.path);
-        return 0;
-    }
     const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
     const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
-
     QByteArray out;
-    out.reserve(in.bytes.size() + 64);
-    int count = 0;
+    out.reserve(bytes.size() + 64);
+    count = 0;
     Fields fields;
-    forEachLine(in.bytes, [&](QByteArrayView line) {
+    forEachLine(bytes, [&](QByteArrayView line) {
         if (change.updateAll || count == 0) {
             splitFields(line, fields);
-            if (fields.size() >= 10 && matches(fields)) {
+            if (fields.size() >= 10 && change.matches(fields)) {
                 ++count;
                 if (!change.newReference.isEmpty())
                     fields[OutBoxLines::ReferenceField] = QByteArrayView(newReference);
@@ -272,12 +275,66 @@ int rewriteIndex(const QString& procedure, const Change& change, Match&& matches
         out += "\r\n";
         return true;
     });
+    return out;
+}
+
+// Blanks (only) removed at both ends.
+QByteArrayView trimBlanks(QByteArrayView v)
+{
+    while (!v.isEmpty() && v.front() == ' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == ' ')
+        v.chop(1);
+    return v;
+}
+
+// Field `wanted` (blanks removed) of the first entry of at least 8 fields
+// whose field `keyField`, blanks removed, equals `key`; "not found" without one.
+QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int wanted)
+{
+    QString value = kNotFound;
+    Fields fields;
+    forEachLine(bytes, [&](QByteArrayView line) {
+        splitFields(line, fields);
+        if (fields.size() < 8 || std::size_t(keyField) >= fields.size()
+            || !key.equals(trimBlanks(fields[std::size_t(keyField)])))
+            return true;
+        if (std::size_t(wanted) < fields.size())
+            value = platform::fromWindows1252(trimBlanks(fields[std::size_t(wanted)]).toByteArray());
+        return false;
+    });
+    return value;
+}
+
+// Reads the index once and applies the first of the changes that `plan`
+// gives (from what was read) that matches any entry; the index is rewritten
+// at most once. Returns the number of entries that change matched.
+int rewriteIndex(const QString& procedure, const std::function<QList<Change>(const QByteArray&)>& plan)
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return 0;
+    const IndexRead in = readIndex(dir);
+    if (in.missing)
+        return 0;
+    if (in.error != 0) {
+        reportFileError(procedure, in.error, in.path);
+        return 0;
+    }
+    int count = 0;
+    QByteArray out;
+    for (const Change& change : plan(in.bytes)) {
+        out = applied(in.bytes, change, count);
+        if (count > 0)
+            break;
+    }
     if (count == 0)
         return 0;
     // A change that leaves every byte as it was (counting, or a status set
     // again) needs no rewrite.
     if (out != in.bytes) {
         const QString side = platform::dataFile(dir, kSideCopyName);
+        ++g_access.rewrites;
         if (!platform::replaceFileAtomically(in.path, out, side)) {
             // A full disk, else the side copy could not be written or renamed
             // (no access, a folder in its place).
@@ -290,6 +347,32 @@ int rewriteIndex(const QString& procedure, const Change& change, Match&& matches
         refreshGrid();
     }
     return count;
+}
+
+int rewriteIndex(const QString& procedure, const Change& change)
+{
+    return rewriteIndex(procedure, [&](const QByteArray&) { return QList<Change> {change}; });
+}
+
+// Entries by LES (any when `lesNo` is empty), reference and status (any when
+// `status` is empty).
+Matcher entryMatcher(const QString& lesNo, const QString& reference, const QString& status,
+                     LetterCase referenceCase = LetterCase::Counts)
+{
+    const bool anyLes = lesNo.isEmpty();
+    const double les = anyLes ? 0 : lesValue(QByteArrayView(platform::toWindows1252(lesNo)));
+    const bool anyStatus = status.isEmpty();
+    return [anyLes, les, anyStatus, ref = Criterion(reference, referenceCase), st = Criterion(status)](const Fields& f) {
+        return (anyLes || lesValue(f[OutBoxLines::LesField]) == les) && ref.equals(f[OutBoxLines::ReferenceField])
+            && (anyStatus || st.equals(f[OutBoxLines::StatusField]));
+    };
+}
+
+// The oldest entry not handed to the transceiver yet.
+Change oldestUnsent(const QString& les, const QString& newReference, const QString& newStatus)
+{
+    return Change {newReference, newStatus, false,
+                   entryMatcher(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
 }
 
 } // namespace
@@ -313,25 +396,17 @@ using namespace OutBox;
 int cOutBox::UpdateOutBox(const QString& strLesNo, const QString& strRefNo, const QString& strStatus,
                           const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll)
 {
-    const bool anyLes = strLesNo.isEmpty();
-    const double les = anyLes ? 0 : lesValue(QByteArrayView(platform::toWindows1252(strLesNo)));
-    const Criterion reference(strRefNo);
-    const Criterion status(strStatus);
-    const bool anyStatus = strStatus.isEmpty();
-    return rewriteIndex(QStringLiteral("UpdateOutBox"), Change{strNewRefNo, strNewStatus, bUpdateAll},
-                        [&](const Fields& f) {
-                            return (anyLes || lesValue(f[OutBoxLines::LesField]) == les)
-                                && reference.equals(f[OutBoxLines::ReferenceField])
-                                && (anyStatus || status.equals(f[OutBoxLines::StatusField]));
-                        });
+    return rewriteIndex(QStringLiteral("UpdateOutBox"),
+                        Change {strNewRefNo, strNewStatus, bUpdateAll, entryMatcher(strLesNo, strRefNo, strStatus)});
 }
 
 int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
                               bool bUpdateAll)
 {
     const Criterion file(strFileName);
-    return rewriteIndex(QStringLiteral("UpdateOutBoxFile"), Change{strNewRefNo, strNewStatus, bUpdateAll},
-                        [&](const Fields& f) { return file.equals(f[OutBoxLines::FileNameField]); });
+    return rewriteIndex(QStringLiteral("UpdateOutBoxFile"),
+                        Change {strNewRefNo, strNewStatus, bUpdateAll,
+                                [file](const Fields& f) { return file.equals(f[OutBoxLines::FileNameField]); }});
 }
 
 int cOutBox::MarkMesCleared()
@@ -340,11 +415,11 @@ int cOutBox::MarkMesCleared()
     const Criterion sending(QStringLiteral("Sending"));
     const Criterion confReq(QStringLiteral("ConfReq"));
     // One pass does what three passes by status would: a line has one status.
-    return rewriteIndex(QStringLiteral("MarkOutboxMesCleared"), Change{QString(), QStringLiteral("MES Cleared"), true},
-                        [&](const Fields& f) {
-                            const QByteArrayView s = f[OutBoxLines::StatusField];
-                            return initiated.equals(s) || sending.equals(s) || confReq.equals(s);
-                        });
+    return rewriteIndex(QStringLiteral("MarkOutboxMesCleared"),
+                        Change {QString(), QStringLiteral("MES Cleared"), true, [=](const Fields& f) {
+                                    const QByteArrayView s = f[OutBoxLines::StatusField];
+                                    return initiated.equals(s) || sending.equals(s) || confReq.equals(s);
+                                }});
 }
 
 int cOutBox::CountUnsentEntries()
@@ -406,8 +481,8 @@ qint16 cOutBox::AddDistressAlert(quint8 Status)
     if (!SaveMessage(QStringLiteral("Distress Alert"), name))
         return 0;
     const bool appended = AppendDistressAlertIdx(name, les, now, Status);
-    if (OutBox::hooks().isSentItemsViewShown && OutBox::hooks().isSentItemsViewShown() && OutBox::hooks().showSentItems)
-        OutBox::hooks().showSentItems();
+    if (linkView().sentItemsShown())
+        linkView().showSentItems();
     return appended ? -1 : 0;
 }
 
@@ -434,18 +509,6 @@ bool cOutBox::AppendMessageLine(const OutBoxLines::MessageEntry& entry)
     return true;
 }
 
-namespace {
-// Blanks (only) removed at both ends.
-QByteArrayView trimBlanks(QByteArrayView v)
-{
-    while (!v.isEmpty() && v.front() == ' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == ' ')
-        v.chop(1);
-    return v;
-}
-} // namespace
-
 quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Index, QString& strData)
 {
     const QString dir = folder();
@@ -454,18 +517,60 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
     // A missing or unreadable index has no entry to give; the caller's next
     // change of the index reports an unreadable one.
     const IndexRead in = readIndex(dir);
-    strData = kNotFound;
-    const Criterion key(RefNo);
-    Fields fields;
-    forEachLine(in.bytes, [&](QByteArrayView line) {
-        splitFields(line, fields);
-        if (fields.size() < 8 || RefIndex >= fields.size() || !key.equals(trimBlanks(fields[RefIndex])))
-            return true;
-        if (Index < fields.size())
-            strData = platform::fromWindows1252(trimBlanks(fields[Index]).toByteArray());
-        return false;
-    });
+    strData = lookUp(in.bytes, RefIndex, Criterion(RefNo), Index);
     return 0;
+}
+
+int cOutBox::DistressAlertResult(bool acknowledged)
+{
+    const Matcher alertSending = entryMatcher(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
+    return rewriteIndex(QStringLiteral("UpdateOutBox"),
+                        acknowledged ? Change {QString(), QStringLiteral("Conf.Ok"), true, alertSending}
+                                     : Change {QString(), QStringLiteral("Failed"), false, alertSending});
+}
+
+int cOutBox::TransferFailed(const QString& transceiverFile)
+{
+    const QString failed = QStringLiteral("Failed");
+    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+        return QList<Change> {
+            {transceiverFile, failed, true,
+             entryMatcher(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
+            oldestUnsent(QString(), transceiverFile, failed)};
+    });
+}
+
+int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
+{
+    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+        // A delivery confirmation asked for when the message was sent (field 9
+        // of the entry the transceiver names) waits for one.
+        const bool confirmationAsked =
+            lookUp(index, OutBoxLines::ReferenceField, Criterion(transceiverFile, LetterCase::Ignored),
+                   OutBoxLines::ConfirmationField)
+            == QLatin1String("1");
+        const QString status = confirmationAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
+        return QList<Change> {
+            {reference, status, true,
+             entryMatcher(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
+            oldestUnsent(QString(), reference, status)};
+    });
+}
+
+int cOutBox::HandedOver(const QString& transceiverFile)
+{
+    return rewriteIndex(QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
+}
+
+int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
+                       const QString& status)
+{
+    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+        return QList<Change> {{reference, status, true, entryMatcher(les, reference, QString())},
+                              {reference, status, true,
+                               entryMatcher(les, transceiverFile, QString(), LetterCase::Ignored)},
+                              oldestUnsent(les, reference, status)};
+    });
 }
 
 namespace Module1 {
@@ -475,14 +580,9 @@ void MarkOutboxMesCleared()
     gOutBox->MarkMesCleared();
 }
 
-void MarkOutboxPcCleared()
+int MarkOutboxPcCleared()
 {
-    // Marking reports how many it changed; with none, the index is not touched.
-    if (gOutBox->MarkUnsentEntriesPcCleared() == 0)
-        return;
-    platform::SerialDevice& port = LinkPort::device();
-    if (port.isOpen())
-        port.close();
+    return gOutBox->MarkUnsentEntriesPcCleared();
 }
 
 } // namespace Module1

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 
 class cOutBox {
 public:
@@ -52,6 +51,15 @@ public:
     // Returns 0.
     quint8 GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Index, QString& strData);
 
+    // What the transceiver's notices tell, each one read of the index and at
+    // most one rewrite (see SentItems in link/SentItems.h for what each
+    // means). Each returns the number of entries changed.
+    int DistressAlertResult(bool acknowledged);
+    int TransferFailed(const QString& transceiverFile);
+    int Delivered(const QString& transceiverFile, const QString& reference);
+    int HandedOver(const QString& transceiverFile);
+    int Confirmed(const QString& les, const QString& reference, const QString& transceiverFile, const QString& status);
+
     // Appends the "Initiated" line of a transmission and refreshes the
     // sent-items grid. False when the folder is not set or the append failed.
     bool AppendMessageLine(const OutBoxLines::MessageEntry& entry);
@@ -69,10 +77,10 @@ extern SharedObject<cOutBox> gOutBox;
 
 // Called when a reply tells that the transceiver restarted.
 void MarkOutboxMesCleared();
-// Called once at start-up after the serial port was opened: entries that an
-// earlier run left "Initiated" with "<None>" become "PC Cleared", and when
-// there were any the port is closed, to be opened again by the link's timer.
-void MarkOutboxPcCleared();
+// Called once at start-up: entries that an earlier run left "Initiated" with
+// "<None>" become "PC Cleared". Returns how many; start-up decides what that
+// means for the serial port.
+int MarkOutboxPcCleared();
 } // namespace Module1
 
 namespace OutBox {
@@ -93,16 +101,13 @@ public:
     DeferredReports& operator=(const DeferredReports&) = delete;
 };
 
-// What the index reaches outside itself. Every hook may stay empty.
-struct Hooks {
-    // Module1.LoadSentItemsGrid: reloads the sent-items grid after a change.
-    std::function<void()> loadSentItemsGrid;
-    // The main window shows the sent-items view.
-    std::function<bool()> isSentItemsViewShown;
-    // Rebuilds the sent-items view (MainForm.OutboxButton_Click).
-    std::function<void()> showSentItems;
+// How often the index was read and rewritten since the last reset (the
+// measure of what one notice costs).
+struct IndexAccess {
+    int reads = 0;
+    int rewrites = 0;
 };
-Hooks& hooks();
-void resetHooks();
+IndexAccess indexAccess();
+void resetIndexAccess();
 
 } // namespace OutBox

@@ -1,5 +1,7 @@
 #include "shell/ConfigLock.h"
 
+#include "core/Windows.h"
+
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
@@ -57,17 +59,6 @@ void resetActions()
     table().fill(Action {});
 }
 
-Hooks& hooks()
-{
-    static Hooks h;
-    return h;
-}
-
-void resetHooks()
-{
-    hooks() = Hooks {};
-}
-
 QString StoredConfigPassword()
 {
     return UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Config"),
@@ -83,7 +74,9 @@ bool Guard(ConfigPasswordActionCode code)
 {
     if (IsConfigPasswordStored()) {
         Module1::gConfigPasswordAction = code;
-        run(hooks().showVerifyDialog);
+        // Shown again while open, it starts empty again.
+        windows().setControlText(kVerifyDialog, QStringLiteral("Password"), QString());
+        windows().show(kVerifyDialog);
         return true;
     }
     RunDirectAction(code);

@@ -5,8 +5,9 @@
 //
 // The actions themselves belong to the subsystems that own the dialogs and
 // requests; each plugs its own into the table below. An action not plugged
-// in yet does nothing. The password dialog plugs itself into
-// hooks().showVerifyDialog and calls RunAcceptedAction() on a match.
+// in yet does nothing. The password dialog registers itself as the window
+// kVerifyDialog (its text box "Password") and calls RunAcceptedAction() on a
+// match.
 #include <QString>
 #include <QtGlobal>
 
@@ -56,13 +57,8 @@ void setAction(int code, const std::function<void()>& both);
 // Empties the whole table (tests).
 void resetActions();
 
-struct Hooks {
-    // Empties the password box of VerifyConfigPasswordForm and shows the
-    // dialog without waiting for it; shown again, it starts empty again.
-    std::function<void()> showVerifyDialog;
-};
-Hooks& hooks();
-void resetHooks();
+// The password dialog's window name.
+inline const QString kVerifyDialog = QStringLiteral("VerifyConfigPasswordForm");
 
 // The stored (encoded) configuration password: registry section "Config",
 // key "Config Password", "" when none.

@@ -1,15 +1,15 @@
 #include "core/ui/BusyBoxes.h"
 
+#include "core/ShellView.h"
+
 #include "core/ui/PleaseWait.h"
 #include "core/ui/WaitForm.h"
 
 namespace BusyBoxes {
 
-std::function<bool()> mesConnected;
-
 bool isMesConnected()
 {
-    return mesConnected && mesConnected();
+    return Seam<ShellView>::get().transceiverConnected();
 }
 
 quint8 progressTick(quint8 step)

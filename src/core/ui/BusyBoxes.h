@@ -3,14 +3,10 @@
 // core, and the step the main window's 100 ms progress timer runs for them.
 #include <QtGlobal>
 
-#include <functional>
-
 namespace BusyBoxes {
 
-// Whether the transceiver is connected (the session's MesConnected). The
-// session lives above core, so the shell installs this; while it is unset the
-// boxes count the transceiver as not connected, as a fresh session does.
-extern std::function<bool()> mesConnected;
+// Whether the transceiver is connected (ShellView's answer; while no view is
+// installed the boxes count it as not connected, as a fresh session does).
 bool isMesConnected();
 
 // One tick of the busy boxes' bars: a step of 0 or above 10 starts again at 1;

@@ -1,5 +1,7 @@
 #include "core/ui/PleaseWait.h"
 
+#include "core/ShellView.h"
+
 #include "core/ui/BusyBoxes.h"
 
 #include <QCloseEvent>
@@ -15,7 +17,6 @@ namespace {
 QPointer<PleaseWait> g_form;
 }
 
-std::function<void()> PleaseWait::onClosedByHand;
 
 PleaseWait* PleaseWait::form()
 {
@@ -94,8 +95,9 @@ void PleaseWait::Check_MES_Timer_Timer()
 
 void PleaseWait::closeEvent(QCloseEvent* event)
 {
-    if (onClosedByHand)
-        onClosedByHand();
+    // Closing the box while the program waits for transfers before it exits
+    // cancels the exit (ShellView knows the flag; it lives above core).
+    Seam<ShellView>::get().workingBoxClosedByHand();
     QWidget::closeEvent(event);
     // Closing unloads the box, so the next use starts from its own caption and
     // text rather than the shutdown's "Closing Kestrova...".

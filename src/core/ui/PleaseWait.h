@@ -17,14 +17,8 @@ public:
     // text of Label1 and show() it; code takes it away with hide() or unload().
     static PleaseWait* form();
     static bool isLoaded();
-    // Unloads the box (shutdown). Not a close by hand: onClosedByHand stays quiet.
+    // Unloads the box (shutdown). Not a close by hand: ShellView is not told.
     static void unload();
-
-    // Runs when the operator closes the box. The shell connects it to clearing
-    // Module1::gClosingDown, so closing the box while the program waits for
-    // transfers before exit cancels the exit. The command queue that owns the
-    // flag sits above core, hence the hook.
-    static std::function<void()> onClosedByHand;
 
     explicit PleaseWait(QWidget* parent = nullptr);
     ~PleaseWait() override;

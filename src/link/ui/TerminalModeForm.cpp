@@ -1,8 +1,7 @@
 #include "link/ui/TerminalModeForm.h"
 
-#include "link/LinkPump.h"
-#include "link/LinkTimers.h"
 #include "link/TerminalMode.h"
+#include "link/TerminalView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -69,28 +69,46 @@ TerminalModeForm* TerminalModeForm::window(bool load)
     return loaded();
 }
 
-void TerminalModeForm::installHooks(QWidget* ownerWindow)
-{
-    owner() = ownerWindow;
-    TerminalMode::hooks().loadWindow = [] { window(true)->ResetText(); };
-    LinkPump::Hooks& pump = LinkPump::hooks();
-    pump.appendToTerminal = [](const QString& text) {
-        if (TerminalModeForm* form = window(false))
+namespace {
+
+// The window's side of terminal mode, in force from installView to removeView.
+class TerminalWindowView : public TerminalView {
+public:
+    void load() override { TerminalModeForm::window(true)->ResetText(); }
+    void appendReply(const QString& text) override
+    {
+        if (TerminalModeForm* form = TerminalModeForm::window(false))
             form->AppendReply(text);
-    };
-    pump.focusTerminal = [] {
-        if (TerminalModeForm* form = window(false))
+    }
+    void focus() override
+    {
+        if (TerminalModeForm* form = TerminalModeForm::window(false))
             form->FocusTextBox();
-    };
-    TerminalMode::installLinkHooks();
+    }
+};
+
+struct InstalledView {
+    TerminalWindowView view;
+    Seam<TerminalView>::Installation installation {view};
+};
+
+std::unique_ptr<InstalledView>& installedView()
+{
+    static std::unique_ptr<InstalledView> installed;
+    return installed;
 }
 
-void TerminalModeForm::removeHooks()
+} // namespace
+
+void TerminalModeForm::installView(QWidget* ownerWindow)
 {
-    TerminalMode::hooks().loadWindow = nullptr;
-    LinkPump::hooks().appendToTerminal = nullptr;
-    LinkPump::hooks().focusTerminal = nullptr;
-    LinkTimers::hooks().setTerminalWindowTag = nullptr;
+    installedView() = std::make_unique<InstalledView>();
+    owner() = ownerWindow;
+}
+
+void TerminalModeForm::removeView()
+{
+    installedView().reset();
     owner() = nullptr;
 }
 

@@ -9,8 +9,9 @@
 //   MainForm::registerWindow("TerminalModeForm", &TerminalModeForm::window)
 //     (the pump and the reply dispatch show it, hide it and ask whether it is
 //     visible by that name);
-//   TerminalModeForm::installHooks(mainWindow) once, removeHooks() at unload;
-//   TerminalMode::hooks().setPollTimerRunning, which stops and starts Timer2.
+//   TerminalModeForm::installView(mainWindow) once, removeView() at unload
+//     (the window's side of TerminalView);
+//   LinkView::setPollTimerRunning, which stops and starts Timer2.
 #include <QDialog>
 
 class QLabel;
@@ -23,11 +24,11 @@ public:
     // The window while it is loaded; with `load`, loaded hidden first when it
     // is not. A closed window is unloaded: the next load makes a new one.
     static TerminalModeForm* window(bool load);
-    // Plugs the link's terminal hooks (the pump's appendToTerminal and
-    // focusTerminal, TerminalMode's loadWindow, LinkTimers' window tag). The
-    // window is centred on `owner`.
-    static void installHooks(QWidget* owner);
-    static void removeHooks();
+    // Installs the window as the link's TerminalView (loading it, showing
+    // replies, focusing its text box). The window is centred on `owner`.
+    // Installing twice without removeView() in between throws.
+    static void installView(QWidget* owner);
+    static void removeView();
 
     explicit TerminalModeForm(QWidget* owner = nullptr);
     ~TerminalModeForm() override;

@@ -1,18 +1,16 @@
 #include "shell/ui/MainForm.h"
 
 #include "core/FileHandling.h"
+#include "core/ShellView.h"
+#include "core/ui/WindowRegistry.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
+#include "link/ui/TerminalModeForm.h"
+#include "messaging/SentItemsStore.h"
 #include "core/UsefullRoutines.h"
-#include "core/ui/BusyBoxes.h"
-#include "core/ui/PleaseWait.h"
 #include "core/ui/TrayIcon.h"
-#include "core/ui/WaitForm.h"
-#include "link/CInfo.h"
 #include "link/CSession.h"
-#include "link/LinkPump.h"
 #include "link/LinkState.h"
-#include "link/LinkTimers.h"
-#include "link/ReplyDispatch.h"
-#include "link/SessionHooks.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListCommandId.h"
 #include "shell/ui/FormKeyFilter.h"
@@ -23,33 +21,84 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
 QPointer<MainForm> g_instance;
 
-QHash<QString, MainForm::WindowGetter>& windowRegistry()
-{
-    static QHash<QString, MainForm::WindowGetter> registry {
-        {QStringLiteral("WaitForm"),
-         [](bool load) -> QWidget* {
-             return (load || WaitForm::isLoaded()) ? WaitForm::form() : nullptr;
-         }},
-        {QStringLiteral("PleaseWait"),
-         [](bool load) -> QWidget* {
-             return (load || PleaseWait::isLoaded()) ? PleaseWait::form() : nullptr;
-         }},
-    };
-    return registry;
-}
-
-QWidget* registeredWindow(const QString& name, bool load)
-{
-    const auto it = windowRegistry().constFind(name);
-    return it == windowRegistry().constEnd() || !it.value() ? nullptr : it.value()(load);
-}
-
 } // namespace
+
+// What the link, the stores and core's routines ask of this window, installed
+// for the window's lifetime together with the window registry and the
+// sent-items store.
+struct MainForm::Seams {
+    class Link : public LinkView {
+    public:
+        explicit Link(MainForm& f)
+            : m_f(f)
+        {
+        }
+        void setMobileStatusField(const QString& caption) override { m_f.SetMobileStatusField(caption); }
+        void setMobileStatusAlarm(bool alarm) override { m_f.SetMobileStatusFieldAlarm(alarm); }
+        void showDisconnectedStatus() override { m_f.ShowDisconnectedStatus(); }
+        void showInfoBanner(const QString& text) override { m_f.ShowInfoBanner(text); }
+        void hideInfoBanner() override { m_f.HideInfoBanner(); }
+        void setMenuVisible(const QString& menu, bool visible) override { m_f.setMenuItemVisible(menu, visible); }
+        void setMenuEnabled(const QString& menu, bool enabled) override { m_f.setMenuItemEnabled(menu, enabled); }
+        void setMenuChecked(const QString& menu, bool checked) override
+        {
+            if (QAction* item = m_f.m_menu->action(menu))
+                item->setChecked(checked);
+        }
+        void updateMenu(bool connected) override { m_f.UpdateMenu(connected); }
+        void setDebugLabel(const QString& label, const QString& text) override { m_f.SetDebugLabel(label, text); }
+        void insertToEditor(const QString& text) override { m_f.InsertToEditor(text); }
+        void showComposer() override { m_f.EditorButton_Click(); }
+        void showSentItems() override { m_f.OutboxButton_Click(); }
+        void setPollTimerRunning(bool running) override
+        {
+            if (running)
+                m_f.Timer2->start();
+            else
+                m_f.Timer2->stop();
+        }
+        void removeTrayIcons() override { UsefullRoutines::RemoveTrayIcon(); }
+
+    private:
+        MainForm& m_f;
+    };
+
+    class Shell : public ShellView {
+    public:
+        explicit Shell(MainForm& f)
+            : m_f(f)
+        {
+        }
+        void setStatusBarText(const QString& text) override { m_f.SetStatusText(text); }
+        bool transceiverConnected() const override { return Module1::gSession->MesConnected(); }
+        // Closing the working box by hand while the program waits for
+        // transfers before it exits cancels the exit.
+        void workingBoxClosedByHand() override { Module1::gClosingDown = false; }
+
+    private:
+        MainForm& m_f;
+    };
+
+    explicit Seams(MainForm& f)
+        : link(f)
+        , shell(f)
+    {
+    }
+
+    Link link;
+    Shell shell;
+    SentItemsStore sentItems;
+    Seam<LinkView>::Installation linkInstalled {link};
+    Seam<ShellView>::Installation shellInstalled {shell};
+    Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
+    Seam<SentItems>::Installation sentItemsInstalled {sentItems};
+};
 
 MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent)
@@ -90,12 +139,15 @@ MainForm::MainForm(QWidget* parent)
     createControls();
     createTimers();
     registerCommands();
-    connectLinkHooks();
+    m_seams = std::make_unique<Seams>(*this);
+    if (platform::TrayIcon* icon = platform::trayIcon())
+        icon->onActivated = [this] { TrayIcon_Activated(); };
 }
 
 MainForm::~MainForm()
 {
-    disconnectLinkHooks();
+    TerminalModeForm::removeView();
+    m_seams.reset();
     if (platform::TrayIcon* icon = platform::trayIcon())
         icon->onActivated = nullptr;
 }
@@ -107,10 +159,7 @@ MainForm* MainForm::instance()
 
 void MainForm::registerWindow(const QString& name, WindowGetter getter)
 {
-    if (getter)
-        windowRegistry().insert(name, std::move(getter));
-    else
-        windowRegistry().remove(name);
+    WindowRegistry::instance().add(name, std::move(getter));
 }
 
 void MainForm::runCommandOfItem(const QString& itemName)
@@ -136,105 +185,4 @@ void MainForm::registerCommands()
     m_menu->setItemHandler(QStringLiteral("OffMenu"), [this] { SetDebugMode(false); });
     registerMenuCommands();
     registerDeveloperMenus();
-}
-
-// ---- The link's window hooks ------------------------------------------------
-
-void MainForm::connectLinkHooks()
-{
-    LinkPump::Hooks& pump = LinkPump::hooks();
-    pump.showDebugLabels = [this](const QString& label4, const QString& label10) {
-        SetDebugLabel(QStringLiteral("Label4"), label4);
-        SetDebugLabel(QStringLiteral("Label10"), label10);
-    };
-
-    LinkTimers::Hooks& timers = LinkTimers::hooks();
-    timers.setDebugLabel = [this](const QString& label, const QString& text) { SetDebugLabel(label, text); };
-    timers.updateMenu = [this](bool connected) { UpdateMenu(connected); };
-    timers.showDisconnectedStatus = [this] { ShowDisconnectedStatus(); };
-    timers.removeTrayIcons = [] { UsefullRoutines::RemoveTrayIcon(); };
-
-    LinkSession::Hooks& session = LinkSession::hooks();
-    session.setMobileStatusField = [this](const QString& caption) { SetMobileStatusField(caption); };
-    session.setMobileStatusFieldAlarm = [this](bool alarm) { SetMobileStatusFieldAlarm(alarm); };
-    session.showInfoBanner = [this](const QString& text) { ShowInfoBanner(text); };
-    session.setMenuVisible = [this](const QString& menu, bool visible) { setMenuItemVisible(menu, visible); };
-    session.setMenuEnabled = [this](const QString& menu, bool enabled) { setMenuItemEnabled(menu, enabled); };
-    session.setMenuChecked = [this](const QString& menu, bool checked) {
-        if (QAction* item = m_menu->action(menu))
-            item->setChecked(checked);
-    };
-    session.insertToEditor = [this](const QString& text) { InsertToEditor(text); };
-
-    NoticeHooks::Hooks& notices = NoticeHooks::hooks();
-    notices.showInfoBanner = [this](const QString& caption) { ShowInfoBanner(caption); };
-    notices.hideInfoBanner = [this] { HideInfoBanner(); };
-    notices.setMobileStatusAlarm = [this](bool alarm) { SetMobileStatusFieldAlarm(alarm); };
-    notices.showSentItems = [this] { OutboxButton_Click(); };
-
-    ReplyDispatch::Hooks& dispatch = ReplyDispatch::hooks();
-    dispatch.isVisible = [](const QString& form) {
-        QWidget* w = registeredWindow(form, false);
-        return w && w->isVisible();
-    };
-    dispatch.show = [](const QString& form) {
-        if (QWidget* w = registeredWindow(form, true))
-            w->show();
-    };
-    dispatch.hide = [](const QString& form) {
-        if (QWidget* w = registeredWindow(form, false))
-            w->hide();
-    };
-    dispatch.setCaption = [](const QString& form, const QString& caption) {
-        if (QWidget* w = registeredWindow(form, true))
-            w->setWindowTitle(caption);
-    };
-    dispatch.showSentItems = [this] { OutboxButton_Click(); };
-
-    BusyBoxes::mesConnected = [] { return Module1::gSession->MesConnected(); };
-    // Closing the working box by hand while the program waits for transfers
-    // before it exits cancels the exit.
-    PleaseWait::onClosedByHand = [] { Module1::gClosingDown = false; };
-    UsefullRoutines::setStatusBarWriter([this](const QString& text) { SetStatusText(text); });
-
-    if (platform::TrayIcon* icon = platform::trayIcon())
-        icon->onActivated = [this] { TrayIcon_Activated(); };
-}
-
-void MainForm::disconnectLinkHooks()
-{
-    LinkPump::Hooks& pump = LinkPump::hooks();
-    pump.showDebugLabels = nullptr;
-
-    LinkTimers::Hooks& timers = LinkTimers::hooks();
-    timers.setDebugLabel = nullptr;
-    timers.updateMenu = nullptr;
-    timers.showDisconnectedStatus = nullptr;
-    timers.removeTrayIcons = nullptr;
-
-    LinkSession::Hooks& session = LinkSession::hooks();
-    session.setMobileStatusField = nullptr;
-    session.setMobileStatusFieldAlarm = nullptr;
-    session.showInfoBanner = nullptr;
-    session.setMenuVisible = nullptr;
-    session.setMenuEnabled = nullptr;
-    session.setMenuChecked = nullptr;
-    session.insertToEditor = nullptr;
-
-    NoticeHooks::Hooks& notices = NoticeHooks::hooks();
-    notices.showInfoBanner = nullptr;
-    notices.hideInfoBanner = nullptr;
-    notices.setMobileStatusAlarm = nullptr;
-    notices.showSentItems = nullptr;
-
-    ReplyDispatch::Hooks& dispatch = ReplyDispatch::hooks();
-    dispatch.isVisible = nullptr;
-    dispatch.show = nullptr;
-    dispatch.hide = nullptr;
-    dispatch.setCaption = nullptr;
-    dispatch.showSentItems = nullptr;
-
-    BusyBoxes::mesConnected = nullptr;
-    PleaseWait::onClosedByHand = nullptr;
-    UsefullRoutines::setStatusBarWriter(nullptr);
 }

@@ -414,8 +414,8 @@ private:
     void registerCommands();
     void registerMenuCommands();      // MainForm_Commands.cpp
     void registerDeveloperMenus();    // MainForm_DeveloperMenus.cpp
-    void connectLinkHooks();
-    void disconnectLinkHooks();
+    struct Seams;
+    std::unique_ptr<Seams> m_seams;
     void layoutViewButtons(bool distressEditorShown, bool formsShown);
     void showView(int view);
     void runCommandOfItem(const QString& itemName);

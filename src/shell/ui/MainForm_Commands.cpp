@@ -14,11 +14,12 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
-#include "link/SessionHooks.h"
+#include "core/Windows.h"
+#include "link/LinkServices.h"
+#include "link/LinkView.h"
 #include "link/TerminalMode.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
-#include "shell/MenuCommandHooks.h"
 #include "shell/MenuLesLists.h"
 #include "shell/PreferredOcean.h"
 #include "shell/ui/AboutQuorin.h"
@@ -49,7 +50,27 @@ void showWaitForm(const QString& caption = QString())
 // registered; nothing happens while it is not.
 void showWindow(const QString& name)
 {
-    ReplyDispatch::showForm(name);
+    windows().show(name);
+}
+
+// The lists of the alert LES of the four ocean regions in Option112Form.
+const QStringList kRegionCombos {QStringLiteral("AORWCombo"), QStringLiteral("AORECombo"), QStringLiteral("PORCombo"),
+                                 QStringLiteral("IORCombo")};
+
+// "LesList(2)": a control of a control array by its index.
+QString indexedControl(const char* name, int index)
+{
+    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// A DNID programming window opens set to start immediately, the start time
+// unused. Done before the configuration lock, so the window is ready whichever
+// way the password goes.
+void prepareDnidProgramForm(const QString& form)
+{
+    windows().setControlChecked(form, QStringLiteral("StartCheck"), true);
+    windows().setControlEnabled(form, QStringLiteral("StartHour"), false);
+    windows().setControlEnabled(form, QStringLiteral("StartMinute"), false);
 }
 
 } // namespace
@@ -228,7 +249,7 @@ void MainForm::TransceiverStatusMenu_Click()
         Module1::gShowTransceiverStatus = true;
         showWaitForm(QStringLiteral("Getting Transceiver Status..."));
         Module1::QueueCommand(QStringLiteral("st -w"), true, true);
-        LinkSession::setTransceiverStatusOutput(QString());
+        windows().setControlText(QStringLiteral("TransceiverStatusForm"), QStringLiteral("StatusOutput"), QString());
     } else {
         // What the last successful query left in it.
         showWindow(QStringLiteral("TransceiverStatusForm"));
@@ -275,16 +296,21 @@ void MainForm::DistressGeneratorMenu_Click()
 {
     const qint16 mobileType = Module1::gSession->MobileType();
     if (mobileType == 1 || mobileType == 4) {
-        if (const auto fill = MenuCommandHooks::hooks().fillDistressGeneratorNatures)
-            fill(MenuLesLists::distressNatures());
+        // The "st -n" reply shows the dialog later.
+        windows().setControlItems(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
+                                  MenuLesLists::distressNatures());
         showWaitForm(QStringLiteral("Getting Landmobile Distress Generator..."));
         // One text of two lines put first: both answers are needed before
         // anything else waiting, and the trailing line end leaves an empty
         // line behind them.
         Module1::QueueCommand(QStringLiteral("se -m?") + kCrLf + QStringLiteral("st -n") + kCrLf, true, true);
-    } else if (const auto show = MenuCommandHooks::hooks().showDistressInfo) {
-        show(QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.") + kCrLf +
-             QStringLiteral("Use the dedicated Distress Alert buttons to send a Distress Alert."));
+    } else {
+        const QString form = QStringLiteral("DistressInfoForm");
+        windows().setControlText(form, QStringLiteral("Label1"),
+                                 QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.")
+                                     + kCrLf
+                                     + QStringLiteral("Use the dedicated Distress Alert buttons to send a Distress Alert."));
+        windows().show(form);
     }
     m_hotList.add(500);
 }
@@ -331,16 +357,14 @@ void MainForm::RoutingMenu_Click()
 
 void MainForm::DNID_Click()
 {
-    if (const auto prepare = MenuCommandHooks::hooks().prepareDnidProgramForm)
-        prepare(false);
+    prepareDnidProgramForm(QStringLiteral("DNIDPUProgramForm"));
     ConfigLock::Guard(ConfigPuSettings);
     m_hotList.add(719);
 }
 
 void MainForm::DNIDADSPositionReporting_Click()
 {
-    if (const auto prepare = MenuCommandHooks::hooks().prepareDnidProgramForm)
-        prepare(true);
+    prepareDnidProgramForm(QStringLiteral("DNIDADSProgramForm"));
     ConfigLock::Guard(ConfigAdsSettings);
     m_hotList.add(720);
 }
@@ -411,8 +435,12 @@ void MainForm::LMAlertSetting_Click()
 {
     if (connected()) {
         showWaitForm(QStringLiteral("Getting Landmobile Distress Settings..."));
-        if (const auto fill = MenuCommandHooks::hooks().fillOption112Form)
-            fill(MenuLesLists::distressNatures(), MenuLesLists::alertLesRowsOfAllRegions());
+        // Not shown here: the alert-LES reply shows it.
+        const QString form = QStringLiteral("Option112Form");
+        windows().setControlItems(form, QStringLiteral("DistressNatureCombo"), MenuLesLists::distressNatures());
+        const QList<QStringList> rows = MenuLesLists::alertLesRowsOfAllRegions();
+        for (int region = 0; region < rows.size() && region < kRegionCombos.size(); ++region)
+            windows().setControlItems(form, kRegionCombos[region], rows[region]);
         Module1::gShowOption112Form = true;
         Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
         // Only this product answers with the alert LES of every region; its
@@ -425,8 +453,13 @@ void MainForm::LMAlertSetting_Click()
 
 void MainForm::LESMenu_Click()
 {
-    if (const auto show = MenuCommandHooks::hooks().showLesConfigForm)
-        show(MenuLesLists::availableLesRowsOfAllRegions());
+    const QString form = QStringLiteral("LESConfigForm");
+    const QList<QStringList> rows = MenuLesLists::availableLesRowsOfAllRegions();
+    for (int region = 0; region < rows.size(); ++region) {
+        windows().setControlItems(form, indexedControl("LesList", region), rows[region]);
+        windows().setControlEnabled(form, indexedControl("EditButton", region), false);
+    }
+    windows().show(form);
     m_hotList.add(729);
 }
 
@@ -437,8 +470,13 @@ void MainForm::SetDefaultLESMenu_Click()
     for (const QString& key : MenuLesLists::defaultLesKeys())
         texts.append(MenuLesLists::lesDisplayName(FileHandling::GetIniValue(key)));
     FileHandling::WriteIniFile();
-    if (const auto show = MenuCommandHooks::hooks().showDefaultLesForm)
-        show(rows, texts);
+    const QString form = QStringLiteral("DefaultLESForm");
+    for (int region = 0; region < rows.size(); ++region) {
+        windows().setControlItems(form, indexedControl("LesList", region), rows[region]);
+        if (region < texts.size())
+            windows().setControlText(form, indexedControl("LesList", region), texts[region]);
+    }
+    windows().show(form);
     m_hotList.add(706);
 }
 
@@ -513,7 +551,7 @@ void MainForm::SystemInfoMenu_Click()
 {
     const QString name = QStringLiteral("SystemInfoForm");
     showWindow(name);
-    if (!ReplyDispatch::isFormVisible(name)) {
+    if (!windows().isVisible(name)) {
         auto* box = findChild<SystemSummaryBox*>(QStringLiteral("SystemSummaryBox"), Qt::FindDirectChildrenOnly);
         if (box)
             box->refresh();

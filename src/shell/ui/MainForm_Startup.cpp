@@ -34,7 +34,6 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
-#include "messaging/MessagingHooks.h"
 #include "messaging/OutBoxHandlers.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
@@ -197,31 +196,21 @@ void MainForm::continueAfterDisclaimer(int outcome)
 
 void MainForm::wireSubsystems()
 {
-    // The reply parsers, in this order: the session's, the send pipeline's,
-    // the sent items'.
+    // The reply parsers, in this order: the session's, the send pipeline's.
+    // The sent items follow the notices through the SentItems the window
+    // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
-    OutBoxHandlers::registerHandlers();
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
         return FileHandling::WriteIspFile();
     });
-    MessagingHooks::hooks().sentItemsDir = [] { return Module1::gSentItemsDir; };
-    MessagingHooks::hooks().showComposer = [this] { EditorButton_Click(); };
-    LinkTimers::hooks().egcDir = [] { return Module1::gEgcDir; };
-    LinkTimers::hooks().disclaimerVisible = [] { return ASISForm::isLoaded() && ASISForm::form()->isVisible(); };
-
-    // Terminal mode stops and starts the 10 s poll.
-    TerminalMode::hooks().setPollTimerRunning = [this](bool running) {
-        if (running)
-            Timer2->start();
-        else
-            Timer2->stop();
-    };
+    registerWindow(QStringLiteral("ASISForm"),
+                   [](bool load) -> QWidget* { return (load || ASISForm::isLoaded()) ? ASISForm::form() : nullptr; });
     registerWindow(QStringLiteral("TerminalModeForm"),
                    [](bool load) -> QWidget* { return TerminalModeForm::window(load); });
-    TerminalModeForm::installHooks(this);
+    TerminalModeForm::installView(this);
 
     // The serial line's events reach the window's communication handler.
     LinkPort::device().onEvent = [this](int event) { MSComm1_OnComm(event); };
@@ -394,14 +383,14 @@ void MainForm::buildStartupSteps(StartupSequence& s)
         "unsent sent items",
         [] {
             platform::SerialDevice& device = LinkPort::device();
-            const bool wasOpen = device.isOpen();
-            Module1::MarkOutboxPcCleared();
-            // Marking closes the port to drop what the transceiver may still
-            // hold of those sends. It is opened again at once: left closed,
-            // the first queries below would wait ten seconds for the
-            // reconnection and could be lost on the way.
-            if (wasOpen && !device.isOpen())
+            // When there were any, the port is closed to drop what the
+            // transceiver may still hold of those sends. It is opened again
+            // at once: left closed, the first queries below would wait ten
+            // seconds for the reconnection and could be lost on the way.
+            if (Module1::MarkOutboxPcCleared() > 0 && device.isOpen()) {
+                device.close();
                 Comm::OpenComPort(Comm::GetComPortSetting(), Comm::GetComSettings());
+            }
         },
         {kFolders, kPort}));
     s.add(step("first queries", [] { StartupSteps::queueStartupQueries(); }));

@@ -1,0 +1,60 @@
+#include "messaging/SentItemsStore.h"
+
+#include "messaging/TransmitReplies.h"
+#include "messaging/cOutBox.h"
+
+using OutBox::DeferredReports;
+
+int SentItemsStore::distressAlertResult(bool acknowledged)
+{
+    DeferredReports deferred;
+    return Module1::gOutBox->DistressAlertResult(acknowledged);
+}
+
+void SentItemsStore::addDistressAlert(quint8 status)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->AddDistressAlert(status);
+}
+
+void SentItemsStore::transferFailed(const QString& transceiverFile)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->TransferFailed(transceiverFile);
+}
+
+void SentItemsStore::delivered(const QString& transceiverFile, const QString& reference)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->Delivered(transceiverFile, reference);
+}
+
+void SentItemsStore::handedOver(const QString& transceiverFile)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->HandedOver(transceiverFile);
+}
+
+void SentItemsStore::confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
+                               const QString& status)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status);
+}
+
+void SentItemsStore::transmissionFailed(const QString& fileName, const QString& reference)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->UpdateOutBoxFile(fileName, reference, QStringLiteral("Failed"), true);
+}
+
+void SentItemsStore::markAllMesCleared()
+{
+    DeferredReports deferred;
+    Module1::MarkOutboxMesCleared();
+}
+
+bool SentItemsStore::uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected)
+{
+    return Module1::CheckUploadedFileSize(reply, name, expected);
+}

@@ -1,0 +1,226 @@
+#pragma once
+// Recording fakes of the program's own seams (core/Seam.h): each installs
+// itself for its lifetime, records what it was asked as readable lines and
+// answers visibility and lookups from its public fields.
+#include "core/ShellView.h"
+#include "core/Windows.h"
+#include "link/LinkServices.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
+#include "link/TerminalView.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+namespace testing_support {
+
+// The main window as the link sees it.
+class RecordingLinkView : public LinkView {
+public:
+    QStringList statusField;
+    QList<bool> statusAlarm;
+    QStringList banners;     // texts shown; "hide" for each hide
+    QMap<QString, bool> menuVisible;
+    QMap<QString, bool> menuEnabled;
+    QMap<QString, bool> menuChecked;
+    QList<bool> menuUpdates;
+    QMap<QString, QString> debugLabels;
+    QString editor;
+    QStringList events;      // "showSentItems", "showComposer", "disconnectedStatus", "removeTrayIcons", ...
+    QStringList infoRows;    // "kind|number|text"
+    QList<bool> pollTimer;
+    QList<QPair<int, int>> progress;
+    QStringList printed;
+    bool sentItemsViewShown = false;
+    int sentItemsReloads = 0;
+
+    void setMobileStatusField(const QString& caption) override { statusField << caption; }
+    void setMobileStatusAlarm(bool alarm) override { statusAlarm << alarm; }
+    void showDisconnectedStatus() override { events << QStringLiteral("disconnectedStatus"); }
+    void showInfoBanner(const QString& text) override { banners << text; }
+    void hideInfoBanner() override { banners << QStringLiteral("hide"); }
+    void setMenuVisible(const QString& menu, bool visible) override { menuVisible[menu] = visible; }
+    void setMenuEnabled(const QString& menu, bool enabled) override { menuEnabled[menu] = enabled; }
+    void setMenuChecked(const QString& menu, bool checked) override { menuChecked[menu] = checked; }
+    void updateMenu(bool connected) override { menuUpdates << connected; }
+    void setDebugLabel(const QString& label, const QString& text) override { debugLabels[label] = text; }
+    void insertToEditor(const QString& text) override { editor += text; }
+    void showComposer() override { events << QStringLiteral("showComposer"); }
+    void showSentItems() override { events << QStringLiteral("showSentItems"); }
+    bool sentItemsShown() const override { return sentItemsViewShown; }
+    void reloadSentItems() override { ++sentItemsReloads; }
+    void addInfoLogRow(const QDateTime&, quint8 kind, qint16 number, const QString& text) override
+    {
+        infoRows << QStringLiteral("%1|%2|%3").arg(kind).arg(number).arg(text);
+    }
+    void setPollTimerRunning(bool running) override { pollTimer << running; }
+    void setTransferProgress(int value, int maximum) override { progress << qMakePair(value, maximum); }
+    void removeTrayIcons() override { events << QStringLiteral("removeTrayIcons"); }
+    void resetPrinterSetup() override { events << QStringLiteral("resetPrinterSetup"); }
+    void printFetchedFile(const QString& text) override { printed << text; }
+
+private:
+    Seam<LinkView>::Installation m_installed {*this};
+};
+
+// Windows by name: a window counts as visible from show until hide or close.
+class RecordingWindows : public Windows {
+public:
+    QStringList visible;
+    QStringList shown;
+    QStringList hidden;
+    QStringList closed;
+    QMap<QString, QString> captions;
+    QMap<QString, QString> texts;        // "Form.Control" -> text
+    QMap<QString, QStringList> items;    // "Form.Control" -> entries
+    QMap<QString, bool> enabled;         // "Form.Control" -> enabled
+    QMap<QString, bool> checked;         // "Form.Control" -> checked
+    QStringList clicks;                  // "Form.Control"
+    QStringList refreshed;
+    // showThen keeps the callback here until the test closes the window.
+    QMap<QString, std::function<void()>> onClosed;
+
+    bool isVisible(const QString& form) const override { return visible.contains(form); }
+    void show(const QString& form) override
+    {
+        shown << form;
+        if (!visible.contains(form))
+            visible << form;
+    }
+    void showThen(const QString& form, std::function<void()> whenClosed) override
+    {
+        show(form);
+        onClosed[form] = std::move(whenClosed);
+    }
+    void hide(const QString& form) override
+    {
+        hidden << form;
+        visible.removeAll(form);
+    }
+    void close(const QString& form) override
+    {
+        closed << form;
+        visible.removeAll(form);
+    }
+    void setCaption(const QString& form, const QString& caption) override { captions[form] = caption; }
+    void refresh(const QString& form) override { refreshed << form; }
+    void setControlText(const QString& form, const QString& control, const QString& text) override
+    {
+        texts[form + u'.' + control] = text;
+    }
+    void setControlItems(const QString& form, const QString& control, const QStringList& entries) override
+    {
+        items[form + u'.' + control] = entries;
+    }
+    void setControlEnabled(const QString& form, const QString& control, bool on) override
+    {
+        enabled[form + u'.' + control] = on;
+    }
+    void setControlChecked(const QString& form, const QString& control, bool on) override
+    {
+        checked[form + u'.' + control] = on;
+    }
+    void click(const QString& form, const QString& control) override { clicks << form + u'.' + control; }
+    // The operator closes a window shown with showThen.
+    void closeByHand(const QString& form)
+    {
+        visible.removeAll(form);
+        if (auto f = onClosed.take(form))
+            f();
+    }
+
+private:
+    Seam<Windows>::Installation m_installed {*this};
+};
+
+// The sent-items store: each intent as a line "intent|arg|arg...".
+class RecordingSentItems : public SentItems {
+public:
+    QStringList calls;
+    QList<int> distressResults; // what distressAlertResult answers, in turn (0 after)
+    bool uploadsMatch = true;
+
+    int distressAlertResult(bool acknowledged) override
+    {
+        calls << QStringLiteral("distressAlertResult|%1").arg(acknowledged ? "acknowledged" : "failed");
+        return distressResults.isEmpty() ? 0 : distressResults.takeFirst();
+    }
+    void addDistressAlert(quint8 status) override { calls << QStringLiteral("addDistressAlert|%1").arg(status); }
+    void transferFailed(const QString& f) override { calls << QStringLiteral("transferFailed|") + f; }
+    void delivered(const QString& f, const QString& r) override { calls << QStringLiteral("delivered|%1|%2").arg(f, r); }
+    void handedOver(const QString& f) override { calls << QStringLiteral("handedOver|") + f; }
+    void confirmed(const QString& les, const QString& r, const QString& f, const QString& status) override
+    {
+        calls << QStringLiteral("confirmed|%1|%2|%3|%4").arg(les, r, f, status);
+    }
+    void transmissionFailed(const QString& f, const QString& r) override
+    {
+        calls << QStringLiteral("transmissionFailed|%1|%2").arg(f, r);
+    }
+    void markAllMesCleared() override { calls << QStringLiteral("markAllMesCleared"); }
+    bool uploadedSizeMatches(const QString&, const QString& name, qint32 expected) override
+    {
+        calls << QStringLiteral("uploadedSizeMatches|%1|%2").arg(name).arg(expected);
+        return uploadsMatch;
+    }
+
+private:
+    Seam<SentItems>::Installation m_installed {*this};
+};
+
+class RecordingTerminalView : public TerminalView {
+public:
+    int loads = 0;
+    int focusCalls = 0;
+    QStringList replies;
+    std::function<void()> onLoad;
+
+    void load() override
+    {
+        ++loads;
+        if (onLoad)
+            onLoad();
+    }
+    void appendReply(const QString& text) override { replies << text; }
+    void focus() override { ++focusCalls; }
+
+private:
+    Seam<TerminalView>::Installation m_installed {*this};
+};
+
+class RecordingShellView : public ShellView {
+public:
+    QStringList statusTexts; // without the "yyyy-MM-dd hh:mm:ss: " stamp
+    bool connected = false;
+    int workingBoxClosures = 0;
+
+    void setStatusBarText(const QString& text) override { statusTexts << text.mid(21); }
+    bool transceiverConnected() const override { return connected; }
+    void workingBoxClosedByHand() override { ++workingBoxClosures; }
+
+private:
+    Seam<ShellView>::Installation m_installed {*this};
+};
+
+class FakeLesNames : public LesNames {
+public:
+    std::function<QString(const QString&)> name;
+    QString displayName(const QString& id) const override { return name ? name(id) : id; }
+
+private:
+    Seam<LesNames>::Installation m_installed {*this};
+};
+
+class FakeEgcListing : public EgcListing {
+public:
+    std::function<bool(const QString&)> take;
+    bool takeListing(const QString& reply) override { return take && take(reply); }
+
+private:
+    Seam<EgcListing>::Installation m_installed {*this};
+};
+
+} // namespace testing_support
