@@ -23,30 +23,46 @@ function(kestrova_library name)
   endif()
 endfunction()
 
-# One test executable per tests/<folder>/*_test.cpp. The label comes from the
-# file name: *_ui_test.cpp is "ui", *_it_test.cpp is "integration",
-# *_web_test.cpp is "webengine", the rest "unit".
+# One test executable per tests/<folder> and label: the files *_ui_test.cpp
+# make <folder>_ui_tests ("ui"), *_it_test.cpp <folder>_integration_tests
+# ("integration"), *_web_test.cpp <folder>_webengine_tests ("webengine"), the
+# rest <folder>_unit_tests ("unit"). Few programs keep linking cheap; ctest
+# still runs and names every test case on its own.
 function(kestrova_tests folder dir)
   cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  set(_unit)
+  set(_ui)
+  set(_integration)
+  set(_webengine)
   foreach(_file ${_tests})
     get_filename_component(_stem ${_file} NAME_WE)
-    set(_target ${folder}_${_stem})
-    add_executable(${_target} ${_file})
-    target_link_libraries(${_target} PRIVATE kestrova_test_support ${K_LIBS})
-    set(_label unit)
-    set(_timeout 60)
     if(_stem MATCHES "_ui_test$")
-      set(_label ui)
+      list(APPEND _ui ${_file})
     elseif(_stem MATCHES "_it_test$")
-      set(_label integration)
+      list(APPEND _integration ${_file})
+    elseif(_stem MATCHES "_web_test$")
+      list(APPEND _webengine ${_file})
+    else()
+      list(APPEND _unit ${_file})
+    endif()
+  endforeach()
+  foreach(_label unit ui integration webengine)
+    if(NOT _${_label})
+      continue()
+    endif()
+    set(_target ${folder}_${_label}_tests)
+    add_executable(${_target} ${_${_label}})
+    target_include_directories(${_target} PRIVATE ${dir})
+    target_link_libraries(${_target} PRIVATE kestrova_test_support ${K_LIBS})
+    set(_timeout 60)
+    if(_label STREQUAL "integration")
       set(_timeout 180)
       # Integration tests talk to the transceiver simulator.
       if(TARGET transceiver-sim)
         add_dependencies(${_target} transceiver-sim)
       endif()
-    elseif(_stem MATCHES "_web_test$")
-      set(_label webengine)
+    elseif(_label STREQUAL "webengine")
       set(_timeout 180)
     endif()
     gtest_discover_tests(${_target}

@@ -302,6 +302,13 @@ void Dispatch(const QString& reply)
         session->setProcessingMsgs(true);
         LinkTimers::StartMessageWatchdog();
         run(36, reply);
+        // Without a parser to fetch what the listing names, nothing will end
+        // the transfer; left open it would hold back every later listing and
+        // the exit for the watchdog's minute.
+        if (!hasHandler(36)) {
+            session->setProcessingMsgs(false);
+            LinkTimers::StopMessageWatchdog();
+        }
     }
     // 37, 38
     if (echoOf(reply, QStringLiteral("st -r")))

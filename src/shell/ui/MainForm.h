@@ -162,6 +162,7 @@ public:
 
     // What the link writes to the status panel.
     void SetMobileStatusField(const QString& caption);
+    static const QColor kStatusFieldNormalBackground;
     void SetMobileStatusFieldAlarm(bool alarm);
     void ShowDisconnectedStatus();
     void SetDebugLabel(const QString& label, const QString& text);

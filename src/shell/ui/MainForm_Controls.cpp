@@ -147,6 +147,7 @@ void MainForm::createStatusPanel(QWidget* band)
     m_mobileStatusField = label(m_statusFrame, QStringLiteral("MobileStatusField"), QStringLiteral("No connection"));
     m_mobileStatusField->setGeometry(pxX(1020), pxY(240), pxX(2340), pxY(285));
     m_mobileStatusField->setAutoFillBackground(true);
+    SetMobileStatusFieldAlarm(false);
     m_mobileStatusField->installEventFilter(this);
     m_mobileNumberLabel = label(m_statusFrame, QStringLiteral("MobileNumberLabel"), QStringLiteral("Mobile no:"));
     m_mobileNumberLabel->setGeometry(pxX(1020), pxY(555), pxX(2340), pxY(270));

@@ -11,6 +11,7 @@
 #include "shell/MenuBarLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -124,12 +125,15 @@ void MainForm::SetMobileStatusField(const QString& caption)
     m_mobileStatusField->setText(caption);
 }
 
+// The field's own light blue, with the desktop's button-text colour on it.
+const QColor MainForm::kStatusFieldNormalBackground = QColor(168, 189, 240);
+
 void MainForm::SetMobileStatusFieldAlarm(bool alarm)
 {
     QPalette pal = m_mobileStatusField->palette();
-    const QPalette normal = m_statusFrame->palette();
-    pal.setColor(QPalette::Window, alarm ? QColor(Qt::red) : normal.color(QPalette::Window));
-    pal.setColor(QPalette::WindowText, alarm ? QColor(Qt::white) : normal.color(QPalette::WindowText));
+    pal.setColor(QPalette::Window, alarm ? QColor(Qt::red) : kStatusFieldNormalBackground);
+    pal.setColor(QPalette::WindowText,
+                 alarm ? QColor(Qt::white) : QApplication::palette().color(QPalette::ButtonText));
     m_mobileStatusField->setPalette(pal);
 }
 

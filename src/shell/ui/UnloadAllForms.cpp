@@ -1,5 +1,7 @@
 #include "shell/ui/UnloadAllForms.h"
 
+#include "shell/ProgramState.h"
+
 #include "core/CConfiguration.h"
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
@@ -49,12 +51,6 @@ QHash<QString, std::function<void()>>& unloaders()
         {QStringLiteral("PleaseWait"), [] { PleaseWait::unload(); }},
         {QStringLiteral("TerminalModeForm"), [] { unloadLater(TerminalModeForm::window(false)); }},
         {QStringLiteral("WaitForm"), [] { WaitForm::unload(); }},
-        {QStringLiteral("gErrorLog"), [] { gErrorLog.reset(); }},
-        {QStringLiteral("gInfo"), [] { gInfo.reset(); }},
-        {QStringLiteral("gInfoLog"), [] { gInfoLog.reset(); }},
-        {QStringLiteral("gErrorQueue"), [] { gErrorQueue.reset(); }},
-        {QStringLiteral("gOutBox"), [] { gOutBox.reset(); }},
-        {QStringLiteral("gSession"), [] { gSession.reset(); }},
     };
     return table;
 }
@@ -118,7 +114,10 @@ void UnloadAllForms()
     // The process owns the main window object; unloading it here hides it.
     if (MainForm* main = MainForm::instance())
         main->hide();
-    gConfiguration.reset();
+    // The shared objects of the link, the notices and the sent items go in
+    // their unload order, every other global back to a fresh start's value,
+    // the configuration last.
+    ResetProgramState();
 }
 
 } // namespace Module1

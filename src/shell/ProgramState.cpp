@@ -1,0 +1,80 @@
+#include "shell/ProgramState.h"
+
+#include "core/CConfiguration.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/Logs.h"
+#include "core/MessageQueue.h"
+#include "link/CInfo.h"
+#include "link/CSession.h"
+#include "link/LinkPump.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/ReplyDispatch.h"
+#include "link/StatusReplies.h"
+#include "link/TerminalMode.h"
+#include "link/TransceiverIdentity.h"
+#include "link/cInfoLog.h"
+#include "messaging/cOutBox.h"
+#include "shell/ConfigLock.h"
+#include "shell/ShellState.h"
+#include "shell/StartupSteps.h"
+
+namespace Module1 {
+
+void ResetProgramState()
+{
+    // Shared objects, in the unload order.
+    gErrorLog.reset();
+    gInfo.reset();
+    gInfoLog.reset();
+    gErrorQueue.reset();
+    gOutBox.reset();
+    gSession.reset();
+
+    // The link: queue, requests, uploads, pump, dispatch, supervision.
+    gCommandQueue.clear();
+    gCommandQueueBusy = false;
+    gClosingDown = false;
+    gTerminalModeActive = false;
+    gDebugMode = false;
+    gCommLogging = false;
+    gShowTransceiverStatus = false;
+    gShowGpsStatus = false;
+    gPositionInfoRequested = false;
+    gLatestDistressRequested = false;
+    gSetPcTimeMode = 0;
+    gPosReportKind = 0;
+    gLesServicesRequested = false;
+    gUploadFromMemory = false;
+    gUploadText.clear();
+    ClearPendingUploads();
+    gKnownMobileIdentity = MobileIdentity();
+    gReplyText.clear();
+    gTransceiverSerialNo.clear();
+    gShowDistressModeForm = false;
+    gShowOption112Form = false;
+    gInfo116Shown = false;
+    gInfo552Count = 0;
+    cmdStatus::gPcAdvicePending = false;
+    StatusReplies::clearTransceiverStatusText();
+    TerminalMode::SetWindowTag(QString());
+    ReplyDispatch::clearHandlers();
+    LinkPump::reset();
+    LinkTimers::resetForTests();
+
+    // The shell's own.
+    gConfigPasswordAction = 0;
+    ConfigLock::resetActions();
+    gProgressStep = 0;
+    gElectronicFormsAvailable = false;
+
+    // Folders and the settings file, then the configuration last.
+    for (QString* dir : {&gAddressBookDir, &gDraftsDir, &gEgcDir, &gInboxDir, &gSentItemsDir, &gSavedFilesDir})
+        dir->clear();
+    FileHandling::resetIniState();
+    FileHandling::setDefaultIspFileWriter(nullptr);
+    gConfiguration.reset();
+}
+
+} // namespace Module1
