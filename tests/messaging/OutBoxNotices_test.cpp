@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using testing_support::distress;
 using testing_support::entry;
 using testing_support::OutBoxTest;
@@ -125,6 +127,11 @@ struct DeliveryCostCase {
     QStringList before;
     QStringList after;
 };
+
+void PrintTo(const DeliveryCostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeliveryNoticeCost : public NoticeFlow, public ::testing::WithParamInterface<DeliveryCostCase> {};
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using testing_support::distress;
 using testing_support::entry;
@@ -69,6 +70,11 @@ struct IntentCase {
     QStringList after; // empty: the index must be untouched
     int changed = kNoCount;
 };
+
+void PrintTo(const IntentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SentItemsIntent : public OutBoxTest, public ::testing::WithParamInterface<IntentCase> {
 protected:
