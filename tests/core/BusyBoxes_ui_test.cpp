@@ -3,6 +3,7 @@
 #include "core/ui/PleaseWait.h"
 #include "core/ui/WaitForm.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 #include "support/Widgets.h"
 
 #include <QCoreApplication>
@@ -15,27 +16,26 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testsupport::child;
 using testsupport::runDeferredDeletes;
 
+// The shell answers whether the transceiver is connected; while no shell is
+// installed it counts as not connected.
 class BusyBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        BusyBoxes::mesConnected = [this] { return connected; };
-    }
+    void SetUp() override { shell->connected = true; }
     void TearDown() override
     {
         WaitForm::unload();
         PleaseWait::unload();
         MsgOceanRegionNotFound::unload();
         runDeferredDeletes();
-        BusyBoxes::mesConnected = nullptr;
-        PleaseWait::onClosedByHand = nullptr;
     }
-    bool connected = true;
+    std::optional<testing_support::RecordingShellView> shell {std::in_place};
 };
 
 TEST_F(BusyBoxTest, TransceiverBoxLoadsHiddenWithItsTextAndAHiddenBar)
@@ -93,9 +93,9 @@ class BusyBoxTick : public BusyBoxTest, public ::testing::WithParamInterface<Tic
 TEST_P(BusyBoxTick, ShownBoxStaysOnlyWhileTheTransceiverIsConnected)
 {
     const TickCase& c = GetParam();
-    connected = c.connected;
+    shell->connected = c.connected;
     if (!c.hookInstalled)
-        BusyBoxes::mesConnected = nullptr;
+        shell.reset();
 
     QWidget* form = c.box == Box::Transceiver ? static_cast<QWidget*>(WaitForm::form()) : PleaseWait::form();
     form->show();
@@ -107,8 +107,9 @@ TEST_P(BusyBoxTick, ShownBoxStaysOnlyWhileTheTransceiverIsConnected)
     EXPECT_EQ(form->isVisible(), c.visibleAfterTick);
 
     // Shown again once the link is back, it stays.
-    connected = true;
-    BusyBoxes::mesConnected = [this] { return connected; };
+    if (!shell)
+        shell.emplace();
+    shell->connected = true;
     form->show();
     if (c.box == Box::Transceiver)
         WaitForm::form()->ProgTimer_Timer();
@@ -144,18 +145,30 @@ TEST_F(BusyBoxTest, EscUnloadsTheTransceiverBoxAtOnceWhateverTheLink)
     EXPECT_TRUE(first.isNull());
 }
 
-class WorkingBoxClose : public BusyBoxTest {
-protected:
-    void SetUp() override
-    {
-        BusyBoxTest::SetUp();
-        PleaseWait::onClosedByHand = [this] {
-            closingDown = false;
-            ++handCloses;
-        };
-    }
+// The shell's answer to a close by hand: the exit that waited for transfers
+// is cancelled.
+class ExitingShell : public testing_support::RecordingShellView {
+public:
     bool closingDown = true; // the program waits for transfers before it exits
-    int handCloses = 0;
+    void workingBoxClosedByHand() override
+    {
+        RecordingShellView::workingBoxClosedByHand();
+        closingDown = false;
+    }
+};
+
+class WorkingBoxClose : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        WaitForm::unload();
+        PleaseWait::unload();
+        MsgOceanRegionNotFound::unload();
+        runDeferredDeletes();
+    }
+    ExitingShell shell;
+    const bool& closingDown = shell.closingDown;
+    const int& handCloses = shell.workingBoxClosures;
 };
 
 TEST_F(WorkingBoxClose, ClosingByHandCancelsTheExitAndUnloadsTheBox)

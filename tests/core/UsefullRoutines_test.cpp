@@ -1,4 +1,5 @@
 #include "core/UsefullRoutines.h"
+#include "core/ShellView.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 
@@ -329,9 +330,14 @@ TEST(AddBackslashTest, AppendsOneSeparator)
 TEST(ShowStatusTest, StampsAndFlattensTheText)
 {
     FakeClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 4, 9)));
+    // The whole text as the status bar gets it, stamp included.
     QString shown;
-    UR::setStatusBarWriter([&shown](const QString& t) { shown = t; });
+    struct StatusBar : ShellView {
+        QString& text;
+        explicit StatusBar(QString& into) : text(into) {}
+        void setStatusBarText(const QString& t) override { text = t; }
+    } bar {shown};
+    Seam<ShellView>::Installation installed {bar};
     UR::ShowStatus(QStringLiteral("Connected\r\nAOR-E"));
-    UR::setStatusBarWriter({});
     EXPECT_EQ(shown, QStringLiteral("2026-03-05 17:04:09: Connected AOR-E"));
 }

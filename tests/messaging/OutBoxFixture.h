@@ -1,12 +1,13 @@
 #pragma once
-// A sent-items folder with its index, the index's hooks recorded, a fake
-// clock and the shared objects the index reaches, fresh for each test.
+// A sent-items folder with its index, the main window recorded, a fake clock
+// and the shared objects the index reaches, fresh for each test.
 #include "MessagingStoreFixture.h"
 
 #include "core/Definitions.h"
+#include "core/FileHandling_DataFolders.h"
 #include "link/CSession.h"
-#include "messaging/MessagingHooks.h"
 #include "messaging/cOutBox.h"
+#include "support/SeamFakes.h"
 
 #include <QDir>
 
@@ -20,19 +21,13 @@ protected:
         Definitions::initVocabularies();
         QDir(data.path()).mkpath(QStringLiteral("Sent items"));
         sentDir = data.path() + QStringLiteral("/Sent items");
-        MessagingHooks::resetHooks();
-        MessagingHooks::hooks().sentItemsDir = [this] { return sentDir; };
-        OutBox::resetHooks();
-        OutBox::hooks().loadSentItemsGrid = [this] { ++gridLoads; };
-        OutBox::hooks().isSentItemsViewShown = [this] { return sentItemsShown; };
-        OutBox::hooks().showSentItems = [this] { ++viewRebuilds; };
+        OutBox::resetIndexAccess();
         Module1::gOutBox.reset();
         Module1::gSession.reset();
     }
     void TearDown() override
     {
-        MessagingHooks::resetHooks();
-        OutBox::resetHooks();
+        Module1::gSentItemsDir.clear();
         Module1::gOutBox.reset();
         Module1::gSession.reset();
         MessagingStoreTest::TearDown();
@@ -59,11 +54,15 @@ protected:
         return text.split(QStringLiteral("\r\n"));
     }
 
+    // How often the sent-items view was rebuilt.
+    int viewRebuilds() const { return int(view.events.count(QStringLiteral("showSentItems"))); }
+
     FakeClock clock {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0))};
-    QString sentDir;
-    bool sentItemsShown = false;
-    int gridLoads = 0;
-    int viewRebuilds = 0;
+    RecordingLinkView view;
+    // The sent-items folder the index lives in: a test may clear or move it.
+    QString& sentDir = Module1::gSentItemsDir;
+    bool& sentItemsShown = view.sentItemsViewShown;
+    int& gridLoads = view.sentItemsReloads;
 };
 
 // An index line of a message: file, LES, reference, status, and the
@@ -74,6 +73,13 @@ inline QString entry(const QString& file, const QString& les, const QString& ref
     return file + QStringLiteral(";a@b.c;") + les + QStringLiteral(";E-Mail 7 Bit;26-03-05;14:30; 12;") + ref
         + QLatin1Char(';') + status + QLatin1Char(';') + confirmation
         + QStringLiteral(";0;0;0;05;03;14;30;Al;;;Subj");
+}
+
+// The line of a distress alert written at the fixture's clock.
+inline QString distress(const QString& file, const QString& les, const QString& status)
+{
+    return file + QStringLiteral(";MRCC;") + les + QStringLiteral(";Distress Alert;26-03-05;14:30;-;-;") + status
+        + QStringLiteral(";0;0;0;0;0;0;0;0;SEARCH & RESCUE;;;SEARCH & RESCUE");
 }
 
 } // namespace testing_support

@@ -3,11 +3,8 @@
 // line with its message file.
 #include "OutBoxFixture.h"
 
-#include "link/CInfo.h"
-#include "link/ReplyDispatch.h"
 #include "messaging/CTransmission.h"
 #include "messaging/DatedFiles.h"
-#include "messaging/OutBoxHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +12,9 @@ using testing_support::OutBoxTest;
 
 namespace {
 
-class OutBoxLineTest : public OutBoxTest {
-protected:
-    void SetUp() override
-    {
-        OutBoxTest::SetUp();
-        NoticeHooks::resetHooks();
-        ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
-        OutBoxHandlers::registerHandlers();
-    }
-    void TearDown() override
-    {
-        NoticeHooks::resetHooks();
-        ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
-        OutBoxTest::TearDown();
-    }
-};
+// WriteOutLog appends through the program's own index object, which finds
+// the folder in Module1::gSentItemsDir.
+class OutBoxLineTest : public OutBoxTest {};
 
 // ---- Message lines -----------------------------------------------------------
 
@@ -214,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutBoxLineTest, DistressAlertRebuildsTheSentItemsViewOnlyWhenShown)
 {
     EXPECT_EQ(Module1::gOutBox->AddDistressAlert(1), -1);
-    EXPECT_EQ(viewRebuilds, 0);
+    EXPECT_EQ(viewRebuilds(), 0);
     sentItemsShown = true;
     EXPECT_EQ(Module1::gOutBox->AddDistressAlert(1), -1);
-    EXPECT_EQ(viewRebuilds, 1);
+    EXPECT_EQ(viewRebuilds(), 1);
     EXPECT_EQ(indexLines().size(), 2);
 }
 

@@ -5,16 +5,18 @@
 #include "OutBoxFixture.h"
 
 #include "core/MessageQueue.h"
-#include "core/UsefullRoutines.h"
 #include "link/CInfo.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
 #include "link/cInfoLog.h"
 #include "messaging/MessagingHandlers.h"
-#include "messaging/OutBoxHandlers.h"
+#include "messaging/SentItemsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+using testing_support::distress;
 using testing_support::entry;
 using testing_support::OutBoxTest;
 
@@ -29,13 +31,6 @@ QString stL(const QString& notices)
     return QStringLiteral("st -l\r\n") + notices + QStringLiteral("\r\n: ");
 }
 
-// The line of a distress alert written at the fixture's clock.
-QString distress(const QString& file, const QString& les, const QString& status)
-{
-    return file + QStringLiteral(";MRCC;") + les + QStringLiteral(";Distress Alert;26-03-05;14:30;-;-;") + status
-        + QStringLiteral(";0;0;0;0;0;0;0;0;SEARCH & RESCUE;;;SEARCH & RESCUE");
-}
-
 class NoticeFlow : public OutBoxTest {
 protected:
     void SetUp() override
@@ -45,26 +40,24 @@ protected:
         Module1::gInfoLog.reset();
         Module1::gCommandQueue.clear();
         Module1::gInfo552Count = 0;
-        NoticeHooks::resetHooks();
         ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
-        UsefullRoutines::setStatusBarWriter(nullptr);
         MessagingHandlers::registerHandlers();
-        OutBoxHandlers::registerHandlers();
         Module1::gSession->setCurrentOcean(1);
         Module1::gConfiguration->SetDistressGenLes(1, 112);
     }
     void TearDown() override
     {
-        NoticeHooks::resetHooks();
         ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
         Module1::gInfo.reset();
         Module1::gInfoLog.reset();
         Module1::gCommandQueue.clear();
         OutBoxTest::TearDown();
     }
     void notices(const QString& text) { Module1::gInfo->CheckInfos(stL(text)); }
+
+    // The real store behind the notices and replies, as start-up installs it.
+    SentItemsStore store;
+    Seam<SentItems>::Installation storeInstalled {store};
 };
 
 struct FlowCase {
@@ -124,6 +117,43 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"Info20WithoutEntryAddsAFailedAlert", {entry(A, "102", "OUT.1", "Sending")},
                  "INFO 20: Distress alert failed", {entry(A, "102", "OUT.1", "Sending"), distress(B, "112", "Failed")}},
         FlowCase{"Info22AddsAnAlertBeingSent", {}, "INFO 22: Sending distress alert", {distress(A, "112", "Sending")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What one "INFO 81" costs: the confirmation flag is looked up in the index
+// already read, and whichever rule finds the entry, the index is read once
+// and rewritten once.
+struct DeliveryCostCase {
+    const char* name;
+    QStringList before;
+    QStringList after;
+};
+
+void PrintTo(const DeliveryCostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeliveryNoticeCost : public NoticeFlow, public ::testing::WithParamInterface<DeliveryCostCase> {};
+
+TEST_P(DeliveryNoticeCost, ReadsTheIndexOnceAndRewritesItOnce)
+{
+    writeIndex(GetParam().before);
+    OutBox::resetIndexAccess();
+    notices("INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213");
+    EXPECT_EQ(indexLines(), GetParam().after);
+    EXPECT_EQ(OutBox::indexAccess().reads, 1);
+    EXPECT_EQ(OutBox::indexAccess().rewrites, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DeliveryNoticeCost,
+    ::testing::Values(
+        DeliveryCostCase{"SendingEntryOfTheFile",
+                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.123", "Sending", "1")},
+                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "48213", "ConfReq", "1")}},
+        DeliveryCostCase{"FallbackToTheOldestUnsent",
+                         {entry(A, "102", "4711", "Delivered"), entry(B, "102", "<None>", "Initiated")},
+                         {entry(A, "102", "4711", "Delivered"), entry(B, "102", "48213", "Delivered")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NoticeFlow, OneMessageFromInitiatedToConfirmed)

@@ -3,11 +3,14 @@
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
 #include "messaging/MessagingHandlers.h"
-#include "messaging/MessagingHooks.h"
+#include "messaging/SentItemsStore.h"
 #include "messaging/TransmitReplies.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -61,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"NoEchoLineEnd", QStringLiteral("ls 26121401.out"), "26121401.out", 0, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Records what the replies change and tell.
+// Records what the replies ask of the sent items and tell.
 class TransmitReplyTest : public ::testing::Test {
 protected:
+    // A refused transmission as the sent-items store is told of it.
     struct Update {
-        QString file, reference, status;
-        bool all = false;
+        QString intent, file, reference;
     };
 
     void SetUp() override
@@ -75,20 +78,10 @@ protected:
         Module1::gCommandQueue.clear();
         Module1::ClearPendingUploads();
         ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
-        MessagingHooks::resetHooks();
-        MessagingHooks::hooks().updateOutBoxFile = [this](const QString& f, const QString& r, const QString& s,
-                                                          bool all) {
-            updates.append(Update{f, r, s, all});
-            return 1;
-        };
-        MessagingHooks::hooks().showComposer = [this] { ++composerShown; };
     }
     void TearDown() override
     {
-        MessagingHooks::resetHooks();
         ReplyDispatch::clearHandlers();
-        ReplyDispatch::resetHooks();
         Module1::gErrorQueue.reset();
         Module1::gCommandQueue.clear();
         Module1::ClearPendingUploads();
@@ -100,9 +93,19 @@ protected:
             texts << Module1::gErrorQueue->Dequeue().toString();
         return texts;
     }
+    QList<Update> recorded() const
+    {
+        QList<Update> list;
+        for (const QString& call : sentItems->calls) {
+            const QStringList parts = call.split(QLatin1Char('|'));
+            list.append(Update {parts.value(0), parts.value(1), parts.value(2)});
+        }
+        return list;
+    }
+    int composerShown() const { return int(view.events.count(QStringLiteral("showComposer"))); }
 
-    QList<Update> updates;
-    int composerShown = 0;
+    testing_support::RecordingLinkView view;
+    std::optional<testing_support::RecordingSentItems> sentItems {std::in_place};
 };
 
 const QString kTxEcho = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v");
@@ -118,13 +121,13 @@ class TransmitError : public TransmitReplyTest, public ::testing::WithParamInter
 TEST_P(TransmitError, MarksTheEntryFailedAndTellsTheOperator)
 {
     Module1::HandleTransmitError(GetParam().reply);
+    const QList<Update> updates = recorded();
     ASSERT_EQ(updates.size(), 1);
     EXPECT_EQ(updates[0].file, QStringLiteral("26121401.out"));
     EXPECT_EQ(updates[0].reference, QStringLiteral("TX-Error"));
-    EXPECT_EQ(updates[0].status, QStringLiteral("Failed"));
-    EXPECT_TRUE(updates[0].all);
+    EXPECT_EQ(updates[0].intent, QStringLiteral("transmissionFailed"));
     EXPECT_EQ(boxes(), QStringList{GetParam().box});
-    EXPECT_EQ(composerShown, 1);
+    EXPECT_EQ(composerShown(), 1);
 }
 
 const QString kFailed = QStringLiteral("Message Transmission failed.\r\n\r\nError ");
@@ -149,21 +152,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TransmitReplyTest, ReplyOfOneWordOnlyShowsTheComposer)
 {
     Module1::HandleTransmitError(QStringLiteral("tx\r\nERROR\r\n"));
-    EXPECT_TRUE(updates.isEmpty());
+    EXPECT_TRUE(recorded().isEmpty());
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_EQ(composerShown, 1);
+    EXPECT_EQ(composerShown(), 1);
 }
 
 TEST_F(TransmitReplyTest, EgcOnlyTransceiverRefusal)
 {
     Module1::HandleTransmitEgcOnlyError(kTxEcho + kCrLf + QStringLiteral("ERROR 250: EGC receiver only") + kCrLf
                                         + ": ");
+    const QList<Update> updates = recorded();
     ASSERT_EQ(updates.size(), 1);
     EXPECT_EQ(updates[0].file, QStringLiteral("26121401.out"));
     EXPECT_EQ(updates[0].reference, QStringLiteral("EGC only"));
-    EXPECT_EQ(updates[0].status, QStringLiteral("Failed"));
+    EXPECT_EQ(updates[0].intent, QStringLiteral("transmissionFailed"));
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("Not allowed to transmit as EGC receiver!")});
-    EXPECT_EQ(composerShown, 0);
+    EXPECT_EQ(composerShown(), 0);
 }
 
 // Through the link's dispatch, as the pump hands the replies over.
@@ -173,14 +177,19 @@ TEST_F(TransmitReplyTest, DispatchSendsEachTxErrorToItsHandler)
     ReplyDispatch::Dispatch(kTxEcho + kCrLf + QStringLiteral("ERROR 250: EGC receiver only") + kCrLf + ": ");
     ReplyDispatch::Dispatch(kTxEcho + kCrLf + QStringLiteral("ERROR 121: Too big") + kCrLf + ": ");
     ReplyDispatch::Dispatch(kTxEcho + kCrLf + ": ");
+    const QList<Update> updates = recorded();
     ASSERT_EQ(updates.size(), 2);
     EXPECT_EQ(updates[0].reference, QStringLiteral("EGC only"));
     EXPECT_EQ(updates[1].reference, QStringLiteral("TX-Error"));
-    EXPECT_EQ(composerShown, 1);
+    EXPECT_EQ(composerShown(), 1);
 }
 
 TEST_F(TransmitReplyTest, DispatchDeletesAnUploadListedWithAnotherSize)
 {
+    // The sizes are checked by the real store, as start-up installs it.
+    sentItems.reset();
+    SentItemsStore store;
+    Seam<SentItems>::Installation installed {store};
     MessagingHandlers::registerHandlers();
     Module1::AddPendingUpload(QStringLiteral("26121401.out"), 250);
     Module1::AddPendingUpload(QStringLiteral("26121402.out"), 40);

@@ -270,6 +270,8 @@ TEST_F(OutBoxTest, TransceiverRestartClearsEveryPendingEntry)
                            entry("e", "102", "4713", "Conf.OK"), entry("f", "102", "OUT.3", "Failed")}));
 }
 
+// Start-up decides from the count what the serial port needs; the index
+// itself never touches the port.
 class ProgramStart : public OutBoxTest {
 protected:
     void SetUp() override
@@ -286,21 +288,21 @@ protected:
     testing_support::FakeSerialDevice port;
 };
 
-TEST_F(ProgramStart, UnsentEntriesBecomePcClearedAndThePortIsClosed)
+TEST_F(ProgramStart, UnsentEntriesBecomePcClearedAndAreCounted)
 {
     writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.2", "Initiated"),
                 entry(C, "102", "<None>", "Initiated")});
-    Module1::MarkOutboxPcCleared();
+    EXPECT_EQ(Module1::MarkOutboxPcCleared(), 2);
     EXPECT_EQ(indexLines(), QStringList({entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Initiated"),
                                          entry(C, "102", "<None>", "PC Cleared")}));
-    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(ProgramStart, NothingUnsentTouchesNeitherIndexNorPort)
 {
     writeIndex({entry(A, "102", "OUT.1", "Sending")});
     const QByteArray original = indexBytes();
-    Module1::MarkOutboxPcCleared();
+    EXPECT_EQ(Module1::MarkOutboxPcCleared(), 0);
     EXPECT_EQ(indexBytes(), original);
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(gridLoads, 0);

@@ -1,0 +1,218 @@
+// What the transceiver's notices tell the sent-items store, against a real
+// index: which entry each intent finds (its own rule first, then the oldest
+// entry not handed over yet), what it becomes, and that each intent costs one
+// read of the index and at most one rewrite.
+#include "OutBoxFixture.h"
+
+#include "messaging/SentItemsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using testing_support::distress;
+using testing_support::entry;
+using testing_support::OutBoxTest;
+
+namespace {
+
+const QString A = QStringLiteral("26030501.out");
+const QString B = QStringLiteral("26030502.out");
+const QString C = QStringLiteral("26030503.out");
+
+// An intent as a call on the store; the intents that report no count give
+// kNoCount.
+constexpr int kNoCount = -1;
+using Intent = std::function<int(SentItems&)>;
+
+Intent transferFailed(const QString& file)
+{
+    return [file](SentItems& s) {
+        s.transferFailed(file);
+        return kNoCount;
+    };
+}
+
+Intent delivered(const QString& file, const QString& reference)
+{
+    return [file, reference](SentItems& s) {
+        s.delivered(file, reference);
+        return kNoCount;
+    };
+}
+
+Intent handedOver(const QString& file)
+{
+    return [file](SentItems& s) {
+        s.handedOver(file);
+        return kNoCount;
+    };
+}
+
+Intent confirmed(const QString& les, const QString& reference, const QString& file, const QString& status)
+{
+    return [=](SentItems& s) {
+        s.confirmed(les, reference, file, status);
+        return kNoCount;
+    };
+}
+
+Intent distressAlertResult(bool acknowledged)
+{
+    return [acknowledged](SentItems& s) { return s.distressAlertResult(acknowledged); };
+}
+
+struct IntentCase {
+    const char* name;
+    QStringList before;
+    Intent intent;
+    QStringList after; // empty: the index must be untouched
+    int changed = kNoCount;
+};
+
+void PrintTo(const IntentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SentItemsIntent : public OutBoxTest, public ::testing::WithParamInterface<IntentCase> {
+protected:
+    SentItemsStore store;
+    Seam<SentItems>::Installation installed {store};
+};
+
+TEST_P(SentItemsIntent, ChangesTheEntryItsRulesFind)
+{
+    const IntentCase& c = GetParam();
+    writeIndex(c.before);
+    const QByteArray original = indexBytes();
+    OutBox::resetIndexAccess();
+
+    EXPECT_EQ(c.intent(sentItems()), c.changed);
+
+    const bool changes = !c.after.isEmpty();
+    if (changes)
+        EXPECT_EQ(indexLines(), c.after);
+    else
+        EXPECT_EQ(indexBytes(), original);
+    EXPECT_EQ(OutBox::indexAccess().reads, 1);
+    EXPECT_EQ(OutBox::indexAccess().rewrites, changes ? 1 : 0);
+    EXPECT_EQ(gridLoads, changes ? 1 : 0);
+    EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+const QString kFailedCode7 = QStringLiteral("Failed. Error code: '7'");
+
+INSTANTIATE_TEST_SUITE_P(
+    TransferFailed, SentItemsIntent,
+    ::testing::Values(
+        IntentCase{"SendingEntriesOfTheFileFail",
+                   {entry(A, "102", "OUT.012", "Sending"), entry(B, "102", "<None>", "Initiated"),
+                    entry(C, "102", "OUT.012", "Sending")},
+                   transferFailed("OUT.012"),
+                   {entry(A, "102", "OUT.012", "Failed"), entry(B, "102", "<None>", "Initiated"),
+                    entry(C, "102", "OUT.012", "Failed")}},
+        IntentCase{"FileNamedInOtherLetterCaseStillMatches",
+                   {entry(A, "102", "out.012", "Sending"), entry(B, "102", "<None>", "Initiated")},
+                   transferFailed("OUT.012"),
+                   {entry(A, "102", "OUT.012", "Failed"), entry(B, "102", "<None>", "Initiated")}},
+        IntentCase{"EntryOfTheFileNoLongerSendingGivesWayToTheOldestUnsent",
+                   {entry(A, "102", "OUT.012", "Delivered"), entry(B, "102", "<None>", "Initiated"),
+                    entry(C, "102", "<None>", "Initiated")},
+                   transferFailed("OUT.012"),
+                   {entry(A, "102", "OUT.012", "Delivered"), entry(B, "102", "OUT.012", "Failed"),
+                    entry(C, "102", "<None>", "Initiated")}},
+        IntentCase{"NothingSendingNorUnsentChangesNothing", {entry(A, "102", "4711", "Delivered")},
+                   transferFailed("OUT.012"), {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Delivered, SentItemsIntent,
+    ::testing::Values(
+        IntentCase{"SendingEntryTakesTheReference",
+                   {entry(A, "102", "OUT.123", "Sending", "0"), entry(B, "102", "<None>", "Initiated")},
+                   delivered("OUT.123", "48213"),
+                   {entry(A, "102", "48213", "Delivered", "0"), entry(B, "102", "<None>", "Initiated")}},
+        IntentCase{"ConfirmationAskedForWaitsForIt", {entry(A, "102", "OUT.123", "Sending", "1")},
+                   delivered("OUT.123", "48213"), {entry(A, "102", "48213", "ConfReq", "1")}},
+        IntentCase{"FileNamedInOtherLetterCaseStillMatchesAndKeepsItsConfirmation",
+                   {entry(A, "102", "out.123", "Sending", "1")}, delivered("OUT.123", "48213"),
+                   {entry(A, "102", "48213", "ConfReq", "1")}},
+        IntentCase{"WithoutSendingEntryTheOldestUnsentIsDelivered",
+                   {entry(A, "102", "4711", "Delivered"), entry(B, "102", "<None>", "Initiated"),
+                    entry(C, "102", "<None>", "Initiated")},
+                   delivered("OUT.123", "48213"),
+                   {entry(A, "102", "4711", "Delivered"), entry(B, "102", "48213", "Delivered"),
+                    entry(C, "102", "<None>", "Initiated")}},
+        IntentCase{"NothingSendingNorUnsentChangesNothing", {entry(A, "102", "4711", "Delivered")},
+                   delivered("OUT.123", "48213"), {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    HandedOver, SentItemsIntent,
+    ::testing::Values(
+        IntentCase{"OldestUnsentIsSendingUnderTheFileName",
+                   {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")},
+                   handedOver("OUT.123"),
+                   {entry(A, "102", "OUT.123", "Sending"), entry(B, "102", "<None>", "Initiated")}},
+        IntentCase{"EntriesSentOrClearedAreSkipped",
+                   {entry(A, "102", "OUT.1", "Sending"), entry(B, "102", "<None>", "PC Cleared"),
+                    entry(C, "102", "<None>", "Initiated")},
+                   handedOver("OUT.123"),
+                   {entry(A, "102", "OUT.1", "Sending"), entry(B, "102", "<None>", "PC Cleared"),
+                    entry(C, "102", "OUT.123", "Sending")}},
+        IntentCase{"NothingUnsentChangesNothing", {entry(A, "102", "OUT.1", "Sending")}, handedOver("OUT.123"), {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Confirmed, SentItemsIntent,
+    ::testing::Values(
+        IntentCase{"ByReference",
+                   {entry(A, "112", "48213", "ConfReq", "1"), entry(B, "112", "<None>", "Initiated")},
+                   confirmed("112", "48213", "OUT.012", "Conf.OK"),
+                   {entry(A, "112", "48213", "Conf.OK", "1"), entry(B, "112", "<None>", "Initiated")}},
+        IntentCase{"ReferenceComesBeforeTheFile",
+                   {entry(A, "112", "OUT.012", "Sending"), entry(B, "112", "48213", "ConfReq", "1")},
+                   confirmed("112", "48213", "OUT.012", "Conf.OK"),
+                   {entry(A, "112", "OUT.012", "Sending"), entry(B, "112", "48213", "Conf.OK", "1")}},
+        IntentCase{"ByFileWhenNoEntryHasTheReference",
+                   {entry(A, "112", "OUT.012", "Sending"), entry(B, "112", "<None>", "Initiated")},
+                   confirmed("112", "48213", "OUT.012", kFailedCode7),
+                   {entry(A, "112", "48213", kFailedCode7), entry(B, "112", "<None>", "Initiated")}},
+        IntentCase{"FileNamedInOtherLetterCaseStillMatches", {entry(A, "112", "out.012", "Sending")},
+                   confirmed("112", "48213", "OUT.012", kFailedCode7), {entry(A, "112", "48213", kFailedCode7)}},
+        IntentCase{"ElseTheOldestUnsent",
+                   {entry(A, "112", "4711", "Delivered"), entry(B, "112", "<None>", "Initiated"),
+                    entry(C, "112", "<None>", "Initiated")},
+                   confirmed("112", "48213", "OUT.012", "Conf.OK"),
+                   {entry(A, "112", "4711", "Delivered"), entry(B, "112", "48213", "Conf.OK"),
+                    entry(C, "112", "<None>", "Initiated")}},
+        IntentCase{"AnotherLesMatchesAtNoStep",
+                   {entry(A, "102", "48213", "ConfReq", "1"), entry(B, "102", "OUT.012", "Sending"),
+                    entry(C, "102", "<None>", "Initiated")},
+                   confirmed("112", "48213", "OUT.012", "Conf.OK"), {}},
+        IntentCase{"NoLesMatchesAnyLes", {entry(A, "102", "48213", "ConfReq", "1")},
+                   confirmed("", "48213", "OUT.012", "Conf.OK"), {entry(A, "102", "48213", "Conf.OK", "1")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DistressAlert, SentItemsIntent,
+    ::testing::Values(
+        IntentCase{"FailureFailsTheFirstAlertSending",
+                   {entry(A, "112", "OUT.1", "Sending"), distress(B, "112", "Sending"), distress(C, "112", "Sending")},
+                   distressAlertResult(false),
+                   {entry(A, "112", "OUT.1", "Sending"), distress(B, "112", "Failed"), distress(C, "112", "Sending")},
+                   1},
+        IntentCase{"AcknowledgementConfirmsEveryAlertSending",
+                   {distress(A, "112", "Sending"), distress(B, "112", "Failed"), distress(C, "112", "Sending")},
+                   distressAlertResult(true),
+                   {distress(A, "112", "Conf.Ok"), distress(B, "112", "Failed"), distress(C, "112", "Conf.Ok")}, 2},
+        IntentCase{"NoAlertSendingChangesNothing",
+                   {entry(A, "112", "OUT.1", "Sending"), distress(B, "112", "Failed")}, distressAlertResult(true),
+                   {}, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
