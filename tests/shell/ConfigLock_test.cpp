@@ -1,37 +1,41 @@
 #include "link/CSession.h"
 #include "shell/ConfigLock.h"
 #include "support/Fakes.h"
+#include "support/SeamFakes.h"
 
 #include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testing_support::RecordingWindows;
 using testing_support::ScopedMemoryRegistry;
 using testing_support::ScriptedMessageBoxes;
 
-// Every code's two halves plugged in with recorders.
+// Every code's two halves plugged in with recorders; the password dialog is
+// asked for through the windows by name.
 class ConfigLockTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ConfigLock::resetActions();
-        ConfigLock::resetHooks();
         Module1::gSession.reset();
         Module1::gConfigPasswordAction = 0;
         for (int code = 0; code < ConfigLock::kActionCount; ++code) {
             ConfigLock::action(code).direct = [this, code] { ran << QStringLiteral("direct %1").arg(code); };
             ConfigLock::action(code).afterPassword = [this, code] { ran << QStringLiteral("after %1").arg(code); };
         }
-        ConfigLock::hooks().showVerifyDialog = [this] { ++dialogs; };
     }
     void TearDown() override
     {
         ConfigLock::resetActions();
-        ConfigLock::resetHooks();
         Module1::gSession.reset();
     }
+    // How often the password dialog was shown.
+    int dialogs() const { return int(windows->shown.count(ConfigLock::kVerifyDialog)); }
     void storePassword(const QString& encoded)
     {
         registry.store.setValue(QStringLiteral("Config"), QStringLiteral("Config Password"), encoded);
@@ -39,15 +43,15 @@ protected:
 
     ScopedMemoryRegistry registry;
     ScriptedMessageBoxes boxes;
+    std::optional<RecordingWindows> windows {std::in_place};
     QStringList ran;
-    int dialogs = 0;
 };
 
 TEST_F(ConfigLockTest, WithoutPasswordTheDirectActionRunsAndNoDialog)
 {
     EXPECT_FALSE(ConfigLock::Guard(ConfigRouting));
     EXPECT_EQ(ran, QStringList {QStringLiteral("direct 1")});
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs(), 0);
 }
 
 TEST_F(ConfigLockTest, WithPasswordOnlyTheDialogIsAskedForAndTheCodeWaits)
@@ -55,7 +59,10 @@ TEST_F(ConfigLockTest, WithPasswordOnlyTheDialogIsAskedForAndTheCodeWaits)
     storePassword(QStringLiteral("4142"));
     EXPECT_TRUE(ConfigLock::Guard(ConfigDnids));
     EXPECT_TRUE(ran.isEmpty());
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs(), 1);
+    EXPECT_EQ(windows->texts.value(QStringLiteral("VerifyConfigPasswordForm.Password"), QStringLiteral("untouched")),
+              QString())
+        << "the dialog starts with an empty password";
     EXPECT_EQ(Module1::gConfigPasswordAction, 2);
 }
 
@@ -66,7 +73,7 @@ TEST_F(ConfigLockTest, AcceptedPasswordRunsTheActionChosenLast)
     ConfigLock::Guard(ConfigAntennaQ705LM);
     ConfigLock::RunAcceptedAction();
     EXPECT_EQ(ran, QStringList {QStringLiteral("after 12")});
-    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(dialogs(), 2);
     // Never cleared: accepting again runs it again.
     ConfigLock::RunAcceptedAction();
     EXPECT_EQ(ran.size(), 2);
@@ -111,7 +118,7 @@ TEST_F(ConfigLockTest, EnidAfterPasswordWhileDisconnectedShowsNoBox)
 TEST_F(ConfigLockTest, UnpluggedActionsAndDialogDoNothing)
 {
     ConfigLock::resetActions();
-    ConfigLock::resetHooks();
+    windows.reset();
     ConfigLock::Guard(ConfigEgcSetup);
     storePassword(QStringLiteral("4142"));
     EXPECT_TRUE(ConfigLock::Guard(ConfigEgcSetup));

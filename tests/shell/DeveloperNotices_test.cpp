@@ -12,6 +12,7 @@
 #include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ protected:
         resetShared();
     }
     void TearDown() override { resetShared(); }
-    static void resetShared()
-    {
-        testing_support::resetNoticeState();
-        NoticeHooks::resetHooks();
-    }
+    static void resetShared() { testing_support::resetNoticeState(); }
     // Info-log entries oldest first, as "kind|number|text on one line".
     static QStringList logged()
     {
@@ -135,16 +132,11 @@ TEST_F(CannedNoticeTest, FileLineCarriesItsControlCharactersAndBlanks)
     EXPECT_TRUE(reply.startsWith(QStringLiteral(": st -l\r\n\r\nINFO   80: Transmission failed.\r\n\r\n\r\n")));
     EXPECT_TRUE(reply.contains(QStringLiteral("\r\nLES 21 Destination \x02"
                                               "29       File OUT.021\x03\r\nINFO  811: ")));
-    // The transfer that failed is looked up by the file name between the
-    // control characters.
-    QStringList outBoxCalls;
-    NoticeHooks::hooks().updateOutBox = [&](const QString&, const QString& ref, const QString& status, const QString&,
-                                            const QString& newStatus, bool) {
-        outBoxCalls << ref + u'|' + status + u'|' + newStatus;
-        return 1;
-    };
+    // The transfer that failed is named by the file name between the control
+    // characters.
+    testing_support::RecordingSentItems sentItems;
     DeveloperNotices::runCannedNotice(12);
-    EXPECT_EQ(outBoxCalls, QStringList {QStringLiteral("OUT.021|Sending|Failed")});
+    EXPECT_EQ(sentItems.calls, QStringList {QStringLiteral("transferFailed|OUT.021")});
 }
 
 TEST_F(CannedNoticeTest, AnIndexOutsideTheTableDoesNothing)

@@ -6,7 +6,6 @@
 #include "link/LinkTimers.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
-#include "shell/MenuCommandHooks.h"
 #include "shell/ui/AboutQuorin.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
@@ -16,7 +15,15 @@
 #include "support/TempDataFolder.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +36,56 @@ using testing_support::ScriptedMessageBoxes;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A dialog of another subsystem as the commands reach it by name: child
+// controls named as the commands address them; counts how often it was shown.
+class StandInDialog : public QDialog {
+public:
+    int shows = 0;
+
+    template <class Control>
+    Control* add(const QString& name)
+    {
+        auto* c = new Control(this);
+        c->setObjectName(name);
+        return c;
+    }
+    template <class Control>
+    Control* control(const QString& name) const
+    {
+        Control* c = findChild<Control*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    QStringList entries(const QString& name) const
+    {
+        QStringList out;
+        if (const auto* combo = findChild<QComboBox*>(name)) {
+            for (int i = 0; i < combo->count(); ++i)
+                out << combo->itemText(i);
+        } else if (const auto* list = findChild<QListWidget*>(name)) {
+            for (int i = 0; i < list->count(); ++i)
+                out << list->item(i)->text();
+        } else {
+            ADD_FAILURE() << "no list " << name.toStdString();
+        }
+        return out;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        ++shows;
+        QDialog::showEvent(event);
+    }
+};
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+}
+
 // A main window with a loaded, empty settings table in a fresh data folder, a
-// fresh session, an empty queue and no plugged-in dialogs.
+// fresh session, an empty queue and no registered dialogs.
 class CommandsTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
@@ -42,8 +97,6 @@ protected:
         Module1::gSession.reset();
         resetLinkFlags();
         ConfigLock::resetActions();
-        ConfigLock::resetHooks();
-        MenuCommandHooks::resetHooks();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
     }
@@ -56,8 +109,6 @@ protected:
         WaitForm::unload();
         AboutQuorin::unload();
         ConfigLock::resetActions();
-        ConfigLock::resetHooks();
-        MenuCommandHooks::resetHooks();
         LinkTimers::resetForTests();
         FileHandling::resetIniState();
         Module1::gSession.reset();
@@ -100,6 +151,25 @@ protected:
         QPointer<QWidget> guard(w);
         MainForm::registerWindow(name, [guard](bool) -> QWidget* { return guard; });
         return w;
+    }
+    // A stand-in dialog registered under `name`; its controls are added by the test.
+    StandInDialog* registerDialog(const QString& name)
+    {
+        auto* d = new StandInDialog;
+        d->setObjectName(name);
+        windows.append(d);
+        registered.append(name);
+        QPointer<StandInDialog> guard(d);
+        MainForm::registerWindow(name, [guard](bool) -> QWidget* { return guard; });
+        return d;
+    }
+    // The password dialog of the configuration lock, its password box holding
+    // what the operator typed last time.
+    StandInDialog* registerVerifyDialog()
+    {
+        StandInDialog* d = registerDialog(ConfigLock::kVerifyDialog);
+        d->add<QLineEdit>(QStringLiteral("Password"))->setText(QStringLiteral("typed before"));
+        return d;
     }
     QString settingsFile() const { return QString::fromLatin1(data.read(QStringLiteral("Kestrova.ini"))); }
     bool checked(const char* item) const { return form->mainMenu()->action(QString::fromLatin1(item))->isChecked(); }
@@ -372,9 +442,11 @@ TEST_F(CommandsTest, MaritimeDistressSetupOnlyExplains)
 {
     connect();
     Module1::gSession->setMobileType(2);
-    QString label;
-    MenuCommandHooks::hooks().showDistressInfo = [&label](const QString& text) { label = text; };
+    StandInDialog* info = registerDialog(QStringLiteral("DistressInfoForm"));
+    info->add<QLabel>(QStringLiteral("Label1"));
     run(500);
+    EXPECT_TRUE(info->isVisible());
+    const QString label = info->control<QLabel>(QStringLiteral("Label1"))->text();
     EXPECT_EQ(label, QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.\r\n"
                                     "Use the dedicated Distress Alert buttons to send a Distress Alert."));
 }
@@ -383,9 +455,11 @@ TEST_F(CommandsTest, LandmobileDistressSetupFillsTheNaturesFirst)
 {
     connect();
     Module1::gSession->setMobileType(1);
-    QStringList natures;
-    MenuCommandHooks::hooks().fillDistressGeneratorNatures = [&natures](const QStringList& n) { natures = n; };
+    StandInDialog* generator = registerDialog(QStringLiteral("DistressGeneratorLMForm"));
+    generator->add<QComboBox>(QStringLiteral("DistressNatureCombo"))->addItem(QStringLiteral("left from before"));
     run(500);
+    EXPECT_FALSE(generator->isVisible()) << "the reply shows it";
+    const QStringList natures = generator->entries(QStringLiteral("DistressNatureCombo"));
     ASSERT_EQ(natures.size(), 10);
     EXPECT_EQ(natures.first(), QStringLiteral("Unspecified"));
     EXPECT_EQ(natures.last(), QStringLiteral("Severe weather"));
@@ -395,9 +469,20 @@ TEST_F(CommandsTest, LandmobileAlertSettingFillsEveryRegionWithNoneFirst)
 {
     connect();
     data.write(QStringLiteral("les_aore.dat"), "101|Eik\r\n");
-    QList<QStringList> rows;
-    MenuCommandHooks::hooks().fillOption112Form = [&rows](const QStringList&, const QList<QStringList>& r) { rows = r; };
+    StandInDialog* option112 = registerDialog(QStringLiteral("Option112Form"));
+    option112->add<QComboBox>(QStringLiteral("DistressNatureCombo"));
+    const QStringList regionCombos {QStringLiteral("AORWCombo"), QStringLiteral("AORECombo"), QStringLiteral("PORCombo"),
+                                    QStringLiteral("IORCombo")};
+    for (const QString& name : regionCombos)
+        option112->add<QComboBox>(name);
     run(724);
+    EXPECT_FALSE(option112->isVisible()) << "the alert-LES reply shows it";
+    EXPECT_EQ(option112->entries(QStringLiteral("DistressNatureCombo")).size(), 10);
+    QList<QStringList> rows;
+    for (const QString& name : regionCombos) {
+        if (const QStringList entries = option112->entries(name); !entries.isEmpty())
+            rows << entries;
+    }
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0], QStringList {QStringLiteral("000, None")}) << "missing file: no stations";
     EXPECT_EQ(rows[1], (QStringList {QStringLiteral("000, None"), QStringLiteral("101, Eik")}));
@@ -408,9 +493,18 @@ TEST_F(CommandsTest, LesListsGetTheAvailableStations)
     connect();
     data.write(QStringLiteral("les_por.dat"), "201|Pac\r\n");
     Module1::gConfiguration->SetavailableLESs(2, QStringLiteral("201,299"));
-    QList<QStringList> rows;
-    MenuCommandHooks::hooks().showLesConfigForm = [&rows](const QList<QStringList>& r) { rows = r; };
+    StandInDialog* lesConfig = registerDialog(QStringLiteral("LESConfigForm"));
+    for (int i = 0; i < 4; ++i) {
+        lesConfig->add<QListWidget>(indexed("LesList", i))->addItem(QStringLiteral("left from before"));
+        lesConfig->add<QPushButton>(indexed("EditButton", i));
+    }
     run(729);
+    EXPECT_TRUE(lesConfig->isVisible());
+    QList<QStringList> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows << lesConfig->entries(indexed("LesList", i));
+        EXPECT_FALSE(lesConfig->control<QPushButton>(indexed("EditButton", i))->isEnabled()) << i;
+    }
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[2], QStringList {QStringLiteral("201, Pac")});
     EXPECT_TRUE(recorded(729));
@@ -422,13 +516,19 @@ TEST_F(CommandsTest, DefaultLesShowsTheStoredChoicesAndWritesTheSettingsFile)
     Module1::gConfiguration->SetavailableLESs(0, QStringLiteral("002"));
     FileHandling::SetIniValue(QStringLiteral("[Default LES West]"), QStringLiteral("002"), false);
     FileHandling::SetIniValue(QStringLiteral("[Default LES East]"), QStringLiteral("000"), false);
+    // Lists that take a text of their own: the stored choice shows even when
+    // it is not among the entries.
+    StandInDialog* defaultLes = registerDialog(QStringLiteral("DefaultLESForm"));
+    for (int i = 0; i < 4; ++i)
+        defaultLes->add<QComboBox>(indexed("LesList", i))->setEditable(true);
+    run(706);
+    EXPECT_TRUE(defaultLes->isVisible());
     QList<QStringList> rows;
     QStringList texts;
-    MenuCommandHooks::hooks().showDefaultLesForm = [&](const QList<QStringList>& r, const QStringList& t) {
-        rows = r;
-        texts = t;
-    };
-    run(706);
+    for (int i = 0; i < 4; ++i) {
+        rows << defaultLes->entries(indexed("LesList", i));
+        texts << defaultLes->control<QComboBox>(indexed("LesList", i))->currentText();
+    }
     EXPECT_EQ(rows.value(0), QStringList {QStringLiteral("002, West Two")});
     EXPECT_EQ(texts, (QStringList {QStringLiteral("002, West Two"), QStringLiteral("000"), QString(), QString()}));
     EXPECT_TRUE(settingsFile().contains(QStringLiteral("[Default LES West]\r\n002\r\n")));
@@ -455,18 +555,20 @@ protected:
             ConfigLock::action(code).direct = [this, code] { directRuns.append(code); };
             ConfigLock::action(code).afterPassword = [this, code] { acceptedRuns.append(code); };
         }
-        ConfigLock::hooks().showVerifyDialog = [this] { ++dialogs; };
+        verify = registerVerifyDialog();
     }
+    int dialogs() const { return verify->shows; }
+
     QList<int> directRuns;
     QList<int> acceptedRuns;
-    int dialogs = 0;
+    StandInDialog* verify = nullptr;
 };
 
 TEST_P(GuardedCommands, WithoutPasswordTheDirectActionRunsAtOnce)
 {
     run(GetParam().number);
     EXPECT_EQ(directRuns, QList<int> {GetParam().code});
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs(), 0);
     EXPECT_TRUE(recorded(GetParam().number));
 }
 
@@ -475,7 +577,8 @@ TEST_P(GuardedCommands, WithPasswordTheDialogHoldsTheAction)
     storeConfigPassword();
     run(GetParam().number);
     EXPECT_TRUE(directRuns.isEmpty());
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs(), 1);
+    EXPECT_EQ(verify->control<QLineEdit>(QStringLiteral("Password"))->text(), QString()) << "starts empty";
     EXPECT_EQ(Module1::gConfigPasswordAction, GetParam().code);
     EXPECT_TRUE(recorded(GetParam().number)) << "counted before the password is typed";
     ConfigLock::RunAcceptedAction();
@@ -499,11 +602,11 @@ TEST_F(CommandsTest, RoutingWithPasswordThenCancelSendsNothingButCounts)
     storeConfigPassword();
     int routed = 0;
     ConfigLock::setAction(ConfigRouting, [&routed] { ++routed; });
-    int dialogs = 0;
-    ConfigLock::hooks().showVerifyDialog = [&dialogs] { ++dialogs; };
+    StandInDialog* verify = registerVerifyDialog();
     run(718);
     // Cancel: the dialog closes without running anything.
-    EXPECT_EQ(dialogs, 1);
+    verify->reject();
+    EXPECT_EQ(verify->shows, 1);
     EXPECT_EQ(routed, 0);
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
     EXPECT_TRUE(recorded(718));
@@ -552,11 +655,32 @@ TEST_F(CommandsTest, EnidsWithoutPasswordWhileDisconnectedSaySoAndCount)
 TEST_F(CommandsTest, PositionReportingDialogIsPreparedBeforeTheLock)
 {
     storeConfigPassword();
-    QList<bool> prepared;
-    MenuCommandHooks::hooks().prepareDnidProgramForm = [&prepared](bool ads) { prepared.append(ads); };
+    // Each opens set to start immediately, its start time unused.
+    QList<StandInDialog*> forms;
+    for (const char* name : {"DNIDPUProgramForm", "DNIDADSProgramForm"}) {
+        StandInDialog* d = registerDialog(QString::fromLatin1(name));
+        d->add<QCheckBox>(QStringLiteral("StartCheck"));
+        d->add<QSpinBox>(QStringLiteral("StartHour"));
+        d->add<QSpinBox>(QStringLiteral("StartMinute"));
+        forms << d;
+    }
+    const auto prepared = [&forms] {
+        QList<bool> ads;
+        for (int i = 0; i < forms.size(); ++i) {
+            const bool started = forms[i]->control<QCheckBox>(QStringLiteral("StartCheck"))->isChecked();
+            const bool hourOff = !forms[i]->control<QSpinBox>(QStringLiteral("StartHour"))->isEnabled();
+            const bool minuteOff = !forms[i]->control<QSpinBox>(QStringLiteral("StartMinute"))->isEnabled();
+            if (started || hourOff || minuteOff) {
+                EXPECT_TRUE(started && hourOff && minuteOff) << forms[i]->objectName().toStdString();
+                ads << (i == 1);
+            }
+        }
+        return ads;
+    };
     run(719);
+    EXPECT_EQ(prepared(), (QList<bool> {false}));
     run(720);
-    EXPECT_EQ(prepared, (QList<bool> {false, true}));
+    EXPECT_EQ(prepared(), (QList<bool> {false, true}));
 }
 
 // ---- logging -----------------------------------------------------------------------------

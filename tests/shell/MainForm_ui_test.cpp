@@ -5,9 +5,10 @@
 #include "core/ui/ProgBar.h"
 #include "core/ui/TrayIcon.h"
 #include "link/CSession.h"
+#include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/SessionHooks.h"
+#include "link/LinkView.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListState.h"
 #include "shell/ui/HotListPopup.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextCursor>
@@ -414,19 +416,71 @@ TEST_F(MainFormTest, NoDeferredBoxOverAnotherModalWindow)
     form->DisableTimers();
 }
 
+// Where a tick's work can be made to ask for a box: a window the tick shows
+// by name, and the serial line the tick opens again.
+struct TickPlugs {
+    class AskingWindow : public QWidget {
+    public:
+        std::function<void()> onShow;
+
+    protected:
+        void showEvent(QShowEvent* event) override
+        {
+            if (onShow)
+                onShow();
+            QWidget::showEvent(event);
+        }
+    };
+    class AskingLine : public testing_support::FakeSerialDevice {
+    public:
+        std::function<void()> onOpen;
+        int open(int comPort, const QString& settings) override
+        {
+            if (onOpen)
+                onOpen();
+            return FakeSerialDevice::open(comPort, settings);
+        }
+    };
+
+    // The "Adjust PC time" window the event timer shows.
+    void setTimeFormAsks(std::function<void()> ask)
+    {
+        setTimeForm.onShow = std::move(ask);
+        QPointer<QWidget> guard(&setTimeForm);
+        MainForm::registerWindow(QStringLiteral("SetTimeForm"), [guard](bool) -> QWidget* { return guard; });
+    }
+    // The port the poll opens again while no transceiver answers.
+    void reopenedPortAsks(std::function<void()> ask)
+    {
+        line.onOpen = std::move(ask);
+        LinkPort::setDevice(&line);
+    }
+    ~TickPlugs()
+    {
+        MainForm::registerWindow(QStringLiteral("SetTimeForm"), nullptr);
+        LinkPort::setDevice(nullptr);
+    }
+
+    AskingWindow setTimeForm;
+    AskingLine line;
+};
+
 // A box that link code asks for inside a tick of one of the link's timers.
 struct TickCase {
     const char* name;
     int style;
     int answerInTick;
     // Plugs the box into the work of the tick; `ask` shows it.
-    std::function<void(std::function<void()> ask)> plug;
+    std::function<void(TickPlugs& plugs, std::function<void()> ask)> plug;
     std::function<void(MainForm&)> tick;
 
     friend void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BoxInsideLinkTick : public MainFormTest, public testing::WithParamInterface<TickCase> {};
+class BoxInsideLinkTick : public MainFormTest, public testing::WithParamInterface<TickCase> {
+protected:
+    TickPlugs plugs;
+};
 
 TEST_P(BoxInsideLinkTick, IsDeferredAndShownByTheMessageBoxTimer)
 {
@@ -434,7 +488,7 @@ TEST_P(BoxInsideLinkTick, IsDeferredAndShownByTheMessageBoxTimer)
     ScriptedMessageBoxes boxes;
     testing_support::FakeClock clock;
     int answer = -1;
-    c.plug([&] { answer = platform::msgBox(QStringLiteral("Asked in the tick"), c.style, QStringLiteral("Link")); });
+    c.plug(plugs, [&] { answer = platform::msgBox(QStringLiteral("Asked in the tick"), c.style, QStringLiteral("Link")); });
     c.tick(*form);
     EXPECT_TRUE(boxes.shown.isEmpty()) << "no modal box inside the tick";
     EXPECT_EQ(answer, c.answerInTick);
@@ -449,13 +503,13 @@ INSTANTIATE_TEST_SUITE_P(
     Timers, BoxInsideLinkTick,
     testing::Values(
         TickCase {"EventTimerQuestionAnswersNo", platform::MbYesNo, platform::MbResultNo,
-                  [](std::function<void()> ask) {
+                  [](TickPlugs& plugs, std::function<void()> ask) {
                       Module1::gSetPcTimeMode = 0;
-                      LinkTimers::hooks().showSetTimeForm = ask;
+                      plugs.setTimeFormAsks(std::move(ask));
                   },
                   [](MainForm& f) { f.EventTimer_Timer(); }},
         TickCase {"Timer2NoticeAnswersOk", platform::MbOkOnly, platform::MbResultOk,
-                  [](std::function<void()> ask) { LinkTimers::hooks().reopenPort = ask; },
+                  [](TickPlugs& plugs, std::function<void()> ask) { plugs.reopenedPortAsks(std::move(ask)); },
                   [](MainForm& f) { f.Timer2_Timer(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -690,7 +744,7 @@ TEST_F(MainFormTest, ReplyTextGoesIntoTheEditorAtTheCaretReplacingTheSelection)
     selection.setPosition(10);
     selection.setPosition(12, QTextCursor::KeepAnchor);
     editor->setTextCursor(selection);
-    LinkSession::insertToEditor(QStringLiteral("55,40.12N"));
+    linkView().insertToEditor(QStringLiteral("55,40.12N"));
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("Position: 55,40.12N now"));
     EXPECT_EQ(editor->textCursor().position(), 19) << "caret right behind the text";
 }

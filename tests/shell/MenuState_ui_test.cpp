@@ -5,7 +5,6 @@
 #include "link/CSession.h"
 #include "link/LinkTimers.h"
 #include "shell/ConfigLock.h"
-#include "shell/MenuCommandHooks.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "support/Fakes.h"
@@ -51,8 +50,6 @@ protected:
     {
         form.reset();
         ConfigLock::resetActions();
-        ConfigLock::resetHooks();
-        MenuCommandHooks::resetHooks();
         LinkTimers::resetForTests();
         FileHandling::resetIniState();
         Module1::gSession.reset();

@@ -1,7 +1,7 @@
 #pragma once
-// What the start-up tests share: a program never started (globals and hooks
-// put back), a temporary data folder taken as the program's, an in-memory
-// registry, scripted boxes, and a main window whose end of process is counted.
+// What the start-up tests share: a program never started (globals put back),
+// a temporary data folder taken as the program's, an in-memory registry,
+// scripted boxes, and a main window whose end of process is counted.
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
@@ -12,9 +12,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
-#include "link/SessionHooks.h"
 #include "link/TerminalMode.h"
-#include "messaging/MessagingHooks.h"
 #include "messaging/cOutBox.h"
 #include "core/Definitions.h"
 #include "core/ui/PleaseWait.h"
@@ -38,13 +36,9 @@ inline void resetStartupGlobals()
     FileHandling::resetIniState();
     FileHandling::setDefaultIspFileWriter(nullptr);
     LinkTimers::resetForTests();
-    LinkPump::resetHooks();
     LinkPump::reset();
-    LinkSession::resetHooks();
     ReplyDispatch::clearHandlers();
-    TerminalMode::resetHooks();
-    MessagingHooks::resetHooks();
-    NoticeHooks::resetHooks();
+    TerminalMode::SetWindowTag(QString());
     Module1::gCommandQueue.clear();
     Module1::gClosingDown = false;
     Module1::gCommLogging = false;
@@ -85,7 +79,7 @@ protected:
         MainForm::setDataPathPlaces(nullptr);
         MainForm::setInstanceLockPath(QString());
         LinkPort::setDevice(nullptr);
-        TerminalModeForm::removeHooks();
+        TerminalModeForm::removeView();
         resetStartupGlobals();
     }
 
