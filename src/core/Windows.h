@@ -43,7 +43,8 @@ public:
     // information) when it is loaded.
     virtual void refresh(const QString& form) { Q_UNUSED(form); }
     // A control's text: a text box gets the whole text with the caret at the
-    // end, a label or button its caption, a list the text shown.
+    // end, a label or button its caption, a drop-down list the text shown,
+    // a plain list the entry of that text selected.
     virtual void setControlText(const QString& form, const QString& control, const QString& text)
     {
         Q_UNUSED(form);

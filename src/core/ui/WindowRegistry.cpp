@@ -135,6 +135,9 @@ void WindowRegistry::setControlText(const QString& form, const QString& name, co
         line->setCursorPosition(int(text.size()));
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         combo->setCurrentText(text);
+    } else if (auto* list = qobject_cast<QListWidget*>(c)) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
     } else if (auto* label = qobject_cast<QLabel*>(c)) {
         label->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {

@@ -105,6 +105,7 @@ MainForm::MainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Dravelund Kestrova "));
+    const QPointer<MainForm> previous = g_instance;
     g_instance = this;
 
     m_menu = MainMenu::build(menuBar(), &m_commands);
@@ -139,7 +140,13 @@ MainForm::MainForm(QWidget* parent)
     createControls();
     createTimers();
     registerCommands();
-    m_seams = std::make_unique<Seams>(*this);
+    try {
+        m_seams = std::make_unique<Seams>(*this);
+    } catch (...) {
+        // A second main window is refused; the first stays the instance.
+        g_instance = previous;
+        throw;
+    }
     if (platform::TrayIcon* icon = platform::trayIcon())
         icon->onActivated = [this] { TrayIcon_Activated(); };
 }
