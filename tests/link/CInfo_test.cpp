@@ -11,6 +11,7 @@
 #include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,35 +35,9 @@ protected:
     {
         Module1::gConfiguration->DataPath = data.path();
         testing_support::resetNoticeState();
-        NoticeHooks::resetHooks();
-        UsefullRoutines::setStatusBarWriter([this](const QString& text) {
-            // The status bar puts "yyyy-MM-dd hh:mm:ss: " in front.
-            statusTexts.append(text.mid(21));
-        });
-        NoticeHooks::Hooks& h = NoticeHooks::hooks();
-        h.addMessageGridInfoEntry = [this](const QDateTime&, quint8 kind, qint16 number, const QString& text) {
-            // The view makes the text one line itself.
-            viewRows.append(QStringLiteral("%1|%2|%3").arg(kind).arg(number).arg(InfoHandler::CleanInfoText(text)));
-        };
-        h.updateOutBox = [this](const QString& les, const QString& ref, const QString& status, const QString& newRef,
-                                const QString& newStatus, bool all) {
-            outBoxCalls.append(QStringList {les, ref, status, newRef, newStatus, all ? "all" : "first"}.join('|'));
-            return outBoxChanges.isEmpty() ? 0 : outBoxChanges.takeFirst();
-        };
-        h.getIndexValue = [this](int refField, const QString& refValue, int wanted) {
-            indexLookups.append(QStringLiteral("%1|%2|%3").arg(refField).arg(refValue).arg(wanted));
-            return confirmationField;
-        };
-        h.addDistressAlert = [this](quint8 status) { events.append(QStringLiteral("addDistressAlert %1").arg(status)); };
-        h.showSentItems = [this] { events.append(QStringLiteral("showSentItems")); };
-        h.showInfoBanner = [this](const QString& caption) { events.append(QStringLiteral("banner ") + caption); };
-        h.hideInfoBanner = [this] { events.append(QStringLiteral("hideBanner")); };
-        h.setMobileStatusAlarm = [this](bool red) { events.append(red ? QStringLiteral("red") : QStringLiteral("normal")); };
     }
     void TearDown() override
     {
-        UsefullRoutines::setStatusBarWriter(nullptr);
-        NoticeHooks::resetHooks();
         Module1::gSession.reset();
         Module1::gInfo.reset();
         Module1::gInfoLog.reset();
@@ -90,15 +65,23 @@ protected:
             rows.prepend(QStringLiteral("%1|%2|%3").arg(e.EntryType).arg(e.Number).arg(e.Text));
         return rows;
     }
+    // The info-log view's rows as "kind|number|text" (the view makes the text
+    // one line itself).
+    QStringList viewRows() const
+    {
+        QStringList rows;
+        for (const QString& row : view.infoRows) {
+            const qsizetype textAt = row.indexOf(u'|', row.indexOf(u'|') + 1) + 1;
+            rows.append(row.left(textAt) + InfoHandler::CleanInfoText(row.mid(textAt)));
+        }
+        return rows;
+    }
 
     testing_support::FakeClock clock;
-    QStringList statusTexts;
-    QStringList viewRows;
-    QStringList outBoxCalls;
-    QList<int> outBoxChanges;
-    QStringList indexLookups;
-    QString confirmationField = QStringLiteral("not found");
-    QStringList events;
+    testing_support::RecordingShellView shell;
+    testing_support::RecordingLinkView view;
+    testing_support::RecordingSentItems sent;
+    QStringList& statusTexts = shell.statusTexts;
 };
 
 // ---- What each notice shows, logs, boxes and queues ---------------------------
@@ -124,7 +107,7 @@ TEST_P(NoticeTable, ShowsLogsBoxesAndQueues)
     check(c.reply);
     EXPECT_EQ(statusTexts, c.status);
     EXPECT_EQ(logged(), c.log);
-    EXPECT_EQ(viewRows, c.log) << "the view gets exactly what the log gets";
+    EXPECT_EQ(viewRows(), c.log) << "the view gets exactly what the log gets";
     EXPECT_EQ(boxes(), c.boxes);
     EXPECT_EQ(Module1::gCommandQueue, c.queueAfter);
 }
@@ -213,51 +196,37 @@ TEST_F(NoticeTest, ReplyWithoutNoticesChangesNothing)
 struct SentItemsCase {
     const char* name;
     QString notice;
-    QList<int> changes;          // what each updateOutBox call answers, in turn
-    QString confirmationField;   // field 9 of the entry the transceiver names
     QStringList expectedCalls;
-    QStringList expectedLookups = {};
 };
 
 class SentItemsTable : public NoticeTest, public ::testing::WithParamInterface<SentItemsCase> {};
 
-TEST_P(SentItemsTable, UpdatesTheEntriesNamedByTheNotice)
+TEST_P(SentItemsTable, TellsTheSentItemsWhatTheNoticeSays)
 {
-    outBoxChanges = GetParam().changes;
-    confirmationField = GetParam().confirmationField;
     check(stL(GetParam().notice));
-    EXPECT_EQ(outBoxCalls, GetParam().expectedCalls);
-    EXPECT_EQ(indexLookups, GetParam().expectedLookups);
+    EXPECT_EQ(sent.calls, GetParam().expectedCalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Notices, SentItemsTable,
     ::testing::Values(
-        SentItemsCase {"Info80FailsTheEntrySending", "INFO 80: Transfer failed\r\nFile OUT.012" + kEtx, {1}, "",
-                       {"|OUT.012|Sending|OUT.012|Failed|all"}},
-        SentItemsCase {"Info80FailsTheOldestInitiatedWhenNoneIsSending",
-                       "INFO 80: Transfer failed\r\nfile OUT.012" + kEtx, {0}, "",
-                       {"|OUT.012|Sending|OUT.012|Failed|all", "|<None>|Initiated|OUT.012|Failed|first"}},
-        SentItemsCase {"Info80WithoutEndOfTextChangesNothing", "INFO 80: Transfer failed\r\nFile OUT.012", {}, "",
-                       {}},
-        SentItemsCase {"Info81Delivered", "INFO 81: Delivered\r\nFile OUT.012\r\nReference number:48213", {1}, "0",
-                       {"|OUT.012|Sending|48213|Delivered|all"}, {"7|OUT.012|9"}},
-        SentItemsCase {"Info81ConfirmationRequested",
-                       "INFO 81: Delivered\r\nReference number:48213\r\nFile OUT.012", {0}, "1",
-                       {"|OUT.012|Sending|48213|ConfReq|all", "|<None>|Initiated|48213|ConfReq|first"},
-                       {"7|OUT.012|9"}},
-        SentItemsCase {"Info82HandsTheOldestInitiatedOver", "INFO 82: Stored as out.123 for sending", {1}, "",
-                       {"|<None>|Initiated|out.123|Sending|first"}},
+        SentItemsCase {"Info80FailsTheTransferOfTheFile", "INFO 80: Transfer failed\r\nFile OUT.012" + kEtx,
+                       {"transferFailed|OUT.012"}},
+        SentItemsCase {"Info80FindsTheFileNameInAnyLetterCase", "INFO 80: Transfer failed\r\nfile OUT.012" + kEtx,
+                       {"transferFailed|OUT.012"}},
+        SentItemsCase {"Info80WithoutEndOfTextChangesNothing", "INFO 80: Transfer failed\r\nFile OUT.012", {}},
+        SentItemsCase {"Info81Delivered", "INFO 81: Delivered\r\nFile OUT.012\r\nReference number:48213",
+                       {"delivered|OUT.012|48213"}},
+        SentItemsCase {"Info81ReferenceBeforeTheFileName",
+                       "INFO 81: Delivered\r\nReference number:48213\r\nFile OUT.012", {"delivered|OUT.012|48213"}},
+        SentItemsCase {"Info82HandsTheFileOver", "INFO 82: Stored as out.123 for sending", {"handedOver|out.123"}},
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
-                       "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213", {1}, "",
-                       {"112|48213||48213|Conf.OK|all"}},
-        SentItemsCase {"Info140FallsBackToFileNameThenInitiated",
+                       "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
+                       {"confirmed|112|48213||Conf.OK"}},
+        SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",
-                       {0, 0}, "",
-                       {"112|48213||48213|Failed. Error code: 'X12  see manual'|all",
-                        "112|OUT.012||48213|Failed. Error code: 'X12  see manual'|all",
-                        "112|<None>|Initiated|48213|Failed. Error code: 'X12  see manual'|first"}}),
+                       {"confirmed|112|48213|OUT.012|Failed. Error code: 'X12  see manual'"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct HandlerFailureCase {
@@ -271,7 +240,7 @@ class SentItemsHandlerFailure : public NoticeTest, public ::testing::WithParamIn
 TEST_P(SentItemsHandlerFailure, LeavesTheSentItemsAndBoxesTheFailure)
 {
     check(stL(GetParam().notice + QStringLiteral("\r\nINFO 111: next")));
-    EXPECT_TRUE(outBoxCalls.isEmpty());
+    EXPECT_TRUE(sent.calls.isEmpty());
     const QStringList shown = boxes();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.first().startsWith("(" + GetParam().procedure + ") Error '5': "
@@ -293,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NoticeTest, Info20WithAnAlertEntrySendingFailsItAndShowsTheSentItems)
 {
-    outBoxChanges = {1};
+    sent.distressResults = {1};
     check(stL(QStringLiteral("INFO 20: Distress alert failed")));
-    EXPECT_EQ(outBoxCalls, QStringList {"|-|Sending||Failed|first"});
-    EXPECT_EQ(events, QStringList {"showSentItems"});
+    EXPECT_EQ(sent.calls, QStringList {"distressAlertResult|failed"});
+    EXPECT_EQ(view.events, QStringList {"showSentItems"});
     EXPECT_FALSE(Module1::gSession->AddDistressAlertToOutbox());
 }
 
@@ -307,18 +276,20 @@ TEST_F(NoticeTest, Info21WhileConnectedLetsTheGeneratorReplyAddTheEntry)
     s.setSolasType(3);
     s.setProductType(4);
     check(stL(QStringLiteral("INFO 21: Distress alert acknowledged")));
-    EXPECT_EQ(outBoxCalls, QStringList {"|-|Sending||Conf.Ok|all"});
+    EXPECT_EQ(sent.calls, QStringList {"distressAlertResult|acknowledged"});
     EXPECT_TRUE(s.AddDistressAlertToOutbox());
     EXPECT_EQ(s.DistressAlertStatus(), 2);
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("se -g\r\nse -m ALL_OCEANS\r\n"));
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(view.events.isEmpty());
+    EXPECT_TRUE(view.banners.isEmpty());
 }
 
 TEST_F(NoticeTest, Info22WhileDisconnectedAddsTheEntryAtOnceAndHidesTheBanner)
 {
     check(stL(QStringLiteral("INFO 22: Sending distress alert")));
-    EXPECT_TRUE(outBoxCalls.isEmpty());
-    EXPECT_EQ(events, (QStringList {"addDistressAlert 1", "showSentItems", "hideBanner"}));
+    EXPECT_EQ(sent.calls, QStringList {"addDistressAlert|1"});
+    EXPECT_EQ(view.events, QStringList {"showSentItems"});
+    EXPECT_EQ(view.banners, QStringList {"hide"});
     EXPECT_FALSE(Module1::gSession->AddDistressAlertToOutbox());
     EXPECT_EQ(Module1::gSession->DistressAlertStatus(), 1);
 }
@@ -329,21 +300,21 @@ TEST_F(NoticeTest, StatusFieldStaysRedUntilEveryInfo552IsBalanced)
 {
     check(stL(QStringLiteral("INFO 552: Antenna fault\r\nINFO 552: Antenna fault\r\n"
                              "INFO 81: Delivered\r\nReference number:1")));
-    EXPECT_EQ(events, (QStringList {"red", "red"}));
+    EXPECT_EQ(view.statusAlarm, (QList<bool> {true, true}));
     EXPECT_EQ(Module1::gInfo552Count, 1);
     check(stL(QStringLiteral("INFO 80: Transfer failed")));
-    EXPECT_EQ(events.last(), QStringLiteral("normal"));
+    EXPECT_EQ(view.statusAlarm.last(), false);
     EXPECT_EQ(Module1::gInfo552Count, 0);
     check(stL(QStringLiteral("INFO 80: Transfer failed")));
-    EXPECT_EQ(events.size(), 3) << "the count never goes below 0";
+    EXPECT_EQ(view.statusAlarm.size(), 3) << "the count never goes below 0";
 }
 
 TEST_F(NoticeTest, TestModeBannerComesWith502AndGoesWith353)
 {
     check(stL(QStringLiteral("INFO 502: Automatic test\r\nINFO 353: Test ended")));
-    EXPECT_EQ(events, (QStringList {"banner Automatic test mode: Normal communication disabled. Do not press any "
-                                    "distress button unless you are in distress.",
-                                    "hideBanner"}));
+    EXPECT_EQ(view.banners, (QStringList {"Automatic test mode: Normal communication disabled. Do not press any "
+                                          "distress button unless you are in distress.",
+                                          "hide"}));
 }
 
 // ---- Robustness ---------------------------------------------------------------

@@ -120,13 +120,12 @@ TEST(IsCommandQueued, IgnoresLetterCaseAndFindsSubstrings)
 TEST(QueueCommandStatusWindow, QueuingStatusQueryRetitlesTheOpenWindow)
 {
     resetLinkGlobals();
-    QStringList captions;
-    ReplyDispatch::hooks().isVisible = [](const QString& f) { return f == QLatin1String("TransceiverStatusForm"); };
-    ReplyDispatch::hooks().setCaption = [&](const QString& f, const QString& c) { captions << f + QLatin1Char('=') + c; };
+    link_testing::WindowLog forms;
+    forms.visible << QStringLiteral("TransceiverStatusForm");
     Module1::QueueCommand(QStringLiteral("st -w"), false, false);
     Module1::QueueCommand(QStringLiteral("st -w"), false, false); // refused: no caption
     Module1::QueueCommand(QStringLiteral("st -s"), false, false);
-    EXPECT_EQ(captions, QStringList{QStringLiteral("TransceiverStatusForm=Transceiver Status updating...")});
+    EXPECT_EQ(forms.log, QStringList{QStringLiteral("TransceiverStatusForm: Transceiver Status updating...")});
     resetLinkGlobals();
 }
 

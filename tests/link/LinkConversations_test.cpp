@@ -17,27 +17,9 @@ namespace {
 
 using link_testing::LinkTest;
 
-// The link with its own notices and supervision in place of the recording hooks.
+// The link with its own notices and supervision.
 class ConversationTest : public LinkTest {
 protected:
-    void SetUp() override
-    {
-        LinkTest::SetUp();
-        LinkTimers::resetForTests();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gInfo116Shown = false;
-        Module1::gInfo552Count = 0;
-        LinkPump::hooks().checkNotices = nullptr;
-        LinkPump::hooks().handleCommEvent = nullptr;
-    }
-    void TearDown() override
-    {
-        LinkTimers::resetForTests();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        LinkTest::TearDown();
-    }
 
     // Ticks until the pump writes something, at most `limit` ticks.
     QString nextWritten(int limit = 200)
@@ -99,7 +81,7 @@ TEST_P(NoticeActionTest, SendsWhatTheNoticesAskFor)
     for (const char* line : c.sentNext)
         expected << QString::fromLatin1(line);
     EXPECT_EQ(answerEverything(), expected);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,9 +125,9 @@ TEST_F(ConversationTest, NoticesAreLoggedOnceEachAndTheQueryConnects)
 
 TEST_F(ConversationTest, ClosingDownSendsOnlyTheRunningTransfersLinesUntilItEnds)
 {
-    LinkTimers::hooks().reopenPort = [] {};
     Module1::gSession->setMesConnected(true);
     Module1::gSession->setProcessingMsgs(true);
+    LinkTimers::StartMessageWatchdog();
     Module1::gCommandQueue = QStringLiteral("del in.1\r\ndel in.2\r\n");
     Module1::gClosingDown = true;
 
@@ -163,7 +145,7 @@ TEST_F(ConversationTest, ClosingDownSendsOnlyTheRunningTransfersLinesUntilItEnds
     EXPECT_EQ(nextWritten(), QStringLiteral("ty IN.3 -b\r\n"));
     // The reply to the last queued deletion ended the transfer.
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
-    EXPECT_EQ(timerLog, QStringList{QStringLiteral("stop Message")});
+    EXPECT_FALSE(LinkTimers::IsMessageWatchdogRunning());
 
     // From now on nothing gets in, not even the transfer's own lines.
     EXPECT_FALSE(Module1::QueueCommand(QStringLiteral("ty IN.4 -b"), true, false));
@@ -187,11 +169,6 @@ class ConnectedStateTest : public ConversationTest, public ::testing::WithParamI
 TEST_P(ConnectedStateTest, NoticeQueryWithoutPromptLeavesTheLinkDisconnected)
 {
     const ConnectedCase& c = GetParam();
-    // The link's own disconnection, counted.
-    LinkPump::hooks().onMobileDisconnected = [this] {
-        ++disconnects;
-        Module1::OnMobileDisconnected();
-    };
     Module1::gSession->setMesConnected(c.connectedBefore);
     port.writeFails = c.writeFails;
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
@@ -203,7 +180,7 @@ TEST_P(ConnectedStateTest, NoticeQueryWithoutPromptLeavesTheLinkDisconnected)
         port.inject(QString::fromLatin1(c.answer));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_FALSE(Module1::gSession->MesConnected());
-    EXPECT_EQ(disconnects, c.disconnects);
+    EXPECT_EQ(disconnects(), c.disconnects);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,10 +280,10 @@ TEST_P(SlowLineUploadTest, SilenceCountsFromWhenTheTextHasLeftTheLine)
     // The transceiver answers a moment after the last character reached it.
     while (clock.monotonicMs() < line.lineFreeAtMs() + 300)
         step();
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
     line.inject(QStringLiteral("\r\n%1 bytes received\r\n: ").arg(c.length));
     steps(3);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
     EXPECT_TRUE(Module1::IsTransferPending()) << "the size check is still to come";
     // Then the empty line that answers the transceiver's prompt.
     EXPECT_EQ(nextWrittenOn(line), QStringLiteral("\r\n"));
@@ -328,7 +305,7 @@ TEST_F(LinkTest, OutputThatStopsDrainingStillEndsBySilence)
     int guard = 0;
     while (Module1::gLinkState == Module1::LinkReceiving && guard++ < 200)
         step();
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
     EXPECT_LE(clock.monotonicMs() - sentAt, 4600);
     LinkPort::setDevice(&port);
 }

@@ -1,18 +1,23 @@
 #pragma once
 // A link on a fake serial line and a fake clock: the pump, the queue and the
-// dispatch start from scratch, every hook records what it was asked to do.
+// dispatch start from scratch, and every window the link reaches records
+// what it was asked to do.
 #include "core/CConfiguration.h"
+#include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
+#include "link/TerminalMode.h"
 #include "support/Fakes.h"
+#include "support/NoticeState.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -21,7 +26,8 @@ namespace link_testing {
 
 inline void resetLinkGlobals()
 {
-    Module1::gCommandQueue.clear();
+    // Session, notices, info log, deferred boxes and queue.
+    testing_support::resetNoticeState();
     Module1::gCommandQueueBusy = false;
     Module1::gClosingDown = false;
     Module1::gTerminalModeActive = false;
@@ -36,16 +42,45 @@ inline void resetLinkGlobals()
     Module1::gLesServicesRequested = false;
     Module1::gUploadFromMemory = false;
     Module1::gUploadText.clear();
+    Module1::gSentItemsDir.clear();
     Module1::ClearPendingUploads();
-    Module1::gSession.reset();
-    Module1::gErrorQueue.reset();
     ReplyDispatch::clearHandlers();
-    ReplyDispatch::resetHooks();
-    LinkPump::resetHooks();
+    LinkTimers::resetForTests();
+    TerminalMode::SetWindowTag(QString());
     LinkPump::reset();
 }
 
-class LinkTest : public testing_support::DataFolderTest {
+// The program's windows by name, with what was done to them in order:
+// "show F", "hide F", "F: caption", "refresh F".
+class WindowLog : public testing_support::RecordingWindows {
+public:
+    QStringList log;
+
+    void show(const QString& form) override
+    {
+        RecordingWindows::show(form);
+        log << QStringLiteral("show ") + form;
+    }
+    void hide(const QString& form) override
+    {
+        RecordingWindows::hide(form);
+        log << QStringLiteral("hide ") + form;
+    }
+    void setCaption(const QString& form, const QString& caption) override
+    {
+        RecordingWindows::setCaption(form, caption);
+        log << form + QStringLiteral(": ") + caption;
+    }
+    void refresh(const QString& form) override
+    {
+        RecordingWindows::refresh(form);
+        log << QStringLiteral("refresh ") + form;
+    }
+};
+
+// The line, the clock and the pump; which windows the link reaches is the
+// test's own choice.
+class LinkLineTest : public testing_support::DataFolderTest {
 protected:
     static constexpr qint64 kTickMs = 60;
 
@@ -53,38 +88,9 @@ protected:
     {
         resetLinkGlobals();
         Module1::gConfiguration->DataPath = data.path();
+        Module1::gSentItemsDir = data.path() + QStringLiteral("/Sent items");
         port.open(1, QStringLiteral("4800,n,8,1"));
         LinkPort::setDevice(&port);
-
-        ReplyDispatch::Hooks& d = ReplyDispatch::hooks();
-        d.isVisible = [this](const QString& f) { return visible.contains(f); };
-        d.show = [this](const QString& f) {
-            visible.insert(f);
-            windowLog << QStringLiteral("show ") + f;
-        };
-        d.hide = [this](const QString& f) {
-            visible.remove(f);
-            windowLog << QStringLiteral("hide ") + f;
-        };
-        d.setCaption = [this](const QString& f, const QString& c) { windowLog << f + QStringLiteral(" caption ") + c; };
-        d.startEgcTimer = [this] { timerLog << QStringLiteral("start EGC"); };
-        d.stopEgcTimer = [this] { timerLog << QStringLiteral("stop EGC"); };
-        d.startMessageTimer = [this] { timerLog << QStringLiteral("start Message"); };
-        d.stopMessageTimer = [this] { timerLog << QStringLiteral("stop Message"); };
-
-        LinkPump::Hooks& p = LinkPump::hooks();
-        p.onMobileDisconnected = [this] {
-            ++disconnects;
-            // What the supervision does on a lost transceiver, as far as the
-            // pump can see it.
-            Module1::gSession->Reset();
-            Module1::ClearPendingUploads();
-            Module1::gLinkState = Module1::LinkIdle;
-        };
-        p.checkNotices = [this](const QString& reply) { noticeReplies << reply; };
-        p.appendToTerminal = [this](const QString& text) { terminalText << text; };
-        p.setTransferProgress = [this](int value, int maximum) { progress << qMakePair(value, maximum); };
-        p.sentItemsDir = [this] { return data.path() + QStringLiteral("/Sent items"); };
     }
 
     void TearDown() override
@@ -119,13 +125,20 @@ protected:
 
     testing_support::FakeClock clock;
     testing_support::FakeSerialDevice port;
-    QSet<QString> visible;
-    QStringList windowLog;
-    QStringList timerLog;
-    QStringList noticeReplies;
-    QStringList terminalText;
-    QList<QPair<int, int>> progress;
-    int disconnects = 0;
+};
+
+// The link with the main window and the other windows recording.
+class LinkTest : public LinkLineTest {
+protected:
+    // How often the link took the transceiver for lost (the real supervision
+    // shows the disconnected status once each time).
+    int disconnects() const { return int(view.events.count(QStringLiteral("disconnectedStatus"))); }
+
+    testing_support::RecordingLinkView view;
+    WindowLog forms;
+    QStringList& visible = forms.visible;
+    QStringList& windowLog = forms.log;
+    QList<QPair<int, int>>& progress = view.progress;
 };
 
 } // namespace link_testing

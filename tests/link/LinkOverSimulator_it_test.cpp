@@ -4,7 +4,6 @@
 #include "link/CSession.h"
 #include "link/LinkFixture.h"
 #include "link/LinkSessionHandlers.h"
-#include "link/SessionHooks.h"
 #include "platform/QtSerialDevice.h"
 #include "support/ScopedComPorts.h"
 #include "support/SimulatorProcess.h"
@@ -19,15 +18,25 @@ using testing_support::waitUntil;
 
 namespace {
 
+// The sent items keep the listing each upload's size is checked against.
+class UploadListings : public testing_support::RecordingSentItems {
+public:
+    QString listing;
+    bool uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected) override
+    {
+        listing = reply;
+        return RecordingSentItems::uploadedSizeMatches(reply, name, expected);
+    }
+};
+
 class LinkOverSimulatorTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
         link_testing::resetLinkGlobals();
-        LinkSession::resetHooks();
         Module1::gConfiguration->DataPath = data.path();
+        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
         LinkSessionHandlers::registerHandlers();
-        LinkPump::hooks().sentItemsDir = [this] { return data.file(QStringLiteral("Sent items")); };
         LinkPort::setDevice(&device);
         device.onEvent = [](int event) { LinkPump::OnComm(event); };
         // The main window's Timer1.
@@ -39,7 +48,6 @@ protected:
         timer1.stop();
         device.onEvent = nullptr;
         LinkPort::setDevice(nullptr);
-        LinkSession::resetHooks();
         link_testing::resetLinkGlobals();
     }
     void startSimulator(const QByteArray& scenario)
@@ -85,11 +93,8 @@ TEST_F(LinkOverSimulatorTest, UploadArrivesWithItsAnnouncedSize)
     text.truncate(250);
     data.write(QStringLiteral("Sent items/OUT12345.TXT"), text);
 
-    QString listing;
-    ReplyDispatch::hooks().checkUploadedFileSize = [&](const QString& reply, const QString&, qint32) {
-        listing = reply;
-        return true;
-    };
+    UploadListings sent;
+    const QString& listing = sent.listing;
     startSimulator(QByteArray());
     // An upload goes on only while the transceiver counts as connected: the
     // first reply that ends at a prompt makes it so.
@@ -107,6 +112,7 @@ TEST_F(LinkOverSimulatorTest, UploadArrivesWithItsAnnouncedSize)
     const qsizetype name = listing.indexOf(QStringLiteral("OUT12345"), listing.indexOf(QStringLiteral("\r\n")));
     ASSERT_GT(name, 0) << listing.toStdString();
     EXPECT_EQ(listing.mid(name + 16, 8).trimmed(), QStringLiteral("250"));
+    EXPECT_EQ(sent.calls, QStringList{QStringLiteral("uploadedSizeMatches|OUT12345.TXT|250")});
     EXPECT_FALSE(Module1::IsTransferPending());
 }
 

@@ -21,6 +21,8 @@ protected:
         data.write(QStringLiteral("Sent items/") + name, bytes);
     }
     QList<QPair<int, QString>> rowsRun;
+    testing_support::RecordingTerminalView terminal;
+    QStringList& terminalText = terminal.replies;
 };
 
 TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
@@ -85,7 +87,7 @@ TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
     EXPECT_EQ(LinkPump::replyBuffer(), QStringLiteral("3\r\n> "));
     step();
     EXPECT_EQ(rowsRun.size(), 1);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
 }
 
 TEST_F(LinkPumpTest, UnsolicitedTextWhileIdleReachesTheContentRows)
@@ -126,7 +128,7 @@ TEST_P(SilenceTest, EndsTheReplyAfterFourSecondsAndReportsTheLoss)
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
     EXPECT_GE(elapsed, 3500);
     EXPECT_LE(elapsed, 4600);
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
     EXPECT_EQ(LinkPump::replyBuffer(), QString::fromLatin1(c.answer));
     step();
     EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
@@ -292,14 +294,14 @@ TEST_P(EchoOnlyTest, CollectsOnceMoreThenGivesUpWithOneLossReport)
     // Two silence windows: the echo's own and the one more collection.
     EXPECT_GE(clock.monotonicMs() - echoAt, 8000);
     EXPECT_LE(clock.monotonicMs() - echoAt, 9500);
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
     EXPECT_TRUE(rowsRun.isEmpty());
 }
 
 TEST_P(EchoOnlyTest, AnswerArrivingDuringTheSecondCollectionIsParsedWhole)
 {
     int guard = 0;
-    while (disconnects == 0 && guard++ < 100)
+    while (disconnects() == 0 && guard++ < 100)
         step();
     steps(2); // dispatched as an echo alone: collecting again
     ASSERT_EQ(Module1::gLinkState, Module1::LinkReceiving);
@@ -308,7 +310,7 @@ TEST_P(EchoOnlyTest, AnswerArrivingDuringTheSecondCollectionIsParsedWhole)
     ASSERT_EQ(rowsRun.size(), 1);
     EXPECT_EQ(rowsRun.at(0).second,
               QString::fromLatin1(GetParam().command) + QStringLiteral("\r\nName   DNID\r\n1 stored\r\n: "));
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EchoOnlyTest,
@@ -318,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EchoOnlyTest,
 
 TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
 {
-    visible.insert(QStringLiteral("TerminalModeForm"));
+    visible << QStringLiteral("TerminalModeForm");
     watchRow(4);
     Module1::gCommandQueue = QStringLiteral("st -w\r\nst -l\r\nst -s\r\n");
     step();
@@ -331,7 +333,7 @@ TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
     step();
     port.inject(QStringLiteral("st -l\r\nINFO 82: Sent\r\n: "));
     steps(3);
-    EXPECT_EQ(noticeReplies, QStringList{QStringLiteral("st -l\r\nINFO 82: Sent\r\n: ")});
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|82|Sent")});
 
     // Silence is no lost transceiver while the operator works the line.
     step();
@@ -339,31 +341,39 @@ TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
     while (Module1::gLinkState != Module1::LinkIdle && guard++ < 100)
         step();
     EXPECT_GT(guard, 60);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
 }
 
 TEST_F(LinkPumpTest, TerminalModeShowsTheWindowWhenNothingIsQueued)
 {
     Module1::gTerminalModeActive = true;
-    int focus = 0;
-    LinkPump::hooks().focusTerminal = [&] { ++focus; };
-    visible.insert(QStringLiteral("WaitForm"));
+    visible << QStringLiteral("WaitForm");
     step();
     EXPECT_EQ(windowLog, (QStringList{QStringLiteral("hide WaitForm"), QStringLiteral("show TerminalModeForm")}));
-    EXPECT_EQ(focus, 1);
+    EXPECT_EQ(terminal.focusCalls, 1);
 }
 
 TEST_F(LinkPumpTest, NoticeReplyGoesToTheNoticesBeforeTheDispatch)
 {
+    // The notice asks for the status, the carrier coming back polls it: the
+    // queue shows which of the two ran first.
+    port.carrier = true;
+    LinkTimers::NoteCommEvent(platform::CommEvCd);
     QStringList order;
-    LinkPump::hooks().checkNotices = [&](const QString&) { order << QStringLiteral("notices"); };
-    LinkPump::hooks().handleCommEvent = [&] { order << QStringLiteral("comm event"); };
-    ReplyDispatch::setHandler(49, [&](const QString&) { order << QStringLiteral("row 49"); });
+    ReplyDispatch::setHandler(49, [&](const QString&) {
+        order << QStringLiteral("notices ") + view.infoRows.join(u',');
+        if (LinkTimers::LastCommEvent() == 0)
+            order << QStringLiteral("comm event");
+        order << QStringLiteral("row 49");
+    });
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
-    port.inject(QStringLiteral("st -l\r\nStarting application program.\r\n: "));
+    port.inject(QStringLiteral("st -l\r\nStarting application program.\r\nINFO 30: Logged in\r\n: "));
     steps(3);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("notices"), QStringLiteral("comm event"), QStringLiteral("row 49")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("notices 1|30|Logged in"), QStringLiteral("comm event"),
+                                  QStringLiteral("row 49")}));
+    EXPECT_TRUE(Module1::gCommandQueue.startsWith(QLatin1String("st -w\r\nse -q\r\n")))
+        << Module1::gCommandQueue.toStdString();
 }
 
 TEST_F(LinkPumpTest, CommLogHoldsExactlyTheTrafficButNotTheUploadedText)
@@ -400,20 +410,23 @@ TEST_F(LinkPumpTest, ClosedPortStillDrainsTheQueueOneLinePerSilence)
         step();
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
     EXPECT_GE(clock.monotonicMs(), 4000);
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
     EXPECT_EQ(port.written, QByteArray());
 }
 
 TEST_F(LinkPumpTest, WriteFailureIsLoggedAndThePumpGoesOn)
 {
-    int commEvents = 0;
-    LinkPump::hooks().handleCommEvent = [&] { ++commEvents; };
+    // The port error is checked for line events: this one is logged once.
+    Module1::gSession->setMesConnected(true);
+    LinkTimers::NoteCommEvent(platform::CommEvSend);
     port.writeFails = true;
     Module1::gCommandQueue = QStringLiteral("st -w\r\n");
     step();
-    EXPECT_EQ(commEvents, 1);
+    EXPECT_EQ(LinkTimers::LastCommEvent(), 0);
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
-    EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt")).contains(" Error 8021: "));
+    const QByteArray log = data.read(QStringLiteral("ErrorLog.txt"));
+    EXPECT_TRUE(log.contains(" Error 8021: "));
+    EXPECT_EQ(log.count("Transmit buffer Threshold event!."), 1);
 }
 
 } // namespace
@@ -422,10 +435,8 @@ namespace {
 
 using link_testing::LinkTest;
 
-// With the link's own supervision in place of the recording hook.
 TEST_F(LinkTest, SilenceForgetsEveryPendingUploadAndTellsTheOperatorOnce)
 {
-    LinkPump::hooks().onMobileDisconnected = nullptr;
     Module1::gSession->setMesConnected(true);
     Module1::AddPendingUpload(QStringLiteral("26121401.out"), 120);
     Module1::AddPendingUpload(QStringLiteral("26121402.out"), 80);

@@ -27,6 +27,12 @@ const char* const kFragments[] = {
     "\r\nERROR 253: Report REPORT.007", "\r\nINFO 552: Busy", "HARDWARE\r\n", "TDM origin         : 312 of 100",
     "Position : \x02" "55 40 12 N 012 05 30 E\x03", "Test Summary: OK"};
 
+// The sent items answer an upload's size check by the listing's length.
+class SizeCheckBySize : public testing_support::RecordingSentItems {
+public:
+    bool uploadedSizeMatches(const QString& reply, const QString&, qint32) override { return reply.size() % 3 != 0; }
+};
+
 class LinkRobustnessTest : public LinkTest {
 protected:
     void SetUp() override
@@ -38,8 +44,7 @@ protected:
         ReplyDispatch::setHandler(11, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
         ReplyDispatch::setHandler(36, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
         ReplyDispatch::setHandler(37, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
-        ReplyDispatch::hooks().decodeEgcs = [](const QString& r) { return r.size() % 2 == 0; };
-        ReplyDispatch::hooks().checkUploadedFileSize = [](const QString& r, const QString&, qint32) { return r.size() % 3 != 0; };
+        egcs.take = [](const QString& r) { return r.size() % 2 == 0; };
     }
 
     QString generateReply(std::mt19937& rng)
@@ -75,6 +80,9 @@ protected:
             reply += QStringLiteral("\r\n: ");
         return reply;
     }
+
+    testing_support::FakeEgcListing egcs;
+    SizeCheckBySize sent;
 };
 
 TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
@@ -113,17 +121,11 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
     }
 }
 
-// The same traffic with the program's own parsers, notices and supervision:
-// every reply may queue follow-ups, mark the link lost or write the info log.
+// The same traffic with the program's own parsers as well: every reply may
+// queue follow-ups, mark the link lost or write the info log.
 TEST_F(LinkRobustnessTest, GeneratedRepliesThroughTheRealParsersAndNotices)
 {
-    LinkTimers::resetForTests();
-    Module1::gInfo.reset();
-    Module1::gInfoLog.reset();
     LinkSessionHandlers::registerHandlers();
-    LinkPump::hooks().checkNotices = nullptr;
-    LinkPump::hooks().handleCommEvent = nullptr;
-    LinkPump::hooks().onMobileDisconnected = nullptr;
     std::mt19937 rng(20261215);
     for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
@@ -154,9 +156,6 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesThroughTheRealParsersAndNotices)
             Module1::gErrorQueue->Dequeue();
     }
     EXPECT_LE(Module1::gInfoLog->ReadInfoLog().size(), cInfoLog::kMaxLines);
-    LinkTimers::resetForTests();
-    Module1::gInfo.reset();
-    Module1::gInfoLog.reset();
 }
 
 TEST_F(LinkRobustnessTest, DispatchSurvivesArbitraryText)

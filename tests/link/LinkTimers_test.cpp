@@ -4,15 +4,17 @@
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/ReplyDispatch.h"
+#include "link/TerminalMode.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 
 #include <QStorageInfo>
@@ -37,19 +39,10 @@ protected:
         LinkPort::setDevice(&port);
         resetLinkState();
         Module1::gSetPcTimeMode = 1;
-        LinkTimers::Hooks& h = LinkTimers::hooks();
-        h.updateMenu = [this](bool connected) { events.append(connected ? "menus on" : "menus off"); };
-        h.showDisconnectedStatus = [this] { events.append("not connected"); };
-        h.resetPrinterSetup = [this] { events.append("printer setup again"); };
-        h.setTerminalWindowTag = [this](const QString& tag) { events.append("tag " + tag); };
-        ReplyDispatch::hooks().isVisible = [this](const QString& form) {
-            return form == QLatin1String("TerminalModeForm") && terminalVisible;
-        };
     }
     void TearDown() override
     {
         resetLinkState();
-        ReplyDispatch::resetHooks();
         LinkPort::setDevice(nullptr);
         UsefullRoutines::setFreeSpaceQuery(nullptr);
         FileHandling::resetIniState();
@@ -65,6 +58,8 @@ protected:
         Module1::gDebugMode = false;
         Module1::gShowDistressModeForm = false;
         Module1::gTransceiverSerialNo.clear();
+        Module1::gEgcDir.clear();
+        TerminalMode::SetWindowTag(QString());
         Module1::ResetKnownMobileIdentity();
     }
     QStringList boxes()
@@ -79,8 +74,8 @@ protected:
     testing_support::FakeClock clock;
     testing_support::FakeSerialDevice port;
     testing_support::ScopedMemoryRegistry registry;
-    QStringList events;
-    bool terminalVisible = false;
+    testing_support::RecordingLinkView view;
+    testing_support::RecordingWindows forms;
 };
 
 // ---- The 10-second timer ------------------------------------------------------
@@ -109,7 +104,7 @@ TEST_F(SupervisionTest, StatusIsPolledWhileConnected)
 TEST_F(SupervisionTest, PortIsReopenedWhileTheTerminalWindowIsOpen)
 {
     Module1::gSession->setMesConnected(true);
-    terminalVisible = true;
+    forms.visible << QStringLiteral("TerminalModeForm");
     LinkTimers::Timer2_Timer();
     EXPECT_EQ(port.openCount, 1);
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -l\r\n"));
@@ -118,12 +113,12 @@ TEST_F(SupervisionTest, PortIsReopenedWhileTheTerminalWindowIsOpen)
 TEST_F(SupervisionTest, DebugModeCountsTheTicksInItsLabel)
 {
     QStringList labels;
-    LinkTimers::hooks().setDebugLabel = [&labels](const QString& label, const QString& text) {
-        labels.append(label + " " + text);
-    };
     Module1::gDebugMode = true;
-    for (int tick = 0; tick < 7; ++tick)
+    for (int tick = 0; tick < 7; ++tick) {
         LinkTimers::Timer2_Timer();
+        labels.append("Label11 " + view.debugLabels.value(QStringLiteral("Label11")));
+    }
+    EXPECT_EQ(view.debugLabels.keys(), QStringList {"Label11"});
     EXPECT_EQ(labels, (QStringList {"Label11 T2: *", "Label11 T2: **", "Label11 T2: ***", "Label11 T2: ****",
                                     "Label11 T2: *****", "Label11 T2: ", "Label11 T2: *"}));
 }
@@ -281,7 +276,8 @@ TEST_F(SupervisionTest, DisconnectionClearsEveryPendingUploadAndIsSafeTwice)
     EXPECT_TRUE(Module1::gTransceiverSerialNo.isEmpty());
     EXPECT_FALSE(Module1::gShowDistressModeForm);
     EXPECT_FALSE(Module1::gMenuUpdateBusy);
-    EXPECT_EQ(events, (QStringList {"menus off", "printer setup again", "not connected"}));
+    EXPECT_EQ(view.menuUpdates, QList<bool> {false});
+    EXPECT_EQ(view.events, (QStringList {"resetPrinterSetup", "disconnectedStatus"}));
     EXPECT_EQ(boxes(), QStringList {kLostConnection});
 
     Module1::OnMobileDisconnected();
@@ -292,26 +288,22 @@ TEST_F(SupervisionTest, DisconnectionClearsEveryPendingUploadAndIsSafeTwice)
 
 TEST_F(SupervisionTest, DisconnectionEndsDistressTestMode)
 {
-    bool cancelled = false;
-    LinkTimers::hooks().distressModeFormVisible = [] { return true; };
-    LinkTimers::hooks().cancelDistressModeForm = [&cancelled] { cancelled = true; };
+    forms.visible << LinkTimers::kDistressModeForm;
     Module1::gSession->setInDistressTestMode(true);
     Module1::OnMobileDisconnected();
-    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(forms.clicks, QStringList {"DistressModeForm.CancelButton"});
     EXPECT_FALSE(Module1::gSession->InDistressTestMode());
     EXPECT_TRUE(boxes().isEmpty()) << "no upload was pending";
 }
 
 TEST_F(SupervisionTest, ClosingForShutdownLeavesThePortClosedAndTheLinkDisconnected)
 {
-    bool trayRemoved = false;
-    LinkTimers::hooks().removeTrayIcons = [&trayRemoved] { trayRemoved = true; };
     port.open(1, QStringLiteral("4800,n,8,1"));
     Module1::gSession->setMesConnected(true);
     Module1::ClosePortAndTrayIcons();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(Module1::gSession->MesConnected());
-    EXPECT_TRUE(trayRemoved);
+    EXPECT_EQ(view.events, QStringList {"removeTrayIcons"});
 }
 
 // ---- The 60-second timer ----------------------------------------------------------
@@ -321,7 +313,7 @@ TEST_F(SupervisionTest, PositionIsAskedForOnceWhileConnected)
     Module1::gSession->setMesConnected(true);
     LinkTimers::Timer_60S_Timer();
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("se -p\r\n"));
-    EXPECT_EQ(events, QStringList {"tag CheckGPS"});
+    EXPECT_EQ(TerminalMode::WindowTag(), TerminalMode::kCheckGpsTag);
     Module1::gCommandQueue = QStringLiteral("SE -P\r\n");
     LinkTimers::Timer_60S_Timer();
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("SE -P\r\n")) << "already pending in any letter case";
@@ -347,7 +339,7 @@ class FreeSpace : public SupervisionTest, public ::testing::WithParamInterface<F
 TEST_P(FreeSpace, WarnsOncePerRunBelowTheLimit)
 {
     const FreeSpaceCase& c = GetParam();
-    LinkTimers::hooks().egcDir = [this] { return data.path(); };
+    Module1::gEgcDir = data.path();
     UsefullRoutines::setFreeSpaceQuery([&c](const QString&) { return c.freeBytes; });
     if (!c.limitSetting.isEmpty())
         registry.store.setValue(QStringLiteral("General"), QStringLiteral("LowDiskSpaceLimit"), c.limitSetting);
@@ -370,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SupervisionTest, LowDiskWarningNamesTheFreeSpaceAndTheFileSystem)
 {
-    LinkTimers::hooks().egcDir = [this] { return data.path(); };
+    Module1::gEgcDir = data.path();
     UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(300 * 1024); });
     LinkTimers::Timer_60S_Timer();
     const QString drive = QStorageInfo(data.path()).rootPath();
@@ -399,7 +391,7 @@ TEST_F(SupervisionTest, NewTransceiverIdentityUpdatesMenusAndAsksForTheDistressG
 
     LinkTimers::EventTimer_Timer();
 
-    EXPECT_EQ(events, QStringList {"menus on"});
+    EXPECT_EQ(view.menuUpdates, QList<bool> {true});
     EXPECT_EQ(Module1::gKnownMobileIdentity.SwVerStr, QStringLiteral("1.43"));
     EXPECT_EQ(Module1::gKnownMobileIdentity.ProductModel, 2);
     EXPECT_EQ(Module1::gKnownMobileIdentity.MobileNumber, 492000123);
@@ -408,7 +400,7 @@ TEST_F(SupervisionTest, NewTransceiverIdentityUpdatesMenusAndAsksForTheDistressG
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("se -g\r\nse -m ALL_OCEANS\r\n"));
 
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(events.size(), 1) << "the same identity is no change";
+    EXPECT_EQ(view.menuUpdates.size(), 1) << "the same identity is no change";
 }
 
 TEST_F(SupervisionTest, IdentityWithoutDistressFunctionAsksForNothing)
@@ -417,44 +409,32 @@ TEST_F(SupervisionTest, IdentityWithoutDistressFunctionAsksForNothing)
     s.setSwVersion(QStringLiteral("1.43"));
     s.setSolasType(1);
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(events, QStringList {"menus off"});
+    EXPECT_EQ(view.menuUpdates, QList<bool> {false});
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
 }
 
 TEST_F(SupervisionTest, DistressTestModeWindowIsShownOnceUntilClosed)
 {
-    int shown = 0;
-    bool visible = false;
-    std::function<void()> closeIt;
-    LinkTimers::hooks().distressModeFormVisible = [&visible] { return visible; };
-    LinkTimers::hooks().showDistressModeForm = [&](std::function<void()> closed) {
-        ++shown;
-        visible = true;
-        closeIt = std::move(closed);
-    };
+    const QString form = LinkTimers::kDistressModeForm;
     Module1::gShowDistressModeForm = true;
     LinkTimers::EventTimer_Timer();
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(shown, 1);
-    visible = false;
-    closeIt();
+    EXPECT_EQ(forms.shown.count(form), 1);
+    forms.closeByHand(form);
     EXPECT_FALSE(Module1::gShowDistressModeForm);
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(forms.shown.count(form), 1);
 }
 
 TEST_F(SupervisionTest, PcTimeQuestionWaitsForTheDisclaimer)
 {
-    int asked = 0;
-    bool disclaimer = true;
-    LinkTimers::hooks().showSetTimeForm = [&asked] { ++asked; };
-    LinkTimers::hooks().disclaimerVisible = [&disclaimer] { return disclaimer; };
+    forms.visible << QStringLiteral("ASISForm");
     Module1::gSetPcTimeMode = 0;
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(asked, 0);
-    disclaimer = false;
+    EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 0);
+    forms.visible.removeAll(QStringLiteral("ASISForm"));
     LinkTimers::EventTimer_Timer();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 1);
 }
 
 } // namespace

@@ -78,12 +78,13 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        LinkSession::hooks().lesDisplayName = [](const QString& id) { return id + QStringLiteral(", Station"); };
+        les.name = [](const QString& id) { return id + QStringLiteral(", Station"); };
     }
     QString combo(const char* name) const
     {
         return windows.combos.value(QStringLiteral("Option112Form.") + QLatin1String(name));
     }
+    testing_support::FakeLesNames les;
 };
 
 TEST_F(AlertLesTest, LandMobileFormFillsTheListsAndShowsTheWindowWhenAsked)
@@ -172,7 +173,7 @@ TEST_F(AlertLesTest, ListFormFillsFourListsInRegionOrder)
 
 TEST_F(AlertLesTest, UnreadableLesListFileIsReportedWithItsError)
 {
-    LinkSession::hooks().lesDisplayName = [](const QString&) -> QString {
+    les.name = [](const QString&) -> QString {
         throw LinkSession::ReplyParseFailure {53, QStringLiteral("File not found")};
     };
     UsefullRoutines::ExtractOption112Les(reply({"se -m ALL_OCEANS", "LES IDs           : 101, 102, 210, 305", ""}));

@@ -8,7 +8,8 @@ namespace {
 using link_testing::resetLinkGlobals;
 
 // Every row records itself when its parser runs; the second parser of rows 46
-// and 52 records the row number negated.
+// and 52 records the row number negated. What the dispatch does to windows
+// lands in `actions` in order.
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -18,30 +19,17 @@ protected:
             ReplyDispatch::setHandler(row, [this, row](const QString&) { ran.push_back(row); });
             ReplyDispatch::setAlternateHandler(row, [this, row](const QString&) { ran.push_back(-row); });
         }
-        ReplyDispatch::Hooks& d = ReplyDispatch::hooks();
-        d.isVisible = [this](const QString& f) { return visible.contains(f); };
-        d.show = [this](const QString& f) {
-            visible.insert(f);
-            actions << QStringLiteral("show ") + f;
-        };
-        d.hide = [this](const QString& f) {
-            visible.remove(f);
-            actions << QStringLiteral("hide ") + f;
-        };
-        d.setCaption = [this](const QString& f, const QString& c) { actions << f + QStringLiteral(": ") + c; };
-        d.startEgcTimer = [this] { actions << QStringLiteral("start EGCTimer"); };
-        d.stopEgcTimer = [this] { actions << QStringLiteral("stop EGCTimer"); };
-        d.startMessageTimer = [this] { actions << QStringLiteral("start MessageTimer"); };
-        d.stopMessageTimer = [this] { actions << QStringLiteral("stop MessageTimer"); };
-        d.updatePosition = [this] { actions << QStringLiteral("update position"); };
-        d.showSentItems = [this] { actions << QStringLiteral("show sent items"); };
-        d.addDistressAlert = [this](int status) { actions << QStringLiteral("distress alert %1").arg(status); };
     }
     void TearDown() override { resetLinkGlobals(); }
 
+    testing_support::FakeClock clock;
     std::vector<int> ran;
-    QSet<QString> visible;
-    QStringList actions;
+    link_testing::WindowLog forms;
+    testing_support::RecordingLinkView view;
+    testing_support::RecordingSentItems sent;
+    testing_support::FakeEgcListing egcs;
+    QStringList& visible = forms.visible;
+    QStringList& actions = forms.log;
 };
 
 struct RowCase {
@@ -166,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"FrequencyInPrintedFile", "type REPORT.TXT\r\n102 at Frequency 1537\r\n: ", true, {}}),
     [](const ::testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
 
+TEST_F(DispatchTest, RestartClearsTheSentItemsStillOnTheTransceiverOnlyForItsOwnText)
+{
+    ReplyDispatch::Dispatch(QStringLiteral("ty IN.3 -b\r\nStarting application program.\r\n: "));
+    EXPECT_TRUE(sent.calls.isEmpty());
+    ReplyDispatch::Dispatch(QStringLiteral("\r\nStarting application program.\r\n: "));
+    EXPECT_EQ(sent.calls, QStringList{QStringLiteral("markAllMesCleared")});
+}
+
 TEST_F(DispatchTest, LesServicesAnswerIsShownOncePerRequest)
 {
     Module1::gLesServicesRequested = true;
@@ -230,11 +226,12 @@ TEST_F(DispatchTest, GeneratorReplyAddsThePendingDistressAlert)
     Module1::gSession->setAddDistressAlertToOutbox(true);
     Module1::gSession->setDistressAlertStatus(2);
     ReplyDispatch::Dispatch(QStringLiteral("se -g\r\nx\r\n: "));
-    EXPECT_EQ(actions, (QStringList{QStringLiteral("distress alert 2"), QStringLiteral("show sent items")}));
+    EXPECT_EQ(sent.calls, QStringList{QStringLiteral("addDistressAlert|2")});
+    EXPECT_EQ(view.events, QStringList{QStringLiteral("showSentItems")});
     EXPECT_FALSE(Module1::gSession->AddDistressAlertToOutbox());
-    actions.clear();
     ReplyDispatch::Dispatch(QStringLiteral("se -g\r\nx\r\n: "));
-    EXPECT_TRUE(actions.isEmpty());
+    EXPECT_EQ(sent.calls.size(), 1);
+    EXPECT_EQ(view.events.size(), 1);
 }
 
 TEST_F(DispatchTest, PositionReplyShowsOrRefreshesTheAskedWindow)
@@ -246,10 +243,10 @@ TEST_F(DispatchTest, PositionReplyShowsOrRefreshesTheAskedWindow)
     visible = {QStringLiteral("WaitForm")};
     ReplyDispatch::Dispatch(QStringLiteral("se -p\r\nx\r\n: "));
     EXPECT_EQ(actions, (QStringList{QStringLiteral("hide WaitForm"), QStringLiteral("show PositionForm"),
-                                    QStringLiteral("update position")}));
+                                    QStringLiteral("refresh PositionForm")}));
     actions.clear();
     ReplyDispatch::Dispatch(QStringLiteral("se -p\r\nx\r\n: "));
-    EXPECT_EQ(actions, QStringList{QStringLiteral("update position")});
+    EXPECT_EQ(actions, QStringList{QStringLiteral("refresh PositionForm")});
 }
 
 TEST_F(DispatchTest, BusyBoxesAndWindowsOfTheOwnRows)
@@ -265,30 +262,35 @@ TEST_F(DispatchTest, BusyBoxesAndWindowsOfTheOwnRows)
 TEST_F(DispatchTest, EgcListingOpensTransferAndQueuesTheLog)
 {
     QStringList decoded;
-    ReplyDispatch::hooks().decodeEgcs = [&](const QString& r) {
+    egcs.take = [&](const QString& r) {
         decoded << r;
         return true;
     };
     ReplyDispatch::Dispatch(QStringLiteral("ls egc.*\r\nEGC.1\r\n: "));
     EXPECT_TRUE(Module1::gSession->ProcessingEgcs());
-    EXPECT_EQ(actions, QStringList{QStringLiteral("start EGCTimer")});
+    EXPECT_TRUE(LinkTimers::IsEgcWatchdogRunning());
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -e\r\n"));
     EXPECT_EQ(decoded.size(), 1);
 
-    // A second listing while the transfer runs is ignored entirely.
-    actions.clear();
+    // A second listing while the transfer runs is ignored entirely: its
+    // watchdog is not restarted either.
+    clock.advance(LinkTimers::kWatchdogMs - 1);
     ReplyDispatch::Dispatch(QStringLiteral("ls egc.*\r\nEGC.1\r\n: "));
     EXPECT_EQ(decoded.size(), 1);
     EXPECT_TRUE(actions.isEmpty());
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -e\r\n"));
+    clock.advance(1);
+    LinkTimers::CheckWatchdogs();
+    EXPECT_FALSE(LinkTimers::IsEgcWatchdogRunning());
 }
 
 TEST_F(DispatchTest, EgcListingWithNothingNewClosesTheTransferAgain)
 {
-    ReplyDispatch::hooks().decodeEgcs = [](const QString&) { return false; };
+    egcs.take = [](const QString&) { return false; };
     ReplyDispatch::Dispatch(QStringLiteral("ls egc.*\r\n: "));
     EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
-    EXPECT_EQ(actions, (QStringList{QStringLiteral("start EGCTimer"), QStringLiteral("stop EGCTimer")}));
+    EXPECT_FALSE(LinkTimers::IsEgcWatchdogRunning());
+    EXPECT_TRUE(actions.isEmpty());
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
 }
 
@@ -304,19 +306,27 @@ class TransferEndTest : public DispatchTest, public ::testing::WithParamInterfac
 TEST_P(TransferEndTest, EndsWithTheReplyToTheLastQueuedDeletion)
 {
     const TransferEndCase& c = GetParam();
-    const QString timer = c.egc ? QStringLiteral("stop EGCTimer") : QStringLiteral("stop MessageTimer");
     auto running = [&] { return c.egc ? Module1::gSession->ProcessingEgcs() : Module1::gSession->ProcessingMsgs(); };
+    auto watchdog = [&] {
+        return c.egc ? LinkTimers::IsEgcWatchdogRunning() : LinkTimers::IsMessageWatchdogRunning();
+    };
     Module1::gSession->setProcessingEgcs(c.egc);
     Module1::gSession->setProcessingMsgs(!c.egc);
+    if (c.egc)
+        LinkTimers::StartEgcWatchdog();
+    else
+        LinkTimers::StartMessageWatchdog();
     Module1::gCommandQueue = QString::fromLatin1(c.otherDeletion) + QStringLiteral("\r\n");
     ReplyDispatch::Dispatch(QString::fromLatin1(c.firstReply));
     EXPECT_TRUE(running());
+    EXPECT_TRUE(watchdog());
     EXPECT_TRUE(actions.isEmpty());
 
     Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(QString::fromLatin1(c.otherDeletion) + QStringLiteral("\r\n: "));
     EXPECT_FALSE(running());
-    EXPECT_EQ(actions, QStringList{timer});
+    EXPECT_FALSE(watchdog());
+    EXPECT_TRUE(actions.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransferEndTest,
@@ -329,7 +339,7 @@ TEST_F(DispatchTest, InboxListingOpensTransferOnlyOnce)
     ReplyDispatch::Dispatch(QStringLiteral("ls in.*\r\nIN.1\r\n: "));
     ReplyDispatch::Dispatch(QStringLiteral("ls in.*\r\nIN.1\r\n: "));
     EXPECT_TRUE(Module1::gSession->ProcessingMsgs());
-    EXPECT_EQ(actions, QStringList{QStringLiteral("start MessageTimer")});
+    EXPECT_TRUE(LinkTimers::IsMessageWatchdogRunning());
     EXPECT_EQ(ran, std::vector<int>{36});
 }
 
@@ -340,26 +350,22 @@ protected:
         DispatchTest::SetUp();
         Module1::AddPendingUpload(QStringLiteral("26121401.out"), 120);
         Module1::AddPendingUpload(QStringLiteral("26121402.out"), 80);
-        ReplyDispatch::hooks().checkUploadedFileSize = [this](const QString&, const QString& name, qint32 expected) {
-            checked << QStringLiteral("%1=%2").arg(name).arg(expected);
-            return sizeMatches;
-        };
     }
-    QStringList checked;
-    bool sizeMatches = true;
+    QStringList& checked = sent.calls;
+    bool& sizeMatches = sent.uploadsMatch;
 };
 
 TEST_F(UploadCheckTest, EachListingIsCheckedAgainstItsOwnUpload)
 {
     ReplyDispatch::Dispatch(QStringLiteral("ls 26121402.out\r\n26121402 out       80\r\n: "));
-    EXPECT_EQ(checked, QStringList{QStringLiteral("26121402.out=80")});
+    EXPECT_EQ(checked, QStringList{QStringLiteral("uploadedSizeMatches|26121402.out|80")});
     EXPECT_EQ(Module1::FindPendingUpload(QStringLiteral("26121402.out")), nullptr);
     ASSERT_NE(Module1::FindPendingUpload(QStringLiteral("26121401.out")), nullptr);
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
     EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
 
     ReplyDispatch::Dispatch(QStringLiteral("ls 26121401.out\r\n26121401 out      120\r\n: "));
-    EXPECT_EQ(checked.last(), QStringLiteral("26121401.out=120"));
+    EXPECT_EQ(checked.last(), QStringLiteral("uploadedSizeMatches|26121401.out|120"));
     EXPECT_FALSE(Module1::IsTransferPending());
 }
 

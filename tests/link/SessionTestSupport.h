@@ -1,17 +1,17 @@
 #pragma once
 // Shared set-up of the session parser tests: a fresh session, queue and
-// configuration, English month names, and every window hook recording what
-// the parsers asked of the windows.
+// configuration, English month names, and the main window and the other
+// windows recording what the parsers asked of them.
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
-#include "link/SessionHooks.h"
 #include "link/StatusReplies.h"
 #include "link/TransceiverIdentity.h"
 #include "support/QtPrinters.h"
+#include "support/SeamFakes.h"
 
 #include <QLocale>
 #include <QMap>
@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace session_test {
 
@@ -31,53 +33,33 @@ inline QString reply(const QStringList& lines)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n: ");
 }
 
-struct WindowRecorder {
-    QStringList statusField;
-    QList<bool> statusAlarm;
-    QStringList banners;
-    QMap<QString, bool> menuVisible;
-    QMap<QString, bool> menuEnabled;
-    QMap<QString, bool> menuChecked;
-    QString transceiverStatusOutput;
-    QString gpsStatusOutput;
-    QStringList linkTestResults;
-    QMap<QString, QString> combos; // "Form.Combo" -> text
-    QString editor;
-    int systemInfoUpdates = 0;
-    QStringList shown;
-    QStringList hidden;
-    QMap<QString, QString> captions;
-    QStringList visible;
+// The main window and the windows by name, installed for the recorder's
+// lifetime. The controls the parsers fill are also kept by what they are.
+class WindowRecorder : public testing_support::RecordingLinkView, public testing_support::RecordingWindows {
+public:
+    QString transceiverStatusOutput; // TransceiverStatusForm.StatusOutput
+    QString gpsStatusOutput;         // GPSStatusForm.statusoutput
+    QStringList linkTestResults;     // LinkTestForm.LinkTestResult, each text set
+    QMap<QString, QString> combos;   // "Form.Combo" -> text, the lists of the other windows
+    int systemInfoUpdates = 0;       // refreshes of SystemInfoForm
 
-    void install()
+    void setControlText(const QString& form, const QString& control, const QString& text) override
     {
-        LinkSession::Hooks& h = LinkSession::hooks();
-        h.setMobileStatusField = [this](const QString& c) { statusField << c; };
-        h.setMobileStatusFieldAlarm = [this](bool a) { statusAlarm << a; };
-        h.showInfoBanner = [this](const QString& t) { banners << t; };
-        h.setMenuVisible = [this](const QString& m, bool v) { menuVisible[m] = v; };
-        h.setMenuEnabled = [this](const QString& m, bool v) { menuEnabled[m] = v; };
-        h.setMenuChecked = [this](const QString& m, bool v) { menuChecked[m] = v; };
-        h.setTransceiverStatusOutput = [this](const QString& t) { transceiverStatusOutput = t; };
-        h.setGpsStatusOutput = [this](const QString& t) { gpsStatusOutput = t; };
-        h.setLinkTestResult = [this](const QString& t) { linkTestResults << t; };
-        h.setComboText = [this](const QString& f, const QString& c, const QString& t) {
-            combos[f + u'.' + c] = t;
-        };
-        h.insertToEditor = [this](const QString& t) { editor += t; };
-        h.updateSystemInfo = [this] { ++systemInfoUpdates; };
-        ReplyDispatch::Hooks& d = ReplyDispatch::hooks();
-        d.isVisible = [this](const QString& f) { return visible.contains(f); };
-        d.show = [this](const QString& f) {
-            shown << f;
-            if (!visible.contains(f))
-                visible << f;
-        };
-        d.hide = [this](const QString& f) {
-            hidden << f;
-            visible.removeAll(f);
-        };
-        d.setCaption = [this](const QString& f, const QString& c) { captions[f] = c; };
+        RecordingWindows::setControlText(form, control, text);
+        if (form == QLatin1String("TransceiverStatusForm") && control == QLatin1String("StatusOutput"))
+            transceiverStatusOutput = text;
+        else if (form == QLatin1String("GPSStatusForm") && control == QLatin1String("statusoutput"))
+            gpsStatusOutput = text;
+        else if (form == QLatin1String("LinkTestForm") && control == QLatin1String("LinkTestResult"))
+            linkTestResults << text;
+        else
+            combos[form + u'.' + control] = text;
+    }
+    void refresh(const QString& form) override
+    {
+        RecordingWindows::refresh(form);
+        if (form == QLatin1String("SystemInfoForm"))
+            ++systemInfoUpdates;
     }
 };
 
@@ -99,17 +81,9 @@ protected:
         StatusReplies::clearTransceiverStatusText();
         Definitions::initVocabularies();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        LinkSession::resetHooks();
-        ReplyDispatch::resetHooks();
-        windows.install();
     }
 
-    void TearDown() override
-    {
-        LinkSession::resetHooks();
-        ReplyDispatch::resetHooks();
-        QLocale::setDefault(QLocale::system());
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     static CSession& session() { return *Module1::gSession; }
 
@@ -122,7 +96,19 @@ protected:
         return texts;
     }
 
-    WindowRecorder windows;
+    // A fresh recorder in place of the one so far (what an earlier reply
+    // asked of the windows is forgotten).
+    void restartRecording()
+    {
+        m_recorder.reset();
+        m_recorder.emplace();
+    }
+
+private:
+    std::optional<WindowRecorder> m_recorder {std::in_place};
+
+protected:
+    WindowRecorder& windows = *m_recorder;
 };
 
 } // namespace session_test

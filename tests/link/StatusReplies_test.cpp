@@ -112,8 +112,7 @@ TEST_F(TransceiverStatusTest, ReplyWithoutStatusBlockChangesOnlyBusyBoxAndReques
     Module1::ParseTransceiverStatus(reply(statusLines()));
     const QString block = Module1::gReplyText;
     Module1::gReplyText = QStringLiteral("Current protocol   : Sending Distress\r\nTDM origin         : 312 of 100");
-    windows = WindowRecorder();
-    windows.install();
+    restartRecording();
     Module1::gShowTransceiverStatus = true;
 
     QStringList truncated = statusLines();
@@ -145,8 +144,7 @@ TEST_P(StatusLineTest, Line)
     const StatusLineCase& c = GetParam();
     // An earlier reply sets the values a line that is ignored must keep.
     Module1::ParseTransceiverStatus(reply(statusLines()));
-    windows = WindowRecorder();
-    windows.install();
+    restartRecording();
     Module1::ParseTransceiverStatus(
         reply(withLine(statusLines(), QLatin1String(c.prefix), QLatin1String(c.line))));
     c.check(session(), windows);

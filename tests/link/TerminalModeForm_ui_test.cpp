@@ -15,14 +15,14 @@
 
 namespace {
 
-using link_testing::LinkTest;
+using link_testing::LinkLineTest;
 using terminal_testing::kTerminalForm;
 
-class TerminalModeFormTest : public LinkTest {
+class TerminalModeFormTest : public LinkLineTest {
 protected:
     void SetUp() override
     {
-        LinkTest::SetUp();
+        LinkLineTest::SetUp();
         mainWindow.setObjectName(QStringLiteral("MainForm"));
         mainWindow.resize(400, 300);
         mainWindow.show();
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         terminal_testing::unplugTerminalWindow();
-        LinkTest::TearDown();
+        LinkLineTest::TearDown();
     }
     static TerminalModeForm* form() { return TerminalModeForm::window(false); }
     static QPlainTextEdit* textBox() { return form()->findChild<QPlainTextEdit*>(QStringLiteral("TerminalWindow")); }
@@ -54,6 +54,7 @@ protected:
 
     QWidget mainWindow;
     QTimer pollTimer;
+    QSet<QString> visible; // the program's other windows
 };
 
 TEST_F(TerminalModeFormTest, EnteringLoadsTheWindowHiddenWithThePromptAndStopsThePoll)
@@ -121,7 +122,7 @@ TEST_P(TerminalModeCloseTest, EndsTerminalModeAndRestartsThePoll)
 
     EXPECT_TRUE(pollTimer.isActive());
     EXPECT_EQ(form(), nullptr); // unloaded: the next entry loads a fresh window
-    EXPECT_FALSE(ReplyDispatch::isFormVisible(kTerminalForm));
+    EXPECT_FALSE(windows().isVisible(kTerminalForm));
     // The pump no longer brings it back, and replies go to the dispatch again.
     steps(3);
     EXPECT_EQ(form(), nullptr);

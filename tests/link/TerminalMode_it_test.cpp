@@ -7,7 +7,6 @@
 
 #include "link/LinkSessionHandlers.h"
 #include "link/LinkTimers.h"
-#include "link/SessionHooks.h"
 #include "platform/QtSerialDevice.h"
 #include "support/ScopedComPorts.h"
 #include "support/SimulatorProcess.h"
@@ -26,7 +25,6 @@ protected:
     void SetUp() override
     {
         link_testing::resetLinkGlobals();
-        LinkSession::resetHooks();
         LinkTimers::resetForTests();
         Module1::gConfiguration->DataPath = data.path();
         LinkSessionHandlers::registerHandlers();
@@ -48,7 +46,6 @@ protected:
         terminal_testing::unplugTerminalWindow();
         device.onEvent = nullptr;
         LinkPort::setDevice(nullptr);
-        LinkSession::resetHooks();
         LinkTimers::resetForTests();
         link_testing::resetLinkGlobals();
     }

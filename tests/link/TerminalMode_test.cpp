@@ -109,7 +109,7 @@ TEST(TerminalWindowText, KeepsTheLast10000CharactersBeforeTheReply)
 
 TEST(TerminalWindowText, ThePositionQueryTagKeepsOneTestSummaryOut)
 {
-    TerminalMode::resetHooks();
+    TerminalMode::SetWindowTag(QString());
     const QString summary = QStringLiteral("GPS Test Summary: OK\r\n: ");
     EXPECT_TRUE(TerminalMode::ShowsReply(summary)); // no tag: shown
     TerminalMode::SetWindowTag(TerminalMode::kCheckGpsTag);
@@ -119,6 +119,24 @@ TEST(TerminalWindowText, ThePositionQueryTagKeepsOneTestSummaryOut)
     EXPECT_TRUE(TerminalMode::ShowsReply(summary));
 }
 
+// The terminal window's text: the prompt when it is loaded, each reply the
+// pump hands it added as the window adds it.
+class TerminalWindowText : public testing_support::RecordingTerminalView {
+public:
+    QString text;
+
+    void load() override
+    {
+        RecordingTerminalView::load();
+        text = TerminalMode::kInitialPrompt;
+    }
+    void appendReply(const QString& reply) override
+    {
+        RecordingTerminalView::appendReply(reply);
+        text = TerminalMode::WithReply(text, reply);
+    }
+};
+
 // A session through the pump on the fake line. The fixture records the
 // windows the pump shows and what it hands to the terminal window.
 class TerminalSessionTest : public LinkTest {
@@ -126,21 +144,8 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        TerminalMode::resetHooks();
-        TerminalMode::hooks().setPollTimerRunning = [this](bool running) { pollTimer << running; };
-        TerminalMode::hooks().loadWindow = [this] { windowText = TerminalMode::kInitialPrompt; };
-        LinkPump::hooks().focusTerminal = [this] { ++focusCalls; };
-        LinkPump::hooks().appendToTerminal = [this](const QString& text) {
-            terminalText << text;
-            windowText = TerminalMode::WithReply(windowText, text);
-        };
         ReplyDispatch::setHandler(6, [this](const QString& reply) { dispatched << reply; });
         Module1::gSession->setMesConnected(true);
-    }
-    void TearDown() override
-    {
-        TerminalMode::resetHooks();
-        LinkTest::TearDown();
     }
     // The operator types `command` behind the prompt and presses Enter.
     void type(const QString& command)
@@ -153,20 +158,22 @@ protected:
     // The window closes (any of its ways).
     void closeWindow()
     {
-        visible.remove(QStringLiteral("TerminalModeForm"));
+        visible.removeAll(QStringLiteral("TerminalModeForm"));
         TerminalMode::EndTerminalMode();
     }
 
-    QList<bool> pollTimer;
-    QString windowText;
-    int focusCalls = 0;
+    TerminalWindowText terminal;
+    QList<bool>& pollTimer = view.pollTimer;
+    QString& windowText = terminal.text;
+    int& focusCalls = terminal.focusCalls;
+    QStringList& terminalText = terminal.replies;
     QStringList dispatched;
 };
 
 TEST_F(TerminalSessionTest, TheQueueDrainsFirstThenTheWindowOwnsTheLink)
 {
     Module1::QueueCommand(QStringLiteral("st -s"), false, false);
-    visible.insert(QStringLiteral("WaitForm"));
+    visible << QStringLiteral("WaitForm");
     Module1::EnterTerminalMode();
     EXPECT_TRUE(Module1::gTerminalModeActive);
     EXPECT_EQ(pollTimer, QList<bool>{false});
@@ -216,7 +223,7 @@ TEST_F(TerminalSessionTest, SilenceWhileTheWindowIsShownIsNotALostTransceiver)
     // Ten seconds without a byte.
     for (int i = 0; i < 10000 / kTickMs; ++i)
         step();
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(disconnects(), 0);
     EXPECT_TRUE(Module1::gSession->MesConnected());
     EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
 
@@ -225,7 +232,7 @@ TEST_F(TerminalSessionTest, SilenceWhileTheWindowIsShownIsNotALostTransceiver)
     Module1::gCommandQueue = QStringLiteral("st -i\r\n");
     for (int i = 0; i < 5000 / kTickMs; ++i)
         step();
-    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(disconnects(), 1);
 }
 
 TEST_F(TerminalSessionTest, NoticesOfTheNoticeQueryAreStillRead)
@@ -237,7 +244,7 @@ TEST_F(TerminalSessionTest, NoticesOfTheNoticeQueryAreStillRead)
     EXPECT_EQ(written(), QStringLiteral("st -l\r\n"));
     port.inject(QStringLiteral("st -l\r\nINFO 111: Update position\r\n: "));
     ASSERT_TRUE(runUntilIdle());
-    EXPECT_EQ(noticeReplies.size(), 1);
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|111|Update position")});
     EXPECT_EQ(terminalText, QStringList{QStringLiteral("INFO 111: Update position\r\n: ")});
 }
 

@@ -1,56 +1,103 @@
 #pragma once
 // The terminal window plugged in as the main window plugs it: known to the
-// reply dispatch by name, its link hooks installed, and the poll timer
-// stopped and started through TerminalMode's hook.
-#include "link/LinkPump.h"
-#include "link/ReplyDispatch.h"
-#include "link/TerminalMode.h"
+// link by its name, installed as the link's terminal view, and the poll timer
+// stopped and started as terminal mode asks.
+#include "core/Windows.h"
+#include "link/LinkView.h"
 #include "link/ui/TerminalModeForm.h"
 
 #include <QSet>
 #include <QTimer>
 
+#include <memory>
+
 namespace terminal_testing {
 
 inline const QString kTerminalForm = QStringLiteral("TerminalModeForm");
 
-// `others` stands for the program's other windows (the busy box, ...).
-inline void plugTerminalWindow(QWidget* owner, QTimer* pollTimer, QSet<QString>* others)
-{
-    ReplyDispatch::Hooks& d = ReplyDispatch::hooks();
-    d.isVisible = [others](const QString& form) {
+// The real terminal window by its name; every other window is a name in
+// `others`, visible while it is there.
+class TerminalWindows : public Windows {
+public:
+    explicit TerminalWindows(QSet<QString>* others)
+        : m_others(others)
+    {
+    }
+    bool isVisible(const QString& form) const override
+    {
         if (form != kTerminalForm)
-            return others->contains(form);
+            return m_others->contains(form);
         TerminalModeForm* w = TerminalModeForm::window(false);
         return w && w->isVisible();
-    };
-    d.show = [others](const QString& form) {
+    }
+    void show(const QString& form) override
+    {
         if (form == kTerminalForm)
             TerminalModeForm::window(true)->show();
         else
-            others->insert(form);
-    };
-    d.hide = [others](const QString& form) {
+            m_others->insert(form);
+    }
+    void hide(const QString& form) override
+    {
         if (form != kTerminalForm)
-            others->remove(form);
+            m_others->remove(form);
         else if (TerminalModeForm* w = TerminalModeForm::window(false))
             w->hide();
-    };
-    TerminalModeForm::installHooks(owner);
-    TerminalMode::hooks().setPollTimerRunning = [pollTimer](bool running) {
+    }
+
+private:
+    QSet<QString>* m_others;
+};
+
+// The main window as far as terminal mode reaches it: its 10 s poll timer.
+class PollTimerView : public LinkView {
+public:
+    explicit PollTimerView(QTimer* timer)
+        : m_timer(timer)
+    {
+    }
+    void setPollTimerRunning(bool running) override
+    {
         if (running)
-            pollTimer->start();
+            m_timer->start();
         else
-            pollTimer->stop();
-    };
+            m_timer->stop();
+    }
+
+private:
+    QTimer* m_timer;
+};
+
+struct PluggedTerminalWindow {
+    PluggedTerminalWindow(QTimer* pollTimer, QSet<QString>* others)
+        : windows(others)
+        , view(pollTimer)
+    {
+    }
+    TerminalWindows windows;
+    PollTimerView view;
+    Seam<Windows>::Installation windowsInstalled {windows};
+    Seam<LinkView>::Installation viewInstalled {view};
+};
+
+inline std::unique_ptr<PluggedTerminalWindow>& plugged()
+{
+    static std::unique_ptr<PluggedTerminalWindow> p;
+    return p;
+}
+
+// `others` stands for the program's other windows (the busy box, ...).
+inline void plugTerminalWindow(QWidget* owner, QTimer* pollTimer, QSet<QString>* others)
+{
+    plugged() = std::make_unique<PluggedTerminalWindow>(pollTimer, others);
+    TerminalModeForm::installView(owner);
 }
 
 inline void unplugTerminalWindow()
 {
     delete TerminalModeForm::window(false);
-    TerminalModeForm::removeHooks();
-    TerminalMode::resetHooks();
-    ReplyDispatch::resetHooks();
+    TerminalModeForm::removeView();
+    plugged().reset();
 }
 
 } // namespace terminal_testing
