@@ -17,6 +17,9 @@
 //
 // Runs well under a minute, stops by itself and kills the simulator.
 #include "core/CConfiguration.h"
+#include "core/FileHandling_DataFolders.h"
+#include "link/LinkView.h"
+#include "link/SentItems.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkPump.h"
@@ -136,6 +139,26 @@ void plugCounters()
     ReplyDispatch::setHandler(4, [](const QString& r) { countReply(QStringLiteral("st -w"), r); });
 }
 
+// The listing after each upload, kept for the size check.
+class ListingRecorder : public SentItems {
+public:
+    QString* listing = nullptr;
+    bool uploadedSizeMatches(const QString& reply, const QString&, qint32) override
+    {
+        if (listing)
+            *listing = reply;
+        return true;
+    }
+};
+ListingRecorder g_listings;
+
+// Counts how often the transceiver was taken as lost.
+class LossCounter : public LinkView {
+public:
+    int losses = 0;
+    void showDisconnectedStatus() override { ++losses; }
+};
+
 struct CommandRun {
     int commands = 0;
     qint64 sentChars = 0;
@@ -202,10 +225,7 @@ UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1)
         fail("cannot write the upload file");
     f.close();
 
-    ReplyDispatch::hooks().checkUploadedFileSize = [&run](const QString& reply, const QString&, qint32) {
-        run.listing = reply;
-        return true;
-    };
+    g_listings.listing = &run.listing;
     // The send pipeline's "tr" line carries its own line end: the empty line
     // behind it answers the transceiver's prompt after the upload.
     Module1::QueueCommand(QStringLiteral("tr %1 -b %2\r\n").arg(name).arg(length), true, false);
@@ -262,12 +282,10 @@ int main(int argc, char** argv)
     platform::QtSerialDevice device;
     LinkPort::setDevice(&device);
     device.onEvent = [](int event) { LinkPump::OnComm(event); };
-    int losses = 0;
-    LinkPump::hooks().onMobileDisconnected = [&losses] {
-        ++losses;
-        Module1::OnMobileDisconnected();
-    };
-    LinkPump::hooks().sentItemsDir = [sentItems] { return sentItems; };
+    LossCounter lossCounter;
+    const Seam<LinkView>::Installation viewInstalled(lossCounter);
+    const Seam<SentItems>::Installation listingsInstalled(g_listings);
+    Module1::gSentItemsDir = sentItems;
     LinkPump::reset();
     plugCounters();
 
@@ -335,7 +353,7 @@ int main(int argc, char** argv)
                     u.ok ? "checked" : "WRONG");
     }
 
-    std::printf("\nTransceiver counted as lost %d time(s) during the run.\n", losses);
+    std::printf("\nTransceiver counted as lost %d time(s) during the run.\n", lossCounter.losses);
 
     device.onEvent = nullptr;
     device.close();

@@ -3,7 +3,7 @@
 // change that matches nothing (a full read only) and a lookup of the newest
 // entry. Run by hand: build/bin/outbox_bench
 #include "core/Definitions.h"
-#include "messaging/MessagingHooks.h"
+#include "core/FileHandling_DataFolders.h"
 #include "messaging/cOutBox.h"
 
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Definitions::initVocabularies();
     QTemporaryDir dir;
-    MessagingHooks::hooks().sentItemsDir = [&] { return dir.path(); };
+    Module1::gSentItemsDir = dir.path();
     const QString index = dir.path() + QStringLiteral("/OUT.IDX");
     cOutBox& box = *Module1::gOutBox;
 

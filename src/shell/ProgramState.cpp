@@ -22,15 +22,19 @@
 
 namespace Module1 {
 
-void ResetProgramState()
+void ReleaseSharedObjects()
 {
-    // Shared objects, in the unload order.
     gErrorLog.reset();
     gInfo.reset();
     gInfoLog.reset();
     gErrorQueue.reset();
     gOutBox.reset();
     gSession.reset();
+}
+
+void ResetProgramState()
+{
+    ReleaseSharedObjects();
 
     // The link: queue, requests, uploads, pump, dispatch, supervision.
     gCommandQueue.clear();

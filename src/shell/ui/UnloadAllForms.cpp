@@ -114,10 +114,9 @@ void UnloadAllForms()
     // The process owns the main window object; unloading it here hides it.
     if (MainForm* main = MainForm::instance())
         main->hide();
-    // The shared objects of the link, the notices and the sent items go in
-    // their unload order, every other global back to a fresh start's value,
-    // the configuration last.
-    ResetProgramState();
+    // The shared objects in their unload order, the configuration last.
+    ReleaseSharedObjects();
+    gConfiguration.reset();
 }
 
 } // namespace Module1
