@@ -8,11 +8,6 @@
 
 namespace OutBoxHandlers {
 
-namespace {
-// The dispatch row of a reply that tells of a transceiver restart.
-constexpr int kRestartRow = 49;
-} // namespace
-
 OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destination, quint8 format,
                                        const QString& toAlias, const QString& ccAlias, const QString& bccAlias)
 {
@@ -61,7 +56,8 @@ void registerHandlers()
         return value;
     };
 
-    ReplyDispatch::setHandler(kRestartRow, [](const QString&) {
+    // The transceiver has restarted.
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StartingApplicationProgram, [](const QString&) {
         OutBox::DeferredReports deferred;
         Module1::MarkOutboxMesCleared();
     });

@@ -11,7 +11,7 @@ using link_testing::LinkTest;
 class LinkPumpTest : public LinkTest {
 protected:
     // Records every reply that reaches `row`.
-    void watchRow(int row)
+    void watchRow(ReplyDispatch::Row row)
     {
         ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
     }
@@ -20,7 +20,7 @@ protected:
         QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
         data.write(QStringLiteral("Sent items/") + name, bytes);
     }
-    QList<QPair<int, QString>> rowsRun;
+    QList<QPair<ReplyDispatch::Row, QString>> rowsRun;
 };
 
 TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
@@ -50,7 +50,7 @@ TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
 
 TEST_F(LinkPumpTest, ReplySplitAtAnyByteIsCollectedWhole)
 {
-    watchRow(6);
+    watchRow(ReplyDispatch::Row::StS);
     const QString reply = QStringLiteral("st -s\r\nSignal: 3\r\n> ");
     for (int k = 1; k < reply.size(); ++k) {
         SCOPED_TRACE(k);
@@ -70,7 +70,7 @@ TEST_F(LinkPumpTest, ReplySplitAtAnyByteIsCollectedWhole)
 
 TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
 {
-    watchRow(6);
+    watchRow(ReplyDispatch::Row::StS);
     Module1::gCommandQueue = QStringLiteral("st -s\r\n");
     step();
     port.inject(QStringLiteral("st -s\r\nSignal: "));
@@ -90,7 +90,7 @@ TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
 
 TEST_F(LinkPumpTest, UnsolicitedTextWhileIdleReachesTheContentRows)
 {
-    watchRow(49);
+    watchRow(ReplyDispatch::Row::StartingApplicationProgram);
     step();
     port.inject(QStringLiteral("\r\nStarting application program.\r\n: "));
     steps(3);
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EchoOnlyCase {
     const char* name;
     const char* command;
-    int row;
+    ReplyDispatch::Row row;
     int reportKind;
 };
 
@@ -312,14 +312,14 @@ TEST_P(EchoOnlyTest, AnswerArrivingDuringTheSecondCollectionIsParsedWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EchoOnlyTest,
-                         ::testing::Values(EchoOnlyCase{"DnidList", "st -d", 9, 0},
-                                           EchoOnlyCase{"ReportingPrograms", "pg -d", 46, 1}),
+                         ::testing::Values(EchoOnlyCase{"DnidList", "st -d", ReplyDispatch::Row::StD, 0},
+                                           EchoOnlyCase{"ReportingPrograms", "pg -d", ReplyDispatch::Row::PgD, 1}),
                          [](const ::testing::TestParamInfo<EchoOnlyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
 {
     visible.insert(QStringLiteral("TerminalModeForm"));
-    watchRow(4);
+    watchRow(ReplyDispatch::Row::StW);
     Module1::gCommandQueue = QStringLiteral("st -w\r\nst -l\r\nst -s\r\n");
     step();
     port.inject(QStringLiteral("st -w\r\nline\x02one\x03\r\nbare\nfeed\r\n: "));
@@ -358,7 +358,8 @@ TEST_F(LinkPumpTest, NoticeReplyGoesToTheNoticesBeforeTheDispatch)
     QStringList order;
     LinkPump::hooks().checkNotices = [&](const QString&) { order << QStringLiteral("notices"); };
     LinkPump::hooks().handleCommEvent = [&] { order << QStringLiteral("comm event"); };
-    ReplyDispatch::setHandler(49, [&](const QString&) { order << QStringLiteral("row 49"); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StartingApplicationProgram,
+                              [&](const QString&) { order << QStringLiteral("row 49"); });
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
     port.inject(QStringLiteral("st -l\r\nStarting application program.\r\n: "));

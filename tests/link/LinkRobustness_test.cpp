@@ -35,9 +35,9 @@ protected:
         QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
         data.write(QStringLiteral("Sent items/26121401.out"), QByteArray(250, 'x'));
         // Parsers that answer prompts and queue follow-ups, as the real ones do.
-        ReplyDispatch::setHandler(11, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
-        ReplyDispatch::setHandler(36, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
-        ReplyDispatch::setHandler(37, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StatusN, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::LsIn, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StR, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
         ReplyDispatch::hooks().decodeEgcs = [](const QString& r) { return r.size() % 2 == 0; };
         ReplyDispatch::hooks().checkUploadedFileSize = [](const QString& r, const QString&, qint32) { return r.size() % 3 != 0; };
     }

@@ -134,7 +134,7 @@ protected:
             terminalText << text;
             windowText = TerminalMode::WithReply(windowText, text);
         };
-        ReplyDispatch::setHandler(6, [this](const QString& reply) { dispatched << reply; });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StS, [this](const QString& reply) { dispatched << reply; });
         Module1::gSession->setMesConnected(true);
     }
     void TearDown() override
