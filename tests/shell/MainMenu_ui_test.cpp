@@ -1,5 +1,6 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/HotListCommandId.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/MainMenu.h"
 #include "support/QtPrinters.h"
 
@@ -319,7 +320,7 @@ TEST(CommandNumberTable, NoOtherNumbersAreAssigned)
     QList<HotListCommandId> expected;
     for (const CommandCase& c : kCommands)
         expected << c.number;
-    expected << HotListCommands::kContacts;
+    expected << MenuCommand::kContacts;
     EXPECT_EQ(HotListCommands::menuCommandNumbers(), expected);
     EXPECT_EQ(HotListCommands::itemName(900), "AddrbookButton");
     EXPECT_EQ(HotListCommands::menuCommandCaption(900), "Contacts");
