@@ -200,12 +200,7 @@ TEST_F(LinkPumpTest, UploadFromMemoryUsesTheTextAndClearsIt)
     step();
     written();
     port.inject(QStringLiteral("tr kestprnt.txt -b 8\r\n"));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    runUpload();
     EXPECT_EQ(written(), QStringLiteral("PRINT ME"));
     EXPECT_FALSE(Module1::gUploadFromMemory);
     EXPECT_TRUE(Module1::gUploadText.isEmpty());
@@ -232,13 +227,9 @@ TEST_P(UploadNameTest, UploadsOnlyThePlainNameItAnnounced)
     step();
     written();
     port.inject(QString::fromLatin1(c.echo));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
+    stepUntilUploading();
     ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    stepWhileUploading();
     EXPECT_EQ(written(), QString::fromLatin1(c.expectedUpload));
 }
 
@@ -377,12 +368,7 @@ TEST_F(LinkPumpTest, CommLogHoldsExactlyTheTrafficButNotTheUploadedText)
     port.inject(QStringLiteral("st -s\r\n3\r\n: "));
     steps(4);
     port.inject(QStringLiteral("tr 26121401.out -b 3\r\n"));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    runUpload();
     port.inject(QStringLiteral("\r\nOK\r\n: "));
     runUntilIdle(20);
     EXPECT_EQ(data.read(QStringLiteral("CommLog.txt")),

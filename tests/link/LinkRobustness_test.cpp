@@ -42,6 +42,18 @@ protected:
         ReplyDispatch::hooks().checkUploadedFileSize = [](const QString& r, const QString&, qint32) { return r.size() % 3 != 0; };
     }
 
+    // The reply in pieces of 1 to 20 characters, 0 to 2 ticks apart.
+    void injectInPieces(const QString& reply, std::mt19937& rng)
+    {
+        int at = 0;
+        while (at < reply.size()) {
+            const int len = 1 + int(rng() % 20);
+            port.inject(reply.mid(at, len));
+            at += len;
+            steps(int(rng() % 3));
+        }
+    }
+
     QString generateReply(std::mt19937& rng)
     {
         std::uniform_int_distribution<int> pick(0, 99);
@@ -100,13 +112,7 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
         step();
         if (kind != 9) {
             const QString reply = generateReply(rng);
-            int at = 0;
-            while (at < reply.size()) {
-                const int len = 1 + int(rng() % 20);
-                port.inject(reply.mid(at, len));
-                at += len;
-                steps(int(rng() % 3));
-            }
+            injectInPieces(reply, rng);
         }
         ASSERT_TRUE(runUntilIdle(1000)) << "pump stuck in state " << Module1::gLinkState;
         port.takeWritten();
@@ -136,13 +142,7 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesThroughTheRealParsersAndNotices)
         if (kind != 9) {
             // Every third reply carries the notices of "st -l".
             const QString reply = (rng() % 3 == 0 ? QStringLiteral("st -l\r\n") : QString()) + generateReply(rng);
-            int at = 0;
-            while (at < reply.size()) {
-                const int len = 1 + int(rng() % 20);
-                port.inject(reply.mid(at, len));
-                at += len;
-                steps(int(rng() % 3));
-            }
+            injectInPieces(reply, rng);
         }
         // Follow-ups the notices queued go unanswered: each ends by silence.
         ASSERT_TRUE(runUntilIdle(4000)) << "pump stuck in state " << Module1::gLinkState;
