@@ -133,10 +133,10 @@ constexpr int kCommandCount = int(sizeof kCommands / sizeof kCommands[0]);
 void plugCounters()
 {
     ReplyDispatch::clearHandlers();
-    ReplyDispatch::setHandler(13, [](const QString& r) { countReply(QStringLiteral("st -v"), r); });
-    ReplyDispatch::setHandler(7, [](const QString& r) { countReply(QStringLiteral("st -i"), r); });
-    ReplyDispatch::setHandler(6, [](const QString& r) { countReply(QStringLiteral("st -s"), r); });
-    ReplyDispatch::setHandler(4, [](const QString& r) { countReply(QStringLiteral("st -w"), r); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StV, [](const QString& r) { countReply(QStringLiteral("st -v"), r); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StI, [](const QString& r) { countReply(QStringLiteral("st -i"), r); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StS, [](const QString& r) { countReply(QStringLiteral("st -s"), r); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StW, [](const QString& r) { countReply(QStringLiteral("st -w"), r); });
 }
 
 // The listing after each upload, kept for the size check.

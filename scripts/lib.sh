@@ -23,10 +23,16 @@ ensure_packages() {
 }
 
 configure_and_build() {
+  local args=("$@")
+  # Under CI (the variable CI set, as CI services set it) a compiler warning
+  # fails the build.
+  if [ -n "${CI:-}" ] && [ "${CI}" != "false" ]; then
+    args+=(-DKESTROVA_WERROR=ON)
+  fi
   # An existing build tree is configured already: its source globs re-run by
   # themselves (CONFIGURE_DEPENDS), so configuring again would only cost time.
-  if [ ! -f "$BUILD_DIR/build.ninja" ] || [ $# -gt 0 ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+  if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#args[@]} -gt 0 ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "${args[@]}"
   fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -46,7 +46,8 @@ struct Upload {
 struct State {
     QString buffer;
     bool inTick = false;
-    // RThreshold: a receive event is wanted (idle, and after an upload).
+    // A receive event is wanted (idle, and after an upload): data waiting
+    // while idle starts collecting.
     bool receiveArmed = false;
     // A "tr " line was just sent: nothing is read before trReadAt.
     bool trCommandSent = false;

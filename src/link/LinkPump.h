@@ -14,13 +14,13 @@
 
 namespace LinkPump {
 
-// One 60 ms step (MainForm.Timer1_Timer forwards here). Never re-entered.
+// One 60 ms step (MainForm::Timer1_Timer forwards here). Never re-entered.
 void tick();
-// The serial device's communication event (MainForm.MSComm1_OnComm): a
+// The serial device's communication event (MainForm::MSComm1_OnComm): a
 // receive event while idle starts collecting at once.
 void OnComm(int event);
 
-// The reply collected so far (MainForm.ReplyBuffer).
+// The reply collected so far, until the dispatch takes it.
 QString replyBuffer();
 // Puts the pump back to its start-up state: idle, empty buffer, no upload,
 // no deadlines (start-up and tests).

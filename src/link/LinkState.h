@@ -52,7 +52,7 @@ extern bool gCommLogging;
 extern bool gShowTransceiverStatus;   // "st -w" shows TransceiverStatusForm
 extern bool gShowGpsStatus;           // "ru -g" shows GPSStatusForm
 extern bool gPositionInfoRequested;   // "se -p" shows/refreshes PositionForm
-extern bool gLatestDistressRequested; // "st -a": the main window's LatestDistressRequested
+extern bool gLatestDistressRequested; // "st -a" shows the latest distress alert
 extern int gSetPcTimeMode;            // 0 ask, 1 do not set, 2 set the PC clock
 extern int gPosReportKind;            // 1 ADS, 2 PU
 // A LES-services request ("status -n") is under way. Set by whoever queues

@@ -31,7 +31,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // A parser that fails must not stop the rows after it nor leave the pump in
 // its processing state; the failure is kept in the error log.
-void runGuarded(int row, const Handler& h, const QString& reply)
+void runGuarded(Row row, const Handler& h, const QString& reply)
 {
     if (!h)
         return;
@@ -40,25 +40,30 @@ void runGuarded(int row, const Handler& h, const QString& reply)
     } catch (const std::exception& e) {
         Module1::AppendToLogFile(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                                      + QStringLiteral(" Reply parser of row %1 failed: %2")
-                                           .arg(row)
+                                           .arg(rowNumber(row))
                                            .arg(QString::fromLocal8Bit(e.what())),
                                  QStringLiteral("ErrorLog.txt"), true);
     } catch (...) {
         Module1::AppendToLogFile(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                     + QStringLiteral(" Reply parser of row %1 failed.").arg(row),
+                                     + QStringLiteral(" Reply parser of row %1 failed.").arg(rowNumber(row)),
                                  QStringLiteral("ErrorLog.txt"), true);
     }
 }
 
-void run(int row, const QString& reply)
+Slot& slotOf(Row row)
 {
-    const Handler h = rowSlots()[row].primary; // a copy: a handler may replace itself
+    return rowSlots()[rowNumber(row)];
+}
+
+void run(Row row, const QString& reply)
+{
+    const Handler h = slotOf(row).primary; // a copy: a handler may replace itself
     runGuarded(row, h, reply);
 }
 
-void runAlternate(int row, const QString& reply)
+void runAlternate(Row row, const QString& reply)
 {
-    const Handler h = rowSlots()[row].alternate;
+    const Handler h = slotOf(row).alternate;
     runGuarded(row, h, reply);
 }
 
@@ -103,7 +108,7 @@ void checkUpload(const QString& reply)
             continue;
         const QString name = p.fileName;
         const qint32 expected = p.length;
-        run(40, reply);
+        run(Row::LsUpload, reply);
         if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
             Module1::QueueMessageBox(QStringLiteral("Error: The message '") + name
                                      + QStringLiteral("' was possibly sent with errors."));
@@ -116,16 +121,14 @@ void checkUpload(const QString& reply)
 
 } // namespace
 
-void setHandler(int row, Handler handler)
+void setHandler(Row row, Handler handler)
 {
-    if (row >= 1 && row <= kRowCount)
-        rowSlots()[row].primary = std::move(handler);
+    slotOf(row).primary = std::move(handler);
 }
 
-void setAlternateHandler(int row, Handler handler)
+void setAlternateHandler(Row row, Handler handler)
 {
-    if (row >= 1 && row <= kRowCount)
-        rowSlots()[row].alternate = std::move(handler);
+    slotOf(row).alternate = std::move(handler);
 }
 
 void clearHandlers()
@@ -134,9 +137,9 @@ void clearHandlers()
         s = Slot{};
 }
 
-bool hasHandler(int row)
+bool hasHandler(Row row)
 {
-    return row >= 1 && row <= kRowCount && (rowSlots()[row].primary || rowSlots()[row].alternate);
+    return slotOf(row).primary || slotOf(row).alternate;
 }
 
 void Dispatch(const QString& reply)
@@ -145,87 +148,76 @@ void Dispatch(const QString& reply)
     const QString waitForm = QStringLiteral("WaitForm");
     Windows& w = windows();
 
-    // 1
     if (beginsWith(reply, QStringLiteral("fx ")))
-        run(1, reply);
-    // 2: the transceiver has printed the uploaded text
+        run(Row::Fx, reply);
+    // The transceiver has printed the uploaded text
     if (echoOf(reply, QStringLiteral("print kestprnt.txt -d"))) {
-        run(2, reply);
+        run(Row::PrintKestprnt, reply);
         w.hide(waitForm);
     }
-    // 3
     if (echoOf(reply, QStringLiteral("st -a"))) {
         if (Module1::gLatestDistressRequested)
-            run(3, reply);
+            run(Row::StA, reply);
         Module1::gLatestDistressRequested = false;
     }
-    // 4 .. 8
     if (echoOf(reply, QStringLiteral("st -w")))
-        run(4, reply);
+        run(Row::StW, reply);
     if (echoOf(reply, QStringLiteral("st -m")))
-        run(5, reply);
+        run(Row::StM, reply);
     if (echoOf(reply, QStringLiteral("st -s")))
-        run(6, reply);
+        run(Row::StS, reply);
     if (echoOf(reply, QStringLiteral("st -i")))
-        run(7, reply);
+        run(Row::StI, reply);
     if (echoOf(reply, QStringLiteral("st -n")))
-        run(8, reply);
-    // 9: an echo alone goes on being collected
+        run(Row::StN, reply);
+    // An echo alone goes on being collected
     if (echoOf(reply, QStringLiteral("st -d"))) {
         if (reply.size() > 7)
-            run(9, reply);
+            run(Row::StD, reply);
         else
             Module1::gLinkState = Module1::LinkReceiving;
     }
-    // 10
     if (echoOf(reply, QStringLiteral("st -g"))) {
-        run(10, reply);
+        run(Row::StG, reply);
         w.hide(waitForm);
         w.show(QStringLiteral("ENIDForm"));
     }
-    // 11
     if (echoOf(reply, QStringLiteral("status -n")))
-        run(11, reply);
-    // 12: only the answer to a LES-services request, never received text
+        run(Row::StatusN, reply);
+    // Only the answer to a LES-services request, never received text
     if (containsText(reply, QStringLiteral("at Frequency")) && !carriesReceivedText(reply)
         && Module1::gLesServicesRequested) {
-        run(12, reply);
+        run(Row::AtFrequency, reply);
         Module1::gLesServicesRequested = false;
     }
-    // 13
     if (echoOf(reply, QStringLiteral("st -v")))
-        run(13, reply);
-    // 14
+        run(Row::StV, reply);
     if (echoOf(reply, QStringLiteral("ru -g"))) {
         const QString gps = QStringLiteral("GPSStatusForm");
         if (w.isVisible(gps))
             w.setCaption(gps, QStringLiteral("GPS Status Updating..."));
-        run(14, reply);
+        run(Row::RuG, reply);
         if (Module1::gShowGpsStatus) {
             w.hideIfVisible(waitForm);
             w.show(gps);
             Module1::gShowGpsStatus = false;
         }
     }
-    // 15
     if (echoOf(reply, QStringLiteral("ti u")))
-        run(15, reply);
-    // 16
+        run(Row::TiU, reply);
     if (echoOf(reply, QStringLiteral("ti l")) && reply.left(8) == QStringLiteral("ti l\r\n\r\n")
         && Module1::gSetPcTimeMode == 2)
-        run(16, reply);
-    // 17
+        run(Row::TiL, reply);
     if (echoOf(reply, QStringLiteral("se -g"))) {
-        run(17, reply);
+        run(Row::SeG, reply);
         if (session->AddDistressAlertToOutbox()) {
             session->setAddDistressAlertToOutbox(false);
             sentItems().addDistressAlert(quint8(session->DistressAlertStatus()));
             linkView().showSentItems();
         }
     }
-    // 18
     if (echoOf(reply, QStringLiteral("se -p"))) {
-        run(18, reply);
+        run(Row::SeP, reply);
         if (Module1::gPositionInfoRequested) {
             const QString pos = QStringLiteral("PositionForm");
             if (!w.isVisible(pos)) {
@@ -235,48 +227,46 @@ void Dispatch(const QString& reply)
             w.refresh(pos);
         }
     }
-    // 19 .. 26
     if (beginsWith(reply, QStringLiteral("se -q")))
-        run(19, reply);
+        run(Row::SeQ, reply);
     if (echoOf(reply, QStringLiteral("se -e")))
-        run(20, reply);
+        run(Row::SeE, reply);
     if (echoOf(reply, QStringLiteral("se")))
-        run(21, reply);
+        run(Row::Se, reply);
     if (echoOf(reply, QStringLiteral("se -x")))
-        run(22, reply);
+        run(Row::SeX, reply);
     if (echoOf(reply, QStringLiteral("se -sn")))
-        run(23, reply);
+        run(Row::SeSn, reply);
     if (echoOf(reply, QStringLiteral("se -z")))
-        run(24, reply);
+        run(Row::SeZ, reply);
     if (echoOf(reply, QStringLiteral("set -z")))
-        run(25, reply);
+        run(Row::SetZ, reply);
     if (echoOf(reply, QStringLiteral("se -z ")))
-        run(26, reply);
-    // 27: a position was set
+        run(Row::SeZBlank, reply);
+    // A position was set
     if (beginsWith(reply, QStringLiteral("se -p "))) {
-        run(27, reply);
+        run(Row::SePWithValues, reply);
         w.hideIfVisible(QStringLiteral("PleaseWait"));
     }
-    // 28: the handler shows the error box when a line begins with "ERROR"
+    // The handler shows the error box when a line begins with "ERROR"
     if (beginsWith(reply, QStringLiteral("se -g "))) {
         w.hideIfVisible(waitForm);
-        run(28, reply);
+        run(Row::SeGWithValues, reply);
     }
-    // 29, 30
     if (beginsWith(reply, QStringLiteral("se -f ")))
-        run(29, reply);
+        run(Row::SeF, reply);
     if (echoOf(reply, QStringLiteral("ro")))
-        run(30, reply);
-    // 31: the transceiver waits for the announced file
+        run(Row::Ro, reply);
+    // The transceiver waits for the announced file
     if (beginsWith(reply, QStringLiteral("tr "))) {
-        run(31, reply);
+        run(Row::Tr, reply);
         Module1::gLinkState = Module1::LinkUploading;
     }
-    // 32: opens an EGC transfer unless one runs
+    // Opens an EGC transfer unless one runs
     if (echoOf(reply, QStringLiteral("ls egc.*")) && !session->ProcessingEgcs()) {
         session->setProcessingEgcs(true);
         LinkTimers::StartEgcWatchdog();
-        run(32, reply);
+        run(Row::LsEgc, reply);
         if (egcListing().takeListing(reply)) {
             Module1::QueueCommand(QStringLiteral("st -e"), true, false);
         } else {
@@ -284,91 +274,83 @@ void Dispatch(const QString& reply)
             LinkTimers::StopEgcWatchdog();
         }
     }
-    // 33, 34
     if (echoOf(reply, QStringLiteral("st -e")))
-        run(33, reply);
+        run(Row::StE, reply);
     if (beginsWith(reply, QStringLiteral("ty EGC.")))
-        run(34, reply);
-    // 35: the transfer ends with the reply to its last queued deletion
+        run(Row::TyEgc, reply);
+    // The transfer ends with the reply to its last queued deletion
     if (lowerBeginsWith(reply, QStringLiteral("del egc."))) {
-        run(35, reply);
+        run(Row::DelEgc, reply);
         if (!Module1::IsCommandQueued(QStringLiteral("del egc."))) {
             session->setProcessingEgcs(false);
             LinkTimers::StopEgcWatchdog();
         }
     }
-    // 36: opens an inbox transfer unless one runs
+    // Opens an inbox transfer unless one runs
     if (echoOf(reply, QStringLiteral("ls in.*")) && !session->ProcessingMsgs()) {
         session->setProcessingMsgs(true);
         LinkTimers::StartMessageWatchdog();
-        run(36, reply);
+        run(Row::LsIn, reply);
         // Without a parser to fetch what the listing names, nothing will end
         // the transfer; left open it would hold back every later listing and
         // the exit for the watchdog's minute.
-        if (!hasHandler(36)) {
+        if (!hasHandler(Row::LsIn)) {
             session->setProcessingMsgs(false);
             LinkTimers::StopMessageWatchdog();
         }
     }
-    // 37, 38
     if (echoOf(reply, QStringLiteral("st -r")))
-        run(37, reply);
+        run(Row::StR, reply);
     if (beginsWith(reply, QStringLiteral("ty IN.")))
-        run(38, reply);
-    // 39
+        run(Row::TyIn, reply);
     if (lowerBeginsWith(reply, QStringLiteral("del in."))) {
-        run(39, reply);
+        run(Row::DelIn, reply);
         if (!Module1::IsCommandQueued(QStringLiteral("del in."))) {
             session->setProcessingMsgs(false);
             LinkTimers::StopMessageWatchdog();
         }
     }
-    // 40
     checkUpload(reply);
-    // 41 .. 45
     if (beginsWith(reply, QStringLiteral("type ")))
-        run(41, reply);
+        run(Row::Type, reply);
     if (echoOf(reply, QStringLiteral("pg -d 0")))
-        run(42, reply);
+        run(Row::PgD0, reply);
     if (echoOf(reply, QStringLiteral("pg -d 1")))
-        run(43, reply);
+        run(Row::PgD1, reply);
     if (echoOf(reply, QStringLiteral("pg -d 2")))
-        run(44, reply);
+        run(Row::PgD2, reply);
     if (echoOf(reply, QStringLiteral("pg -d 3")))
-        run(45, reply);
-    // 46: ADS or PU programs by the kind asked for; an echo alone goes on
+        run(Row::PgD3, reply);
+    // ADS or PU programs by the kind asked for; an echo alone goes on
     // being collected
     if (echoOf(reply, QStringLiteral("pg -d"))) {
         if (reply.size() > 7) {
             if (Module1::gPosReportKind == 1)
-                run(46, reply);
+                run(Row::PgD, reply);
             else if (Module1::gPosReportKind == 2)
-                runAlternate(46, reply);
+                runAlternate(Row::PgD, reply);
         } else {
             Module1::gLinkState = Module1::LinkReceiving;
         }
     }
-    // 47, 48
     if (echoOf(reply, QStringLiteral("rs")))
-        run(47, reply);
+        run(Row::Rs, reply);
     if (echoOf(reply, QStringLiteral("stat -n")))
-        run(48, reply);
-    // 49: the transceiver has restarted
+        run(Row::StatN, reply);
+    // The transceiver has restarted
     if (containsText(reply, QStringLiteral("Starting application program.")) && !carriesReceivedText(reply)) {
-        run(49, reply);
+        run(Row::StartingApplicationProgram, reply);
         sentItems().markAllMesCleared();
     }
-    // 50, 51
     if (echoOf(reply, QStringLiteral("se -m?")))
-        run(50, reply);
+        run(Row::SeMQuery, reply);
     if (echoOf(reply, QStringLiteral("se -m ALL_OCEANS")))
-        run(51, reply);
-    // 52
+        run(Row::SeMAllOceans, reply);
     if (beginsWith(reply, QStringLiteral("tx"))) {
         if (containsText(reply, QStringLiteral("ERROR 250:")))
-            run(52, reply);
+            run(Row::Tx, reply);
         else if (containsText(reply, QStringLiteral("ERROR")))
-            runAlternate(52, reply);
+            runAlternate(Row::Tx, reply);
     }
 }
 

@@ -27,7 +27,8 @@ namespace UsefullRoutines {
 void ParseSignalStrength(const QString& reply);
 } // namespace UsefullRoutines
 
-// Parsers that the main window carries (MainForm.ParseStVReply forwards here).
+// A parser the main window owns by design; it lives here so that tests reach
+// it without a window.
 namespace MainFormReplies {
 // "st -v": whether the transceiver is of the older family.
 void ParseStVReply(const QString& reply);

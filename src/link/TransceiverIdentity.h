@@ -25,8 +25,8 @@ void UpdateDistressMenuVisibility();
 
 namespace TransceiverIdentity {
 struct DistressMenus {
-    bool distressMenu = false;   // MainForm.DistressMenu
-    bool lmAlertSetting = false; // MainForm.LMAlertSetting
+    bool distressMenu = false;   // the Distress menu
+    bool lmAlertSetting = false; // "Landmobile Alert Setting" in the configuration menu
 };
 // Which of the two menus the session's identity shows.
 DistressMenus distressMenuDecision(const CSession& session);

@@ -23,6 +23,42 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 using namespace TransmissionText;
+
+enum class CellWriteBack { AsIs, SqueezeCleared };
+
+// The walk over the recipient matrix that sending makes twice: type by type,
+// format by format, field by field, every non-empty ";"-separated address is
+// looked up in the address book and handed to `visit`, which may rewrite or
+// clear it; each cell is then written back from its items (SqueezeCleared:
+// an emptied item leaves no ";;"). An address not in the book, or a visit
+// that answers false, ends the walk at once with false and leaves that cell
+// as it was. `stop` is asked before each type and format: true ends the walk.
+template <typename Visit, typename Stop>
+bool walkRecipients(RecipientMatrix& matrix, Visit visit, Stop stop, CellWriteBack writeBack)
+{
+    for (quint8 type = 0; type < kDestinationTypeCount && !stop(); ++type) {
+        for (quint8 format = 0; format < kAddressFormatCount && !stop(); ++format) {
+            for (quint8 field = 0; field < kRecipientFieldCount; ++field) {
+                QString& cell = matrix[type].cell(format, field);
+                if (cell.isEmpty())
+                    continue;
+                QStringList items = cell.split(QLatin1Char(';'));
+                for (QString& item : items) {
+                    if (item.isEmpty())
+                        continue;
+                    const std::optional<PipelineLookups::RecipientEntry> entry = PipelineLookups::findEntry(item);
+                    if (!entry || !visit(type, format, field, item, *entry))
+                        return false;
+                }
+                cell = items.join(QLatin1Char(';'));
+                if (writeBack == CellWriteBack::SqueezeCleared)
+                    cell.replace(QStringLiteral(";;"), QStringLiteral(";"));
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Provider table ---------------------------------------------------------
@@ -85,45 +121,35 @@ RecipientMatrix CTransmission::CollectNextDestination(const RecipientMatrix& wor
     }
 
     bool found = false;
-    for (quint8 type = 0; type < kDestinationTypeCount && !found; ++type) {
-        for (quint8 format = 0; format < kAddressFormatCount && !found; ++format) {
-            for (quint8 field = 0; field < kRecipientFieldCount; ++field) {
-                QString& cell = w[type].cell(format, field);
-                if (cell.isEmpty())
-                    continue;
-                QStringList items = cell.split(QLatin1Char(';'));
-                for (QString& item : items) {
-                    if (item.isEmpty())
-                        continue;
-                    const std::optional<PipelineLookups::RecipientEntry> entry = PipelineLookups::findEntry(item);
-                    if (!entry) {
-                        m_addressesFound = false;
-                        return RecipientMatrix{};
-                    }
-                    bool joins = false;
-                    if (!found) {
-                        SetPresentation(format);
-                        SetDestination(type, entry->Number, entry->Extra);
-                        m_destType = type;
-                        m_destFormat = format;
-                        Service = (entry->Extra.size() == 2 && typeHasPrefix(type)) ? 1 : 0;
-                        found = true;
-                        joins = true;
-                    } else if (type <= 5) {
-                        joins = true;
-                    } else if (type == 6) {
-                        joins = entry->Number + QLatin1Char(',') + entry->Extra == DestinationExtension;
-                    } else {
-                        joins = entry->Extra == DestinationExtension;
-                    }
-                    if (joins) {
-                        Message.AddRecipient(item, type, format, field);
-                        item.clear();
-                    }
-                }
-                cell = items.join(QLatin1Char(';')).replace(QStringLiteral(";;"), QStringLiteral(";"));
-            }
+    const auto collect = [&](quint8 type, quint8 format, quint8 field, QString& item,
+                             const PipelineLookups::RecipientEntry& entry) {
+        bool joins = false;
+        if (!found) {
+            SetPresentation(format);
+            SetDestination(type, entry.Number, entry.Extra);
+            m_destType = type;
+            m_destFormat = format;
+            Service = (entry.Extra.size() == 2 && typeHasPrefix(type)) ? 1 : 0;
+            found = true;
+            joins = true;
+        } else if (type <= 5) {
+            joins = true;
+        } else if (type == 6) {
+            joins = entry.Number + QLatin1Char(',') + entry.Extra == DestinationExtension;
+        } else {
+            joins = entry.Extra == DestinationExtension;
         }
+        if (joins) {
+            Message.AddRecipient(item, type, format, field);
+            item.clear();
+        }
+        return true;
+    };
+    // The first destination found sets the group; the rest of its format's
+    // cells are still walked for recipients that join it.
+    if (!walkRecipients(w, collect, [&] { return found; }, CellWriteBack::SqueezeCleared)) {
+        m_addressesFound = false;
+        return RecipientMatrix{};
     }
     m_addressesFound = found;
     if (found)
@@ -193,37 +219,28 @@ bool CTransmission::ConvertAddresses()
 {
     if (Priority == 1)
         return true;
-    for (quint8 type = 0; type < kDestinationTypeCount; ++type) {
-        for (quint8 format = 0; format < kAddressFormatCount; ++format) {
-            for (quint8 field = 0; field < kRecipientFieldCount; ++field) {
-                const QString cell = Message.GetRecipientList(type, format, field);
-                if (cell.isEmpty())
-                    continue;
-                QStringList items = cell.split(QLatin1Char(';'));
-                for (QString& item : items) {
-                    if (item.isEmpty())
-                        continue;
-                    const std::optional<PipelineLookups::RecipientEntry> entry = PipelineLookups::findEntry(item);
-                    if (!entry || !entry->Safe)
-                        return false;
-                    const int entryType = entry->DestType;
-                    if (typeHasPrefix(entryType)) {
-                        if (!entry->Extra.isEmpty() && !PipelineLookups::isPrefix(entry->Extra))
-                            return false;
-                        item = convertNumber(entryType, entry->Bits, entry->Number, entry->Extra);
-                    } else {
-                        item = entry->Number;
-                    }
-                    if (!isSendableAddress(entryType, item))
-                        return false;
-                    if (entryType == 6 && !entry->Extra.isEmpty() && !PipelineLookups::isDnidMember(entry->Extra))
-                        return false;
-                }
-                Message.SetRecipientList(items.join(QLatin1Char(';')), type, format, field);
-            }
+    const auto convert = [](quint8, quint8, quint8, QString& item, const PipelineLookups::RecipientEntry& entry) {
+        if (!entry.Safe)
+            return false;
+        const int entryType = entry.DestType;
+        if (typeHasPrefix(entryType)) {
+            if (!entry.Extra.isEmpty() && !PipelineLookups::isPrefix(entry.Extra))
+                return false;
+            item = convertNumber(entryType, entry.Bits, entry.Number, entry.Extra);
+        } else {
+            item = entry.Number;
         }
-    }
-    return true;
+        if (!isSendableAddress(entryType, item))
+            return false;
+        if (entryType == 6 && !entry.Extra.isEmpty() && !PipelineLookups::isDnidMember(entry.Extra))
+            return false;
+        return true;
+    };
+    // On a failure the cells walked before it keep their converted addresses.
+    RecipientMatrix recipients = Message.GetRecipients();
+    const bool converted = walkRecipients(recipients, convert, [] { return false; }, CellWriteBack::AsIs);
+    Message.SetRecipients(recipients);
+    return converted;
 }
 
 bool CTransmission::FormatMessage(quint8 type, quint8 format)

@@ -5,16 +5,12 @@
 
 namespace MessagingHandlers {
 
-namespace {
-// The dispatch row of replies to "tx": its handler takes "ERROR 250:", its
-// alternate every other "ERROR".
-constexpr int kTransmitReplyRow = 52;
-} // namespace
-
 void registerHandlers()
 {
-    ReplyDispatch::setHandler(kTransmitReplyRow, [](const QString& reply) { Module1::HandleTransmitEgcOnlyError(reply); });
-    ReplyDispatch::setAlternateHandler(kTransmitReplyRow,
+    // Replies to "tx": "ERROR 250:" first, every other "ERROR" second.
+    ReplyDispatch::setHandler(ReplyDispatch::Row::Tx,
+                              [](const QString& reply) { Module1::HandleTransmitEgcOnlyError(reply); });
+    ReplyDispatch::setAlternateHandler(ReplyDispatch::Row::Tx,
                                        [](const QString& reply) { Module1::HandleTransmitError(reply); });
 }
 

@@ -14,20 +14,20 @@
 #include <functional>
 
 enum ConfigPasswordActionCode : qint32 {
-    ConfigEgcSetup = 0,         // Module1::RequestEgcSetup
-    ConfigRouting = 1,          // Module1::RequestRoutingSetup
-    ConfigDnids = 2,            // Module1::RequestDnids
+    ConfigEgcSetup = 0,         // the EGC set-up query and window
+    ConfigRouting = 1,          // the routing query and window
+    ConfigDnids = 2,            // the DNID query and window
     ConfigTerminalMode = 3,     // busy box + Module1::EnterTerminalMode / EnterTerminalMode
-    ConfigEMailServices = 4,    // EMailServicesForm / Module1::LoadIspList
-    ConfigMobileNumber = 5,     // Module1::ShowMobileNoChangeForm
-    ConfigMessageReporting = 6, // Module1::RequestMessageReportingSetup
-    ConfigPuSettings = 7,       // Module1::RequestPUSettings
-    ConfigAdsSettings = 8,      // Module1::RequestADSSettings
-    ConfigAntennaQ701AB = 9,    // Module1::SelectAntennaQ701AB
-    ConfigAntennaQ702L = 10,    // Module1::SelectAntennaQ702L
-    ConfigAntennaQ705AB = 11,   // Module1::SelectAntennaQ705AB
-    ConfigAntennaQ705LM = 12,   // Module1::SelectAntennaQ705LM
-    ConfigEnid = 13,            // Module1::RequestEnid (see RunDirectAction)
+    ConfigEMailServices = 4,    // the provider window / the same with its list loaded
+    ConfigMobileNumber = 5,     // the mobile number window
+    ConfigMessageReporting = 6, // the message position reporting query and window
+    ConfigPuSettings = 7,       // the PU position reporting query and window
+    ConfigAdsSettings = 8,      // the ADS position reporting query and window
+    ConfigAntennaQ701AB = 9,    // the antenna voltage of the Q701A/B
+    ConfigAntennaQ702L = 10,    // the antenna voltage of the Q702L
+    ConfigAntennaQ705AB = 11,   // the antenna voltage of the Q705A/B
+    ConfigAntennaQ705LM = 12,   // the antenna voltage of the Q705L/M
+    ConfigEnid = 13,            // the ENID query and window (see RunDirectAction)
 };
 
 namespace Module1 {

@@ -5,7 +5,8 @@
 //   100 to 900  the menu commands, numbered by the top-level menu they sit in
 //               (100s File, 200s Edit, 300s View, 400s Messages, 500s Distress,
 //               600 Position, 700s Options, 800s Help, 900 the Contacts button).
-// Numbers not listed below are not assigned.
+// The numbers by name are in MenuCommands.h; numbers not assigned in
+// HotListCommandId.cpp are not in use.
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -17,7 +18,6 @@ namespace HotListCommands {
 inline constexpr HotListCommandId kFirstFormsEntry = 0;
 inline constexpr HotListCommandId kLastFormsEntry = 63;
 inline constexpr int kFormsEntryCount = 64;
-inline constexpr HotListCommandId kContacts = 900;
 
 // 0 to 63.
 bool isFormsEntry(HotListCommandId number);

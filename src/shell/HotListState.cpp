@@ -1,14 +1,20 @@
 #include "shell/HotListState.h"
 
+#include "shell/MenuCommands.h"
+
 #include <initializer_list>
 
 namespace HotListState {
 namespace {
 
+using namespace MenuCommand;
+
 // The transceiver commands: offered only while the transceiver is connected.
 constexpr std::initializer_list<HotListCommandId> kNeedConnection = {
-    200, 203, 204, 400, 501, 600, 700, 701, 702, 703, 704, 705, 713, 714, 715,
-    717, 718, 719, 722, 723, 724, 728, 729, 731, 732, 733, 734, 735, 736,
+    kInsertPosition, kInsertMobileNumber, kInsertUtcDateTime, kSendMessage, kLatestDistress, kPositionInfo,
+    kLoginEast, kLoginPacific, kLoginIndian, kLoginWest, kLogout, kScan, kTransceiverStatus, kGpsStatus,
+    kLinkTest, kEgcSetup, kRouting, kPuSettings, kDnids, kEnid, kLandMobileAlertSetting, kTerminalMode,
+    kLesConfig, kMobileNumber, kAntennaQ701AB, kAntennaQ702L, kAntennaQ705AB, kAntennaQ705LM, kSetLocalTime,
 };
 
 } // namespace
@@ -19,11 +25,11 @@ void EnableHotListItems(cHotList& list, const Conditions& conditions)
         list.Enable(number, conditions.connected);
     // The distress functions do not exist on SOLAS type 1 at all.
     const bool distress = conditions.connected && conditions.solasType != 1;
-    list.Enable(500, distress);
-    list.Enable(502, distress);
+    list.Enable(MenuCommand::kDistressGenerator, distress);
+    list.Enable(MenuCommand::kDistressTestMode, distress);
     // The port settings can only change while the port is not in use.
-    list.Enable(737, !conditions.connected);
-    list.Enable(305, conditions.screenFitsCompactMode);
+    list.Enable(MenuCommand::kCommSettings, !conditions.connected);
+    list.Enable(MenuCommand::kCompactMode, conditions.screenFitsCompactMode);
 }
 
 QList<PopupEntry> popupEntries(const QList<HotListItem>& items)

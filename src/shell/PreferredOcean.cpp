@@ -5,11 +5,11 @@ namespace PreferredOcean {
 const std::array<Region, 5>& regions()
 {
     static constexpr std::array<Region, 5> table {{
-        {"PreferredEastMenu", "e", "East", 708},
-        {"PreferredPacificMenu", "p", "Pacific", 709},
-        {"PreferredIndianMenu", "i", "Indian", 710},
-        {"PreferredWestMenu", "w", "West", 711},
-        {"PreferredNoneMenu", "n", "None", 712},
+        {"PreferredEastMenu", "e", "East"},
+        {"PreferredPacificMenu", "p", "Pacific"},
+        {"PreferredIndianMenu", "i", "Indian"},
+        {"PreferredWestMenu", "w", "West"},
+        {"PreferredNoneMenu", "n", "None"},
     }};
     return table;
 }

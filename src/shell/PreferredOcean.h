@@ -1,9 +1,7 @@
 #pragma once
 // The five choices of the preferred ocean region: the menu item that shows
-// the choice, the letter the transceiver is told ("se -o <letter>"), the word
-// stored in "[Preferred Ocean]" and the command number.
-#include "shell/HotListCommandId.h"
-
+// the choice, the letter the transceiver is told ("se -o <letter>") and the
+// word stored in "[Preferred Ocean]".
 #include <QString>
 
 #include <array>
@@ -14,7 +12,6 @@ struct Region {
     const char* item;
     const char* letter;
     const char* word;
-    HotListCommandId number;
 };
 
 // In menu order: East, Pacific, Indian, West, None.

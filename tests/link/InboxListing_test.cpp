@@ -27,7 +27,7 @@ TEST_F(InboxListing, WithNothingToFetchItEndsTheTransferAtOnce)
 
 TEST_F(InboxListing, WithAFetchingParserTheTransferStaysOpenForIt)
 {
-    ReplyDispatch::setHandler(36, [](const QString&) {});
+    ReplyDispatch::setHandler(ReplyDispatch::Row::LsIn, [](const QString&) {});
     ReplyDispatch::Dispatch(QStringLiteral("ls in.*\r\nIN.1\r\n: "));
     EXPECT_TRUE(Module1::gSession->ProcessingMsgs());
     EXPECT_TRUE(LinkTimers::IsMessageWatchdogRunning());

@@ -268,12 +268,7 @@ TEST_P(SlowLineUploadTest, SilenceCountsFromWhenTheTextHasLeftTheLine)
     step();
     ASSERT_EQ(QString::fromLatin1(line.takeWritten()), tr + QStringLiteral("\r"));
     line.inject(tr + QStringLiteral("\r\n"));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 500)
-        step();
+    runUpload(500);
     ASSERT_EQ(line.takeWritten(), QByteArray(c.length, 'm'));
     ASSERT_GT(line.lineFreeAtMs() - clock.monotonicMs(), 4000) << "the line must still be busy past the limit";
 

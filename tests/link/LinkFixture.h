@@ -121,6 +121,25 @@ protected:
         }
         return false;
     }
+    // After the echo of a "tr" line: ticks until the pump starts the upload,
+    // at most 50 ticks.
+    void stepUntilUploading()
+    {
+        for (int i = 0; i < 50 && Module1::gLinkState != Module1::LinkUploading; ++i)
+            step();
+    }
+    // Ticks while the pump uploads, at most `limit` ticks.
+    void stepWhileUploading(int limit = 50)
+    {
+        for (int i = 0; i < limit && Module1::gLinkState == Module1::LinkUploading; ++i)
+            step();
+    }
+    // The whole upload an echo announced: its start, then every piece.
+    void runUpload(int limit = 50)
+    {
+        stepUntilUploading();
+        stepWhileUploading(limit);
+    }
     QString written() { return QString::fromLatin1(port.takeWritten()); }
 
     testing_support::FakeClock clock;

@@ -11,7 +11,7 @@ using link_testing::LinkTest;
 class LinkPumpTest : public LinkTest {
 protected:
     // Records every reply that reaches `row`.
-    void watchRow(int row)
+    void watchRow(ReplyDispatch::Row row)
     {
         ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
     }
@@ -20,7 +20,7 @@ protected:
         QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
         data.write(QStringLiteral("Sent items/") + name, bytes);
     }
-    QList<QPair<int, QString>> rowsRun;
+    QList<QPair<ReplyDispatch::Row, QString>> rowsRun;
     testing_support::RecordingTerminalView terminal;
     QStringList& terminalText = terminal.replies;
 };
@@ -52,7 +52,7 @@ TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
 
 TEST_F(LinkPumpTest, ReplySplitAtAnyByteIsCollectedWhole)
 {
-    watchRow(6);
+    watchRow(ReplyDispatch::Row::StS);
     const QString reply = QStringLiteral("st -s\r\nSignal: 3\r\n> ");
     for (int k = 1; k < reply.size(); ++k) {
         SCOPED_TRACE(k);
@@ -72,7 +72,7 @@ TEST_F(LinkPumpTest, ReplySplitAtAnyByteIsCollectedWhole)
 
 TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
 {
-    watchRow(6);
+    watchRow(ReplyDispatch::Row::StS);
     Module1::gCommandQueue = QStringLiteral("st -s\r\n");
     step();
     port.inject(QStringLiteral("st -s\r\nSignal: "));
@@ -92,7 +92,7 @@ TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
 
 TEST_F(LinkPumpTest, UnsolicitedTextWhileIdleReachesTheContentRows)
 {
-    watchRow(49);
+    watchRow(ReplyDispatch::Row::StartingApplicationProgram);
     step();
     port.inject(QStringLiteral("\r\nStarting application program.\r\n: "));
     steps(3);
@@ -202,12 +202,7 @@ TEST_F(LinkPumpTest, UploadFromMemoryUsesTheTextAndClearsIt)
     step();
     written();
     port.inject(QStringLiteral("tr kestprnt.txt -b 8\r\n"));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    runUpload();
     EXPECT_EQ(written(), QStringLiteral("PRINT ME"));
     EXPECT_FALSE(Module1::gUploadFromMemory);
     EXPECT_TRUE(Module1::gUploadText.isEmpty());
@@ -234,13 +229,9 @@ TEST_P(UploadNameTest, UploadsOnlyThePlainNameItAnnounced)
     step();
     written();
     port.inject(QString::fromLatin1(c.echo));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
+    stepUntilUploading();
     ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    stepWhileUploading();
     EXPECT_EQ(written(), QString::fromLatin1(c.expectedUpload));
 }
 
@@ -261,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EchoOnlyCase {
     const char* name;
     const char* command;
-    int row;
+    ReplyDispatch::Row row;
     int reportKind;
 };
 
@@ -314,14 +305,14 @@ TEST_P(EchoOnlyTest, AnswerArrivingDuringTheSecondCollectionIsParsedWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EchoOnlyTest,
-                         ::testing::Values(EchoOnlyCase{"DnidList", "st -d", 9, 0},
-                                           EchoOnlyCase{"ReportingPrograms", "pg -d", 46, 1}),
+                         ::testing::Values(EchoOnlyCase{"DnidList", "st -d", ReplyDispatch::Row::StD, 0},
+                                           EchoOnlyCase{"ReportingPrograms", "pg -d", ReplyDispatch::Row::PgD, 1}),
                          [](const ::testing::TestParamInfo<EchoOnlyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LinkPumpTest, TerminalWindowShowsRepliesInsteadOfDispatching)
 {
     visible << QStringLiteral("TerminalModeForm");
-    watchRow(4);
+    watchRow(ReplyDispatch::Row::StW);
     Module1::gCommandQueue = QStringLiteral("st -w\r\nst -l\r\nst -s\r\n");
     step();
     port.inject(QStringLiteral("st -w\r\nline\x02one\x03\r\nbare\nfeed\r\n: "));
@@ -360,7 +351,7 @@ TEST_F(LinkPumpTest, NoticeReplyGoesToTheNoticesBeforeTheDispatch)
     port.carrier = true;
     LinkTimers::NoteCommEvent(platform::CommEvCd);
     QStringList order;
-    ReplyDispatch::setHandler(49, [&](const QString&) {
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StartingApplicationProgram, [&](const QString&) {
         order << QStringLiteral("notices ") + view.infoRows.join(u',');
         if (LinkTimers::LastCommEvent() == 0)
             order << QStringLiteral("comm event");
@@ -386,12 +377,7 @@ TEST_F(LinkPumpTest, CommLogHoldsExactlyTheTrafficButNotTheUploadedText)
     port.inject(QStringLiteral("st -s\r\n3\r\n: "));
     steps(4);
     port.inject(QStringLiteral("tr 26121401.out -b 3\r\n"));
-    int guard = 0;
-    while (Module1::gLinkState != Module1::LinkUploading && guard++ < 50)
-        step();
-    guard = 0;
-    while (Module1::gLinkState == Module1::LinkUploading && guard++ < 50)
-        step();
+    runUpload();
     port.inject(QStringLiteral("\r\nOK\r\n: "));
     runUntilIdle(20);
     EXPECT_EQ(data.read(QStringLiteral("CommLog.txt")),

@@ -41,10 +41,22 @@ protected:
         QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
         data.write(QStringLiteral("Sent items/26121401.out"), QByteArray(250, 'x'));
         // Parsers that answer prompts and queue follow-ups, as the real ones do.
-        ReplyDispatch::setHandler(11, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
-        ReplyDispatch::setHandler(36, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
-        ReplyDispatch::setHandler(37, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StatusN, [](const QString&) { Module1::gCommandQueue.prepend(QStringLiteral("\r\n")); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::LsIn, [](const QString&) { Module1::QueueCommand(QStringLiteral("st -r"), false, true); });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StR, [](const QString&) { Module1::QueueCommand(QStringLiteral("del in.1"), true, false); });
         egcs.take = [](const QString& r) { return r.size() % 2 == 0; };
+    }
+
+    // The reply in pieces of 1 to 20 characters, 0 to 2 ticks apart.
+    void injectInPieces(const QString& reply, std::mt19937& rng)
+    {
+        int at = 0;
+        while (at < reply.size()) {
+            const int len = 1 + int(rng() % 20);
+            port.inject(reply.mid(at, len));
+            at += len;
+            steps(int(rng() % 3));
+        }
     }
 
     QString generateReply(std::mt19937& rng)
@@ -108,13 +120,7 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
         step();
         if (kind != 9) {
             const QString reply = generateReply(rng);
-            int at = 0;
-            while (at < reply.size()) {
-                const int len = 1 + int(rng() % 20);
-                port.inject(reply.mid(at, len));
-                at += len;
-                steps(int(rng() % 3));
-            }
+            injectInPieces(reply, rng);
         }
         ASSERT_TRUE(runUntilIdle(1000)) << "pump stuck in state " << Module1::gLinkState;
         port.takeWritten();
@@ -138,13 +144,7 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesThroughTheRealParsersAndNotices)
         if (kind != 9) {
             // Every third reply carries the notices of "st -l".
             const QString reply = (rng() % 3 == 0 ? QStringLiteral("st -l\r\n") : QString()) + generateReply(rng);
-            int at = 0;
-            while (at < reply.size()) {
-                const int len = 1 + int(rng() % 20);
-                port.inject(reply.mid(at, len));
-                at += len;
-                steps(int(rng() % 3));
-            }
+            injectInPieces(reply, rng);
         }
         // Follow-ups the notices queued go unanswered: each ends by silence.
         ASSERT_TRUE(runUntilIdle(4000)) << "pump stuck in state " << Module1::gLinkState;

@@ -15,9 +15,10 @@ protected:
     void SetUp() override
     {
         resetLinkGlobals();
-        for (int row = 1; row <= ReplyDispatch::kRowCount; ++row) {
-            ReplyDispatch::setHandler(row, [this, row](const QString&) { ran.push_back(row); });
-            ReplyDispatch::setAlternateHandler(row, [this, row](const QString&) { ran.push_back(-row); });
+        for (int number = 1; number <= ReplyDispatch::kRowCount; ++number) {
+            const auto row = static_cast<ReplyDispatch::Row>(number);
+            ReplyDispatch::setHandler(row, [this, number](const QString&) { ran.push_back(number); });
+            ReplyDispatch::setAlternateHandler(row, [this, number](const QString&) { ran.push_back(-number); });
         }
     }
     void TearDown() override { resetLinkGlobals(); }
@@ -390,7 +391,7 @@ TEST_F(UploadCheckTest, ListingOfAnUnknownNameTouchesNoUpload)
 
 TEST_F(DispatchTest, FailingParserStopsNeitherTheOtherRowsNorTheLink)
 {
-    ReplyDispatch::setHandler(4, [](const QString&) { throw std::runtime_error("bad reply"); });
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StW, [](const QString&) { throw std::runtime_error("bad reply"); });
     ReplyDispatch::Dispatch(QStringLiteral("st -w\r\nStarting application program.\r\n: "));
     EXPECT_EQ(ran, std::vector<int>{49});
 }
@@ -398,7 +399,7 @@ TEST_F(DispatchTest, FailingParserStopsNeitherTheOtherRowsNorTheLink)
 TEST_F(DispatchTest, UnpluggedRowDoesNothing)
 {
     ReplyDispatch::clearHandlers();
-    EXPECT_FALSE(ReplyDispatch::hasHandler(4));
+    EXPECT_FALSE(ReplyDispatch::hasHandler(ReplyDispatch::Row::StW));
     ReplyDispatch::Dispatch(QStringLiteral("st -w\r\nStatus\r\n: "));
     EXPECT_TRUE(actions.isEmpty());
     EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);

@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
-        ReplyDispatch::setHandler(6, [this](const QString& reply) { dispatched << reply; });
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StS, [this](const QString& reply) { dispatched << reply; });
         Module1::gSession->setMesConnected(true);
     }
     // The operator types `command` behind the prompt and presses Enter.

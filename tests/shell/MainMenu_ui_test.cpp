@@ -1,14 +1,18 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/HotListCommandId.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/MainMenu.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -209,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"mnuLogging", "&Logging", ""}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Every numbered command: the item that carries it and its hot-list caption.
+// A few numbered commands: the item that carries each and its hot-list
+// caption, one from each end of the numbering and the ones whose caption is
+// not the item's text.
 struct CommandCase {
     const char* item;
     HotListCommandId number;
@@ -219,83 +225,17 @@ struct CommandCase {
 };
 
 const CommandCase kCommands[] = {
-    {"LoadFileMenu", 100, "Load file"},
-    {"MergeFileMenu", 101, "Merge file"},
-    {"SaveEditorMenu", 102, "Save Editor"},
-    {"MnuClearEditor", 103, "Clear Editor"},
-    {"PrintEditorMenu", 104, "Print Editor"},
-    {"InsertPosition", 200, "Insert position"},
-    {"mnuInsertSpeedCourse", 201, "Insert speed and course"},
-    {"InsertSignature", 202, "Insert signature"},
-    {"insertmobilenumber", 203, "Insert mobile number"},
-    {"Insertutcdatetime", 204, "Insert UTC date and time"},
-    {"InsertLocalDateTime", 205, "Insert local date and time"},
-    {"mnuInsertVesselName", 206, "Insert vessel name"},
-    {"mnuInsertVesselData", 207, "Insert full vessel data"},
-    {"mnuVesselData", 208, "Enter vessel data..."},
-    {"DefineSignature", 209, "Define signature..."},
-    {"mnuViewEditor", 300, "View Editor"},
-    {"InboxMenu", 301, "View Inbox"},
-    {"SentItemsMenu", 302, "View Outbox"},
-    {"EgcMenu", 303, "View Egc log"},
-    {"mnuInfoLog", 304, "View Info log"},
-    {"mnuCompactMode", 305, "Compact mode"},
-    {"SendMessage", 400, "Send message"},
-    {"mnuFunctionKeySetup", 401, "Set up function keys..."},
-    {"mnuF1", 402, "F1"},
-    {"mnuF2", 403, "F2"},
-    {"mnuF3", 404, "F3"},
-    {"mnuF4", 405, "F4"},
-    {"mnuF5", 406, "F5"},
-    {"mnuF6", 407, "F6"},
-    {"mnuF7", 408, "F7"},
-    {"mnuF8", 409, "F8"},
-    {"DistressGeneratorMenu", 500, "Distress Alert setup..."},
-    {"mnuLatestDistress", 501, "Reset alarm/Latest Distress info"},
-    {"DistressTestModeMenu", 502, "Distress test mode"},
-    {"mnuTestSound", 503, "Test Kestrova sound..."},
-    {"PositionInfoMenu", 600, "Position info"},
-    {"LoginEastMenu", 700, "Login [581] East Atlantic"},
-    {"LoginPacificMenu", 701, "Login [582] Pacific"},
-    {"LoginIndianMenu", 702, "Login [583] Indian"},
-    {"LoginWestMenu", 703, "Login [584] West Atlantic"},
-    {"LogoutMenu", 704, "Logout"},
-    {"ScanMenu", 705, "Scan preferred ocean"},
-    {"SetDefaultLESMenu", 706, "Default LES..."},
-    {"SetDefaultISPMenu", 707, "Default ISP..."},
-    {"PreferredEastMenu", 708, "Set preferred [581] East Atlantic"},
-    {"PreferredPacificMenu", 709, "Set preferred [582] Pacific"},
-    {"PreferredIndianMenu", 710, "Set preferred [583] Indian"},
-    {"PreferredWestMenu", 711, "Set preferred [584] West Atlantic"},
-    {"PreferredNoneMenu", 712, "Set preferred None"},
-    {"TransceiverStatusMenu", 713, "Transceiver status"},
-    {"GPSStatusMenu", 714, "GPS status"},
-    {"LinktestMenu", 715, "Link test..."},
-    {"mnuSettings", 716, "Settings..."},
-    {"ConfigEGCMenu", 717, "EGC setup..."},
-    {"RoutingMenu", 718, "Routing"},
-    {"DNID", 719, "PU Position Report setup..."},
-    {"DNIDADSPositionReporting", 720, "ADS Position Report setup..."},
-    {"Message", 721, "Message Position Report setup..."},
-    {"DNIDMenu", 722, "DNIDS"},
-    {"ENIDMenu", 723, "ENIDS"},
-    {"LMAlertSetting", 724, "LM Alert settings..."},
-    {"TransmitPasswordMenu", 725, "Transmit Password..."},
-    {"ConfigPasswordMenu", 726, "Config Password..."},
-    {"mnuRemoteConfigPassword", 727, "Remote Password..."},
-    {"TerminalModeMenu", 728, "Terminal mode"},
-    {"LESMenu", 729, "LES setup..."},
-    {"EMailServicesMenu", 730, "ISP setup..."},
-    {"mobileNoMenu", 731, "Set mobile number"},
-    {"ZRQ701ABFMenu", 732, "Antenna Q701AB"},
-    {"ZRQ702LMenu", 733, "Antenna Q702L"},
-    {"ZRQ705ABMenu", 734, "Antenna Q705AB"},
-    {"ZRQ705LMMenu", 735, "Antenna Q705LM"},
-    {"SetLocalTime", 736, "Set local time"},
-    {"CommSettings", 737, "COM setttings..."},
-    {"aboutquorinmenu", 800, "About"},
-    {"SystemInfoMenu", 801, "System info"},
-    {"mnuLogging", 802, "Logging"},
+    {"LoadFileMenu", MenuCommand::kLoadFile, "Load file"},
+    {"Insertutcdatetime", MenuCommand::kInsertUtcDateTime, "Insert UTC date and time"},
+    {"SentItemsMenu", MenuCommand::kViewSentItems, "View Outbox"},
+    {"mnuF8", MenuCommand::kFunctionKey8, "F8"},
+    {"mnuLatestDistress", MenuCommand::kLatestDistress, "Reset alarm/Latest Distress info"},
+    {"LoginEastMenu", MenuCommand::kLoginEast, "Login [581] East Atlantic"},
+    {"PreferredNoneMenu", MenuCommand::kPreferredNone, "Set preferred None"},
+    {"DNID", MenuCommand::kPuSettings, "PU Position Report setup..."},
+    {"EMailServicesMenu", MenuCommand::kEMailServices, "ISP setup..."},
+    {"CommSettings", MenuCommand::kCommSettings, "COM setttings..."},
+    {"mnuLogging", MenuCommand::kLogging, "Logging"},
 };
 
 class CommandNumbers : public MenuFixture, public testing::TestWithParam<CommandCase> {};
@@ -314,19 +254,76 @@ TEST_P(CommandNumbers, ItemNumberAndCaption)
 INSTANTIATE_TEST_SUITE_P(MainMenu, CommandNumbers, testing::ValuesIn(kCommands),
                          [](const auto& p) { return std::string(p.param.item); });
 
+// The top-level menu of every item below it, by the item's object name.
+QHash<QString, QString> topLevelMenuOfItems(const QMenuBar& bar)
+{
+    QHash<QString, QString> top;
+    for (const QAction* topAction : bar.actions()) {
+        QList<const QMenu*> open {topAction->menu()};
+        while (!open.isEmpty()) {
+            const QMenu* m = open.takeLast();
+            for (const QAction* a : m->actions()) {
+                top.insert(a->objectName(), topAction->menu()->objectName());
+                if (a->menu())
+                    open << a->menu();
+            }
+        }
+    }
+    return top;
+}
+
+// The invariants of the whole numbering: one item per number and one number
+// per item, the hundreds say the top-level menu, every command has its own
+// hot-list caption.
+TEST_F(MenuBar, EveryCommandNumberHasOneItemInItsOwnMenuAndItsOwnCaption)
+{
+    const QHash<int, QString> menuOfHundreds {{1, "mnuFile"},     {2, "mnuEdit"},      {3, "mnuView"},
+                                              {4, "mnuMessages"}, {5, "DistressMenu"}, {6, "mnuPosition"},
+                                              {7, "mnuOptions"},  {8, "mnuHelp"}};
+    const QHash<QString, QString> topMenu = topLevelMenuOfItems(*bar);
+    const QList<HotListCommandId> numbers = HotListCommands::menuCommandNumbers();
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(QSet<HotListCommandId>(numbers.begin(), numbers.end()).size(), numbers.size());
+    QSet<QString> items;
+    QSet<QString> captions;
+    for (const HotListCommandId number : numbers) {
+        SCOPED_TRACE(number);
+        const QString item = HotListCommands::itemName(number);
+        EXPECT_FALSE(item.isEmpty());
+        items.insert(item);
+        const QString caption = HotListCommands::menuCommandCaption(number);
+        EXPECT_FALSE(caption.isEmpty());
+        captions.insert(caption);
+        EXPECT_EQ(HotListCommands::numberOfItem(item), number);
+        if (number == MenuCommand::kContacts) {
+            EXPECT_EQ(menu->commandAction(number), nullptr);
+            continue;
+        }
+        const QAction* action = menu->commandAction(number);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->objectName(), item);
+        EXPECT_EQ(menu->commandNumber(action), number);
+        EXPECT_EQ(topMenu.value(item), menuOfHundreds.value(number / 100));
+    }
+    EXPECT_EQ(items.size(), numbers.size());
+    EXPECT_EQ(captions.size(), numbers.size());
+}
+
 TEST(CommandNumberTable, NoOtherNumbersAreAssigned)
 {
-    QList<HotListCommandId> expected;
-    for (const CommandCase& c : kCommands)
-        expected << c.number;
-    expected << HotListCommands::kContacts;
-    EXPECT_EQ(HotListCommands::menuCommandNumbers(), expected);
+    const QList<HotListCommandId> numbers = HotListCommands::menuCommandNumbers();
+    EXPECT_EQ(numbers.size(), 78);
+    EXPECT_EQ(numbers.first(), MenuCommand::kLoadFile);
+    EXPECT_EQ(numbers.last(), MenuCommand::kContacts);
     EXPECT_EQ(HotListCommands::itemName(900), "AddrbookButton");
     EXPECT_EQ(HotListCommands::menuCommandCaption(900), "Contacts");
     // The resource table holds send-result texts at 1000 to 1022; none of
     // them is a hot-list caption.
     EXPECT_EQ(HotListCommands::menuCommandCaption(1), "");
     EXPECT_EQ(HotListCommands::menuCommandCaption(150), "");
+    EXPECT_FALSE(HotListCommands::isMenuCommand(738));
+    EXPECT_EQ(HotListCommands::itemName(738), "");
 }
 
 TEST_F(MenuBar, ItemsWithoutNumbersCarryNone)
@@ -375,11 +372,11 @@ TEST_F(MenuCommands, NumberedItemIsDisabledUntilItsHandlerIsPluggedIn)
 {
     QAction* routing = menu->action("RoutingMenu");
     EXPECT_FALSE(routing->isEnabled());
-    plug(718);
+    plug(MenuCommand::kRouting);
     EXPECT_TRUE(routing->isEnabled());
     routing->trigger();
     EXPECT_EQ(ran, QList<HotListCommandId> {718});
-    dispatcher.setHandler(718, {});
+    dispatcher.setHandler(MenuCommand::kRouting, {});
     EXPECT_FALSE(routing->isEnabled());
 }
 
@@ -405,7 +402,7 @@ TEST_F(MenuCommands, ItemWithoutNumberRunsItsNamedHandler)
 TEST_F(MenuCommands, ACommandOwnsItsCheckMark)
 {
     QAction* logging = menu->action("mnuLogging");
-    dispatcher.setHandler(802, [&] { ran << 802 << (logging->isChecked() ? 1 : 0); });
+    dispatcher.setHandler(MenuCommand::kLogging, [&] { ran << 802 << (logging->isChecked() ? 1 : 0); });
     logging->trigger();
     // The handler saw the mark as it was and nothing flipped it behind its back.
     EXPECT_EQ(ran, (QList<HotListCommandId> {802, 0}));

@@ -13,6 +13,7 @@
 #include "link/LinkState.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListCommandId.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/FormKeyFilter.h"
 #include "shell/ui/HotListPopup.h"
 #include "shell/ui/MainFormHandler.h"
@@ -179,14 +180,14 @@ void MainForm::runCommandOfItem(const QString& itemName)
 void MainForm::registerCommands()
 {
     // The view switches and compact mode are the window's own commands.
-    m_commands.setHandler(300, [this] { EditorButton_Click(); });
-    m_commands.setHandler(301, [this] { InboxButton_Click(); });
-    m_commands.setHandler(302, [this] { OutboxButton_Click(); });
-    m_commands.setHandler(303, [this] { EGCButton_Click(); });
-    m_commands.setHandler(304, [this] { mnuInfoLog_Click(); });
-    m_commands.setHandler(305, [this] {
+    m_commands.setHandler(MenuCommand::kViewEditor, [this] { EditorButton_Click(); });
+    m_commands.setHandler(MenuCommand::kViewInbox, [this] { InboxButton_Click(); });
+    m_commands.setHandler(MenuCommand::kViewSentItems, [this] { OutboxButton_Click(); });
+    m_commands.setHandler(MenuCommand::kViewEgc, [this] { EGCButton_Click(); });
+    m_commands.setHandler(MenuCommand::kViewInfoLog, [this] { mnuInfoLog_Click(); });
+    m_commands.setHandler(MenuCommand::kCompactMode, [this] {
         SetCompactMode(!compactMode(), true);
-        m_hotList.add(305);
+        m_hotList.add(MenuCommand::kCompactMode);
     });
     m_menu->setItemHandler(QStringLiteral("OnMenu"), [this] { SetDebugMode(true); });
     m_menu->setItemHandler(QStringLiteral("OffMenu"), [this] { SetDebugMode(false); });

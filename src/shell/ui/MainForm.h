@@ -132,7 +132,8 @@ public:
     // Hooks of the views and messaging subsystems; empty ones do nothing.
     // Fills the view just switched to (1 to 4).
     std::function<void(int view)> fillView;
-    // Module1.ApplyDefaultIspAddressFields: may lower the Cc and Bcc flags.
+    // Applies the default provider's address rows to the composer as it is
+    // shown; may lower the Cc and Bcc flags.
     std::function<void()> applyDefaultIspAddressFields;
 
     // Inserts the text at the editor's caret, replacing the selection.
@@ -276,8 +277,8 @@ public:
     void SystemInfoMenu_Click();
     void mnuLogging_Click();
 
-    // Rebuilds the Forms menu (MainForm.UpdateElectronicFormsMenu) when the
-    // electronic forms are available; the forms subsystem plugs it in and
+    // Rebuilds the Forms menu from the electronic forms when they are
+    // available; the forms subsystem plugs it in and
     // UpdateMenu runs it. Empty: the Forms menu stays as it is.
     std::function<void()> updateElectronicFormsMenu;
 
@@ -353,7 +354,7 @@ public:
     bool requestUnload(int unloadMode = 0);
     // Unloaded already (the process is ending).
     bool isUnloaded() const { return m_unloaded; }
-    // Saves the main window's placement (MessageFormHandler.SaveFormSettings).
+    // Saves the main window's placement the way the other windows save theirs.
     // Unset: the five registry keys of the window's section.
     std::function<void(const QString& appName, QWidget* window)> saveFormSettings;
 
@@ -390,7 +391,7 @@ public:
     bool simulateMsgRxError() const;
 
     // Hooks of the EGC and messaging subsystems; an empty one does nothing.
-    std::function<void()> repairEgcLog;        // "Repair EGC log": CEGC.RepairEgcLog
+    std::function<void()> repairEgcLog;        // "Repair EGC log": completes the EGC index from the log
     std::function<void()> showTestRxErrorForm; // "Test Rx error": TestForm, without waiting
 
     // Windows the link shows, hides and captions by name ("WaitForm",

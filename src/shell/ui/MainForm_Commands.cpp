@@ -20,6 +20,7 @@
 #include "link/TerminalMode.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
+#include "shell/MenuCommands.h"
 #include "shell/MenuLesLists.h"
 #include "shell/PreferredOcean.h"
 #include "shell/ui/AboutQuorin.h"
@@ -91,56 +92,61 @@ void MainForm::registerMenuCommands()
     if (!mail.direct)
         mail.direct = [] { showWindow(QStringLiteral("EMailServicesForm")); };
 
+    // The hot list counts a command here, once it has run, whatever it did.
     const auto on = [this](HotListCommandId number, void (MainForm::*handler)()) {
-        m_commands.setHandler(number, [this, handler] { (this->*handler)(); });
+        m_commands.setHandler(number, [this, number, handler] {
+            (this->*handler)();
+            m_hotList.add(number);
+        });
     };
-    on(208, &MainForm::mnuVesselData_Click);
-    on(500, &MainForm::DistressGeneratorMenu_Click);
-    on(501, &MainForm::mnuLatestDistress_Click);
-    on(502, &MainForm::DistressTestModeMenu_Click);
-    on(503, &MainForm::mnuTestSound_Click);
-    on(600, &MainForm::PositionInfoMenu_Click);
-    on(700, &MainForm::LoginEastMenu_Click);
-    on(701, &MainForm::LoginPacificMenu_Click);
-    on(702, &MainForm::LoginIndianMenu_Click);
-    on(703, &MainForm::LoginWestMenu_Click);
-    on(704, &MainForm::LogoutMenu_Click);
-    on(705, &MainForm::ScanMenu_Click);
-    on(706, &MainForm::SetDefaultLESMenu_Click);
-    on(707, &MainForm::SetDefaultISPMenu_Click);
-    on(708, &MainForm::PreferredEastMenu_Click);
-    on(709, &MainForm::PreferredPacificMenu_Click);
-    on(710, &MainForm::PreferredIndianMenu_Click);
-    on(711, &MainForm::PreferredWestMenu_Click);
-    on(712, &MainForm::PreferredNoneMenu_Click);
-    on(713, &MainForm::TransceiverStatusMenu_Click);
-    on(714, &MainForm::GPSStatusMenu_Click);
-    on(715, &MainForm::LinktestMenu_Click);
-    on(716, &MainForm::mnuSettings_Click);
-    on(717, &MainForm::ConfigEGCMenu_Click);
-    on(718, &MainForm::RoutingMenu_Click);
-    on(719, &MainForm::DNID_Click);
-    on(720, &MainForm::DNIDADSPositionReporting_Click);
-    on(721, &MainForm::Message_Click);
-    on(722, &MainForm::DNIDMenu_Click);
-    on(723, &MainForm::ENIDMenu_Click);
-    on(724, &MainForm::LMAlertSetting_Click);
-    on(725, &MainForm::TransmitPasswordMenu_Click);
-    on(726, &MainForm::ConfigPasswordMenu_Click);
-    on(727, &MainForm::mnuRemoteConfigPassword_Click);
-    on(728, &MainForm::TerminalModeMenu_Click);
-    on(729, &MainForm::LESMenu_Click);
-    on(730, &MainForm::EMailServicesMenu_Click);
-    on(731, &MainForm::mobileNoMenu_Click);
-    on(732, &MainForm::ZRQ701ABFMenu_Click);
-    on(733, &MainForm::ZRQ702LMenu_Click);
-    on(734, &MainForm::ZRQ705ABMenu_Click);
-    on(735, &MainForm::ZRQ705LMMenu_Click);
-    on(736, &MainForm::SetLocalTime_Click);
-    on(737, &MainForm::CommSettings_Click);
-    on(800, &MainForm::aboutquorinmenu_Click);
-    on(801, &MainForm::SystemInfoMenu_Click);
-    on(802, &MainForm::mnuLogging_Click);
+    on(MenuCommand::kVesselData, &MainForm::mnuVesselData_Click);
+    on(MenuCommand::kDistressGenerator, &MainForm::DistressGeneratorMenu_Click);
+    on(MenuCommand::kLatestDistress, &MainForm::mnuLatestDistress_Click);
+    on(MenuCommand::kDistressTestMode, &MainForm::DistressTestModeMenu_Click);
+    on(MenuCommand::kTestSound, &MainForm::mnuTestSound_Click);
+    on(MenuCommand::kPositionInfo, &MainForm::PositionInfoMenu_Click);
+    on(MenuCommand::kLoginEast, &MainForm::LoginEastMenu_Click);
+    on(MenuCommand::kLoginPacific, &MainForm::LoginPacificMenu_Click);
+    on(MenuCommand::kLoginIndian, &MainForm::LoginIndianMenu_Click);
+    on(MenuCommand::kLoginWest, &MainForm::LoginWestMenu_Click);
+    on(MenuCommand::kLogout, &MainForm::LogoutMenu_Click);
+    on(MenuCommand::kScan, &MainForm::ScanMenu_Click);
+    on(MenuCommand::kSetDefaultLes, &MainForm::SetDefaultLESMenu_Click);
+    on(MenuCommand::kSetDefaultIsp, &MainForm::SetDefaultISPMenu_Click);
+    on(MenuCommand::kPreferredEast, &MainForm::PreferredEastMenu_Click);
+    on(MenuCommand::kPreferredPacific, &MainForm::PreferredPacificMenu_Click);
+    on(MenuCommand::kPreferredIndian, &MainForm::PreferredIndianMenu_Click);
+    on(MenuCommand::kPreferredWest, &MainForm::PreferredWestMenu_Click);
+    on(MenuCommand::kPreferredNone, &MainForm::PreferredNoneMenu_Click);
+    on(MenuCommand::kTransceiverStatus, &MainForm::TransceiverStatusMenu_Click);
+    on(MenuCommand::kGpsStatus, &MainForm::GPSStatusMenu_Click);
+    on(MenuCommand::kLinkTest, &MainForm::LinktestMenu_Click);
+    on(MenuCommand::kSettings, &MainForm::mnuSettings_Click);
+    on(MenuCommand::kEgcSetup, &MainForm::ConfigEGCMenu_Click);
+    on(MenuCommand::kRouting, &MainForm::RoutingMenu_Click);
+    on(MenuCommand::kPuSettings, &MainForm::DNID_Click);
+    on(MenuCommand::kAdsSettings, &MainForm::DNIDADSPositionReporting_Click);
+    on(MenuCommand::kMessageReporting, &MainForm::Message_Click);
+    on(MenuCommand::kDnids, &MainForm::DNIDMenu_Click);
+    on(MenuCommand::kEnid, &MainForm::ENIDMenu_Click);
+    on(MenuCommand::kLandMobileAlertSetting, &MainForm::LMAlertSetting_Click);
+    on(MenuCommand::kTransmitPassword, &MainForm::TransmitPasswordMenu_Click);
+    on(MenuCommand::kConfigPassword, &MainForm::ConfigPasswordMenu_Click);
+    on(MenuCommand::kRemoteConfigPassword, &MainForm::mnuRemoteConfigPassword_Click);
+    on(MenuCommand::kTerminalMode, &MainForm::TerminalModeMenu_Click);
+    on(MenuCommand::kLesConfig, &MainForm::LESMenu_Click);
+    on(MenuCommand::kEMailServices, &MainForm::EMailServicesMenu_Click);
+    on(MenuCommand::kMobileNumber, &MainForm::mobileNoMenu_Click);
+    on(MenuCommand::kAntennaQ701AB, &MainForm::ZRQ701ABFMenu_Click);
+    on(MenuCommand::kAntennaQ702L, &MainForm::ZRQ702LMenu_Click);
+    on(MenuCommand::kAntennaQ705AB, &MainForm::ZRQ705ABMenu_Click);
+    on(MenuCommand::kAntennaQ705LM, &MainForm::ZRQ705LMMenu_Click);
+    // Setting the local time counts only a query that can be answered now.
+    m_commands.setHandler(MenuCommand::kSetLocalTime, [this] { SetLocalTime_Click(); });
+    on(MenuCommand::kCommSettings, &MainForm::CommSettings_Click);
+    on(MenuCommand::kAbout, &MainForm::aboutquorinmenu_Click);
+    on(MenuCommand::kSystemInfo, &MainForm::SystemInfoMenu_Click);
+    on(MenuCommand::kLogging, &MainForm::mnuLogging_Click);
 }
 
 // ---- Login, logout, scan ------------------------------------------------------
@@ -151,41 +157,35 @@ void MainForm::LoginEastMenu_Click()
 {
     if (connected())
         Module1::QueueCommand(QStringLiteral("li 144"), true, true);
-    m_hotList.add(700);
 }
 
 void MainForm::LoginPacificMenu_Click()
 {
     if (connected())
         Module1::QueueCommand(QStringLiteral("li 244"), true, true);
-    m_hotList.add(701);
 }
 
 void MainForm::LoginIndianMenu_Click()
 {
     if (connected())
         Module1::QueueCommand(QStringLiteral("li 344"), true, true);
-    m_hotList.add(702);
 }
 
 void MainForm::LoginWestMenu_Click()
 {
     if (connected())
         Module1::QueueCommand(QStringLiteral("li 44"), true, true);
-    m_hotList.add(703);
 }
 
 void MainForm::LogoutMenu_Click()
 {
     if (connected())
         Module1::QueueCommand(QStringLiteral("lo"), true, true);
-    m_hotList.add(704);
 }
 
 void MainForm::ScanMenu_Click()
 {
     Module1::QueueCommand(QStringLiteral("nc -s"), true, true);
-    m_hotList.add(705);
 }
 
 // ---- Preferred ocean region ------------------------------------------------------
@@ -211,7 +211,6 @@ void choosePreferredRegion(MainForm* form, const PreferredOcean::Region& region)
             item->setChecked(true);
         FileHandling::SetIniValue(QStringLiteral("[Preferred Ocean]"), QString::fromLatin1(region.word), true);
     }
-    form->hotList().add(region.number);
 }
 
 } // namespace
@@ -254,7 +253,6 @@ void MainForm::TransceiverStatusMenu_Click()
         // What the last successful query left in it.
         showWindow(QStringLiteral("TransceiverStatusForm"));
     }
-    m_hotList.add(713);
 }
 
 void MainForm::GPSStatusMenu_Click()
@@ -266,7 +264,6 @@ void MainForm::GPSStatusMenu_Click()
     } else {
         showWindow(QStringLiteral("GPSStatusForm"));
     }
-    m_hotList.add(714);
 }
 
 void MainForm::LinktestMenu_Click()
@@ -277,7 +274,6 @@ void MainForm::LinktestMenu_Click()
     } else {
         showWindow(QStringLiteral("LinkTestForm"));
     }
-    m_hotList.add(715);
 }
 
 // No connection test: the busy box hides itself while the link is down, and
@@ -287,7 +283,6 @@ void MainForm::PositionInfoMenu_Click()
     Module1::gPositionInfoRequested = true;
     showWaitForm();
     Module1::QueueCommand(QStringLiteral("se -p"), false, false);
-    m_hotList.add(600);
 }
 
 // ---- Distress menu ---------------------------------------------------------------
@@ -312,7 +307,6 @@ void MainForm::DistressGeneratorMenu_Click()
                                      + QStringLiteral("Use the dedicated Distress Alert buttons to send a Distress Alert."));
         windows().show(form);
     }
-    m_hotList.add(500);
 }
 
 void MainForm::mnuLatestDistress_Click()
@@ -320,7 +314,6 @@ void MainForm::mnuLatestDistress_Click()
     Module1::gLatestDistressRequested = true;
     Module1::QueueCommand(QStringLiteral("st -a"), false, true);
     showWaitForm();
-    m_hotList.add(501);
 }
 
 // The reply sets the check mark; the command only asks for the other state.
@@ -332,13 +325,11 @@ void MainForm::DistressTestModeMenu_Click()
         Module1::QueueCommand(ticked ? QStringLiteral("se -q 0") : QStringLiteral("se -q 1"), true, true);
         showWaitForm();
     }
-    m_hotList.add(502);
 }
 
 void MainForm::mnuTestSound_Click()
 {
     showWindow(QStringLiteral("TestSoundForm"));
-    m_hotList.add(503);
 }
 
 // ---- Configuration lock ----------------------------------------------------------
@@ -346,87 +337,73 @@ void MainForm::mnuTestSound_Click()
 void MainForm::ConfigEGCMenu_Click()
 {
     ConfigLock::Guard(ConfigEgcSetup);
-    m_hotList.add(717);
 }
 
 void MainForm::RoutingMenu_Click()
 {
     ConfigLock::Guard(ConfigRouting);
-    m_hotList.add(718);
 }
 
 void MainForm::DNID_Click()
 {
     prepareDnidProgramForm(QStringLiteral("DNIDPUProgramForm"));
     ConfigLock::Guard(ConfigPuSettings);
-    m_hotList.add(719);
 }
 
 void MainForm::DNIDADSPositionReporting_Click()
 {
     prepareDnidProgramForm(QStringLiteral("DNIDADSProgramForm"));
     ConfigLock::Guard(ConfigAdsSettings);
-    m_hotList.add(720);
 }
 
 void MainForm::Message_Click()
 {
     ConfigLock::Guard(ConfigMessageReporting);
-    m_hotList.add(721);
 }
 
 void MainForm::DNIDMenu_Click()
 {
     ConfigLock::Guard(ConfigDnids);
-    m_hotList.add(722);
 }
 
 void MainForm::ENIDMenu_Click()
 {
     ConfigLock::Guard(ConfigEnid);
-    m_hotList.add(723);
 }
 
 void MainForm::TerminalModeMenu_Click()
 {
     ConfigLock::Guard(ConfigTerminalMode);
-    m_hotList.add(728);
 }
 
 void MainForm::EMailServicesMenu_Click()
 {
     ConfigLock::Guard(ConfigEMailServices);
-    m_hotList.add(730);
 }
 
 void MainForm::mobileNoMenu_Click()
 {
     ConfigLock::Guard(ConfigMobileNumber);
-    m_hotList.add(731);
 }
 
 void MainForm::ZRQ701ABFMenu_Click()
 {
     ConfigLock::Guard(ConfigAntennaQ701AB);
-    m_hotList.add(732);
 }
 
 void MainForm::ZRQ702LMenu_Click()
 {
     ConfigLock::Guard(ConfigAntennaQ702L);
-    m_hotList.add(733);
 }
 
 void MainForm::ZRQ705ABMenu_Click()
 {
     ConfigLock::Guard(ConfigAntennaQ705AB);
-    m_hotList.add(734);
 }
 
 void MainForm::ZRQ705LMMenu_Click()
 {
     ConfigLock::Guard(ConfigAntennaQ705LM);
-    m_hotList.add(735);
 }
 
 // ---- LES, alert settings, local time ------------------------------------------------
@@ -448,7 +425,6 @@ void MainForm::LMAlertSetting_Click()
         if (Module1::gSession->ProductType() == 4)
             Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
     }
-    m_hotList.add(724);
 }
 
 void MainForm::LESMenu_Click()
@@ -460,7 +436,6 @@ void MainForm::LESMenu_Click()
         windows().setControlEnabled(form, indexedControl("EditButton", region), false);
     }
     windows().show(form);
-    m_hotList.add(729);
 }
 
 void MainForm::SetDefaultLESMenu_Click()
@@ -477,7 +452,6 @@ void MainForm::SetDefaultLESMenu_Click()
             windows().setControlText(form, indexedControl("LesList", region), texts[region]);
     }
     windows().show(form);
-    m_hotList.add(706);
 }
 
 // The query stays queued while the transceiver is away; only a query that can
@@ -489,7 +463,7 @@ void MainForm::SetLocalTime_Click()
     if (!connected())
         return;
     showWaitForm(QStringLiteral("Getting UTC setting from Modem..."));
-    m_hotList.add(736);
+    m_hotList.add(MenuCommand::kSetLocalTime);
 }
 
 // ---- Dialogs without a lock ----------------------------------------------------------
@@ -497,43 +471,36 @@ void MainForm::SetLocalTime_Click()
 void MainForm::mnuVesselData_Click()
 {
     showWindow(QStringLiteral("VesselDataForm"));
-    m_hotList.add(208);
 }
 
 void MainForm::SetDefaultISPMenu_Click()
 {
     showWindow(QStringLiteral("DefaultISPForm"));
-    m_hotList.add(707);
 }
 
 void MainForm::mnuSettings_Click()
 {
     showWindow(QStringLiteral("SettingsForm"));
-    m_hotList.add(716);
 }
 
 void MainForm::TransmitPasswordMenu_Click()
 {
     showWindow(QStringLiteral("TransmitPasswordForm"));
-    m_hotList.add(725);
 }
 
 void MainForm::ConfigPasswordMenu_Click()
 {
     showWindow(QStringLiteral("ConfigPasswordForm"));
-    m_hotList.add(726);
 }
 
 void MainForm::mnuRemoteConfigPassword_Click()
 {
     showWindow(QStringLiteral("RemotePasswordForm"));
-    m_hotList.add(727);
 }
 
 void MainForm::CommSettings_Click()
 {
     CommSettingsForm::Show(this);
-    m_hotList.add(737);
 }
 
 // ---- Help menu -----------------------------------------------------------------------
@@ -541,7 +508,6 @@ void MainForm::CommSettings_Click()
 void MainForm::aboutquorinmenu_Click()
 {
     AboutQuorin::showBox(this);
-    m_hotList.add(800);
 }
 
 // The system information window of the configuration dialogs when there is
@@ -560,7 +526,6 @@ void MainForm::SystemInfoMenu_Click()
         box->show();
         box->raise();
     }
-    m_hotList.add(801);
 }
 
 // While logging is on the link pump copies the serial traffic to CommLog.txt;
@@ -573,5 +538,4 @@ void MainForm::mnuLogging_Click()
         item->setChecked(logging);
     Module1::gCommLogging = logging;
     FileHandling::SetIniValue(QStringLiteral("[Logging]"), logging ? QStringLiteral("Yes") : QStringLiteral("No"), true);
-    m_hotList.add(802);
 }

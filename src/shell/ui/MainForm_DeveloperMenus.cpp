@@ -10,6 +10,7 @@
 #include "link/ui/CommandForm.h"
 #include "link/ui/SimInfoForm.h"
 #include "shell/DeveloperNotices.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/MainMenu.h"
 
 #include <QAction>
@@ -48,7 +49,6 @@ const QStringList kDistressInfoLines {
     QStringLiteral("db usrrep 803 1"),
 };
 
-constexpr int kDistressTestModeCommand = 502;
 constexpr int kScreenSaverKeepAwayMs = 65000;
 
 constexpr qint16 kTestDistressTestMode = 2;
@@ -166,7 +166,7 @@ void MainForm::TestTimer_Timer()
 {
     switch (gTestAction) {
     case kTestDistressTestMode:
-        m_commands.runCommand(kDistressTestModeCommand);
+        m_commands.runCommand(MenuCommand::kDistressTestMode);
         setChecked(m_menu, kItemDistressTestMode, false);
         break;
     case kTestInfo111:

@@ -4,6 +4,7 @@
 #include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
 #include "platform/SystemInfo.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/MainFormHandler.h"
 #include "shell/ui/MainMenu.h"
 
@@ -178,7 +179,7 @@ void MainForm::EditorButton_Click()
 {
     showView(EditorView);
     Form_Resize();
-    m_hotList.add(300);
+    m_hotList.add(MenuCommand::kViewEditor);
 }
 
 void MainForm::InboxButton_Click()
@@ -186,7 +187,7 @@ void MainForm::InboxButton_Click()
     showView(InboxView);
     if (fillView)
         fillView(InboxView);
-    m_hotList.add(301);
+    m_hotList.add(MenuCommand::kViewInbox);
 }
 
 void MainForm::OutboxButton_Click()
@@ -194,7 +195,7 @@ void MainForm::OutboxButton_Click()
     showView(SentItemsView);
     if (fillView)
         fillView(SentItemsView);
-    m_hotList.add(302);
+    m_hotList.add(MenuCommand::kViewSentItems);
 }
 
 void MainForm::EGCButton_Click()
@@ -202,7 +203,7 @@ void MainForm::EGCButton_Click()
     showView(EgcView);
     if (fillView)
         fillView(EgcView);
-    m_hotList.add(303);
+    m_hotList.add(MenuCommand::kViewEgc);
 }
 
 void MainForm::mnuInfoLog_Click()
@@ -210,7 +211,7 @@ void MainForm::mnuInfoLog_Click()
     showView(InfoLogView);
     if (fillView)
         fillView(InfoLogView);
-    m_hotList.add(304);
+    m_hotList.add(MenuCommand::kViewInfoLog);
 }
 
 void MainForm::ShowFormsBrowser()

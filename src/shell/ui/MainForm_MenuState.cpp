@@ -8,6 +8,7 @@
 #include "shell/HotListCommandId.h"
 #include "shell/HotListState.h"
 #include "shell/MenuBarLayout.h"
+#include "shell/MenuCommands.h"
 #include "shell/ui/MainMenu.h"
 
 #include <QAction>
@@ -93,5 +94,5 @@ void MainForm::UpdateMnuInsertVesselName()
                                                       QStringLiteral("VesselName"), QString())
                             .isEmpty();
     setMenuItemEnabled(QStringLiteral("mnuInsertVesselName"), named);
-    m_hotList.Enable(206, named);
+    m_hotList.Enable(MenuCommand::kInsertVesselName, named);
 }
