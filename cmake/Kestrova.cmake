@@ -26,8 +26,7 @@ endfunction()
 # One test executable per tests/<folder> and label: the files *_ui_test.cpp
 # make <folder>_ui_tests ("ui"), *_it_test.cpp <folder>_integration_tests
 # ("integration"), *_web_test.cpp <folder>_webengine_tests ("webengine"), the
-# rest <folder>_unit_tests ("unit"). Few programs keep linking cheap; ctest
-# still runs and names every test case on its own.
+# rest <folder>_unit_tests ("unit"). Few programs keep linking cheap.
 function(kestrova_tests folder dir)
   cmake_parse_arguments(K "" "" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -55,29 +54,22 @@ function(kestrova_tests folder dir)
     add_executable(${_target} ${_${_label}})
     target_include_directories(${_target} PRIVATE ${dir})
     target_link_libraries(${_target} PRIVATE kestrova_test_support ${K_LIBS})
-    set(_timeout 60)
+    set(_timeout 300)
     if(_label STREQUAL "integration")
-      set(_timeout 180)
+      set(_timeout 600)
       # Integration tests talk to the transceiver simulator.
       if(TARGET transceiver-sim)
         add_dependencies(${_target} transceiver-sim)
       endif()
-    elseif(_label STREQUAL "webengine")
-      set(_timeout 180)
     endif()
-    gtest_discover_tests(${_target}
-      DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${folder}."
-      PROPERTIES LABELS ${_label} TIMEOUT ${_timeout})
-    # The environment is a list, and a list does not survive the way
-    # gtest_discover_tests hands PROPERTIES on (only its first entry would
-    # arrive). A script run by ctest right after the discovered tests are
-    # defined sets it on each of them instead.
-    set(_env_script ${CMAKE_CURRENT_BINARY_DIR}/${_target}_environment.cmake)
-    file(WRITE ${_env_script}
-      "foreach(_test IN LISTS ${_target}_TESTS)\n"
-      "  set_tests_properties(\"\${_test}\" PROPERTIES ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;KESTROVA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTROVA_BINARY_DIR=${CMAKE_BINARY_DIR}\")\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env_script})
+    # Each program runs whole, as one ctest entry: one process per test case
+    # cost minutes in process start-up alone. With --gtest_brief only the
+    # failing cases print, each by its name, and ctest shows that output for a
+    # failed entry.
+    add_test(NAME ${folder}.${_label} COMMAND ${_target} --gtest_brief=1)
+    set_tests_properties(${folder}.${_label} PROPERTIES
+      LABELS ${_label}
+      TIMEOUT ${_timeout}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;KESTROVA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTROVA_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()
