@@ -31,9 +31,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -123,18 +125,39 @@ TEST_F(StartupTest, FirstStartWaitsForTheDisclaimerThenCreatesEveryFolderAndFile
     EXPECT_FALSE(frmSplash::form()->isVisible());
 }
 
-TEST_F(StartupTest, DisclaimerClosedByItsCloseBoxGoesOnAndAsksAgainNextTime)
+// The close box as the program itself closes a window, and as the desktop
+// does: a close event to the window-system window.
+struct DisclaimerCloseCase {
+    const char* name;
+    void (*close)(ASISForm*);
+};
+void PrintTo(const DisclaimerCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class DisclaimerCloseBox : public StartupTest, public testing::WithParamInterface<DisclaimerCloseCase> {};
+
+TEST_P(DisclaimerCloseBox, GoesOnAndAsksAgainNextTime)
 {
     form->Form_Load();
     ASSERT_TRUE(ASISForm::isLoaded());
-    ASISForm::form()->close();
+    GetParam().close(ASISForm::form());
 
     EXPECT_TRUE(form->startupSequence()->isFinished());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Module1::gCommandQueue, kQueries);
     EXPECT_EQ(onDisk(QStringLiteral("[AS IS Accepted?]")), QStringLiteral("NO"));
     EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(ASISForm::isLoaded());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, DisclaimerCloseBox,
+    testing::Values(DisclaimerCloseCase{"WidgetClose", [](ASISForm* f) { f->close(); }},
+                    DisclaimerCloseCase{"DesktopCloseEvent",
+                                        [](ASISForm* f) {
+                                            QCloseEvent close;
+                                            QCoreApplication::sendEvent(f->windowHandle(), &close);
+                                        }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
     const char* name;
