@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -32,6 +33,13 @@ const QString kEndOfFile = QStringLiteral("[End Of File]");
 // left alone (never replaced by the table or by defaults) and the failure is
 // reported once, not again on every lookup.
 bool g_readFailed = false;
+
+// The file as read, while it held lines the reader could not place: the first
+// rewrite would drop them, so the original is copied aside before it.
+std::optional<QByteArray> g_unplacedOriginal;
+
+// The classic run-time error of a file whose contents make no sense.
+constexpr int kErrInvalidFileFormat = 321;
 
 bool folderExists(const QString& path)
 {
@@ -90,14 +98,37 @@ bool isKeyLine(const QString& trimmed)
     return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')) && trimmed != kEndOfFile;
 }
 
-QList<IniEntry> parseIni(const QStringList& lines)
-{
+struct ParsedIni {
     QList<IniEntry> entries;
+    // Lines holding text that is neither a key, nor a value, nor the end
+    // marker: what a rewrite would lose.
+    int unplacedLines = 0;
+    // A key with no bracket inside it. Lines run together (their line ends
+    // lost) can still begin with "[" and end with "]", but they are no key
+    // this program ever wrote.
+    bool plainKeySeen = false;
+};
+
+bool isPlainKey(const QString& key)
+{
+    const QStringView inside = QStringView(key).mid(1, key.size() - 2);
+    return !inside.contains(QLatin1Char('[')) && !inside.contains(QLatin1Char(']'));
+}
+
+ParsedIni parseIni(const QStringList& lines)
+{
+    ParsedIni parsed;
+    QList<IniEntry>& entries = parsed.entries;
     qsizetype i = 0;
     while (i < lines.size()) {
         const QString line = UsefullRoutines::trimBlanks(lines.at(i++));
-        if (!isKeyLine(line))
+        if (!isKeyLine(line)) {
+            if (!line.trimmed().isEmpty() && line != kEndOfFile)
+                ++parsed.unplacedLines;
             continue;
+        }
+        if (isPlainKey(line))
+            parsed.plainKeySeen = true;
         IniEntry entry{line, QString()};
         if (line == kSignatureKey) {
             // The block runs to its end marker; a file cut short ends the
@@ -119,7 +150,7 @@ QList<IniEntry> parseIni(const QStringList& lines)
         }
         entries.append(entry);
     }
-    return entries;
+    return parsed;
 }
 
 QString formatIni(const QList<IniEntry>& entries)
@@ -201,6 +232,12 @@ QString iniSideCopyPath()
     return platform::dataFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bak"));
 }
 
+QString iniDamagedCopyPath()
+{
+    return platform::dataFile(Module1::gConfiguration->DataPath,
+                              Definitions::gProductName + QStringLiteral(".ini.damaged"));
+}
+
 QString datSideCopyPath()
 {
     return platform::dataFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bck"));
@@ -210,6 +247,7 @@ void resetIniState()
 {
     gIniEntries.reset();
     g_readFailed = false;
+    g_unplacedOriginal.reset();
 }
 
 bool CreateIniFile104()
@@ -295,7 +333,26 @@ void ReadIniFile()
         showErrorBox(QStringLiteral("ReadIniFile"), ErrorHandling::fileErrorNumberFromErrno(err, path), path);
         return;
     }
-    gIniEntries = parseIni(splitLines(platform::fromWindows1252(bytes)));
+    ParsedIni parsed = parseIni(splitLines(platform::fromWindows1252(bytes)));
+    if (!parsed.plainKeySeen && (parsed.unplacedLines > 0 || !parsed.entries.isEmpty())) {
+        // Text without a single key (line ends lost, random bytes, one huge
+        // line) is not a settings file this program can read; rewriting it
+        // from an empty table would leave nothing of it.
+        gIniEntries.reset();
+        g_readFailed = true;
+        g_unplacedOriginal.reset();
+        ErrorHandling::ShowProcedureError(
+            QStringLiteral("ReadIniFile"), kErrInvalidFileFormat, QStringLiteral("Invalid file format"), path,
+            QStringLiteral("No setting could be read from the file '%1'. It is left as it is, and changed "
+                           "settings are not saved.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (parsed.unplacedLines > 0)
+        g_unplacedOriginal = bytes;
+    else
+        g_unplacedOriginal.reset();
+    gIniEntries = std::move(parsed.entries);
     g_readFailed = false;
 }
 
@@ -305,17 +362,30 @@ bool WriteIniFile()
         return false;
     const QString path = iniFilePath();
     int failure = 0;
-    if (replaceWhole(path, iniSideCopyPath(), formatIni(*gIniEntries), &failure))
+    QString failedPath = path;
+    if (g_unplacedOriginal) {
+        // Kept once, before the first rewrite drops the lines; without the
+        // copy the rewrite waits.
+        const QString copy = iniDamagedCopyPath();
+        QString reason;
+        if (platform::replaceFileAtomically(copy, *g_unplacedOriginal, copy + QStringLiteral(".tmp"), &reason)) {
+            g_unplacedOriginal.reset();
+        } else {
+            failure = writeErrorNumber(copy);
+            failedPath = copy;
+        }
+    }
+    if (failure == 0 && replaceWhole(path, iniSideCopyPath(), formatIni(*gIniEntries), &failure))
         return true;
     // Reported as the program's file writer reports it, outside any user
     // action.
     const QString writer = QStringLiteral("cFile.Save");
     if (failure == ErrorHandling::ErrDiskFull)
         Module1::QueueMessageBox(
-            ErrorHandling::diskFullText(writer, QStringLiteral("Due to this error, the file %1 can not be saved.").arg(path)),
+            ErrorHandling::diskFullText(writer, QStringLiteral("Due to this error, the file %1 can not be saved.").arg(failedPath)),
             QStringLiteral("Error %1").arg(failure));
     else
-        ErrorHandling::QueueProcedureError(writer, failure, ErrorHandling::errorDescription(failure), path);
+        ErrorHandling::QueueProcedureError(writer, failure, ErrorHandling::errorDescription(failure), failedPath);
     return false;
 }
 

@@ -25,13 +25,17 @@ namespace FileHandling {
 extern std::optional<QList<IniEntry>> gIniEntries;
 
 // Creates the default file when the settings file is missing, then loads it
-// whole, replacing the table. A file that exists but cannot be read is
-// reported once, left as it is on disk, and the table stays unloaded: lookups
-// then give "" and changes fail until a later ReadIniFile succeeds.
+// whole, replacing the table. A file that exists but cannot be read, or whose
+// text holds no key at all, is reported once, left as it is on disk, and the
+// table stays unloaded: lookups then give "" and changes fail until a later
+// ReadIniFile succeeds.
 void ReadIniFile();
 // Writes the whole table over the settings file (through its side copy
-// "Kestrova.bak"). False when the table is not loaded or the write failed;
-// a failed write leaves the old file intact and queues a deferred message.
+// "Kestrova.bak"). When the file as read held text lines that are neither
+// keys nor values, it is first copied whole to "Kestrova.ini.damaged", once;
+// the rewrite waits until that copy is written. False when the table is not
+// loaded or a write failed; a failed write leaves the old file intact and
+// queues a deferred message.
 bool WriteIniFile();
 // The value of a key written with its brackets ("[inbox]"); "" when absent.
 QString GetIniValue(const QString& key);
@@ -56,6 +60,8 @@ QString iniFilePath();
 QString datFilePath();
 // The side copies whole-file rewrites go through.
 QString iniSideCopyPath();
+// Where the original of a file whose lines did not all read is kept.
+QString iniDamagedCopyPath();
 QString datSideCopyPath();
 // Start-up's take-over of Kestrova.dat: when it exists, its three grid-width
 // lines become the registry settings "Config" INBOXGRID (with ":1000"

@@ -94,11 +94,27 @@ QList<WorkingFolder> workingFolders()
     };
 }
 
+// A missing working folder is made only as a new folder of an existing
+// folder inside the data folder. A stored path cut short or mistyped points
+// anywhere; made there, it would quietly take the messages away from where
+// the operator looks for them, so such a path gets the fallback and its notice.
+bool mayCreateWorkingFolder(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(platform::normalizeSeparators(path));
+    if (cleaned.isEmpty() || QDir::isRelativePath(cleaned))
+        return false;
+    const QString parent = QFileInfo(platform::resolveCaseInsensitive(QFileInfo(cleaned).path())).canonicalFilePath();
+    const QString data = QFileInfo(platform::resolveCaseInsensitive(dataFolder())).canonicalFilePath();
+    if (parent.isEmpty() || data.isEmpty())
+        return false;
+    return parent == data || parent.startsWith(data.endsWith(QLatin1Char('/')) ? data : data + QLatin1Char('/'));
+}
+
 void checkWorkingFolder(const WorkingFolder& folder)
 {
     QString& path = *folder.variable;
-    if (!CheckDirExists(path) && !path.isEmpty())
-        QDir().mkdir(platform::normalizeSeparators(path)); // one level only; a failure is ignored
+    if (!CheckDirExists(path) && mayCreateWorkingFolder(path))
+        QDir().mkdir(QDir::cleanPath(platform::normalizeSeparators(path))); // a failure is ignored
     if (CheckDirExists(path))
         return;
     // An existing folder of that name in another letter case is the same

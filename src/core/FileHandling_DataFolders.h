@@ -4,9 +4,10 @@
 // Start-up makes sure the data folder holds what the other parts read without
 // checking: the settings file, the four LES list files, the e-mail service
 // provider table "isp.dat", the six working folders and the empty index files
-// in them. A working folder that cannot be used is replaced by a folder of
-// fixed name inside the data folder; the settings file is changed to match
-// and, for the four message folders, the operator is told.
+// in them. A missing working folder is created only when its parent exists
+// inside the data folder; any other folder that cannot be used is replaced by
+// a folder of fixed name inside the data folder, the settings file is changed
+// to match and, for the four message folders, the operator is told.
 //
 // LES list file: one station per CR LF line, "<Id>|<Name>", in list order.
 #include "core/Definitions.h"

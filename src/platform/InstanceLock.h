@@ -1,5 +1,5 @@
 #pragma once
-// One running program per user.
+// One running program per user, and one per data folder.
 #include <QString>
 
 #include <memory>
@@ -20,6 +20,39 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+};
+
+// The per-user lock does not see a second login session, or a shell without a
+// runtime folder, starting the program on the same data folder; two programs
+// on one folder rewrite the same files through the same side copies and lose
+// each other's updates. This lock is taken on a file inside the data folder
+// itself (flock). It belongs to the open file, not to the process: a second
+// object in the same process is refused as a second process is, and the lock
+// goes away with the process however it ends.
+class DataFolderLock {
+public:
+    static inline const QString kFileName = QStringLiteral("Kestrova.lock");
+
+    explicit DataFolderLock(const QString& folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    enum class Result {
+        Locked,    // this object holds the folder
+        InUse,     // another program holds it
+        Unusable,  // no lock file can be opened there (a read-only folder)
+    };
+    Result tryLock();
+    void unlock();
+
+    QString folder() const { return m_folder; }
+    // The lock file of a folder.
+    static QString pathFor(const QString& folder);
+
+private:
+    QString m_folder;
+    int m_fd = -1;
 };
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace Module1 {
 bool gElectronicFormsAvailable = false;
@@ -63,7 +64,13 @@ QString dataPathFromContent(const QByteArray& content)
     // An editor's final line break must not become part of the folder name.
     while (!bytes.isEmpty() && (bytes.endsWith('\r') || bytes.endsWith('\n')))
         bytes.chop(1);
-    return platform::normalizeSeparators(platform::fromWindows1252(bytes));
+    // Editors of today save UTF-8, older ones the ANSI code page; a folder
+    // name in Windows-1252 with any non-ASCII letter is never valid UTF-8, so
+    // trying UTF-8 first reads both.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    const QString text = utf8.hasError() ? platform::fromWindows1252(bytes) : asUtf8;
+    return platform::normalizeSeparators(text);
 }
 
 QString resolveDataPath(const DataPathPlaces& places)

@@ -37,8 +37,9 @@ struct DataPathPlaces {
 // The program's own folder and the user's application-data folder.
 DataPathPlaces defaultDataPathPlaces();
 
-// The path a "DataPath.txt" content names: Windows-1252 text without the
-// line breaks an editor leaves at its end; either separator is accepted.
+// The path a "DataPath.txt" content names: UTF-8 text when the bytes are
+// valid UTF-8 (a leading byte-order mark dropped), else Windows-1252, without
+// the line breaks an editor leaves at its end; either separator is accepted.
 QString dataPathFromContent(const QByteArray& content);
 // The data folder: the folder "DataPath.txt" in the program folder names
 // (created one level deep when missing; a relative path counts from the

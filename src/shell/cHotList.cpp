@@ -1,9 +1,9 @@
 #include "shell/cHotList.h"
 
+#include "core/MessageQueue.h"
 #include "platform/Files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -148,6 +148,13 @@ QString sideCopyOf(const QString& target)
 
 } // namespace
 
+QString cHotList::loadFailedText(const QString& path)
+{
+    return QStringLiteral("The hot list file '%1' could not be read. It is left as it is, and the hot list "
+                          "is not saved in this session.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void cHotList::Load()
 {
     if (m_filePath.isEmpty())
@@ -155,12 +162,23 @@ void cHotList::Load()
     const QString path = platform::resolveCaseInsensitive(m_filePath);
     // A rewrite that stopped between writing the side copy and renaming it.
     platform::restoreFromSideCopy(path, platform::resolveCaseInsensitive(sideCopyOf(path)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return;
-    const auto items = HotListFile::readItems(file.readAll());
-    if (!items)
+    QByteArray bytes;
+    int err = 0;
+    const bool read = platform::readWholeFile(path, &bytes, &err);
+    // Nothing in it to lose: the next write simply gives a new file.
+    if (read && bytes.trimmed().isEmpty())
         return;
+    const auto items = read ? HotListFile::readItems(bytes) : std::nullopt;
+    if (!items) {
+        // The operator's counts are still in the file; writing the list of
+        // this run over it would lose them for good.
+        m_loadFailed = true;
+        Module1::QueueMessageBox(loadFailedText(path));
+        return;
+    }
+    m_loadFailed = false;
     QList<HotListItem> loaded;
     for (const auto& texts : *items) {
         const auto item = itemFromFile(texts.menuId, texts.hits);
@@ -270,6 +288,7 @@ bool cHotList::Enable(HotListCommandId number, bool enabled)
 bool cHotList::Reset()
 {
     m_items.clear();
+    m_loadFailed = false;
     writeFile();
     return true;
 }
@@ -306,7 +325,7 @@ bool cHotList::writeFile() const
 {
     // Failures are not reported: the counts are a convenience, and the next
     // exit writes the file again.
-    if (m_filePath.isEmpty())
+    if (m_filePath.isEmpty() || m_loadFailed)
         return false;
     const QString path = platform::resolveCaseInsensitive(m_filePath);
     return platform::replaceFileAtomically(path, toXml(), platform::resolveCaseInsensitive(sideCopyOf(path)));

@@ -3,7 +3,9 @@
 // most used first (roughly: a use moves an entry up at most one place) and
 // offered in the F12 popup. It lives in memory while the program runs and in
 // "Hotlist.xml" in the data folder between runs; the file is written by Reset
-// and when the list is released at exit.
+// and when the list is released at exit. A file that is there but cannot be
+// read is the operator's list all the same: it is left as it is for the rest
+// of the run (one deferred box says so) unless the operator resets the list.
 #include "shell/HotListCommandId.h"
 
 #include <QByteArray>
@@ -47,7 +49,7 @@ public:
     static inline const QString kSideCopyName = QStringLiteral("Hotlist.tmp");
 
     cHotList();
-    // Writes the file (when a path was set).
+    // Writes the file (when a path was set and the file did not fail to load).
     ~cHotList();
     cHotList(const cHotList&) = delete;
     cHotList& operator=(const cHotList&) = delete;
@@ -57,8 +59,11 @@ public:
     // The Forms-menu look-up; a null pointer puts the plain one back.
     void MenuInterface(std::shared_ptr<IMainForm> menu);
 
-    // Replaces the entries by those read from the file. A missing or damaged
-    // file leaves the list as it was; nothing is reported.
+    // Replaces the entries by those read from the file. A missing file (or
+    // one holding only blanks) leaves the list as it was, silently. A file
+    // that cannot be opened or parsed also leaves the list as it was, queues
+    // one deferred box and keeps the file from being written until a later
+    // Load succeeds or Reset is called.
     void Load();
     // Counts one use of a command: a new command is appended with 0 hits
     // (unless it has no caption); a known one gains a hit (at most 255),
@@ -70,11 +75,18 @@ public:
     // Sets the entry's Enabled flag; false (and no change) when it is absent.
     bool Enable(HotListCommandId number, bool enabled);
     QList<HotListItem> GetItems() const { return m_items; }
-    // Empties the list and writes the file at once. Always true.
+    // Empties the list and writes the file at once, over a file that failed
+    // to load too: the operator asked for it. Always true.
     bool Reset();
 
-    // Writes the file now, as releasing the list does (when a path was set).
+    // Writes the file now, as releasing the list does (when a path was set
+    // and the file did not fail to load).
     bool Save() const { return writeFile(); }
+    // The file exists but could not be read by the last Load.
+    bool loadFailed() const { return m_loadFailed; }
+
+    // The deferred box of a file that failed to load.
+    static QString loadFailedText(const QString& path);
 
     // The file's bytes for the current entries.
     QByteArray toXml() const;
@@ -88,6 +100,7 @@ private:
     QList<HotListItem> m_items;
     QString m_filePath;
     std::shared_ptr<IMainForm> m_menu;
+    bool m_loadFailed = false;
 };
 
 namespace HotListFile {

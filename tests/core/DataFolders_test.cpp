@@ -281,6 +281,76 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredFolderCase{"ExistingInOtherCapitals", "MAIL\\IN\\", "mail/in", true}),
     [](const ::testing::TestParamInfo<StoredFolderCase>& row) { return std::string(row.param.name); });
 
+// A missing working folder is made only inside the data folder ("ship" here):
+// a stored path cut short elsewhere takes the fallback and its notice instead
+// of a new folder wherever it points.
+struct FolderKeyCase {
+    const char* name;
+    // "[inbox]" as stored; "<tmp>" stands for the folder holding the data folder.
+    const char* stored;
+    // Made before the check, below <tmp>; "" for none.
+    const char* existing;
+    bool kept;
+    // Must not exist afterwards, below <tmp> (or relative to the working
+    // directory when the stored path is relative); "" for none.
+    const char* notMade;
+};
+void PrintTo(const FolderKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingFolderKey : public DataFoldersTest, public ::testing::WithParamInterface<FolderKeyCase> {
+protected:
+    void SetUp() override
+    {
+        DataFoldersTest::SetUp();
+        QDir().mkpath(data.file(QStringLiteral("ship")));
+        Module1::gConfiguration->DataPath = data.file(QStringLiteral("ship"));
+    }
+};
+
+TEST_P(MissingFolderKey, IsCreatedOnlyInsideTheDataFolder)
+{
+    const FolderKeyCase& c = GetParam();
+    if (*c.existing) {
+        ASSERT_TRUE(QDir().mkpath(data.file(QString::fromLatin1(c.existing))));
+    }
+    const QString stored = QString::fromLatin1(c.stored).replace(QStringLiteral("<tmp>"), data.path());
+    const QString notMade = QDir::isRelativePath(stored) ? QDir::current().absoluteFilePath(QString::fromLatin1(c.notMade))
+                                                         : data.file(QString::fromLatin1(c.notMade));
+    FileHandling::ReadIniFile();
+    ASSERT_EQ(FileHandling::SetIniValue(QStringLiteral("[inbox]"), stored, true), 1);
+    FileHandling::readFolderKeys();
+
+    FileHandling::CheckDataFilesAndFolders();
+
+    const QString fallback = data.file(QStringLiteral("ship/Inbox"));
+    if (c.kept) {
+        EXPECT_EQ(Module1::gInboxDir, stored);
+        EXPECT_TRUE(QFileInfo(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))).isDir());
+        EXPECT_EQ(queuedTexts(), QStringList());
+    } else {
+        EXPECT_EQ(Module1::gInboxDir, fallback);
+        EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[inbox]")), fallback);
+        EXPECT_EQ(queuedTexts(), QStringList {QStringLiteral("The directory of inbox has been changed to '%1'.").arg(fallback)});
+    }
+    if (*c.notMade) {
+        EXPECT_FALSE(QFileInfo::exists(notMade)) << notMade.toStdString();
+        QDir(notMade).removeRecursively(); // never left behind in the working directory
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MissingFolderKey,
+    ::testing::Values(
+        FolderKeyCase{"CutShortToASiblingOfTheDataFolder", "<tmp>/shi", "", false, "shi"},
+        FolderKeyCase{"CutShortWithItsParentMissing", "<tmp>/sh/inbox", "", false, "sh"},
+        FolderKeyCase{"DotDotLeavesTheDataFolder", "<tmp>/ship/../mail", "", false, "mail"},
+        FolderKeyCase{"RelativePathIsNotMadeInTheWorkingDirectory", "kestrova-cut-inbox\\", "", false,
+                      "kestrova-cut-inbox"},
+        FolderKeyCase{"CutShortInsideTheDataFolderIsMade", "<tmp>/ship/inb", "", true, ""},
+        FolderKeyCase{"NewFolderDeeperInsideTheDataFolderIsMade", "<tmp>/ship/mail/in\\", "ship/mail", true, ""},
+        FolderKeyCase{"ExistingFolderOutsideIsKept", "<tmp>/elsewhere/in", "elsewhere/in", true, ""}),
+    [](const ::testing::TestParamInfo<FolderKeyCase>& row) { return std::string(row.param.name); });
+
 // --- LES list files -------------------------------------------------------------
 
 struct LesReadCase {

@@ -9,6 +9,7 @@
 #include "support/TempDataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[VesselName]\n\xC9t\xE9 \x80 \x96\n",
                       {{"[VesselName]", QString::fromUtf8("\xC3\x89t\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93")}},
                       "[VesselName]\r\n\xC9t\xE9 \x80 \x96\r\n\r\n"},
-        RoundTripCase{"FileWithoutKeysIsAnEmptyTable", "\r\n  \r\nnothing\r\n", {{"", ""}}, ""}),
+        RoundTripCase{"FileWithoutKeysIsAnEmptyTable", "\r\n  \r\n\t\r\n[End Of File]\r\n", {{"", ""}}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFileTest, MissingFileBecomesTheDefaultFileThenLoads)
@@ -284,6 +285,128 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"DefaultFileCannotBeWritten", [](const testing_support::TempDataFolder&) {},
                        "CreateIniFile104", 76, "Path not found"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Text from which no key can be read is no settings file: taking it for an
+// empty one would write a 0-byte file over it at the exit.
+struct KeylessCase {
+    const char* name;
+    QByteArray file;
+};
+void PrintTo(const KeylessCase& c, std::ostream* os) { *os << c.name; }
+
+class KeylessSettingsFile : public SettingsFileTest, public ::testing::WithParamInterface<KeylessCase> {};
+
+TEST_P(KeylessSettingsFile, CountsAsUnreadableAndIsNeverOverwritten)
+{
+    const QByteArray original = GetParam().file;
+    data.write(kIni, original);
+
+    FileHandling::ReadIniFile();
+    EXPECT_FALSE(FileHandling::gIniEntries.has_value());
+    EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[COM port]")), QString());
+    EXPECT_EQ(FileHandling::SetIniValue(QStringLiteral("[AS IS Accepted?]"), QStringLiteral("YES"), true), 0);
+    EXPECT_FALSE(FileHandling::WriteIniFile());
+    EXPECT_FALSE(FileHandling::CreateIniFile104());
+
+    EXPECT_EQ(iniBytes(), original);
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini.damaged")));
+    const QString path = data.file(kIni);
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("(ReadIniFile) Error '321': Invalid file format.\r\n"
+                                                  "No setting could be read from the file '%1'. It is left as it "
+                                                  "is, and changed settings are not saved.")
+                                       .arg(path));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Error 321"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeylessSettingsFile,
+    ::testing::Values(
+        KeylessCase{"LineEndsLostToBlanks", "[COM port]  1    [Logging]  Yes    [Preferred Ocean]  West    "},
+        // Still "[" to "]" as a whole, so the grammar alone would take the
+        // line for one long key.
+        KeylessCase{"LineEndsLostEndingInAMarker",
+                    "[COM port]  1    [Signature]  Best regards  [End Of Signature]    "},
+        KeylessCase{"RandomBytes", QByteArray("\x93\xa7\x01\xfeq\x10]\x7f\xc3(\x02[\x88\x9e\r\x0b\x81", 17)},
+        KeylessCase{"OneMegabyteLine", QByteArray(1 << 20, 'x')},
+        KeylessCase{"StrayTextOnly", "\r\n  \r\nnothing\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Lines the reader cannot place would vanish with the first rewrite, and the
+// keys beside them with them: the original is kept first.
+struct UnplacedLinesCase {
+    const char* name;
+    QByteArray file;
+    QByteArray rewritten; // after "[COM port]" is set to "3"
+};
+void PrintTo(const UnplacedLinesCase& c, std::ostream* os) { *os << c.name; }
+
+class UnplacedLines : public SettingsFileTest, public ::testing::WithParamInterface<UnplacedLinesCase> {};
+
+TEST_P(UnplacedLines, OriginalIsCopiedAsideOnceBeforeTheFirstRewrite)
+{
+    const UnplacedLinesCase& c = GetParam();
+    data.write(kIni, c.file);
+    FileHandling::ReadIniFile();
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini.damaged")));
+
+    EXPECT_EQ(FileHandling::SetIniValue(QStringLiteral("[COM port]"), QStringLiteral("3"), true), 1);
+    EXPECT_EQ(iniBytes(), c.rewritten);
+    EXPECT_EQ(data.read(QStringLiteral("Kestrova.ini.damaged")), c.file);
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini.damaged.tmp")));
+
+    // Once: later rewrites of the run leave the copy (or its absence) alone.
+    QFile::remove(data.file(QStringLiteral("Kestrova.ini.damaged")));
+    ASSERT_TRUE(FileHandling::WriteIniFile());
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini.damaged")));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnplacedLines,
+    ::testing::Values(
+        // "[outbox]" becomes the inbox's value, and its own value is stray.
+        UnplacedLinesCase{"ValueLineMissing",
+                          "[inbox]\r\n[outbox]\r\nC:\\Mail\\Sent\\\r\n\r\n[COM port]\r\n1\r\n",
+                          "[inbox]\r\n[outbox]\r\n\r\n[COM port]\r\n3\r\n\r\n"},
+        UnplacedLinesCase{"StrayTextBetweenEntries", "[COM port]\r\n1\r\nnote: port 2 on the bridge PC\r\n",
+                          "[COM port]\r\n3\r\n\r\n"},
+        UnplacedLinesCase{"TextAfterTheEndMarker", "[COM port]\r\n1\r\n[End Of File]\r\nEast\r\n\xe9t\xe9\r\n",
+                          "[COM port]\r\n3\r\n\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsFileTest, WellFormedFilesNeedNoCopy)
+{
+    FileHandling::ReadIniFile(); // the default file, end marker included
+    ASSERT_TRUE(FileHandling::WriteIniFile());
+    data.write(kIni, "[COM port]\r\n1\r\n\r\n\t\r\n  \r\n[Logging]\r\nYes\r\n\r\n");
+    FileHandling::ReadIniFile();
+    ASSERT_TRUE(FileHandling::WriteIniFile());
+    EXPECT_FALSE(data.exists(QStringLiteral("Kestrova.ini.damaged")));
+}
+
+TEST_F(SettingsFileTest, RewriteWaitsWhileTheOriginalCannotBeCopiedAside)
+{
+    const QByteArray original = "[COM port]\r\n1\r\nstray\r\n";
+    data.write(kIni, original);
+    QDir().mkpath(data.file(QStringLiteral("Kestrova.ini.damaged")));
+    FileHandling::ReadIniFile();
+
+    EXPECT_EQ(FileHandling::SetIniValue(QStringLiteral("[COM port]"), QStringLiteral("3"), true), 0);
+    EXPECT_EQ(iniBytes(), original);
+    const QString copy = data.file(QStringLiteral("Kestrova.ini.damaged"));
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(),
+              QStringLiteral("(cFile.Save) Error '75': Path/File access error.\r\n")
+                  + ErrorHandling::GetFileErrorText(75, copy));
+
+    // Once the copy can be written, the change reaches the file.
+    QDir(copy).removeRecursively();
+    ASSERT_TRUE(FileHandling::WriteIniFile());
+    EXPECT_EQ(data.read(QStringLiteral("Kestrova.ini.damaged")), original);
+    EXPECT_EQ(iniBytes(), QByteArray("[COM port]\r\n3\r\n\r\n"));
+}
 
 // Lets writes beyond `limit` bytes fail (EFBIG) for the life of the object.
 class FileSizeLimit {

@@ -10,12 +10,14 @@
 #include "support/Widgets.h"
 #include "support/TempDataFolder.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"EscIsTheCancelButtonRefuse", [](ASISForm* f) { QTest::keyClick(f, Qt::Key_Escape); },
                    Outcome::Refused, QStringLiteral("NO"), true, 1},
         AnswerCase{"CloseBoxNeitherAcceptsNorRefuses", [](ASISForm* f) { f->close(); },
+                   Outcome::ClosedByCloseBox, QStringLiteral("NO"), false, 0},
+        // The desktop's close box reaches the window as a close event of its
+        // window-system window, not through QWidget::close().
+        AnswerCase{"CloseBoxOfTheDesktopNeitherAcceptsNorRefuses",
+                   [](ASISForm* f) {
+                       QCloseEvent close;
+                       QCoreApplication::sendEvent(f->windowHandle(), &close);
+                   },
+                   Outcome::ClosedByCloseBox, QStringLiteral("NO"), false, 0},
+        AnswerCase{"CloseEventToTheDialogNeitherAcceptsNorRefuses",
+                   [](ASISForm* f) {
+                       QCloseEvent close;
+                       QCoreApplication::sendEvent(f, &close);
+                   },
                    Outcome::ClosedByCloseBox, QStringLiteral("NO"), false, 0}),
     [](const ::testing::TestParamInfo<AnswerCase>& row) { return std::string(row.param.name); });
 

@@ -9,6 +9,7 @@
 #include "support/TempDataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,42 @@ INSTANTIATE_TEST_SUITE_P(
         DataPathCase {"UnwritableProgramFolderStillTakesANamedFolder", QByteArray("<data>/existing"), false,
                       "existing"}),
     [](const testing::TestParamInfo<DataPathCase>& row) { return std::string(row.param.name); });
+
+// The operator's folder "Dätä Ordner" beside the program, named in
+// "DataPath.txt" by an editor of today (UTF-8) or an older one (ANSI).
+struct DataPathEncodingCase {
+    const char* name;
+    QByteArray before; // the bytes in front of the folder's name
+    QByteArray folderName;
+    QByteArray after;
+    friend void PrintTo(const DataPathEncodingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DataPathEncodings : public testing_support::DataFolderTest,
+                          public testing::WithParamInterface<DataPathEncodingCase> {};
+
+TEST_P(DataPathEncodings, NameTheOperatorsFolderAndMakeNoOther)
+{
+    const DataPathEncodingCase& c = GetParam();
+    const QString folder = data.file(QString::fromUtf8("D\xc3\xa4t\xc3\xa4 Ordner"));
+    QDir().mkpath(data.file(QStringLiteral("program")));
+    QDir().mkpath(folder);
+    data.write(QStringLiteral("program/DataPath.txt"),
+               c.before + QFile::encodeName(data.path()) + "/" + c.folderName + c.after);
+    StartupSteps::DataPathPlaces places {data.file(QStringLiteral("program")), QString(), nullptr};
+
+    EXPECT_EQ(StartupSteps::resolveDataPath(places), folder);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList {QString::fromUtf8("D\xc3\xa4t\xc3\xa4 Ordner"), QStringLiteral("program")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupSteps, DataPathEncodings,
+    testing::Values(
+        DataPathEncodingCase {"Utf8", "", "D\xc3\xa4t\xc3\xa4 Ordner", "\r\n"},
+        DataPathEncodingCase {"Utf8WithByteOrderMark", "\xef\xbb\xbf", "D\xc3\xa4t\xc3\xa4 Ordner", "\r\n"},
+        DataPathEncodingCase {"Windows1252", "", "D\xe4t\xe4 Ordner", "\r\n"}),
+    [](const testing::TestParamInfo<DataPathEncodingCase>& row) { return std::string(row.param.name); });
 
 TEST(StartupSteps, DataPathFileIsFoundWhateverTheCaseOfItsName)
 {

@@ -29,9 +29,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -121,18 +123,39 @@ TEST_F(StartupTest, FirstStartWaitsForTheDisclaimerThenCreatesEveryFolderAndFile
     EXPECT_FALSE(frmSplash::form()->isVisible());
 }
 
-TEST_F(StartupTest, DisclaimerClosedByItsCloseBoxGoesOnAndAsksAgainNextTime)
+// The close box as the program itself closes a window, and as the desktop
+// does: a close event to the window-system window.
+struct DisclaimerCloseCase {
+    const char* name;
+    void (*close)(ASISForm*);
+};
+void PrintTo(const DisclaimerCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class DisclaimerCloseBox : public StartupTest, public testing::WithParamInterface<DisclaimerCloseCase> {};
+
+TEST_P(DisclaimerCloseBox, GoesOnAndAsksAgainNextTime)
 {
     form->Form_Load();
     ASSERT_TRUE(ASISForm::isLoaded());
-    ASISForm::form()->close();
+    GetParam().close(ASISForm::form());
 
     EXPECT_TRUE(form->startupSequence()->isFinished());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Module1::gCommandQueue, kQueries);
     EXPECT_EQ(onDisk(QStringLiteral("[AS IS Accepted?]")), QStringLiteral("NO"));
     EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(ASISForm::isLoaded());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, DisclaimerCloseBox,
+    testing::Values(DisclaimerCloseCase{"WidgetClose", [](ASISForm* f) { f->close(); }},
+                    DisclaimerCloseCase{"DesktopCloseEvent",
+                                        [](ASISForm* f) {
+                                            QCloseEvent close;
+                                            QCoreApplication::sendEvent(f->windowHandle(), &close);
+                                        }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
     const char* name;
@@ -202,10 +225,22 @@ TEST_F(StartupTest, RestingMarkerIsTakenOverWithoutAMessage)
     EXPECT_TRUE(queuedTexts().isEmpty());
 }
 
-TEST_F(StartupTest, SecondInstanceIsToldAndEndsBeforeTouchingAnything)
+// The instance already running holds the per-user lock (same login) or only
+// the data folder's (another login, or a shell without a runtime folder).
+struct RunningInstanceCase {
+    const char* name;
+    // Takes the running instance's lock, held while the result lives; null
+    // when it could not be taken.
+    std::shared_ptr<void> (*hold)(const testing_support::TempDataFolder&);
+};
+void PrintTo(const RunningInstanceCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondInstance : public StartupTest, public testing::WithParamInterface<RunningInstanceCase> {};
+
+TEST_P(SecondInstance, IsToldAndEndsBeforeTouchingAnything)
 {
-    platform::InstanceLock running(data.file(QStringLiteral("instance.lock")));
-    ASSERT_TRUE(running.tryLock());
+    const std::shared_ptr<void> running = GetParam().hold(data);
+    ASSERT_TRUE(running);
 
     form->Form_Load();
 
@@ -224,7 +259,24 @@ TEST_F(StartupTest, SecondInstanceIsToldAndEndsBeforeTouchingAnything)
     ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(registry.store.value(QStringLiteral("MainForm"), QStringLiteral("Height")), QString());
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(data.exists(QStringLiteral("#Kestrova.tmp")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, SecondInstance,
+    testing::Values(
+        RunningInstanceCase{"SameUser",
+                            [](const testing_support::TempDataFolder& d) -> std::shared_ptr<void> {
+                                auto lock = std::make_shared<platform::InstanceLock>(
+                                    d.file(QStringLiteral("instance.lock")));
+                                return lock->tryLock() ? lock : nullptr;
+                            }},
+        RunningInstanceCase{"AnotherLoginOnTheSameDataFolder",
+                            [](const testing_support::TempDataFolder& d) -> std::shared_ptr<void> {
+                                auto lock = std::make_shared<platform::DataFolderLock>(d.path());
+                                return lock->tryLock() == platform::DataFolderLock::Result::Locked ? lock : nullptr;
+                            }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartupTest, FailedStepIsQueuedAndTheStepsThatDoNotNeedItStillRun)
 {

@@ -1,3 +1,4 @@
+#include "core/MessageQueue.h"
 #include "shell/HotListState.h"
 #include "shell/cHotList.h"
 #include "support/QtPrinters.h"
@@ -69,6 +70,16 @@ QByteArray itemXml(const QByteArray& menuId, const QByteArray& hits)
 
 class HotListFileTest : public DataFolderTest {
 protected:
+    void SetUp() override { Module1::gErrorQueue.reset(); }
+    void TearDown() override { Module1::gErrorQueue.reset(); }
+
+    QStringList queuedTexts()
+    {
+        QStringList texts;
+        while (Module1::gErrorQueue->Count() > 0)
+            texts.append(Module1::gErrorQueue->Dequeue().toString());
+        return texts;
+    }
     std::unique_ptr<cHotList> makeList()
     {
         auto list = std::make_unique<cHotList>();
@@ -204,6 +215,69 @@ INSTANTIATE_TEST_SUITE_P(
                   {{301, 2}}},
         LoadCase {"OtherRootGivesAnEmptyList", "<Other>" + itemXml("300", "7") + "</Other>", {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A file that is there but cannot be read still holds the operator's list:
+// neither the exit nor a save of this run may write over it.
+struct DamagedFileCase {
+    const char* name;
+    QByteArray file;
+
+    friend void PrintTo(const DamagedFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedHotListFile : public HotListFileTest, public testing::WithParamInterface<DamagedFileCase> {};
+
+TEST_P(DamagedHotListFile, IsLeftAsItIsAndToldOnce)
+{
+    data.write("Hotlist.xml", GetParam().file);
+    {
+        auto list = makeList();
+        list->Load();
+        EXPECT_TRUE(list->loadFailed());
+        list->add(300);
+        list->add(300);
+        EXPECT_FALSE(list->Save());
+        list->Load(); // a second attempt queues no second box
+    } // released, as at exit
+    EXPECT_EQ(data.read("Hotlist.xml"), GetParam().file);
+    EXPECT_FALSE(data.exists("Hotlist.tmp"));
+    EXPECT_EQ(queuedTexts(), QStringList {cHotList::loadFailedText(data.file("Hotlist.xml"))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cHotList, DamagedHotListFile,
+    testing::Values(
+        DamagedFileCase {"NotXml", "Load file;3\r\n"},
+        DamagedFileCase {"Truncated", fileWith(itemXml("300", "7") + itemXml("737", "2")).left(90)},
+        DamagedFileCase {"NulBytesInside", fileWith(itemXml("300", "7")).replace("<Hits>", QByteArray("<Hi\0ts>", 8))},
+        DamagedFileCase {"ZeroFilledAfterACrash", QByteArray(300, '\0')},
+        DamagedFileCase {"Garbage", QByteArray("\x8f\x01<\xff\xfe]]>&&\x7f<HotList")},
+        DamagedFileCase {"TwoRoots", fileWith(itemXml("300", "7")) + "<HotList/>"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HotListFileTest, ResetReplacesAFileThatFailedToLoad)
+{
+    data.write("Hotlist.xml", "Load file;3\r\n");
+    auto list = makeList();
+    list->Load();
+    list->add(300);
+    EXPECT_TRUE(list->Reset());
+    EXPECT_FALSE(list->loadFailed());
+    EXPECT_EQ(data.read("Hotlist.xml"), fileWith(""));
+}
+
+TEST_F(HotListFileTest, BlankFileHoldsNothingToKeepAndIsReplacedQuietly)
+{
+    data.write("Hotlist.xml", " \r\n");
+    {
+        auto list = makeList();
+        list->Load();
+        EXPECT_FALSE(list->loadFailed());
+        list->add(300);
+    }
+    EXPECT_EQ(data.read("Hotlist.xml"), fileWith(itemXml("300", "0")));
+    EXPECT_EQ(queuedTexts(), QStringList());
+}
 
 TEST_F(HotListFileTest, HiddenFormEntryIsDropped)
 {

@@ -168,6 +168,13 @@ TerminalModeForm::TerminalModeForm(QWidget* ownerWindow)
 
 TerminalModeForm::~TerminalModeForm()
 {
+    // QDialog's destructor still hides the window, and the events of that
+    // hiding reach every application-wide filter; by then this object is only
+    // a QDialog, so the watcher must be gone before that.
+    if (qApp)
+        qApp->removeEventFilter(m_otherWindows);
+    delete m_otherWindows;
+    m_otherWindows = nullptr;
     // Unloaded without being closed (shutdown unloads every window): terminal
     // mode cannot outlive its window.
     if (!m_ending)

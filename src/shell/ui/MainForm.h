@@ -312,8 +312,8 @@ public:
     using EndProcess = std::function<void(int code)>;
     static void setEndProcess(EndProcess endProcess);
     static void endProcess(int code);
-    // The lock file that keeps a second instance out; "" for the per-user
-    // default.
+    // The lock file that keeps a second instance of the user out; "" for the
+    // per-user default. A new path also lets go of the data folder's lock.
     static void setInstanceLockPath(const QString& path);
     // Where the data folder is looked for; unset: the real places.
     static void setDataPathPlaces(std::function<StartupSteps::DataPathPlaces()> places);

@@ -60,6 +60,7 @@ namespace {
 MainForm::EndProcess g_endProcess;
 QString g_lockPath;
 std::unique_ptr<platform::InstanceLock> g_instanceLock;
+std::unique_ptr<platform::DataFolderLock> g_dataFolderLock;
 std::function<StartupSteps::DataPathPlaces()> g_dataPathPlaces;
 std::optional<QStringList> g_arguments;
 
@@ -81,18 +82,30 @@ const QString kFolderKeys = QStringLiteral("folder keys");
 const QString kFolders = QStringLiteral("working folders");
 const QString kPort = QStringLiteral("serial port");
 
-// True when another instance of this user holds the lock. The lock is kept
-// until the process ends; a window of the same process started again (tests)
-// keeps the lock it already has.
+// True when another instance of this user, or any instance on this data
+// folder, holds its lock. The locks are kept until the process ends; a window
+// of the same process started again (tests) keeps the locks it already has.
 bool anotherInstanceRuns()
 {
-    const QString path = g_lockPath.isEmpty() ? platform::InstanceLock::defaultPath() : g_lockPath;
-    if (g_instanceLock)
+    if (!g_instanceLock) {
+        const QString path = g_lockPath.isEmpty() ? platform::InstanceLock::defaultPath() : g_lockPath;
+        auto lock = std::make_unique<platform::InstanceLock>(path);
+        if (!lock->tryLock())
+            return true;
+        g_instanceLock = std::move(lock);
+    }
+    const QString folder = Module1::gConfiguration->DataPath;
+    if (g_dataFolderLock && g_dataFolderLock->folder() == folder)
         return false;
-    auto lock = std::make_unique<platform::InstanceLock>(path);
-    if (!lock->tryLock())
+    g_dataFolderLock.reset();
+    auto folderLock = std::make_unique<platform::DataFolderLock>(folder);
+    // A folder that cannot hold the lock file is left to the per-user lock;
+    // the program reports what it cannot write there itself.
+    const platform::DataFolderLock::Result result = folderLock->tryLock();
+    if (result == platform::DataFolderLock::Result::InUse)
         return true;
-    g_instanceLock = std::move(lock);
+    if (result == platform::DataFolderLock::Result::Locked)
+        g_dataFolderLock = std::move(folderLock);
     return false;
 }
 
@@ -128,8 +141,10 @@ void MainForm::endProcess(int code)
 
 void MainForm::setInstanceLockPath(const QString& path)
 {
-    if (path != g_lockPath)
+    if (path != g_lockPath) {
         g_instanceLock.reset();
+        g_dataFolderLock.reset();
+    }
     g_lockPath = path;
 }
 
