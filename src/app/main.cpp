@@ -1,7 +1,9 @@
 // Builds the real platform objects and starts the main window.
 //
 //   kestrova [-log] [--screenshot <file.png>]
-// --screenshot saves a picture of the main window once it is up, then exits.
+// --screenshot saves a picture of the main window once the first poll has
+// filled it (mobile number and GPS time shown), at most 15 s after start-up,
+// then exits; a start that stops at the disclaimer exits without one.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
@@ -15,8 +17,14 @@
 #include "platform/ui/TrayIconService.h"
 #include "shell/ui/MainForm.h"
 
+#include "shell/StatusPanel.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +33,16 @@ QString screenshotFile(const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// The window shows what the transceiver's first answers bring: its mobile
+// number and the GPS time.
+bool firstPollShown(const MainForm& form)
+{
+    const auto* number = form.findChild<QLabel*>(QStringLiteral("MobileNumberLabel"));
+    const auto* gps = form.findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
+    return number && gps && number->text() != StatusPanel::mobileNumberText(0)
+           && gps->text() != StatusPanel::gpsPanel(QString(), QString()).text;
 }
 
 } // namespace
@@ -61,11 +79,31 @@ int main(int argc, char** argv)
 
         const QString screenshot = screenshotFile(QApplication::arguments());
         if (!screenshot.isEmpty()) {
-            QTimer::singleShot(1000, &form, [&form, screenshot] {
+            // Polled rather than waited for blindly: a slow start still gets
+            // its picture, a fast one is not kept waiting.
+            auto* poll = new QTimer(&form);
+            poll->setInterval(100);
+            const QDeadlineTimer deadline(15000);
+            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot] {
+                // Start-up stopped at the disclaimer (a first start): the
+                // window stays hidden until the operator answers.
+                if (!form.isVisible()) {
+                    poll->stop();
+                    std::fprintf(stderr, "kestrova: start-up waits for the disclaimer; no picture taken\n");
+                    QApplication::exit(1);
+                    return;
+                }
                 form.GUITimer_Timer();
+                const bool filled = firstPollShown(form);
+                if (!filled && !deadline.hasExpired())
+                    return;
+                poll->stop();
+                if (!filled)
+                    std::fprintf(stderr, "kestrova: the first poll did not fill the window in time\n");
                 const bool saved = form.grab().save(screenshot, "PNG");
                 QApplication::exit(saved ? 0 : 1);
             });
+            poll->start();
         }
         // A loop ended by other means than the unload (the screenshot, the
         // end of the desktop session) still unloads: see aboutToQuit.

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -672,6 +674,28 @@ TEST_F(MainFormTest, DebugModeShowsTheLabelsAndTheProgressHeartbeat)
     EXPECT_EQ(progress->text(), QStringLiteral("Progr: ")) << "starts again at 12 characters";
     form->SetDebugMode(false);
     EXPECT_TRUE(progress->isHidden());
+}
+
+TEST_F(MainFormTest, ConnectionsRowsSitUnderTheFrameCaptionWithRoomForTheirText)
+{
+    // Below the frame's caption and line, inside its edges, each caption as
+    // large as its text in the platform's fonts, its bar beside it.
+    const QRect inside = child<QGroupBox>("Frame1")->contentsRect();
+    const char* rows[][2] = {{"GPSCaption", "GPSBar"}, {"AntennaCaption", "AntenneBar"},
+                             {"PCConnectCaption", "PCConnBar"}};
+    int below = inside.top();
+    for (const auto& [captionName, barName] : rows) {
+        const QLabel* caption = child<QLabel>(captionName);
+        const QWidget* bar = child<QWidget>(barName);
+        const QFontMetrics metrics = caption->fontMetrics();
+        EXPECT_TRUE(inside.contains(caption->geometry())) << captionName;
+        EXPECT_TRUE(inside.contains(bar->geometry())) << barName;
+        EXPECT_GE(caption->y(), below) << captionName << " overlaps what is above it";
+        EXPECT_GE(caption->width(), metrics.horizontalAdvance(caption->text())) << captionName;
+        EXPECT_GE(caption->height(), metrics.height()) << captionName;
+        EXPECT_GT(bar->x(), caption->geometry().right()) << barName;
+        below = std::max(caption->geometry().bottom(), bar->geometry().bottom()) + 1;
+    }
 }
 
 // ---- the tray icon ------------------------------------------------------

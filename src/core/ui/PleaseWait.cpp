@@ -93,6 +93,21 @@ void PleaseWait::Check_MES_Timer_Timer()
         hide();
 }
 
+void PleaseWait::showEvent(QShowEvent* event)
+{
+    // The design size, widened about its centre where this platform's fonts
+    // need more room for the text of the moment ("Closing Kestrova..." and
+    // what the shutdown adds): the text is never cut.
+    const QSize fit = QSize(273, 60).expandedTo(minimumSizeHint());
+    if (fit != size()) {
+        const QSize grown = fit - size();
+        const QPoint place = pos() - QPoint(grown.width() / 2, grown.height() / 2);
+        setFixedSize(fit);
+        move(place);
+    }
+    QWidget::showEvent(event);
+}
+
 void PleaseWait::closeEvent(QCloseEvent* event)
 {
     // Closing the box while the program waits for transfers before it exits

@@ -37,6 +37,8 @@ protected:
     // request comes from the operator: the title bar's button or the window
     // menu. The box is unloaded; the next form() loads a fresh one.
     void closeEvent(QCloseEvent* event) override;
+    // Callers set the text before they show the box: it is sized for it here.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* m_label = nullptr;

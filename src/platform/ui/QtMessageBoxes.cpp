@@ -1,16 +1,48 @@
 #include "platform/ui/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// The box wraps a text wider than about 500 pixels at a width of its own
+// choosing, which breaks lines the text has already broken where they were
+// meant to end. The text's label is made as wide as its widest line, so those
+// lines stay whole, as far as the box may grow: never wider than the screen
+// less 480 pixels (at most 1000), or the whole screen when that is 1024 or
+// less; 100 of that are left for the icon and the margins.
+void keepWrittenLines(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen)
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    int widest = 0;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int screenWidth = screen->availableGeometry().width();
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    label->setMinimumWidth(std::min(widest, boxLimit - 100));
+}
+
+} // namespace
 
 int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
+    keepWrittenLines(box, text);
     switch (style & 0x70) {
     case MbCritical: box.setIcon(QMessageBox::Critical); break;
     case MbQuestion: box.setIcon(QMessageBox::Question); break;

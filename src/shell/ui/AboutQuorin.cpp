@@ -87,7 +87,7 @@ AboutQuorin::AboutQuorin(QWidget* owner)
     title->setFont(bold);
     QLabel* description =
         label(this, "Label3", QStringLiteral("A graphical Norsel terminal for Dravelund Inmarsat-C transceivers"));
-    description->setWordWrap(true);
+    // One line: wrapped, it would break "Inmarsat-C" at its hyphen.
     m_versionLine = label(this, "Label1", QString());
 
     auto* facts = new QGridLayout;
@@ -141,11 +141,13 @@ AboutQuorin::AboutQuorin(QWidget* owner)
     layout->addWidget(m_disclaimer, 1);
     layout->addLayout(buttons);
 
-    // 7455 x 5010 twips at 15 twips a pixel.
-    setFixedSize(497, 334);
     ok->setFocus();
 
     Form_Load();
+    // 7455 x 5010 twips at 15 twips a pixel, widened where this platform's
+    // fonts need more room for the texts (the version line among them): no
+    // line of the box may be cut.
+    setFixedSize(QSize(497, 334).expandedTo(minimumSizeHint()));
 }
 
 AboutQuorin::~AboutQuorin()

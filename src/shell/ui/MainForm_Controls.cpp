@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -163,22 +166,39 @@ void MainForm::createStatusPanel(QWidget* band)
     m_connectionsFrame = new QGroupBox(QStringLiteral("Connections:"), band);
     m_connectionsFrame->setObjectName(QStringLiteral("Frame1"));
     m_connectionsFrame->setGeometry(pxX(5340), 0, pxX(2880), pxY(900));
-    auto barRow = [this](const QString& captionName, const QString& caption, const QString& barName, int top) {
-        QLabel* l = label(m_connectionsFrame, captionName, caption);
-        l->setGeometry(pxX(90), pxY(top), pxX(1050), pxY(210));
+    const QStringList captions {QStringLiteral("GPS:"), QStringLiteral("Ant. signal:"), QStringLiteral("PC connect:")};
+    // The three rows share the room under the frame's caption and line, in
+    // this platform's font metrics: the captions take the frame's font, or a
+    // smaller one where three of its lines do not fit that room, and the bars
+    // start after the widest caption.
+    const QRect inside = m_connectionsFrame->contentsRect();
+    QFont captionFont = m_connectionsFrame->font();
+    while (QFontMetrics(captionFont).height() * captions.size() > inside.height() && captionFont.pointSizeF() > 6.0)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    const QFontMetrics metrics(captionFont);
+    int captionWidth = 0;
+    for (const QString& caption : captions)
+        captionWidth = std::max(captionWidth, metrics.horizontalAdvance(caption));
+    const int rowHeight = inside.height() / int(captions.size());
+    const int captionLeft = inside.left() + 4;
+    const int barLeft = std::max(pxX(1170), captionLeft + captionWidth + 4);
+    const int barHeight = std::min(pxY(180), rowHeight - 2);
+    auto barRow = [&](const QString& captionName, int row, const QString& barName) {
+        const int rowTop = inside.top() + row * rowHeight;
+        QLabel* l = label(m_connectionsFrame, captionName, captions.at(row));
+        l->setFont(captionFont);
+        l->setGeometry(captionLeft, rowTop + (rowHeight - metrics.height()) / 2, captionWidth, metrics.height());
         auto* bar = new ProgBar(m_connectionsFrame);
         bar->setObjectName(barName);
-        bar->setGeometry(pxX(1170), pxY(top + 15), pxX(1620), pxY(180));
+        bar->setGeometry(barLeft, rowTop + (rowHeight - barHeight) / 2, std::max(0, pxX(2790) - barLeft), barHeight);
         bar->setMin(0);
         bar->setMax(100);
         bar->setValue(0);
         return bar;
     };
-    m_gpsBar = barRow(QStringLiteral("GPSCaption"), QStringLiteral("GPS:"), QStringLiteral("GPSBar"), 225);
-    m_antennaBar = barRow(QStringLiteral("AntennaCaption"), QStringLiteral("Ant. signal:"),
-                          QStringLiteral("AntenneBar"), 450);
-    m_pcConnBar = barRow(QStringLiteral("PCConnectCaption"), QStringLiteral("PC connect:"),
-                         QStringLiteral("PCConnBar"), 675);
+    m_gpsBar = barRow(QStringLiteral("GPSCaption"), 0, QStringLiteral("GPSBar"));
+    m_antennaBar = barRow(QStringLiteral("AntennaCaption"), 1, QStringLiteral("AntenneBar"));
+    m_pcConnBar = barRow(QStringLiteral("PCConnectCaption"), 2, QStringLiteral("PCConnBar"));
     m_antennaBar->setToolTip(QStringLiteral("Click for Modem Status"));
     for (ProgBar* bar : {m_antennaBar, m_pcConnBar}) {
         bar->setBackColor(QColor(200, 0, 0));
