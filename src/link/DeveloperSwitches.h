@@ -1,12 +1,9 @@
 #pragma once
 // The developer's reception-error simulations, as the transfers see them.
-// The check marks of the Test menu items "Simulate EGC rx error" and
-// "Simulate message rx error" are the only state; the main window hands in
-// readers of those marks, so the transfers ask here without knowing of any
-// window. Without a reader (no main window, tests of the transfers alone)
-// nothing is simulated.
-#include <functional>
-
+// The check marks of the Test menu items "Simulate EGC rx error"
+// ("mnuSimEgcRxError") and "Simulate message rx error" ("mnuSimMsgRxError")
+// are the only state; the transfers ask here, and this asks the main window
+// (LinkView) for the marks. Without a main window nothing is simulated.
 namespace DeveloperSwitches {
 
 // While true, every EGC fetched from the transceiver counts as received with
@@ -15,9 +12,5 @@ bool simulateEgcRxError();
 // While true, every message fetched from the transceiver counts as received
 // with the wrong size.
 bool simulateMsgRxError();
-
-// Installed by the main window; an empty reader reads as false.
-void setEgcRxErrorReader(std::function<bool()> reader);
-void setMsgRxErrorReader(std::function<bool()> reader);
 
 } // namespace DeveloperSwitches

@@ -38,6 +38,12 @@ public:
         Q_UNUSED(menu);
         Q_UNUSED(checked);
     }
+    // A menu item's check mark (false for an unknown item).
+    virtual bool isMenuChecked(const QString& menu) const
+    {
+        Q_UNUSED(menu);
+        return false;
+    }
     // Enables or disables the transceiver-dependent menus.
     virtual void updateMenu(bool connected) { Q_UNUSED(connected); }
     // Diagnostic labels in debug mode ("Label4", "Label10", "Label11", "Label13").

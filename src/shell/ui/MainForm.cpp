@@ -52,6 +52,11 @@ struct MainForm::Seams {
             if (QAction* item = m_f.m_menu->action(menu))
                 item->setChecked(checked);
         }
+        bool isMenuChecked(const QString& menu) const override
+        {
+            const QAction* item = m_f.m_menu->action(menu);
+            return item && item->isChecked();
+        }
         void updateMenu(bool connected) override { m_f.UpdateMenu(connected); }
         void setDebugLabel(const QString& label, const QString& text) override { m_f.SetDebugLabel(label, text); }
         void insertToEditor(const QString& text) override { m_f.InsertToEditor(text); }

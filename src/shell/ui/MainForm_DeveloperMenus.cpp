@@ -5,7 +5,6 @@
 
 #include "core/ui/DebugLog.h"
 #include "core/ui/Screensaver.h"
-#include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/ui/CommandForm.h"
 #include "link/ui/SimInfoForm.h"
@@ -14,7 +13,6 @@
 #include "shell/ui/MainMenu.h"
 
 #include <QAction>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -136,14 +134,6 @@ void MainForm::registerDeveloperMenus()
     m_menu->setItemHandler(kItemDistressTestMode,
                            [this] { ChooseDelayedTest(kTestDistressTestMode, kItemDistressTestMode); });
     m_menu->setItemHandler(kItemDistressEgc, [this] { ChooseDelayedTest(kTestDistressEgc, kItemDistressEgc); });
-
-    // The transfers read the marks without the window; a reader outliving
-    // its menu item reads false.
-    auto reader = [](QAction* item) {
-        return [guard = QPointer<QAction>(item)] { return guard && guard->isChecked(); };
-    };
-    DeveloperSwitches::setEgcRxErrorReader(reader(m_menu->action(QStringLiteral("mnuSimEgcRxError"))));
-    DeveloperSwitches::setMsgRxErrorReader(reader(m_menu->action(QStringLiteral("mnuSimMsgRxError"))));
 }
 
 void MainForm::ChooseDelayedTest(qint16 action, const QString& itemName)
