@@ -1,10 +1,13 @@
 #include "shell/ProgramState.h"
 
 #include "core/CConfiguration.h"
+#include "core/DebugLogText.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "core/ui/TrayIcon.h"
 #include "link/CInfo.h"
 #include "link/CSession.h"
 #include "link/LinkPump.h"
@@ -15,6 +18,8 @@
 #include "link/TerminalMode.h"
 #include "link/TransceiverIdentity.h"
 #include "link/cInfoLog.h"
+#include "messaging/AddressBook.h"
+#include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
@@ -67,11 +72,22 @@ void ResetProgramState()
     LinkPump::reset();
     LinkTimers::resetForTests();
 
-    // The shell's own.
+    // The sent-items index's access counts, the address book and the
+    // provider table as nothing has read them yet.
+    OutBox::resetIndexAccess();
+    AddressBook::resetToEmptyBook();
+    FileHandling::gIspList.clear();
+
+    // The shell's own, the tray icon, what start-up learns of the system, and
+    // the debug log's text.
     gConfigPasswordAction = 0;
     ConfigLock::resetActions();
     gProgressStep = 0;
     gElectronicFormsAvailable = false;
+    gTrayIconShown = false;
+    gOsMajorVersion = 0;
+    gOsSuiteMask = 0;
+    DebugLogText::instance().clear();
 
     // Folders and the settings file, then the configuration last.
     for (QString* dir : {&gAddressBookDir, &gDraftsDir, &gEgcDir, &gInboxDir, &gSentItemsDir, &gSavedFilesDir})

@@ -4,6 +4,7 @@
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -26,23 +27,15 @@ protected:
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
         Definitions::initVocabularies();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
         FileHandling::setDefaultIspFileWriter([this] {
             ++ispWrites;
             data.write(QStringLiteral("isp.dat"), "VERSION 109\r\n");
             return true;
         });
     }
-    void TearDown() override
-    {
-        FileHandling::setDefaultIspFileWriter({});
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     // What start-up does around the check: the settings file is read (and
     // written with its defaults when missing), then the folder keys.

@@ -1,6 +1,7 @@
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/ui/DebugLog.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -19,13 +20,13 @@ class DebugLogWindowTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        DebugLogText::instance().clear();
     }
     void TearDown() override
     {
         DebugLog::unload();
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
     }
     QString windowText() { return DebugLog::form()->findChild<QPlainTextEdit*>(QStringLiteral("TextWindow"))->toPlainText(); }
     void click(const char* button)

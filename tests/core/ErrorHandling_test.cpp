@@ -1,5 +1,6 @@
 #include "core/ErrorHandling.h"
 #include "core/MessageQueue.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -62,7 +63,7 @@ struct BoxCase {
 
 class ProcedureErrorTest : public ::testing::TestWithParam<BoxCase> {
 protected:
-    void TearDown() override { Module1::gErrorQueue.reset(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 TEST_P(ProcedureErrorTest, BoxShowsProcedureNumberDescriptionAndAdvice)

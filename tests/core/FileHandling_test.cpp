@@ -4,6 +4,7 @@
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -30,17 +31,10 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
     }
-    void TearDown() override
-    {
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     QByteArray iniBytes() const { return data.read(kIni); }
 

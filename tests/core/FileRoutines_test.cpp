@@ -2,6 +2,7 @@
 #include "core/UsefullRoutines.h"
 #include "core/cFile.h"
 #include "platform/Sound.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -22,8 +23,8 @@ namespace {
 // A data folder and an empty deferred message-box queue.
 class FileRoutinesTest : public DataFolderTest {
 protected:
-    void SetUp() override { Module1::gErrorQueue.reset(); }
-    void TearDown() override { Module1::gErrorQueue.reset(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     QStringList queuedTexts()
     {

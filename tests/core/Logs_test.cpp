@@ -1,6 +1,7 @@
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/Logs.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -24,12 +25,12 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s)
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override { Module1::gConfiguration->DataPath = data.path(); }
-    void TearDown() override
+    void SetUp() override
     {
-        Module1::gConfiguration.reset();
-        Module1::gErrorLog.reset();
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
     }
+    void TearDown() override { Module1::ResetProgramState(); }
     QStringList filesInDataFolder() const
     {
         return QDir(data.path()).entryList(QDir::Files | QDir::Hidden);
@@ -178,14 +179,7 @@ TEST_F(LogTest, FullDiskMakesTheLoggerReportFailure)
 
 // --- Debug log --------------------------------------------------------------
 
-class DebugLogTextTest : public LogTest {
-protected:
-    void SetUp() override
-    {
-        LogTest::SetUp();
-        DebugLogText::instance().clear();
-    }
-};
+class DebugLogTextTest : public LogTest {};
 
 TEST_F(DebugLogTextTest, FileIsWrittenOnlyOnceTheOperatorHasCreatedIt)
 {

@@ -2,6 +2,7 @@
 #include "core/cDynamicArray.h"
 #include "core/cList.h"
 #include "core/cQueue.h"
+#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ QStringList drain(cErrorQueue& queue)
 
 class DeferredBoxes : public testing::Test {
 protected:
-    void SetUp() override { Module1::gErrorQueue.reset(); }
-    void TearDown() override { Module1::gErrorQueue.reset(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     cErrorQueue& queue() { return *Module1::gErrorQueue; }
 };
 

@@ -6,6 +6,7 @@
 #include "core/UsefullRoutines_Settings.h"
 #include "platform/LegacyInstallation.h"
 #include "platform/RegistryStore.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -35,18 +36,14 @@ protected:
         Definitions::initVocabularies();
         // The data folder is the installation folder, as on a system without
         // "DataPath.txt".
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.file(kNew);
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
         UsefullRoutines::setFolderMover({});
     }
     void TearDown() override
     {
         UsefullRoutines::setFolderMover({});
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
+        Module1::ResetProgramState();
         if (m_hadRoot)
             qputenv("KESTROVA_LEGACY_ROOT", m_oldRoot);
         else

@@ -2,6 +2,7 @@
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -52,17 +53,10 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = kApp;
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
     }
-    void TearDown() override
-    {
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::ScopedMemoryRegistry registry;
 };

@@ -8,7 +8,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/cInfoLog.h"
-#include "support/NoticeState.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
@@ -33,17 +33,10 @@ class NoticeTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        testing_support::resetNoticeState();
     }
-    void TearDown() override
-    {
-        Module1::gSession.reset();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
     void check(const QString& reply)
     {
         Module1::gInfo->CheckInfos(reply);

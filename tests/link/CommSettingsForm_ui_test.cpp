@@ -3,6 +3,7 @@
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/ui/CommSettingsForm.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedComPorts.h"
@@ -23,17 +24,15 @@ class CommSettingsFormTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::gIniEntries = QList<IniEntry>();
-        Module1::gCommandQueue.clear();
         LinkPort::setDevice(&device);
     }
     void TearDown() override
     {
         LinkPort::setDevice(nullptr);
-        FileHandling::resetIniState();
-        Module1::gCommandQueue.clear();
+        Module1::ResetProgramState();
     }
     void present(std::initializer_list<int> list)
     {

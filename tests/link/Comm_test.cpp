@@ -2,6 +2,7 @@
 #include "core/FileHandling.h"
 #include "link/Comm.h"
 #include "link/LinkPort.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedComPorts.h"
@@ -18,11 +19,11 @@ class CommSettingsTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::gIniEntries = QList<IniEntry>();
     }
-    void TearDown() override { FileHandling::resetIniState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     void store(const char* key, const std::optional<const char*>& value)
     {
         if (value)

@@ -4,7 +4,6 @@
 
 namespace {
 
-using link_testing::resetLinkGlobals;
 
 struct QueueCall {
     const char* line;
@@ -22,8 +21,8 @@ struct QueueCase {
 
 class QueueCommandTest : public ::testing::TestWithParam<QueueCase> {
 protected:
-    void SetUp() override { resetLinkGlobals(); }
-    void TearDown() override { resetLinkGlobals(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 TEST_P(QueueCommandTest, LeavesTheQueueExactly)
@@ -70,8 +69,8 @@ struct GateCase {
 
 class ClosingDownGateTest : public ::testing::TestWithParam<GateCase> {
 protected:
-    void SetUp() override { resetLinkGlobals(); }
-    void TearDown() override { resetLinkGlobals(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 TEST_P(ClosingDownGateTest, AcceptsOnlyTheRunningTransfersCommands)
@@ -100,38 +99,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClosingDownGate, OpenWhileNotClosing)
 {
-    resetLinkGlobals();
+    Module1::ResetProgramState();
     EXPECT_TRUE(Module1::QueueCommand(QStringLiteral("st -w"), false, false));
-    resetLinkGlobals();
+    Module1::ResetProgramState();
 }
 
 TEST(IsCommandQueued, IgnoresLetterCaseAndFindsSubstrings)
 {
-    resetLinkGlobals();
+    Module1::ResetProgramState();
     Module1::gCommandQueue = QStringLiteral("del IN.3\r\nst -w\r\n");
     EXPECT_TRUE(Module1::IsCommandQueued(QStringLiteral("del in.")));
     EXPECT_TRUE(Module1::IsCommandQueued(QStringLiteral("ST -W")));
     EXPECT_FALSE(Module1::IsCommandQueued(QStringLiteral("del egc.")));
     Module1::gCommandQueue.clear();
     EXPECT_FALSE(Module1::IsCommandQueued(QString()));
-    resetLinkGlobals();
+    Module1::ResetProgramState();
 }
 
 TEST(QueueCommandStatusWindow, QueuingStatusQueryRetitlesTheOpenWindow)
 {
-    resetLinkGlobals();
+    Module1::ResetProgramState();
     link_testing::WindowLog forms;
     forms.visible << QStringLiteral("TransceiverStatusForm");
     Module1::QueueCommand(QStringLiteral("st -w"), false, false);
     Module1::QueueCommand(QStringLiteral("st -w"), false, false); // refused: no caption
     Module1::QueueCommand(QStringLiteral("st -s"), false, false);
     EXPECT_EQ(forms.log, QStringList{QStringLiteral("TransceiverStatusForm: Transceiver Status updating...")});
-    resetLinkGlobals();
+    Module1::ResetProgramState();
 }
 
 TEST(PendingUploads, KeyedByNameAndClearedTogether)
 {
-    resetLinkGlobals();
+    Module1::ResetProgramState();
     Module1::AddPendingUpload(QStringLiteral("26121401.out"), 120);
     Module1::AddPendingUpload(QStringLiteral("26121402.out"), 80);
     ASSERT_NE(Module1::FindPendingUpload(QStringLiteral("26121402.out")), nullptr);

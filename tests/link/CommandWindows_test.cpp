@@ -8,12 +8,11 @@
 
 namespace {
 
-using link_testing::resetLinkGlobals;
 
 class CommandWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetLinkGlobals(); }
-    void TearDown() override { resetLinkGlobals(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     testing_support::ScriptedMessageBoxes boxes;
 };
 
@@ -77,8 +76,12 @@ TEST_F(CommandWindowsTest, CommandLineGoesTrimmedToTheFrontDuplicatesAllowed)
 
 class cTestcmdTest : public testing_support::DataFolderTest {
 protected:
-    void SetUp() override { Module1::gConfiguration->DataPath = data.path(); }
-    void TearDown() override { Module1::gConfiguration.reset(); }
+    void SetUp() override
+    {
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
+    }
+    void TearDown() override { Module1::ResetProgramState(); }
     cTestcmd cmd;
 };
 

@@ -13,11 +13,11 @@ namespace {
 
 class CommandWindowsUiTest : public ::testing::Test {
 protected:
-    void SetUp() override { link_testing::resetLinkGlobals(); }
+    void SetUp() override { Module1::ResetProgramState(); }
     void TearDown() override
     {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        link_testing::resetLinkGlobals();
+        Module1::ResetProgramState();
     }
     template <class T>
     static T* child(QWidget* w, const char* name)

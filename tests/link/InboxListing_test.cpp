@@ -9,12 +9,8 @@ namespace {
 
 class InboxListing : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        link_testing::resetLinkGlobals();
-        ReplyDispatch::clearHandlers();
-    }
-    void TearDown() override { link_testing::resetLinkGlobals(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 TEST_F(InboxListing, WithNothingToFetchItEndsTheTransferAtOnce)

@@ -1,7 +1,7 @@
 #pragma once
-// A link on a fake serial line and a fake clock: the pump, the queue and the
-// dispatch start from scratch, and every window the link reaches records
-// what it was asked to do.
+// A link on a fake serial line and a fake clock: the program's state starts
+// from scratch, and every window the link reaches records what it was asked
+// to do.
 #include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
@@ -12,8 +12,8 @@
 #include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
 #include "link/TerminalMode.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
-#include "support/NoticeState.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
@@ -23,32 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace link_testing {
-
-inline void resetLinkGlobals()
-{
-    // Session, notices, info log, deferred boxes and queue.
-    testing_support::resetNoticeState();
-    Module1::gCommandQueueBusy = false;
-    Module1::gClosingDown = false;
-    Module1::gTerminalModeActive = false;
-    Module1::gDebugMode = false;
-    Module1::gCommLogging = false;
-    Module1::gShowTransceiverStatus = false;
-    Module1::gShowGpsStatus = false;
-    Module1::gPositionInfoRequested = false;
-    Module1::gLatestDistressRequested = false;
-    Module1::gSetPcTimeMode = 0;
-    Module1::gPosReportKind = 0;
-    Module1::gLesServicesRequested = false;
-    Module1::gUploadFromMemory = false;
-    Module1::gUploadText.clear();
-    Module1::gSentItemsDir.clear();
-    Module1::ClearPendingUploads();
-    ReplyDispatch::clearHandlers();
-    LinkTimers::resetForTests();
-    TerminalMode::SetWindowTag(QString());
-    LinkPump::reset();
-}
 
 // The program's windows by name, with what was done to them in order:
 // "show F", "hide F", "F: caption", "refresh F".
@@ -86,7 +60,7 @@ protected:
 
     void SetUp() override
     {
-        resetLinkGlobals();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
         Module1::gSentItemsDir = data.path() + QStringLiteral("/Sent items");
         port.open(1, QStringLiteral("4800,n,8,1"));
@@ -96,7 +70,7 @@ protected:
     void TearDown() override
     {
         LinkPort::setDevice(nullptr);
-        resetLinkGlobals();
+        Module1::ResetProgramState();
     }
 
     // One 60 ms tick of the main window's timer.

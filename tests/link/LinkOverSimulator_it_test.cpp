@@ -33,7 +33,7 @@ class LinkOverSimulatorTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
-        link_testing::resetLinkGlobals();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
         Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
         LinkSessionHandlers::registerHandlers();
@@ -48,7 +48,7 @@ protected:
         timer1.stop();
         device.onEvent = nullptr;
         LinkPort::setDevice(nullptr);
-        link_testing::resetLinkGlobals();
+        Module1::ResetProgramState();
     }
     void startSimulator(const QByteArray& scenario)
     {

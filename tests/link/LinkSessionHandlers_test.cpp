@@ -45,14 +45,8 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        ReplyDispatch::clearHandlers();
         LinkSessionHandlers::registerHandlers();
         session().setMesConnected(true);
-    }
-    void TearDown() override
-    {
-        ReplyDispatch::clearHandlers();
-        SessionTest::TearDown();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/TerminalMode.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
@@ -35,32 +36,16 @@ class SupervisionTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
         LinkPort::setDevice(&port);
-        resetLinkState();
         Module1::gSetPcTimeMode = 1;
     }
     void TearDown() override
     {
-        resetLinkState();
+        Module1::ResetProgramState();
         LinkPort::setDevice(nullptr);
         UsefullRoutines::setFreeSpaceQuery(nullptr);
-        FileHandling::resetIniState();
-    }
-    static void resetLinkState()
-    {
-        LinkTimers::resetForTests();
-        Module1::gSession.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gPendingUploads.clear();
-        Module1::gLinkState = Module1::LinkIdle;
-        Module1::gDebugMode = false;
-        Module1::gShowDistressModeForm = false;
-        Module1::gTransceiverSerialNo.clear();
-        Module1::gEgcDir.clear();
-        TerminalMode::SetWindowTag(QString());
-        Module1::ResetKnownMobileIdentity();
     }
     QStringList boxes()
     {

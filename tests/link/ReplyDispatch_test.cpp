@@ -5,7 +5,6 @@
 
 namespace {
 
-using link_testing::resetLinkGlobals;
 
 // Every row records itself when its parser runs; the second parser of rows 46
 // and 52 records the row number negated. What the dispatch does to windows
@@ -14,14 +13,14 @@ class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetLinkGlobals();
+        Module1::ResetProgramState();
         for (int number = 1; number <= ReplyDispatch::kRowCount; ++number) {
             const auto row = static_cast<ReplyDispatch::Row>(number);
             ReplyDispatch::setHandler(row, [this, number](const QString&) { ran.push_back(number); });
             ReplyDispatch::setAlternateHandler(row, [this, number](const QString&) { ran.push_back(-number); });
         }
     }
-    void TearDown() override { resetLinkGlobals(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     testing_support::FakeClock clock;
     std::vector<int> ran;

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the session parser tests: a fresh session, queue and
-// configuration, English month names, and the main window and the other
+// Shared set-up of the session parser tests: the program's state as a fresh
+// start has it, English month names, and the main window and the other
 // windows recording what the parsers asked of them.
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -10,6 +10,7 @@
 #include "link/ReplyDispatch.h"
 #include "link/StatusReplies.h"
 #include "link/TransceiverIdentity.h"
+#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
 
@@ -67,23 +68,16 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Module1::gSession.reset();
-        Module1::gConfiguration.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gReplyText.clear();
-        Module1::gTransceiverSerialNo.clear();
-        Module1::gShowTransceiverStatus = false;
-        Module1::gShowDistressModeForm = false;
-        Module1::gShowOption112Form = false;
-        Module1::gClosingDown = false;
-        cmdStatus::gPcAdvicePending = false;
-        StatusReplies::clearTransceiverStatusText();
+        Module1::ResetProgramState();
         Definitions::initVocabularies();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        Module1::ResetProgramState();
+    }
 
     static CSession& session() { return *Module1::gSession; }
 

@@ -24,8 +24,7 @@ class TerminalOverSimulatorTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
-        link_testing::resetLinkGlobals();
-        LinkTimers::resetForTests();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
         LinkSessionHandlers::registerHandlers();
         LinkPort::setDevice(&device);
@@ -46,8 +45,7 @@ protected:
         terminal_testing::unplugTerminalWindow();
         device.onEvent = nullptr;
         LinkPort::setDevice(nullptr);
-        LinkTimers::resetForTests();
-        link_testing::resetLinkGlobals();
+        Module1::ResetProgramState();
     }
     void startSimulator(const QByteArray& scenario)
     {

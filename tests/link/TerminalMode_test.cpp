@@ -7,7 +7,6 @@
 namespace {
 
 using link_testing::LinkTest;
-using link_testing::resetLinkGlobals;
 
 struct PromptCase {
     const char* name;
@@ -64,10 +63,10 @@ class TerminalKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetLinkGlobals();
+        Module1::ResetProgramState();
         Module1::gSession->setMesConnected(true);
     }
-    void TearDown() override { resetLinkGlobals(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     testing_support::FakeClock clock;
 };
 

@@ -4,6 +4,7 @@
 #include "core/cErrorQueue.h"
 #include "core/MessageQueue.h"
 #include "link/cInfoLog.h"
+#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
@@ -29,14 +30,10 @@ class InfoLogTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gErrorQueue.reset();
     }
-    void TearDown() override
-    {
-        Module1::gInfoLog.reset();
-        Module1::gErrorQueue.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
     cInfoLog log;
 };
 

@@ -20,12 +20,6 @@ protected:
         MessagingStoreTest::SetUp();
         QDir().mkpath(data.file(QStringLiteral("Addressbook")));
         FileHandling::SetIniValue(QStringLiteral("[addressbook]"), data.file(QStringLiteral("Addressbook")), false);
-        AddressBook::resetToEmptyBook();
-    }
-    void TearDown() override
-    {
-        AddressBook::resetToEmptyBook();
-        MessagingStoreTest::TearDown();
     }
 
     QStringList names() const

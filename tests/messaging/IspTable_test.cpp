@@ -42,12 +42,6 @@ QStringList builtInNames()
 
 class IspTableTest : public testing_support::MessagingStoreTest {
 protected:
-    void TearDown() override
-    {
-        FileHandling::gIspList.clear();
-        MessagingStoreTest::TearDown();
-    }
-
     static QStringList names()
     {
         QStringList out;

@@ -6,6 +6,7 @@
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -19,20 +20,11 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gOsMajorVersion = 0;
-        Module1::gOsSuiteMask = 0;
-        FileHandling::resetIniState();
         FileHandling::ReadIniFile();
-        Module1::gErrorQueue.reset();
     }
-    void TearDown() override
-    {
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
-        Module1::gConfiguration.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     // Texts waiting in the deferred message-box queue, oldest first.
     QStringList queuedTexts()

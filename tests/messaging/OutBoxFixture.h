@@ -21,16 +21,6 @@ protected:
         Definitions::initVocabularies();
         QDir(data.path()).mkpath(QStringLiteral("Sent items"));
         sentDir = data.path() + QStringLiteral("/Sent items");
-        OutBox::resetIndexAccess();
-        Module1::gOutBox.reset();
-        Module1::gSession.reset();
-    }
-    void TearDown() override
-    {
-        Module1::gSentItemsDir.clear();
-        Module1::gOutBox.reset();
-        Module1::gSession.reset();
-        MessagingStoreTest::TearDown();
     }
 
     QString sent(const QString& name) const { return QStringLiteral("Sent items/") + name; }

@@ -36,22 +36,9 @@ protected:
     void SetUp() override
     {
         OutBoxTest::SetUp();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gCommandQueue.clear();
-        Module1::gInfo552Count = 0;
-        ReplyDispatch::clearHandlers();
         MessagingHandlers::registerHandlers();
         Module1::gSession->setCurrentOcean(1);
         Module1::gConfiguration->SetDistressGenLes(1, 112);
-    }
-    void TearDown() override
-    {
-        ReplyDispatch::clearHandlers();
-        Module1::gInfo.reset();
-        Module1::gInfoLog.reset();
-        Module1::gCommandQueue.clear();
-        OutBoxTest::TearDown();
     }
     void notices(const QString& text) { Module1::gInfo->CheckInfos(stL(text)); }
 

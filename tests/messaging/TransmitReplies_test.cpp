@@ -5,6 +5,7 @@
 #include "messaging/MessagingHandlers.h"
 #include "messaging/SentItemsStore.h"
 #include "messaging/TransmitReplies.h"
+#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
 
@@ -72,20 +73,8 @@ protected:
         QString intent, file, reference;
     };
 
-    void SetUp() override
-    {
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::ClearPendingUploads();
-        ReplyDispatch::clearHandlers();
-    }
-    void TearDown() override
-    {
-        ReplyDispatch::clearHandlers();
-        Module1::gErrorQueue.reset();
-        Module1::gCommandQueue.clear();
-        Module1::ClearPendingUploads();
-    }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     QStringList boxes()
     {
         QStringList texts;

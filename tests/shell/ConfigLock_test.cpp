@@ -1,5 +1,6 @@
 #include "link/CSession.h"
 #include "shell/ConfigLock.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/SeamFakes.h"
 
@@ -21,19 +22,13 @@ class ConfigLockTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ConfigLock::resetActions();
-        Module1::gSession.reset();
-        Module1::gConfigPasswordAction = 0;
+        Module1::ResetProgramState();
         for (int code = 0; code < ConfigLock::kActionCount; ++code) {
             ConfigLock::action(code).direct = [this, code] { ran << QStringLiteral("direct %1").arg(code); };
             ConfigLock::action(code).afterPassword = [this, code] { ran << QStringLiteral("after %1").arg(code); };
         }
     }
-    void TearDown() override
-    {
-        ConfigLock::resetActions();
-        Module1::gSession.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
     // How often the password dialog was shown.
     int dialogs() const { return int(windows->shown.count(ConfigLock::kVerifyDialog)); }
     void storePassword(const QString& encoded)

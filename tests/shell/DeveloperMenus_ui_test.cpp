@@ -9,12 +9,11 @@
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
-#include "link/LinkTimers.h"
 #include "link/cInfoLog.h"
 #include "platform/ui/ScreenSaverService.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
-#include "support/NoticeState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -50,10 +49,9 @@ class DeveloperMenusTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::gIniEntries = QList<IniEntry>();
-        resetShared();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
         form->show();
@@ -68,13 +66,7 @@ protected:
         DebugLog::unload();
         form.reset();
         platform::setScreenSaver(nullptr);
-        LinkTimers::resetForTests();
-        FileHandling::resetIniState();
-        resetShared();
-    }
-    static void resetShared()
-    {
-        testing_support::resetNoticeState();
+        Module1::ResetProgramState();
     }
 
     QAction* item(const QString& name) const

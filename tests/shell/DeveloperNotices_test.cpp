@@ -9,7 +9,7 @@
 #include "link/LinkState.h"
 #include "link/cInfoLog.h"
 #include "shell/DeveloperNotices.h"
-#include "support/NoticeState.h"
+#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/SeamFakes.h"
@@ -26,11 +26,10 @@ class CannedNoticeTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        resetShared();
     }
-    void TearDown() override { resetShared(); }
-    static void resetShared() { testing_support::resetNoticeState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
     // Info-log entries oldest first, as "kind|number|text on one line".
     static QStringList logged()
     {

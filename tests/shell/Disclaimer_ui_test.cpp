@@ -4,6 +4,7 @@
 #include "core/MessageQueue.h"
 #include "link/LinkPort.h"
 #include "shell/Disclaimer.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/ASISForm.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
@@ -41,8 +42,8 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::ReadIniFile();
         LinkPort::setDevice(&port);
         port.open(1, QStringLiteral("4800,n,8,1"));
@@ -52,8 +53,7 @@ protected:
         ASISForm::unload();
         runDeferredDeletes();
         LinkPort::setDevice(nullptr);
-        FileHandling::resetIniState();
-        Module1::gErrorQueue.reset();
+        Module1::ResetProgramState();
     }
 
     // Loads and shows the window the way start-up does.

@@ -6,6 +6,7 @@
 #include "link/LinkTimers.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/AboutQuorin.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
@@ -90,13 +91,9 @@ class CommandsTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::gIniEntries = QList<IniEntry>();
-        Module1::gSession.reset();
-        resetLinkFlags();
-        ConfigLock::resetActions();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
     }
@@ -108,25 +105,7 @@ protected:
         form.reset();
         WaitForm::unload();
         AboutQuorin::unload();
-        ConfigLock::resetActions();
-        LinkTimers::resetForTests();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
-        Module1::gConfiguration.reset();
-        resetLinkFlags();
-    }
-    static void resetLinkFlags()
-    {
-        Module1::gCommandQueue.clear();
-        Module1::gClosingDown = false;
-        Module1::gShowTransceiverStatus = false;
-        Module1::gShowGpsStatus = false;
-        Module1::gPositionInfoRequested = false;
-        Module1::gLatestDistressRequested = false;
-        Module1::gShowOption112Form = false;
-        Module1::gTerminalModeActive = false;
-        Module1::gCommLogging = false;
-        Module1::gConfigPasswordAction = 0;
+        Module1::ResetProgramState();
     }
 
     void run(HotListCommandId number) { ASSERT_TRUE(form->commands().runCommand(number)) << number; }

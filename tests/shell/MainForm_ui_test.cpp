@@ -11,6 +11,7 @@
 #include "link/LinkView.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListState.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/HotListPopup.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
@@ -53,13 +54,9 @@ class MainFormTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
         FileHandling::gIniEntries = QList<IniEntry>();
-        Module1::gSession.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gDebugMode = false;
-        Module1::gTrayIconShown = false;
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
         form->SetDefaultWindowSize();
@@ -69,11 +66,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        LinkTimers::resetForTests();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
-        Module1::gErrorQueue.reset();
-        Module1::gDebugMode = false;
+        Module1::ResetProgramState();
     }
 
     template <class T>
@@ -711,7 +704,6 @@ protected:
     {
         MainFormTest::TearDown();
         platform::setTrayIcon(nullptr);
-        Module1::gTrayIconShown = false;
     }
     testing_support::FakeTrayIcon tray;
 };

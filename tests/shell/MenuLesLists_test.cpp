@@ -1,5 +1,6 @@
 #include "core/CConfiguration.h"
 #include "shell/MenuLesLists.h"
+#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
@@ -11,10 +12,10 @@ class MenuLesListsTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
     }
-    void TearDown() override { Module1::gConfiguration.reset(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 // ---- rows of the LES lists dialogs -------------------------------------------

@@ -5,6 +5,7 @@
 #include "link/CSession.h"
 #include "link/LinkTimers.h"
 #include "shell/ConfigLock.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "support/Fakes.h"
@@ -36,10 +37,8 @@ class MenuState : public testing_support::DataFolderTest, public testing::WithPa
 protected:
     void SetUp() override
     {
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
         // Entries are switched only when the operator has used them.
@@ -49,11 +48,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        ConfigLock::resetActions();
-        LinkTimers::resetForTests();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
     }
     QAction* item(const char* name) const
     {

@@ -12,6 +12,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "shell/ConfigLock.h"
+#include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fakes.h"
 #include "support/TempDataFolder.h"
@@ -28,20 +29,11 @@ class MainFormSeams : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
-        Module1::gConfiguration.reset();
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
     }
-    void TearDown() override
-    {
-        ConfigLock::resetActions();
-        LinkTimers::resetForTests();
-        FileHandling::resetIniState();
-        Module1::gSession.reset();
-        Module1::gConfiguration.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     // Which of the four the window installs are in force, as "1111".
     static std::string installed()

@@ -19,6 +19,7 @@
 #include "link/LinkPort.h"
 #include "link/ui/TerminalModeForm.h"
 #include "platform/SerialDevice.h"
+#include "shell/ProgramState.h"
 #include "shell/StartupSteps.h"
 #include "shell/ui/ASISForm.h"
 #include "shell/ui/MainForm.h"
@@ -31,33 +32,13 @@
 
 namespace startup_test {
 
-inline void resetStartupGlobals()
-{
-    FileHandling::resetIniState();
-    FileHandling::setDefaultIspFileWriter(nullptr);
-    LinkTimers::resetForTests();
-    LinkPump::reset();
-    ReplyDispatch::clearHandlers();
-    TerminalMode::SetWindowTag(QString());
-    Module1::gCommandQueue.clear();
-    Module1::gClosingDown = false;
-    Module1::gCommLogging = false;
-    Module1::gSession.reset();
-    Module1::gOutBox.reset();
-    Module1::gErrorQueue.reset();
-    Module1::gConfiguration.reset();
-    for (QString* dir : {&Module1::gAddressBookDir, &Module1::gDraftsDir, &Module1::gEgcDir, &Module1::gInboxDir,
-                         &Module1::gSentItemsDir, &Module1::gSavedFilesDir})
-        dir->clear();
-}
-
 class StartupFixture : public testing_support::DataFolderTest {
 protected:
     // Everything but the window, which each test makes when it is ready.
     void startUp(platform::SerialDevice& line)
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
-        resetStartupGlobals();
+        Module1::ResetProgramState();
         LinkPort::setDevice(&line);
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         MainForm::setDataPathPlaces([this] {
@@ -80,7 +61,7 @@ protected:
         MainForm::setInstanceLockPath(QString());
         LinkPort::setDevice(nullptr);
         TerminalModeForm::removeView();
-        resetStartupGlobals();
+        Module1::ResetProgramState();
     }
 
     // A settings file as the program writes it on first start, with the

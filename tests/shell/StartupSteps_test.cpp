@@ -3,6 +3,7 @@
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "link/LinkState.h"
+#include "shell/ProgramState.h"
 #include "shell/StartupSteps.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
@@ -226,18 +227,11 @@ protected:
     void SetUp() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
+        Module1::ResetProgramState();
         Module1::gConfiguration->DataPath = data.path();
-        Module1::gCommandQueue.clear();
-        Module1::gClosingDown = false;
         Module1::gSetPcTimeMode = -5;
-        FileHandling::resetIniState();
     }
-    void TearDown() override
-    {
-        FileHandling::resetIniState();
-        Module1::gCommandQueue.clear();
-        Module1::gErrorQueue.reset();
-    }
+    void TearDown() override { Module1::ResetProgramState(); }
 };
 
 TEST_P(PcTimeSetting, ModeQueryAndStoredValue)

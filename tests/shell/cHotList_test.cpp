@@ -1,5 +1,6 @@
 #include "core/MessageQueue.h"
 #include "shell/HotListState.h"
+#include "shell/ProgramState.h"
 #include "shell/cHotList.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -70,8 +71,8 @@ QByteArray itemXml(const QByteArray& menuId, const QByteArray& hits)
 
 class HotListFileTest : public DataFolderTest {
 protected:
-    void SetUp() override { Module1::gErrorQueue.reset(); }
-    void TearDown() override { Module1::gErrorQueue.reset(); }
+    void SetUp() override { Module1::ResetProgramState(); }
+    void TearDown() override { Module1::ResetProgramState(); }
 
     QStringList queuedTexts()
     {
