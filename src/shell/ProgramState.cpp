@@ -7,7 +7,7 @@
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
-#include "core/ui/TrayIcon.h"
+#include "core/TrayIconState.h"
 #include "link/CInfo.h"
 #include "link/CSession.h"
 #include "link/LinkPump.h"

@@ -5,10 +5,6 @@
 #include <QApplication>
 #include <QStyle>
 
-namespace Module1 {
-bool gTrayIconShown = false;
-}
-
 namespace UsefullRoutines {
 
 void AddTrayIcon()

@@ -3,10 +3,7 @@
 // priority arrives, removed when the operator clicks it (the main window then
 // shows the inbox) or when the program closes. Where the desktop has no tray
 // only the flag is kept.
-namespace Module1 {
-// The icon is in the tray (or would be, on a desktop without one).
-extern bool gTrayIconShown;
-}
+#include "core/TrayIconState.h"
 
 namespace UsefullRoutines {
 // Puts the icon with the tip "New messages in Kestrova inbox" into the tray

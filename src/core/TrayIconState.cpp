@@ -1,0 +1,5 @@
+#include "core/TrayIconState.h"
+
+namespace Module1 {
+bool gTrayIconShown = false;
+}
