@@ -270,6 +270,20 @@ protected:
     std::optional<command_needs::StandInSubsystems> needs;
 };
 
+// The forms subsystem enables the entries of the forms it found, the first
+// entry included (it starts disabled as the "no forms" line); a menu update
+// must leave them so.
+TEST_F(EverythingBuilt, FormsEntriesKeepWhatTheFormsSubsystemSet)
+{
+    form->updateElectronicFormsMenu = [this] {
+        QAction* first = form->mainMenu()->formEntry(0);
+        first->setVisible(true);
+        first->setEnabled(true);
+    };
+    form->UpdateMenu(true);
+    EXPECT_TRUE(form->mainMenu()->formEntry(0)->isEnabled());
+}
+
 // The row takes one need away.
 class WithoutItsNeed : public EverythingBuilt, public testing::WithParamInterface<NeedCase> {};
 

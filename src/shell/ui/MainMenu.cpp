@@ -157,7 +157,9 @@ void MainMenu::setItemEnabled(QAction* item, bool enabled)
 void MainMenu::refreshAvailability()
 {
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        if (it.value().kind == Kind::Command)
+        // The Forms entries are the forms subsystem's: it lists and enables
+        // them itself, and putting back their first state would undo that.
+        if (it.value().kind == Kind::Command && it.value().parent != MenuBarLayout::kFormsMenu)
             updateAvailability(const_cast<QAction*>(it.key()));
     }
 }
