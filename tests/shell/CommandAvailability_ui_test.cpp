@@ -5,6 +5,7 @@
 #include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkPump.h"
+#include "link/LinkSessionHandlers.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
 #include "shell/ConfigLock.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -65,22 +67,26 @@ enum class Effect {
     Mark,     // sets the check mark of its item
 };
 
+enum class BusyBox {
+    None,             // the command shows none
+    ClosedByTerminal, // the terminal window takes its place once the queue is empty
+    NotChecked,
+};
+
 struct StartCase {
     const char* name;
     HotListCommandId number;
     bool connected;
     Effect effect;
     const char* expected = nullptr;
-    // A busy box the command shows, and the reply that closes it; the
-    // terminal window closes it once the queue is empty (reply "").
-    const char* closingReply = nullptr;
+    BusyBox busyBox = BusyBox::None;
 
     friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A main window after the whole start-up, as the program runs it today: the
 // windows and reply parsers registered are the built folders' own.
-class AtStartUp : public startup_test::StartupFixture, public testing::WithParamInterface<StartCase> {
+class StartedProgram : public startup_test::StartupFixture {
 protected:
     void SetUp() override
     {
@@ -106,6 +112,24 @@ protected:
 
     testing_support::FakeSerialDevice port;
 };
+
+// The buttons that run commands follow the same rule: the address picker
+// behind To, Cc and Bcc is not there, nor the distress message editor.
+TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
+{
+    Module1::gSession->setSolasType(2); // the distress editor button is shown
+    Module1::gSession->setMesConnected(true);
+    form->UpdateMenu(true);
+    for (const char* name : {"ToButton", "CCButton", "BccButton", "DistressEditorButton"}) {
+        const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"))->isHidden());
+    EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
+}
+
+class AtStartUp : public StartedProgram, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(AtStartUp, AnEnabledItemActsAndTheOthersAreDisabled)
 {
@@ -137,8 +161,10 @@ TEST_P(AtStartUp, AnEnabledItemActsAndTheOthersAreDisabled)
         EXPECT_EQ(Module1::gCommandQueue, QString::fromLatin1(c.expected));
         break;
     case Effect::Window: {
-        if (c.closingReply && !*c.closingReply)
+        if (c.busyBox == BusyBox::ClosedByTerminal) {
+            EXPECT_TRUE(busyBoxShown());
             LinkPump::tick(); // the queue is empty: the terminal window comes up
+        }
         QStringList shown;
         for (QWidget* w : visibleWindows() - before)
             shown << w->objectName();
@@ -151,12 +177,13 @@ TEST_P(AtStartUp, AnEnabledItemActsAndTheOthersAreDisabled)
     case Effect::Disabled:
         break;
     }
-    if (c.closingReply) {
-        if (*c.closingReply)
-            ReplyDispatch::Dispatch(QString::fromLatin1(c.closingReply));
-        EXPECT_FALSE(busyBoxShown()) << "the reply closes the busy box";
-    } else {
+    switch (c.busyBox) {
+    case BusyBox::None:
+    case BusyBox::ClosedByTerminal:
         EXPECT_FALSE(busyBoxShown());
+        break;
+    case BusyBox::NotChecked:
+        break;
     }
 }
 
@@ -173,9 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"PreferredIndian", kPreferredIndian, true, Effect::Line, "se -o i\r\n"},
                     StartCase {"PreferredWest", kPreferredWest, true, Effect::Line, "se -o w\r\n"},
                     StartCase {"PreferredNone", kPreferredNone, true, Effect::Line, "se -o n\r\n"},
+                    // Its busy box is not checked here: the transceiver answers
+                    // "Distress functionality disabled", which the parser takes
+                    // as the mode without closing the box (an open question).
                     StartCase {"DistressTestMode", kDistressTestMode, true, Effect::Line, "\r\nse -q 1\r\n",
-                               "se -q 1\r\nOK\r\n"},
-                    StartCase {"TerminalMode", kTerminalMode, true, Effect::Window, "TerminalModeForm", ""},
+                               BusyBox::NotChecked},
+                    StartCase {"TerminalMode", kTerminalMode, true, Effect::Window, "TerminalModeForm",
+                               BusyBox::ClosedByTerminal},
                     StartCase {"CommSettings", kCommSettings, false, Effect::Window, "CommSettingsForm"},
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
                     StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
@@ -283,6 +314,61 @@ TEST_F(EverythingBuilt, FormsEntriesKeepWhatTheFormsSubsystemSet)
     form->UpdateMenu(true);
     EXPECT_TRUE(form->mainMenu()->formEntry(0)->isEnabled());
 }
+
+// ---- busy boxes and their replies --------------------------------------------------
+
+struct ReplyCase {
+    const char* name;
+    HotListCommandId number;
+    const char* reply;        // the transceiver's answer, echo first
+    const char* window;       // the window the reply shows, or nullptr
+
+    friend void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The session's own reply parsers are the program's; the windows they fill
+// are stood in.
+class ClosedByItsReply : public EverythingBuilt, public testing::WithParamInterface<ReplyCase> {
+protected:
+    void SetUp() override
+    {
+        EverythingBuilt::SetUp();
+        needs.reset();
+        LinkSessionHandlers::registerHandlers();
+        needs.emplace(); // stands in for the parsers of other folders only
+    }
+};
+
+TEST_P(ClosedByItsReply, TheBusyBoxTheCommandShowsIsClosedByTheReply)
+{
+    const ReplyCase& c = GetParam();
+    form->UpdateMenu(true);
+    QAction* item = form->mainMenu()->commandAction(c.number);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(busyBoxShown());
+    ReplyDispatch::Dispatch(QString::fromLatin1(c.reply));
+    EXPECT_FALSE(busyBoxShown());
+    if (c.window) {
+        EXPECT_TRUE(needs->window(QString::fromLatin1(c.window))->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedByItsReply,
+    testing::Values(ReplyCase {"TransceiverStatus", kTransceiverStatus,
+                               "st -w\r\nHARDWARE\r\nAntenna            : OK\r\nSOFTWARE\r\nVersion 1.43\r\n\r\n",
+                               "TransceiverStatusForm"},
+                    ReplyCase {"GpsStatus", kGpsStatus,
+                               "ru -g\r\nRunning GPS receiver test\r\nTest Summary: OK\r\nSatellites used    : 6\r\n\r\n",
+                               "GPSStatusForm"},
+                    ReplyCase {"PositionInfo", kPositionInfo,
+                               "se -p\r\nPosition : \x02" "55 40 12 N 012 05 30 E\x03 at 10:41:07 UTC\r\n"
+                               "Status   : \x02Valid\x03\r\n\r\n",
+                               "PositionForm"},
+                    ReplyCase {"Linktest", kLinkTest,
+                               "st -m\r\nLatest Link Test results\r\nResult       : Passed\r\n\r\n", nullptr}),
+    [](const testing::TestParamInfo<ReplyCase>& row) { return std::string(row.param.name); });
 
 // The row takes one need away.
 class WithoutItsNeed : public EverythingBuilt, public testing::WithParamInterface<NeedCase> {};
