@@ -16,6 +16,12 @@
 class Windows {
 public:
     virtual ~Windows() = default;
+    // Some folder has registered a window of that name.
+    virtual bool isRegistered(const QString& form) const
+    {
+        Q_UNUSED(form);
+        return false;
+    }
     virtual bool isVisible(const QString& form) const
     {
         Q_UNUSED(form);

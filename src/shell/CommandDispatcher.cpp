@@ -18,11 +18,23 @@ void CommandDispatcher::setFormsHandler(std::function<void(int)> handler)
     notify(-1);
 }
 
+void CommandDispatcher::setCondition(HotListCommandId number, std::function<bool()> canAct)
+{
+    if (canAct)
+        m_conditions.insert(number, std::move(canAct));
+    else
+        m_conditions.remove(number);
+    notify(number);
+}
+
 bool CommandDispatcher::hasHandler(HotListCommandId number) const
 {
     if (HotListCommands::isFormsEntry(number))
         return static_cast<bool>(m_formsHandler);
-    return m_handlers.contains(number);
+    if (!m_handlers.contains(number))
+        return false;
+    const auto condition = m_conditions.constFind(number);
+    return condition == m_conditions.constEnd() || condition.value()();
 }
 
 bool CommandDispatcher::runCommand(HotListCommandId number) const
@@ -36,7 +48,7 @@ bool CommandDispatcher::runCommand(HotListCommandId number) const
         return true;
     }
     const auto it = m_handlers.constFind(number);
-    if (it == m_handlers.constEnd())
+    if (it == m_handlers.constEnd() || !hasHandler(number))
         return false;
     const Handler handler = it.value();
     handler();

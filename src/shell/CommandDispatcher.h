@@ -23,6 +23,13 @@ public:
     // The one handler of the Forms entries 0 to 63, given the entry's index.
     void setFormsHandler(std::function<void(int index)> handler);
 
+    // What a command needs besides its handler before it can act (the window
+    // it shows, the reply parser that closes its busy box). A command whose
+    // condition does not hold counts as having no handler: its menu item is
+    // disabled and running it does nothing. An empty function removes it.
+    void setCondition(HotListCommandId number, std::function<bool()> canAct);
+
+    // A handler is there and the command's condition, if any, holds.
     bool hasHandler(HotListCommandId number) const;
 
     // Runs the command: 0 to 63 the Forms handler with that index, an assigned
@@ -36,6 +43,7 @@ private:
     void notify(HotListCommandId number) const;
 
     QHash<HotListCommandId, Handler> m_handlers;
+    QHash<HotListCommandId, std::function<bool()>> m_conditions;
     std::function<void(int)> m_formsHandler;
     QList<Listener> m_listeners;
 };

@@ -83,6 +83,15 @@ bool Guard(ConfigPasswordActionCode code)
     return false;
 }
 
+bool CanRun(ConfigPasswordActionCode code)
+{
+    if (!isCode(code))
+        return false;
+    if (IsConfigPasswordStored())
+        return static_cast<bool>(action(code).afterPassword) && windows().isRegistered(kVerifyDialog);
+    return static_cast<bool>(action(code).direct);
+}
+
 void RunDirectAction(int code)
 {
     if (!isCode(code))

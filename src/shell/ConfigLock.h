@@ -69,6 +69,9 @@ bool IsConfigPasswordStored();
 // in gConfigPasswordAction and asks for the dialog (returns true); without one
 // it runs the direct action at once (returns false).
 bool Guard(ConfigPasswordActionCode code);
+// The guarded command of `code` can act: its action is plugged in and, while
+// a password is stored, the password dialog is there to ask for it.
+bool CanRun(ConfigPasswordActionCode code);
 // The direct action of a code. ENIDs need the transceiver: while it is not
 // connected the operator is told so instead.
 void RunDirectAction(int code);

@@ -15,6 +15,8 @@
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
+#include "CommandNeeds.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -86,7 +89,9 @@ QString indexed(const char* name, int index)
 }
 
 // A main window with a loaded, empty settings table in a fresh data folder, a
-// fresh session, an empty queue and no registered dialogs.
+// fresh session and an empty queue; what the commands need from the other
+// subsystems (windows, reply parsers, configuration actions) is stood in by
+// do-nothing stand-ins, which a test replaces with its own dialog or withdraws.
 class CommandsTest : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
@@ -96,9 +101,11 @@ protected:
         FileHandling::gIniEntries = QList<IniEntry>();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
+        needs.emplace();
     }
     void TearDown() override
     {
+        needs.reset();
         for (const QString& name : registered)
             MainForm::registerWindow(name, nullptr);
         qDeleteAll(windows);
@@ -157,6 +164,7 @@ protected:
     ScriptedMessageBoxes boxes;
     testing_support::ScopedSystemInfo screen;
     std::unique_ptr<MainForm> form;
+    std::optional<command_needs::StandInSubsystems> needs;
     QList<QWidget*> windows;
     QStringList registered;
 };
@@ -346,6 +354,7 @@ struct WindowCase {
     HotListCommandId number;
     const char* window;
     bool connected;
+    bool heldBack = true; // without the window the command cannot act
 
     friend void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -363,11 +372,32 @@ TEST_P(ShownWindows, ShowsTheRegisteredWindowAndCounts)
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
 }
 
-TEST_P(ShownWindows, WithoutTheWindowNothingIsShownButItCounts)
+// Without its window a command that only shows it cannot act: its item is
+// disabled, and running it anyway (a hot-list entry, a shortcut) does nothing
+// and is not counted. System info is the exception: it shows the summary of
+// this computer instead.
+TEST_P(ShownWindows, WithoutTheWindowTheItemIsDisabledAndNothingRuns)
 {
-    connect(GetParam().connected);
-    run(GetParam().number);
-    EXPECT_TRUE(recorded(GetParam().number));
+    const WindowCase& c = GetParam();
+    connect(c.connected);
+    form->UpdateMenu(c.connected);
+    QAction* item = form->mainMenu()->commandAction(c.number);
+    ASSERT_NE(item, nullptr);
+    const bool enabledWithTheWindow = item->isEnabled();
+    MainForm::registerWindow(QString::fromLatin1(c.window), nullptr);
+    form->UpdateMenu(c.connected);
+    if (!c.heldBack) {
+        EXPECT_EQ(item->isEnabled(), enabledWithTheWindow);
+        run(c.number);
+        EXPECT_TRUE(recorded(c.number));
+        return;
+    }
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(form->commands().hasHandler(c.number));
+    EXPECT_FALSE(form->commands().runCommand(c.number));
+    EXPECT_FALSE(recorded(c.number));
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_FALSE(busyBoxShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WindowCase {"TransmitPassword", 725, "TransmitPasswordForm", false},
                     WindowCase {"ConfigPassword", 726, "ConfigPasswordForm", true},
                     WindowCase {"RemotePassword", 727, "RemotePasswordForm", false},
-                    WindowCase {"SystemInfo", 801, "SystemInfoForm", false},
+                    WindowCase {"SystemInfo", 801, "SystemInfoForm", false, false},
                     WindowCase {"TransceiverStatusKeepsItsLastText", 713, "TransceiverStatusForm", false},
                     WindowCase {"GpsStatusWhileDisconnected", 714, "GPSStatusForm", false},
                     WindowCase {"LinktestWhileDisconnected", 715, "LinkTestForm", false}),

@@ -12,11 +12,14 @@
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
 
+#include "CommandNeeds.h"
+
 #include <QAction>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,12 +44,16 @@ protected:
         Module1::gConfiguration->DataPath = data.path();
         MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
         form = std::make_unique<MainForm>();
+        // Every subsystem the commands need is there: only the transceiver's
+        // state decides.
+        needs.emplace();
         // Entries are switched only when the operator has used them.
         for (HotListCommandId n : {500, 502, 700, 713, 737, 708, 720, 732})
             form->hotList().add(n);
     }
     void TearDown() override
     {
+        needs.reset();
         form.reset();
         Module1::ResetProgramState();
     }
@@ -70,6 +77,7 @@ protected:
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::ScopedSystemInfo screen;
     std::unique_ptr<MainForm> form;
+    std::optional<command_needs::StandInSubsystems> needs;
 };
 
 TEST_P(MenuState, ItemsAndHotListFollowTheTransceiver)

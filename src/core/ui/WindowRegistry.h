@@ -29,6 +29,7 @@ public:
     bool contains(const QString& name) const;
     QWidget* window(const QString& name, bool load) const;
 
+    bool isRegistered(const QString& form) const override { return contains(form); }
     bool isVisible(const QString& form) const override;
     void show(const QString& form) override;
     void showThen(const QString& form, std::function<void()> closed) override;

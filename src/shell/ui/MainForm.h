@@ -415,6 +415,7 @@ private:
     void createTimers();
     void registerCommands();
     void registerMenuCommands();      // MainForm_Commands.cpp
+    void registerCommandConditions(); // MainForm_Commands.cpp
     void registerDeveloperMenus();    // MainForm_DeveloperMenus.cpp
     struct Seams;
     std::unique_ptr<Seams> m_seams;

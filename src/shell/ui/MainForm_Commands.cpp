@@ -147,6 +147,71 @@ void MainForm::registerMenuCommands()
     on(MenuCommand::kAbout, &MainForm::aboutquorinmenu_Click);
     on(MenuCommand::kSystemInfo, &MainForm::SystemInfoMenu_Click);
     on(MenuCommand::kLogging, &MainForm::mnuLogging_Click);
+    registerCommandConditions();
+}
+
+// A command that shows another subsystem's window, or waits behind a busy box
+// for a reply that only a parser closes, can act only once that window or
+// parser is there; until then its item is disabled instead of doing nothing
+// or leaving the busy box up for good.
+void MainForm::registerCommandConditions()
+{
+    using ReplyDispatch::Row;
+    using namespace MenuCommand;
+    const auto window = [](const char* name) {
+        return [form = QString::fromLatin1(name)] { return windows().isRegistered(form); };
+    };
+    const auto reply = [](Row row, const char* name) {
+        return [row, form = QString::fromLatin1(name)] {
+            return ReplyDispatch::hasHandler(row) && windows().isRegistered(form);
+        };
+    };
+    const auto guarded = [](ConfigPasswordActionCode code) { return [code] { return ConfigLock::CanRun(code); }; };
+
+    const QList<QPair<HotListCommandId, std::function<bool()>>> conditions {
+        {kVesselData, window("VesselDataForm")},
+        {kSettings, window("SettingsForm")},
+        {kSetDefaultIsp, window("DefaultISPForm")},
+        {kSetDefaultLes, window("DefaultLESForm")},
+        {kTestSound, window("TestSoundForm")},
+        {kTransmitPassword, window("TransmitPasswordForm")},
+        {kConfigPassword, window("ConfigPasswordForm")},
+        {kRemoteConfigPassword, window("RemotePasswordForm")},
+        {kLesConfig, window("LESConfigForm")},
+        {kTransceiverStatus, reply(Row::StW, "TransceiverStatusForm")},
+        {kGpsStatus, reply(Row::RuG, "GPSStatusForm")},
+        {kLinkTest, reply(Row::StM, "LinkTestForm")},
+        {kPositionInfo, reply(Row::SeP, "PositionForm")},
+        {kLatestDistress, reply(Row::StA, "LatestDistressForm")},
+        {kLandMobileAlertSetting, reply(Row::SeMQuery, "Option112Form")},
+        {kSetLocalTime, reply(Row::SeZ, "SetLocalTimeForm")},
+        // Land-mobile transceivers read the generator and show its window;
+        // the others show the notice window.
+        {kDistressGenerator,
+         [landMobile = reply(Row::StN, "DistressGeneratorLMForm"), notice = window("DistressInfoForm")] {
+             const qint16 type = Module1::gSession->MobileType();
+             return type == 1 || type == 4 ? landMobile() : notice();
+         }},
+        {kEgcSetup, guarded(ConfigEgcSetup)},
+        {kRouting, guarded(ConfigRouting)},
+        {kPuSettings, guarded(ConfigPuSettings)},
+        {kAdsSettings, guarded(ConfigAdsSettings)},
+        {kMessageReporting, guarded(ConfigMessageReporting)},
+        {kDnids, guarded(ConfigDnids)},
+        {kEnid, guarded(ConfigEnid)},
+        {kTerminalMode, guarded(ConfigTerminalMode)},
+        {kMobileNumber, guarded(ConfigMobileNumber)},
+        {kAntennaQ701AB, guarded(ConfigAntennaQ701AB)},
+        {kAntennaQ702L, guarded(ConfigAntennaQ702L)},
+        {kAntennaQ705AB, guarded(ConfigAntennaQ705AB)},
+        {kAntennaQ705LM, guarded(ConfigAntennaQ705LM)},
+        {kEMailServices,
+         [canRun = guarded(ConfigEMailServices), providers = window("EMailServicesForm")] {
+             return canRun() && providers();
+         }},
+    };
+    for (const auto& [number, canAct] : conditions)
+        m_commands.setCondition(number, canAct);
 }
 
 // ---- Login, logout, scan ------------------------------------------------------

@@ -213,8 +213,11 @@ void MainForm::createBand(QWidget* band)
     m_toButton = button(band, QStringLiteral("ToButton"), QStringLiteral("To..."));
     m_ccButton = button(band, QStringLiteral("CCButton"), QStringLiteral("Cc..."));
     m_bccButton = button(band, QStringLiteral("BccButton"), QStringLiteral("Bcc..."));
-    for (QPushButton* b : {m_toButton, m_ccButton, m_bccButton})
+    for (QPushButton* b : {m_toButton, m_ccButton, m_bccButton}) {
         b->setGeometry(pxX(30), 0, pxX(1185), pxY(285));
+        // They open the address picker, which is not part of the program yet.
+        b->setEnabled(false);
+    }
 
     auto field = [band](const QString& name, int heightTwips) {
         auto* f = new QLineEdit(band);

@@ -27,14 +27,9 @@ bool screenFitsCompactMode()
 
 void MainForm::setMenuItemEnabled(const QString& name, bool enabled)
 {
-    QAction* item = m_menu->action(name);
-    if (!item)
-        return;
-    // A command whose handler is not there yet stays unavailable.
-    const HotListCommandId number = m_menu->commandNumber(item);
-    if (number >= 0 && !m_commands.hasHandler(number))
-        enabled = false;
-    item->setEnabled(enabled);
+    // A command that cannot act yet (no handler, or without the window or reply
+    // parser it needs) stays unavailable.
+    m_menu->setItemEnabled(m_menu->action(name), enabled);
 }
 
 void MainForm::setMenuItemVisible(const QString& name, bool visible)
@@ -76,7 +71,9 @@ void MainForm::UpdateMenu(bool connected)
     // Forms menu only then.
     if (updateElectronicFormsMenu)
         updateElectronicFormsMenu();
+    m_menu->refreshAvailability();
     EnableHotListItems(connected);
+    UpdateDistressEditorButton();
 }
 
 void MainForm::EnableHotListItems(bool connected)
@@ -86,6 +83,12 @@ void MainForm::EnableHotListItems(bool connected)
     conditions.solasType = Module1::gSession->SolasType();
     conditions.screenFitsCompactMode = screenFitsCompactMode();
     HotListState::EnableHotListItems(m_hotList, conditions);
+    // A command that cannot act is offered in the hot list no more than in
+    // the menus.
+    for (const HotListItem& item : m_hotList.GetItems()) {
+        if (HotListCommands::isMenuCommand(item.MenuId) && !m_commands.hasHandler(item.MenuId))
+            m_hotList.Enable(item.MenuId, false);
+    }
 }
 
 void MainForm::UpdateMnuInsertVesselName()

@@ -229,6 +229,9 @@ void MainForm::wireSubsystems()
 
     // The serial line's events reach the window's communication handler.
     LinkPort::device().onEvent = [this](int event) { MSComm1_OnComm(event); };
+    // The windows and reply parsers are there now: the commands that need
+    // them can be offered.
+    m_menu->refreshAvailability();
 }
 
 void MainForm::buildStartupSteps(StartupSequence& s)

@@ -95,9 +95,11 @@ void MainForm::layoutViewButtons(bool distressEditorShown, bool formsShown)
 void MainForm::UpdateDistressEditorButton()
 {
     const bool offered = StatusPanel::distressEditorOffered(Module1::gSession->SolasType());
-    m_distressEditorButton->setEnabled(offered);
+    QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor"));
+    // The button runs the menu item: it can act only when the item can.
+    m_distressEditorButton->setEnabled(offered && item && item->isEnabled());
     m_distressEditorButton->setVisible(offered);
-    if (QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor")))
+    if (item)
         item->setVisible(offered);
 }
 

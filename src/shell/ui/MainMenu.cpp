@@ -139,7 +139,29 @@ void MainMenu::updateAvailability(QAction* item)
     const Entry entry = m_entries.value(item);
     // Availability only ever holds an item back; the menu-state rules decide
     // the rest once the handler is there.
-    item->setEnabled(entry.enabled && hasHandler(item));
+    item->setEnabled(m_wanted.value(item, entry.enabled) && hasHandler(item));
+}
+
+void MainMenu::setItemEnabled(QAction* item, bool enabled)
+{
+    if (!item)
+        return;
+    if (!m_entries.contains(item) || m_entries.value(item).kind != Kind::Command) {
+        item->setEnabled(enabled); // a sub-menu follows the rules alone
+        return;
+    }
+    m_wanted.insert(item, enabled);
+    updateAvailability(item);
+}
+
+void MainMenu::refreshAvailability()
+{
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        // The Forms entries are the forms subsystem's: it lists and enables
+        // them itself, and putting back their first state would undo that.
+        if (it.value().kind == Kind::Command && it.value().parent != MenuBarLayout::kFormsMenu)
+            updateAvailability(const_cast<QAction*>(it.key()));
+    }
 }
 
 void MainMenu::onTriggered(QAction* item, bool checked)

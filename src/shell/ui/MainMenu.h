@@ -52,6 +52,13 @@ public:
     // numbered item (those go through the dispatcher).
     bool setItemHandler(const QString& name, std::function<void()> handler);
 
+    // The menu-state rules' wish for an item: it is enabled when they want it
+    // and its command can act (its handler is there, with what it needs).
+    void setItemEnabled(QAction* item, bool enabled);
+    // Applies the rules' last wish again to every item, after windows or reply
+    // parsers came or went.
+    void refreshAvailability();
+
     // The Forms button: reopens the form named by "[LastForm]" when its entry
     // is visible. Returns whether a form was opened.
     bool openLastForm(const QString& lastFormValue);
@@ -61,6 +68,7 @@ private:
     void addEntry(const MenuBarLayout::Entry& entry);
     void onTriggered(QAction* item, bool checked);
     void updateAvailability(QAction* item);
+    QHash<const QAction*, bool> m_wanted;
     bool hasHandler(const QAction* item) const;
 
     QMenuBar* m_bar;
