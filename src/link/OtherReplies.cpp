@@ -165,7 +165,14 @@ void Module1::ParseDistressModeReply(const QString& reply)
         linkView().setMenuEnabled(QStringLiteral("DistressTestModeMenu"), false);
         return;
     }
+    // The operator's own switch ("se -q 0" / "se -q 1") waits behind the busy
+    // box; its answer closes it whichever of the rules below applies, or the
+    // box would stay up for good (the poll's plain "se -q" leaves it alone).
+    const bool operatorSwitch =
+        reply.startsWith(QLatin1String("se -q 0\r\n")) || reply.startsWith(QLatin1String("se -q 1\r\n"));
     if (reply.contains(QLatin1String("Distress functionality enabled"))) {
+        if (operatorSwitch)
+            windows().hide(kWaitForm);
         if (s.InDistressTestMode())
             SetDistressTestMode(false);
         return;
@@ -178,6 +185,8 @@ void Module1::ParseDistressModeReply(const QString& reply)
         return;
     }
     if (reply.contains(QLatin1String("Distress functionality disabled"))) {
+        if (operatorSwitch)
+            windows().hide(kWaitForm);
         if (!s.InDistressTestMode())
             SetDistressTestMode(true);
         return;

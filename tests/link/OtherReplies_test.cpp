@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         TestModeCase {"EnabledIsCaseSensitive", true, reply({"se -q", "DISTRESS FUNCTIONALITY ENABLED"}), true, false,
                       "", false},
         TestModeCase {"SwitchOnWithoutKnownText", false, reply({"se -q 1", "OK"}), true, true, "", false},
+        // The operator's switch answered with the state text still closes its
+        // busy box (it stayed up for good).
+        TestModeCase {"SwitchOnAnsweredDisabledClosesTheBusyBox", false,
+                      reply({"se -q 1", "Distress functionality disabled"}), true, true, "", false},
+        TestModeCase {"SwitchOffAnsweredEnabledClosesTheBusyBox", true,
+                      reply({"se -q 0", "Distress functionality enabled"}), false, true, "", false},
         TestModeCase {"SwitchOffWithoutKnownText", true, reply({"se -q 0", "OK"}), false, true, "", false},
         TestModeCase {"OtherTextNothing", true, reply({"se -qx", "OK"}), true, false, "", false}),
     [](const auto& row) { return std::string(row.param.name); });

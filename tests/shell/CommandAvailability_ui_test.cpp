@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"PreferredIndian", kPreferredIndian, true, Effect::Line, "se -o i\r\n"},
                     StartCase {"PreferredWest", kPreferredWest, true, Effect::Line, "se -o w\r\n"},
                     StartCase {"PreferredNone", kPreferredNone, true, Effect::Line, "se -o n\r\n"},
-                    // Its busy box is not checked here: the transceiver answers
-                    // "Distress functionality disabled", which the parser takes
-                    // as the mode without closing the box (an open question).
+                    // Its busy box waits for the answer, which this table does
+                    // not give; the link's distress-mode reply table checks that
+                    // either answer closes it.
                     StartCase {"DistressTestMode", kDistressTestMode, true, Effect::Line, "\r\nse -q 1\r\n",
                                BusyBox::NotChecked},
                     StartCase {"TerminalMode", kTerminalMode, true, Effect::Window, "TerminalModeForm",
