@@ -1,6 +1,9 @@
 #include "Pty.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +13,29 @@
 #include <unistd.h>
 
 namespace sim {
+namespace {
+
+constexpr int kBitsPerCharacter = 10;
+
+int baudOf(speed_t speed)
+{
+    switch (speed) {
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+} // namespace
 
 Pty::Pty(QObject* parent)
     : QObject(parent)
@@ -61,6 +87,17 @@ bool Pty::open(QString* error)
     if (flags < 0 || ::fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0)
         return failed("fcntl");
 
+    if (m_paced) {
+        // Polled every millisecond: a character at 115200 baud takes 87 us,
+        // at 9600 about 1 ms, so the pace is right to a character or two.
+        m_paceTimer = new QTimer(this);
+        m_paceTimer->setTimerType(Qt::PreciseTimer);
+        m_paceTimer->setInterval(1);
+        connect(m_paceTimer, &QTimer::timeout, this, &Pty::pace);
+        m_paceClock.start();
+        m_paceTimer->start();
+        return true;
+    }
     m_readNotifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &Pty::readMaster);
     m_writeNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
@@ -69,10 +106,65 @@ bool Pty::open(QString* error)
     return true;
 }
 
+int Pty::baud() const
+{
+    termios t{};
+    if (m_slaveKeepAlive < 0 || ::tcgetattr(m_slaveKeepAlive, &t) != 0)
+        return 0;
+    return baudOf(::cfgetospeed(&t));
+}
+
 void Pty::send(const QByteArray& bytes)
 {
     m_output += bytes;
-    flushOutput();
+    if (!m_paced)
+        flushOutput();
+}
+
+void Pty::pace()
+{
+    const qint64 now = m_paceClock.nsecsElapsed();
+    const double seconds = double(now - m_lastPaceNs) / 1e9;
+    m_lastPaceNs = now;
+    const int speed = baud();
+    // An unknown speed is no line at all: nothing moves until one is set.
+    const double perSecond = double(speed) / kBitsPerCharacter;
+    m_inCredit += seconds * perSecond;
+    m_outCredit += seconds * perSecond;
+
+    // From the program: read no more than the line has carried; the rest
+    // waits in the kernel, as it would in the port's output queue.
+    if (m_inCredit >= 1.0) {
+        char buffer[4096];
+        const qsizetype want = qsizetype(std::min<double>(m_inCredit, sizeof buffer));
+        ssize_t n;
+        do {
+            n = ::read(m_master, buffer, size_t(want));
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            m_inCredit -= double(n);
+            emit received(QByteArray(buffer, qsizetype(n)));
+        } else {
+            m_inCredit = 0.0; // nothing on the line
+        }
+    }
+
+    // To the program: what the line has carried since the last pass.
+    if (m_output.isEmpty()) {
+        m_outCredit = 0.0;
+    } else if (m_outCredit >= 1.0) {
+        const qsizetype want = qsizetype(std::min<double>(m_outCredit, double(m_output.size())));
+        ssize_t n;
+        do {
+            n = ::write(m_master, m_output.constData(), size_t(want));
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            m_output.remove(0, qsizetype(n));
+            m_outCredit -= double(n);
+        } else {
+            m_outCredit = std::min(m_outCredit, 1.0); // the program is not reading
+        }
+    }
 }
 
 void Pty::readMaster()

@@ -35,8 +35,11 @@ int main(int argc, char** argv)
                                          QStringLiteral("Do not trace the conversation on stderr."));
     const QCommandLineOption stdinOption(QStringLiteral("exit-with-stdin"),
                                          QStringLiteral("Exit when standard input closes (the parent is gone)."));
+    const QCommandLineOption pacedOption(
+        QStringLiteral("paced"),
+        QStringLiteral("Move characters both ways at the baud set on the pseudo-terminal, 10 bits each."));
     const QCommandLineOption listOption(QStringLiteral("list-personas"), QStringLiteral("List the personas and exit."));
-    parser.addOptions({scenarioOption, personaOption, recordOption, quietOption, stdinOption, listOption});
+    parser.addOptions({scenarioOption, personaOption, recordOption, quietOption, stdinOption, pacedOption, listOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -73,6 +76,7 @@ int main(int argc, char** argv)
     }
 
     sim::Pty pty;
+    pty.setPaced(parser.isSet(pacedOption));
     if (!pty.open(&error)) {
         std::fprintf(stderr, "transceiver-sim: %s\n", qPrintable(error));
         return 1;
