@@ -7,6 +7,8 @@
 #include "support/ScopedComPorts.h"
 #include "support/SimulatorProcess.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using testing_support::SimulatorProcess;
@@ -153,5 +155,47 @@ TEST_F(SimulatorRepliesTest, DistressTestModeAndUtcTimeReplies)
     Module1::InsertUtcTimeReply(ask("ti u"));
     EXPECT_EQ(windows.editor, QStringLiteral("UTC Time: 14. December 2026 10:42\r\n"));
 }
+
+// A paced simulator is a line of the speed the program set: a command and its
+// echo take their characters' time at 10 bits each, both ways; unpaced, the
+// same exchange is much quicker than the line could carry it.
+struct PaceCase {
+    const char* name;
+    int baud;
+    bool paced;
+};
+
+class SimulatorPace : public SimulatorRepliesTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(SimulatorPace, MovesCharactersAtTheBaudSetOnThePort)
+{
+    const PaceCase& c = GetParam();
+    const QStringList arguments = c.paced ? QStringList{QStringLiteral("--paced")} : QStringList();
+    ASSERT_TRUE(sim.start(QByteArray(), arguments)) << sim.error().toStdString();
+    ports.map(1, sim.ptyPath());
+    ASSERT_EQ(device.open(1, QStringLiteral("%1,n,8,1").arg(c.baud)), platform::SerialOk)
+        << device.errorText().toStdString();
+    ask("st -s"); // the line is up
+
+    const QByteArray line(100, 'x');
+    QElapsedTimer t;
+    t.start();
+    const QString answer = ask(line);
+    const double elapsedMs = double(t.elapsed());
+    ASSERT_EQ(answer, QString::fromLatin1(line + "\r\n: "));
+    // The line up to its CR, then the echo back: 101 + 104 characters.
+    const double lineMs = (101.0 + 104.0) * 10.0 * 1000.0 / c.baud;
+    if (c.paced) {
+        EXPECT_GE(elapsedMs, 0.95 * lineMs);
+        EXPECT_LE(elapsedMs, lineMs + 250.0);
+    } else {
+        EXPECT_LT(elapsedMs, 0.5 * lineMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimulatorPace,
+                         ::testing::Values(PaceCase{"Paced4800", 4800, true}, PaceCase{"Paced9600", 9600, true},
+                                           PaceCase{"UnpacedOutrunsTheLine", 9600, false}),
+                         [](const ::testing::TestParamInfo<PaceCase>& row) { return std::string(row.param.name); });
 
 } // namespace
