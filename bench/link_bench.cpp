@@ -2,20 +2,24 @@
 // on the real clock, the serial adapter (QtSerialDevice) and the transceiver
 // simulator on a pseudo-terminal.
 //
-//   build/bin/link_bench
+//   build/bin/link_bench [--unpaced]
 //
-// 1. Commands per second at 115200 baud, with the pump on the main window's
-//    60 ms timer and with the pump ticked as fast as the loop goes, set
-//    against what the line could carry (10 bits per character) and against
-//    the four timer ticks a command needs at least (send, read, a quiet tick,
-//    processing).
+// The simulator paces both directions at the baud the program sets on the
+// pseudo-terminal (10 bits a character), so the figures are what a real line
+// gives; --unpaced lets bytes pass as fast as the kernel takes them (the
+// program's own pace, the older figure).
+//
+// 1. Round trip at 115200 baud: from the prompt arriving to the next queued
+//    command leaving, in timer ticks, against the goal of at most 2 ticks; and
+//    commands per second, with the pump on the main window's 60 ms timer and
+//    ticked as fast as the loop goes, against the line and against the goal.
 // 2. Uploads at 9600 baud: from the "tr" line leaving to the transceiver's
-//    closing reply, set against the text's own time on the line.
+//    closing reply, against the text's own time on the line and against the
+//    goal: the transceiver's waits (0.5 s before the echo is read, 0.1 s
+//    before the text) + line time + 1 tick.
 //
-// A pseudo-terminal does not pace bytes at the baud rate, so the figures are
-// the program's own pace; on a real line the slower of the two wins.
-//
-// Runs well under a minute, stops by itself and kills the simulator.
+// Each measure runs once to warm up, then repeats; min/median/max are printed.
+// Runs in about a minute, stops by itself and kills the simulator.
 #include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
 #include "link/LinkView.h"
@@ -37,16 +41,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
 // The whole run is cut off here whatever happens.
-constexpr int kHardLimitMs = 55000;
+constexpr int kHardLimitMs = 110000;
 constexpr int kTimerTickMs = 60;
 constexpr int kBitsPerCharacter = 10;
+// The goals the link is held to.
+constexpr int kGoalRoundTripTicks = 2;
+constexpr int kTrEchoWaitMs = 500;
+constexpr int kFirstPieceWaitMs = 100;
 
 const QByteArray kPrompt("\r\n: ");
 
@@ -89,13 +100,16 @@ bool pumpIdle()
 }
 
 // Starts the simulator and returns its pseudo-terminal.
-QString startSimulator(QProcess& sim, const QString& folder)
+QString startSimulator(QProcess& sim, const QString& folder, bool paced)
 {
     const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("transceiver-sim"));
     sim.setProcessChannelMode(QProcess::SeparateChannels);
     // Its stdin stays open as a pipe: it ends with this process, however that ends.
-    sim.start(exe, {QStringLiteral("--quiet"), QStringLiteral("--exit-with-stdin"), QStringLiteral("--record"),
-                    QDir(folder).filePath(QStringLiteral("conversation.txt"))});
+    QStringList arguments{QStringLiteral("--quiet"), QStringLiteral("--exit-with-stdin"), QStringLiteral("--record"),
+                          QDir(folder).filePath(QStringLiteral("conversation.txt"))};
+    if (paced)
+        arguments << QStringLiteral("--paced");
+    sim.start(exe, arguments);
     if (!sim.waitForStarted(5000))
         fail("the simulator did not start (build the transceiver-sim target)");
     QDeadlineTimer deadline(10000);
@@ -109,6 +123,69 @@ QString startSimulator(QProcess& sim, const QString& folder)
         fail("unexpected first line from the simulator");
     return line.mid(4);
 }
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread spreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    return {v.front(), median, v.back()};
+}
+
+// The serial adapter with a stopwatch: when the prompt of a reply arrived
+// (the receive event that brought its last characters) and when the next line
+// left. The pump sees no difference.
+class TimedDevice : public platform::SerialDevice {
+public:
+    explicit TimedDevice(platform::SerialDevice& inner)
+        : m_inner(inner)
+    {
+        m_clock.start();
+        m_inner.onEvent = [this](int event) {
+            if (event == platform::CommEvReceive)
+                m_lastReceiveNs = m_clock.nsecsElapsed();
+            if (onEvent)
+                onEvent(event);
+        };
+    }
+    ~TimedDevice() override { m_inner.onEvent = nullptr; }
+
+    int open(int comPort, const QString& settings) override { return m_inner.open(comPort, settings); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    qint64 bytesAvailable() override { return m_inner.bytesAvailable(); }
+    QByteArray readAll() override
+    {
+        const QByteArray data = m_inner.readAll();
+        if (data.endsWith(kPrompt))
+            m_promptNs = m_lastReceiveNs;
+        return data;
+    }
+    bool write(const QByteArray& bytes) override
+    {
+        if (recording && m_promptNs >= 0 && bytes.endsWith("\r\n"))
+            roundTripsMs.push_back(double(m_clock.nsecsElapsed() - m_promptNs) / 1e6);
+        m_promptNs = -1;
+        return m_inner.write(bytes);
+    }
+    qint64 bytesToWrite() override { return m_inner.bytesToWrite(); }
+    bool carrierDetect() override { return m_inner.carrierDetect(); }
+    QString errorText() const override { return m_inner.errorText(); }
+
+    bool recording = false;
+    std::vector<double> roundTripsMs;
+
+private:
+    platform::SerialDevice& m_inner;
+    QElapsedTimer m_clock;
+    qint64 m_lastReceiveNs = -1;
+    qint64 m_promptNs = -1;
+};
 
 // What the replies told us while a run went.
 struct Tally {
@@ -195,12 +272,15 @@ void printCommandRun(const char* how, const CommandRun& r, int baud)
     // Both directions share nothing on a full-duplex line, but a command
     // waits for its reply: the line time of one exchange is the sum.
     const double lineBound = charsPerCommand > 0 ? double(baud) / kBitsPerCharacter / charsPerCommand : 0.0;
-    const double tickBound = 1000.0 / (4 * kTimerTickMs);
+    // The goal: the exchange's line time plus at most 2 ticks from its prompt
+    // to the next command.
+    const double goalBound = lineBound > 0 ? 1000.0 / (1000.0 / lineBound + kGoalRoundTripTicks * kTimerTickMs) : 0.0;
     std::printf("  %-22s %4d commands in %6.2f s = %7.2f commands/s (%d/%d replies whole)\n", how, r.commands, seconds,
                 perSecond, r.tally.whole, r.tally.replies);
-    std::printf("  %-22s %7.1f characters per exchange; line bound %7.2f commands/s; ratio to the line %5.3f, "
-                "to the 4-tick bound %5.3f\n",
-                "", charsPerCommand, lineBound, lineBound > 0 ? perSecond / lineBound : 0.0, perSecond / tickBound);
+    std::printf("  %-22s %7.1f characters per exchange; line bound %7.2f commands/s; ratio to the line %5.3f; "
+                "goal (line + %d ticks) %6.2f commands/s, ratio to the goal %5.3f\n",
+                "", charsPerCommand, lineBound, lineBound > 0 ? perSecond / lineBound : 0.0, kGoalRoundTripTicks,
+                goalBound, goalBound > 0 ? perSecond / goalBound : 0.0);
 }
 
 // One upload of `length` characters: from the "tr" line to the closing reply.
@@ -266,6 +346,15 @@ UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bool paced = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--unpaced") == 0) {
+            paced = false;
+        } else {
+            std::fprintf(stderr, "usage: link_bench [--unpaced]\n");
+            return 2;
+        }
+    }
     QTemporaryDir folder;
     if (!folder.isValid())
         fail("no temporary folder");
@@ -276,10 +365,11 @@ int main(int argc, char** argv)
     QProcess sim;
     g_simulator = &sim;
     QTimer::singleShot(kHardLimitMs, [] { fail("time limit reached"); });
-    const QString pty = startSimulator(sim, folder.path());
+    const QString pty = startSimulator(sim, folder.path(), paced);
     qputenv("KESTROVA_COM1", pty.toLocal8Bit());
 
-    platform::QtSerialDevice device;
+    platform::QtSerialDevice serial;
+    TimedDevice device(serial);
     LinkPort::setDevice(&device);
     device.onEvent = [](int event) { LinkPump::OnComm(event); };
     LossCounter lossCounter;
@@ -293,30 +383,44 @@ int main(int argc, char** argv)
     timer1.setInterval(kTimerTickMs);
     QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
 
-    std::printf("link_bench: link pump, serial adapter and transceiver-sim on %s\n", qPrintable(pty));
+    std::printf("link_bench: link pump, serial adapter and transceiver-sim on %s, %s\n", qPrintable(pty),
+                paced ? "line paced at the port's baud (10 bits a character)"
+                      : "UNPACED (bytes as fast as the kernel takes them)");
 
     // ---- Commands at 115200 baud ----
     constexpr int kBaud = 115200;
     if (device.open(1, QStringLiteral("115200,n,8,1")) != platform::SerialOk)
         fail("cannot open the pseudo-terminal");
-    std::printf("\nCommands per second at %d baud (status queries st -v, st -i, st -s, st -w in turn):\n", kBaud);
+    std::printf("\nCommands at %d baud (status queries st -v, st -i, st -s, st -w in turn):\n", kBaud);
 
-    const CommandRun onTimer = runCommands(
-        40,
-        [&timer1](int timeoutMs) {
-            timer1.start();
-            const bool done = waitFor([] { return pumpIdle() && g_tally.replies >= 40; }, timeoutMs);
-            timer1.stop();
-            return done;
-        },
-        15000);
+    auto onTimerRun = [&timer1](int count) {
+        return runCommands(
+            count,
+            [&timer1, count](int timeoutMs) {
+                timer1.start();
+                const bool done = waitFor([count] { return pumpIdle() && g_tally.replies >= count; }, timeoutMs);
+                timer1.stop();
+                return done;
+            },
+            15000);
+    };
+    onTimerRun(4); // warm-up
+    device.recording = true;
+    const CommandRun onTimer = onTimerRun(40);
+    device.recording = false;
+    const Spread trip = spreadOf(device.roundTripsMs);
+    std::printf("  prompt -> next command, %zu samples: min %5.1f  median %5.1f  max %5.1f ms = "
+                "%4.2f / %4.2f / %4.2f ticks; goal <= %d ticks: %s\n",
+                device.roundTripsMs.size(), trip.min, trip.median, trip.max, trip.min / kTimerTickMs,
+                trip.median / kTimerTickMs, trip.max / kTimerTickMs, kGoalRoundTripTicks,
+                trip.median <= kGoalRoundTripTicks * kTimerTickMs ? "met" : "NOT MET");
     printCommandRun("pump on 60 ms timer", onTimer, kBaud);
 
     const CommandRun tight = runCommands(
-        400,
+        200,
         [](int timeoutMs) {
             QDeadlineTimer deadline(timeoutMs);
-            while (!(pumpIdle() && g_tally.replies >= 400)) {
+            while (!(pumpIdle() && g_tally.replies >= 200)) {
                 if (deadline.hasExpired())
                     return false;
                 LinkPump::tick();
@@ -326,6 +430,10 @@ int main(int argc, char** argv)
         },
         12000);
     printCommandRun("pump ticked in a loop", tight, kBaud);
+    if (paced)
+        std::printf("  %-22s (a loop tick is no 60 ms quiet tick: a paced reply that pauses after a \": \" inside\n"
+                    "  %-22s  its text is taken as ended there, so replies come apart and the count runs short)\n",
+                    "", "");
     // Settle: whatever a cut-short reply left behind is read and dropped.
     timer1.start();
     waitFor([] { return false; }, 300);
@@ -343,14 +451,26 @@ int main(int argc, char** argv)
         fail("the transceiver did not answer at 9600 baud");
     timer1.stop();
 
-    std::printf("\nUploads at 9600 baud, pump on the 60 ms timer (line time: text characters x %d bits / 9600):\n",
-                kBitsPerCharacter);
+    constexpr int kUploadRepeats = 3;
+    std::printf("\nUploads at 9600 baud, pump on the 60 ms timer, %d runs each after a warm-up\n"
+                "(line time: text characters x %d bits / 9600; goal: %d + %d ms waits + line time + 1 tick):\n",
+                kUploadRepeats, kBitsPerCharacter, kTrEchoWaitMs, kFirstPieceWaitMs);
+    runUpload(250, sentItems, timer1); // warm-up
     for (int length : {250, 1000, 4000}) {
-        const UploadRun u = runUpload(length, sentItems, timer1);
+        std::vector<double> ms;
+        bool ok = true;
+        for (int r = 0; r < kUploadRepeats; ++r) {
+            const UploadRun u = runUpload(length, sentItems, timer1);
+            ms.push_back(double(u.elapsedMs));
+            ok = ok && u.ok;
+        }
+        const Spread s = spreadOf(ms);
         const double lineMs = double(length) * kBitsPerCharacter * 1000.0 / 9600.0;
-        std::printf("  %5d characters: %6lld ms, line time %6.0f ms, ratio %5.2f, stored size %s\n", u.length,
-                    static_cast<long long>(u.elapsedMs), lineMs, double(u.elapsedMs) / lineMs,
-                    u.ok ? "checked" : "WRONG");
+        const double goalMs = kTrEchoWaitMs + kFirstPieceWaitMs + lineMs + kTimerTickMs;
+        std::printf("  %5d characters: min %6.0f  median %6.0f  max %6.0f ms; line time %6.0f ms, median/line %5.2f; "
+                    "goal %6.0f ms, median/goal %5.2f (over the goal by %4.0f ms); stored size %s\n",
+                    length, s.min, s.median, s.max, lineMs, s.median / lineMs, goalMs, s.median / goalMs,
+                    std::max(0.0, s.median - goalMs), ok ? "checked" : "WRONG");
     }
 
     std::printf("\nTransceiver counted as lost %d time(s) during the run.\n", lossCounter.losses);
