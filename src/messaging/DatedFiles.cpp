@@ -35,7 +35,7 @@ QString NewDatedFileName(const QString& folder, const QString& extension)
     // Names in the folder may be in any case; the folder is read once, not
     // once per candidate (a busy folder holds 100,000 files).
     const QSet<QString> taken =
-        platform::lowerCaseFileNames(platform::resolveCaseInsensitive(platform::normalizeSeparators(base)));
+        platform::lowerCaseFileNames(platform::resolveCaseInsensitive(platform::normalizeSeparators(base)), day);
     for (int counter = 1; counter <= last; ++counter) {
         const QString name = candidate(counter);
         if (!taken.contains(name.toLower()))

@@ -90,11 +90,14 @@ QString resolveCaseInsensitive(const QString& path)
     return current;
 }
 
-QSet<QString> lowerCaseFileNames(const QString& folder)
+QSet<QString> lowerCaseFileNames(const QString& folder, const QString& prefix)
 {
     QSet<QString> names;
     const QString base = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QByteArray start = QFile::encodeName(prefix);
     forEachEntry(folder, [&](const dirent* e) {
+        if (!start.isEmpty() && qstrnicmp(e->d_name, start.constData(), std::size_t(start.size())) != 0)
+            return true;
         bool file = e->d_type == DT_REG;
         if (e->d_type != DT_REG && e->d_type != DT_DIR) {
             // A link or a file system that does not say: ask (rare).

@@ -25,8 +25,10 @@ QString dataFile(const QString& folder, const QString& name);
 QString ownFile(const QString& folder, const QString& name);
 
 // The names of the files (not folders) in `folder`, in lower case, from one
-// read of the folder; for callers that test many names against it.
-QSet<QString> lowerCaseFileNames(const QString& folder);
+// read of the folder; for callers that test many names against it. With a
+// `prefix` (ASCII letters compared without case), only names that start
+// with it.
+QSet<QString> lowerCaseFileNames(const QString& folder, const QString& prefix = QString());
 
 // Stored paths may use '\' or '/'.
 QString normalizeSeparators(const QString& path);

@@ -42,6 +42,8 @@ TEST_F(DataFolderTest, LowerCaseFileNamesListsFilesOnly)
     EXPECT_EQ(platform::lowerCaseFileNames(data.path()),
               (QSet<QString> {QStringLiteral("26121401.out"), QStringLiteral("link.out")}));
     EXPECT_TRUE(platform::lowerCaseFileNames(data.file(QStringLiteral("missing"))).isEmpty());
+    EXPECT_EQ(platform::lowerCaseFileNames(data.path(), QStringLiteral("LINK")),
+              (QSet<QString> {QStringLiteral("link.out")}));
 }
 
 TEST_F(DataFolderTest, AtomicReplaceWritesWholeFileAndRemovesSideCopy)
