@@ -229,18 +229,18 @@ QString datFilePath()
 
 QString iniSideCopyPath()
 {
-    return platform::dataFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bak"));
+    return platform::ownFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bak"));
 }
 
 QString iniDamagedCopyPath()
 {
-    return platform::dataFile(Module1::gConfiguration->DataPath,
-                              Definitions::gProductName + QStringLiteral(".ini.damaged"));
+    return platform::ownFile(Module1::gConfiguration->DataPath,
+                             Definitions::gProductName + QStringLiteral(".ini.damaged"));
 }
 
 QString datSideCopyPath()
 {
-    return platform::dataFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bck"));
+    return platform::ownFile(Module1::gConfiguration->DataPath, Definitions::gProductName + QStringLiteral(".bck"));
 }
 
 void resetIniState()

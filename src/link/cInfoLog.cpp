@@ -78,7 +78,7 @@ bool cInfoLog::AddInfo(const QDateTime& time, quint8 kind, qint16 number, const 
 {
     const QString folder = dataFolder();
     const QString target = platform::dataFile(folder, kLogName);
-    const QString side = platform::dataFile(folder, kSideName);
+    const QString side = platform::ownFile(folder, kSideName);
     platform::restoreFromSideCopy(target, side);
 
     QByteArray old;
@@ -123,7 +123,7 @@ QList<InfoLogEntry> cInfoLog::ReadInfoLog()
     QList<InfoLogEntry> entries;
     const QString folder = dataFolder();
     const QString target = platform::dataFile(folder, kLogName);
-    platform::restoreFromSideCopy(target, platform::dataFile(folder, kSideName));
+    platform::restoreFromSideCopy(target, platform::ownFile(folder, kSideName));
 
     QFile in(target);
     if (!in.open(QIODevice::ReadOnly))

@@ -113,7 +113,7 @@ QString addressBookFilePath()
 
 QString addressBookSideCopyPath()
 {
-    return platform::dataFile(addressBookFolder(), kSideCopyName);
+    return platform::ownFile(addressBookFolder(), kSideCopyName);
 }
 
 void resetToEmptyBook()

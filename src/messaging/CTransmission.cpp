@@ -265,7 +265,7 @@ bool CTransmission::writeOutFile(const QString& name, const QString& text)
     if (folder.trimmed().isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/'))
         || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return false;
-    QSaveFile file(platform::dataFile(folder, name));
+    QSaveFile file(platform::ownFile(folder, name));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = platform::toWindows1252(text + kCrLf);

@@ -18,12 +18,28 @@ QString NewDatedFileName(const QString& folder, const QString& extension)
     // returns a name of one day.
     const QString day = platform::clock().now().date().toString(QStringLiteral("yyMMdd"));
     const QString base = UsefullRoutines::AddBackslash(folder);
-    // The stored counter was a 16-bit number; past its range there is no name.
-    for (int counter = 1; counter <= std::numeric_limits<qint16>::max(); ++counter) {
+    auto candidate = [&](int counter) {
         const QString digits = counter < 10 ? QStringLiteral("0") + QString::number(counter) : QString::number(counter);
-        const QString candidate = day + digits + QLatin1Char('.') + extension;
-        if (!UsefullRoutines::CheckFileExists(base + candidate))
-            return candidate;
+        return day + digits + QLatin1Char('.') + extension;
+    };
+    // The stored counter was a 16-bit number; past its range there is no name.
+    const int last = std::numeric_limits<qint16>::max();
+    if (folder.contains(QChar(u'\0'))) {
+        // A folder the file system cannot name: each test reports it as before.
+        for (int counter = 1; counter <= last; ++counter) {
+            if (!UsefullRoutines::CheckFileExists(base + candidate(counter)))
+                return candidate(counter);
+        }
+        return QString();
+    }
+    // Names in the folder may be in any case; the folder is read once, not
+    // once per candidate (a busy folder holds 100,000 files).
+    const QSet<QString> taken =
+        platform::lowerCaseFileNames(platform::resolveCaseInsensitive(platform::normalizeSeparators(base)), day);
+    for (int counter = 1; counter <= last; ++counter) {
+        const QString name = candidate(counter);
+        if (!taken.contains(name.toLower()))
+            return name;
     }
     return QString();
 }

@@ -120,12 +120,12 @@ QString ispFilePath()
 
 QString ispSideCopyPath()
 {
-    return platform::dataFile(dataFolder(), kSideCopyName);
+    return platform::ownFile(dataFolder(), kSideCopyName);
 }
 
 QString ispOldCopyPath()
 {
-    return platform::dataFile(dataFolder(), kOldCopyName);
+    return platform::ownFile(dataFolder(), kOldCopyName);
 }
 
 QString ispToLine(const IspRecord& r)

@@ -16,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <concepts>
 #include <cstring>
 #include <functional>
+#include <string.h> // memmem
 #include <vector>
 
 namespace Module1 {
@@ -97,7 +100,7 @@ void restoreIndex(const QString& dir)
     const QString index = platform::dataFile(dir, kIndexName);
     if (QFileInfo::exists(index))
         return;
-    const QString side = platform::dataFile(dir, kSideCopyName);
+    const QString side = platform::ownFile(dir, kSideCopyName);
     if (QFileInfo::exists(side) && sideCopyComplete(side))
         platform::restoreFromSideCopy(index, side);
 }
@@ -237,7 +240,31 @@ double lesValue(QByteArrayView text)
 // One change of the index: `matches` decides for each examined line of at
 // least 10 fields; a matching line gets the new reference (when not empty)
 // and status.
-using Matcher = std::function<bool(const Fields&)>;
+//
+// `needle`, when not empty, is bytes that every matching line holds as they
+// stand (a reference or file name compared exactly): only lines that hold it
+// are split into fields, which on a large index is a few lines instead of all.
+struct Matcher {
+    std::function<bool(const Fields&)> test;
+    QByteArray needle;
+
+    template <class F>
+        requires(!std::same_as<std::decay_t<F>, Matcher>)
+    Matcher(F f, QByteArray bytes = QByteArray())
+        : test(std::move(f))
+        , needle(std::move(bytes))
+    {
+    }
+    bool operator()(const Fields& f) const { return test(f); }
+};
+
+// What `needle` can be for a field that must equal `c`: nothing when the
+// comparison ignores case or the criterion is empty.
+QByteArray needleFor(const Criterion& c)
+{
+    return c.exact && c.letterCase == LetterCase::Counts ? c.bytes : QByteArray();
+}
+
 struct Change {
     QString newReference;
     QString newStatus;
@@ -245,37 +272,162 @@ struct Change {
     Matcher matches;
 };
 
-// The index with `change` applied to the bytes read; `count` lines matched.
-QByteArray applied(const QByteArray& bytes, const Change& change, int& count)
+// Calls `candidate` with every line of `bytes` that holds `needle`, in file
+// order, until it returns false. Lines end at CR or LF as in forEachLine.
+template <class F>
+void forEachLineHolding(const QByteArray& bytes, const QByteArray& needle, F&& candidate)
+{
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    // A field holds no separator and no line end, so such a needle is in no
+    // matching line.
+    if (needle.contains(';') || needle.contains('\r') || needle.contains('\n'))
+        return;
+    qsizetype from = 0;
+    while (from < n) {
+        const void* hit = ::memmem(p + from, std::size_t(n - from), needle.constData(), std::size_t(needle.size()));
+        if (!hit)
+            return;
+        const qsizetype at = static_cast<const char*>(hit) - p;
+        qsizetype start = at;
+        while (start > 0 && p[start - 1] != '\r' && p[start - 1] != '\n')
+            --start;
+        qsizetype end = at + needle.size();
+        while (end < n && p[end] != '\r' && p[end] != '\n')
+            ++end;
+        if (!candidate(start, end))
+            return;
+        from = end;
+    }
+}
+
+// True when every line of `bytes` ends in CR LF and none is empty: the form
+// the rewrite writes, so unchanged spans can be copied as they stand.
+bool canonicalLines(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    if (p == end)
+        return true;
+    if (end - p < 3 || end[-2] != '\r' || end[-1] != '\n' || *p == '\r' || *p == '\n')
+        return false;
+    // Every CR starts a CR LF that no line end follows at once (an empty
+    // line), and every LF ends one.
+    for (const char* c = p; (c = static_cast<const char*>(std::memchr(c, '\r', std::size_t(end - c))));) {
+        if (c + 1 == end || c[1] != '\n' || (c + 2 < end && (c[2] == '\r' || c[2] == '\n')))
+            return false;
+        c += 2;
+    }
+    for (const char* c = p; (c = static_cast<const char*>(std::memchr(c, '\n', std::size_t(end - c))));) {
+        if (c == p || c[-1] != '\r')
+            return false;
+        ++c;
+    }
+    return true;
+}
+
+// A matching line as the change leaves it.
+QByteArray changedLine(Fields& fields, const QByteArray& newReference, const QByteArray& newStatus,
+                       bool setReference)
+{
+    if (setReference)
+        fields[OutBoxLines::ReferenceField] = QByteArrayView(newReference);
+    fields[OutBoxLines::StatusField] = QByteArrayView(newStatus);
+    QByteArray out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ';';
+        out.append(fields[i].data(), fields[i].size());
+    }
+    return out;
+}
+
+// The result of a change: `count` lines matched; `out` is the new index and
+// `changed` says whether it differs from what was read (when nothing matched,
+// `out` is not built).
+struct Applied {
+    int count = 0;
+    bool changed = false;
+    QByteArray out;
+};
+
+// The change applied line by line: empty lines dropped, every line end
+// written CR LF. For any index; the fast path below covers the usual one.
+Applied appliedByLines(const QByteArray& bytes, const Change& change)
 {
     const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
     const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
-    QByteArray out;
-    out.reserve(bytes.size() + 64);
-    count = 0;
+    Applied r;
+    r.out.reserve(bytes.size() + 64);
     Fields fields;
     forEachLine(bytes, [&](QByteArrayView line) {
-        if (change.updateAll || count == 0) {
+        if (change.updateAll || r.count == 0) {
             splitFields(line, fields);
             if (fields.size() >= 10 && change.matches(fields)) {
-                ++count;
-                if (!change.newReference.isEmpty())
-                    fields[OutBoxLines::ReferenceField] = QByteArrayView(newReference);
-                fields[OutBoxLines::StatusField] = QByteArrayView(newStatus);
-                for (std::size_t i = 0; i < fields.size(); ++i) {
-                    if (i > 0)
-                        out += ';';
-                    out.append(fields[i].data(), fields[i].size());
-                }
-                out += "\r\n";
+                ++r.count;
+                r.out += changedLine(fields, newReference, newStatus, !change.newReference.isEmpty());
+                r.out += "\r\n";
                 return true;
             }
         }
-        out.append(line.data(), line.size());
-        out += "\r\n";
+        r.out.append(line.data(), line.size());
+        r.out += "\r\n";
         return true;
     });
-    return out;
+    if (r.count > 0)
+        r.changed = r.out != bytes;
+    return r;
+}
+
+// The index with `change` applied to the bytes read. When the matcher names
+// bytes every match holds, only the lines holding them are split and nothing
+// is copied when none matches; when the index is in the written form already,
+// the unchanged spans between matches are copied whole.
+Applied applied(const QByteArray& bytes, const Change& change)
+{
+    if (change.matches.needle.isEmpty())
+        return appliedByLines(bytes, change);
+    const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
+    const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
+    struct Edit {
+        qsizetype start, end;
+        QByteArray line;
+    };
+    std::vector<Edit> edits;
+    Applied r;
+    Fields fields;
+    forEachLineHolding(bytes, change.matches.needle, [&](qsizetype start, qsizetype end) {
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        splitFields(line, fields);
+        if (fields.size() < 10 || !change.matches(fields))
+            return true;
+        ++r.count;
+        QByteArray now = changedLine(fields, newReference, newStatus, !change.newReference.isEmpty());
+        if (QByteArrayView(now) != line)
+            edits.push_back({start, end, std::move(now)});
+        return change.updateAll;
+    });
+    if (r.count == 0)
+        return r;
+    // An index with other line ends or empty lines is written anew whole,
+    // in the form the rewrite writes.
+    if (!canonicalLines(bytes))
+        return appliedByLines(bytes, change);
+    if (edits.empty())
+        return r;
+    r.changed = true;
+    qsizetype size = bytes.size();
+    for (const Edit& e : edits)
+        size += e.line.size() - (e.end - e.start);
+    r.out.reserve(size);
+    qsizetype at = 0;
+    for (const Edit& e : edits) {
+        r.out.append(bytes.constData() + at, e.start - at);
+        r.out += e.line;
+        at = e.end;
+    }
+    r.out.append(bytes.constData() + at, bytes.size() - at);
+    return r;
 }
 
 // Blanks (only) removed at both ends.
@@ -290,11 +442,13 @@ QByteArrayView trimBlanks(QByteArrayView v)
 
 // Field `wanted` (blanks removed) of the first entry of at least 8 fields
 // whose field `keyField`, blanks removed, equals `key`; "not found" without one.
+// Only the lines that hold the key's bytes are split when the key compares
+// exactly.
 QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int wanted)
 {
     QString value = kNotFound;
     Fields fields;
-    forEachLine(bytes, [&](QByteArrayView line) {
+    auto examine = [&](QByteArrayView line) {
         splitFields(line, fields);
         if (fields.size() < 8 || std::size_t(keyField) >= fields.size()
             || !key.equals(trimBlanks(fields[std::size_t(keyField)])))
@@ -302,7 +456,14 @@ QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int 
         if (std::size_t(wanted) < fields.size())
             value = platform::fromWindows1252(trimBlanks(fields[std::size_t(wanted)]).toByteArray());
         return false;
-    });
+    };
+    const QByteArray needle = needleFor(key);
+    if (needle.isEmpty())
+        forEachLine(bytes, examine);
+    else
+        forEachLineHolding(bytes, needle, [&](qsizetype start, qsizetype end) {
+            return examine(QByteArrayView(bytes.constData() + start, end - start));
+        });
     return value;
 }
 
@@ -321,19 +482,20 @@ int rewriteIndex(const QString& procedure, const std::function<QList<Change>(con
         reportFileError(procedure, in.error, in.path);
         return 0;
     }
-    int count = 0;
-    QByteArray out;
+    Applied result;
     for (const Change& change : plan(in.bytes)) {
-        out = applied(in.bytes, change, count);
-        if (count > 0)
+        result = applied(in.bytes, change);
+        if (result.count > 0)
             break;
     }
+    const int count = result.count;
     if (count == 0)
         return 0;
+    const QByteArray& out = result.out;
     // A change that leaves every byte as it was (counting, or a status set
     // again) needs no rewrite.
-    if (out != in.bytes) {
-        const QString side = platform::dataFile(dir, kSideCopyName);
+    if (result.changed) {
+        const QString side = platform::ownFile(dir, kSideCopyName);
         ++g_access.rewrites;
         if (!platform::replaceFileAtomically(in.path, out, side)) {
             // A full disk, else the side copy could not be written or renamed
@@ -362,10 +524,11 @@ Matcher entryMatcher(const QString& lesNo, const QString& reference, const QStri
     const bool anyLes = lesNo.isEmpty();
     const double les = anyLes ? 0 : lesValue(QByteArrayView(platform::toWindows1252(lesNo)));
     const bool anyStatus = status.isEmpty();
-    return [anyLes, les, anyStatus, ref = Criterion(reference, referenceCase), st = Criterion(status)](const Fields& f) {
+    const Criterion ref(reference, referenceCase);
+    return Matcher([anyLes, les, anyStatus, ref, st = Criterion(status)](const Fields& f) {
         return (anyLes || lesValue(f[OutBoxLines::LesField]) == les) && ref.equals(f[OutBoxLines::ReferenceField])
             && (anyStatus || st.equals(f[OutBoxLines::StatusField]));
-    };
+    }, needleFor(ref));
 }
 
 // The oldest entry not handed to the transceiver yet.
@@ -386,7 +549,7 @@ QString indexPath()
 QString sideCopyPath()
 {
     const QString dir = folder();
-    return dir.isEmpty() ? QString() : platform::dataFile(dir, kSideCopyName);
+    return dir.isEmpty() ? QString() : platform::ownFile(dir, kSideCopyName);
 }
 
 } // namespace OutBox
@@ -406,7 +569,8 @@ int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewR
     const Criterion file(strFileName);
     return rewriteIndex(QStringLiteral("UpdateOutBoxFile"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll,
-                                [file](const Fields& f) { return file.equals(f[OutBoxLines::FileNameField]); }});
+                                Matcher([file](const Fields& f) { return file.equals(f[OutBoxLines::FileNameField]); },
+                                        needleFor(file))});
 }
 
 int cOutBox::MarkMesCleared()
@@ -444,7 +608,7 @@ bool cOutBox::SaveMessage(const QString& strMsg, const QString& DiskFileName)
                                            ErrorHandling::errorDescription(ErrorHandling::ErrBadFileName));
         return false;
     }
-    const QString path = platform::dataFile(dir, DiskFileName);
+    const QString path = platform::ownFile(dir, DiskFileName);
     QFile f(path);
     const QByteArray bytes = platform::toWindows1252(strMsg);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,34 @@ QString normalizeSeparators(const QString& path)
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
 }
+
+namespace {
+
+QString joined(const QString& current, const QString& name)
+{
+    if (current.isEmpty())
+        return name;
+    return current.endsWith(QLatin1Char('/')) ? current + name : current + QLatin1Char('/') + name;
+}
+
+// Calls `entry` with the name of every entry of `folder` as the directory
+// holds it: one read of the directory, no sorting, no file information.
+template <class F>
+void forEachEntry(const QString& folder, F&& entry)
+{
+    DIR* d = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        if (!entry(e))
+            break;
+    }
+    ::closedir(d);
+}
+
+} // namespace
 
 QString resolveCaseInsensitive(const QString& path)
 {
@@ -34,31 +64,52 @@ QString resolveCaseInsensitive(const QString& path)
     for (; i < parts.size(); ++i) {
         if (parts[i].isEmpty())
             continue;
-        const QString next = current.isEmpty() ? parts[i]
-                             : (current.endsWith(QLatin1Char('/')) ? current + parts[i] : current + QLatin1Char('/') + parts[i]);
+        const QString next = joined(current, parts[i]);
         if (!QFileInfo::exists(next))
             break;
         current = next;
     }
-    // Match the remaining components case-insensitively.
+    // Match the remaining components case-insensitively, one read of each
+    // folder. Of several names that differ only in case, the smallest by
+    // bytes is taken, so the choice does not depend on the directory order.
     for (; i < parts.size(); ++i) {
         if (parts[i].isEmpty())
             continue;
-        QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QString found;
-        for (const QString& e : entries) {
-            if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {
-                found = e;
-                break;
-            }
-        }
+        QByteArray found;
+        forEachEntry(current, [&](const dirent* e) {
+            const QByteArray name(e->d_name);
+            if ((found.isEmpty() || name < found)
+                && QFile::decodeName(name).compare(parts[i], Qt::CaseInsensitive) == 0)
+                found = name;
+            return true;
+        });
         if (found.isEmpty())
             return p;
-        current = current.isEmpty() ? found
-                  : (current.endsWith(QLatin1Char('/')) ? current + found : current + QLatin1Char('/') + found);
+        current = joined(current, QFile::decodeName(found));
     }
     return current;
+}
+
+QSet<QString> lowerCaseFileNames(const QString& folder, const QString& prefix)
+{
+    QSet<QString> names;
+    const QString base = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QByteArray start = QFile::encodeName(prefix);
+    forEachEntry(folder, [&](const dirent* e) {
+        if (!start.isEmpty() && qstrnicmp(e->d_name, start.constData(), std::size_t(start.size())) != 0)
+            return true;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type != DT_REG && e->d_type != DT_DIR) {
+            // A link or a file system that does not say: ask (rare).
+            struct stat st {};
+            file = ::stat(QFile::encodeName(base + QFile::decodeName(e->d_name)).constData(), &st) == 0
+                && S_ISREG(st.st_mode);
+        }
+        if (file)
+            names.insert(QFile::decodeName(e->d_name).toLower());
+        return true;
+    });
+    return names;
 }
 
 QString dataFile(const QString& folder, const QString& name)
@@ -67,6 +118,14 @@ QString dataFile(const QString& folder, const QString& name)
     if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
         f += QLatin1Char('/');
     return resolveCaseInsensitive(f + normalizeSeparators(name));
+}
+
+QString ownFile(const QString& folder, const QString& name)
+{
+    QString f = resolveCaseInsensitive(folder);
+    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f + name;
 }
 
 bool replaceFileAtomically(const QString& target, const QByteArray& contents,

@@ -1,6 +1,7 @@
 #pragma once
 // File-system helpers every data file goes through.
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 namespace platform {
@@ -15,6 +16,19 @@ QString resolveCaseInsensitive(const QString& path);
 
 // Joins a folder and a name and resolves the result as above.
 QString dataFile(const QString& folder, const QString& name);
+
+// The path of a file whose name the program chooses itself (a side copy such
+// as "OUT.BAK", a new message file): the folder, which may come from the
+// settings, is found without regard to letter case, the name is taken exactly
+// as given. Such files are always written in this one spelling, so no listing
+// of the folder is needed to find them.
+QString ownFile(const QString& folder, const QString& name);
+
+// The names of the files (not folders) in `folder`, in lower case, from one
+// read of the folder; for callers that test many names against it. With a
+// `prefix` (ASCII letters compared without case), only names that start
+// with it.
+QSet<QString> lowerCaseFileNames(const QString& folder, const QString& prefix = QString());
 
 // Stored paths may use '\' or '/'.
 QString normalizeSeparators(const QString& path);

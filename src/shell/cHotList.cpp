@@ -161,7 +161,7 @@ void cHotList::Load()
         return;
     const QString path = platform::resolveCaseInsensitive(m_filePath);
     // A rewrite that stopped between writing the side copy and renaming it.
-    platform::restoreFromSideCopy(path, platform::resolveCaseInsensitive(sideCopyOf(path)));
+    platform::restoreFromSideCopy(path, sideCopyOf(path));
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
@@ -328,5 +328,5 @@ bool cHotList::writeFile() const
     if (m_filePath.isEmpty() || m_loadFailed)
         return false;
     const QString path = platform::resolveCaseInsensitive(m_filePath);
-    return platform::replaceFileAtomically(path, toXml(), platform::resolveCaseInsensitive(sideCopyOf(path)));
+    return platform::replaceFileAtomically(path, toXml(), sideCopyOf(path));
 }

@@ -102,7 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", "OUT.1", "Sending", "47;11\r\nx", "Failed. Error code: 'a;b'"}, true, 1,
                    {entry(A, "102", "47,11 x", "Failed. Error code: 'a,b'")}},
         UpdateCase{"SettingTheSameValuesCountsWithoutRewriting", {entry(A, "102", "<None>", "Initiated")},
-                   {"", "<None>", "Initiated", "<None>", "Initiated"}, true, 1, {}}),
+                   {"", "<None>", "Initiated", "<None>", "Initiated"}, true, 1, {}},
+        // Lines are picked by the bytes of the reference before they are
+        // split: the same bytes elsewhere in a line must not make a match.
+        UpdateCase{"ReferenceBytesInAnotherFieldDoNotMatch", {entry(A, "102", "OUT.1", "Sending")},
+                   {"", "102", "", "", "Failed"}, true, 0, {}},
+        UpdateCase{"LongerReferenceHoldingTheAskedOneDoesNotEndTheSearch",
+                   {entry(A, "102", "OUT.12", "Sending"), entry(B, "102", "OUT.1", "Sending")},
+                   {"", "OUT.1", "Sending", "", "Failed"}, false, 1,
+                   {entry(A, "102", "OUT.12", "Sending"), entry(B, "102", "OUT.1", "Failed")}},
+        UpdateCase{"UnchangedLinesAroundTheMatchStayAsTheyWere",
+                   {entry(A, "102", "4711", "Delivered"), entry(B, "102", "OUT.1", "Sending"),
+                    entry(C, "102", "4712", "Delivered")},
+                   {"", "OUT.1", "Sending", "4713", "Delivered"}, true, 1,
+                   {entry(A, "102", "4711", "Delivered"), entry(B, "102", "4713", "Delivered"),
+                    entry(C, "102", "4712", "Delivered")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OutBoxTest, RewriteEndsWithOneLineEndAndTakesOldLoneLineBreaks)
@@ -245,7 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a;b;c;d;e;f;g;OUT.1", entry(A, "102", "OUT.1", "Sending", "1")}, 7, "OUT.1", 9, "not found"},
         LookupCase{"ShortLinesAreSkipped", {"a;b;c;d;e;f;OUT.1", entry(A, "102", "OUT.1", "Sending", "1")}, 6,
                    "OUT.1", 9, "not found"},
-        LookupCase{"NoMatch", {entry(A, "102", "OUT.1", "Sending")}, 7, "OUT.2", 9, "not found"}),
+        LookupCase{"NoMatch", {entry(A, "102", "OUT.1", "Sending")}, 7, "OUT.2", 9, "not found"},
+        LookupCase{"LongerKeyHoldingTheAskedOneIsPassedOver",
+                   {entry(A, "102", "OUT.12", "Sending", "1"), entry(B, "102", "OUT.1", "Sending", "0")}, 7, "OUT.1",
+                   0, "26030502.out"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OutBoxTest, LookupWithoutSentItemsFolderLeavesTheValue)

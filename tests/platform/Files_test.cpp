@@ -22,6 +22,30 @@ TEST_F(DataFolderTest, MissingFileKeepsTheGivenSpelling)
     EXPECT_EQ(platform::dataFile(data.path(), QStringLiteral("New.IDX")), data.file(QStringLiteral("New.IDX")));
 }
 
+// A side copy or a new message file is named by the program itself: its
+// name is taken as spelled even when another spelling of it exists, while the
+// folder from the settings is still found in any capitals.
+TEST_F(DataFolderTest, OwnFileKeepsItsNameAndFindsTheFolderInAnyCapitals)
+{
+    data.write(QStringLiteral("Sent Items/out.bak"), "x");
+    EXPECT_EQ(platform::ownFile(data.path() + QStringLiteral("/SENT ITEMS"), QStringLiteral("OUT.BAK")),
+              data.file(QStringLiteral("Sent Items/OUT.BAK")));
+    EXPECT_EQ(platform::ownFile(data.path() + QStringLiteral("\\Sent Items\\"), QStringLiteral("OUT.BAK")),
+              data.file(QStringLiteral("Sent Items/OUT.BAK")));
+}
+
+TEST_F(DataFolderTest, LowerCaseFileNamesListsFilesOnly)
+{
+    data.write(QStringLiteral("26121401.OUT"), "x");
+    data.write(QStringLiteral("Inner/26121402.out"), "x");
+    QFile::link(data.file(QStringLiteral("26121401.OUT")), data.file(QStringLiteral("Link.Out")));
+    EXPECT_EQ(platform::lowerCaseFileNames(data.path()),
+              (QSet<QString> {QStringLiteral("26121401.out"), QStringLiteral("link.out")}));
+    EXPECT_TRUE(platform::lowerCaseFileNames(data.file(QStringLiteral("missing"))).isEmpty());
+    EXPECT_EQ(platform::lowerCaseFileNames(data.path(), QStringLiteral("LINK")),
+              (QSet<QString> {QStringLiteral("link.out")}));
+}
+
 TEST_F(DataFolderTest, AtomicReplaceWritesWholeFileAndRemovesSideCopy)
 {
     data.write(QStringLiteral("OUT.IDX"), "old\r\n");
