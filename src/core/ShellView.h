@@ -1,7 +1,7 @@
 #pragma once
 // What the routines and busy boxes of core ask of the program around them:
-// the status bar, whether the transceiver answers, and what closing the
-// working box by hand means. The main window implements it; uninstalled,
+// the status bar, whether the transceiver answers, what closing the
+// working box by hand means and that a busy box needs its progress timer. The main window implements it; uninstalled,
 // nothing is shown and the transceiver counts as not connected.
 #include "core/Seam.h"
 
@@ -16,4 +16,7 @@ public:
     virtual bool transceiverConnected() const { return false; }
     // The operator closed the working box ("PleaseWait") by hand.
     virtual void workingBoxClosedByHand() {}
+    // A busy box (WaitForm or PleaseWait) was shown: the timer that moves
+    // their bars runs only while one is (BusyBoxes::anyShown()).
+    virtual void busyBoxShown() {}
 };

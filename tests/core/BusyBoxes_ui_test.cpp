@@ -78,6 +78,32 @@ TEST_F(BusyBoxTest, WorkingBoxLoadsHiddenWithItsCaptionBoldTextAndBar)
     EXPECT_EQ(timer->interval(), 2000);
 }
 
+// A hidden box costs nothing at idle: the transceiver box's own timer runs
+// only while it is shown, and showing either box tells the shell, which runs
+// the bars' progress timer only then.
+TEST_F(BusyBoxTest, ShownBoxesWakeTheirTimersAndHiddenOnesSleep)
+{
+    WaitForm* waitForm = WaitForm::form();
+    QTimer* timer = child<QTimer>(waitForm, "ProgTimer");
+    EXPECT_FALSE(timer->isActive()) << "loaded hidden";
+    EXPECT_FALSE(BusyBoxes::anyShown());
+
+    waitForm->show();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(BusyBoxes::anyShown());
+    EXPECT_EQ(shell->busyBoxShows, 1);
+    waitForm->hide();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(BusyBoxes::anyShown());
+
+    PleaseWait::form()->show();
+    EXPECT_TRUE(BusyBoxes::anyShown());
+    EXPECT_EQ(shell->busyBoxShows, 2);
+    PleaseWait::unload();
+    EXPECT_FALSE(BusyBoxes::anyShown());
+    EXPECT_FALSE(PleaseWait::isLoaded()) << "asking does not load a box";
+}
+
 enum class Box { Transceiver, Working };
 
 struct TickCase {

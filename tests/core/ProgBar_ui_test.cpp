@@ -1,6 +1,7 @@
 #include "core/ui/ProgBar.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"SingleBorderFramesTheBar", false, 1, 0, 100, 100,
                  {{0, 0, Paint::Neither}, {299, 50, Paint::Neither}, {1, 1, Paint::Bar}, {298, 98, Paint::Bar}}}),
     [](const ::testing::TestParamInfo<DrawCase>& row) { return std::string(row.param.name); });
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The status panel sets its bars ten times a second; an idle window must not
+// repaint them each time.
+TEST(ProgBarRepaint, RepaintsOnlyWhenTheValueChanges)
+{
+    ProgBar bar;
+    bar.resize(100, 20);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    bar.setValue(40);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.installEventFilter(&counter);
+
+    for (int tick = 0; tick < 10; ++tick) {
+        bar.setValue(40);
+        bar.setMax(100);
+        bar.setMin(0);
+        bar.setVertical(false);
+        bar.setBarColor(bar.BarColor());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0) << "nothing changed";
+    bar.setValue(41);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
 
 TEST(ProgBarClick, ClickOnTheControlRaisesClick)
 {

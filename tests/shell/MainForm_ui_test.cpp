@@ -2,8 +2,10 @@
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
+#include "core/ui/PleaseWait.h"
 #include "core/ui/ProgBar.h"
 #include "core/ui/TrayIcon.h"
+#include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextCursor>
@@ -381,6 +384,37 @@ TEST_F(MainFormTest, DeferredBoxesAppearOneAtATimeInTheirOrder)
     form->DisableTimers();
 }
 
+TEST_F(MainFormTest, ProgressTimerRunsOnlyWhileABusyBoxOrTheHeartbeatIsShown)
+{
+    form->EnableTimers();
+    EXPECT_FALSE(form->ProgressTimer->isActive()) << "no bar to move at idle";
+
+    WaitForm::form()->show();
+    EXPECT_TRUE(form->ProgressTimer->isActive());
+    form->ProgressTimer_Timer();
+    EXPECT_TRUE(form->ProgressTimer->isActive()) << "the box is still shown";
+    WaitForm::form()->hide();
+    form->ProgressTimer_Timer();
+    EXPECT_FALSE(form->ProgressTimer->isActive()) << "the tick after the last box went";
+
+    PleaseWait::form()->show();
+    EXPECT_TRUE(form->ProgressTimer->isActive());
+    PleaseWait::form()->hide();
+    form->ProgressTimer_Timer();
+    EXPECT_FALSE(form->ProgressTimer->isActive());
+
+    form->SetDebugMode(true);
+    EXPECT_TRUE(form->ProgressTimer->isActive()) << "the heartbeat in the debug labels";
+    form->SetDebugMode(false);
+    EXPECT_FALSE(form->ProgressTimer->isActive());
+
+    form->DisableTimers();
+    PleaseWait::form()->show();
+    EXPECT_FALSE(form->ProgressTimer->isActive()) << "not after the timers are stopped (unload)";
+    PleaseWait::unload();
+    WaitForm::unload();
+}
+
 TEST_F(MainFormTest, BoxThatCouldNotBeShownWaitsBehindTheOthers)
 {
     ScriptedMessageBoxes boxes;
@@ -613,6 +647,54 @@ INSTANTIATE_TEST_SUITE_P(
                    "No connection", 0, 0, 0, "", "Mobile number: <unknown>", "No GPS info", "No GPS info", true, 1830,
                    5180, true, 4215}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Counts what a tick makes the window's widgets redo: tooltips, showing,
+// hiding, moving, resizing and painting.
+class WidgetWorkCounter : public QObject {
+public:
+    explicit WidgetWorkCounter(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WidgetWorkCounter() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        static const QSet<QEvent::Type> work {QEvent::ToolTipChange, QEvent::Show,   QEvent::Hide,
+                                              QEvent::Move,          QEvent::Resize, QEvent::Paint};
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && work.contains(event->type()) && (w == m_window || m_window->isAncestorOf(w)))
+            seen << QStringLiteral("%1:%2").arg(w->objectName()).arg(int(event->type()));
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+TEST_F(MainFormTest, IdleStatusPanelTicksRedoNothing)
+{
+    // A connected transceiver with a distress function, the Forms menu shown
+    // and GPS time: every part of the panel has something to show.
+    connectedQ720AB(*Module1::gSession);
+    form->mainMenu()->menu(QStringLiteral("mnuForms"))->menuAction()->setVisible(true);
+    form->GUITimer_Timer();
+    QCoreApplication::processEvents();
+
+    WidgetWorkCounter counter(form.get());
+    for (int tick = 0; tick < 10; ++tick) {
+        form->GUITimer_Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(counter.seen.isEmpty()) << counter.seen.join(QLatin1Char(' ')).toStdString();
+
+    Module1::gSession->setSignalStrength(4);
+    form->GUITimer_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(counter.seen.join(QLatin1Char(' ')).contains(QStringLiteral("AntenneBar:")))
+        << "a change is still painted";
+}
 
 TEST_F(MainFormTest, NewConnectionUpdatesTheMenusOnceOnTheFirstTick)
 {

@@ -196,10 +196,12 @@ public:
     QStringList statusTexts; // without the "yyyy-MM-dd hh:mm:ss: " stamp
     bool connected = false;
     int workingBoxClosures = 0;
+    int busyBoxShows = 0;
 
     void setStatusBarText(const QString& text) override { statusTexts << text.mid(21); }
     bool transceiverConnected() const override { return connected; }
     void workingBoxClosedByHand() override { ++workingBoxClosures; }
+    void busyBoxShown() override { ++busyBoxShows; }
 
 private:
     Seam<ShellView>::Installation m_installed {*this};

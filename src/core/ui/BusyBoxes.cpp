@@ -12,6 +12,17 @@ bool isMesConnected()
     return Seam<ShellView>::get().transceiverConnected();
 }
 
+bool anyShown()
+{
+    return (WaitForm::isLoaded() && WaitForm::form()->isVisible())
+           || (PleaseWait::isLoaded() && PleaseWait::form()->isVisible());
+}
+
+void noteShown()
+{
+    Seam<ShellView>::get().busyBoxShown();
+}
+
 quint8 progressTick(quint8 step)
 {
     if (step == 0 || step > 10)

@@ -106,6 +106,7 @@ void PleaseWait::showEvent(QShowEvent* event)
         move(place);
     }
     QWidget::showEvent(event);
+    BusyBoxes::noteShown();
 }
 
 void PleaseWait::closeEvent(QCloseEvent* event)

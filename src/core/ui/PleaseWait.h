@@ -37,7 +37,8 @@ protected:
     // request comes from the operator: the title bar's button or the window
     // menu. The box is unloaded; the next form() loads a fresh one.
     void closeEvent(QCloseEvent* event) override;
-    // Callers set the text before they show the box: it is sized for it here.
+    // Callers set the text before they show the box: it is sized for it here,
+    // and the shell starts the timer that moves the bar.
     void showEvent(QShowEvent* event) override;
 
 private:

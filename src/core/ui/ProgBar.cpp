@@ -28,12 +28,16 @@ void ProgBar::setBackColor(const QColor& color)
 
 void ProgBar::setBarColor(const QColor& color)
 {
+    if (color == m_barColor)
+        return;
     m_barColor = color;
     update();
 }
 
 void ProgBar::setVertical(bool vertical)
 {
+    if (vertical == m_vertical)
+        return;
     m_vertical = vertical;
     update();
 }
@@ -44,8 +48,11 @@ void ProgBar::setMax(int value)
         value = 1;
     if (value <= m_min)
         value = m_min + 1; // m_min < m_max <= INT_MAX, so this cannot overflow
+    const int newValue = std::min(m_value, value);
+    if (value == m_max && newValue == m_value)
+        return;
     m_max = value;
-    m_value = std::min(m_value, m_max);
+    m_value = newValue;
     update();
 }
 
@@ -55,14 +62,21 @@ void ProgBar::setMin(int value)
         value = m_max - 1;
     if (value < 0)
         value = 0;
+    const int newValue = std::max(m_value, value);
+    if (value == m_min && newValue == m_value)
+        return;
     m_min = value;
-    m_value = std::max(m_value, m_min);
+    m_value = newValue;
     update();
 }
 
 void ProgBar::setValue(int value)
 {
-    m_value = std::clamp(value, m_min, m_max);
+    // The status panel sets its bars ten times a second: repaint only a change.
+    value = std::clamp(value, m_min, m_max);
+    if (value == m_value)
+        return;
+    m_value = value;
     update();
 }
 

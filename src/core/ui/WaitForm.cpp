@@ -67,7 +67,6 @@ WaitForm::WaitForm(QWidget* parent)
     m_progTimer->setObjectName(QStringLiteral("ProgTimer"));
     m_progTimer->setInterval(100);
     connect(m_progTimer, &QTimer::timeout, this, &WaitForm::ProgTimer_Timer);
-    m_progTimer->start();
 }
 
 WaitForm::~WaitForm()
@@ -83,12 +82,29 @@ void WaitForm::setProgress(int step)
 
 void WaitForm::ProgTimer_Timer()
 {
-    if (!isVisible())
+    if (!isVisible()) {
+        m_progTimer->stop();
         return;
+    }
     if (BusyBoxes::isMesConnected())
         raise();
     else
         hide();
+}
+
+void WaitForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_progTimer->start();
+    BusyBoxes::noteShown();
+}
+
+void WaitForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimising sends a hide event too; the box is still shown then.
+    if (!event->spontaneous())
+        m_progTimer->stop();
 }
 
 void WaitForm::keyPressEvent(QKeyEvent* event)

@@ -25,12 +25,15 @@ public:
     // The hidden bar's position (1 to 10), set by the progress timer's step.
     void setProgress(int step);
 
-    // Every 100 ms: while connected a shown box stays above every window;
-    // once the link is down a shown box hides.
+    // Every 100 ms while the box is shown: while connected it stays above
+    // every window; once the link is down it hides. The timer runs only while
+    // the box is shown, so a hidden box costs nothing.
     void ProgTimer_Timer();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* m_label = nullptr;

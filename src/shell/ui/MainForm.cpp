@@ -86,6 +86,7 @@ struct MainForm::Seams {
         // Closing the working box by hand while the program waits for
         // transfers before it exits cancels the exit.
         void workingBoxClosedByHand() override { Module1::gClosingDown = false; }
+        void busyBoxShown() override { m_f.updateProgressTimer(); }
 
     private:
         MainForm& m_f;

@@ -178,12 +178,14 @@ public:
     QTimer* Timer_60S = nullptr;        // 60 s, position query and free-space warning
     QTimer* EventTimer = nullptr;       // 100 ms, identity changes, pending windows, watchdogs
     QTimer* GUITimer = nullptr;         // 100 ms, the status panel
-    QTimer* ProgressTimer = nullptr;    // 100 ms, the busy boxes' bars
+    QTimer* ProgressTimer = nullptr;    // 100 ms, the busy boxes' bars, while one is shown
     QTimer* MBoxTimer = nullptr;        // 300 ms, one deferred message box per tick
     QTimer* ScreensaverTimer = nullptr; // 2 s while a deferred box is open
 
     // Starts the message watchdog, MBoxTimer, Timer2, ProgressTimer, Timer1,
     // Timer_60S and GUITimer, in this order. EventTimer is started on its own.
+    // ProgressTimer runs only while a busy box is shown or the debug labels
+    // are (its heartbeat): see updateProgressTimer().
     void EnableTimers();
     // Stops every timer of the window (unload).
     void DisableTimers();
@@ -195,6 +197,10 @@ public:
     void Timer_60S_Timer();
     void EventTimer_Timer();
     void ProgressTimer_Timer();
+    // Starts ProgressTimer while the timers are enabled and a busy box or the
+    // debug labels are shown; stops it otherwise. A box being shown calls it
+    // (ShellView); the timer's own tick stops it once no box is shown.
+    void updateProgressTimer();
     void MBoxTimer_Timer();
     void ScreensaverTimer_Timer();
     // The serial line's communication event.
@@ -464,6 +470,7 @@ private:
     // Status panel memory.
     bool m_wasConnected = false;
     bool m_boxOpen = false;
+    bool m_timersEnabled = false;
 
     // Controls.
     QWidget* m_band = nullptr;

@@ -83,9 +83,12 @@ int MainForm::captionHeightTwips() const
     return twipsY(std::max(0, geometry().top() - frameGeometry().top()));
 }
 
+// The setters leave a widget that is already in place alone: the status
+// panel places the view buttons on every tick.
 void MainForm::setTopTwips(QWidget* w, int top)
 {
-    w->move(w->x(), pxY(top));
+    if (w->y() != pxY(top))
+        w->move(w->x(), pxY(top));
 }
 
 void MainForm::setLeftTwips(QWidget* w, int left)
@@ -100,7 +103,9 @@ void MainForm::setWidthTwips(QWidget* w, int width)
 
 void MainForm::setHeightTwips(QWidget* w, int height)
 {
-    w->resize(w->width(), std::max(0, pxY(height)));
+    const int h = std::max(0, pxY(height));
+    if (w->height() != h)
+        w->resize(w->width(), h);
 }
 
 int MainForm::topTwips(const QWidget* w)

@@ -20,6 +20,21 @@
 namespace {
 const QString kMobileNotConnected = QStringLiteral("Mobile not connected");
 const QString kConnectedToMobile = QStringLiteral("Connected to mobile");
+
+// The panel runs ten times a second and its state rarely changes: each of
+// these applies only a change, so an idle tick repaints and lays out nothing.
+// A widget never shown or hidden by hand follows its parent: it is set once.
+void setShown(QWidget* w, bool shown)
+{
+    if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide) || w->isHidden() == shown)
+        w->setVisible(shown);
+}
+
+void setToolTipText(QWidget* w, const QString& text)
+{
+    if (w->toolTip() != text)
+        w->setToolTip(text);
+}
 } // namespace
 
 void MainForm::GUITimer_Timer()
@@ -41,16 +56,16 @@ void MainForm::GUITimer_Timer()
     // 4. The transceiver's picture.
     const QString shown = StatusPanel::pictureFor(session.ProductType(), session.ProductModel());
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
-        it.value()->setVisible(it.key() == shown);
+        setShown(it.value(), it.key() == shown);
     if (QLabel* picture = m_pictures.value(shown)) {
         const int model = session.ProductModel();
         const QString modelName = model >= 0 && model < Definitions::gProductModelNames.size()
                                       ? Definitions::gProductModelNames.at(model)
                                       : QString();
-        picture->setToolTip(QStringLiteral("Mobile type: ") + modelName);
+        setToolTipText(picture, QStringLiteral("Mobile type: ") + modelName);
     }
 
-    // 5. Written only when it changes: the panel runs ten times a second.
+    // 5.
     const QString number = StatusPanel::mobileNumberText(session.MobileNumber());
     if (m_mobileNumberLabel->text() != number)
         m_mobileNumberLabel->setText(number);
@@ -68,13 +83,16 @@ void MainForm::GUITimer_Timer()
 
     // 9. The GPS time.
     const StatusPanel::GpsPanel gps = StatusPanel::gpsPanel(session.strGPSDate(), session.strGPSTime());
-    m_statusPanel1->setText(gps.text);
-    m_statusPanel1->setToolTip(gps.toolTip);
+    if (m_statusPanel1->text() != gps.text)
+        m_statusPanel1->setText(gps.text);
+    setToolTipText(m_statusPanel1, gps.toolTip);
 
     // 10. Which transfers run, for the developer.
     QLabel* marks = m_debugLabels.value(QStringLiteral("Label6"));
-    marks->setText(StatusPanel::transferMarks(session.ProcessingEgcs(), session.ProcessingMsgs()));
-    marks->setVisible(Module1::gDebugMode);
+    const QString transfers = StatusPanel::transferMarks(session.ProcessingEgcs(), session.ProcessingMsgs());
+    if (marks->text() != transfers)
+        marks->setText(transfers);
+    setShown(marks, Module1::gDebugMode);
 }
 
 void MainForm::layoutViewButtons(bool distressEditorShown, bool formsShown)
@@ -85,9 +103,9 @@ void MainForm::layoutViewButtons(bool distressEditorShown, bool formsShown)
     setTopTwips(m_egcButton, b.egcTop);
     if (b.formsTop >= 0) {
         setTopTwips(m_formsButton, b.formsTop);
-        m_formsButton->show();
+        setShown(m_formsButton, true);
     } else {
-        m_formsButton->hide();
+        setShown(m_formsButton, false);
     }
     setHeightTwips(m_logFrame, b.frameHeight);
 }
@@ -97,10 +115,13 @@ void MainForm::UpdateDistressEditorButton()
     const bool offered = StatusPanel::distressEditorOffered(Module1::gSession->SolasType());
     QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor"));
     // The button runs the menu item: it can act only when the item can.
-    m_distressEditorButton->setEnabled(offered && item && item->isEnabled());
-    m_distressEditorButton->setVisible(offered);
+    // The button's own flag, not isEnabled(), which also follows its parents.
+    const bool enabled = offered && item && item->isEnabled();
+    if (m_distressEditorButton->testAttribute(Qt::WA_ForceDisabled) == enabled)
+        m_distressEditorButton->setEnabled(enabled);
+    setShown(m_distressEditorButton, offered);
     if (item)
-        item->setVisible(offered);
+        item->setVisible(offered); // QAction does nothing when it is already so
 }
 
 void MainForm::SetDebugMode(bool on)
@@ -112,6 +133,7 @@ void MainForm::SetDebugMode(bool on)
         item->setChecked(!on);
     for (QLabel* l : std::as_const(m_debugLabels))
         l->setVisible(on);
+    updateProgressTimer(); // the heartbeat in Label12
 }
 
 void MainForm::SetDebugLabel(const QString& label, const QString& text)

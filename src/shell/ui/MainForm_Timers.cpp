@@ -41,10 +41,11 @@ void MainForm::createTimers()
 
 void MainForm::EnableTimers()
 {
+    m_timersEnabled = true;
     LinkTimers::StartMessageWatchdog();
     MBoxTimer->start();
     Timer2->start();
-    ProgressTimer->start();
+    updateProgressTimer();
     Timer1->start();
     Timer_60S->start();
     GUITimer->start();
@@ -52,6 +53,7 @@ void MainForm::EnableTimers()
 
 void MainForm::DisableTimers()
 {
+    m_timersEnabled = false;
     for (QTimer* t : {Timer1, Timer2, Timer_60S, EventTimer, GUITimer, ProgressTimer, MBoxTimer, ScreensaverTimer,
                       CloseDownTimer, TestTimer})
         t->stop();
@@ -99,6 +101,17 @@ void MainForm::ProgressTimer_Timer()
         progress->setText(progress->text().size() < 12 ? progress->text() + QLatin1Char('*') : QStringLiteral("Progr: "));
     }
     Module1::gProgressStep = BusyBoxes::progressTick(Module1::gProgressStep);
+    updateProgressTimer();
+}
+
+void MainForm::updateProgressTimer()
+{
+    // Ten wake-ups a second only while there is a bar to move.
+    const bool wanted = m_timersEnabled && (Module1::gDebugMode || BusyBoxes::anyShown());
+    if (wanted && !ProgressTimer->isActive())
+        ProgressTimer->start();
+    else if (!wanted && ProgressTimer->isActive())
+        ProgressTimer->stop();
 }
 
 void MainForm::MBoxTimer_Timer()

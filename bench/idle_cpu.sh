@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Idle CPU of the program against a bare Qt window with the same timers.
+# Starts the transceiver simulator and the program on a virtual X display, with
+# a throw-away data folder and configuration home, lets it connect, then reads
+# its CPU time (/proc/<pid>/schedstat, nanoseconds) over a quiet spell; then the
+# same for build/bin/idle_bench on the same display. Prints both and the ratio,
+# once per round.
+#   bench/idle_cpu.sh [rounds=3] [seconds=20]
+# KESTROVA_BIN names another program build to measure (default build/bin/kestrova).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BIN="$ROOT/build/bin"
+ROUNDS="${1:-3}"
+SECONDS_QUIET="${2:-20}"
+PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
+
+WORK="$(mktemp -d)"
+SIM_PID=""
+trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/data" "$WORK/config"
+cp "$PROGRAM" "$WORK/kestrova"
+printf '%s' "$WORK/data" >"$WORK/DataPath.txt"
+export XDG_CONFIG_HOME="$WORK/config"
+
+# A first start writes the settings file and stops at the disclaimer; the
+# measured starts are of an operator who has accepted it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/kestrova" --screenshot "$WORK/first.png" >/dev/null 2>&1 || true
+sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$WORK/data/Kestrova.ini"
+
+"$BIN/transceiver-sim" >"$WORK/sim.log" 2>&1 &
+SIM_PID=$!
+for _ in $(seq 50); do
+  PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$WORK/sim.log" || true)"
+  [ -n "$PTY" ] && break
+  sleep 0.1
+done
+[ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
+for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
+
+cat >"$WORK/round.sh" <<'INNER'
+#!/usr/bin/env bash
+# On one display: the program, then the bare window; prints "<program ns> <bare ns>".
+set -u
+cpu() { awk '{print $1}' "/proc/$1/schedstat"; }
+quiet() { # pid seconds -> CPU nanoseconds over the spell
+  local a b; a=$(cpu "$1"); sleep "$2"; b=$(cpu "$1"); echo $((b - a))
+}
+"$WORK/kestrova" >/dev/null 2>&1 &
+P=$!
+sleep 12 # start-up, connection and the first polls
+PROG=$(quiet $P "$QUIET")
+kill $P; wait $P 2>/dev/null
+"$BIN/idle_bench" >/dev/null 2>&1 &
+B=$!
+sleep 3
+BARE=$(quiet $B "$QUIET")
+kill $B; wait $B 2>/dev/null
+echo "$PROG $BARE"
+INNER
+chmod +x "$WORK/round.sh"
+export WORK BIN QUIET="$SECONDS_QUIET"
+
+printf '%-6s %12s %12s %7s\n' round program% bare% ratio
+RATIOS=()
+for r in $(seq "$ROUNDS"); do
+  read -r PROG BARE < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh")
+  LINE=$(awk -v p="$PROG" -v b="$BARE" -v s="$SECONDS_QUIET" \
+    'BEGIN { printf "%12.3f %12.3f %7.2f", p / (s * 1e7), b / (s * 1e7), (b > 0 ? p / b : 0) }')
+  printf '%-6s %s\n' "$r" "$LINE"
+  RATIOS+=("$(echo "$LINE" | awk '{print $3}')")
+done
+printf '%s\n' "${RATIOS[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "ratio min %.2f median %.2f max %.2f\n", v[1], v[int((NR + 1) / 2)], v[NR] }'
