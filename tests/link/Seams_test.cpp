@@ -1,10 +1,15 @@
-// The link's interfaces to the windows and the stores: one implementation in
-// force at a time, and a new one once the first installation has ended.
+// The interfaces between the layers (the link's to the windows and the
+// stores, core's and the main window's to the subsystems): one implementation
+// in force at a time, and a new one once the first installation has ended.
 #include "core/Seam.h"
+#include "core/ShellView.h"
+#include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
+#include "shell/WindowServices.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Interfaces, LinkSeams,
                                            SeamCase {"SentItems", checkOneInstallationAtATime<SentItems>},
                                            SeamCase {"TerminalView", checkOneInstallationAtATime<TerminalView>},
                                            SeamCase {"LesNames", checkOneInstallationAtATime<LesNames>},
-                                           SeamCase {"EgcListing", checkOneInstallationAtATime<EgcListing>}),
+                                           SeamCase {"EgcListing", checkOneInstallationAtATime<EgcListing>},
+                                           SeamCase {"Windows", checkOneInstallationAtATime<Windows>},
+                                           SeamCase {"ShellView", checkOneInstallationAtATime<ShellView>},
+                                           SeamCase {"MailboxServices", checkOneInstallationAtATime<MailboxServices>},
+                                           SeamCase {"ElectronicForms", checkOneInstallationAtATime<ElectronicForms>},
+                                           SeamCase {"ComposerKeys", checkOneInstallationAtATime<ComposerKeys>},
+                                           SeamCase {"WindowPlacement", checkOneInstallationAtATime<WindowPlacement>}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/SystemSummaryBox.h"
+#include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 
@@ -306,7 +307,8 @@ protected:
 // must leave them so.
 TEST_F(EverythingBuilt, FormsEntriesKeepWhatTheFormsSubsystemSet)
 {
-    form->updateElectronicFormsMenu = [this] {
+    testing_support::FakeElectronicForms forms;
+    forms.onRebuild = [this] {
         QAction* first = form->mainMenu()->formEntry(0);
         first->setVisible(true);
         first->setEnabled(true);

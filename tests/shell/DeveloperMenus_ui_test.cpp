@@ -14,6 +14,7 @@
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
+#include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -400,7 +401,7 @@ TEST_F(DeveloperMenusTest, GetInfoWindowBelongsToTheMainWindow)
 struct HookCase {
     const char* name;
     const char* item;
-    std::function<void()> MainForm::*hook;
+    const char* call;
 
     friend void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -413,15 +414,14 @@ TEST_P(Hook, RunsWhatWasPluggedInAndNothingBefore)
     choose(name); // empty: nothing happens
     EXPECT_EQ(effects(), QStringList());
 
-    int runs = 0;
-    (*form).*(GetParam().hook) = [&runs] { ++runs; };
+    testing_support::RecordingMailboxServices services;
     choose(name);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(services.calls, QStringList {QLatin1String(GetParam().call)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Hook,
-                         testing::Values(HookCase {"RepairEgcLog", "mnuRepairEgcLog", &MainForm::repairEgcLog},
-                                         HookCase {"TestRxError", "mnuTestRxError", &MainForm::showTestRxErrorForm}),
+                         testing::Values(HookCase {"RepairEgcLog", "mnuRepairEgcLog", "repairEgcLog"},
+                                         HookCase {"TestRxError", "mnuTestRxError", "showTestRxErrorForm"}),
                          [](const testing::TestParamInfo<HookCase>& row) { return std::string(row.param.name); });
 
 } // namespace

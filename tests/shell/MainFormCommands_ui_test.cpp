@@ -11,6 +11,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/SystemSummaryBox.h"
+#include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -720,10 +721,9 @@ TEST_F(CommandsTest, EveryCommandOfTheseMenusIsAvailableOnceConnected)
 
 TEST_F(CommandsTest, MenuUpdateRebuildsTheFormsMenuThroughItsPlugIn)
 {
-    int rebuilt = 0;
-    form->updateElectronicFormsMenu = [&rebuilt] { ++rebuilt; };
+    testing_support::FakeElectronicForms forms;
     form->UpdateMenu(false);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(forms.rebuilds, 1);
 }
 
 } // namespace

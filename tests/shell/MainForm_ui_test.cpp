@@ -17,6 +17,7 @@
 #include "shell/ui/HotListPopup.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
+#include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -38,6 +39,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <algorithm>
 #include <functional>
@@ -122,8 +125,10 @@ class MainFormLayout : public MainFormTest, public testing::WithParamInterface<L
 TEST_P(MainFormLayout, RowsViewAndViewsFrameTakeTheirPlaces)
 {
     const LayoutCase& c = GetParam();
+    std::optional<testing_support::RecordingMailboxServices> services;
     if (c.noCcBccPrefixes) {
-        form->applyDefaultIspAddressFields = [this] {
+        services.emplace();
+        services->onApplyDefaultIspAddressFields = [this] {
             form->setCcFieldVisible(false);
             form->setBCcFieldVisible(false);
         };

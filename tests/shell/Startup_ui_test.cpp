@@ -21,6 +21,7 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/frmSplash.h"
+#include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataFolder.h"
@@ -418,16 +419,15 @@ class FormsServerAtStartup : public StartupTest, public testing::WithParamInterf
 TEST_P(FormsServerAtStartup, ServerStartsOnlyWhenTheMenuListsAForm)
 {
     acceptedSettings();
-    int starts = 0;
-    form->updateElectronicFormsMenu = [this] {
+    testing_support::FakeElectronicForms forms;
+    forms.onRebuild = [this] {
         for (int i = 0; i < GetParam().listed; ++i) {
             form->mainMenu()->formEntry(i)->setVisible(true);
             form->mainMenu()->formEntry(i)->setEnabled(true);
         }
     };
-    form->startFormsServer = [&] { ++starts; };
     form->Form_Load();
-    EXPECT_EQ(starts, GetParam().serverStarted ? 1 : 0);
+    EXPECT_EQ(forms.serverStarts, GetParam().serverStarted ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, FormsServerAtStartup,

@@ -8,6 +8,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
+#include "shell/WindowServices.h"
 
 #include <QMap>
 #include <QSet>
@@ -223,6 +224,44 @@ public:
 
 private:
     Seam<EgcListing>::Installation m_installed {*this};
+};
+
+// The electronic forms: counts menu rebuilds and server starts.
+class FakeElectronicForms : public ElectronicForms {
+public:
+    int rebuilds = 0;
+    int serverStarts = 0;
+    std::function<void()> onRebuild;
+    void rebuildFormsMenu() override
+    {
+        ++rebuilds;
+        if (onRebuild)
+            onRebuild();
+    }
+    void startServer() override { ++serverStarts; }
+
+private:
+    Seam<ElectronicForms>::Installation m_installed {*this};
+};
+
+// The mailbox services: each call as its name ("fillView 2").
+class RecordingMailboxServices : public MailboxServices {
+public:
+    QStringList calls;
+    std::function<void()> onApplyDefaultIspAddressFields;
+    void fillView(int view) override { calls << QStringLiteral("fillView %1").arg(view); }
+    void applyDefaultIspAddressFields() override
+    {
+        calls << QStringLiteral("applyDefaultIspAddressFields");
+        if (onApplyDefaultIspAddressFields)
+            onApplyDefaultIspAddressFields();
+    }
+    void updateFunctionKeyMenu() override { calls << QStringLiteral("updateFunctionKeyMenu"); }
+    void repairEgcLog() override { calls << QStringLiteral("repairEgcLog"); }
+    void showTestRxErrorForm() override { calls << QStringLiteral("showTestRxErrorForm"); }
+
+private:
+    Seam<MailboxServices>::Installation m_installed {*this};
 };
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include "link/SentItems.h"
 #include "link/ui/TerminalModeForm.h"
 #include "messaging/SentItemsStore.h"
+#include "shell/WindowServices.h"
 #include "core/UsefullRoutines.h"
 #include "core/ui/TrayIcon.h"
 #include "link/CSession.h"
@@ -119,28 +120,16 @@ MainForm::MainForm(QWidget* parent)
     m_hotList.MenuInterface(std::make_shared<cMainForm>(m_menu));
     m_hotListPopup = new HotListPopup(&m_hotList, &m_commands, this, this);
 
-    // The form-wide keys reach the subsystems through keyActions(), which
-    // they fill as they are built; the hot-list key is the window's own.
+    // The form-wide keys reach the composer's subsystem through ComposerKeys,
+    // which it installs once built; the hot-list key is the window's own.
     FormKeys::Actions keys;
-    keys.composerHotKeys = [this](int keyCode, int shift) {
-        if (m_keyActions.composerHotKeys)
-            m_keyActions.composerHotKeys(keyCode, shift);
+    keys.composerHotKeys = [](int keyCode, int shift) { Seam<ComposerKeys>::get().composerHotKey(keyCode, shift); };
+    keys.sendButtonClick = [] { Seam<ComposerKeys>::get().sendButtonClick(); };
+    keys.handleFunctionKey = [](int keyCode, int modifiers) {
+        Seam<ComposerKeys>::get().functionKey(keyCode, modifiers);
     };
-    keys.sendButtonClick = [this] {
-        if (m_keyActions.sendButtonClick)
-            m_keyActions.sendButtonClick();
-    };
-    keys.handleFunctionKey = [this](int keyCode, int modifiers) {
-        if (m_keyActions.handleFunctionKey)
-            m_keyActions.handleFunctionKey(keyCode, modifiers);
-    };
-    keys.iniValue = [this](const QString& key) {
-        return m_keyActions.iniValue ? m_keyActions.iniValue(key) : FileHandling::GetIniValue(key);
-    };
-    keys.pushInHarbourButton = [this] {
-        if (m_keyActions.pushInHarbourButton)
-            m_keyActions.pushInHarbourButton();
-    };
+    keys.iniValue = [](const QString& key) { return Seam<ComposerKeys>::get().iniValue(key); };
+    keys.pushInHarbourButton = [] { Seam<ComposerKeys>::get().pushInHarbourButton(); };
     keys.armHotListTimer = [this] { m_hotListPopup->armHotListTimer(); };
     new FormKeyFilter(this, keys);
 

@@ -115,7 +115,7 @@ public:
     void HideInfoBanner();
 
     // The view switches (numbers 300 to 304): set the view, lay it out, have
-    // it filled (fillView) and count the command in the hot list.
+    // it filled (MailboxServices::fillView) and count the command in the hot list.
     void EditorButton_Click();
     void InboxButton_Click();
     void OutboxButton_Click();
@@ -129,12 +129,6 @@ public:
     using BrowserFactory = std::function<QWidget*(QWidget* parent)>;
     static void setBrowserFactory(BrowserFactory factory);
 
-    // Hooks of the views and messaging subsystems; empty ones do nothing.
-    // Fills the view just switched to (1 to 4).
-    std::function<void(int view)> fillView;
-    // Applies the default provider's address rows to the composer as it is
-    // shown; may lower the Cc and Bcc flags.
-    std::function<void()> applyDefaultIspAddressFields;
 
     // Inserts the text at the editor's caret, replacing the selection.
     void InsertToEditor(const QString& text);
@@ -219,7 +213,6 @@ public:
     HotListPopup* hotListPopup() const { return m_hotListPopup; }
     // The form-wide keys other subsystems plug in (the hot-list key is the
     // window's own).
-    FormKeys::Actions& keyActions() { return m_keyActions; }
 
     // ---- Menu commands and configuration lock (MainForm_Commands.cpp) ---
 
@@ -283,10 +276,6 @@ public:
     void SystemInfoMenu_Click();
     void mnuLogging_Click();
 
-    // Rebuilds the Forms menu from the electronic forms when they are
-    // available; the forms subsystem plugs it in and
-    // UpdateMenu runs it. Empty: the Forms menu stays as it is.
-    std::function<void()> updateElectronicFormsMenu;
 
     // ---- Start-up (MainForm_Startup.cpp) ---------------------------------
 
@@ -305,12 +294,6 @@ public:
     void RestoreFormPosition(const QString& appName, QWidget* window);
     // The sequence of this window (tests look at what ran).
     const StartupSequence* startupSequence() const { return m_startup.get(); }
-
-    // Hooks of later subsystems; empty ones do nothing. The forms server
-    // (started when the Forms menu lists a form after updateElectronicFormsMenu),
-    // the function-key menu captions.
-    std::function<void()> startFormsServer;
-    std::function<void()> updateFMenu;
 
     // How the process ends: after the unload, and when another instance runs.
     // Default: leave the event loop with the code (at once, when none runs
@@ -360,9 +343,6 @@ public:
     bool requestUnload(int unloadMode = 0);
     // Unloaded already (the process is ending).
     bool isUnloaded() const { return m_unloaded; }
-    // Saves the main window's placement the way the other windows save theirs.
-    // Unset: the five registry keys of the window's section.
-    std::function<void(const QString& appName, QWidget* window)> saveFormSettings;
 
 private:
     // Both steps of the close path, shared by every way of closing.
@@ -395,10 +375,6 @@ public:
     // window.
     bool simulateEgcRxError() const;
     bool simulateMsgRxError() const;
-
-    // Hooks of the EGC and messaging subsystems; an empty one does nothing.
-    std::function<void()> repairEgcLog;        // "Repair EGC log": completes the EGC index from the log
-    std::function<void()> showTestRxErrorForm; // "Test Rx error": TestForm, without waiting
 
     // Windows the link shows, hides and captions by name ("WaitForm",
     // "PleaseWait", ...). `getter(true)` loads the window, `getter(false)`
@@ -456,7 +432,6 @@ private:
     cHotList m_hotList;
     MainMenu* m_menu = nullptr;
     HotListPopup* m_hotListPopup = nullptr;
-    FormKeys::Actions m_keyActions;
     MainFormHandler* m_handler = nullptr;
 
     // Layout flags.

@@ -1,6 +1,8 @@
 // The main window's controls with their design places (twips) and texts.
 #include "shell/ui/MainForm.h"
 
+#include "shell/WindowServices.h"
+
 #include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
 #include "shell/StatusPanel.h"
@@ -117,8 +119,7 @@ void MainForm::createStatusPanel(QWidget* band)
     m_inHarbourButton->setGeometry(pxX(1845), pxY(90), pxX(810), pxY(780));
     m_inHarbourButton->hide();
     connect(m_inHarbourButton, &QPushButton::clicked, this, [this] {
-        if (m_keyActions.pushInHarbourButton)
-            m_keyActions.pushInHarbourButton();
+        Seam<ComposerKeys>::get().pushInHarbourButton();
     });
 
     m_statusFrame = new QGroupBox(QStringLiteral("Mobile status:"), band);

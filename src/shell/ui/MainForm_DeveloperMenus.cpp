@@ -3,6 +3,8 @@
 // counted in the hot list.
 #include "shell/ui/MainForm.h"
 
+#include "shell/WindowServices.h"
+
 #include "core/ui/DebugLog.h"
 #include "core/ui/Screensaver.h"
 #include "link/LinkState.h"
@@ -109,12 +111,10 @@ void MainForm::registerDeveloperMenus()
     });
 
     m_menu->setItemHandler(QStringLiteral("mnuRepairEgcLog"), [this] {
-        if (repairEgcLog)
-            repairEgcLog();
+        Seam<MailboxServices>::get().repairEgcLog();
     });
     m_menu->setItemHandler(QStringLiteral("mnuTestRxError"), [this] {
-        if (showTestRxErrorForm)
-            showTestRxErrorForm();
+        Seam<MailboxServices>::get().showTestRxErrorForm();
     });
 
     m_menu->setItemHandler(QStringLiteral("mnuStartScreenSaver"), [] { Screensaver::StartScreenSaver(); });

@@ -1,6 +1,8 @@
 // Views, address rows, compact mode, sizing and the window procedure.
 #include "shell/ui/MainForm.h"
 
+#include "shell/WindowServices.h"
+
 #include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
 #include "platform/SystemInfo.h"
@@ -190,32 +192,28 @@ void MainForm::EditorButton_Click()
 void MainForm::InboxButton_Click()
 {
     showView(InboxView);
-    if (fillView)
-        fillView(InboxView);
+    Seam<MailboxServices>::get().fillView(InboxView);
     m_hotList.add(MenuCommand::kViewInbox);
 }
 
 void MainForm::OutboxButton_Click()
 {
     showView(SentItemsView);
-    if (fillView)
-        fillView(SentItemsView);
+    Seam<MailboxServices>::get().fillView(SentItemsView);
     m_hotList.add(MenuCommand::kViewSentItems);
 }
 
 void MainForm::EGCButton_Click()
 {
     showView(EgcView);
-    if (fillView)
-        fillView(EgcView);
+    Seam<MailboxServices>::get().fillView(EgcView);
     m_hotList.add(MenuCommand::kViewEgc);
 }
 
 void MainForm::mnuInfoLog_Click()
 {
     showView(InfoLogView);
-    if (fillView)
-        fillView(InfoLogView);
+    Seam<MailboxServices>::get().fillView(InfoLogView);
     m_hotList.add(MenuCommand::kViewInfoLog);
 }
 
@@ -299,8 +297,7 @@ void MainForm::MainFormSetUp()
     // 2. and 3. Which rows the view has.
     m_toFieldVisible = m_ccFieldVisible = m_bccFieldVisible = m_subjectFieldVisible = m_logFrameVisible = true;
     if (MessageLogShown == EditorView) {
-        if (applyDefaultIspAddressFields)
-            applyDefaultIspAddressFields();
+        Seam<MailboxServices>::get().applyDefaultIspAddressFields();
     } else if (MessageLogShown >= InboxView && MessageLogShown <= FormsView) {
         m_toFieldVisible = m_ccFieldVisible = m_bccFieldVisible = m_subjectFieldVisible = false;
     }

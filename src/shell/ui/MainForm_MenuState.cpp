@@ -1,6 +1,8 @@
 // Which menu items and hot-list entries the transceiver's state allows.
 #include "shell/ui/MainForm.h"
 
+#include "shell/WindowServices.h"
+
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
@@ -69,8 +71,7 @@ void MainForm::UpdateMenu(bool connected)
     setMenuItemEnabled(QStringLiteral("mnuCompactMode"), screenFitsCompactMode());
     // The forms subsystem knows whether its folder exists and rebuilds the
     // Forms menu only then.
-    if (updateElectronicFormsMenu)
-        updateElectronicFormsMenu();
+    Seam<ElectronicForms>::get().rebuildFormsMenu();
     m_menu->refreshAvailability();
     EnableHotListItems(connected);
     UpdateDistressEditorButton();

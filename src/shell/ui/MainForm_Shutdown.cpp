@@ -26,6 +26,7 @@
 #include "shell/StartupSteps.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/UnloadAllForms.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,8 +154,8 @@ void MainForm::Form_Unload()
     DisableTimers();
     if (!m_placementRestored)
         ; // never placed: the stored placement stays as it was
-    else if (saveFormSettings)
-        saveFormSettings(Definitions::gProductName, this);
+    else if (Seam<WindowPlacement>::isInstalled())
+        Seam<WindowPlacement>::get().save(Definitions::gProductName, this);
     else
         saveMainFormPlacement();
     FileHandling::WriteIniFile();

@@ -7,6 +7,8 @@
 // block: the sequence stops there and goes on from the window's answer.
 #include "shell/ui/MainForm.h"
 
+#include "shell/WindowServices.h"
+
 #include "config/ModLes_AvailableLes.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -297,8 +299,7 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("providers", [this] {
         const bool read = FileHandling::ReadIspFile();
         Module1::ApplyDefaultIspLes();
-        if (applyDefaultIspAddressFields)
-            applyDefaultIspAddressFields();
+        Seam<MailboxServices>::get().applyDefaultIspAddressFields();
         if (!read)
             throw StepFailure {ErrorHandling::ErrPathFileAccess,
                                ErrorHandling::errorDescription(ErrorHandling::ErrPathFileAccess)};
@@ -307,16 +308,16 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("view", [this] { MessageLogShown = EditorView; }));
     s.add(step("identity", [] { Module1::ResetKnownMobileIdentity(); }));
     s.add(step("forms menu", [this] {
-        if (!updateElectronicFormsMenu)
+        if (!Seam<ElectronicForms>::isInstalled())
             return;
-        updateElectronicFormsMenu();
+        Seam<ElectronicForms>::get().rebuildFormsMenu();
         // The menu lists each form it found as a shown and enabled entry.
         int forms = 0;
         for (int i = 0; i < HotListCommands::kFormsEntryCount; ++i)
             if (const QAction* entry = m_menu->formEntry(i); entry && entry->isVisible() && entry->isEnabled())
                 ++forms;
-        if (forms > 0 && startFormsServer)
-            startFormsServer();
+        if (forms > 0)
+            Seam<ElectronicForms>::get().startServer();
     }));
     s.add(step("disconnected", [] { Module1::OnMobileDisconnected(); }));
     s.add(step("hot list load", [this] { m_hotList.Load(); }, {kHotList}));
@@ -339,8 +340,7 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("vocabularies", [] { Definitions::initVocabularies(); }));
     s.add(step("grid widths", [] { FileHandling::migrateGridWidthFile(); }, {kDataFolder}));
     s.add(step("function keys", [this] {
-        if (updateFMenu)
-            updateFMenu();
+        Seam<MailboxServices>::get().updateFunctionKeyMenu();
     }));
     s.add(step("in-harbour button", [this] {
         placeStatusFrames(FileHandling::GetIniValue(QStringLiteral("[InHarbourButton]")) == QLatin1String("1"));
