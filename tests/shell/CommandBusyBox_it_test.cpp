@@ -26,26 +26,15 @@ bool busyBoxShown()
     return WaitForm::isLoaded() && WaitForm::form()->isVisible();
 }
 
-class BusyBoxOverSimulator : public startup_test::StartupFixture {
+class BusyBoxOverSimulator : public startup_test::OverSimulator {
 protected:
-    void SetUp() override
-    {
-        startUp(device);
-        acceptedSettings();
-    }
     void TearDown() override
     {
         Module1::gTerminalModeActive = false;
         form.reset();
         WaitForm::unload();
-        device.close();
-        device.onEvent = nullptr;
-        StartupFixture::TearDown();
+        OverSimulator::TearDown();
     }
-
-    testing_support::ScopedComPorts ports;
-    testing_support::SimulatorProcess sim;
-    platform::QtSerialDevice device;
 };
 
 TEST_F(BusyBoxOverSimulator, TerminalModeBoxGivesWayToTheTerminalWindow)

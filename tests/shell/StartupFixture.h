@@ -18,6 +18,7 @@
 #include "core/ui/PleaseWait.h"
 #include "link/LinkPort.h"
 #include "link/ui/TerminalModeForm.h"
+#include "platform/QtSerialDevice.h"
 #include "platform/SerialDevice.h"
 #include "shell/ProgramState.h"
 #include "shell/StartupSteps.h"
@@ -25,6 +26,8 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/frmSplash.h"
 #include "support/Fakes.h"
+#include "support/ScopedComPorts.h"
+#include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 #include "support/Widgets.h"
 
@@ -82,6 +85,28 @@ protected:
     testing_support::ScriptedMessageBoxes boxes;
     std::unique_ptr<MainForm> form;
     int ended = 0;
+};
+
+// The real start-up against the transceiver simulator on a pseudo-terminal,
+// through the real serial adapter; the settings file accepted already.
+class OverSimulator : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        startUp(device);
+        acceptedSettings();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        device.close();
+        device.onEvent = nullptr;
+        StartupFixture::TearDown();
+    }
+
+    testing_support::ScopedComPorts ports;
+    testing_support::SimulatorProcess sim;
+    platform::QtSerialDevice device;
 };
 
 } // namespace startup_test

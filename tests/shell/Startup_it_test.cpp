@@ -40,25 +40,7 @@ namespace {
 
 using testing_support::waitUntil;
 
-class StartupOverSimulator : public startup_test::StartupFixture {
-protected:
-    void SetUp() override
-    {
-        startUp(device);
-        acceptedSettings();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        device.close();
-        device.onEvent = nullptr;
-        StartupFixture::TearDown();
-    }
-
-    testing_support::ScopedComPorts ports;
-    testing_support::SimulatorProcess sim;
-    platform::QtSerialDevice device;
-};
+using StartupOverSimulator = startup_test::OverSimulator;
 
 TEST_F(StartupOverSimulator, FirstQueriesGoOutInOrderAndTheTransceiverIsKnownThen)
 {
