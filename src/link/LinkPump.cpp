@@ -80,34 +80,18 @@ bool terminalVisible()
     return windows().isVisible(kTerminalForm);
 }
 
-void onMobileDisconnected()
-{
-    Module1::OnMobileDisconnected();
-}
-
-void handleCommEvent()
-{
-    Module1::HandleCommEvent();
-}
-
-void checkNotices(const QString& reply)
-{
-    Module1::gInfo->CheckInfos(reply);
-    Module1::gInfo->CheckErrors(reply);
-}
-
 void reportDisconnect()
 {
     State& s = st();
     if (s.disconnectReported)
         return;
     s.disconnectReported = true;
-    onMobileDisconnected();
+    Module1::OnMobileDisconnected();
 }
 
 void portError(int number, const QString& description)
 {
-    handleCommEvent();
+    Module1::HandleCommEvent();
     Module1::AppendToLogFile(platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                                  + QStringLiteral(" Error ") + QString::number(number) + QStringLiteral(": ")
                                  + description,
@@ -270,8 +254,9 @@ void stepReplyComplete()
     // The notices ride on the reply to "st -l"; they are read even while the
     // terminal window owns the link.
     if (s.buffer.left(7) == QLatin1String("st -l\r\n")) {
-        checkNotices(s.buffer);
-        handleCommEvent();
+        Module1::gInfo->CheckInfos(s.buffer);
+        Module1::gInfo->CheckErrors(s.buffer);
+        Module1::HandleCommEvent();
     }
 
     Module1::gLinkState = Module1::LinkIdle;

@@ -188,7 +188,7 @@ void checkFreeSpace()
 
 } // namespace
 
-void resetForTests()
+void reset()
 {
     g_messageDeadline.reset();
     g_egcDeadline.reset();

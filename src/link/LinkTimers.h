@@ -51,8 +51,9 @@ void EventTimer_Timer();
 void NoteCommEvent(int event);
 int LastCommEvent();
 
-// Back to stopped watchdogs and no recorded event (tests).
-void resetForTests();
+// Back to stopped watchdogs, no recorded event and no warning shown (a fresh
+// start).
+void reset();
 
 } // namespace LinkTimers
 

@@ -7,7 +7,6 @@
 #include "link/LinkState.h"
 #include "messaging/AddressBook_Recipients.h"
 #include "core/FileHandling_DataFolders.h"
-#include "messaging/OutBoxHandlers.h"
 #include "messaging/cOutBox.h"
 #include "messaging/OutFileNames.h"
 #include "messaging/PipelineLookups.h"
@@ -345,11 +344,42 @@ bool CTransmission::SendMessage()
     return true;
 }
 
+namespace {
+
+// The sent-items line of a transmission: the group of (destination, format)
+// of its message, with the typed aliases.
+OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destination, quint8 format,
+                                       const QString& toAlias, const QString& ccAlias, const QString& bccAlias)
+{
+    OutBoxLines::MessageEntry e;
+    e.fileName = t.OutFileName;
+    e.destination = destination;
+    e.presentation = t.Presentation;
+    e.to = t.Message.GetRecipientList(destination, format, RecipientTo);
+    e.cc = t.Message.GetRecipientList(destination, format, RecipientCc);
+    e.bcc = t.Message.GetRecipientList(destination, format, RecipientBcc);
+    e.destinationExtension = t.DestinationExtension;
+    e.les = t.LESUsed;
+    e.size = int(t.Message.TextField().size());
+    e.requestConfirmation = t.RequestConfirmation;
+    e.printMessage = t.PrintMessage;
+    e.sendLater = t.SendLater;
+    e.transmissionDate = t.TransmissionDate;
+    e.transmissionTime = t.TransmissionTime;
+    e.toAlias = toAlias;
+    e.ccAlias = ccAlias;
+    e.bccAlias = bccAlias;
+    e.subject = t.Message.Subject();
+    return e;
+}
+
+} // namespace
+
 bool CTransmission::WriteOutLog(quint8 destination, quint8 format, const QString& toAlias, const QString& ccAlias,
                                 const QString& bccAlias)
 {
     if (!Module1::gOutBox->AppendMessageLine(
-            OutBoxHandlers::messageEntry(*this, destination, format, toAlias, ccAlias, bccAlias)))
+            messageEntry(*this, destination, format, toAlias, ccAlias, bccAlias)))
         return false;
     Status += 64;
     return true;

@@ -70,7 +70,7 @@ void ResetProgramState()
     TerminalMode::SetWindowTag(QString());
     ReplyDispatch::clearHandlers();
     LinkPump::reset();
-    LinkTimers::resetForTests();
+    LinkTimers::reset();
 
     // The sent-items index's access counts, the address book and the
     // provider table as nothing has read them yet.

@@ -287,7 +287,7 @@ protected:
         WaitForm::unload();
         ReplyDispatch::clearHandlers();
         ConfigLock::resetActions();
-        LinkTimers::resetForTests();
+        LinkTimers::reset();
         FileHandling::resetIniState();
         Module1::gSession.reset();
         Module1::gConfiguration.reset();

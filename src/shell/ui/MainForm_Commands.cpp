@@ -58,6 +58,14 @@ void showWindow(const QString& name)
 const QStringList kRegionCombos {QStringLiteral("AORWCombo"), QStringLiteral("AORECombo"), QStringLiteral("PORCombo"),
                                  QStringLiteral("IORCombo")};
 
+// Land-mobile transceivers (mobile types 1 and 4) have a distress generator
+// the program reads and sets; the others only get the notice window.
+bool landMobileDistressGenerator()
+{
+    const qint16 type = Module1::gSession->MobileType();
+    return type == 1 || type == 4;
+}
+
 // "LesList(2)": a control of a control array by its index.
 QString indexedControl(const char* name, int index)
 {
@@ -189,8 +197,7 @@ void MainForm::registerCommandConditions()
         // the others show the notice window.
         {kDistressGenerator,
          [landMobile = reply(Row::StN, "DistressGeneratorLMForm"), notice = window("DistressInfoForm")] {
-             const qint16 type = Module1::gSession->MobileType();
-             return type == 1 || type == 4 ? landMobile() : notice();
+             return landMobileDistressGenerator() ? landMobile() : notice();
          }},
         {kEgcSetup, guarded(ConfigEgcSetup)},
         {kRouting, guarded(ConfigRouting)},
@@ -354,8 +361,7 @@ void MainForm::PositionInfoMenu_Click()
 
 void MainForm::DistressGeneratorMenu_Click()
 {
-    const qint16 mobileType = Module1::gSession->MobileType();
-    if (mobileType == 1 || mobileType == 4) {
+    if (landMobileDistressGenerator()) {
         // The "st -n" reply shows the dialog later.
         windows().setControlItems(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
                                   MenuLesLists::distressNatures());

@@ -36,7 +36,6 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
-#include "messaging/OutBoxHandlers.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
