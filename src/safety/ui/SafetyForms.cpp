@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -350,16 +351,15 @@ ENIDForm::ENIDForm(QWidget* ownerWindow)
     }
     grid->setRowStretch(count, 1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("RowsArea"));
-    scroll->setWidget(rows);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Up to twelve rows without scrolling.
-    const int rowHeight = rows->sizeHint().height() / qMax(1, count);
-    scroll->setMinimumHeight(qMin(rows->sizeHint().height(), rowHeight * 12) + 4);
-    scroll->setMinimumWidth(qMax(rows->sizeHint().width(), heading->sizeHint().width()) + 24);
+    m_rowCount = count;
+    m_rows = rows;
+    m_heading = heading;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("RowsArea"));
+    m_scroll->setWidget(rows);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* ok = button(QStringLiteral("&OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
@@ -373,11 +373,24 @@ ENIDForm::ENIDForm(QWidget* ownerWindow)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
     layout->addLayout(buttons);
 }
 
 ENIDForm::~ENIDForm() = default;
+
+void ENIDForm::showEvent(QShowEvent* event)
+{
+    // Sized once the rows are polished: up to twelve rows without scrolling,
+    // and room for the scroll bar beside the status column.
+    const int rowsHeight = m_rows->sizeHint().height();
+    const int perRow = rowsHeight / qMax(1, m_rowCount);
+    m_scroll->setMinimumHeight(qMin(rowsHeight, perRow * 12 + perRow / 2));
+    m_scroll->setMinimumWidth(qMax(m_rows->sizeHint().width(), m_heading->sizeHint().width())
+                              + m_scroll->verticalScrollBar()->sizeHint().width());
+    adjustSize();
+    SingleDialog::showEvent(event);
+}
 
 void ENIDForm::OKButton_Click()
 {

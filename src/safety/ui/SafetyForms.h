@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 class EGCForm : public SingleDialog<EGCForm> {
     Q_OBJECT
@@ -63,8 +64,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* m_rows = nullptr;
+    QLabel* m_heading = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    int m_rowCount = 0;
     QList<QCheckBox*> m_checks;
     QList<QLabel*> m_names;
 };
