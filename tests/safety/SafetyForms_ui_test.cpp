@@ -89,6 +89,30 @@ TEST_F(SafetyFormsTest, TheWindowShowsWhatTheRepliesRead)
     EXPECT_FALSE(child<QComboBox>(form, "AdditionalNAVAREACombo(1)")->isVisible());
 }
 
+TEST_F(SafetyFormsTest, AGreyedReceiverOnlyBoxTakesTwoStatesOnceClicked)
+{
+    EgcSetup::values().egcOnly = EgcSetup::Check::Greyed;
+    EGCForm* form = EGCForm::form(true);
+    form->show();
+    QCheckBox* box = child<QCheckBox>(form, "EGCOnlyCheck");
+    box->click();
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    box->click();
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    box->click();
+    EXPECT_EQ(box->checkState(), Qt::Checked) << "never greyed by a click";
+}
+
+TEST_F(SafetyFormsTest, KeysTypedInANavareaListAreIgnored)
+{
+    EGCForm* form = EGCForm::form(true);
+    form->show();
+    QComboBox* list = child<QComboBox>(form, "AdditionalNAVAREACombo(0)");
+    QTest::keyClicks(list, QStringLiteral("5"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), 0);
+}
+
 TEST_F(SafetyFormsTest, TypedCoastalLettersBecomeCapitalsAndOtherKeysAreRefused)
 {
     EGCForm* form = EGCForm::form(true);

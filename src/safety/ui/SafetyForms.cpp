@@ -96,7 +96,9 @@ EGCForm::EGCForm(QWidget* ownerWindow)
     setWindowTitle(QStringLiteral("EGC Setup"));
 
     m_egcOnly = check("EGCOnlyCheck", QStringLiteral("EGC Receiver Only"));
-    m_egcOnly->setTristate(true);
+    // Greyed only while the transceiver left the state unknown: a click
+    // makes it a plain two-state box again.
+    connect(m_egcOnly, &QCheckBox::clicked, this, [this] { m_egcOnly->setTristate(false); });
     m_systemMessages = check("SystemMessageCheck", QStringLiteral("System Messages"));
     m_safetyNet = check("SafetyNETCheck", QStringLiteral("SafetyNET"));
     m_addNavarea = check("AddNavareaCheck", QStringLiteral("Additional NAVAREA(s) / METAREA(s)"));
@@ -212,6 +214,7 @@ void EGCForm::UpdateEGCForm()
 void EGCForm::refresh()
 {
     const EgcSetup::Values& v = EgcSetup::values();
+    m_egcOnly->setTristate(v.egcOnly == EgcSetup::Check::Greyed);
     m_egcOnly->setCheckState(v.egcOnly == EgcSetup::Check::Checked   ? Qt::Checked
                              : v.egcOnly == EgcSetup::Check::Greyed ? Qt::PartiallyChecked
                                                                     : Qt::Unchecked);
@@ -281,8 +284,11 @@ void EGCForm::OKButton_Click()
 bool EGCForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool leavesTheList = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
+                                   || key == Qt::Key_Return || key == Qt::Key_Enter;
         for (QComboBox* list : m_navareas) {
-            if (watched == list)
+            if (watched == list && !leavesTheList)
                 return true;
         }
     }
