@@ -144,6 +144,36 @@ TEST_F(LesFormsTest, TheEditWindowRefusesABarInTheName)
     EXPECT_EQ(data.read(QStringLiteral("les_aore.dat")), QByteArray("101|Eik, North Sea\r\n102|Burum\r\n104|East Four\r\n"));
 }
 
+TEST_F(LesFormsTest, EditOfARowThatIsNoLesDropsItAndWritesTheRest)
+{
+    LESConfigForm* form = filledLesConfig();
+    form->LesList(1)->addItem(QStringLiteral("165, Not a station"));
+    form->LesList(1)->setCurrentRow(3);
+    form->EditButton_Click(1);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Invalid LES ID")});
+    EXPECT_EQ(LesEditForm::form(false), nullptr);
+    EXPECT_EQ(data.read(QStringLiteral("les_aore.dat")), QByteArray("101|Eik, North Sea\r\n102|Burum\r\n104|East Four\r\n"));
+}
+
+TEST_F(LesFormsTest, InfoIsOfferedOnlyForTheRegionTheTransceiverIsIn)
+{
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setCurrentOcean(1);
+    LESConfigForm* form = filledLesConfig();
+    form->LesList(1)->setCurrentRow(0);
+    form->EditButton_Click(1);
+    LesEditForm* editing = LesEditForm::form(false);
+    ASSERT_NE(editing, nullptr);
+    EXPECT_TRUE(child<QPushButton>(editing, "InfoButton")->isEnabled());
+    grabInto(editing, "LesEditForm.png");
+    child<QPushButton>(editing, "InfoButton")->click();
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("status -n\r\n"));
+    child<QPushButton>(editing, "CancelButton")->click();
+    Module1::gSession->setCurrentOcean(2);
+    form->EditButton_Click(1);
+    EXPECT_FALSE(child<QPushButton>(LesEditForm::form(false), "InfoButton")->isEnabled());
+}
+
 TEST_F(LesFormsTest, DefaultRestoresTheBuiltInNamesOnYesOnly)
 {
     Definitions::InitOceanNames();

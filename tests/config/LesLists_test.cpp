@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayName,
                                          DisplayCase {"RegionWithoutFile", "105", "105", "105"}),
                          [](const testing::TestParamInfo<DisplayCase>& row) { return std::string(row.param.name); });
 
-TEST_F(LesListsTest, NamesOfIdsInFileOrderAndEmptyForUnknown)
+TEST_F(LesListsTest, TheLinkSeesTheNamesAndTheListReplyOncePluggedIn)
 {
     data.write(QStringLiteral("les_aore.dat"), "104|East Four\r\n");
     Module1::gConfiguration->SetavailableLESs(1, QStringLiteral("104"));
@@ -113,6 +113,9 @@ TEST_F(LesListsTest, NamesOfIdsInFileOrderAndEmptyForUnknown)
     auto owner = std::make_unique<QObject>();
     LesHandlers::registerHandlers(owner.get());
     EXPECT_EQ(lesNames().displayName(QStringLiteral("104")), QStringLiteral("104, East Four"));
+    // And the "stat -n" reply reaches its parser through the dispatch.
+    ReplyDispatch::Dispatch("stat -n\r\nlist" + kStx + "\r\n 101 104" + kEtx + "\r\n: ");
+    EXPECT_EQ(Module1::gConfiguration->AvailableLESs(1), QStringLiteral("101,104"));
     owner.reset();
     EXPECT_FALSE(Seam<LesNames>::isInstalled()) << "the names leave with their owner";
 }
