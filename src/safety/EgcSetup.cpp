@@ -170,8 +170,8 @@ namespace Module1 {
 void RequestEgcSetup()
 {
     EgcSetup::Values& v = EgcSetup::values();
+    // A fresh window: the rows are enabled until an "fx " reply says otherwise.
     v = EgcSetup::Values();
-    v.fixedEnabled = gFixedPositionsSupported;
     if (!gSession->MesConnected()) {
         windows().show(EgcSetup::kEgcForm);
         refreshWindow();

@@ -69,6 +69,7 @@ TEST_F(EgcSetupTest, WithoutAConnectionTheEmptyWindowIsShownAndNothingQueued)
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
     EXPECT_TRUE(windows.isVisible(QStringLiteral("EGCForm")));
     EXPECT_TRUE(EgcSetup::values().coastal.isEmpty());
+    EXPECT_TRUE(EgcSetup::values().fixedEnabled) << "a fresh window; only an \"fx \" reply disables the rows";
 }
 
 // ---- the replies -------------------------------------------------------------------------
