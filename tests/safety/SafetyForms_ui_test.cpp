@@ -103,6 +103,33 @@ TEST_F(SafetyFormsTest, AGreyedReceiverOnlyBoxTakesTwoStatesOnceClicked)
     EXPECT_EQ(box->checkState(), Qt::Checked) << "never greyed by a click";
 }
 
+struct ModelCase {
+    const char* name;
+    qint16 productType;
+    const char* version;
+    bool receiverOnlyShown;
+    int coastalLength;
+};
+
+class EgcFormForModel : public SafetyFormsTest, public testing::WithParamInterface<ModelCase> {};
+
+TEST_P(EgcFormForModel, ReceiverOnlyAndCoastalLengthFollowTheTransceiver)
+{
+    const ModelCase& c = GetParam();
+    Module1::gSession->setProductType(c.productType);
+    Module1::gSession->setSwVersion(QString::fromLatin1(c.version));
+    EGCForm* form = EGCForm::form(true);
+    form->show();
+    EXPECT_EQ(child<QCheckBox>(form, "EGCOnlyCheck")->isVisible(), c.receiverOnlyShown);
+    EXPECT_EQ(child<QLineEdit>(form, "CoastalWarningAreasText")->maxLength(), c.coastalLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EgcFormForModel,
+                         testing::Values(ModelCase {"Maritime", 2, "2.15", true, 11},
+                                         ModelCase {"Type4OldFirmware", 4, "2.14", false, 11},
+                                         ModelCase {"Type4From215", 4, "2.15", false, 26}),
+                         [](const testing::TestParamInfo<ModelCase>& row) { return std::string(row.param.name); });
+
 TEST_F(SafetyFormsTest, KeysTypedInANavareaListAreIgnored)
 {
     EGCForm* form = EGCForm::form(true);
@@ -198,6 +225,19 @@ TEST_F(EnidFormTest, OneRowPerEnidWithItsState)
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->buddy(), nullptr) << "no buddy: the \"&\" is shown, not taken as a key";
     grabInto(form, "ENIDForm.png");
+}
+
+TEST_F(EnidFormTest, ALongListScrollsAndKeepsEveryRow)
+{
+    QString rows;
+    for (int i = 1; i <= 30; ++i)
+        rows += row("Provider", QByteArray::number(1000 + i).constData());
+    ENIDForm* form = shownWith(rows);
+    EXPECT_EQ(child<QLabel>(form, "EnidLabel(29)")->text(), QStringLiteral("1030"));
+    QWidget* area = child<QWidget>(form, "RowsArea");
+    QWidget* inner = child<QWidget>(form, "Rows");
+    EXPECT_LT(area->height(), inner->sizeHint().height());
+    grabInto(form, "ENIDForm-long.png");
 }
 
 TEST_F(EnidFormTest, NoEnidsSaySo)
