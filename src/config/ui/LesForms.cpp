@@ -9,9 +9,7 @@
 #include "link/ReplyText.h"
 #include "platform/MessageBoxes.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
