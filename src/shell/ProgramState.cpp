@@ -1,5 +1,6 @@
 #include "shell/ProgramState.h"
 
+#include "config/LesLists.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/FileHandling.h"
@@ -21,6 +22,8 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "safety/EgcSetup.h"
+#include "safety/cENID.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
@@ -34,6 +37,7 @@ void ReleaseSharedObjects()
     gInfoLog.reset();
     gErrorQueue.reset();
     gOutBox.reset();
+    gENID.reset();
     gSession.reset();
 }
 
@@ -55,6 +59,8 @@ void ResetProgramState()
     gSetPcTimeMode = 0;
     gPosReportKind = 0;
     gLesServicesRequested = false;
+    LesLists::reset();
+    EgcSetup::reset();
     gUploadFromMemory = false;
     gUploadText.clear();
     ClearPendingUploads();

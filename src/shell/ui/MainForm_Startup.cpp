@@ -10,6 +10,11 @@
 #include "shell/WindowServices.h"
 
 #include "config/ModLes_AvailableLes.h"
+#include "config/ui/LesForms.h"
+#include "safety/EgcSetup.h"
+#include "safety/cENID.h"
+#include "safety/ui/SafetyForms.h"
+#include "shell/ConfigLock.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/Definitions_Version.h"
@@ -217,6 +222,10 @@ void MainForm::wireSubsystems()
     // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
+    LesWindows::wire(this);
+    SafetyWindows::wire(this);
+    ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
+    ConfigLock::setAction(ConfigEnid, [] { Module1::RequestEnid(); });
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
