@@ -1,5 +1,6 @@
 #include "shell/ProgramState.h"
 
+#include "config/AntennaVoltage.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/FileHandling.h"
@@ -55,6 +56,7 @@ void ResetProgramState()
     gSetPcTimeMode = 0;
     gPosReportKind = 0;
     gLesServicesRequested = false;
+    gAntennaVoltageNotSupported = false;
     gUploadFromMemory = false;
     gUploadText.clear();
     ClearPendingUploads();

@@ -211,13 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"CommSettings", kCommSettings, false, Effect::Window, "CommSettingsForm"},
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
                     StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
-                    StartCase {"Logging", kLogging, false, Effect::Mark}),
+                    StartCase {"Logging", kLogging, false, Effect::Mark},
+                    // The antenna selections wait for their reply behind the
+                    // busy box.
+                    StartCase {"VesselData", kVesselData, true, Effect::Window, "VesselDataForm"},
+                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"VesselData", kVesselData, true, Effect::Disabled},
-                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
+    testing::Values(StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
                     StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
@@ -241,10 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"LesConfig", kLesConfig, true, Effect::Disabled},
                     StartCase {"EMailServices", kEMailServices, true, Effect::Disabled},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
-                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Disabled},
-                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Disabled},
                     StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 

@@ -10,6 +10,7 @@
 #include "shell/WindowServices.h"
 
 #include "config/ModLes_AvailableLes.h"
+#include "config/ui/AntennaAndVesselData.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/Definitions_Version.h"
@@ -42,6 +43,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
+#include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/HotListCommandId.h"
 #include "shell/ui/ASISForm.h"
@@ -217,6 +219,7 @@ void MainForm::wireSubsystems()
     // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
+    AntennaAndVesselData::wire(ConfigLock::setAction);
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
