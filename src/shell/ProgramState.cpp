@@ -22,6 +22,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
@@ -79,6 +80,7 @@ void ResetProgramState()
     OutBox::resetIndexAccess();
     AddressBook::resetToEmptyBook();
     FileHandling::gIspList.clear();
+    ReportingHandlers::resetState();
 
     // The shell's own, the tray icon, what start-up learns of the system, and
     // the debug log's text.

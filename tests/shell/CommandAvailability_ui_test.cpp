@@ -212,9 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
                     StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
                     StartCase {"Logging", kLogging, false, Effect::Mark},
-                    // The antenna selections wait for their reply behind the
-                    // busy box.
+                    // The reporting requests and the antenna selections wait
+                    // for their reply behind the busy box.
                     StartCase {"VesselData", kVesselData, true, Effect::Window, "VesselDataForm"},
+                    StartCase {"PuReporting", kPuSettings, true, Effect::Line, "pg -d\r\nse -z posformat=pu\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Line, "se -z POSFORMAT=ADS\r\nse -z \r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"Dnids", kDnids, true, Effect::Line, "st -d\r\n", BusyBox::NotChecked},
                     StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Line, "\r\nse -f 1\r\n",
                                BusyBox::NotChecked},
                     StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Line, "\r\nse -f 0\r\n",
@@ -239,10 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"Settings", kSettings, true, Effect::Disabled},
                     StartCase {"EgcSetup", kEgcSetup, true, Effect::Disabled},
                     StartCase {"Routing", kRouting, true, Effect::Disabled},
-                    StartCase {"PuReporting", kPuSettings, true, Effect::Disabled},
-                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Disabled},
                     StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
-                    StartCase {"Dnids", kDnids, true, Effect::Disabled},
                     StartCase {"Enids", kEnid, true, Effect::Disabled},
                     StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Disabled},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},

@@ -43,6 +43,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
+#include "reporting/ui/ReportingWindows.h"
 #include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/HotListCommandId.h"
@@ -220,6 +221,7 @@ void MainForm::wireSubsystems()
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
     AntennaAndVesselData::wire(ConfigLock::setAction);
+    ReportingWindows::wire(ConfigLock::setAction);
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
