@@ -7,7 +7,6 @@
 #include "platform/MessageBoxes.h"
 #include "reporting/cDnid.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace ProgramSetup {
@@ -129,8 +128,7 @@ std::optional<QString> entryOf(const QString& row)
 int reportUnits(int hours, int minutes)
 {
     const double quotient = (minutes * 60 + hours * 3600) / 8.64;
-    // The default rounding mode sends halves to the even neighbour.
-    std::fesetround(FE_TONEAREST);
+    // In the default rounding mode halves go to the even neighbour.
     return int(std::nearbyint(quotient));
 }
 

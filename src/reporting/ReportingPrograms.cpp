@@ -13,8 +13,6 @@ namespace {
 Panel g_pu;
 Panel g_ads;
 
-const QString kWaitForm = QStringLiteral("WaitForm");
-
 bool has(const QString& line, const char* key)
 {
     return line.contains(QLatin1String(key), Qt::CaseInsensitive);
