@@ -1,6 +1,7 @@
 #include "shell/ProgramState.h"
 
 #include "config/LesLists.h"
+#include "config/AntennaVoltage.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/FileHandling.h"
@@ -24,6 +25,7 @@
 #include "messaging/cOutBox.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
+#include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
@@ -61,6 +63,7 @@ void ResetProgramState()
     gLesServicesRequested = false;
     LesLists::reset();
     EgcSetup::reset();
+    gAntennaVoltageNotSupported = false;
     gUploadFromMemory = false;
     gUploadText.clear();
     ClearPendingUploads();
@@ -83,6 +86,7 @@ void ResetProgramState()
     OutBox::resetIndexAccess();
     AddressBook::resetToEmptyBook();
     FileHandling::gIspList.clear();
+    ReportingHandlers::resetState();
 
     // The shell's own, the tray icon, what start-up learns of the system, and
     // the debug log's text.

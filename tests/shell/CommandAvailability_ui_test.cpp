@@ -217,13 +217,28 @@ INSTANTIATE_TEST_SUITE_P(
                     // Both wait behind the busy box for their replies.
                     StartCase {"EgcSetup", kEgcSetup, true, Effect::Line, "fx \r\nse\r\nse -x\r\nse -sn\r\n",
                                BusyBox::NotChecked},
-                    StartCase {"Enids", kEnid, true, Effect::Line, "st -g\r\n", BusyBox::NotChecked}),
+                    StartCase {"Enids", kEnid, true, Effect::Line, "st -g\r\n", BusyBox::NotChecked},
+                    // The reporting requests and the antenna selections wait
+                    // for their reply behind the busy box.
+                    StartCase {"VesselData", kVesselData, true, Effect::Window, "VesselDataForm"},
+                    StartCase {"PuReporting", kPuSettings, true, Effect::Line, "pg -d\r\nse -z posformat=pu\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Line, "se -z POSFORMAT=ADS\r\nse -z \r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"Dnids", kDnids, true, Effect::Line, "st -d\r\n", BusyBox::NotChecked},
+                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"VesselData", kVesselData, true, Effect::Disabled},
-                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
+    testing::Values(StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
                     StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
@@ -233,20 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
                     StartCase {"Settings", kSettings, true, Effect::Disabled},
                     StartCase {"Routing", kRouting, true, Effect::Disabled},
-                    StartCase {"PuReporting", kPuSettings, true, Effect::Disabled},
-                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Disabled},
                     StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
-                    StartCase {"Dnids", kDnids, true, Effect::Disabled},
                     StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Disabled},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
                     StartCase {"EMailServices", kEMailServices, true, Effect::Disabled},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
-                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Disabled},
-                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Disabled},
                     StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 

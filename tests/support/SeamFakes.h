@@ -62,6 +62,7 @@ public:
     void removeTrayIcons() override { events << QStringLiteral("removeTrayIcons"); }
     void resetPrinterSetup() override { events << QStringLiteral("resetPrinterSetup"); }
     void printFetchedFile(const QString& text) override { printed << text; }
+    void vesselDataChanged() override { events << QStringLiteral("vesselDataChanged"); }
 
 private:
     Seam<LinkView>::Installation m_installed {*this};

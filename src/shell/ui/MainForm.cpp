@@ -71,6 +71,7 @@ struct MainForm::Seams {
                 m_f.Timer2->stop();
         }
         void removeTrayIcons() override { UsefullRoutines::RemoveTrayIcon(); }
+        void vesselDataChanged() override { m_f.UpdateMnuInsertVesselName(); }
 
     private:
         MainForm& m_f;

@@ -15,6 +15,7 @@
 #include "safety/cENID.h"
 #include "safety/ui/SafetyForms.h"
 #include "shell/ConfigLock.h"
+#include "config/ui/AntennaAndVesselData.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/Definitions_Version.h"
@@ -47,6 +48,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
+#include "reporting/ui/ReportingWindows.h"
+#include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/HotListCommandId.h"
 #include "shell/ui/ASISForm.h"
@@ -226,6 +229,8 @@ void MainForm::wireSubsystems()
     SafetyWindows::wire(this);
     ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
     ConfigLock::setAction(ConfigEnid, [] { Module1::RequestEnid(); });
+    AntennaAndVesselData::wire(ConfigLock::setAction);
+    ReportingWindows::wire(ConfigLock::setAction);
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
