@@ -1,79 +1,27 @@
 // Data reporting as conversations with the simulated transceiver: the real
 // serial adapter, the link pump on its timer and the reporting parsers, with
 // the windows recorded by name.
-#include "core/CConfiguration.h"
-#include "link/CSession.h"
-#include "link/LinkPort.h"
-#include "link/LinkPump.h"
-#include "link/LinkSessionHandlers.h"
-#include "link/LinkState.h"
-#include "platform/QtSerialDevice.h"
 #include "reporting/ProgramSetup.h"
 #include "reporting/ReportingActions.h"
 #include "reporting/ReportingHandlers.h"
 #include "reporting/ReportingRequests.h"
 #include "reporting/cDnid.h"
-#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
-#include "support/ScopedComPorts.h"
 #include "support/SeamFakes.h"
-#include "support/SimulatorProcess.h"
-#include "support/TempDataFolder.h"
+#include "support/SimulatorLinkTest.h"
 
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Reporting::Flavour;
-using testing_support::SimulatorProcess;
-using testing_support::waitUntil;
 
-class ReportingOverSimulatorTest : public testing_support::DataFolderTest {
+class ReportingOverSimulatorTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
-    {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
-        LinkSessionHandlers::registerHandlers();
-        ReportingHandlers::registerHandlers(nullptr);
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
-    }
-    void TearDown() override
-    {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
-        Module1::ResetProgramState();
-    }
-    // Starts the simulator and waits until the transceiver counts as connected.
-    void startSimulator(const QByteArray& scenario)
-    {
-        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
-        ports.map(1, sim.ptyPath());
-        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
-        timer1.start();
-        Module1::QueueCommand(QStringLiteral("st -v"), false, false);
-        ASSERT_TRUE(runUntilIdle());
-        ASSERT_TRUE(Module1::gSession->MesConnected()) << sim.conversation().toStdString();
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
-    }
-    // What the program sent after the connection check.
-    QByteArray sentSinceStart() const { return sim.sentByProgram().mid(int(qstrlen("st -v\r\n"))); }
+    void registerSubsystem() override { ReportingHandlers::registerHandlers(nullptr); }
 
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
     testing_support::RecordingWindows windows;
     testing_support::RecordingLinkView view;
     testing_support::ScriptedMessageBoxes boxes;
@@ -87,7 +35,7 @@ const QByteArray kProgram2Local = R"({"reporting": {"programs": [
 
 TEST_F(ReportingOverSimulatorTest, PuRequestFillsTheWindowAndDeleteReadsItAgain)
 {
-    startSimulator(kProgram2Local);
+    connect(kProgram2Local);
     Module1::RequestPUSettings();
     ASSERT_TRUE(runUntilIdle());
     ASSERT_TRUE(windows.isVisible(QStringLiteral("PUReportingForm"))) << sim.conversation().toStdString();
@@ -99,19 +47,19 @@ TEST_F(ReportingOverSimulatorTest, PuRequestFillsTheWindowAndDeleteReadsItAgain)
 
     ReportingActions::deleteProgram(Flavour::PU, 2);
     ASSERT_TRUE(runUntilIdle());
-    EXPECT_EQ(sentSinceStart(), QByteArray("pg -d\r\nse -z posformat=pu\r\npg -c 1\r\npg -d\r\nse -z posformat=pu\r\n"));
+    EXPECT_EQ(sentSinceConnect(), QByteArray("pg -d\r\nse -z posformat=pu\r\npg -c 1\r\npg -d\r\nse -z posformat=pu\r\n"));
     EXPECT_EQ(pu.programs[1].type, QStringLiteral("Type: Closed"));
     EXPECT_TRUE(pu.programs[1].entries[1].les.isEmpty());
 }
 
 TEST_F(ReportingOverSimulatorTest, AdsProbeWithoutSupportFallsBackToPu)
 {
-    startSimulator(R"({"reporting": {"adsFormat": false}})");
+    connect(R"({"reporting": {"adsFormat": false}})");
     Module1::RequestADSSettings();
     ASSERT_TRUE(runUntilIdle());
     EXPECT_TRUE(windows.isVisible(QStringLiteral("MsgAdsNotSupportedForm"))) << sim.conversation().toStdString();
     EXPECT_FALSE(view.menuVisible.value(QStringLiteral("DNIDADSPositionReporting"), true));
-    EXPECT_EQ(sentSinceStart(), QByteArray("se -z POSFORMAT=ADS\r\nse -z \r\n"));
+    EXPECT_EQ(sentSinceConnect(), QByteArray("se -z POSFORMAT=ADS\r\nse -z \r\n"));
 
     // The next programs' reply goes to the PU window.
     Module1::QueueCommand(QStringLiteral("pg -d"), true, false);
@@ -122,7 +70,7 @@ TEST_F(ReportingOverSimulatorTest, AdsProbeWithoutSupportFallsBackToPu)
 
 TEST_F(ReportingOverSimulatorTest, AdsAskedBeforeThePuReplyTakesBothReplies)
 {
-    startSimulator(QByteArray());
+    connect(QByteArray());
     Module1::RequestPUSettings();
     Module1::RequestADSSettings();
     ASSERT_TRUE(runUntilIdle());
@@ -134,7 +82,7 @@ TEST_F(ReportingOverSimulatorTest, AdsAskedBeforeThePuReplyTakesBothReplies)
 
 TEST_F(ReportingOverSimulatorTest, NewProgramFromTheDnidListToItsLines)
 {
-    startSimulator(QByteArray());
+    connect(QByteArray());
     Module1::RequestPUSettings();
     ASSERT_TRUE(runUntilIdle());
     ReportingActions::newProgram(Flavour::PU);
@@ -162,7 +110,7 @@ TEST_F(ReportingOverSimulatorTest, NewProgramFromTheDnidListToItsLines)
     Module1::RequestPUSettings();
     ASSERT_TRUE(runUntilIdle());
 
-    EXPECT_TRUE(sentSinceStart().endsWith("st -d\r\npg -o \"012,20077,012 102,10234,001 \"\r\npg -p 1,417,2708\r\n"
+    EXPECT_TRUE(sentSinceConnect().endsWith("st -d\r\npg -o \"012,20077,012 102,10234,001 \"\r\npg -p 1,417,2708\r\n"
                                           "pg -d\r\nse -z posformat=pu\r\n"))
         << sim.conversation().toStdString();
     const Reporting::Program& program2 = Reporting::panel(Flavour::PU).programs[1];
@@ -175,7 +123,7 @@ TEST_F(ReportingOverSimulatorTest, NewProgramFromTheDnidListToItsLines)
 
 TEST_F(ReportingOverSimulatorTest, DnidListToggles)
 {
-    startSimulator(QByteArray());
+    connect(QByteArray());
     Module1::RequestDnids();
     ASSERT_TRUE(runUntilIdle());
     ASSERT_EQ(Module1::gDnid->m_CountDnids, 2) << sim.conversation().toStdString();
@@ -189,7 +137,7 @@ TEST_F(ReportingOverSimulatorTest, DnidListToggles)
         Module1::QueueCommand(line, true, false);
     Module1::RequestDnids();
     ASSERT_TRUE(runUntilIdle());
-    EXPECT_TRUE(sentSinceStart().endsWith("st -d\r\nst -d D102,10234,1,1\r\nst -d E12,20077,12,0\r\nst -d\r\n"));
+    EXPECT_TRUE(sentSinceConnect().endsWith("st -d\r\nst -d D102,10234,1,1\r\nst -d E12,20077,12,0\r\nst -d\r\n"));
     EXPECT_FALSE(Module1::gDnid->GetDnids()[0].isEnabled());
     EXPECT_TRUE(Module1::gDnid->GetDnids()[1].isEnabled());
 }

@@ -2,85 +2,37 @@
 // transceiver: the pump, driven as the main window drives it, sends the
 // queries, the program's parsers fill the real windows, and what their OK
 // sends is checked on the line.
-#include "core/CConfiguration.h"
 #include "core/ui/WaitForm.h"
 #include "core/ui/WindowRegistry.h"
-#include "link/CSession.h"
-#include "link/LinkPort.h"
-#include "link/LinkPump.h"
-#include "link/LinkSessionHandlers.h"
-#include "link/LinkState.h"
-#include "platform/QtSerialDevice.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
 #include "safety/ui/SafetyForms.h"
-#include "shell/ProgramState.h"
 #include "support/Fakes.h"
-#include "support/ScopedComPorts.h"
-#include "support/SimulatorProcess.h"
-#include "support/TempDataFolder.h"
+#include "support/SimulatorLinkTest.h"
 #include "support/Widgets.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-using testing_support::SimulatorProcess;
-using testing_support::waitUntil;
-
 namespace {
 
-class SafetyOverSimulatorTest : public testing_support::DataFolderTest {
+class SafetyOverSimulatorTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
+    void registerSubsystem() override { SafetyWindows::wire(nullptr); }
+    void unloadSubsystem() override
     {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
-        LinkSessionHandlers::registerHandlers();
-        SafetyWindows::wire(nullptr);
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
-    }
-    void TearDown() override
-    {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
         EGCForm::unload();
         ENIDForm::unload();
         WaitForm::unload();
         testsupport::runDeferredDeletes();
         WindowRegistry::instance().add(EgcSetup::kEgcForm, nullptr);
         WindowRegistry::instance().add(Enids::kEnidForm, nullptr);
-        Module1::ResetProgramState();
-    }
-    // Starts the simulator and waits until the transceiver counts as
-    // connected (its first reply that ends at a prompt).
-    void connect(const QByteArray& scenario)
-    {
-        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
-        ports.map(1, sim.ptyPath());
-        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk);
-        timer1.start();
-        Module1::QueueCommand(QStringLiteral("st -v"), false, false);
-        ASSERT_TRUE(waitUntil([] { return Module1::gSession->MesConnected(); }, 10000)) << sim.conversation().toStdString();
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
     }
 
     testing_support::ScopedMemoryRegistry registry;
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
 };
 
 TEST_F(SafetyOverSimulatorTest, EgcSetupReadsTheReceiverShowsTheWindowAndWritesItBack)
