@@ -1,4 +1,5 @@
 #include "config/ui/LesForms.h"
+#include "core/ui/DialogButtons.h"
 
 #include "config/LesHandlers.h"
 #include "config/LesLists.h"
@@ -202,20 +203,14 @@ LesEditForm::LesEditForm(QWidget* ownerWindow)
     fields->addWidget(new QLabel(QStringLiteral("LES Name:"), this), 1, 0);
     fields->addWidget(m_lesName, 1, 1);
     m_infoButton = button(QStringLiteral("Info"), QStringLiteral("InfoButton"), this);
-    auto* ok = button(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
-    ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
     connect(m_infoButton, &QPushButton::clicked, this, &LesEditForm::InfoButton_Click);
-    connect(ok, &QPushButton::clicked, this, &LesEditForm::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &LesEditForm::CancelButton_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_infoButton);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    connect(buttons.ok, &QPushButton::clicked, this, &LesEditForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &LesEditForm::CancelButton_Click);
+    buttons.row->insertWidget(0, m_infoButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 LesEditForm::~LesEditForm() = default;
@@ -319,18 +314,12 @@ DefaultLESForm::DefaultLESForm(QWidget* ownerWindow)
         grid->addWidget(combo, ocean, 1);
         m_lists[size_t(ocean)] = combo;
     }
-    auto* ok = button(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
-    ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    connect(ok, &QPushButton::clicked, this, &DefaultLESForm::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &DefaultLESForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 DefaultLESForm::~DefaultLESForm() = default;

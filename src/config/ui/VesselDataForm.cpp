@@ -1,4 +1,5 @@
 #include "config/ui/VesselDataForm.h"
+#include "core/ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Settings.h"
@@ -78,22 +79,14 @@ VesselDataForm::VesselDataForm(QWidget* parent)
     grid->addWidget(commentLabel, row, 0, Qt::AlignTop);
     grid->addWidget(m_comment, row, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setMinimumWidth(420);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,4 +1,5 @@
 #include "reporting/ui/DnidForm.h"
+#include "core/ui/DialogButtons.h"
 
 #include "link/LinkState.h"
 
@@ -95,21 +96,13 @@ DnidForm::DnidForm(QWidget* parent)
     m_rows = rows;
     fitRows();
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

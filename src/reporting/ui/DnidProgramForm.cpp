@@ -1,4 +1,5 @@
 #include "reporting/ui/DnidProgramForm.h"
+#include "core/ui/DialogButtons.h"
 
 #include "core/Definitions.h"
 #include "core/Windows.h"
@@ -103,22 +104,14 @@ DnidProgramForm::DnidProgramForm(Reporting::Flavour flavour, QWidget* parent)
     times->addWidget(m_intervalMinute, 2, 2);
     times->setColumnStretch(4, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(times);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     SetData();
 }

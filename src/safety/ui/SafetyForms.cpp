@@ -1,4 +1,5 @@
 #include "safety/ui/SafetyForms.h"
+#include "core/ui/DialogButtons.h"
 
 #include "core/CConfiguration.h"
 #include "core/ui/WindowRegistry.h"
@@ -51,14 +52,6 @@ const TypeBox kTypes[] = {
     {'K', "Other Navaid", "OtherNavaidCheck"},
     {'L', "Additional Navigational Warnings", "AddNavWarningCheck"},
 };
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QComboBox* hemisphereList(const QString& name, const QString& first, const QString& second, QWidget* parent)
 {
@@ -170,22 +163,16 @@ EGCForm::EGCForm(QWidget* ownerWindow)
     }
     fixedGrid->setColumnStretch(5, 1);
 
-    auto* ok = button(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
-    ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    connect(ok, &QPushButton::clicked, this, &EGCForm::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &EGCForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addWidget(coastalFrame);
     layout->addLayout(typesLayout);
     layout->addWidget(fixedFrame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     m_egcOnly->setVisible(session->ProductType() != 4);
     refresh();
@@ -366,20 +353,14 @@ ENIDForm::ENIDForm(QWidget* ownerWindow)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* ok = button(QStringLiteral("&OK"), QStringLiteral("OKButton"), this);
-    ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
-    connect(ok, &QPushButton::clicked, this, &ENIDForm::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    connect(buttons.ok, &QPushButton::clicked, this, &ENIDForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_scroll, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 ENIDForm::~ENIDForm() = default;
