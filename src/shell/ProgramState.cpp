@@ -19,6 +19,7 @@
 #include "link/TransceiverIdentity.h"
 #include "link/cInfoLog.h"
 #include "messaging/AddressBook.h"
+#include "messaging/AddressCardLogic.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
 #include "shell/ConfigLock.h"
@@ -76,6 +77,7 @@ void ResetProgramState()
     // provider table as nothing has read them yet.
     OutBox::resetIndexAccess();
     AddressBook::resetToEmptyBook();
+    AddressBook::clearCardEntries();
     FileHandling::gIspList.clear();
 
     // The shell's own, the tray icon, what start-up learns of the system, and
