@@ -114,18 +114,21 @@ protected:
     testing_support::FakeSerialDevice port;
 };
 
-// The buttons that run commands follow the same rule: the address picker
-// behind To, Cc and Bcc is not there, nor the distress message editor.
+// The buttons that run commands follow the same rule: the distress message
+// editor is not there; the address picker behind To, Cc, Bcc and Contacts is.
 TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
 {
     Module1::gSession->setSolasType(2); // the distress editor button is shown
     Module1::gSession->setMesConnected(true);
     form->UpdateMenu(true);
-    for (const char* name : {"ToButton", "CCButton", "BccButton", "DistressEditorButton"}) {
+    for (const char* name : {"ToButton", "CCButton", "BccButton", "AddrbookButton"}) {
         const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_FALSE(button->isEnabled()) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
     }
+    const auto* distress = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
+    ASSERT_NE(distress, nullptr);
+    EXPECT_FALSE(distress->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"))->isHidden());
     EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
 }
@@ -211,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"CommSettings", kCommSettings, false, Effect::Window, "CommSettingsForm"},
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
                     StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
-                    StartCase {"Logging", kLogging, false, Effect::Mark}),
+                    StartCase {"Logging", kLogging, false, Effect::Mark},
+                    // The address book's subsystem registers the provider windows.
+                    StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
+                    StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
                     StartCase {"SetDefaultLes", kSetDefaultLes, true, Effect::Disabled},
-                    StartCase {"SetDefaultIsp", kSetDefaultIsp, true, Effect::Disabled},
                     StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
                     StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
                     StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
@@ -239,7 +244,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
                     StartCase {"LesConfig", kLesConfig, true, Effect::Disabled},
-                    StartCase {"EMailServices", kEMailServices, true, Effect::Disabled},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
                     StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Disabled},
                     StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Disabled},
