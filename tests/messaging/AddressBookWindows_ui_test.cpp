@@ -249,6 +249,32 @@ TEST_F(AddressWindowsTest, PickerReadsTheRowsAndOkWritesThem)
     EXPECT_EQ(rows.events, (QStringList {QStringLiteral("changeToEditor"), QStringLiteral("changeToEditor")}));
 }
 
+TEST_F(AddressWindowsTest, RowsSettledByTheComposerJoinTheOpenPickersCcAndBccLists)
+{
+    AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
+    AddressBookForm::appendRecipient(ComposerRows::To, QStringLiteral("a"));
+    AddressBookForm::appendRecipient(ComposerRows::Cc, QStringLiteral("b"));
+    AddressBookForm::appendRecipient(ComposerRows::Bcc, QStringLiteral("c"));
+    EXPECT_TRUE(items(child<QListWidget>(picker, "List2")).isEmpty());
+    EXPECT_EQ(items(child<QListWidget>(picker, "List3")), QStringList {QStringLiteral("b")});
+    EXPECT_EQ(items(child<QListWidget>(picker, "List4")), QStringList {QStringLiteral("c")});
+}
+
+TEST_F(AddressWindowsTest, NotFoundAnsweredYesOpensTheCardWithTheNameLocked)
+{
+    boxes.answer(platform::MbResultYes);
+    std::optional<AddressBook::RecipientResolution::Result> result;
+    AddressBook::ResolveRecipients(QStringLiteral("Ship;Boat"), QStringLiteral(";"), true,
+                                   [&](const auto& r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->items, (QStringList {QStringLiteral("Ship"), QStringLiteral("Boat")}));
+    EXPECT_EQ(boxes.shown.size(), 1) << "the card is open: Boat is kept without a question";
+    ASSERT_TRUE(AddressCard::isOpen());
+    auto* name = child<QLineEdit>(AddressCard::form(false), "NameTextField");
+    EXPECT_EQ(name->text(), QStringLiteral("Ship"));
+    EXPECT_TRUE(name->isReadOnly());
+}
+
 struct DoubleClickCase {
     const char* name;
     const char* tag;

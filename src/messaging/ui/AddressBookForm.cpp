@@ -297,6 +297,12 @@ void AddressBookForm::RenameInLists(const QString& newName, const QString& oldNa
     g_picker->m_list[0]->sortItems();
 }
 
+void AddressBookForm::appendRecipient(int row, const QString& name)
+{
+    if (g_picker && (row == ComposerRows::Cc || row == ComposerRows::Bcc))
+        g_picker->m_list[row + 1]->addItem(name);
+}
+
 bool AddressBookForm::eventFilter(QObject* watched, QEvent* event)
 {
     for (int i = 0; i < 4; ++i) {

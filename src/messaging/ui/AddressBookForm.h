@@ -21,6 +21,9 @@ public:
     // picker is open.
     static void entryAdded(const QString& name);
     static void RenameInLists(const QString& newName, const QString& oldName);
+    // A name the composer settled in its Cc or Bcc row joins the open
+    // picker's Cc or Bcc list (the To row adds nothing there).
+    static void appendRecipient(int row, const QString& name);
 
     QString tag() const { return m_tag; }
 

@@ -49,6 +49,11 @@ void goOn(const std::shared_ptr<WindowResolution>& resolution, const ResolveDone
 
 } // namespace
 
+bool AddNewEntryDialog(const QString& name)
+{
+    return AddressCard::AddNewEntryDialog(name);
+}
+
 void ResolveRecipients(const QString& text, const QString& delimiter, bool ask, ResolveDone done)
 {
     auto resolution = std::make_shared<WindowResolution>(text, delimiter, ask);

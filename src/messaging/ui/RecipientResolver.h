@@ -11,5 +11,8 @@ namespace AddressBook {
 
 using ResolveDone = std::function<void(const RecipientResolution::Result&)>;
 void ResolveRecipients(const QString& text, const QString& delimiter, bool ask, ResolveDone done);
+// Opens the address card for a new entry of that name, the name locked;
+// true when the card holds the name (the entry is saved by the card's OK).
+bool AddNewEntryDialog(const QString& name);
 
 } // namespace AddressBook
