@@ -15,6 +15,7 @@
 
 #include "MessagingStoreFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -539,6 +540,42 @@ TEST_F(ProviderWindowsTest, DefaultDialogOpeningChangesNothingOkStoresAListedNam
     EXPECT_EQ(FileHandling::GetIniValue(QStringLiteral("[Default ISP]")), QStringLiteral("Nudol"));
     EXPECT_EQ(Module1::gConfiguration->DefaultISPLes(1), QStringLiteral("117"));
     EXPECT_EQ(rows.events, QStringList {QStringLiteral("layOut")});
+}
+
+// ---- every text fits ----------------------------------------------------------------
+
+// Labels and buttons are at least as wide as their texts need, in each
+// window as it opens (the card in each layout). With KESTROVA_GRAB_DIR set,
+// each window is also saved there as a picture to look at.
+TEST_F(ProviderWindowsTest, EveryLabelAndButtonShowsItsWholeText)
+{
+    writeBook("Agent Oslo:Fax:7:4722\r\nAgent Bergen:Fax:7:4755\r\n");
+    const QString grabDir = qEnvironmentVariable("KESTROVA_GRAB_DIR");
+    auto check = [&](QWidget* window, const QString& picture) {
+        window->show();
+        QCoreApplication::processEvents();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                continue;
+            if (const auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap())
+                continue;
+            EXPECT_GE(w->width(), w->sizeHint().width())
+                << picture.toStdString() << ": " << w->objectName().toStdString();
+        }
+        if (!grabDir.isEmpty())
+            window->grab().save(grabDir + u'/' + picture + QStringLiteral(".png"));
+    };
+    for (int type = 0; type < 8; ++type) {
+        AddressCard* card = AddressCard::ShowNew();
+        card->DestinationOption_Click(type);
+        check(card, QStringLiteral("address-card-%1").arg(type));
+    }
+    check(AddressBookForm::ShowAddressPicker(QStringLiteral("TO")), QStringLiteral("address-book"));
+    AddressBook::ResolveRecipients(QStringLiteral("agent"), QStringLiteral(";"), true, [](const auto&) {});
+    check(AddressListForm::current(), QStringLiteral("matching-addresses"));
+    AddressListForm::unload();
+    check(EMailServicesForm::form(true), QStringLiteral("email-service-providers"));
+    check(DefaultISPForm::form(true), QStringLiteral("default-isp"));
 }
 
 } // namespace

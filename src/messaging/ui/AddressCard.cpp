@@ -130,6 +130,12 @@ AddressCard::AddressCard(QWidget* owner)
     m_member->setMaxLength(3);
     m_member->setValidator(new CardFieldValidator(this, m_member, AddressBook::CardField::Member));
 
+    // The member number and the prefix hold three and two digits; the number
+    // field takes the rest of the row.
+    const int digitWidth = m_member->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16;
+    m_member->setFixedWidth(digitWidth);
+    m_prefix->setFixedWidth(digitWidth);
+
     m_prevDest = new QLabel(QStringLiteral("0"), this);
     m_prevDest->setObjectName(QStringLiteral("PrevDest"));
     m_prevDest->hide();
