@@ -2,7 +2,9 @@
 #include "core/FileHandling.h"
 #include "link/CSession.h"
 #include "messaging/AddressBook.h"
+#include "messaging/IspTable.h"
 #include "messaging/ui/AddressBookForm.h"
+#include "messaging/ui/DefaultISPForm.h"
 #include "shell/MenuCommands.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
@@ -10,6 +12,7 @@
 #include "support/TempDataFolder.h"
 #include "support/Widgets.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +98,33 @@ TEST_F(AddressPickerWiring, ContactsOpensThePickerForToAndCountsInTheHotList)
     for (const HotListItem& item : form->hotList().GetItems())
         counted = counted || item.MenuId == MenuCommand::kContacts;
     EXPECT_TRUE(counted);
+}
+
+TEST_F(AddressPickerWiring, ComposerRowsFollowTheProviderChosenInSetDefaultIsp)
+{
+    IspRecord ccOnly;
+    ccOnly.Name = QStringLiteral("Cc only");
+    ccOnly.LesEast = QStringLiteral("102");
+    ccOnly.CcPrefix = QStringLiteral("CC:");
+    IspRecord both = ccOnly;
+    both.Name = QStringLiteral("Both");
+    both.BccPrefix = QStringLiteral("BCC:");
+    FileHandling::gIspList = {ccOnly, both};
+    ASSERT_TRUE(FileHandling::WriteIspFile());
+    form->EditorButton_Click();
+    EXPECT_TRUE(child<QLineEdit>(form.get(), "CCFieldText")->isHidden()) << "no default provider yet";
+
+    for (const IspRecord& provider : {both, ccOnly}) {
+        DefaultISPForm* dialog = DefaultISPForm::form(true);
+        dialog->show();
+        auto* combo = child<QComboBox>(dialog, "ISPComboBox");
+        combo->setCurrentIndex(combo->findText(provider.Name));
+        child<QPushButton>(dialog, "OKButton")->click();
+        testsupport::runDeferredDeletes();
+        EXPECT_FALSE(child<QLineEdit>(form.get(), "CCFieldText")->isHidden()) << provider.Name.toStdString();
+        EXPECT_EQ(child<QLineEdit>(form.get(), "BccFieldText")->isHidden(), provider.BccPrefix.isEmpty())
+            << provider.Name.toStdString();
+    }
 }
 
 } // namespace
