@@ -324,13 +324,21 @@ TEST_F(AddressWindowsTest, PickerCcAndBccFollowTheDefaultProvider)
     provider.BccPrefix = QStringLiteral("BCC:");
     FileHandling::gIspList = {provider};
     FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), provider.Name, false);
-    AddressBookWindows::registerWindows();
-    Seam<Windows>::Installation windowsByName {WindowRegistry::instance()};
     AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
     EXPECT_FALSE(child<QPushButton>(picker, "CcButton")->isEnabled());
     EXPECT_FALSE(child<QListWidget>(picker, "List3")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(picker, "BccButton")->isEnabled());
     EXPECT_TRUE(child<QListWidget>(picker, "List4")->isEnabled());
+
+    // A provider changed while the picker is open reaches it too.
+    provider.CcPrefix = QStringLiteral("CC:");
+    provider.BccPrefix.clear();
+    FileHandling::gIspList = {provider};
+    AddressBookWindows::registerWindows();
+    Seam<Windows>::Installation windowsByName {WindowRegistry::instance()};
+    Module1::ApplyDefaultIspAddressFields();
+    EXPECT_TRUE(child<QPushButton>(picker, "CcButton")->isEnabled());
+    EXPECT_FALSE(child<QListWidget>(picker, "List4")->isEnabled());
 }
 
 // ---- "Matching addresses" ----------------------------------------------------------

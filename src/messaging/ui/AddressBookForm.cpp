@@ -1,5 +1,6 @@
 #include "messaging/ui/AddressBookForm.h"
 
+#include "core/FileHandling.h"
 #include "messaging/AddressBook.h"
 #include "messaging/ComposerRows.h"
 #include "messaging/DefaultIsp.h"
@@ -142,10 +143,17 @@ AddressBookForm* AddressBookForm::ShowAddressPicker(const QString& tag)
     composerRows().changeToEditor();
     AddressBookForm* picker = form(true);
     picker->fill(tag);
+    // The Cc and Bcc buttons and lists follow the default provider (left as
+    // they are while there is none).
+    if (!FileHandling::GetIniValue(QStringLiteral("[Default ISP]")).isEmpty()) {
+        const Module1::DefaultIspRows rows = Module1::defaultIspRows();
+        picker->m_ccButton->setEnabled(rows.cc);
+        picker->m_list[2]->setEnabled(rows.cc);
+        picker->m_bccButton->setEnabled(rows.bcc);
+        picker->m_list[3]->setEnabled(rows.bcc);
+    }
     picker->show();
     picker->raise();
-    // The Cc and Bcc buttons and lists follow the default provider.
-    Module1::ApplyDefaultIspAddressFields();
     return picker;
 }
 
