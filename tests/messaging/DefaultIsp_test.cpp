@@ -38,8 +38,9 @@ TEST_P(ProvidersByRegion, OnlyProvidersWithALesThereAreListed)
     const int element = c.ocean == 0 ? IspLesWest : c.ocean == 1 ? IspLesEast : c.ocean == 2 ? IspLesPacific
                       : c.ocean == 3 ? IspLesIndian : 0;
     for (const QString& name : names) {
-        if (element)
+        if (element) {
             EXPECT_FALSE(FileHandling::GetISPElement(name, element).isEmpty()) << name.toStdString();
+        }
     }
 }
 
