@@ -8,7 +8,7 @@
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
 #include "messaging/AddressBook.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/RecipientResolution.h"
 #include "messaging/ui/AddressBookForm.h"
 #include "shell/ProgramState.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-class Rows : public ComposerRows {
+class Rows : public ComposerAddressRows {
 public:
     QString rowText(Row row) const override
     {
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     QDir().mkpath(dir.filePath(QStringLiteral("Addressbook")));
     FileHandling::SetIniValue(QStringLiteral("[addressbook]"), dir.filePath(QStringLiteral("Addressbook")), false);
     Rows rows;
-    Seam<ComposerRows>::Installation installed {rows};
+    Seam<ComposerAddressRows>::Installation installed {rows};
 
     for (int entries : {1000, 10000}) {
         writeBook(dir.filePath(QStringLiteral("Addressbook/address.dat")), entries);

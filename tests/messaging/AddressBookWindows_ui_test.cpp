@@ -72,7 +72,7 @@ protected:
         list->setCurrentItem(found.first());
     }
 
-    testing_support::RecordingComposerRows rows;
+    testing_support::RecordingComposerAddressRows rows;
 };
 
 // ---- the address card -----------------------------------------------------------
@@ -181,8 +181,8 @@ TEST_F(AddressWindowsTest, NewEntryWithAnExistingNameInOtherCaseIsRefused)
 TEST_F(AddressWindowsTest, RenameReachesAllFourPickerListsAndTheFile)
 {
     writeBook("Agent:Telex:5:12345:12\r\nOffice:Email:7:office@example.org\r\n");
-    rows.rows[ComposerRows::To] = QStringLiteral("Agent;Office;");
-    rows.rows[ComposerRows::Bcc] = QStringLiteral("Agent;");
+    rows.rows[ComposerAddressRows::To] = QStringLiteral("Agent;Office;");
+    rows.rows[ComposerAddressRows::Bcc] = QStringLiteral("Agent;");
     AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
     auto* list1 = child<QListWidget>(picker, "List1");
     select(list1, QStringLiteral("Agent"));
@@ -227,8 +227,8 @@ TEST_F(AddressWindowsTest, PropertiesOfATypedRecipientNotInTheBook)
 TEST_F(AddressWindowsTest, PickerReadsTheRowsAndOkWritesThem)
 {
     writeBook("a:Email:7:a@x.y\r\nb:Email:7:b@x.y\r\nc:Email:7:c@x.y\r\n");
-    rows.rows[ComposerRows::To] = QStringLiteral(" a ; b ;; c;");
-    rows.rows[ComposerRows::Bcc] = QStringLiteral("   ");
+    rows.rows[ComposerAddressRows::To] = QStringLiteral(" a ; b ;; c;");
+    rows.rows[ComposerAddressRows::Bcc] = QStringLiteral("   ");
     AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
     EXPECT_EQ(picker->windowTitle(), QStringLiteral(" Address Book"));
     EXPECT_EQ(items(child<QListWidget>(picker, "List2")),
@@ -244,18 +244,18 @@ TEST_F(AddressWindowsTest, PickerReadsTheRowsAndOkWritesThem)
     child<QPushButton>(picker, "BccButton")->click();
     child<QPushButton>(picker, "BccButton")->click();
     child<QPushButton>(picker, "OKButton")->click();
-    EXPECT_EQ(rows.rows[ComposerRows::To], QStringLiteral("a;b;"));
-    EXPECT_EQ(rows.rows[ComposerRows::Cc], QString());
-    EXPECT_EQ(rows.rows[ComposerRows::Bcc], QStringLiteral("a;a;"));
+    EXPECT_EQ(rows.rows[ComposerAddressRows::To], QStringLiteral("a;b;"));
+    EXPECT_EQ(rows.rows[ComposerAddressRows::Cc], QString());
+    EXPECT_EQ(rows.rows[ComposerAddressRows::Bcc], QStringLiteral("a;a;"));
     EXPECT_EQ(rows.events, (QStringList {QStringLiteral("changeToEditor"), QStringLiteral("changeToEditor")}));
 }
 
 TEST_F(AddressWindowsTest, RowsSettledByTheComposerJoinTheOpenPickersCcAndBccLists)
 {
     AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
-    AddressBookForm::appendRecipient(ComposerRows::To, QStringLiteral("a"));
-    AddressBookForm::appendRecipient(ComposerRows::Cc, QStringLiteral("b"));
-    AddressBookForm::appendRecipient(ComposerRows::Bcc, QStringLiteral("c"));
+    AddressBookForm::appendRecipient(ComposerAddressRows::To, QStringLiteral("a"));
+    AddressBookForm::appendRecipient(ComposerAddressRows::Cc, QStringLiteral("b"));
+    AddressBookForm::appendRecipient(ComposerAddressRows::Bcc, QStringLiteral("c"));
     EXPECT_TRUE(items(child<QListWidget>(picker, "List2")).isEmpty());
     EXPECT_EQ(items(child<QListWidget>(picker, "List3")), QStringList {QStringLiteral("b")});
     EXPECT_EQ(items(child<QListWidget>(picker, "List4")), QStringList {QStringLiteral("c")});
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, PickerDoubleClick,
 TEST_F(AddressWindowsTest, DeletingAnEntryAskedNoThenYes)
 {
     writeBook("a:Email:7:a@x.y\r\nb:Email:7:b@x.y\r\n");
-    rows.rows[ComposerRows::To] = QStringLiteral("a;");
+    rows.rows[ComposerAddressRows::To] = QStringLiteral("a;");
     AddressBookForm* picker = AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
     auto* list1 = child<QListWidget>(picker, "List1");
     select(list1, QStringLiteral("a"));

@@ -8,7 +8,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "shell/WindowServices.h"
 
 #include <QMap>
@@ -267,7 +267,7 @@ private:
 
 // The composer's rows as the address book's windows see them: the texts in
 // `rows`, each switch and layout in `events` ("changeToEditor", "layOut").
-class RecordingComposerRows : public ComposerRows {
+class RecordingComposerAddressRows : public ComposerAddressRows {
 public:
     QString rows[3];
     QStringList events;
@@ -277,7 +277,7 @@ public:
     void layOut() override { events << QStringLiteral("layOut"); }
 
 private:
-    Seam<ComposerRows>::Installation m_installed {*this};
+    Seam<ComposerAddressRows>::Installation m_installed {*this};
 };
 
 } // namespace testing_support

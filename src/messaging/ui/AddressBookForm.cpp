@@ -2,7 +2,7 @@
 
 #include "core/FileHandling.h"
 #include "messaging/AddressBook.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/DefaultIsp.h"
 #include "messaging/RecipientResolution.h"
 #include "messaging/ui/AddressCard.h"
@@ -140,7 +140,7 @@ void AddressBookForm::unload()
 
 AddressBookForm* AddressBookForm::ShowAddressPicker(const QString& tag)
 {
-    composerRows().changeToEditor();
+    composerAddressRows().changeToEditor();
     AddressBookForm* picker = form(true);
     picker->fill(tag);
     // The Cc and Bcc buttons and lists follow the default provider (left as
@@ -168,11 +168,11 @@ void AddressBookForm::fill(const QString& tag)
             names << e.Name;
     }
     m_list[0]->addItems(names);
-    const ComposerRows::Row rows[3] = {ComposerRows::To, ComposerRows::Cc, ComposerRows::Bcc};
+    const ComposerAddressRows::Row rows[3] = {ComposerAddressRows::To, ComposerAddressRows::Cc, ComposerAddressRows::Bcc};
     for (int i = 0; i < 3; ++i) {
         QListWidget* list = m_list[i + 1];
         list->clear();
-        for (const QString& part : AddressBook::SplitList(composerRows().rowText(rows[i]), QStringLiteral(";"))) {
+        for (const QString& part : AddressBook::SplitList(composerAddressRows().rowText(rows[i]), QStringLiteral(";"))) {
             const QString item = part.trimmed();
             if (!item.isEmpty())
                 list->addItem(item);
@@ -272,10 +272,10 @@ void AddressBookForm::NewEntryButton_Click()
 
 void AddressBookForm::OKButton_Click()
 {
-    composerRows().setRowText(ComposerRows::To, rowFromList(m_list[1]));
-    composerRows().setRowText(ComposerRows::Cc, rowFromList(m_list[2]));
-    composerRows().setRowText(ComposerRows::Bcc, rowFromList(m_list[3]));
-    composerRows().changeToEditor();
+    composerAddressRows().setRowText(ComposerAddressRows::To, rowFromList(m_list[1]));
+    composerAddressRows().setRowText(ComposerAddressRows::Cc, rowFromList(m_list[2]));
+    composerAddressRows().setRowText(ComposerAddressRows::Bcc, rowFromList(m_list[3]));
+    composerAddressRows().changeToEditor();
     hide();
     close();
 }
@@ -307,7 +307,7 @@ void AddressBookForm::RenameInLists(const QString& newName, const QString& oldNa
 
 void AddressBookForm::appendRecipient(int row, const QString& name)
 {
-    if (g_picker && (row == ComposerRows::Cc || row == ComposerRows::Bcc))
+    if (g_picker && (row == ComposerAddressRows::Cc || row == ComposerAddressRows::Bcc))
         g_picker->m_list[row + 1]->addItem(name);
 }
 

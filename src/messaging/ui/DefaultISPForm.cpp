@@ -3,7 +3,7 @@
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/DefaultIsp.h"
 #include "messaging/IspTable.h"
 
@@ -110,7 +110,7 @@ void DefaultISPForm::OKButton_Click()
         return;
     hide();
     close();
-    composerRows().layOut();
+    composerAddressRows().layOut();
 }
 
 void DefaultISPForm::CancelButton_Click()

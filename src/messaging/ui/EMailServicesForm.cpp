@@ -1,7 +1,7 @@
 #include "messaging/ui/EMailServicesForm.h"
 
 #include "core/MessageQueue.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/DefaultIsp.h"
 #include "messaging/IspTable.h"
 #include "platform/MessageBoxes.h"
@@ -395,7 +395,7 @@ void EMailServicesForm::finishClose(bool written)
         Module1::ApplyDefaultIspLes();
     }
     Module1::ApplyDefaultIspAddressFields();
-    composerRows().layOut();
+    composerAddressRows().layOut();
     hide();
     close();
 }

@@ -6,7 +6,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/ui/TerminalModeForm.h"
-#include "messaging/ComposerRows.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/SentItemsStore.h"
 #include "shell/WindowServices.h"
 #include "core/UsefullRoutines.h"
@@ -78,7 +78,7 @@ struct MainForm::Seams {
         MainForm& m_f;
     };
 
-    class Rows : public ComposerRows {
+    class Rows : public ComposerAddressRows {
     public:
         explicit Rows(MainForm& f)
             : m_f(f)
@@ -129,7 +129,7 @@ struct MainForm::Seams {
     Seam<ShellView>::Installation shellInstalled {shell};
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
-    Seam<ComposerRows>::Installation rowsInstalled {rows};
+    Seam<ComposerAddressRows>::Installation rowsInstalled {rows};
 };
 
 MainForm::MainForm(QWidget* parent)

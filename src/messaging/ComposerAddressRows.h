@@ -8,11 +8,11 @@
 
 #include <QString>
 
-class ComposerRows {
+class ComposerAddressRows {
 public:
     enum Row : int { To = 0, Cc = 1, Bcc = 2 };
 
-    virtual ~ComposerRows() = default;
+    virtual ~ComposerAddressRows() = default;
     virtual QString rowText(Row row) const
     {
         Q_UNUSED(row);
@@ -30,7 +30,7 @@ public:
     virtual void layOut() {}
 };
 
-inline ComposerRows& composerRows()
+inline ComposerAddressRows& composerAddressRows()
 {
-    return Seam<ComposerRows>::get();
+    return Seam<ComposerAddressRows>::get();
 }
