@@ -399,6 +399,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, MatchingAddresses,
                                          ChoiceCase {"CloseBoxKeepsTheItemAsTyped", 4, "agent"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(AddressWindowsTest, UnloadingTheDialogEndsTheResolutionWithoutAnotherDialog)
+{
+    writeBook("Agent Oslo:Fax:7:4722\r\nAgent Bergen:Fax:7:4755\r\n");
+    bool done = false;
+    AddressBook::ResolveRecipients(QStringLiteral("agent;agent"), QStringLiteral(";"), true,
+                                   [&](const auto&) { done = true; });
+    ASSERT_NE(AddressListForm::current(), nullptr);
+    AddressListForm::unload();
+    EXPECT_EQ(AddressListForm::current(), nullptr);
+    EXPECT_FALSE(done);
+}
+
 // ---- the provider editor and the default provider -------------------------------------
 
 class ProviderWindowsTest : public AddressWindowsTest {

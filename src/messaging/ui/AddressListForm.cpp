@@ -88,8 +88,13 @@ bool AddressListForm::isOpen()
 
 void AddressListForm::unload()
 {
-    if (g_open)
-        g_open->reject();
+    // The program is closing: the resolution waiting for it ends here rather
+    // than going on to its next item.
+    if (g_open) {
+        g_open->m_answered = nullptr;
+        g_open->hide();
+        delete g_open.data();
+    }
 }
 
 bool AddressListForm::eventFilter(QObject* watched, QEvent* event)
