@@ -21,6 +21,7 @@
 #include "link/TransceiverIdentity.h"
 #include "link/cInfoLog.h"
 #include "messaging/AddressBook.h"
+#include "messaging/AddressCardLogic.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
 #include "safety/EgcSetup.h"
@@ -85,6 +86,7 @@ void ResetProgramState()
     // provider table as nothing has read them yet.
     OutBox::resetIndexAccess();
     AddressBook::resetToEmptyBook();
+    AddressBook::clearCardEntries();
     FileHandling::gIspList.clear();
     ReportingHandlers::resetState();
 

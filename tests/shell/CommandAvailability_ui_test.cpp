@@ -114,18 +114,21 @@ protected:
     testing_support::FakeSerialDevice port;
 };
 
-// The buttons that run commands follow the same rule: the address picker
-// behind To, Cc and Bcc is not there, nor the distress message editor.
+// The buttons that run commands follow the same rule: the distress message
+// editor is not there; the address picker behind To, Cc, Bcc and Contacts is.
 TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
 {
     Module1::gSession->setSolasType(2); // the distress editor button is shown
     Module1::gSession->setMesConnected(true);
     form->UpdateMenu(true);
-    for (const char* name : {"ToButton", "CCButton", "BccButton", "DistressEditorButton"}) {
+    for (const char* name : {"ToButton", "CCButton", "BccButton", "AddrbookButton"}) {
         const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_FALSE(button->isEnabled()) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
     }
+    const auto* distress = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
+    ASSERT_NE(distress, nullptr);
+    EXPECT_FALSE(distress->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"))->isHidden());
     EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
 }
@@ -233,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Line, "\r\nse -f 1\r\n",
                                BusyBox::NotChecked},
                     StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Line, "\r\nse -f 0\r\n",
-                               BusyBox::NotChecked}),
+                               BusyBox::NotChecked},
+                    // The address book's subsystem registers the provider windows.
+                    StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
+                    StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
-                    StartCase {"SetDefaultIsp", kSetDefaultIsp, true, Effect::Disabled},
                     StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
                     StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
                     StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
@@ -253,7 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
-                    StartCase {"EMailServices", kEMailServices, true, Effect::Disabled},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
                     StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });

@@ -8,6 +8,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
+#include "messaging/ComposerAddressRows.h"
 #include "shell/WindowServices.h"
 
 #include <QMap>
@@ -263,6 +264,21 @@ public:
 
 private:
     Seam<MailboxServices>::Installation m_installed {*this};
+};
+
+// The composer's rows as the address book's windows see them: the texts in
+// `rows`, each switch and layout in `events` ("changeToEditor", "layOut").
+class RecordingComposerAddressRows : public ComposerAddressRows {
+public:
+    QString rows[3];
+    QStringList events;
+    QString rowText(Row row) const override { return rows[row]; }
+    void setRowText(Row row, const QString& text) override { rows[row] = text; }
+    void changeToEditor() override { events << QStringLiteral("changeToEditor"); }
+    void layOut() override { events << QStringLiteral("layOut"); }
+
+private:
+    Seam<ComposerAddressRows>::Installation m_installed {*this};
 };
 
 } // namespace testing_support

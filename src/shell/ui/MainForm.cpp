@@ -6,6 +6,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/ui/TerminalModeForm.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/SentItemsStore.h"
 #include "shell/WindowServices.h"
 #include "core/UsefullRoutines.h"
@@ -22,6 +23,7 @@
 #include "shell/ui/cMainForm.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -77,6 +79,25 @@ struct MainForm::Seams {
         MainForm& m_f;
     };
 
+    class Rows : public ComposerAddressRows {
+    public:
+        explicit Rows(MainForm& f)
+            : m_f(f)
+        {
+        }
+        QString rowText(Row row) const override { return field(row)->text(); }
+        void setRowText(Row row, const QString& text) override { field(row)->setText(text); }
+        void changeToEditor() override { m_f.ChangeToEditor(); }
+        void layOut() override { m_f.MainFormSetUp(); }
+
+    private:
+        QLineEdit* field(Row row) const
+        {
+            return row == Cc ? m_f.m_ccField : row == Bcc ? m_f.m_bccField : m_f.m_toField;
+        }
+        MainForm& m_f;
+    };
+
     class Shell : public ShellView {
     public:
         explicit Shell(MainForm& f)
@@ -96,17 +117,20 @@ struct MainForm::Seams {
 
     explicit Seams(MainForm& f)
         : link(f)
+        , rows(f)
         , shell(f)
     {
     }
 
     Link link;
+    Rows rows;
     Shell shell;
     SentItemsStore sentItems;
     Seam<LinkView>::Installation linkInstalled {link};
     Seam<ShellView>::Installation shellInstalled {shell};
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
+    Seam<ComposerAddressRows>::Installation rowsInstalled {rows};
 };
 
 MainForm::MainForm(QWidget* parent)

@@ -41,7 +41,13 @@
 #include "link/ui/TerminalModeForm.h"
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
+#include "messaging/DefaultIsp.h"
 #include "messaging/MessagingHandlers.h"
+#include "messaging/ui/AddressBookWindows.h"
+#include "messaging/ui/EMailServicesForm.h"
+#include "shell/ConfigLock.h"
+#include "shell/ui/UnloadAllForms.h"
+#include "shell/ui/VerifyConfigPasswordForm.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
@@ -240,6 +246,15 @@ void MainForm::wireSubsystems()
                    [](bool load) -> QWidget* { return (load || ASISForm::isLoaded()) ? ASISForm::form() : nullptr; });
     registerWindow(QStringLiteral("TerminalModeForm"),
                    [](bool load) -> QWidget* { return TerminalModeForm::window(load); });
+    // The address book's and the providers' windows, the configuration
+    // password dialog; after the password the provider editor opens with its
+    // list read from the file.
+    AddressBookWindows::registerWindows();
+    for (const auto& [name, unload] : AddressBookWindows::unloaders())
+        Module1::setUnloader(name, unload);
+    VerifyConfigPasswordForm::registerWindow();
+    Module1::setUnloader(ConfigLock::kVerifyDialog, [] { VerifyConfigPasswordForm::unload(); });
+    ConfigLock::action(ConfigEMailServices).afterPassword = [] { EMailServicesForm::LoadIspList(); };
     TerminalModeForm::installView(this);
 
     // The serial line's events reach the window's communication handler.
@@ -312,7 +327,7 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("providers", [this] {
         const bool read = FileHandling::ReadIspFile();
         Module1::ApplyDefaultIspLes();
-        Seam<MailboxServices>::get().applyDefaultIspAddressFields();
+        Module1::ApplyDefaultIspAddressFields();
         if (!read)
             throw StepFailure {ErrorHandling::ErrPathFileAccess,
                                ErrorHandling::errorDescription(ErrorHandling::ErrPathFileAccess)};
