@@ -188,6 +188,8 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
     s.uploadTimeoutMs = root.value(QLatin1String("uploadTimeoutMs")).toInt(s.uploadTimeoutMs);
     if (!s.reporting.read(root.value(QLatin1String("reporting")).toObject(), error))
         return std::nullopt;
+    if (!s.setup.read(root.value(QLatin1String("setup")).toObject(), error))
+        return std::nullopt;
     return s;
 }
 

@@ -4,6 +4,7 @@
 // canned replies and unsolicited text. Loaded from a JSON scenario file; see
 // README.md.
 #include "Reporting.h"
+#include "Setup.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -84,6 +85,8 @@ struct Scenario {
     int uploadTimeoutMs = 10000;
     // The data reporting programs and the stored DNIDs.
     Reporting reporting;
+    // The EGC receiver's options, the ENIDs, the antenna supply, the LES listing.
+    Setup setup;
 
     // The default scenario with the given persona.
     static Scenario withPersona(const Persona& persona);

@@ -121,12 +121,15 @@ void Transceiver::handle(const QString& line)
             emit note(QStringLiteral("silent to \"%1\"").arg(line));
             return;
         }
+        m_ownPrompt = false;
         const QByteArray body = r.body ? *r.body : builtinBody(line);
-        answer(line, body, r.echo, r.prompt, r.delayMs, r.pieces, r.gapMs);
+        answer(line, body, r.echo, r.prompt && !m_ownPrompt, r.delayMs, r.pieces, r.gapMs);
         followUps(line);
         return;
     }
-    answer(line, builtinBody(line), true, true, 0, 1, 0);
+    m_ownPrompt = false;
+    const QByteArray body = builtinBody(line);
+    answer(line, body, true, !m_ownPrompt, 0, 1, 0);
     followUps(line);
 }
 
@@ -233,6 +236,10 @@ QDateTime Transceiver::clock() const
 
 QByteArray Transceiver::builtinBody(const QString& line)
 {
+    if (const std::optional<Setup::Answer> setup = m_scenario.setup.answer(line, m_scenario.status.tdmOrigin)) {
+        m_ownPrompt = setup->ownPrompt;
+        return setup->body;
+    }
     if (const std::optional<QByteArray> reporting = m_scenario.reporting.answer(line))
         return *reporting;
     const QString command = line.trimmed();

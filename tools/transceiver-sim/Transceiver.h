@@ -79,6 +79,8 @@ private:
     std::optional<Upload> m_upload;
     QTimer m_uploadTimer;
     bool m_inDistressTestMode = false;
+    // The built-in body just made ends in a prompt of its own.
+    bool m_ownPrompt = false;
 
     std::deque<Piece> m_out;
     QTimer m_outTimer;
