@@ -22,6 +22,7 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
 #include "shell/ConfigLock.h"
@@ -61,6 +62,7 @@ void ResetProgramState()
     gLesServicesRequested = false;
     LesLists::reset();
     EgcSetup::reset();
+    DistressGenerator::reset();
     gUploadFromMemory = false;
     gUploadText.clear();
     ClearPendingUploads();

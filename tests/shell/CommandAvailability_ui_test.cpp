@@ -217,14 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
                     // Both wait behind the busy box for their replies.
                     StartCase {"EgcSetup", kEgcSetup, true, Effect::Line, "fx \r\nse\r\nse -x\r\nse -sn\r\n",
                                BusyBox::NotChecked},
-                    StartCase {"Enids", kEnid, true, Effect::Line, "st -g\r\n", BusyBox::NotChecked}),
+                    StartCase {"Enids", kEnid, true, Effect::Line, "st -g\r\n", BusyBox::NotChecked},
+                    // The distress windows wait behind the busy box for their
+                    // replies (a land-mobile transceiver here).
+                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Line,
+                               "\r\nse -m?\r\nst -n\r\n\r\n", BusyBox::NotChecked},
+                    StartCase {"LatestDistress", kLatestDistress, true, Effect::Line, "\r\nst -a\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Line, "se -m?\r\n",
+                               BusyBox::NotChecked}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
     testing::Values(StartCase {"VesselData", kVesselData, true, Effect::Disabled},
-                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
-                    StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
                     StartCase {"SetDefaultIsp", kSetDefaultIsp, true, Effect::Disabled},
@@ -237,7 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"AdsReporting", kAdsSettings, true, Effect::Disabled},
                     StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
                     StartCase {"Dnids", kDnids, true, Effect::Disabled},
-                    StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Disabled},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
