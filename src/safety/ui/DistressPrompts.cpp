@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kFixedFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -80,7 +82,10 @@ DistressModeForm::DistressModeForm(QWidget* ownerWindow)
     paintRed(header);
     auto* body = label(text(101) + QStringLiteral("\n") + text(102), "DistressText", this);
     body->setAlignment(Qt::AlignCenter);
-    body->setMinimumWidth(body->fontMetrics().horizontalAdvance(text(101)) / 2 + 40);
+    // Wide enough for the question on one line.
+    body->setMinimumWidth(qMax(body->fontMetrics().horizontalAdvance(text(102)),
+                               body->fontMetrics().horizontalAdvance(text(101)) / 2)
+                          + 40);
     auto* cancel = button(text(103), "CancelButton", this);
     connect(cancel, &QPushButton::clicked, this, &DistressModeForm::CancelButton_Click);
 
@@ -149,8 +154,11 @@ LatestDistressForm::LatestDistressForm(QWidget* ownerWindow)
     auto* grid = new QGridLayout;
     grid->addWidget(label(text(401), "InfoLabel1", this), 0, 0, 1, 2);
     grid->addWidget(label(text(402), "InfoLabel2", this), 1, 0, 1, 2);
-    grid->addWidget(label(text(403), "AlertLabel", this), 2, 0);
-    grid->addWidget(label(text(404), "TestLabel", this), 3, 0);
+    for (const auto& [id, name] : {std::pair {403, "AlertLabel"}, std::pair {404, "TestLabel"}}) {
+        auto* l = label(text(id), name, this);
+        l->setWordWrap(false);
+        grid->addWidget(l, id == 403 ? 2 : 3, 0);
+    }
     for (const char* name : {"LatestDistressField", "LatestDistressTestField"}) {
         auto* field = label(QString(), name, this);
         QFont bold = field->font();
@@ -169,7 +177,7 @@ LatestDistressForm::LatestDistressForm(QWidget* ownerWindow)
     buttons->addStretch();
     buttons->addWidget(ok);
     layout->addLayout(buttons);
-    setMinimumWidth(fontMetrics().horizontalAdvance(text(402)) / 2 + 60);
+    setMinimumWidth(fontMetrics().horizontalAdvance(text(402)) * 3 / 4 + 40);
     centreOnScreen(this);
 }
 

@@ -61,6 +61,7 @@ void keepTextWhileRefilled(QComboBox* list)
     QAbstractItemModel* model = list->model();
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, list, save);
     QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, list, save);
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeInserted, list, save);
     QObject::connect(model, &QAbstractItemModel::modelReset, list, restore);
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, list, restore);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, list, restore);
