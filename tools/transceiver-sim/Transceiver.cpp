@@ -380,11 +380,12 @@ QByteArray Transceiver::distressModeBody(const QString& command)
 
 QByteArray Transceiver::alertLesBody() const
 {
-    // Land-mobile terminals report their alert LES per ocean region in their
-    // own layout; maritime ones as STX/ETX fields.
+    // Land-mobile and aero terminals report their alert LES per ocean region
+    // in their own layout; maritime ones as STX/ETX fields.
     const QStringList& les = m_scenario.distress.alertLes;
     QByteArray b;
-    if (m_scenario.persona.typeText.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive)) {
+    const QString& type = m_scenario.persona.typeText;
+    if (type.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive) || type.contains(QLatin1String("(Aero)"))) {
         b += "Land Mobile alert settings" + kCrLf;
         for (int ocean = 0; ocean < 4; ++ocean)
             b += "ocean " + QByteArray::number(ocean) + " - LES: " + toLine(les.value(ocean)) + kEtx + kCrLf;
@@ -414,7 +415,8 @@ const char* maritimeNature(const QString& code)
 
 bool isLesId(const QString& text)
 {
-    static const QRegularExpression id(QStringLiteral("^[0-9]{3}$"));
+    // "0" and "000" leave the choice to the transceiver.
+    static const QRegularExpression id(QStringLiteral("^[0-9]{1,3}$"));
     return id.match(text).hasMatch();
 }
 
