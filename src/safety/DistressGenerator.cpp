@@ -216,6 +216,8 @@ void handle(const QString& reply)
         read = parse(reply);
     } catch (const Unreadable&) {
         read = false;
+    } catch (const LinkSession::ReplyParseFailure&) {
+        read = false; // a LES list that cannot be read: the reply counts as unreadable
     }
     if (read)
         readable();

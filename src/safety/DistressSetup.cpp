@@ -182,8 +182,13 @@ QStringList lesItems(int region)
     for (const QString& id : available.split(QLatin1Char(','))) {
         if (!UsefullRoutines::IsValidLesId(qint16(LinkText::leadingNumber(id))))
             continue;
-        // The name from the region's LES list; "" where the list has none.
-        const QString shown = lesNames().displayName(id);
+        // The name from the region's LES list; "" where the list has none
+        // or cannot be read.
+        QString shown;
+        try {
+            shown = lesNames().displayName(id);
+        } catch (const LinkSession::ReplyParseFailure&) {
+        }
         const qsizetype comma = shown.indexOf(QStringLiteral(", "));
         const QString name = comma < 0 ? QString() : shown.mid(comma + 2);
         items << id + QStringLiteral(", ") + name;

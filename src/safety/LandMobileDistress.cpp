@@ -131,7 +131,13 @@ void Module1::ParseDistressLesListReply(const QString& reply)
     const qsizetype count = qsizetype(std::lrint(double(list.size()) / 4.0));
     QStringList items;
     for (qsizetype i = 0; i < count; ++i) {
-        const QString name = lesNames().displayName(list.mid(4 * i, 3).trimmed());
+        const QString id = list.mid(4 * i, 3).trimmed();
+        QString name;
+        try {
+            name = lesNames().displayName(id);
+        } catch (const LinkSession::ReplyParseFailure&) {
+            name = id; // the station without its name
+        }
         if (!name.isEmpty())
             items << name;
     }

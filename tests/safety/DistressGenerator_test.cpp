@@ -247,6 +247,17 @@ TEST_F(DistressGeneratorTest, UnreadableReplyShowsTheWindowWhenAskedUnlessIllega
     EXPECT_TRUE(windows.isVisible(kSetup));
 }
 
+TEST_F(DistressGeneratorTest, ALesListThatCannotBeReadEndsTheReadingAsUnreadable)
+{
+    names.name = [](const QString&) -> QString { throw LinkSession::ReplyParseFailure {53, QStringLiteral("x")}; };
+    windows.show(kWait);
+    Module1::gShowDistressGeneratorForm = true;
+    DistressGenerator::HandleGeneratorReply(generatorReply());
+    EXPECT_EQ(deferredTexts(), QStringList {QStringLiteral("Error: Distress generator values could not be loaded")});
+    EXPECT_FALSE(windows.isVisible(kWait));
+    EXPECT_FALSE(Module1::gShowDistressGeneratorForm);
+}
+
 // ---- the distress alert entry behind the reply --------------------------------------
 
 class PendingAlertEntry : public DistressGeneratorTest {

@@ -99,6 +99,13 @@ TEST_F(LandMobileTest, LandMobileAndAeroTransceiversSeeTheirWindow)
     }
 }
 
+TEST_F(LandMobileTest, LandStationsWhoseNamesCannotBeReadAreListedByTheirIds)
+{
+    names.name = [](const QString&) -> QString { throw LinkSession::ReplyParseFailure {53, QStringLiteral("x")}; };
+    Module1::ParseDistressLesListReply(lesListReply(QStringLiteral("101 102")));
+    EXPECT_EQ(windows.items.value(kLm + QStringLiteral(".Combo1")), (QStringList {QStringLiteral("101"), QStringLiteral("102")}));
+}
+
 // ---- OK of the two windows ------------------------------------------------------------------
 
 struct OkCase {

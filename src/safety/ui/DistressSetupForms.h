@@ -48,8 +48,8 @@ private:
 namespace DistressWindows {
 // Registers the distress windows by name, owned by `owner`.
 void wire(QWidget* owner);
-// Unloads every loaded distress window (tests and shutdown).
+// Unloads every loaded distress window.
 void unloadAll();
-// Withdraws the names again (tests).
+// Withdraws the names again.
 void unregister();
 } // namespace DistressWindows
