@@ -98,8 +98,12 @@ protected:
 
 TEST_F(DistressFormsTest, NoticeOkAsksForTheGeneratorAndGoesAway)
 {
+    windows().setControlText(QStringLiteral("DistressInfoForm"), QStringLiteral("Label1"),
+                             QStringLiteral("This does not send a Distress Alert, it only prepares the Alert.\r\n"
+                                            "Use the dedicated Distress Alert buttons to send a Distress Alert."));
     QWidget* notice = open(QStringLiteral("DistressInfoForm"));
     ASSERT_NE(notice, nullptr);
+    grabInto(notice, "DistressInfoForm.png");
     EXPECT_EQ(child<QLabel>(notice, "Label2")->text(),
               QStringLiteral("In case of an emergency, use the dedicated alarm panel to send a Distress Alert."));
     child<QPushButton>(notice, "OKButton")->click();

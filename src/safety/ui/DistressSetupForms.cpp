@@ -81,8 +81,8 @@ DistressInfoForm::DistressInfoForm(QWidget* ownerWindow)
     auto* first = redLabel("Label1", this);
     auto* second = redLabel("Label2", this);
     second->setText(QStringLiteral("In case of an emergency, use the dedicated alarm panel to send a Distress Alert."));
-    first->setMinimumWidth(first->fontMetrics().horizontalAdvance(
-        QStringLiteral("Use the dedicated Distress Alert buttons to send a Distress Alert.")));
+    // Each sentence on one line.
+    first->setMinimumWidth(first->fontMetrics().horizontalAdvance(second->text()) + 4);
     auto* ok = button(QStringLiteral("OK"), "OKButton", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &DistressInfoForm::OKButton_Click);
