@@ -1,7 +1,10 @@
 #include "safety/SafetyHandlers.h"
 
 #include "link/ReplyDispatch.h"
+#include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
+#include "safety/LandMobileDistress.h"
+#include "safety/LatestDistress.h"
 #include "safety/cENID.h"
 
 namespace SafetyHandlers {
@@ -15,6 +18,11 @@ void registerHandlers()
     ReplyDispatch::setHandler(Row::SeX, [](const QString& reply) { Module1::ParseCoastalAreasReply(reply); });
     ReplyDispatch::setHandler(Row::SeSn, [](const QString& reply) { Module1::ParseSpareNavareasReply(reply); });
     ReplyDispatch::setHandler(Row::StG, [](const QString& reply) { Module1::ParseEnidReply(reply); });
+    ReplyDispatch::setHandler(Row::StA, [](const QString& reply) { CmdLatestDistress::HandleReply(reply); });
+    ReplyDispatch::setHandler(Row::StN, [](const QString& reply) { Module1::ParseDistressLesListReply(reply); });
+    ReplyDispatch::setHandler(Row::SeG, [](const QString& reply) { DistressGenerator::HandleGeneratorReply(reply); });
+    ReplyDispatch::setHandler(Row::SeGWithValues,
+                              [](const QString& reply) { DistressGenerator::HandleSetReply(reply); });
 }
 
 } // namespace SafetyHandlers

@@ -1,6 +1,7 @@
 #pragma once
-// Plugs the EGC receiver set-up and the ENID list into the link: the reply
-// parsers of "fx ", "se", "se -e", "se -x", "se -sn" and "st -g".
+// Plugs the EGC receiver set-up, the ENID list and the distress services into
+// the link: the reply parsers of "fx ", "se", "se -e", "se -x", "se -sn",
+// "st -g", "st -a", "st -n", "se -g" and "se -g <values>".
 namespace SafetyHandlers {
 // Called once at start-up.
 void registerHandlers();

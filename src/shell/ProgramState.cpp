@@ -24,6 +24,7 @@
 #include "messaging/AddressCardLogic.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
 #include "reporting/ReportingHandlers.h"
@@ -65,6 +66,7 @@ void ResetProgramState()
     LesLists::reset();
     EgcSetup::reset();
     gAntennaVoltageNotSupported = false;
+    DistressGenerator::reset();
     gUploadFromMemory = false;
     gUploadText.clear();
     ClearPendingUploads();

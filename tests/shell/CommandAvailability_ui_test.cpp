@@ -239,14 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                                BusyBox::NotChecked},
                     // The address book's subsystem registers the provider windows.
                     StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
-                    StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"}),
+                    StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"},
+                    // The distress windows wait behind the busy box for their
+                    // replies (a land-mobile transceiver here).
+                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Line,
+                               "\r\nse -m?\r\nst -n\r\n\r\n", BusyBox::NotChecked},
+                    StartCase {"LatestDistress", kLatestDistress, true, Effect::Line, "\r\nst -a\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Line, "se -m?\r\n",
+                               BusyBox::NotChecked}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
-                    StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
-                    StartCase {"TestSound", kTestSound, true, Effect::Disabled},
+    testing::Values(StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
                     StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
                     StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
@@ -254,7 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"Settings", kSettings, true, Effect::Disabled},
                     StartCase {"Routing", kRouting, true, Effect::Disabled},
                     StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
-                    StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Disabled},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},

@@ -123,6 +123,28 @@ bool readReply(const QJsonObject& o, CannedReply& r, QString* error)
     return true;
 }
 
+void readDistress(const QJsonObject& o, DistressValues& d)
+{
+    auto text = [&](const char* key, QString& into) {
+        if (o.contains(QLatin1String(key)))
+            into = o.value(QLatin1String(key)).toVariant().toString();
+    };
+    text("les", d.les);
+    text("nature", d.nature);
+    text("position", d.position);
+    text("time", d.time);
+    text("course", d.course);
+    text("speed", d.speed);
+    text("landStation", d.landStation);
+    text("lesList", d.lesList);
+    text("generatorError", d.generatorError);
+    text("latestAlert", d.latestAlert);
+    text("latestTest", d.latestTest);
+    const QJsonArray alert = o.value(QLatin1String("alertLes")).toArray();
+    for (int i = 0; i < alert.size() && i < d.alertLes.size(); ++i)
+        d.alertLes[i] = alert.at(i).toVariant().toString();
+}
+
 } // namespace
 
 std::optional<Scenario> Scenario::load(const QString& path, QString* error)
@@ -152,6 +174,7 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
     }
     if (!readStatus(root.value(QLatin1String("status")).toObject(), s.status, error))
         return std::nullopt;
+    readDistress(root.value(QLatin1String("distress")).toObject(), s.distress);
 
     for (const QJsonValue& v : root.value(QLatin1String("notices")).toArray())
         s.notices.append(toLine(v.toString()));

@@ -51,6 +51,23 @@ struct StatusValues {
     std::optional<QDateTime> clock;
 };
 
+// The distress generator and the land-mobile alert settings the transceiver
+// holds; the set commands change them for the rest of the run.
+struct DistressValues {
+    QString les = QStringLiteral("102");
+    QString nature = QStringLiteral("U");
+    QString position = QStringLiteral("55 40 12 N 012 05 30 E");
+    QString time = QStringLiteral("09:05");
+    QString course = QStringLiteral("123");
+    QString speed = QStringLiteral("12");
+    QStringList alertLes {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("210"), QStringLiteral("305")};
+    QString landStation = QStringLiteral("102"); // the land-mobile generator's LES
+    QString lesList;              // "st -n": blank-separated ids; by the TDM origin's region when empty
+    QString generatorError;       // an "ERROR <n>: ..." line: every bare "se -g" answers with it
+    QString latestAlert = QStringLiteral("Accepted");
+    QString latestTest = QStringLiteral("Not tested");
+};
+
 struct CannedReply {
     QString command;              // the whole line, or a prefix ending in "*"
     std::optional<QByteArray> body; // nothing: the built-in answer's body
@@ -76,6 +93,7 @@ struct Unsolicited {
 struct Scenario {
     Persona persona;
     StatusValues status;
+    DistressValues distress;
     QList<QByteArray> notices;    // each "INFO <n>: ..." or "ERROR <n>: ..." block
     bool repeatNotices = false;   // every "st -l" reports them, not only the first
     QMap<QString, QByteArray> files; // name (upper case) -> content

@@ -1,6 +1,9 @@
 #include "Transceiver.h"
 
+#include <QMap>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -113,6 +116,10 @@ void Transceiver::lineComplete(const QByteArray& bytes)
 
 void Transceiver::handle(const QString& line)
 {
+    if (m_question > 0 || line.trimmed() == QLatin1String("se -m ?")) {
+        askNextQuestion(line);
+        return;
+    }
     for (CannedReply& r : m_scenario.replies) {
         if (!r.matches(line) || (r.times > 0 && r.used >= r.times))
             continue;
@@ -259,8 +266,17 @@ QByteArray Transceiver::builtinBody(const QString& line)
     if (command == QLatin1String("se -m ALL_OCEANS"))
         return alertLesBody();
     if (command == QLatin1String("se -m?"))
-        return "Land Station number      : " + QByteArray(1, kStx) + "102" + kEtx + kCrLf
-               + "Nature of distress, Maritime : " + QByteArray(1, kStx) + "Unspecified" + kEtx + kCrLf;
+        return landMobileBody();
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-m") && words.size() == 3)
+        return setAlertSettings(words[2]);
+    if (command == QLatin1String("se -g"))
+        return generatorBody();
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-g") && words.size() >= 3)
+        return setGenerator(command.mid(6));
+    if (command == QLatin1String("st -n"))
+        return lesListBody();
+    if (command == QLatin1String("st -a"))
+        return latestDistressBody();
     if (command == QLatin1String("se -p"))
         return positionBody();
     if (command == QLatin1String("ru -g"))
@@ -373,20 +389,170 @@ QByteArray Transceiver::distressModeBody(const QString& command)
 
 QByteArray Transceiver::alertLesBody() const
 {
-    // Land-mobile terminals report their alert LES per ocean region in their
-    // own layout; maritime ones as STX/ETX fields.
-    static const char* const les[] = {"101", "102", "210", "305"};
+    // Land-mobile and aero terminals report their alert LES per ocean region
+    // in their own layout; maritime ones as STX/ETX fields.
+    const QStringList& les = m_scenario.distress.alertLes;
     QByteArray b;
-    if (m_scenario.persona.typeText.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive)) {
+    const QString& type = m_scenario.persona.typeText;
+    if (type.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive) || type.contains(QLatin1String("(Aero)"))) {
         b += "Land Mobile alert settings" + kCrLf;
         for (int ocean = 0; ocean < 4; ++ocean)
-            b += "ocean " + QByteArray::number(ocean) + " - LES: " + les[ocean] + kEtx + kCrLf;
+            b += "ocean " + QByteArray::number(ocean) + " - LES: " + toLine(les.value(ocean)) + kEtx + kCrLf;
     } else {
         b += "Alert LES per ocean region" + kCrLf;
         for (int ocean = 0; ocean < 4; ++ocean)
-            b += "ocean " + QByteArray::number(ocean) + " : " + kStx + les[ocean] + kEtx + kCrLf;
+            b += "ocean " + QByteArray::number(ocean) + " : " + kStx + toLine(les.value(ocean)) + kEtx + kCrLf;
     }
     return b;
+}
+
+namespace {
+
+// The natures of distress by code, as the generator names them.
+const char* maritimeNature(const QString& code)
+{
+    static const QMap<QString, const char*> words {
+        {QStringLiteral("U"), "Unspecified"},       {QStringLiteral("E"), "Explosion"},
+        {QStringLiteral("F"), "Flooding"},          {QStringLiteral("C"), "Collision"},
+        {QStringLiteral("G"), "Grounding"},         {QStringLiteral("L"), "Listing"},
+        {QStringLiteral("S"), "Sinking"},           {QStringLiteral("D"), "Disabled and adrift"},
+        {QStringLiteral("A"), "Abandoning ship"},   {QStringLiteral("R"), "Require assistance"},
+        {QStringLiteral("P"), "Piracy"},
+    };
+    return words.value(code, nullptr);
+}
+
+bool isLesId(const QString& text)
+{
+    // "0" and "000" leave the choice to the transceiver.
+    static const QRegularExpression id(QStringLiteral("^[0-9]{1,3}$"));
+    return id.match(text).hasMatch();
+}
+
+// A generator label in 18 columns, ":" and a blank.
+QByteArray generatorLine(const char* label, const QString& value)
+{
+    return QByteArray(label).leftJustified(18, ' ') + ": " + toLine(value) + kCrLf;
+}
+
+const QByteArray kIllegal = "ERROR 210: Illegal argument" + kCrLf;
+
+} // namespace
+
+QByteArray Transceiver::landMobileBody() const
+{
+    const DistressValues& d = m_scenario.distress;
+    return "Land Station number      : " + QByteArray(1, kStx) + toLine(d.landStation) + kEtx + kCrLf
+           + "Nature of distress, Maritime : " + QByteArray(1, kStx) + maritimeNature(d.nature) + kEtx + kCrLf;
+}
+
+QByteArray Transceiver::setAlertSettings(const QString& values)
+{
+    DistressValues& d = m_scenario.distress;
+    const QStringList parts = values.split(QLatin1Char(','));
+    if (parts.size() == 4 && std::all_of(parts.begin(), parts.end(), isLesId)) {
+        d.alertLes = parts;
+        return QByteArray();
+    }
+    if (parts.size() == 3 && isLesId(parts[0]) && parts[1] == QLatin1String("n") && maritimeNature(parts[2])) {
+        d.landStation = parts[0];
+        d.nature = parts[2];
+        return QByteArray();
+    }
+    return kIllegal;
+}
+
+void Transceiver::askNextQuestion(const QString& line)
+{
+    static const char* const questions[] = {
+        "Land Station number (000 for automatic) : ",
+        "Press Enter to keep the ocean region : ",
+        "Nature of distress (U,E,F,C,G,L,S,D,A,R) : ",
+    };
+    QByteArray out = toLine(line) + kCrLf;
+    if (m_question > 0)
+        m_answers << line.trimmed();
+    if (m_question < 3) {
+        out += questions[m_question++];
+        enqueue(0, out);
+        return;
+    }
+    m_question = 0;
+    const QStringList answers = std::exchange(m_answers, QStringList());
+    DistressValues& d = m_scenario.distress;
+    if (isLesId(answers.value(0)) && answers.value(1).isEmpty() && maritimeNature(answers.value(2))
+        && answers.value(2) != QLatin1String("P")) {
+        d.landStation = answers.value(0);
+        d.nature = answers.value(2);
+        out += "Distress generator updated" + kCrLf;
+    } else {
+        out += kIllegal;
+    }
+    enqueue(0, out + kPrompt);
+}
+
+QByteArray Transceiver::generatorBody() const
+{
+    const DistressValues& d = m_scenario.distress;
+    if (!d.generatorError.isEmpty())
+        return toLine(d.generatorError) + kCrLf;
+    // Transceivers of the older software name the LES line without "Current".
+    QByteArray b = kCrLf + "Parameters for Distress" + kCrLf;
+    b += m_scenario.persona.q720ab ? generatorLine("LES/NCS Id", d.les) : generatorLine("Current LES/NCS Id", d.les);
+    b += generatorLine("Nature of Distress", d.nature);
+    b += generatorLine("Position", d.position);
+    b += generatorLine("Time of Position", d.time);
+    b += generatorLine("Course", d.course + QStringLiteral(" deg/true"));
+    b += generatorLine("Speed", d.speed + QStringLiteral(" knots"));
+    return b;
+}
+
+QByteArray Transceiver::setGenerator(const QString& values)
+{
+    const QStringList v = values.split(QLatin1Char(','));
+    if (v.size() != 14 || !maritimeNature(v[1]))
+        return kIllegal;
+    DistressValues& d = m_scenario.distress;
+    // "401" and "0" leave the choice of LES to the transceiver.
+    if (v[0] != QLatin1String("401") && v[0] != QLatin1String("0"))
+        d.les = v[0];
+    d.nature = v[1];
+    if (v[3] == QLatin1String("127")) {
+        // Always the latest GPS position.
+        const StatusValues& st = m_scenario.status;
+        d.position = st.position;
+        d.time = clock().toString(QStringLiteral("hh:mm"));
+        d.course = st.course;
+        d.speed = st.speed;
+    } else {
+        d.position = QStringList {v[3], v[4], v[5], v[2], v[7], v[8], v[9], v[6]}.join(QLatin1Char(' '));
+        d.time = v[10] + QLatin1Char(':') + v[11];
+        d.course = v[12];
+        d.speed = v[13];
+    }
+    return QByteArray();
+}
+
+QByteArray Transceiver::lesListBody() const
+{
+    QString list = m_scenario.distress.lesList;
+    if (list.isEmpty()) {
+        const int region = qBound(0, m_scenario.status.tdmOrigin.left(1).toInt(), 3);
+        QStringList ids;
+        for (int station : {1, 2, 4, 5})
+            ids << QString::number(region * 100 + station).rightJustified(3, QLatin1Char('0'));
+        list = ids.join(QLatin1Char(' '));
+    }
+    // The transceiver then waits for an id; an empty line leaves it.
+    return "Choose a LES id from this list" + QByteArray(1, kStx) + " " + kCrLf + toLine(list) + kEtx + kCrLf
+           + "LES id";
+}
+
+QByteArray Transceiver::latestDistressBody() const
+{
+    const DistressValues& d = m_scenario.distress;
+    return "Latest Distress      :" + QByteArray(1, kStx) + toLine(d.latestAlert) + kEtx + kCrLf
+           + "Latest Distress test :" + QByteArray(1, kStx) + toLine(d.latestTest) + kEtx + kCrLf;
 }
 
 QByteArray Transceiver::listingBody(const QString& pattern) const

@@ -68,6 +68,14 @@ private:
     QByteArray noticesBody();
     QByteArray distressModeBody(const QString& line);
     QByteArray alertLesBody() const;
+    QByteArray landMobileBody() const;
+    QByteArray generatorBody() const;
+    QByteArray setGenerator(const QString& values);
+    QByteArray setAlertSettings(const QString& values);
+    QByteArray lesListBody() const;
+    QByteArray latestDistressBody() const;
+    // The "se -m ?" dialogue: three questions, each answered by the next line.
+    void askNextQuestion(const QString& line);
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray deleteBody(const QString& name);
@@ -81,6 +89,8 @@ private:
     bool m_inDistressTestMode = false;
     // The built-in body just made ends in a prompt of its own.
     bool m_ownPrompt = false;
+    int m_question = 0;       // the "se -m ?" question waiting for its answer, 0 none
+    QStringList m_answers;
 
     std::deque<Piece> m_out;
     QTimer m_outTimer;

@@ -7,6 +7,7 @@
 #include "link/LinkState.h"
 #include "platform/MessageBoxes.h"
 #include "safety/SafetyHandlers.h"
+#include "safety/ui/DistressSetupForms.h"
 #include "safety/cENID.h"
 
 #include <QCheckBox>
@@ -412,6 +413,7 @@ void wire(QWidget* ownerWindow)
     WindowRegistry& registry = WindowRegistry::instance();
     registry.add(EgcSetup::kEgcForm, [](bool load) -> QWidget* { return EGCForm::form(load); });
     registry.add(Enids::kEnidForm, [](bool load) -> QWidget* { return ENIDForm::form(load); });
+    DistressWindows::wire(ownerWindow);
 }
 
 } // namespace SafetyWindows

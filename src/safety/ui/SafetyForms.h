@@ -76,7 +76,7 @@ private:
 };
 
 namespace SafetyWindows {
-// Registers "EGCForm" and "ENIDForm", owned by `owner`, and plugs the EGC
-// set-up and ENID reply parsers into the link.
+// Registers "EGCForm", "ENIDForm" and the distress windows, owned by `owner`,
+// and plugs the EGC set-up, ENID and distress reply parsers into the link.
 void wire(QWidget* owner);
 } // namespace SafetyWindows

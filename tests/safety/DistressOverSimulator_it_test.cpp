@@ -1,0 +1,317 @@
+// The distress services as conversations with the simulated transceiver: the
+// pump, driven as the main window drives it, sends what the windows queue,
+// the program's parsers read the answers into the real windows, and what
+// reaches the line is checked.
+#include "core/CConfiguration.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
+#include "core/ui/WaitForm.h"
+#include "core/ui/WindowRegistry.h"
+#include "link/CSession.h"
+#include "link/LinkPort.h"
+#include "link/LinkPump.h"
+#include "link/LinkSessionHandlers.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "messaging/SentItemsStore.h"
+#include "platform/QtSerialDevice.h"
+#include "safety/DistressGenerator.h"
+#include "safety/LandMobileDistress.h"
+#include "safety/ui/DistressPrompts.h"
+#include "safety/ui/DistressSetupForms.h"
+#include "safety/ui/LandMobileForms.h"
+#include "safety/ui/SafetyForms.h"
+#include "shell/ProgramState.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedComPorts.h"
+#include "support/SeamFakes.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDataFolder.h"
+#include "support/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using testing_support::SimulatorProcess;
+using testing_support::waitUntil;
+using testsupport::child;
+
+namespace {
+
+QStringList deferredTexts()
+{
+    QStringList texts;
+    while (Module1::gErrorQueue->Count() > 0)
+        texts.prepend(Module1::gErrorQueue->Dequeue().toString());
+    return texts;
+}
+
+class DistressOverSimulatorTest : public testing_support::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
+        Module1::gSentItemsDir = data.path();
+        LinkSessionHandlers::registerHandlers();
+        SafetyWindows::wire(nullptr);
+        names.name = [](const QString& id) { return id + QStringLiteral(", Station"); };
+        LinkPort::setDevice(&device);
+        device.onEvent = [](int event) { LinkPump::OnComm(event); };
+        timer1.setInterval(60);
+        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
+    }
+    void TearDown() override
+    {
+        timer1.stop();
+        device.onEvent = nullptr;
+        LinkPort::setDevice(nullptr);
+        DistressWindows::unloadAll();
+        EGCForm::unload();
+        ENIDForm::unload();
+        WaitForm::unload();
+        testsupport::runDeferredDeletes();
+        DistressWindows::unregister();
+        WindowRegistry::instance().add(QStringLiteral("EGCForm"), nullptr);
+        WindowRegistry::instance().add(QStringLiteral("ENIDForm"), nullptr);
+        Module1::ResetProgramState();
+    }
+    // Starts the simulator, waits until the transceiver counts as connected
+    // and has told who it is.
+    void connect(const QByteArray& scenario)
+    {
+        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
+        ports.map(1, sim.ptyPath());
+        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk);
+        timer1.start();
+        Module1::QueueCommand(QStringLiteral("st -i"), false, false);
+        ASSERT_TRUE(waitUntil([] { return Module1::gSession->MesConnected(); }, 10000))
+            << sim.conversation().toStdString();
+        ASSERT_TRUE(runUntilIdle());
+        before = sim.sentByProgram().size();
+    }
+    bool runUntilIdle()
+    {
+        return waitUntil(
+            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
+    }
+    // What the program sent since the last mark.
+    QByteArray sentSinceMark()
+    {
+        const QByteArray all = sim.sentByProgram();
+        const QByteArray since = all.mid(before);
+        before = all.size();
+        return since;
+    }
+    QStringList sentItemsIndex() { return QString::fromLatin1(data.read(QStringLiteral("OUT.IDX"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
+    testing_support::ScopedMemoryRegistry registry;
+    Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
+    testing_support::RecordingLinkView view;
+    testing_support::FakeLesNames names;
+    SentItemsStore store;
+    Seam<SentItems>::Installation sentItemsInstalled {store};
+    testing_support::ScopedComPorts ports;
+    SimulatorProcess sim;
+    platform::QtSerialDevice device;
+    QTimer timer1;
+    qsizetype before = 0;
+};
+
+TEST_F(DistressOverSimulatorTest, NoticeThenSetUpThenOkWritesTheGeneratorAndReadsItBack)
+{
+    connect(R"({"persona": "q726c", "distress": {"lesList": "101 102 104"}})");
+    ASSERT_EQ(Module1::gSession->ProductType(), 4);
+
+    windows().show(QStringLiteral("DistressInfoForm"));
+    child<QPushButton>(DistressInfoForm::form(false), "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("st -i\r\nse -m ALL_OCEANS\r\nst -n\r\n\r\nse -g\r\n\r\n"));
+    DistressGeneratorForm* form = DistressGeneratorForm::form(false);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_FALSE(WaitForm::form()->isVisible());
+    EXPECT_EQ(Module1::gConfiguration->AvailableLESs(1), QStringLiteral("101,102,104"));
+    EXPECT_EQ(child<QComboBox>(form, "DistressLesList(1)")->currentText(), QStringLiteral("102, Station"));
+    EXPECT_EQ(Module1::gConfiguration->GetDistressGenLes(3), 305) << "from the alert LES reply";
+    EXPECT_TRUE(child<QCheckBox>(form, "RadioUseGPS")->isChecked());
+
+    child<QPushButton>(form, "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("se -g 102,U,S,127,63,0,W,255,63,0,23,59,359,180\r\n"
+                                          "se -m 0,102,0,0\r\nse -m ALL_OCEANS\r\nse -g\r\n"));
+    testsupport::runDeferredDeletes();
+    EXPECT_FALSE(DistressGeneratorForm::isLoaded()) << "the read-back opens nothing";
+    EXPECT_EQ(Module1::gConfiguration->GetDistressGenLes(3), 0) << "the transceiver now chooses in IOR";
+    EXPECT_EQ(Module1::gConfiguration->GetDistressGenLes(1), 102);
+    EXPECT_TRUE(deferredTexts().isEmpty());
+}
+
+TEST_F(DistressOverSimulatorTest, HandEnteredPositionIsWrittenAndReadBack)
+{
+    connect(R"({"persona": "solas-maritime", "distress": {"lesList": "101 102 104"}})");
+    windows().show(QStringLiteral("DistressInfoForm"));
+    child<QPushButton>(DistressInfoForm::form(false), "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    sentSinceMark();
+    DistressGeneratorForm* form = DistressGeneratorForm::form(false);
+    ASSERT_NE(form, nullptr);
+    child<QLineEdit>(form, "SpeedText")->setText(QStringLiteral("7"));
+    child<QPushButton>(form, "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("se -g 102,U,N,55,40,12,E,012,05,30,09,05,123,7\r\nse -g\r\n"));
+    EXPECT_EQ(DistressGenerator::values().Speed, QStringLiteral("7"));
+    EXPECT_FALSE(WaitForm::form()->isVisible());
+}
+
+// Conversation: an alert being sent while connected; the generator's reply
+// comes before the entry so the entry carries its LES.
+TEST_F(DistressOverSimulatorTest, DistressNoticesBecomeSentItemsEntries)
+{
+    connect(R"({"persona": "solas-maritime", "repeatNotices": true,
+        "notices": ["INFO 22: Distress alert being sent"],
+        "replies": [
+            {"command": "se -g", "reply": "ERROR 550: No distress generator values\r\n", "times": 1},
+            {"command": "se -g", "reply": "ERROR 123: bad\r\n"}
+        ]})");
+    ASSERT_EQ(Module1::gSession->SolasType(), 3);
+    Module1::gConfiguration->SetLastOcean(1);
+    Module1::gConfiguration->SetDistressGenLes(1, 102);
+
+    Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("st -l\r\nse -g\r\n"));
+    EXPECT_FALSE(deferredTexts().join(QLatin1Char('|')).contains(QStringLiteral("ERROR"))) << "ERROR 550 says nothing";
+    QStringList index = sentItemsIndex();
+    ASSERT_EQ(index.size(), 1);
+    EXPECT_TRUE(index[0].contains(QStringLiteral(";MRCC;102;Distress Alert;"))) << index[0].toStdString();
+    EXPECT_TRUE(index[0].contains(QStringLiteral(";Sending;"))) << index[0].toStdString();
+    EXPECT_TRUE(view.events.contains(QStringLiteral("showSentItems")));
+
+    Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_TRUE(deferredTexts().contains(QStringLiteral("ERROR 123: bad")));
+    index = sentItemsIndex();
+    ASSERT_EQ(index.size(), 2);
+    EXPECT_TRUE(index[1].contains(QStringLiteral(";MRCC;102;Distress Alert;")));
+}
+
+TEST_F(DistressOverSimulatorTest, LandMobileRoadFromTheMenuThroughTheDialogue)
+{
+    connect(R"({"persona": "landmobile", "distress": {"lesList": "101 102 104"}})");
+    ASSERT_EQ(Module1::gSession->MobileType(), 1);
+    // What the menu command does on a land-mobile transceiver.
+    QStringList captions;
+    for (const LandMobileDistress::Nature& n : LandMobileDistress::natures())
+        captions << QLatin1String(n.caption);
+    windows().setControlItems(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
+                              captions);
+    windows().setCaption(QStringLiteral("WaitForm"), QStringLiteral("Getting Landmobile Distress Generator..."));
+    windows().show(QStringLiteral("WaitForm"));
+    Module1::QueueCommand(QStringLiteral("se -m?\r\nst -n\r\n"), true, true);
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("\r\nse -m?\r\nst -n\r\n\r\n"));
+
+    DistressGeneratorLMForm* form = DistressGeneratorLMForm::form(false);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_FALSE(WaitForm::form()->isVisible());
+    QComboBox* station = child<QComboBox>(form, "Combo1");
+    EXPECT_EQ(station->currentText(), QStringLiteral("102, Station"));
+    EXPECT_EQ(station->count(), 3);
+    EXPECT_EQ(child<QComboBox>(form, "DistressNatureCombo")->currentText(), QStringLiteral("Unspecified"));
+
+    station->setCurrentIndex(2);
+    child<QComboBox>(form, "DistressNatureCombo")->setCurrentText(QStringLiteral("Fire"));
+    child<QPushButton>(form, "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("se -m ?\r\n104\r\n\r\nF\r\n"));
+    EXPECT_TRUE(sim.conversation().contains(QStringLiteral("Distress generator updated")));
+
+    // The transceiver keeps what was answered.
+    Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(child<QComboBox>(DistressGeneratorLMForm::form(false), "Combo1")->currentText(),
+              QStringLiteral("104, Station"));
+}
+
+TEST_F(DistressOverSimulatorTest, AlertSettingsAreReflectedInTheTransceiversReplies)
+{
+    connect(R"({"persona": "aero"})");
+    const QString form = QStringLiteral("Option112Form");
+    windows().setControlText(form, QStringLiteral("AORWCombo"), QStringLiteral("000, None"));
+    windows().setControlText(form, QStringLiteral("AORECombo"), QStringLiteral("104, Station"));
+    windows().setControlText(form, QStringLiteral("PORCombo"), QStringLiteral("201, Station"));
+    windows().setControlText(form, QStringLiteral("IORCombo"), QStringLiteral("000, None"));
+    windows().setControlText(form, QStringLiteral("DistressNatureCombo"), QStringLiteral("Police"));
+    windows().show(form);
+    child<QPushButton>(Option112Form::form(false), "OKButton")->click();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceMark(), QByteArray("se -m 000,104,201,000\r\n\r\nse -m 104,n,C\r\n\r\n"));
+    EXPECT_FALSE(sim.conversation().contains(QStringLiteral("ERROR")));
+
+    Module1::gShowOption112Form = true;
+    Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
+    Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
+    ASSERT_TRUE(runUntilIdle());
+    Option112Form* shown = Option112Form::form(false);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(child<QComboBox>(shown, "AORECombo")->currentText(), QStringLiteral("104, Station"));
+    EXPECT_EQ(child<QComboBox>(shown, "DistressNatureCombo")->currentText(), QStringLiteral("Police"));
+}
+
+TEST_F(DistressOverSimulatorTest, TestModeBannerAsksToEndItButNotAfterALostLink)
+{
+    connect(R"({"persona": "solas-maritime"})");
+    Module1::QueueCommand(QStringLiteral("se -q 1"), true, true);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_TRUE(Module1::gSession->InDistressTestMode());
+    LinkTimers::EventTimer_Timer();
+    DistressModeForm* banner = DistressModeForm::form(false);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->isVisible());
+    sentSinceMark();
+    child<QPushButton>(banner, "CancelButton")->click();
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_TRUE(sentSinceMark().contains("se -q 0\r\n"));
+    EXPECT_FALSE(Module1::gSession->InDistressTestMode()) << "the transceiver's answer ends it";
+    EXPECT_FALSE(Module1::gShowDistressModeForm);
+
+    testsupport::runDeferredDeletes();
+    Module1::QueueCommand(QStringLiteral("se -q 1"), true, true);
+    ASSERT_TRUE(runUntilIdle());
+    LinkTimers::EventTimer_Timer();
+    ASSERT_TRUE(windows().isVisible(QStringLiteral("DistressModeForm")));
+    sentSinceMark();
+    Module1::OnMobileDisconnected();
+    EXPECT_FALSE(windows().isVisible(QStringLiteral("DistressModeForm")));
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_FALSE(sentSinceMark().contains("se -q 0"));
+}
+
+TEST_F(DistressOverSimulatorTest, LatestDistressIsShownWhenAskedFor)
+{
+    connect(R"({"persona": "solas-maritime", "distress": {"latestAlert": "Accepted", "latestTest": "ACCEPTED"}})");
+    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_FALSE(LatestDistressForm::isLoaded()) << "nobody asked";
+
+    Module1::gLatestDistressRequested = true;
+    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+    ASSERT_TRUE(runUntilIdle());
+    LatestDistressForm* form = LatestDistressForm::form(false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(child<QLabel>(form, "LatestDistressField")->text(), QStringLiteral("received by MRCC"));
+    EXPECT_EQ(child<QLabel>(form, "LatestDistressTestField")->text(), QStringLiteral("successful"));
+}
+
+} // namespace
