@@ -14,9 +14,6 @@ public:
     virtual ~MailboxServices() = default;
     // Fills the view just switched to (1 inbox, 2 sent items, 3 EGC, 4 info log).
     virtual void fillView(int view) { Q_UNUSED(view); }
-    // Applies the default provider's address rows to the composer as it is
-    // shown; may lower the Cc and Bcc flags.
-    virtual void applyDefaultIspAddressFields() {}
     // Rebuilds the function-key menu from the stored function-key texts.
     virtual void updateFunctionKeyMenu() {}
     // "Repair EGC log": completes the EGC index from the log.

@@ -250,14 +250,7 @@ private:
 class RecordingMailboxServices : public MailboxServices {
 public:
     QStringList calls;
-    std::function<void()> onApplyDefaultIspAddressFields;
     void fillView(int view) override { calls << QStringLiteral("fillView %1").arg(view); }
-    void applyDefaultIspAddressFields() override
-    {
-        calls << QStringLiteral("applyDefaultIspAddressFields");
-        if (onApplyDefaultIspAddressFields)
-            onApplyDefaultIspAddressFields();
-    }
     void updateFunctionKeyMenu() override { calls << QStringLiteral("updateFunctionKeyMenu"); }
     void repairEgcLog() override { calls << QStringLiteral("repairEgcLog"); }
     void showTestRxErrorForm() override { calls << QStringLiteral("showTestRxErrorForm"); }
