@@ -24,6 +24,7 @@
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
+#include "views/PrintLayout.h"
 
 namespace Module1 {
 
@@ -55,8 +56,8 @@ void ResetProgramState()
     gSetPcTimeMode = 0;
     gPosReportKind = 0;
     gLesServicesRequested = false;
-    gUploadFromMemory = false;
-    gUploadText.clear();
+    gPrintUploadTexts.clear();
+    gPrinterSetupSent = false;
     ClearPendingUploads();
     gKnownMobileIdentity = MobileIdentity();
     gReplyText.clear();
