@@ -1,9 +1,11 @@
 // Builds the real platform objects and starts the main window.
 //
-//   kestrova [-log] [--screenshot <file.png>]
+//   kestrova [-log] [--screenshot <file.png>] [--send-dialog-screenshot <file.png>]
 // --screenshot saves a picture of the main window once the first poll has
 // filled it (mobile number and GPS time shown), at most 15 s after start-up,
-// then exits; a start that stops at the disclaimer exits without one.
+// then exits; a start that stops at the disclaimer exits without one. With
+// --send-dialog-screenshot it then fills the composer, opens the send dialog
+// over it and saves a picture of the screen around both before it exits.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
@@ -18,21 +20,59 @@
 #include "shell/ui/MainForm.h"
 
 #include "shell/StatusPanel.h"
+#include "views/ui/SendingForm.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// The file named after --screenshot, or "".
-QString screenshotFile(const QStringList& arguments)
+// The file named after `option`, or "".
+QString screenshotFile(const QStringList& arguments, const QString& option = QStringLiteral("--screenshot"))
 {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
+    const qsizetype at = arguments.indexOf(option);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// A composed message with the send dialog open over the main window; the
+// picture of the screen around both is saved, then the program exits.
+void saveSendDialogPicture(MainForm& form, const QString& file)
+{
+    const auto set = [&form](const char* name, const QString& text) {
+        if (auto* row = form.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            row->setText(text);
+    };
+    set("ToFieldText", QStringLiteral("Harbour office;Agent;"));
+    set("SubjectFieldText", QStringLiteral("Arrival"));
+    if (auto* editor = form.findChild<QPlainTextEdit*>(QStringLiteral("Editor")))
+        editor->setPlainText(QStringLiteral("ETA at the pilot station 0800 local time.\nPlease arrange berth 4."));
+    if (SendingForm* dialog = SendingForm::form())
+        dialog->presetLaterSending(QDateTime::currentDateTime());
+    Module1::ShowSendingForm();
+    if (SendingForm* dialog = SendingForm::form(false))
+        dialog->move(form.frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    QTimer::singleShot(700, &form, [&form, file] {
+        // Boxes the start-up queued (the environment notice) would cover the dialog.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<QMessageBox*>(w))
+                w->hide();
+        }
+        QRect area = form.frameGeometry();
+        if (SendingForm* dialog = SendingForm::form(false))
+            area = area.united(dialog->frameGeometry());
+        QApplication::processEvents();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                          area.height());
+        QApplication::exit(screen.save(file, "PNG") ? 0 : 1);
+    });
 }
 
 // The window shows what the transceiver's first answers bring: its mobile
@@ -101,6 +141,12 @@ int main(int argc, char** argv)
                 if (!filled)
                     std::fprintf(stderr, "kestrova: the first poll did not fill the window in time\n");
                 const bool saved = form.grab().save(screenshot, "PNG");
+                const QString sendDialog =
+                    screenshotFile(QApplication::arguments(), QStringLiteral("--send-dialog-screenshot"));
+                if (saved && !sendDialog.isEmpty()) {
+                    saveSendDialogPicture(form, sendDialog);
+                    return;
+                }
                 QApplication::exit(saved ? 0 : 1);
             });
             poll->start();

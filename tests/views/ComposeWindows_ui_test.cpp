@@ -574,7 +574,7 @@ protected:
     Composer* composer = nullptr;
 };
 
-TEST_F(ComposerOnMainWindow, SendButtonSitsInTheTopRowAboveTheRows)
+TEST_F(ComposerOnMainWindow, SendButtonSitsInTheTopRowClearOfTheStatusPanel)
 {
     auto* send = child<QPushButton>(form.get(), "SendButton");
     auto* to = child<QPushButton>(form.get(), "ToButton");
@@ -582,6 +582,14 @@ TEST_F(ComposerOnMainWindow, SendButtonSitsInTheTopRowAboveTheRows)
     EXPECT_TRUE(send->isVisible());
     EXPECT_EQ(send->toolTip(), QStringLiteral("Send message"));
     EXPECT_LE(send->geometry().bottom(), to->geometry().top());
+    for (const char* name : {"ProductLabel", "StatusFrame", "Frame1", "InHarbourButton"}) {
+        QWidget* w = child<QWidget>(form.get(), name);
+        // The status frames as they stand with the in-harbour button shown.
+        const QRect r = w->geometry().translated(QString::fromLatin1(name) == QLatin1String("InHarbourButton") ? 0 : 60, 0);
+        EXPECT_FALSE(send->geometry().intersects(r)) << name;
+    }
+    form->resize(form->width() + 100, form->height());
+    EXPECT_EQ(send->geometry().right() + send->y(), send->parentWidget()->width() - 1);
     EXPECT_GE(send->width(), send->fontMetrics().horizontalAdvance(send->text()));
     child<QLineEdit>(form.get(), "ToFieldText")->setText(QStringLiteral("Office;Agent;"));
     child<QLineEdit>(form.get(), "SubjectFieldText")->setText(QStringLiteral("Arrival"));

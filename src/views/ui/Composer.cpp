@@ -179,17 +179,18 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &Composer::guardEditorText);
 
-    // The Send button in the top row, above the To button.
+    // The Send button in the top row, at the window's right edge, clear of
+    // the product name and the status frames (which move right when the
+    // in-harbour button is shown).
     QWidget* band = m_to->parentWidget();
     m_sendButton = new QPushButton(QStringLiteral("Send"), band);
     m_sendButton->setObjectName(QStringLiteral("SendButton"));
     m_sendButton->setToolTip(QStringLiteral("Send message"));
     m_sendButton->setFocusPolicy(Qt::TabFocus);
-    if (m_toButton) {
-        const QRect to = m_toButton->geometry();
-        const int top = std::max(0, to.height() / 2);
-        m_sendButton->setGeometry(to.x(), top, to.width(), to.height() + to.height() / 2);
-    }
+    const QSize rowButton = m_toButton ? m_toButton->size() : QSize(79, 19);
+    m_sendButton->resize(std::max(rowButton.width(), m_sendButton->sizeHint().width()), rowButton.height() * 2);
+    band->installEventFilter(this);
+    placeSendButton();
     m_sendButton->show();
     m_sendButton->raise();
     connect(m_sendButton, &QPushButton::clicked, this, [this] {
@@ -334,8 +335,17 @@ void Composer::guardEditorText(int position, int removed, int added)
     m_guarding = false;
 }
 
+void Composer::placeSendButton()
+{
+    QWidget* band = m_sendButton->parentWidget();
+    const int margin = std::max(4, m_sendButton->height() / 5);
+    m_sendButton->move(std::max(0, band->width() - m_sendButton->width() - margin), margin);
+}
+
 bool Composer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_sendButton && watched == m_sendButton->parentWidget() && event->type() == QEvent::Resize)
+        placeSendButton();
     auto* row = qobject_cast<QLineEdit*>(watched);
     if (!row)
         return QObject::eventFilter(watched, event);

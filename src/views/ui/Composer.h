@@ -53,6 +53,7 @@ protected:
 private:
     Composer(QWidget* mainWindow, CommandRunner runCommand);
     void guardEditorText(int position, int removed, int added);
+    void placeSendButton();
     void beforeEditorShown();
     void editorShown();
 
