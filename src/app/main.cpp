@@ -1,11 +1,13 @@
 // Builds the real platform objects and starts the main window.
 //
-//   kestrova [-log] [--screenshot <file.png>] [--send-dialog-screenshot <file.png>]
+//   kestrova [-log] [--screenshot <file.png> [--window <name>] [--send-dialog-screenshot <file.png>]]
 // --screenshot saves a picture of the main window once the first poll has
 // filled it (mobile number and GPS time shown), at most 15 s after start-up,
 // then exits; a start that stops at the disclaimer exits without one. With
-// --send-dialog-screenshot it then fills the composer, opens the send dialog
-// over it and saves a picture of the screen around both before it exits.
+// --window the picture is of that registered window ("AddressBookForm",
+// "EMailServicesForm", ...), opened as its command opens it. With
+// --send-dialog-screenshot <file.png> it then fills the composer, opens the
+// send dialog over it and saves a picture of the screen around both.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/QtSystemInfo.h"
 #include "platform/ui/ScreenSaverService.h"
 #include "platform/ui/TrayIconService.h"
+#include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
 
 #include "shell/StatusPanel.h"
@@ -35,8 +38,8 @@
 
 namespace {
 
-// The file named after `option`, or "".
-QString screenshotFile(const QStringList& arguments, const QString& option = QStringLiteral("--screenshot"))
+// The value after an option (--screenshot, --window), or "".
+QString optionValue(const QStringList& arguments, const QString& option)
 {
     const qsizetype at = arguments.indexOf(option);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
@@ -73,6 +76,22 @@ void saveSendDialogPicture(MainForm& form, const QString& file)
                                                                           area.height());
         QApplication::exit(screen.save(file, "PNG") ? 0 : 1);
     });
+}
+
+// The window to picture: the main window, or the named window opened the way
+// the operator opens it.
+QWidget* windowToPicture(MainForm& form, const QString& name)
+{
+    if (name.isEmpty())
+        return &form;
+    if (name == QLatin1String("AddressBookForm"))
+        form.ShowAddressPicker(QStringLiteral("TO"));
+    else
+        WindowRegistry::instance().show(name);
+    QWidget* window = WindowRegistry::instance().window(name, false);
+    if (window)
+        QApplication::processEvents();
+    return window;
 }
 
 // The window shows what the transceiver's first answers bring: its mobile
@@ -117,14 +136,16 @@ int main(int argc, char** argv)
         // disclaimer on first use). Another running instance ends this one.
         form.Form_Load();
 
-        const QString screenshot = screenshotFile(QApplication::arguments());
+        const QString screenshot = optionValue(QApplication::arguments(), QStringLiteral("--screenshot"));
+        const QString pictured = optionValue(QApplication::arguments(), QStringLiteral("--window"));
+        const QString sendDialog = optionValue(QApplication::arguments(), QStringLiteral("--send-dialog-screenshot"));
         if (!screenshot.isEmpty()) {
             // Polled rather than waited for blindly: a slow start still gets
             // its picture, a fast one is not kept waiting.
             auto* poll = new QTimer(&form);
             poll->setInterval(100);
             const QDeadlineTimer deadline(15000);
-            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot] {
+            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot, pictured, sendDialog] {
                 // Start-up stopped at the disclaimer (a first start): the
                 // window stays hidden until the operator answers.
                 if (!form.isVisible()) {
@@ -140,10 +161,11 @@ int main(int argc, char** argv)
                 poll->stop();
                 if (!filled)
                     std::fprintf(stderr, "kestrova: the first poll did not fill the window in time\n");
-                const bool saved = form.grab().save(screenshot, "PNG");
-                const QString sendDialog =
-                    screenshotFile(QApplication::arguments(), QStringLiteral("--send-dialog-screenshot"));
-                if (saved && !sendDialog.isEmpty()) {
+                QWidget* window = windowToPicture(form, pictured);
+                if (!window)
+                    std::fprintf(stderr, "kestrova: no window named %s\n", qPrintable(pictured));
+                const bool saved = window && window->grab().save(screenshot, "PNG");
+                if (saved && pictured.isEmpty() && !sendDialog.isEmpty()) {
                     saveSendDialogPicture(form, sendDialog);
                     return;
                 }

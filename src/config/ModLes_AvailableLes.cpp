@@ -2,7 +2,10 @@
 
 #include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/UsefullRoutines.h"
+#include "platform/TextCodec.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace ModLes {
@@ -22,6 +25,38 @@ bool LoadAvailableLESs()
             return false;
     }
     return true;
+}
+
+QStringList lesFileLines(OceanRegion region)
+{
+    // Start-up writes missing files, so a missing one only means the operator
+    // removed it while the program runs: the lists then show what they can.
+    const QString path = FileHandling::lesFilePath(region);
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return FileHandling::splitFileLines(platform::fromWindows1252(file.readAll()));
+}
+
+QStringList GetLesNames(const QStringList& ids, OceanRegion region)
+{
+    const QString bar = QStringLiteral("|");
+    QStringList names;
+    names.reserve(ids.size());
+    const QStringList lines = ids.isEmpty() ? QStringList() : lesFileLines(region);
+    for (const QString& id : ids) {
+        QString name;
+        for (const QString& line : lines) {
+            if (UsefullRoutines::GetField(line, 1, bar) == id) {
+                name = UsefullRoutines::GetField(line, 2, bar);
+                break;
+            }
+        }
+        names.append(name);
+    }
+    return names;
 }
 
 } // namespace ModLes

@@ -83,6 +83,8 @@ public:
     virtual void resetPrinterSetup() {}
     // Prints a fetched text on the PC printer (its first line dropped).
     virtual void printFetchedFile(const QString& text) { Q_UNUSED(text); }
+    // The vessel data were stored: Insert vessel name follows the stored name.
+    virtual void vesselDataChanged() {}
 };
 
 // The main window in force.

@@ -1,39 +1,15 @@
 #include "shell/MenuLesLists.h"
 
+#include "config/LesLists.h"
+#include "config/ModLes_AvailableLes.h"
 #include "core/CConfiguration.h"
-#include "core/FileHandling_DataFolders.h"
 #include "core/UsefullRoutines.h"
-#include "core/UsefullRoutines_Les.h"
-#include "link/ReplyText.h"
-#include "platform/TextCodec.h"
-
-#include <QFile>
 
 namespace MenuLesLists {
 namespace {
 
 const QString kBar = QStringLiteral("|");
 const QString kRowSeparator = QStringLiteral(", ");
-
-// The lines of the region's LES list file; none when it is missing or
-// unreadable (start-up writes missing files, so this only happens when the
-// operator removed one while the program runs).
-QStringList lesFileLines(OceanRegion region)
-{
-    const QString path = FileHandling::lesFilePath(region);
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return FileHandling::splitFileLines(platform::fromWindows1252(file.readAll()));
-}
-
-bool isListableId(const QString& id)
-{
-    const qint64 value = LinkText::leadingNumber(id);
-    return value >= 0 && value < 400 && UsefullRoutines::IsValidLesId(qint16(value));
-}
 
 // The rows of each ocean region, in region order.
 QList<QStringList> rowsOfAllRegions(QStringList (*rowsOf)(OceanRegion))
@@ -65,20 +41,7 @@ const QStringList& distressNatures()
 
 QStringList lesNames(const QStringList& ids, OceanRegion region)
 {
-    QStringList names;
-    names.reserve(ids.size());
-    const QStringList lines = ids.isEmpty() ? QStringList() : lesFileLines(region);
-    for (const QString& id : ids) {
-        QString name;
-        for (const QString& line : lines) {
-            if (UsefullRoutines::GetField(line, 1, kBar) == id) {
-                name = UsefullRoutines::GetField(line, 2, kBar);
-                break;
-            }
-        }
-        names.append(name);
-    }
-    return names;
+    return ModLes::GetLesNames(ids, region);
 }
 
 QStringList availableLesRows(OceanRegion region)
@@ -90,7 +53,7 @@ QStringList availableLesRows(OceanRegion region)
     const QStringList names = lesNames(ids, region);
     QStringList rows;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (isListableId(ids.at(i)))
+        if (LesLists::isValidLesText(ids.at(i)))
             rows.append(ids.at(i) + kRowSeparator + names.at(i));
     }
     return rows;
@@ -104,7 +67,7 @@ QList<QStringList> availableLesRowsOfAllRegions()
 QStringList alertLesRows(OceanRegion region)
 {
     QStringList rows {QStringLiteral("000, None")};
-    for (const QString& line : lesFileLines(region))
+    for (const QString& line : ModLes::lesFileLines(region))
         rows.append(UsefullRoutines::GetField(line, 1, kBar) + kRowSeparator + UsefullRoutines::GetField(line, 2, kBar));
     return rows;
 }
@@ -116,28 +79,12 @@ QList<QStringList> alertLesRowsOfAllRegions()
 
 QString lesDisplayName(const QString& storedId)
 {
-    bool ok = false;
-    const int value = storedId.trimmed().toInt(&ok);
-    if (!ok || value <= 0 || value >= 400)
-        return storedId;
-    const QString id = QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
-    const OceanRegion region = UsefullRoutines::OceanFromLesId(qint16(value));
-    for (const QString& line : lesFileLines(region)) {
-        if (UsefullRoutines::GetField(line, 1, kBar) == id)
-            return id + kRowSeparator + UsefullRoutines::GetField(line, 2, kBar);
-    }
-    return storedId;
+    return Module1::GetLesDisplayName(storedId);
 }
 
 const QStringList& defaultLesKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("[Default LES West]"),
-        QStringLiteral("[Default LES East]"),
-        QStringLiteral("[Default LES Pacific]"),
-        QStringLiteral("[Default LES Indian]"),
-    };
-    return keys;
+    return LesLists::defaultLesKeys();
 }
 
 } // namespace MenuLesLists

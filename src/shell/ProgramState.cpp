@@ -1,5 +1,7 @@
 #include "shell/ProgramState.h"
 
+#include "config/LesLists.h"
+#include "config/AntennaVoltage.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/FileHandling.h"
@@ -19,8 +21,12 @@
 #include "link/TransceiverIdentity.h"
 #include "link/cInfoLog.h"
 #include "messaging/AddressBook.h"
+#include "messaging/AddressCardLogic.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "safety/EgcSetup.h"
+#include "safety/cENID.h"
+#include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
@@ -35,6 +41,7 @@ void ReleaseSharedObjects()
     gInfoLog.reset();
     gErrorQueue.reset();
     gOutBox.reset();
+    gENID.reset();
     gSession.reset();
 }
 
@@ -56,6 +63,9 @@ void ResetProgramState()
     gSetPcTimeMode = 0;
     gPosReportKind = 0;
     gLesServicesRequested = false;
+    LesLists::reset();
+    EgcSetup::reset();
+    gAntennaVoltageNotSupported = false;
     gPrintUploadTexts.clear();
     gPrinterSetupSent = false;
     ClearPendingUploads();
@@ -77,7 +87,9 @@ void ResetProgramState()
     // provider table as nothing has read them yet.
     OutBox::resetIndexAccess();
     AddressBook::resetToEmptyBook();
+    AddressBook::clearCardEntries();
     FileHandling::gIspList.clear();
+    ReportingHandlers::resetState();
 
     // The shell's own, the tray icon, what start-up learns of the system, and
     // the debug log's text.

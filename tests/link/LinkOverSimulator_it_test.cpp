@@ -1,19 +1,13 @@
 // The whole link on a real line: the pump, driven by a timer as the main
 // window drives it, talks through the serial adapter to the simulator and
 // hands the replies to the program's parsers.
-#include "link/CSession.h"
 #include "link/LinkFixture.h"
-#include "link/LinkSessionHandlers.h"
-#include "platform/QtSerialDevice.h"
-#include "support/ScopedComPorts.h"
-#include "support/SimulatorProcess.h"
+#include "support/SimulatorLinkTest.h"
 
 #include <QDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-using testing_support::SimulatorProcess;
 using testing_support::waitUntil;
 
 namespace {
@@ -29,44 +23,9 @@ public:
     }
 };
 
-class LinkOverSimulatorTest : public testing_support::DataFolderTest {
+class LinkOverSimulatorTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
-    {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
-        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
-        LinkSessionHandlers::registerHandlers();
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        // The main window's Timer1.
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
-    }
-    void TearDown() override
-    {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
-        Module1::ResetProgramState();
-    }
-    void startSimulator(const QByteArray& scenario)
-    {
-        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
-        ports.map(1, sim.ptyPath());
-        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
-        timer1.start();
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
-    }
-
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
+    void registerSubsystem() override { Module1::gSentItemsDir = data.file(QStringLiteral("Sent items")); }
 };
 
 TEST_F(LinkOverSimulatorTest, StatusQueriesFillTheSession)

@@ -114,18 +114,21 @@ protected:
     testing_support::FakeSerialDevice port;
 };
 
-// The buttons that run commands follow the same rule: the address picker
-// behind To, Cc and Bcc is not there, nor the distress message editor.
+// The buttons that run commands follow the same rule: the distress message
+// editor is not there; the address picker behind To, Cc, Bcc and Contacts is.
 TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
 {
     Module1::gSession->setSolasType(2); // the distress editor button is shown
     Module1::gSession->setMesConnected(true);
     form->UpdateMenu(true);
-    for (const char* name : {"ToButton", "CCButton", "BccButton", "DistressEditorButton"}) {
+    for (const char* name : {"ToButton", "CCButton", "BccButton", "AddrbookButton"}) {
         const auto* button = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_FALSE(button->isEnabled()) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
     }
+    const auto* distress = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
+    ASSERT_NE(distress, nullptr);
+    EXPECT_FALSE(distress->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"))->isHidden());
     EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
 }
@@ -211,40 +214,51 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"CommSettings", kCommSettings, false, Effect::Window, "CommSettingsForm"},
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
                     StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
-                    StartCase {"Logging", kLogging, false, Effect::Mark}),
+                    StartCase {"Logging", kLogging, false, Effect::Mark},
+                    StartCase {"SetDefaultLes", kSetDefaultLes, true, Effect::Window, "DefaultLESForm"},
+                    StartCase {"LesConfig", kLesConfig, true, Effect::Window, "LESConfigForm"},
+                    // Both wait behind the busy box for their replies.
+                    StartCase {"EgcSetup", kEgcSetup, true, Effect::Line, "fx \r\nse\r\nse -x\r\nse -sn\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"Enids", kEnid, true, Effect::Line, "st -g\r\n", BusyBox::NotChecked},
+                    // The reporting requests and the antenna selections wait
+                    // for their reply behind the busy box.
+                    StartCase {"VesselData", kVesselData, true, Effect::Window, "VesselDataForm"},
+                    StartCase {"PuReporting", kPuSettings, true, Effect::Line, "pg -d\r\nse -z posformat=pu\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Line, "se -z POSFORMAT=ADS\r\nse -z \r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"Dnids", kDnids, true, Effect::Line, "st -d\r\n", BusyBox::NotChecked},
+                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Line, "\r\nse -f 1\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Line, "\r\nse -f 0\r\n",
+                               BusyBox::NotChecked},
+                    // The address book's subsystem registers the provider windows.
+                    StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
+                    StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"VesselData", kVesselData, true, Effect::Disabled},
-                    StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
+    testing::Values(StartCase {"DistressSetup", kDistressGenerator, true, Effect::Disabled},
                     StartCase {"LatestDistress", kLatestDistress, true, Effect::Disabled},
                     StartCase {"TestSound", kTestSound, true, Effect::Disabled},
                     StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
-                    StartCase {"SetDefaultLes", kSetDefaultLes, true, Effect::Disabled},
-                    StartCase {"SetDefaultIsp", kSetDefaultIsp, true, Effect::Disabled},
                     StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
                     StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
                     StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
                     StartCase {"Settings", kSettings, true, Effect::Disabled},
-                    StartCase {"EgcSetup", kEgcSetup, true, Effect::Disabled},
                     StartCase {"Routing", kRouting, true, Effect::Disabled},
-                    StartCase {"PuReporting", kPuSettings, true, Effect::Disabled},
-                    StartCase {"AdsReporting", kAdsSettings, true, Effect::Disabled},
                     StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
-                    StartCase {"Dnids", kDnids, true, Effect::Disabled},
-                    StartCase {"Enids", kEnid, true, Effect::Disabled},
                     StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Disabled},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
-                    StartCase {"LesConfig", kLesConfig, true, Effect::Disabled},
-                    StartCase {"EMailServices", kEMailServices, true, Effect::Disabled},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
-                    StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Disabled},
-                    StartCase {"AntennaQ705AB", kAntennaQ705AB, true, Effect::Disabled},
-                    StartCase {"AntennaQ705LM", kAntennaQ705LM, true, Effect::Disabled},
                     StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 

@@ -11,6 +11,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
+#include "messaging/IspTable.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListState.h"
 #include "shell/ProgramState.h"
@@ -125,14 +126,15 @@ class MainFormLayout : public MainFormTest, public testing::WithParamInterface<L
 TEST_P(MainFormLayout, RowsViewAndViewsFrameTakeTheirPlaces)
 {
     const LayoutCase& c = GetParam();
-    std::optional<testing_support::RecordingMailboxServices> services;
-    if (c.noCcBccPrefixes) {
-        services.emplace();
-        services->onApplyDefaultIspAddressFields = [this] {
-            form->setCcFieldVisible(false);
-            form->setBCcFieldVisible(false);
-        };
+    // The default provider decides the Cc and Bcc rows.
+    IspRecord provider;
+    provider.Name = QStringLiteral("Provider");
+    if (!c.noCcBccPrefixes) {
+        provider.CcPrefix = QStringLiteral("CC:");
+        provider.BccPrefix = QStringLiteral("BCC:");
     }
+    FileHandling::gIspList = {provider};
+    setIni(QStringLiteral("[Default ISP]"), provider.Name);
     if (c.banner)
         form->ShowInfoBanner(QStringLiteral("Distress test mode"));
     form->MessageLogShown = c.view;

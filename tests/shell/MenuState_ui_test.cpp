@@ -1,5 +1,6 @@
 // The menu and hot-list state the transceiver's connection, SOLAS type and
 // product type allow, as the operator finds it after UpdateMenu.
+#include "config/AntennaVoltage.h"
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
 #include "link/CSession.h"
@@ -115,6 +116,20 @@ TEST_P(MenuState, ItemsAndHotListFollowTheTransceiver)
     EXPECT_TRUE(offered(708));
     EXPECT_TRUE(offered(720));
     EXPECT_EQ(offered(732), c.connected);
+}
+
+// Once the transceiver refused "se -f", no menu update shows the Antenna
+// menu again during the run, whatever the transceiver's state.
+TEST_P(MenuState, AntennaRefusedByTheTransceiverStaysHidden)
+{
+    const StateCase& c = GetParam();
+    Module1::gSession->setSolasType(c.solasType);
+    Module1::gSession->setProductType(c.productType);
+    Module1::gSession->setMesConnected(c.connected);
+    Module1::gAntennaVoltageNotSupported = true;
+    form->UpdateMenu(!c.connected);
+    form->UpdateMenu(c.connected);
+    EXPECT_FALSE(item("AntennaMenu")->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
+#include "messaging/ComposerAddressRows.h"
 #include "shell/WindowServices.h"
 #include "views/ComposerFields.h"
 
@@ -63,6 +64,7 @@ public:
     void removeTrayIcons() override { events << QStringLiteral("removeTrayIcons"); }
     void resetPrinterSetup() override { events << QStringLiteral("resetPrinterSetup"); }
     void printFetchedFile(const QString& text) override { printed << text; }
+    void vesselDataChanged() override { events << QStringLiteral("vesselDataChanged"); }
 
 private:
     Seam<LinkView>::Installation m_installed {*this};
@@ -303,6 +305,21 @@ public:
 
 private:
     Seam<ComposerFields>::Installation m_installed {*this};
+};
+
+// The composer's rows as the address book's windows see them: the texts in
+// `rows`, each switch and layout in `events` ("changeToEditor", "layOut").
+class RecordingComposerAddressRows : public ComposerAddressRows {
+public:
+    QString rows[3];
+    QStringList events;
+    QString rowText(Row row) const override { return rows[row]; }
+    void setRowText(Row row, const QString& text) override { rows[row] = text; }
+    void changeToEditor() override { events << QStringLiteral("changeToEditor"); }
+    void layOut() override { events << QStringLiteral("layOut"); }
+
+private:
+    Seam<ComposerAddressRows>::Installation m_installed {*this};
 };
 
 } // namespace testing_support

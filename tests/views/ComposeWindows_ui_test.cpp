@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -196,6 +197,35 @@ TEST_F(SendingFormTest, OkSendsPrintsTheSentTextEmptiesTheComposerAndShowsTheSen
               (QStringList {QString(), QStringLiteral("First line"), QStringLiteral("Second line")}));
 }
 
+// The file's text is sent, and printed whole, not the editor's.
+TEST_F(SendingFormTest, FileFromDiskSendsAndPrintsTheFilesText)
+{
+    composer.toRow = QStringLiteral("Office;");
+    composer.text = QStringLiteral("Editor text");
+    QDir(data.path()).mkpath(QStringLiteral("Drafts"));
+    data.write(QStringLiteral("Drafts/note.txt"), "From the file\r\nSecond line");
+    Module1::gDraftsDir = data.file(QStringLiteral("Drafts"));
+    SendingForm* f = open();
+    ASSERT_NE(f, nullptr);
+    child<QCheckBox>(f, "PrintCheck")->setChecked(true);
+    child<QRadioButton>(f, "FileFromDiskOption")->click();
+    auto* dialog = f->findChild<QFileDialog*>(QStringLiteral("SelectFileFromDiskDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open text file"));
+    dialog->selectFile(data.file(QStringLiteral("Drafts/note.txt")));
+    QMetaObject::invokeMethod(dialog, "accept");
+    EXPECT_EQ(child<QLineEdit>(f, "FileNameText")->text(), data.file(QStringLiteral("Drafts/note.txt")));
+    child<QPushButton>(f, "OKButton")->click();
+    testsupport::runDeferredDeletes();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_EQ(printer.jobs.first().lines,
+              (QStringList {QString(), QStringLiteral("From the file"), QStringLiteral("Second line")}));
+    const QString sent = QString::fromLatin1(data.read(QStringLiteral("Sent items/26121401.out")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("From the file"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Editor text")));
+}
+
 TEST_F(SendingFormTest, FailureKeepsTheComposer)
 {
     composer.toRow = QStringLiteral("Agent;");
@@ -365,11 +395,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase {"DistressToIsLeftAlone", " SEARCH & RESCUE; x", 1, "To", " SEARCH & RESCUE; x"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A name the book does not hold is offered for adding; declined, it goes.
+TEST_F(ComposerTest, DeclinedUnknownNameLeavesTheRow)
+{
+    boxes.answer(platform::MbResultNo);
+    host.to->setText(QStringLiteral("Office;Nobody"));
+    leave(host.to);
+    EXPECT_EQ(boxes.texts(), QStringList {QStringLiteral("Do you want to add Nobody to the address book ?")});
+    EXPECT_EQ(host.to->text(), QStringLiteral("Office;"));
+}
+
 TEST_F(ComposerTest, CtrlKNormalisesAtOnce)
 {
-    host.to->setText(QStringLiteral("a ;b"));
+    host.to->setText(QStringLiteral("office ;Agent"));
     QTest::keyClick(host.to, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(host.to->text(), QStringLiteral("a;b;"));
+    EXPECT_EQ(host.to->text(), QStringLiteral("Office;Agent;"));
 }
 
 TEST_F(ComposerTest, EnterInTheSubjectGoesToTheEditorCtrlEnterDoesNot)
@@ -582,15 +622,13 @@ TEST_F(ComposerOnMainWindow, SendButtonSitsInTheTopRowClearOfTheStatusPanel)
     EXPECT_TRUE(send->isVisible());
     EXPECT_EQ(send->toolTip(), QStringLiteral("Send message"));
     EXPECT_LE(send->geometry().bottom(), to->geometry().top());
-    for (const char* name : {"ProductLabel", "StatusFrame", "Frame1", "InHarbourButton"}) {
+    for (const char* name : {"ProductLabel", "StatusFrame", "Frame1", "InHarbourButton", "AddrbookButton"}) {
         QWidget* w = child<QWidget>(form.get(), name);
         // The status frames as they stand with the in-harbour button shown.
-        const QRect r = w->geometry().translated(QString::fromLatin1(name) == QLatin1String("InHarbourButton") ? 0 : 60, 0);
-        EXPECT_FALSE(send->geometry().intersects(r)) << name;
+        const bool moves = QByteArray(name) == "StatusFrame" || QByteArray(name) == "Frame1";
+        EXPECT_FALSE(send->geometry().intersects(w->geometry().translated(moves ? 60 : 0, 0))) << name;
     }
-    form->resize(form->width() + 100, form->height());
-    EXPECT_EQ(send->geometry().right() + send->y(), send->parentWidget()->width() - 1);
-    EXPECT_GE(send->width(), send->fontMetrics().horizontalAdvance(send->text()));
+    EXPECT_LE(send->geometry().right(), send->parentWidget()->width());
     child<QLineEdit>(form.get(), "ToFieldText")->setText(QStringLiteral("Office;Agent;"));
     child<QLineEdit>(form.get(), "SubjectFieldText")->setText(QStringLiteral("Arrival"));
     child<QPlainTextEdit>(form.get(), "Editor")->setPlainText(QStringLiteral("ETA 0800 local time."));

@@ -186,6 +186,8 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         s.unsolicited.append(u);
     }
     s.uploadTimeoutMs = root.value(QLatin1String("uploadTimeoutMs")).toInt(s.uploadTimeoutMs);
+    if (!s.reporting.read(root.value(QLatin1String("reporting")).toObject(), error))
+        return std::nullopt;
     return s;
 }
 

@@ -3,6 +3,8 @@
 // reports), the values of its status replies, pending notices, stored files,
 // canned replies and unsolicited text. Loaded from a JSON scenario file; see
 // README.md.
+#include "Reporting.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -80,6 +82,8 @@ struct Scenario {
     QList<CannedReply> replies;
     QList<Unsolicited> unsolicited;
     int uploadTimeoutMs = 10000;
+    // The data reporting programs and the stored DNIDs.
+    Reporting reporting;
 
     // The default scenario with the given persona.
     static Scenario withPersona(const Persona& persona);

@@ -233,6 +233,8 @@ QDateTime Transceiver::clock() const
 
 QByteArray Transceiver::builtinBody(const QString& line)
 {
+    if (const std::optional<QByteArray> reporting = m_scenario.reporting.answer(line))
+        return *reporting;
     const QString command = line.trimmed();
     const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (command == QLatin1String("st -i"))

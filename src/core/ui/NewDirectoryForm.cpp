@@ -1,4 +1,5 @@
 #include "core/ui/NewDirectoryForm.h"
+#include "core/ui/DialogButtons.h"
 
 #include "platform/MessageBoxes.h"
 
@@ -28,22 +29,13 @@ NewDirectoryForm::NewDirectoryForm(QWidget* parent)
     m_input = new QLineEdit(this);
     m_input->setObjectName(QStringLiteral("InputText"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(ok, &QPushButton::clicked, this, &NewDirectoryForm::OKButton_Click);
-    connect(cancel, &QPushButton::clicked, this, &NewDirectoryForm::CancelButton_Click);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &NewDirectoryForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &NewDirectoryForm::CancelButton_Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_input);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 bool NewDirectoryForm::isValidDirectoryName(const QString& name)

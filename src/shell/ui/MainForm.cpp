@@ -6,6 +6,7 @@
 #include "link/LinkView.h"
 #include "link/SentItems.h"
 #include "link/ui/TerminalModeForm.h"
+#include "messaging/ComposerAddressRows.h"
 #include "messaging/SentItemsStore.h"
 #include "shell/WindowServices.h"
 #include "core/UsefullRoutines.h"
@@ -24,6 +25,7 @@
 #include "views/ui/CommonDialogs.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -75,8 +77,28 @@ struct MainForm::Seams {
         void removeTrayIcons() override { UsefullRoutines::RemoveTrayIcon(); }
         void resetPrinterSetup() override { Module1::gPrinterSetupSent = false; }
         void printFetchedFile(const QString& text) override { Module1::Print_Fetched_File(text); }
+        void vesselDataChanged() override { m_f.UpdateMnuInsertVesselName(); }
 
     private:
+        MainForm& m_f;
+    };
+
+    class Rows : public ComposerAddressRows {
+    public:
+        explicit Rows(MainForm& f)
+            : m_f(f)
+        {
+        }
+        QString rowText(Row row) const override { return field(row)->text(); }
+        void setRowText(Row row, const QString& text) override { field(row)->setText(text); }
+        void changeToEditor() override { m_f.ChangeToEditor(); }
+        void layOut() override { m_f.MainFormSetUp(); }
+
+    private:
+        QLineEdit* field(Row row) const
+        {
+            return row == Cc ? m_f.m_ccField : row == Bcc ? m_f.m_bccField : m_f.m_toField;
+        }
         MainForm& m_f;
     };
 
@@ -99,17 +121,20 @@ struct MainForm::Seams {
 
     explicit Seams(MainForm& f)
         : link(f)
+        , rows(f)
         , shell(f)
     {
     }
 
     Link link;
+    Rows rows;
     Shell shell;
     SentItemsStore sentItems;
     Seam<LinkView>::Installation linkInstalled {link};
     Seam<ShellView>::Installation shellInstalled {shell};
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
+    Seam<ComposerAddressRows>::Installation rowsInstalled {rows};
 };
 
 MainForm::MainForm(QWidget* parent)

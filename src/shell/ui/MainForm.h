@@ -130,6 +130,12 @@ public:
     static void setBrowserFactory(BrowserFactory factory);
 
 
+    // Opens the address picker for the composer row "TO", "CC" or "BCC".
+    void ShowAddressPicker(const QString& tag);
+    // The composer in its current priority (the distress editor while the
+    // message is of distress priority).
+    void ChangeToEditor();
+
     // Inserts the text at the editor's caret, replacing the selection.
     void InsertToEditor(const QString& text);
 
@@ -452,6 +458,7 @@ private:
     QPushButton* m_toButton = nullptr;
     QPushButton* m_ccButton = nullptr;
     QPushButton* m_bccButton = nullptr;
+    QPushButton* m_addrbookButton = nullptr;
     QLineEdit* m_toField = nullptr;
     QLineEdit* m_ccField = nullptr;
     QLineEdit* m_bccField = nullptr;

@@ -155,6 +155,10 @@ void MainForm::registerMenuCommands()
     on(MenuCommand::kAbout, &MainForm::aboutquorinmenu_Click);
     on(MenuCommand::kSystemInfo, &MainForm::SystemInfoMenu_Click);
     on(MenuCommand::kLogging, &MainForm::mnuLogging_Click);
+    m_commands.setHandler(MenuCommand::kContacts, [this] {
+        ShowAddressPicker(QStringLiteral("TO"));
+        m_hotList.add(MenuCommand::kContacts);
+    });
     registerCommandConditions();
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
+#include "link/CSession.h"
+#include "shell/MenuCommands.h"
 #include "shell/StatusPanel.h"
 #include "shell/ui/MainMenu.h"
 
@@ -122,6 +124,13 @@ void MainForm::createStatusPanel(QWidget* band)
         Seam<ComposerKeys>::get().pushInHarbourButton();
     });
 
+    // "Contacts": the address picker, from the top row.
+    m_addrbookButton = button(band, QStringLiteral("AddrbookButton"), QStringLiteral("Contacts"));
+    m_addrbookButton->setToolTip(QStringLiteral("Open Address Book"));
+    m_addrbookButton->setGeometry(pxX(9240), pxY(90), pxX(1065), pxY(780));
+    connect(m_addrbookButton, &QPushButton::clicked, this,
+            [this] { m_commands.runCommand(MenuCommand::kContacts); });
+
     m_statusFrame = new QGroupBox(QStringLiteral("Mobile status:"), band);
     m_statusFrame->setObjectName(QStringLiteral("StatusFrame"));
     m_statusFrame->setGeometry(pxX(1845), 0, pxX(3420), pxY(900));
@@ -214,11 +223,14 @@ void MainForm::createBand(QWidget* band)
     m_toButton = button(band, QStringLiteral("ToButton"), QStringLiteral("To..."));
     m_ccButton = button(band, QStringLiteral("CCButton"), QStringLiteral("Cc..."));
     m_bccButton = button(band, QStringLiteral("BccButton"), QStringLiteral("Bcc..."));
-    for (QPushButton* b : {m_toButton, m_ccButton, m_bccButton}) {
+    m_toButton->setToolTip(QStringLiteral("Insert TO addresses"));
+    m_ccButton->setToolTip(QStringLiteral("Insert CC addresses"));
+    m_bccButton->setToolTip(QStringLiteral("Insert BCC addresses"));
+    for (QPushButton* b : {m_toButton, m_ccButton, m_bccButton})
         b->setGeometry(pxX(30), 0, pxX(1185), pxY(285));
-        // They open the address picker, which is not part of the program yet.
-        b->setEnabled(false);
-    }
+    connect(m_toButton, &QPushButton::clicked, this, [this] { ShowAddressPicker(QStringLiteral("TO")); });
+    connect(m_ccButton, &QPushButton::clicked, this, [this] { ShowAddressPicker(QStringLiteral("CC")); });
+    connect(m_bccButton, &QPushButton::clicked, this, [this] { ShowAddressPicker(QStringLiteral("BCC")); });
 
     auto field = [band](const QString& name, int heightTwips) {
         auto* f = new QLineEdit(band);
@@ -230,6 +242,11 @@ void MainForm::createBand(QWidget* band)
     m_ccField = field(QStringLiteral("CCFieldText"), 300);
     m_bccField = field(QStringLiteral("BccFieldText"), 285);
     m_subjectField = field(QStringLiteral("SubjectFieldText"), 300);
+    // A double click on a recipient row opens the picker for it.
+    for (QLineEdit* row : {m_toField, m_ccField, m_bccField}) {
+        row->setToolTip(QStringLiteral("Click to enter addresses or double-click to choose from address book"));
+        row->installEventFilter(this);
+    }
     m_subjectLabel = label(band, QStringLiteral("SubjectLabel"), QStringLiteral("Subject:"));
     m_subjectLabel->setGeometry(pxX(390), 0, pxX(795), pxY(255));
 
@@ -340,6 +357,14 @@ void MainForm::createStatusBar()
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && Module1::gSession->MessagePriority() != 1) {
+        if (watched == m_toField)
+            ShowAddressPicker(QStringLiteral("TO"));
+        else if (watched == m_ccField)
+            ShowAddressPicker(QStringLiteral("CC"));
+        else if (watched == m_bccField)
+            ShowAddressPicker(QStringLiteral("BCC"));
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_mobileStatusField)
             MobileStatusField_Click();

@@ -5,6 +5,9 @@
 
 #include "core/FileHandling.h"
 #include "core/ui/ProgBar.h"
+#include "link/CSession.h"
+#include "messaging/DefaultIsp.h"
+#include "messaging/ui/AddressBookForm.h"
 #include "platform/SystemInfo.h"
 #include "shell/MenuCommands.h"
 #include "shell/ui/MainFormHandler.h"
@@ -224,6 +227,20 @@ void MainForm::ShowFormsBrowser()
     showView(FormsView);
 }
 
+void MainForm::ShowAddressPicker(const QString& tag)
+{
+    AddressBookForm::ShowAddressPicker(tag);
+}
+
+void MainForm::ChangeToEditor()
+{
+    QAction* distress = m_menu->action(QStringLiteral("mnuViewDistressEditor"));
+    if (Module1::gSession->MessagePriority() == 1 && distress && distress->isEnabled())
+        distress->trigger();
+    else
+        EditorButton_Click();
+}
+
 void MainForm::InsertToEditor(const QString& text)
 {
     QTextCursor caret = m_editor->textCursor();
@@ -299,7 +316,10 @@ void MainForm::MainFormSetUp()
     // 2. and 3. Which rows the view has.
     m_toFieldVisible = m_ccFieldVisible = m_bccFieldVisible = m_subjectFieldVisible = m_logFrameVisible = true;
     if (MessageLogShown == EditorView) {
-        Seam<MailboxServices>::get().applyDefaultIspAddressFields();
+        // The Cc and Bcc rows follow the default e-mail service provider.
+        const Module1::DefaultIspRows ispRows = Module1::ApplyDefaultIspAddressFields();
+        m_ccFieldVisible = ispRows.cc;
+        m_bccFieldVisible = ispRows.bcc;
     } else if (MessageLogShown >= InboxView && MessageLogShown <= FormsView) {
         m_toFieldVisible = m_ccFieldVisible = m_bccFieldVisible = m_subjectFieldVisible = false;
     }

@@ -3,6 +3,7 @@
 
 #include "shell/WindowServices.h"
 
+#include "config/AntennaVoltage.h"
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
@@ -58,7 +59,8 @@ void MainForm::UpdateMenu(bool connected)
                              "GPSStatusMenu", "LinktestMenu", "ConfigEGCMenu", "RoutingMenu", "PositionReportMenu",
                              "DNIDMenu", "ENIDMenu", "LMAlertSetting", "TerminalModeMenu", "LESMenu", "mobileNoMenu"})
         setMenuItemEnabled(QString::fromLatin1(name), connected);
-    if (session.ProductType() == 4) {
+    // A transceiver that refused "se -f" keeps the Antenna menu hidden.
+    if (session.ProductType() == 4 || Module1::gAntennaVoltageNotSupported) {
         setMenuItemVisible(QStringLiteral("AntennaMenu"), false);
     } else {
         setMenuItemVisible(QStringLiteral("AntennaMenu"), true);

@@ -10,6 +10,12 @@
 #include "shell/WindowServices.h"
 
 #include "config/ModLes_AvailableLes.h"
+#include "config/ui/LesForms.h"
+#include "safety/EgcSetup.h"
+#include "safety/cENID.h"
+#include "safety/ui/SafetyForms.h"
+#include "shell/ConfigLock.h"
+#include "config/ui/AntennaAndVesselData.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/Definitions_Version.h"
@@ -35,13 +41,21 @@
 #include "link/ui/TerminalModeForm.h"
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
+#include "messaging/DefaultIsp.h"
 #include "messaging/MessagingHandlers.h"
+#include "messaging/ui/AddressBookWindows.h"
+#include "messaging/ui/EMailServicesForm.h"
+#include "shell/ConfigLock.h"
+#include "shell/ui/UnloadAllForms.h"
+#include "shell/ui/VerifyConfigPasswordForm.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
+#include "reporting/ui/ReportingWindows.h"
+#include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/MenuCommands.h"
 #include "shell/ui/UnloadAllForms.h"
@@ -225,6 +239,12 @@ void MainForm::wireSubsystems()
     // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
+    LesWindows::wire(this);
+    SafetyWindows::wire(this);
+    ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
+    ConfigLock::setAction(ConfigEnid, [] { Module1::RequestEnid(); });
+    AntennaAndVesselData::wire(ConfigLock::setAction);
+    ReportingWindows::wire(ConfigLock::setAction);
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
@@ -234,6 +254,15 @@ void MainForm::wireSubsystems()
                    [](bool load) -> QWidget* { return (load || ASISForm::isLoaded()) ? ASISForm::form() : nullptr; });
     registerWindow(QStringLiteral("TerminalModeForm"),
                    [](bool load) -> QWidget* { return TerminalModeForm::window(load); });
+    // The address book's and the providers' windows, the configuration
+    // password dialog; after the password the provider editor opens with its
+    // list read from the file.
+    AddressBookWindows::registerWindows();
+    for (const auto& [name, unload] : AddressBookWindows::unloaders())
+        Module1::setUnloader(name, unload);
+    VerifyConfigPasswordForm::registerWindow();
+    Module1::setUnloader(ConfigLock::kVerifyDialog, [] { VerifyConfigPasswordForm::unload(); });
+    ConfigLock::action(ConfigEMailServices).afterPassword = [] { EMailServicesForm::LoadIspList(); };
     TerminalModeForm::installView(this);
 
     // The composer, the Send command (400, also the Send button and
@@ -324,7 +353,7 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("providers", [this] {
         const bool read = FileHandling::ReadIspFile();
         Module1::ApplyDefaultIspLes();
-        Seam<MailboxServices>::get().applyDefaultIspAddressFields();
+        Module1::ApplyDefaultIspAddressFields();
         if (!read)
             throw StepFailure {ErrorHandling::ErrPathFileAccess,
                                ErrorHandling::errorDescription(ErrorHandling::ErrPathFileAccess)};

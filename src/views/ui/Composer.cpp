@@ -5,6 +5,9 @@
 #include "core/ui/MsgOceanRegionNotFound.h"
 #include "link/CSession.h"
 #include "link/LinkView.h"
+#include "messaging/ComposerAddressRows.h"
+#include "messaging/ui/AddressBookForm.h"
+#include "messaging/ui/RecipientResolver.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "shell/WindowServices.h"
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -179,9 +183,9 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(m_editor->document(), &QTextDocument::contentsChange, this, &Composer::guardEditorText);
 
-    // The Send button in the top row, at the window's right edge, clear of
-    // the product name and the status frames (which move right when the
-    // in-harbour button is shown).
+    // The Send button in the top row, beside "Contacts", clear of the product
+    // name and the status frames (which move right when the in-harbour button
+    // is shown).
     QWidget* band = m_to->parentWidget();
     m_sendButton = new QPushButton(QStringLiteral("Send"), band);
     m_sendButton->setObjectName(QStringLiteral("SendButton"));
@@ -205,9 +209,8 @@ Composer::~Composer() = default;
 
 void Composer::SendMessage_Click()
 {
-    // 1. The composer in its priority (the distress editor keeps its own).
-    if (!distress())
-        linkView().showComposer();
+    // 1. The composer in its priority.
+    composerAddressRows().changeToEditor();
     // 2. to 6. The checks, the first that refuses ends the command.
     const QString status = m_status ? m_status->text() : QString();
     const SendCommand::Refusal refusal =
@@ -240,10 +243,13 @@ void Composer::ComposerHotKeys(int keyCode, int shift)
         break;
     }
     case ComposerRows::HotKey::ToPicker:
+        AddressBookForm::ShowAddressPicker(QStringLiteral("TO"));
+        break;
     case ComposerRows::HotKey::CcPicker:
+        AddressBookForm::ShowAddressPicker(QStringLiteral("CC"));
+        break;
     case ComposerRows::HotKey::BccPicker:
-        // The address picker opens here once the address book's windows are
-        // part of the program.
+        AddressBookForm::ShowAddressPicker(QStringLiteral("BCC"));
         break;
     case ComposerRows::HotKey::None:
         break;
@@ -257,10 +263,9 @@ bool Composer::IsEditorGUIEnabled() const
 
 void Composer::EnableEditorGUI(bool enable)
 {
-    // The To, Cc and Bcc buttons open the address picker: they stay as the
-    // window made them until the picker is part of the program.
-    for (QWidget* w : {static_cast<QWidget*>(m_cc), static_cast<QWidget*>(m_bcc), static_cast<QWidget*>(m_subject),
-                       static_cast<QWidget*>(m_subjectLabel)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_toButton), static_cast<QWidget*>(m_ccButton),
+                       static_cast<QWidget*>(m_bccButton), static_cast<QWidget*>(m_cc), static_cast<QWidget*>(m_bcc),
+                       static_cast<QWidget*>(m_subject), static_cast<QWidget*>(m_subjectLabel)}) {
         if (w)
             w->setEnabled(enable);
     }
@@ -303,9 +308,24 @@ void Composer::normaliseRow(QLineEdit* row)
         return;
     if (row->text().isEmpty())
         return;
-    // Each name is taken as typed until the address book's resolution, with
-    // its choice among matching entries, is part of the program.
-    row->setText(ComposerRows::rowOf(ComposerRows::rowItems(row->text())));
+    // The book settles each item, asking the operator where several entries
+    // match or none does; the row is rebuilt from what it settled, and a
+    // Cc or Bcc name joins the open picker's list.
+    const int which = row == m_cc ? ComposerAddressRows::Cc : row == m_bcc ? ComposerAddressRows::Bcc
+                                                                            : ComposerAddressRows::To;
+    QPointer<QLineEdit> target(row);
+    AddressBook::ResolveRecipients(row->text(), QStringLiteral(";"), true,
+                                   [target, which](const AddressBook::RecipientResolution::Result& result) {
+                                       if (!target)
+                                           return;
+                                       target->setText(ComposerRows::rowOf(result.items));
+                                       if (which == ComposerAddressRows::To)
+                                           return;
+                                       for (const QString& item : result.items) {
+                                           if (!item.trimmed().isEmpty())
+                                               AddressBookForm::appendRecipient(which, item.trimmed());
+                                       }
+                                   });
 }
 
 void Composer::guardEditorText(int position, int removed, int added)
@@ -337,7 +357,13 @@ void Composer::guardEditorText(int position, int removed, int added)
 
 void Composer::placeSendButton()
 {
+    // Beside "Contacts" where the window has it, else at the right edge.
     QWidget* band = m_sendButton->parentWidget();
+    if (const QWidget* contacts = child<QPushButton>(m_window, "AddrbookButton")) {
+        const QRect c = contacts->geometry();
+        m_sendButton->setGeometry(c.right() + 1 + std::max(4, c.width() / 10), c.y(), m_sendButton->width(), c.height());
+        return;
+    }
     const int margin = std::max(4, m_sendButton->height() / 5);
     m_sendButton->move(std::max(0, band->width() - m_sendButton->width() - margin), margin);
 }

@@ -6,6 +6,7 @@
 #include "core/FileHandling_DataFolders.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "core/ui/DialogButtons.h"
 #include "link/CSession.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,15 +166,9 @@ SendingForm::SendingForm(QWidget* parent)
         m_laterControls << columns[i].first << columns[i].second;
     }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
@@ -184,7 +180,7 @@ SendingForm::SendingForm(QWidget* parent)
     layout->addWidget(m_sendingLater);
     layout->addLayout(later);
     layout->addWidget(m_des);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok, &QPushButton::clicked, this, &SendingForm::OKButton_Click);
@@ -288,6 +284,12 @@ void SendingForm::OKButton_Click()
     const bool fromFile = m_fileFromDisk->isChecked();
     if (fromFile && m_fileName->text().isEmpty()) {
         platform::msgBox(QStringLiteral("Please choose the file to send, or send the text in the editor."),
+                         platform::MbOkOnly | platform::MbInformation, QStringLiteral("Info"));
+        return;
+    }
+    // A file that cannot be read would go out as an empty message.
+    if (fromFile && !QFileInfo(m_fileName->text()).isReadable()) {
+        platform::msgBox(QStringLiteral("The file '%1' cannot be read. Nothing was sent.").arg(m_fileName->text()),
                          platform::MbOkOnly | platform::MbInformation, QStringLiteral("Info"));
         return;
     }

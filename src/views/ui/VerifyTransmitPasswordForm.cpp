@@ -3,6 +3,7 @@
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Passwords.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "core/ui/DialogButtons.h"
 #include "platform/MessageBoxes.h"
 #include "views/ui/SendingForm.h"
 
@@ -53,19 +54,13 @@ VerifyTransmitPasswordForm::VerifyTransmitPasswordForm(QWidget* parent)
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(20);
     m_password->installEventFilter(this);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_password);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(ok, &QPushButton::clicked, this, &VerifyTransmitPasswordForm::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &VerifyTransmitPasswordForm::CancelButton_Click);

@@ -1,0 +1,38 @@
+#pragma once
+// "Vessel data": six free texts describing the ship, kept in the registry
+// settings. The main window inserts them into messages.
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class VesselDataForm : public QDialog {
+    Q_OBJECT
+public:
+    // The one window; with `load`, created (hidden, filled from the settings)
+    // when there is none. nullptr while unloaded and not asked to load.
+    static VesselDataForm* window(bool load);
+
+    explicit VesselDataForm(QWidget* parent = nullptr);
+    ~VesselDataForm() override;
+
+    // Fills every text box from its setting, "" when it is missing.
+    void Form_Load();
+    // Stores the six texts, tells the main window, unloads the window.
+    void OKButton_Click();
+    // Unloads the window without storing.
+    void CancelButton_Click();
+
+protected:
+    void reject() override { CancelButton_Click(); }
+
+private:
+    void unloadWindow();
+
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_type = nullptr;
+    QLineEdit* m_flag = nullptr;
+    QLineEdit* m_destination = nullptr;
+    QLineEdit* m_cargo = nullptr;
+    QPlainTextEdit* m_comment = nullptr;
+};

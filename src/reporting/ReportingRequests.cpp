@@ -1,0 +1,84 @@
+#include "reporting/ReportingRequests.h"
+
+#include "core/Windows.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "reporting/ReportingPrograms.h"
+
+namespace Module1 {
+
+int gDnidListTarget = 0;
+
+namespace {
+
+const QString kWaitForm = QStringLiteral("WaitForm");
+
+void showWaitForm(const QString& caption)
+{
+    windows().setCaption(kWaitForm, caption);
+    windows().show(kWaitForm);
+}
+
+// Without a connection the window opens at once, offering no command that
+// would need the transceiver.
+void showOffline(Reporting::Flavour flavour)
+{
+    for (Reporting::Program& program : Reporting::panel(flavour).programs)
+        program.setButtons(false, false, false, false);
+    windows().refresh(Reporting::formName(flavour));
+    windows().show(Reporting::formName(flavour));
+}
+
+} // namespace
+
+void RequestPUSettings()
+{
+    if (gSession->MesConnected()) {
+        gPosReportKind = 2;
+        showWaitForm(QStringLiteral("Getting PU Settings..."));
+        QueueCommand(QStringLiteral("pg -d"), true, false);
+        QueueCommand(QStringLiteral("se -z posformat=pu"), true, false);
+    } else {
+        showOffline(Reporting::Flavour::PU);
+    }
+}
+
+void RequestADSSettings()
+{
+    if (gSession->MesConnected()) {
+        gPosReportKind = 1;
+        showWaitForm(QStringLiteral("Getting ADS Settings..."));
+        QueueCommand(QStringLiteral("se -z POSFORMAT=ADS"), true, false);
+        // The blank makes it the query of the current settings.
+        QueueCommand(QStringLiteral("se -z "), true, false);
+    } else {
+        showOffline(Reporting::Flavour::ADS);
+    }
+}
+
+void ParsePosFormatReply(const QString& reply)
+{
+    if (reply.contains(QStringLiteral("POSFORMAT=ADS"))) {
+        // The busy box stays up for the programs' reply.
+        QueueCommand(QStringLiteral("pg -d"), true, false);
+        return;
+    }
+    gPosReportKind = 2;
+    linkView().setMenuVisible(QStringLiteral("DNIDADSPositionReporting"), false);
+    windows().hideIfVisible(kWaitForm);
+    windows().show(QStringLiteral("MsgAdsNotSupportedForm"));
+}
+
+void RequestDnids()
+{
+    if (gSession->MesConnected()) {
+        gDnidListTarget = 0;
+        showWaitForm(QStringLiteral("Getting DNIDs..."));
+        QueueCommand(QStringLiteral("st -d"), true, false);
+    } else {
+        windows().show(QStringLiteral("DNIDForm"));
+    }
+}
+
+} // namespace Module1
