@@ -54,6 +54,9 @@ struct State {
     qint64 trReadAt = 0;
     // The name announced in the "tr " line sent for the reply being collected.
     QString announcedName;
+    // That line was a print upload, and the text it carries.
+    bool printUpload = false;
+    QString printText;
     // What the port still had to send at the last receive tick.
     qint64 pendingOutput = 0;
     // Echo-only replies re-collected for the line in flight.
@@ -158,6 +161,8 @@ void stepIdle()
 
     if (!head.isEmpty()) {
         s.announcedName.clear();
+        s.printUpload = false;
+        s.printText.clear();
         if (head.startsWith(QLatin1String("tr "))) {
             // The transceiver takes an upload command with CR alone.
             head.chop(1);
@@ -166,6 +171,11 @@ void stepIdle()
             const QString name = announcedNameOf(head);
             if (isPlainFileName(name))
                 s.announcedName = name;
+            if (name.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0
+                && !Module1::gPrintUploadTexts.isEmpty()) {
+                s.printUpload = true;
+                s.printText = Module1::gPrintUploadTexts.takeFirst();
+            }
         }
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
@@ -319,9 +329,12 @@ void beginUpload()
     // name the echo carries is not trusted.
     const QString name = s.announcedName;
     s.announcedName.clear();
+    const bool print = s.printUpload;
+    s.printUpload = false;
     if (!name.isEmpty()) {
-        if (Module1::gUploadFromMemory) {
-            u.text = Module1::gUploadText;
+        if (print) {
+            u.text = s.printText;
+            s.printText.clear();
             u.fromMemory = true;
             windows().show(QStringLiteral("WaitForm"));
         } else {
@@ -341,10 +354,6 @@ void finishUpload()
     State& s = st();
     Upload& u = s.upload;
     windows().hide(kTransferForm);
-    if (u.fromMemory) {
-        Module1::gUploadFromMemory = false;
-        Module1::gUploadText.clear();
-    }
     u = Upload{};
     s.buffer.clear();
     Module1::gLinkState = Module1::LinkReceiving;
@@ -356,10 +365,6 @@ void abandonUpload()
 {
     State& s = st();
     windows().hide(kTransferForm);
-    if (s.upload.fromMemory) {
-        Module1::gUploadFromMemory = false;
-        Module1::gUploadText.clear();
-    }
     s.upload = Upload{};
 }
 

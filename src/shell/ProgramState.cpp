@@ -31,6 +31,7 @@
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
+#include "views/PrintLayout.h"
 
 namespace Module1 {
 
@@ -67,8 +68,8 @@ void ResetProgramState()
     EgcSetup::reset();
     gAntennaVoltageNotSupported = false;
     DistressGenerator::reset();
-    gUploadFromMemory = false;
-    gUploadText.clear();
+    gPrintUploadTexts.clear();
+    gPrinterSetupSent = false;
     ClearPendingUploads();
     gKnownMobileIdentity = MobileIdentity();
     gReplyText.clear();

@@ -32,6 +32,17 @@ public:
     virtual void startServer() {}
 };
 
+// The composer's part of the switch to the editor view (around the layout).
+class ComposerView {
+public:
+    virtual ~ComposerView() = default;
+    // Before the view is laid out: normal priority, and the rows the distress
+    // editor replaced put back.
+    virtual void beforeEditorShown() {}
+    // After: the composer's controls enabled and coloured for the priority.
+    virtual void editorShown() {}
+};
+
 // The window-wide keys the composer and the in-harbour button answer to.
 class ComposerKeys {
 public:

@@ -196,18 +196,40 @@ TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
 
 TEST_F(LinkPumpTest, UploadFromMemoryUsesTheTextAndClearsIt)
 {
-    Module1::gUploadFromMemory = true;
-    Module1::gUploadText = QStringLiteral("PRINT ME");
+    Module1::gPrintUploadTexts = QStringList {QStringLiteral("PRINT ME")};
     Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 8"), true, false);
     step();
     written();
     port.inject(QStringLiteral("tr kestprnt.txt -b 8\r\n"));
     runUpload();
     EXPECT_EQ(written(), QStringLiteral("PRINT ME"));
-    EXPECT_FALSE(Module1::gUploadFromMemory);
-    EXPECT_TRUE(Module1::gUploadText.isEmpty());
+    EXPECT_TRUE(Module1::gPrintUploadTexts.isEmpty());
     EXPECT_TRUE(windowLog.contains(QStringLiteral("show WaitForm")));
     EXPECT_FALSE(windowLog.contains(QStringLiteral("show MSG_Transfer")));
+}
+
+// Each print line carries its own text: two prints of equal length queued
+// before the first upload each upload theirs, and a message's upload in
+// between sends its file, leaving the print texts alone.
+TEST_F(LinkPumpTest, EachPrintLineUploadsItsOwnTextAndAMessageNeverTakesOne)
+{
+    writeSentItem(QStringLiteral("26121401.out"), QByteArray("MESSAGE"));
+    Module1::gPrintUploadTexts = QStringList {QStringLiteral("FIRST"), QStringLiteral("OTHER")};
+    Module1::QueueCommand(QStringLiteral("tr 26121401.out -b 7"), true, false);
+    Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 5"), true, false);
+    Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 5"), true, false);
+    const QStringList expected {QStringLiteral("MESSAGE"), QStringLiteral("FIRST"), QStringLiteral("OTHER")};
+    for (const QString& upload : expected) {
+        SCOPED_TRACE(upload.toStdString());
+        step();
+        const QString line = written();
+        port.inject(line + QStringLiteral("\n"));
+        runUpload();
+        EXPECT_EQ(written(), upload);
+        port.inject(QStringLiteral("\r\n: "));
+        steps(4);
+    }
+    EXPECT_TRUE(Module1::gPrintUploadTexts.isEmpty());
 }
 
 struct UploadNameCase {

@@ -7,6 +7,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/PcPrinter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -127,6 +128,45 @@ public:
     bool present = true;
     bool active = false;
     int pokes = 0;
+};
+
+
+// A PC printer that records its jobs and answers the print dialog from a
+// script (accept with the printer and settings given, or cancel). Installs
+// itself while alive.
+class FakePcPrinter : public platform::PcPrinter {
+public:
+    FakePcPrinter();
+    ~FakePcPrinter() override;
+    QStringList installedPrinters() const override { return installed; }
+    QString currentPrinter() const override { return current; }
+    bool setCurrentPrinter(const QString& name) override;
+    platform::PrintSettings settings() const override { return applied; }
+    void applySettings(const platform::PrintSettings& s) override { applied = s; }
+    void askSettings(QWidget* owner, DialogDone done) override;
+    bool print(const platform::PrintJob& job, QString* error = nullptr) override;
+
+    // The next dialog: accepted with this printer (empty: the current one)
+    // and these settings, or cancelled.
+    void acceptDialog(const QString& printer, const platform::PrintSettings& s)
+    {
+        m_accept = true;
+        m_dialogPrinter = printer;
+        m_dialogSettings = s;
+    }
+    void cancelDialog() { m_accept = false; }
+
+    QStringList installed {QStringLiteral("Office Laser")};
+    QString current {QStringLiteral("Office Laser")};
+    platform::PrintSettings applied;
+    QList<platform::PrintJob> jobs;
+    int dialogsShown = 0;
+    bool fail = false;
+
+private:
+    bool m_accept = true;
+    QString m_dialogPrinter;
+    platform::PrintSettings m_dialogSettings;
 };
 
 } // namespace testing_support

@@ -291,6 +291,12 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return typeBody(words[1]);
     if (words.value(0) == QLatin1String("del") && words.size() >= 2)
         return deleteBody(words[1]);
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-z") && words.size() >= 3) {
+        emit note(QStringLiteral("printer setting %1").arg(words.mid(2).join(QLatin1Char(' '))));
+        return QByteArray();
+    }
+    if (words.value(0) == QLatin1String("print") && words.size() >= 2)
+        return printBody(words[1]);
     // Anything else is taken without comment, as the transceiver does with
     // settings and with a transmission it accepts.
     return QByteArray();
@@ -573,6 +579,15 @@ QByteArray Transceiver::typeBody(const QString& name) const
     if (it == m_scenario.files.constEnd())
         return "File not found" + kCrLf;
     return it.value();
+}
+
+QByteArray Transceiver::printBody(const QString& name)
+{
+    const auto file = m_scenario.files.constFind(name.toUpper());
+    if (file == m_scenario.files.constEnd())
+        return "File not found" + kCrLf;
+    emit note(QStringLiteral("printed %1: %2").arg(name.toUpper(), QString::fromLatin1(file.value())));
+    return QByteArray();
 }
 
 QByteArray Transceiver::deleteBody(const QString& name)

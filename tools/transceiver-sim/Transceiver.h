@@ -79,6 +79,7 @@ private:
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray deleteBody(const QString& name);
+    QByteArray printBody(const QString& name);
     QDateTime clock() const;
 
     Scenario m_scenario;

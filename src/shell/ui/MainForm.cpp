@@ -21,6 +21,8 @@
 #include "shell/ui/MainFormHandler.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/cMainForm.h"
+#include "views/PrintLayout.h"
+#include "views/ui/CommonDialogs.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -73,6 +75,8 @@ struct MainForm::Seams {
                 m_f.Timer2->stop();
         }
         void removeTrayIcons() override { UsefullRoutines::RemoveTrayIcon(); }
+        void resetPrinterSetup() override { Module1::gPrinterSetupSent = false; }
+        void printFetchedFile(const QString& text) override { Module1::Print_Fetched_File(text); }
         void vesselDataChanged() override { m_f.UpdateMnuInsertVesselName(); }
 
     private:
