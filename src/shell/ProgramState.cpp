@@ -25,6 +25,7 @@
 #include "messaging/cOutBox.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
+#include "reporting/InHarbourButton.h"
 #include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
@@ -41,6 +42,7 @@ void ReleaseSharedObjects()
     gOutBox.reset();
     gENID.reset();
     gSession.reset();
+    InHarbour::releaseAtExit();
 }
 
 void ResetProgramState()
