@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,27 @@ TEST(CommLogMaskSentTest, RsLineMaskedOthersNot)
     EXPECT_EQ(CommLogSecrets::maskSent(QStringLiteral("rs -u 0,30 -n 1 -v 0 -p Secret1\r")),
               QStringLiteral("rs -u 0,30 -n 1 -v 0 -p ****\r"));
     EXPECT_EQ(CommLogSecrets::maskSent(QStringLiteral("se -p 1,2\r")), QStringLiteral("se -p 1,2\r"));
+}
+
+TEST(CommLogMaskPiecesTest, AnySplitKeepsThePasswordOut)
+{
+    const QString conversation = QStringLiteral("rs -u 0,30 -n 0 -v 1 -p Zq81x\r\n: rs\r\nIllegal argument\r\n"
+                                                "-p (str)  value is Zq81x           PIN code\r\n"
+                                                "Operation 1:  on\r\n: ");
+    std::mt19937 rng(20261214);
+    for (int i = 0; i < 500; ++i) {
+        CommLogSecrets::reset();
+        QString logged;
+        for (int at = 0; at < conversation.size();) {
+            const int length = 1 + int(rng() % 12);
+            logged += CommLogSecrets::maskReceived(conversation.mid(at, length));
+            at += length;
+        }
+        ASSERT_FALSE(logged.contains(QStringLiteral("Zq81x"))) << logged.toStdString();
+        ASSERT_TRUE(logged.startsWith(QStringLiteral("rs -u 0,30 -n 0 -v 1 -p ****\r\n: rs\r\n")))
+            << logged.toStdString();
+    }
+    CommLogSecrets::reset();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <random>
+
 namespace {
 
 using reporting_testing::queuedLines;
@@ -146,6 +148,24 @@ TEST_F(MessageReportingTest, Info999ShowsTheNoticeAndHidesTheMenuItem)
     EXPECT_TRUE(windows.isVisible(QStringLiteral("NoMsgRepForm")));
     EXPECT_FALSE(windows.isVisible(kFormName));
     EXPECT_EQ(view.menuVisible.value(QStringLiteral("Message"), true), false);
+}
+
+TEST_F(MessageReportingTest, GeneratedRepliesNeverBreakTheParser)
+{
+    addressBook({QStringLiteral("Owner:Fax:7:004412345678:"), QStringLiteral(":::"), QStringLiteral("x")});
+    const char* const fragments[] = {"Illegal argument", "Operation ", "Operation 1", ":", "\r\n", " ",
+                                     "-m (str)  value is ", "-p (str)  value is ", "-n (num)  value is ", "Month",
+                                     "Month day", "PIN code", "Destination Address", "-a (str)  value is ",
+                                     "4412345678", "INFO 99", "1", "\x02", "\xe9"};
+    std::mt19937 rng(20261214);
+    for (int i = 0; i < 2000; ++i) {
+        QString reply = QStringLiteral("rs\r\n");
+        const int pieces = int(rng() % 30);
+        for (int p = 0; p < pieces; ++p)
+            reply += QLatin1String(fragments[rng() % std::size(fragments)]);
+        ReplyDispatch::Dispatch(reply);
+        ASSERT_TRUE(Module1::gCommandQueue.isEmpty()) << reply.toStdString();
+    }
 }
 
 struct MatchCase {

@@ -174,6 +174,17 @@ TEST_F(PositionWindowsTest, RefusedEntryStaysOpenWithTheBoxSelected)
     EXPECT_EQ(child<QLineEdit>(form, "LatDegText")->selectedText(), QStringLiteral("90"));
 }
 
+TEST_F(PositionWindowsTest, CancelStopsLaterRepliesFromOpeningTheWindow)
+{
+    Module1::gPositionInfoRequested = true;
+    ReplyDispatch::Dispatch(positionReply("55 40 12 N 012 05 30 E", "08:15:42 UTC"));
+    child<QPushButton>(window("PositionForm"), "CancelButton")->click();
+    EXPECT_FALSE(Module1::gPositionInfoRequested);
+    testsupport::runDeferredDeletes();
+    ReplyDispatch::Dispatch(positionReply("55 40 12 N 012 05 30 E", "08:16:42 UTC"));
+    EXPECT_EQ(window("PositionForm"), nullptr);
+}
+
 TEST_F(PositionWindowsTest, OfflineOkClosesWithoutSending)
 {
     Module1::gSession->setMesConnected(false);
