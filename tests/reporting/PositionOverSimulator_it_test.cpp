@@ -141,6 +141,7 @@ TEST_F(PositionOverSimulatorTest, MessageReportingReadWindowAndBatch)
     data.write(QStringLiteral("Addressbook/address.dat"), "Owner:Fax:7:004412345678:\r\n");
     for (int ocean = 0; ocean < 4; ++ocean)
         Module1::gConfiguration->SetDefaultLes(quint8(ocean), QString::number(101 + ocean));
+    Module1::gCommLogging = true;
 
     Module1::RequestMessageReportingSetup();
     ASSERT_TRUE(runUntilIdle());
@@ -171,6 +172,13 @@ TEST_F(PositionOverSimulatorTest, MessageReportingReadWindowAndBatch)
     EXPECT_EQ(child<QLineEdit>(form, "MinuteOfDayText")->text(), QStringLiteral("0,30"));
     EXPECT_TRUE(child<QCheckBox>(form, "rsFunctionCheck")->isChecked());
     EXPECT_EQ(child<QComboBox>(form, "rsDestinationAddressText")->currentText(), QStringLiteral("Owner"));
+    EXPECT_EQ(child<QLineEdit>(form, "PINCodeText")->text(), QStringLiteral("7ab3"));
+
+    // The password went out and came back twice, and the log holds none of it.
+    const QByteArray log = data.read(QStringLiteral("CommLog.txt"));
+    EXPECT_FALSE(log.contains("7ab3")) << log.toStdString();
+    EXPECT_EQ(log.count("-p ****"), 2) << log.toStdString();
+    EXPECT_EQ(log.count("-p (str)  value is ****"), 1) << log.toStdString();
 }
 
 TEST_F(PositionOverSimulatorTest, Info999HidesTheMenuItem)
