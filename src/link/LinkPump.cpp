@@ -1,6 +1,7 @@
 #include "link/LinkPump.h"
 
 #include "link/CInfo.h"
+#include "link/CommLogSecrets.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
@@ -179,7 +180,7 @@ void stepIdle()
         }
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
-        logTraffic(head);
+        logTraffic(CommLogSecrets::maskSent(head));
     } else if (Module1::gTerminalModeActive) {
         windows().hide(QStringLiteral("WaitForm"));
         windows().show(kTerminalForm);
@@ -206,7 +207,7 @@ void stepReceiving()
     QString data;
     if (dev.isOpen())
         data = platform::fromWindows1252(dev.readAll());
-    logTraffic(data);
+    logTraffic(CommLogSecrets::maskReceived(data));
 
     if (!data.isEmpty()) {
         s.buffer += data;
@@ -469,6 +470,7 @@ QString replyBuffer()
 void reset()
 {
     st() = State{};
+    CommLogSecrets::reset();
     Module1::gLinkState = Module1::LinkIdle;
     Module1::gLastRxTime = nowMs();
 }

@@ -27,6 +27,7 @@
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
+#include "reporting/InHarbourButton.h"
 #include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
@@ -44,6 +45,7 @@ void ReleaseSharedObjects()
     gOutBox.reset();
     gENID.reset();
     gSession.reset();
+    InHarbour::releaseAtExit();
 }
 
 void ResetProgramState()

@@ -5,6 +5,7 @@
 // window does nothing more than its own part.
 #include "core/FileHandling.h"
 #include "core/Seam.h"
+#include "reporting/InHarbourButton.h"
 
 #include <QString>
 
@@ -61,5 +62,7 @@ public:
     // A settings-file value the keys depend on (the settings file itself
     // unless the composer keeps its own).
     virtual QString iniValue(const QString& key) const { return FileHandling::GetIniValue(key); }
-    virtual void pushInHarbourButton() {}
+    // The "Harbour" button and F11: the in-harbour pulse when the settings
+    // file enables it.
+    virtual void pushInHarbourButton() { InHarbour::InHarbourButton_Click(); }
 };

@@ -3,6 +3,7 @@
 // again when they go out of scope.
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ParallelPort.h"
 #include "platform/RegistryStore.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
@@ -107,6 +108,21 @@ public:
     void stop() override { ++stops; }
     QStringList played;
     int stops = 0;
+};
+
+// Records every value written to the parallel port's data register; installs
+// itself while alive.
+class FakeParallelPort : public platform::ParallelPort {
+public:
+    FakeParallelPort() { platform::setParallelPort(this); }
+    ~FakeParallelPort() override { platform::setParallelPort(nullptr); }
+    bool writeData(quint8 value) override
+    {
+        written.append(value);
+        return !fails;
+    }
+    QList<int> written;
+    bool fails = false; // the device cannot be opened or written
 };
 
 class FakeTrayIcon : public platform::TrayIcon {

@@ -65,6 +65,7 @@ private:
     QByteArray signalBody() const;
     QByteArray positionBody() const;
     QByteArray gpsBody() const;
+    QByteArray setPosition(const QString& fields);
     QByteArray noticesBody();
     QByteArray distressModeBody(const QString& line);
     QByteArray alertLesBody() const;
