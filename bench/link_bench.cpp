@@ -187,6 +187,7 @@ public:
         return m_inner.write(bytes);
     }
     qint64 bytesToWrite() override { return m_inner.bytesToWrite(); }
+    qint32 baudRate() const override { return m_inner.baudRate(); }
     bool carrierDetect() override { return m_inner.carrierDetect(); }
     QString errorText() const override { return m_inner.errorText(); }
 
