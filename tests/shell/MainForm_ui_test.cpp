@@ -701,6 +701,99 @@ TEST_F(MainFormTest, IdleStatusPanelTicksRedoNothing)
         << "a change is still painted";
 }
 
+// The panel is drawn only when something it shows has changed: after idle
+// ticks, a change to any one of its inputs still shows at the next tick.
+struct PanelChangeCase {
+    const char* name;
+    std::function<void(MainForm&, CSession&)> change;
+    std::function<QString(MainForm&)> observe;
+    const char* expected;
+
+    friend void PrintTo(const PanelChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StatusPanelChange : public MainFormTest, public testing::WithParamInterface<PanelChangeCase> {};
+
+TEST_P(StatusPanelChange, ShowsAtTheNextTickAfterIdleTicks)
+{
+    connectedQ720AB(*Module1::gSession);
+    for (int tick = 0; tick < 3; ++tick)
+        form->GUITimer_Timer();
+    GetParam().change(*form, *Module1::gSession);
+    form->GUITimer_Timer();
+    EXPECT_EQ(GetParam().observe(*form), QString::fromLatin1(GetParam().expected));
+}
+
+QString barValue(MainForm& f, const char* bar)
+{
+    return QString::number(f.findChild<ProgBar*>(QString::fromLatin1(bar))->Value());
+}
+QString labelText(MainForm& f, const char* label)
+{
+    return f.findChild<QLabel*>(QString::fromLatin1(label))->text();
+}
+QString hidden(MainForm& f, const char* control)
+{
+    return f.findChild<QWidget*>(QString::fromLatin1(control))->isHidden() ? QStringLiteral("hidden")
+                                                                          : QStringLiteral("shown");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StatusPanelChange,
+    testing::Values(
+        PanelChangeCase {"SignalStrength", [](MainForm&, CSession& s) { s.setSignalStrength(1); },
+                         [](MainForm& f) { return barValue(f, "AntenneBar"); }, "20"},
+        PanelChangeCase {"GpsFixLost", [](MainForm&, CSession& s) { s.SetGpsStatus(QStringLiteral("NO FIX")); },
+                         [](MainForm& f) { return barValue(f, "GPSBar"); }, "0"},
+        PanelChangeCase {"ConnectionLostInTheSession", [](MainForm&, CSession& s) { s.setMesConnected(false); },
+                         [](MainForm& f) { return barValue(f, "PCConnBar"); }, "0"},
+        PanelChangeCase {"ProductType", [](MainForm&, CSession& s) { s.setProductType(4); },
+                         [](MainForm& f) { return hidden(f, "PictureQ726"); }, "shown"},
+        PanelChangeCase {"ProductModel", [](MainForm&, CSession& s) { s.setProductModel(3); },
+                         [](MainForm& f) { return hidden(f, "PictureQ720"); }, "shown"},
+        PanelChangeCase {"MobileNumber", [](MainForm&, CSession& s) { s.setMobileNumber(0); },
+                         [](MainForm& f) { return labelText(f, "MobileNumberLabel"); }, "Mobile number: <unknown>"},
+        PanelChangeCase {"SolasType", [](MainForm&, CSession& s) { s.setSolasType(1); },
+                         [](MainForm& f) { return hidden(f, "DistressEditorButton"); }, "hidden"},
+        PanelChangeCase {"GpsTime", [](MainForm&, CSession& s) { s.setStrGPSTime(QStringLiteral("12:35:00")); },
+                         [](MainForm& f) { return labelText(f, "StatusBarPanel1"); }, "12:35:00 UTC"},
+        PanelChangeCase {"GpsDate",
+                         [](MainForm&, CSession& s) { s.setStrGPSDate(QStringLiteral("no date")); },
+                         [](MainForm& f) { return labelText(f, "StatusBarPanel1"); }, "No GPS info"},
+        PanelChangeCase {"InboxTransfer", [](MainForm&, CSession& s) { s.setProcessingMsgs(true); },
+                         [](MainForm& f) { return labelText(f, "Label6"); }, " ,M"},
+        PanelChangeCase {"EgcTransfer", [](MainForm&, CSession& s) { s.setProcessingEgcs(true); },
+                         [](MainForm& f) { return labelText(f, "Label6"); }, "E, "},
+        PanelChangeCase {"DebugMode", [](MainForm&, CSession&) { Module1::gDebugMode = true; },
+                         [](MainForm& f) { return hidden(f, "Label6"); }, "shown"},
+        // Faults guarded: what the link writes on the panel itself is put
+        // right while the session still says connected.
+        PanelChangeCase {"StatusFieldWrittenByTheLink",
+                         [](MainForm& f, CSession&) { f.SetMobileStatusField(QStringLiteral("Mobile not connected")); },
+                         [](MainForm& f) { return labelText(f, "MobileStatusField"); }, "Connected to mobile"},
+        PanelChangeCase {"BarsClearedByTheLink", [](MainForm& f, CSession&) { f.ShowDisconnectedStatus(); },
+                         [](MainForm& f) {
+                             return barValue(f, "GPSBar") + u'/' + barValue(f, "AntenneBar") + u'/'
+                                 + barValue(f, "PCConnBar");
+                         },
+                         "100/60/100"},
+        PanelChangeCase {"DistressItemEnabledByTheMenus",
+                         [](MainForm& f, CSession&) {
+                             f.mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->setEnabled(true);
+                         },
+                         [](MainForm& f) {
+                             return f.findChild<QWidget*>(QStringLiteral("DistressEditorButton"))->isEnabled()
+                                 ? QStringLiteral("enabled")
+                                 : QStringLiteral("disabled");
+                         },
+                         "enabled"},
+        PanelChangeCase {"FormsMenuShown",
+                         [](MainForm& f, CSession&) {
+                             f.mainMenu()->menu(QStringLiteral("mnuForms"))->menuAction()->setVisible(true);
+                         },
+                         [](MainForm& f) { return hidden(f, "FormsButton"); }, "shown"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(MainFormTest, NewConnectionUpdatesTheMenusOnceOnTheFirstTick)
 {
     form->hotList().add(700);
