@@ -540,6 +540,18 @@ void OnComm(int event)
     s.receiveArmed = false;
 }
 
+qint64 msUntilDue()
+{
+    const State& s = st();
+    qint64 due = -1;
+    if (Module1::gLinkState == Module1::LinkReceiving && s.trCommandSent)
+        due = s.trReadAt;
+    else if (Module1::gLinkState == Module1::LinkUploading && s.upload.active && s.upload.pass == 0)
+        due = s.upload.firstPieceAt;
+    const qint64 now = nowMs();
+    return due > now ? due - now : -1;
+}
+
 QString replyBuffer()
 {
     return st().buffer;

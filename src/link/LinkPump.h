@@ -26,6 +26,13 @@ void tick();
 // receive event while idle starts collecting at once.
 void OnComm(int event);
 
+// Milliseconds until one of the transceiver's waits ends (the 0.5 s before a
+// "tr " echo is read, the 0.1 s before an upload's text), or -1 while none
+// is still running. The main window times its next tick to it where that comes sooner
+// than the usual 60 ms, so the step after the wait is not held back by up to
+// a tick.
+qint64 msUntilDue();
+
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();
 // Puts the pump back to its start-up state: idle, empty buffer, no upload,

@@ -1,5 +1,6 @@
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/ui/PleaseWait.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -546,6 +548,45 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TickPlugs& plugs, std::function<void()> ask) { plugs.reopenedPortAsks(std::move(ask)); },
                   [](MainForm& f) { f.Timer2_Timer(); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- the link's tick -----------------------------------------------------
+
+// The transceiver's waits around an upload end between two ticks; the tick
+// is timed to each wait's end, then goes on at its usual interval.
+TEST_F(MainFormTest, LinkTickFallsDueWhenTheTransceiversWaitEnds)
+{
+    testing_support::FakeClock clock;
+    testing_support::FakeSerialDevice line;
+    line.open(1, QStringLiteral("9600,n,8,1"));
+    LinkPort::setDevice(&line);
+    Module1::gSentItemsDir = data.path() + QStringLiteral("/Sent items");
+    QDir().mkpath(Module1::gSentItemsDir);
+    data.write(QStringLiteral("Sent items/26121401.out"), "abc");
+    Module1::gSession->setMesConnected(true);
+    QTimer* timer1 = child<QTimer>("Timer1");
+    timer1->start();
+    auto tickAfter = [&](qint64 ms) {
+        clock.advance(ms);
+        form->Timer1_Timer();
+        return timer1->interval();
+    };
+
+    Module1::gCommandQueue = QStringLiteral("tr 26121401.out -b 3\r\n");
+    EXPECT_EQ(tickAfter(0), 60) << "the line is sent; its echo is read 0.5 s later";
+    line.inject(QByteArray("tr 26121401.out -b 3\r\n"));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tickAfter(60), 60);
+    EXPECT_EQ(tickAfter(60), 20) << "480 ms: the next tick at 500 ms";
+    EXPECT_EQ(tickAfter(20), 60);
+    EXPECT_EQ(line.bytesAvailable(), 0) << "the echo is read at 500 ms";
+    EXPECT_EQ(tickAfter(60), 60) << "the quiet tick starts the upload, whose text waits 0.1 s";
+    EXPECT_EQ(tickAfter(60), 40);
+    EXPECT_EQ(line.takeWritten(), QByteArray("tr 26121401.out -b 3\r"));
+    EXPECT_EQ(tickAfter(40), 60);
+    EXPECT_EQ(line.takeWritten(), QByteArray("abc"));
+    timer1->stop();
+    LinkPort::setDevice(nullptr);
+}
 
 // ---- the status panel ---------------------------------------------------
 
