@@ -388,7 +388,15 @@ int main(int argc, char** argv)
 
     QTimer timer1;
     timer1.setInterval(kTimerTickMs);
-    QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
+    // As the main window runs it: the tick after one of the transceiver's
+    // waits is timed to the wait's end.
+    QObject::connect(&timer1, &QTimer::timeout, [&timer1] {
+        LinkPump::tick();
+        const qint64 due = LinkPump::msUntilDue();
+        const int interval = due > 0 && due < kTimerTickMs ? int(due) : kTimerTickMs;
+        if (timer1.isActive() && timer1.interval() != interval)
+            timer1.start(interval);
+    });
 
     std::printf("link_bench: link pump, serial adapter and transceiver-sim on %s, %s\n", qPrintable(pty),
                 paced ? "line paced at the port's baud (10 bits a character)"
