@@ -31,8 +31,8 @@ constexpr qint64 kSilenceMs = 4000;
 constexpr int kPieceSize = 100;
 // An upload keeps at least this much in the port's output queue (about what a
 // serial driver's transmit buffer holds): at any baud the program offers the
-// line never waits for the next tick, and a lost transceiver still stops the
-// text within a few seconds of line time.
+// line never waits for the next tick, and a transceiver lost during a long
+// text still stops it within one such buffer.
 constexpr qint64 kFeedChars = 4096;
 // The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
