@@ -1,85 +1,54 @@
 // A contact made on the address card and a provider chosen in "Set Default
 // ISP" reach the transceiver: the landed send pipeline uploads the message
 // and sends it with exactly these "tr" and "tx" lines.
-#include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
-#include "link/CSession.h"
 #include "link/LinkFixture.h"
-#include "link/LinkSessionHandlers.h"
 #include "messaging/AddressBook.h"
 #include "messaging/CTransmission.h"
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
 #include "messaging/ui/AddressCard.h"
 #include "messaging/ui/DefaultISPForm.h"
-#include "platform/QtSerialDevice.h"
 #include "support/Fakes.h"
-#include "support/ScopedComPorts.h"
-#include "support/SimulatorProcess.h"
 #include "support/Widgets.h"
+#include "support/SimulatorLinkTest.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-using testing_support::SimulatorProcess;
-using testing_support::waitUntil;
 using testsupport::child;
 
 namespace {
 
-class AddressBookSendTest : public testing_support::DataFolderTest {
+class AddressBookSendTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
+    void registerSubsystem() override
     {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
         FileHandling::ReadIniFile();
         Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
         QDir().mkpath(Module1::gSentItemsDir);
         QDir().mkpath(data.file(QStringLiteral("Addressbook")));
         FileHandling::SetIniValue(QStringLiteral("[addressbook]"), data.file(QStringLiteral("Addressbook")), false);
-        LinkSessionHandlers::registerHandlers();
         MessagingHandlers::registerHandlers();
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
     }
-    void TearDown() override
+    void unloadSubsystem() override
     {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
         AddressCard::unload();
         DefaultISPForm::unload();
         testsupport::runDeferredDeletes();
-        Module1::ResetProgramState();
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 15000);
     }
 
     testing_support::ScopedMemoryRegistry registry;
     testing_support::ScriptedMessageBoxes boxes;
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
 };
 
 TEST_F(AddressBookSendTest, ContactFromTheCardThroughTheChosenProvider)
 {
-    ASSERT_TRUE(sim.start(R"({"persona": "q726c"})")) << sim.error().toStdString();
-    ports.map(1, sim.ptyPath());
-    ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk);
-    timer1.start();
+    startSimulator(R"({"persona": "q726c"})");
     Module1::QueueCommand(QStringLiteral("st -w"), false, false);
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
     ASSERT_TRUE(Module1::gSession->MesConnected());

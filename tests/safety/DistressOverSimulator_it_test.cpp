@@ -2,44 +2,32 @@
 // pump, driven as the main window drives it, sends what the windows queue,
 // the program's parsers read the answers into the real windows, and what
 // reaches the line is checked.
-#include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/ui/WaitForm.h"
 #include "core/ui/WindowRegistry.h"
-#include "link/CSession.h"
-#include "link/LinkPort.h"
-#include "link/LinkPump.h"
-#include "link/LinkSessionHandlers.h"
-#include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "messaging/SentItemsStore.h"
-#include "platform/QtSerialDevice.h"
 #include "safety/DistressGenerator.h"
 #include "safety/LandMobileDistress.h"
 #include "safety/ui/DistressPrompts.h"
 #include "safety/ui/DistressSetupForms.h"
 #include "safety/ui/LandMobileForms.h"
 #include "safety/ui/SafetyForms.h"
-#include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
-#include "support/ScopedComPorts.h"
 #include "support/SeamFakes.h"
-#include "support/SimulatorProcess.h"
-#include "support/TempDataFolder.h"
 #include "support/Widgets.h"
+#include "support/SimulatorLinkTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-using testing_support::SimulatorProcess;
 using testing_support::waitUntil;
 using testsupport::child;
 
@@ -53,26 +41,16 @@ QStringList deferredTexts()
     return texts;
 }
 
-class DistressOverSimulatorTest : public testing_support::DataFolderTest {
+class DistressOverSimulatorTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
+    void registerSubsystem() override
     {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
         Module1::gSentItemsDir = data.path();
-        LinkSessionHandlers::registerHandlers();
         SafetyWindows::wire(nullptr);
         names.name = [](const QString& id) { return id + QStringLiteral(", Station"); };
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
     }
-    void TearDown() override
+    void unloadSubsystem() override
     {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
         DistressWindows::unloadAll();
         EGCForm::unload();
         ENIDForm::unload();
@@ -81,26 +59,19 @@ protected:
         DistressWindows::unregister();
         WindowRegistry::instance().add(QStringLiteral("EGCForm"), nullptr);
         WindowRegistry::instance().add(QStringLiteral("ENIDForm"), nullptr);
-        Module1::ResetProgramState();
     }
     // Starts the simulator, waits until the transceiver counts as connected
     // and has told who it is.
     void connect(const QByteArray& scenario)
     {
-        ASSERT_TRUE(sim.start(scenario)) << sim.error().toStdString();
-        ports.map(1, sim.ptyPath());
-        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk);
-        timer1.start();
+        startSimulator(scenario);
+        if (HasFatalFailure())
+            return;
         Module1::QueueCommand(QStringLiteral("st -i"), false, false);
         ASSERT_TRUE(waitUntil([] { return Module1::gSession->MesConnected(); }, 10000))
             << sim.conversation().toStdString();
         ASSERT_TRUE(runUntilIdle());
         before = sim.sentByProgram().size();
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 10000);
     }
     // What the program sent since the last mark.
     QByteArray sentSinceMark()
@@ -118,10 +89,6 @@ protected:
     testing_support::FakeLesNames names;
     SentItemsStore store;
     Seam<SentItems>::Installation sentItemsInstalled {store};
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
     qsizetype before = 0;
 };
 

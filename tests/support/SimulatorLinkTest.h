@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
         ASSERT_TRUE(Module1::gSession->MesConnected()) << sim.conversation().toStdString();
     }
-    static bool runUntilIdle(int timeoutMs = 10000)
+    static bool runUntilIdle(int timeoutMs = 20000)
     {
         return waitUntil([] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; },
                          timeoutMs);

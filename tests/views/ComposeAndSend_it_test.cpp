@@ -4,34 +4,26 @@
 // each group; prints on the transceiver's printer carry their own texts.
 #include "ViewsFixture.h"
 
-#include "link/LinkPort.h"
-#include "link/LinkPump.h"
-#include "link/LinkSessionHandlers.h"
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
 #include "messaging/SentItemsStore.h"
-#include "platform/QtSerialDevice.h"
-#include "support/ScopedComPorts.h"
-#include "support/SimulatorProcess.h"
 #include "views/PrintLayout.h"
 #include "views/SendLoop.h"
+#include "support/SimulatorLinkTest.h"
 
-#include <QTimer>
 
 namespace {
 
 using testing_support::SimulatorProcess;
 using testing_support::waitUntil;
 
-class ComposeAndSendTest : public testing_support::DataFolderTest {
+class ComposeAndSendTest : public testing_support::SimulatorLinkTest {
 protected:
-    void SetUp() override
+    void registerSubsystem() override
     {
         Definitions::gProductName = QStringLiteral("Kestrova");
-        Module1::ResetProgramState();
         Definitions::initVocabularies();
-        Module1::gConfiguration->DataPath = data.path();
         FileHandling::ReadIniFile();
         QDir(data.path()).mkpath(QStringLiteral("Sent items"));
         Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
@@ -45,35 +37,7 @@ protected:
         Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
         Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
         Module1::gSession->setCurrentOcean(1);
-
-        LinkSessionHandlers::registerHandlers();
         MessagingHandlers::registerHandlers();
-        LinkPort::setDevice(&device);
-        device.onEvent = [](int event) { LinkPump::OnComm(event); };
-        timer1.setInterval(60);
-        QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
-    }
-    void TearDown() override
-    {
-        timer1.stop();
-        device.onEvent = nullptr;
-        LinkPort::setDevice(nullptr);
-        Module1::ResetProgramState();
-    }
-    void startSimulator()
-    {
-        ASSERT_TRUE(sim.start(QByteArray())) << sim.error().toStdString();
-        ports.map(1, sim.ptyPath());
-        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
-        timer1.start();
-        // An upload goes on only once the transceiver has answered.
-        Module1::QueueCommand(QStringLiteral("st -v"), false, false);
-        ASSERT_TRUE(runUntilIdle());
-    }
-    bool runUntilIdle()
-    {
-        return waitUntil(
-            [] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; }, 20000);
     }
     // The command lines the program sent after start-up, uploads left out.
     QStringList commandLines() const
@@ -112,15 +76,12 @@ protected:
     testing_support::RecordingLinkView view;
     SentItemsStore sentItems;
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
-    testing_support::ScopedComPorts ports;
-    SimulatorProcess sim;
-    platform::QtSerialDevice device;
-    QTimer timer1;
 };
 
 TEST_F(ComposeAndSendTest, EmailAndTelexGroupsReachTheTransceiverAndTheSentItems)
 {
-    startSimulator();
+    // An upload goes on only once the transceiver has answered.
+    connect(QByteArray());
     SendLoop::Request r;
     r.to = QStringLiteral("Agent;Office;");
     r.subject = QStringLiteral("Arrival");
@@ -165,7 +126,8 @@ TEST_F(ComposeAndSendTest, EachTransceiverPrintUploadsItsOwnText)
 {
     UsefullRoutines::SaveSettingEx(Definitions::gProductName, QStringLiteral("Settings"),
                                    PrintLayout::kUseMesPrinter, QStringLiteral("True"));
-    startSimulator();
+    // An upload goes on only once the transceiver has answered.
+    connect(QByteArray());
     const QString longer = QStringLiteral("First print, the longer of the two texts");
     const QString shorter = QStringLiteral("Second print");
     ASSERT_TRUE(PrintLayout::queueTransceiverPrint(longer));
