@@ -96,3 +96,10 @@ inline Windows& windows()
 {
     return Seam<Windows>::get();
 }
+
+// The name of one control of a control array, as the windows are asked for
+// it: "LesList(0)".
+inline QString controlName(const char* name, int index)
+{
+    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}

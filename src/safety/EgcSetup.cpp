@@ -19,11 +19,6 @@ const QString kConfig = QStringLiteral("Config");
 // marker ("-e (num)  value is" and a blank).
 constexpr int kValueOffset = 19;
 
-QString indexed(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
 // The first character of an option's value, or nothing when the marker is
 // absent.
 std::optional<QString> optionValue(const QString& reply, const QString& marker, int length)
@@ -97,12 +92,12 @@ std::optional<Refusal> check(const Values& v)
 {
     for (int row = 0; row < 5; ++row) {
         if (!isDegrees(v.fixed[size_t(row)].latDeg, 90))
-            return Refusal {indexed("FixLatDegText", row),
+            return Refusal {controlName("FixLatDegText", row),
                             QStringLiteral("Error: Latitude degrees field must contain a value between 0 and 90")};
     }
     for (int row = 0; row < 5; ++row) {
         if (!isDegrees(v.fixed[size_t(row)].lonDeg, 180))
-            return Refusal {indexed("FixLonDegText", row),
+            return Refusal {controlName("FixLonDegText", row),
                             QStringLiteral("Error: Longitude degrees field must contain a value between 0 and 180")};
     }
     static const QRegularExpression letters(QStringLiteral("^[A-Z]*$"));

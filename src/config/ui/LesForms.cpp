@@ -1,4 +1,5 @@
 #include "config/ui/LesForms.h"
+#include "core/Windows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "config/LesHandlers.h"
@@ -27,24 +28,11 @@ namespace {
 constexpr auto kDialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-QString indexed(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
 const char* const kFrameTitles[] = {"West Atlantic Ocean - LESs", "East Atlantic Ocean - LESs",
                                     "Pacific Ocean - LESs", "Indian Ocean - LESs"};
 const char* const kRegionNames[] = {"West Atlantic", "East Atlantic", "Pacific Ocean", "Indian Ocean"};
 const char* const kDefaultLabels[] = {"[584] West Atlantic", "[581] East Atlantic", "[582] Pacific Ocean",
                                       "[583] Indian Ocean"};
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -58,14 +46,14 @@ LESConfigForm::LESConfigForm(QWidget* ownerWindow)
     auto* grid = new QGridLayout;
     for (int ocean = 0; ocean < 4; ++ocean) {
         auto* frame = new QGroupBox(QLatin1String(kFrameTitles[ocean]), this);
-        frame->setObjectName(indexed("Frame", ocean));
+        frame->setObjectName(controlName("Frame", ocean));
         auto* list = new QListWidget(frame);
-        list->setObjectName(indexed("LesList", ocean));
+        list->setObjectName(controlName("LesList", ocean));
         list->setSortingEnabled(true);
         list->setToolTip(QStringLiteral("DoubleClick to Edit Lesnames"));
         list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("000, Station name of Length")));
-        auto* defaultButton = button(QStringLiteral("Default"), indexed("DefaultButton", ocean), frame);
-        auto* editButton = button(QStringLiteral("Edit"), indexed("EditButton", ocean), frame);
+        auto* defaultButton = DialogButtons::named(QStringLiteral("Default"), controlName("DefaultButton", ocean), frame);
+        auto* editButton = DialogButtons::named(QStringLiteral("Edit"), controlName("EditButton", ocean), frame);
         editButton->setEnabled(false);
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(defaultButton);
@@ -202,7 +190,7 @@ LesEditForm::LesEditForm(QWidget* ownerWindow)
     fields->addWidget(m_lesNo, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("LES Name:"), this), 1, 0);
     fields->addWidget(m_lesName, 1, 1);
-    m_infoButton = button(QStringLiteral("Info"), QStringLiteral("InfoButton"), this);
+    m_infoButton = DialogButtons::named(QStringLiteral("Info"), QStringLiteral("InfoButton"), this);
     const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
     connect(m_infoButton, &QPushButton::clicked, this, &LesEditForm::InfoButton_Click);
     connect(buttons.ok, &QPushButton::clicked, this, &LesEditForm::OKButton_Click);
@@ -301,7 +289,7 @@ DefaultLESForm::DefaultLESForm(QWidget* ownerWindow)
     auto* grid = new QGridLayout;
     for (int ocean = 0; ocean < 4; ++ocean) {
         auto* combo = new QComboBox(this);
-        combo->setObjectName(indexed("LesList", ocean));
+        combo->setObjectName(controlName("LesList", ocean));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumContentsLength(28);

@@ -5,6 +5,14 @@
 
 namespace DialogButtons {
 
+QPushButton* named(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
 OkCancel okCancel(QWidget* parent, const QString& okCaption, const QString& cancelCaption)
 {
     auto* ok = new QPushButton(okCaption, parent);

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace DialogButtons {
 
+// A push button with the object name it is found by; not an auto-default
+// button, so Enter on it does not stand for the dialog's default.
+QPushButton* named(const QString& caption, const QString& name, QWidget* parent);
+
 struct OkCancel {
     QPushButton* ok;
     QPushButton* cancel;

@@ -1,5 +1,7 @@
 #include "core/ui/WindowRegistry.h"
 
+#include <QApplication>
+
 #include "core/ui/PleaseWait.h"
 #include "core/ui/WaitForm.h"
 
@@ -173,4 +175,13 @@ void WindowRegistry::click(const QString& form, const QString& name)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(control(window(form, false), name)))
         button->click();
+}
+
+QWidget* WindowRegistry::mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("MainForm"))
+            return w;
+    }
+    return nullptr;
 }

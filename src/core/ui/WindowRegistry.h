@@ -22,6 +22,9 @@ public:
     using WindowGetter = std::function<QWidget*(bool load)>;
 
     static WindowRegistry& instance();
+    // The main window (the top-level window named "MainForm"), the owner of
+    // dialogs that have no other; nullptr before it stands.
+    static QWidget* mainWindow();
 
     // Registers `name`; an empty getter removes it. A name registered again
     // takes the new getter.

@@ -1,4 +1,5 @@
 #include "messaging/ui/AddressBookForm.h"
+#include "core/ui/WindowRegistry.h"
 
 #include "core/FileHandling.h"
 #include "messaging/AddressBook.h"
@@ -21,15 +22,6 @@
 namespace {
 
 QPointer<AddressBookForm> g_picker;
-
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    }
-    return nullptr;
-}
 
 // After an item is removed: the one now at its place, else the new last.
 void reselect(QListWidget* list, int removedRow)
@@ -126,7 +118,7 @@ AddressBookForm::AddressBookForm(QWidget* owner)
 AddressBookForm* AddressBookForm::form(bool load)
 {
     if (!g_picker && load)
-        g_picker = new AddressBookForm(mainWindow());
+        g_picker = new AddressBookForm(WindowRegistry::mainWindow());
     return g_picker;
 }
 

@@ -1,4 +1,5 @@
 #include "messaging/ui/AddressCard.h"
+#include "core/ui/WindowRegistry.h"
 
 #include "core/Definitions.h"
 #include "messaging/AddressBook.h"
@@ -23,15 +24,6 @@
 namespace {
 
 QPointer<AddressCard> g_card;
-
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -182,7 +174,7 @@ AddressCard::AddressCard(QWidget* owner)
 AddressCard* AddressCard::form(bool load)
 {
     if (!g_card && load)
-        g_card = new AddressCard(mainWindow());
+        g_card = new AddressCard(WindowRegistry::mainWindow());
     return g_card;
 }
 

@@ -1,4 +1,5 @@
 #include "messaging/ui/DefaultISPForm.h"
+#include "core/ui/WindowRegistry.h"
 
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
@@ -18,15 +19,6 @@
 namespace {
 
 QPointer<DefaultISPForm> g_form;
-
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -69,7 +61,7 @@ DefaultISPForm::DefaultISPForm(QWidget* owner)
 DefaultISPForm* DefaultISPForm::form(bool load)
 {
     if (!g_form && load) {
-        g_form = new DefaultISPForm(mainWindow());
+        g_form = new DefaultISPForm(WindowRegistry::mainWindow());
         g_form->Form_Load();
     }
     return g_form;

@@ -1,4 +1,5 @@
 #include "messaging/ui/EMailServicesForm.h"
+#include "core/ui/WindowRegistry.h"
 
 #include "core/MessageQueue.h"
 #include "messaging/ComposerAddressRows.h"
@@ -25,15 +26,6 @@
 namespace {
 
 QPointer<EMailServicesForm> g_form;
-
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    }
-    return nullptr;
-}
 
 // "|" separates the fields of "isp.dat", which has no escape for it.
 const QRegularExpression kNoBar(QStringLiteral("[^|]*"));
@@ -154,7 +146,7 @@ EMailServicesForm::EMailServicesForm(QWidget* owner)
 EMailServicesForm* EMailServicesForm::form(bool load)
 {
     if (!g_form && load) {
-        g_form = new EMailServicesForm(mainWindow());
+        g_form = new EMailServicesForm(WindowRegistry::mainWindow());
         g_form->Form_Load();
     }
     return g_form;

@@ -1,4 +1,5 @@
 #include "messaging/ui/RecipientResolver.h"
+#include "core/ui/WindowRegistry.h"
 
 #include "messaging/ui/AddressCard.h"
 #include "messaging/ui/AddressListForm.h"
@@ -21,15 +22,6 @@ protected:
     bool addNewEntryDialog(const QString& name) override { return AddressCard::AddNewEntryDialog(name); }
 };
 
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    }
-    return nullptr;
-}
-
 void goOn(const std::shared_ptr<WindowResolution>& resolution, const ResolveDone& done)
 {
     if (!resolution->waiting()) {
@@ -37,7 +29,7 @@ void goOn(const std::shared_ptr<WindowResolution>& resolution, const ResolveDone
             done(resolution->result());
         return;
     }
-    AddressListForm::open(mainWindow(), resolution->pendingItem(), resolution->pendingMatches(),
+    AddressListForm::open(WindowRegistry::mainWindow(), resolution->pendingItem(), resolution->pendingMatches(),
                           [resolution, done](bool taken, const QString& name) {
                               if (taken)
                                   resolution->choose(name);

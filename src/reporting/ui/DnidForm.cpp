@@ -1,4 +1,5 @@
 #include "reporting/ui/DnidForm.h"
+#include "core/Windows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "link/LinkState.h"
@@ -17,11 +18,6 @@
 namespace {
 
 QPointer<DnidForm> g_window;
-
-QString indexed(const char* name, int index)
-{
-    return QString::fromLatin1(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
 
 } // namespace
 
@@ -54,7 +50,7 @@ DnidForm::DnidForm(QWidget* parent)
     }
     const auto label = [&](const char* name, int i, const QString& text, int column) {
         auto* l = new QLabel(text, rows);
-        l->setObjectName(indexed(name, i));
+        l->setObjectName(controlName(name, i));
         grid->addWidget(l, i + 1, column);
         return l;
     };
@@ -66,7 +62,7 @@ DnidForm::DnidForm(QWidget* parent)
         const DnidRecord& r = m_records[i];
         label("LabelNo", i, QString::number(i + 1) + QLatin1Char('.'), 0);
         auto* box = new QCheckBox(rows);
-        box->setObjectName(indexed("CheckEnabled", i));
+        box->setObjectName(controlName("CheckEnabled", i));
         // A value other than 1 counts as disabled, and the box shows it so.
         box->setChecked(r.isEnabled());
         grid->addWidget(box, i + 1, 1);
@@ -126,7 +122,7 @@ bool DnidForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < m_boxes.size(); ++i) {
-            if (watched->objectName() == indexed("LabelProvider", i)) {
+            if (watched->objectName() == controlName("LabelProvider", i)) {
                 LabelProvider_Click(i);
                 return true;
             }

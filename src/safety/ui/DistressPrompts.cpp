@@ -1,4 +1,5 @@
 #include "safety/ui/DistressPrompts.h"
+#include "core/ui/DialogButtons.h"
 
 #include "core/ResourceStrings.h"
 #include "core/ui/Screensaver.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr auto kFixedFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 constexpr int kOnTopMs = 65000;
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* label(const QString& text, const char* name, QWidget* parent)
 {
@@ -86,7 +79,7 @@ DistressModeForm::DistressModeForm(QWidget* ownerWindow)
     body->setMinimumWidth(qMax(body->fontMetrics().horizontalAdvance(text(102)),
                                body->fontMetrics().horizontalAdvance(text(101)) / 2)
                           + 40);
-    auto* cancel = button(text(103), "CancelButton", this);
+    auto* cancel = DialogButtons::named(text(103), QStringLiteral("CancelButton"), this);
     connect(cancel, &QPushButton::clicked, this, &DistressModeForm::CancelButton_Click);
 
     m_onTopTimer = new QTimer(this);
@@ -168,7 +161,7 @@ LatestDistressForm::LatestDistressForm(QWidget* ownerWindow)
         grid->addWidget(field, qstrcmp(name, "LatestDistressField") == 0 ? 2 : 3, 1);
     }
     grid->setColumnStretch(1, 1);
-    auto* ok = button(QStringLiteral("Ok"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("Ok"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -201,9 +194,9 @@ DistressEditorInfo1::DistressEditorInfo1(QWidget* ownerWindow)
     : QDialog(ownerWindow, kFixedFlags)
 {
     setObjectName(QStringLiteral("DistressEditorInfo1"));
-    auto* yes = button(QStringLiteral("Yes"), "OKButton", this);
+    auto* yes = DialogButtons::named(QStringLiteral("Yes"), QStringLiteral("OKButton"), this);
     yes->setDefault(true);
-    auto* no = button(QStringLiteral("No"), "CancelButton", this);
+    auto* no = DialogButtons::named(QStringLiteral("No"), QStringLiteral("CancelButton"), this);
     connect(yes, &QPushButton::clicked, this, &DistressEditorInfo1::OKButton_Click);
     connect(no, &QPushButton::clicked, this, &DistressEditorInfo1::CancelButton_Click);
     auto* layout = new QVBoxLayout(this);
@@ -238,7 +231,7 @@ DistressEditorInfo2::DistressEditorInfo2(QWidget* ownerWindow)
     : QDialog(ownerWindow, kFixedFlags)
 {
     setObjectName(QStringLiteral("DistressEditorInfo2"));
-    auto* ok = button(QStringLiteral("OK"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &DistressEditorInfo2::OKButton_Click);
     auto* layout = new QVBoxLayout(this);

@@ -1,4 +1,6 @@
 #include "safety/ui/DistressSetupForms.h"
+#include "core/ui/DialogButtons.h"
+#include "core/Windows.h"
 
 #include "core/ui/WindowRegistry.h"
 #include "platform/MessageBoxes.h"
@@ -22,19 +24,6 @@ namespace {
 
 constexpr auto kDialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
-QString indexed(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* redLabel(const char* name, QWidget* parent)
 {
@@ -83,7 +72,7 @@ DistressInfoForm::DistressInfoForm(QWidget* ownerWindow)
     second->setText(QStringLiteral("In case of an emergency, use the dedicated alarm panel to send a Distress Alert."));
     // Each sentence on one line.
     first->setMinimumWidth(first->fontMetrics().horizontalAdvance(second->text()) + 4);
-    auto* ok = button(QStringLiteral("OK"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &DistressInfoForm::OKButton_Click);
     auto* layout = new QVBoxLayout(this);
@@ -117,10 +106,10 @@ DistressGeneratorForm::DistressGeneratorForm(QWidget* ownerWindow)
     for (int i = 0; i < 4; ++i) {
         lesGrid->addWidget(new QLabel(QLatin1String(regionCaptions[i]), lesFrame), i, 0);
         auto* list = new QComboBox(lesFrame);
-        list->setObjectName(indexed("DistressLesList", i));
+        list->setObjectName(controlName("DistressLesList", i));
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto* autoLabel = new QLabel(DistressSetup::kAutoLesItem, lesFrame);
-        autoLabel->setObjectName(indexed("LabelAutoLes", i));
+        autoLabel->setObjectName(controlName("LabelAutoLes", i));
         lesGrid->addWidget(list, i, 1);
         lesGrid->addWidget(autoLabel, i, 1);
         m_lesLists[size_t(i)] = list;
@@ -186,7 +175,7 @@ DistressGeneratorForm::DistressGeneratorForm(QWidget* ownerWindow)
         auto* option = new QRadioButton(QString::fromUtf8(natures[size_t(i)].caption).replace(
                                             QLatin1Char('&'), QStringLiteral("&&")),
                                         natureFrame);
-        option->setObjectName(indexed("ReasonOption", i));
+        option->setObjectName(controlName("ReasonOption", i));
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 m_nature = i;
@@ -195,9 +184,9 @@ DistressGeneratorForm::DistressGeneratorForm(QWidget* ownerWindow)
         m_natures[size_t(i)] = option;
     }
 
-    auto* ok = button(QStringLiteral("OK"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), "CancelButton", this);
+    auto* cancel = DialogButtons::named(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(ok, &QPushButton::clicked, this, &DistressGeneratorForm::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

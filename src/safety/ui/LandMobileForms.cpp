@@ -1,4 +1,5 @@
 #include "safety/ui/LandMobileForms.h"
+#include "core/ui/DialogButtons.h"
 
 #include "link/CSession.h"
 #include "platform/MessageBoxes.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr auto kDialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QComboBox* editableList(const char* name, QWidget* parent)
 {
@@ -103,9 +96,9 @@ DistressGeneratorLMForm::DistressGeneratorLMForm(QWidget* ownerWindow)
     updated->setObjectName(QStringLiteral("UpdatedLabel"));
     updated->hide();
 
-    auto* ok = button(QStringLiteral("OK"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), "CancelButton", this);
+    auto* cancel = DialogButtons::named(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(ok, &QPushButton::clicked, this, &DistressGeneratorLMForm::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -154,9 +147,9 @@ Option112Form::Option112Form(QWidget* ownerWindow)
         grid->addWidget(m_regions[size_t(i)], i + 1, 1);
     }
 
-    auto* ok = button(QStringLiteral("OK"), "OKButton", this);
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
-    auto* cancel = button(QStringLiteral("Cancel"), "CancelButton", this);
+    auto* cancel = DialogButtons::named(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(ok, &QPushButton::clicked, this, &Option112Form::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "safety/ui/SafetyForms.h"
+#include "core/Windows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "core/CConfiguration.h"
@@ -29,11 +30,6 @@ namespace {
 
 constexpr auto kDialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
-QString indexed(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
 
 struct TypeBox {
     char letter;
@@ -103,7 +99,7 @@ EGCForm::EGCForm(QWidget* ownerWindow)
     auto* areaRow = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         auto* list = new QComboBox(this);
-        list->setObjectName(indexed("AdditionalNAVAREACombo", i));
+        list->setObjectName(controlName("AdditionalNAVAREACombo", i));
         list->addItems(areas);
         // An area is chosen with the mouse; typed keys would jump through it.
         list->installEventFilter(this);
@@ -151,11 +147,11 @@ EGCForm::EGCForm(QWidget* ownerWindow)
                          1, 1, 4);
     for (int row = 0; row < 5; ++row) {
         fixedGrid->addWidget(new QLabel(QStringLiteral("Fixed Pos. %1:").arg(row + 1), fixedFrame), row + 2, 0);
-        m_latDeg[size_t(row)] = degreesField(indexed("FixLatDegText", row), fixedFrame);
-        m_latHem[size_t(row)] = hemisphereList(indexed("FixLatCombo", row), QStringLiteral("N"), QStringLiteral("S"),
+        m_latDeg[size_t(row)] = degreesField(controlName("FixLatDegText", row), fixedFrame);
+        m_latHem[size_t(row)] = hemisphereList(controlName("FixLatCombo", row), QStringLiteral("N"), QStringLiteral("S"),
                                                fixedFrame);
-        m_lonDeg[size_t(row)] = degreesField(indexed("FixLonDegText", row), fixedFrame);
-        m_lonHem[size_t(row)] = hemisphereList(indexed("FixLonCombo", row), QStringLiteral("E"), QStringLiteral("W"),
+        m_lonDeg[size_t(row)] = degreesField(controlName("FixLonDegText", row), fixedFrame);
+        m_lonHem[size_t(row)] = hemisphereList(controlName("FixLonCombo", row), QStringLiteral("E"), QStringLiteral("W"),
                                                fixedFrame);
         fixedGrid->addWidget(m_latDeg[size_t(row)], row + 2, 1);
         fixedGrid->addWidget(m_latHem[size_t(row)], row + 2, 2);
@@ -307,19 +303,19 @@ ENIDForm::ENIDForm(QWidget* ownerWindow)
     const int count = records.isEmpty() ? 1 : int(records.size());
     for (int i = 0; i < count; ++i) {
         auto* number = new QLabel(QStringLiteral("%1.").arg(i + 1), rows);
-        number->setObjectName(indexed("NumberLabel", i));
+        number->setObjectName(controlName("NumberLabel", i));
         auto* box = new QCheckBox(rows);
-        box->setObjectName(indexed("EnableCheck", i));
+        box->setObjectName(controlName("EnableCheck", i));
         // A provider's name is shown as written: no "&" is taken as a key.
         auto* name = new QLabel(rows);
-        name->setObjectName(indexed("NameLabel", i));
+        name->setObjectName(controlName("NameLabel", i));
         name->setTextFormat(Qt::PlainText);
         name->installEventFilter(this);
         auto* enid = new QLabel(rows);
-        enid->setObjectName(indexed("EnidLabel", i));
+        enid->setObjectName(controlName("EnidLabel", i));
         enid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* status = new QLabel(rows);
-        status->setObjectName(indexed("StatusLabel", i));
+        status->setObjectName(controlName("StatusLabel", i));
         grid->addWidget(number, i, 0);
         grid->addWidget(box, i, 1);
         grid->addWidget(name, i, 2);
