@@ -16,6 +16,8 @@
 #include "views/ui/DefineSignatureForm.h"
 #include "views/ui/EditorCommands.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -225,6 +227,55 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase {"MergeOverASelectionCountsWhatItReplaces", true, k31990, 0, 5, "0123456789ABCDE",
                   "0123456789ABCDE" + k31990.mid(5), false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The open dialog of Load or Merge, answered with `path` (or cancelled).
+void answerOpenDialog(QWidget& window, const QString& path)
+{
+    auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("OpenTextFileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open text file"));
+    if (path.isEmpty()) {
+        QMetaObject::invokeMethod(dialog, "reject");
+    } else {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+    testsupport::runDeferredDeletes();
+}
+
+TEST_F(EditorCommandsTest, LoadThroughTheOpenDialogAndCancel)
+{
+    data.write(QStringLiteral("Drafts/noon.txt"), "Noon\r\nall well");
+    Module1::gDraftsDir = data.file(QStringLiteral("Drafts"));
+    setEditor(QStringLiteral("old"), 0, 0);
+    EXPECT_TRUE(run(100));
+    answerOpenDialog(window, QString());
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("old"));
+
+    EXPECT_TRUE(run(100));
+    answerOpenDialog(window, data.file(QStringLiteral("Drafts/noon.txt")));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Noon\nall well"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(EditorCommandsTest, MissingFileIsOfferedToBeCreated)
+{
+    setEditor(QStringLiteral("old"), 0, 0);
+    const QString path = data.file(QStringLiteral("new.txt"));
+    boxes.answer(platform::MbResultNo);
+    EditorCommands::LoadTextFileIntoEditor(&window, false, QString());
+    answerOpenDialog(window, path);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(QStringLiteral("Do you want to create it?")));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("old"));
+
+    boxes.answer(platform::MbResultYes);
+    EditorCommands::LoadTextFileIntoEditor(&window, false, QString());
+    answerOpenDialog(window, path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(editor->toPlainText(), QString());
+}
 
 TEST_F(EditorCommandsTest, UnreadableFileIsToldAndTheEditorKeepsItsText)
 {
