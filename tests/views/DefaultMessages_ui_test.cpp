@@ -6,6 +6,7 @@
 #include "support/Widgets.h"
 #include "views/DefaultMessages.h"
 #include "views/ui/Composer.h"
+#include "views/ui/EditorCommands.h"
 #include "views/ui/FunctionKeyForm.h"
 
 #include <QAction>
@@ -155,6 +156,26 @@ TEST_F(FunctionKeyTest, KeyWithMessageLoadsItAndRunsSendOnce)
     Seam<ComposerKeys>::get().functionKey(114, 2);
     EXPECT_EQ(commands.size(), 1);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(FunctionKeyTest, MenuItemsDoWhatTheKeysDo)
+{
+    data.write(QStringLiteral("Drafts/DefaultMsg3.txt"), "[Noon]\r\nnoon");
+    const QList<EditorCommands::Command> all = EditorCommands::commands(&window);
+    const auto run = [&all](int number) {
+        for (const EditorCommands::Command& c : all) {
+            if (c.number == number)
+                return c.run();
+        }
+        return false;
+    };
+    EXPECT_TRUE(run(404));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("noon"));
+    EXPECT_EQ(commands, QList<int>({400}));
+    EXPECT_TRUE(run(409));
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(child<QComboBox>(dialog(), "FKeyList")->currentText(), QStringLiteral("F8 [Empty]"));
+    EXPECT_EQ(commands.size(), 1);
 }
 
 TEST_F(FunctionKeyTest, KeyWithoutMessageOpensTheDialogAndSaveBindsTheEditorText)
