@@ -11,6 +11,10 @@
 #include "views/PrintLayout.h"
 #include "views/SendLoop.h"
 #include "support/SimulatorLinkTest.h"
+#include "views/ui/EditorCommands.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 
 
 namespace {
@@ -153,6 +157,27 @@ TEST_F(ComposeAndSendTest, EachTransceiverPrintUploadsItsOwnText)
     EXPECT_EQ(commandLines().count(QStringLiteral("se -z PRINTER=YES")), 1);
     const QStringList deferred = queuedMessages();
     EXPECT_TRUE(deferred.isEmpty()) << deferred.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComposeAndSendTest, InsertUtcDateAndTimeInsertsTheTransceiversTime)
+{
+    connect(QByteArray());
+    QWidget window;
+    auto* editor = new QPlainTextEdit(&window);
+    editor->setObjectName(QStringLiteral("Editor"));
+    for (const EditorCommands::Command& c : EditorCommands::commands(&window)) {
+        if (c.number == 204) {
+            EXPECT_TRUE(c.run());
+        }
+    }
+    ASSERT_TRUE(waitUntil([this] { return !view.editor.isEmpty(); }, 20000)) << sim.conversation().toStdString();
+    EXPECT_TRUE(sim.sentByProgram().contains("ti u\r"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^UTC Time: \\S.*\\d\\d:\\d\\d.*\r\n$")).match(view.editor).hasMatch())
+        << view.editor.toStdString();
 }
 
 } // namespace

@@ -530,6 +530,7 @@ TEST_P(EditorSwitch, PutsTheSavedRowsBackOnlyAfterTheDistressEditor)
     host.to->setText(QString::fromLatin1(GetParam().to));
     composer->SavedTo = QStringLiteral("Office;");
     composer->SavedSubject = QStringLiteral("Saved subject");
+    composer->DistressRowsSaved = true;
     Seam<ComposerView>::get().beforeEditorShown();
     Seam<ComposerView>::get().editorShown();
     EXPECT_EQ(Module1::gSession->MessagePriority(), 0);
@@ -641,6 +642,7 @@ TEST_F(ComposerOnMainWindow, EditorButtonLeavesDistressAndPutsTheRowsBack)
     child<QLineEdit>(form.get(), "ToFieldText")->setText(QStringLiteral("SEARCH & RESCUE;"));
     composer->SavedTo = QStringLiteral("Office;");
     composer->SavedCc = QStringLiteral("Agent;");
+    composer->DistressRowsSaved = true;
     form->EditorButton_Click();
     EXPECT_EQ(Module1::gSession->MessagePriority(), 0);
     EXPECT_EQ(child<QLineEdit>(form.get(), "ToFieldText")->text(), QStringLiteral("Office;"));

@@ -60,6 +60,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/ui/UnloadAllForms.h"
 #include "views/ui/Composer.h"
+#include "views/ui/EditorCommands.h"
 #include "views/ui/SendingForm.h"
 #include "views/ui/VerifyTransmitPasswordForm.h"
 #include "views/ui/ViewsHandlers.h"
@@ -277,6 +278,8 @@ void MainForm::wireSubsystems()
             m_hotList.add(MenuCommand::kSendMessage);
         });
     }
+    for (const EditorCommands::Command& c : EditorCommands::commands(this))
+        m_commands.setHandler(c.number, [this, n = c.number, run = c.run] { if (run()) m_hotList.add(n); });
     registerWindow(QStringLiteral("SendingForm"), [](bool load) -> QWidget* { return SendingForm::form(load); });
     registerWindow(QStringLiteral("VerifyTransmitPasswordForm"),
                    [](bool load) -> QWidget* { return VerifyTransmitPasswordForm::form(load); });

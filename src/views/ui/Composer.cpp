@@ -2,6 +2,7 @@
 
 #include "core/CConfiguration.h"
 #include "core/MessageQueue.h"
+#include "core/ResourceStrings.h"
 #include "core/ui/MsgOceanRegionNotFound.h"
 #include "link/CSession.h"
 #include "link/LinkView.h"
@@ -10,17 +11,22 @@
 #include "messaging/ui/RecipientResolver.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "safety/ui/DistressPrompts.h"
 #include "shell/WindowServices.h"
 #include "views/ComposerFields.h"
 #include "views/ComposerRows.h"
+#include "views/DefaultMessages.h"
 #include "views/SendCommand.h"
+#include "views/ui/FunctionKeyForm.h"
 #include "views/ui/SendingForm.h"
 #include "views/ui/VerifyTransmitPasswordForm.h"
 
+#include <QAction>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +37,16 @@
 #include <algorithm>
 
 namespace {
+
+void setPromptText(QDialog* prompt, const QString& text)
+{
+    if (auto* label = prompt->findChild<QLabel*>(QStringLiteral("DistressEditorInfoText"))) {
+        QFont f = label->font();
+        f.setPointSize(10);
+        label->setFont(f);
+        label->setText(text);
+    }
+}
 
 const QString kSearchAndRescueRow = QStringLiteral("SEARCH & RESCUE;");
 // Block and line separators stand for line ends in the editor's document.
@@ -72,6 +88,7 @@ struct Composer::Seams {
         {
         }
         void composerHotKey(int keyCode, int shift) override { m_c.ComposerHotKeys(keyCode, shift); }
+        void functionKey(int keyCode, int modifiers) override { m_c.HandleFunctionKey(keyCode, modifiers); }
         void sendButtonClick() override
         {
             if (m_c.m_runCommand)
@@ -111,6 +128,7 @@ struct Composer::Seams {
         {
             for (QLineEdit* row : {m_c.m_to, m_c.m_cc, m_c.m_bcc, m_c.m_subject})
                 row->clear();
+            m_c.DistressRowsSaved = false;
             m_c.m_editor->clear();
         }
 
@@ -202,10 +220,47 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
             m_runCommand(400);
     });
 
+    // The default messages bind the editor's text of the moment; the menu
+    // items of their keys show the names on disk whenever the menu opens.
+    FunctionKeyForm::setEditorTextSource([this] { return editorTextOf(m_editor); });
+    if (auto* firstKey = mainWindow->findChild<QAction*>(QStringLiteral("mnuF1"))) {
+        const QList<QObject*> menus = firstKey->associatedObjects();
+        for (QObject* o : menus) {
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                connect(menu, &QMenu::aboutToShow, this, [this] { DefaultMessages::UpdateFMenu(m_window); });
+        }
+    }
+    DefaultMessages::UpdateFMenu(mainWindow);
+    // The distress button triggers the same item.
+    if (auto* item = mainWindow->findChild<QAction*>(QStringLiteral("mnuViewDistressEditor")))
+        connect(item, &QAction::triggered, this, &Composer::DistressEditorButton_Click);
+
     m_seams = std::make_unique<Seams>(*this);
 }
 
-Composer::~Composer() = default;
+Composer::~Composer()
+{
+    FunctionKeyForm::setEditorTextSource({});
+}
+
+void Composer::HandleFunctionKey(int keyCode, int modifiers)
+{
+    const int key = DefaultMessages::keyOf(keyCode, modifiers);
+    if (key == 0)
+        return;
+    if (DefaultMessages::exists(key))
+        SendDefaultMessage(key);
+    else
+        FunctionKeyForm::showForKey(m_window, key);
+}
+
+void Composer::SendDefaultMessage(int key)
+{
+    // The rows and the view stay as they are; Send makes its own checks.
+    m_editor->setPlainText(DefaultMessages::body(key));
+    if (m_runCommand)
+        m_runCommand(400);
+}
 
 void Composer::SendMessage_Click()
 {
@@ -285,7 +340,11 @@ void Composer::EnableEditorGUI(bool enable)
 void Composer::beforeEditorShown()
 {
     Module1::gSession->setMessagePriority(0);
-    if (m_to->text() == kSearchAndRescueRow) {
+    // Only rows the distress editor put aside come back: a "SEARCH & RESCUE;"
+    // typed by hand is an ordinary row.
+    const bool distressRows = DistressRowsSaved;
+    DistressRowsSaved = false;
+    if (distressRows && m_to->text() == kSearchAndRescueRow) {
         m_to->setText(SavedTo);
         m_cc->setText(SavedCc);
         m_bcc->setText(SavedBcc);
@@ -295,6 +354,76 @@ void Composer::beforeEditorShown()
     SavedCc.clear();
     SavedBcc.clear();
     SavedSubject.clear();
+}
+
+void Composer::DistressEditorButton_Click()
+{
+    if (distress() || m_distressPrompt) {
+        focusEditor();
+        return;
+    }
+    linkView().showComposer();
+    Module1::gSession->setMessagePriority(1);
+    // The prompts do not block: each answer continues the entry.
+    auto* first = new DistressEditorInfo1(m_window);
+    m_distressPrompt = first;
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->setWindowTitle(ResourceStrings::text(504));
+    setPromptText(first, ResourceStrings::text(503) + QStringLiteral("\r\n\r\n") + ResourceStrings::text(504));
+    connect(first, &QDialog::finished, this, [this, first] {
+        const bool yes = first->ButtonClicked == 1;
+        if (!yes) {
+            m_distressPrompt = nullptr;
+            Module1::gSession->setMessagePriority(0);
+            linkView().showComposer();
+            focusEditor();
+            return;
+        }
+        auto* second = new DistressEditorInfo2(m_window);
+        m_distressPrompt = second;
+        second->setAttribute(Qt::WA_DeleteOnClose);
+        second->setWindowTitle(ResourceStrings::text(322));
+        setPromptText(second, ResourceStrings::text(500));
+        connect(second, &QDialog::finished, this, [this] {
+            m_distressPrompt = nullptr;
+            enterDistressEditor();
+        });
+        second->open();
+    });
+    first->open();
+}
+
+void Composer::enterDistressEditor()
+{
+    // Another view may have been chosen while the prompts stood.
+    Module1::gSession->setMessagePriority(1);
+    QString* saved[] = {&SavedTo, &SavedCc, &SavedBcc, &SavedSubject};
+    QLineEdit* rows[] = {m_to, m_cc, m_bcc, m_subject};
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i]->isEmpty())
+            *saved[i] = rows[i]->text();
+    }
+    DistressRowsSaved = true;
+    m_to->setText(kSearchAndRescueRow);
+    m_cc->clear();
+    m_bcc->clear();
+    m_subject->clear();
+    EnableEditorGUI(IsEditorGUIEnabled());
+    QTextCursor start = m_editor->textCursor();
+    start.movePosition(QTextCursor::Start);
+    m_editor->setTextCursor(start);
+    if (m_runCommand) {
+        m_runCommand(200);
+        m_runCommand(203);
+        m_runCommand(207);
+    }
+    focusEditor();
+}
+
+void Composer::focusEditor()
+{
+    if (m_editor->isVisible())
+        m_editor->setFocus();
 }
 
 void Composer::editorShown()

@@ -4,7 +4,9 @@
 // object name ("ToFieldText", "Editor", ...), adds the Send button to the top
 // row, and installs for the window's lifetime what the window and the send
 // dialog ask of it: ComposerKeys, ComposerView and ComposerFields.
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -33,6 +35,11 @@ public:
     void SendMessage_Click();
     // The composer's window-wide keys (classic key code and shift state).
     void ComposerHotKeys(int keyCode, int shift);
+    // F1 to F8 without modifiers: sends the key's default message, or opens
+    // the dialog that binds one to it.
+    void HandleFunctionKey(int keyCode, int modifiers);
+    // Puts the key's default message into the editor and runs Send.
+    void SendDefaultMessage(int key);
     // Enables or disables the composer's controls and colours them by the
     // message priority; the To box is never disabled.
     void EnableEditorGUI(bool enable);
@@ -41,11 +48,18 @@ public:
     // Normalises a recipient row ("To", "Cc" or "Bcc").
     void normaliseRow(QLineEdit* row);
 
+    // Enters the distress editor after its two prompts (the button and the
+    // View menu item); while it is active only the focus moves to the editor.
+    void DistressEditorButton_Click();
+
     // The rows the distress editor replaced.
     QString SavedTo;
     QString SavedCc;
     QString SavedBcc;
     QString SavedSubject;
+    // The distress editor put the rows aside: only then does a To row of
+    // "SEARCH & RESCUE;" mean its row and not one typed by hand.
+    bool DistressRowsSaved = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +70,8 @@ private:
     void placeSendButton();
     void beforeEditorShown();
     void editorShown();
+    void enterDistressEditor();
+    void focusEditor();
 
     QWidget* m_window = nullptr;
     CommandRunner m_runCommand;
@@ -71,6 +87,7 @@ private:
     QPushButton* m_sendButton = nullptr;
     QPlainTextEdit* m_editor = nullptr;
     bool m_guarding = false;
+    QPointer<QDialog> m_distressPrompt;
 
     struct Seams;
     std::unique_ptr<Seams> m_seams;
