@@ -13,10 +13,10 @@
 //    command leaving, in timer ticks, against the goal of at most 2 ticks; and
 //    commands per second, with the pump on the main window's 60 ms timer and
 //    ticked as fast as the loop goes, against the line and against the goal.
-// 2. Uploads at 9600 baud: from the "tr" line leaving to the transceiver's
-//    closing reply, against the text's own time on the line and against the
-//    goal: the transceiver's waits (0.5 s before the echo is read, 0.1 s
-//    before the text) + line time + 1 tick.
+// 2. Uploads at 9600 baud: from the "tr" line leaving to the next line leaving
+//    after the transceiver's closing prompt, against the text's own time on
+//    the line and against the goal: the transceiver's waits (0.5 s before the
+//    echo is read, 0.1 s before the text) + line time + 1 tick.
 //
 // Each measure runs once to warm up, then repeats; min/median/max are printed.
 // Runs in about a minute, stops by itself and kills the simulator.
@@ -168,23 +168,42 @@ public:
     }
     bool write(const QByteArray& bytes) override
     {
-        if (recording && m_promptNs >= 0 && bytes.endsWith("\r\n"))
-            roundTripsMs.push_back(double(m_clock.nsecsElapsed() - m_promptNs) / 1e6);
+        const qint64 now = m_clock.nsecsElapsed();
+        const bool lineAfterPrompt = m_promptNs >= 0 && bytes.endsWith("\r\n");
+        if (recording && lineAfterPrompt)
+            roundTripsMs.push_back(double(now - m_promptNs) / 1e6);
+        if (bytes.startsWith("tr ")) {
+            m_trNs = now;
+            firstTextMs = -1;
+            uploadMs = -1;
+        } else if (m_trNs >= 0 && firstTextMs < 0) {
+            firstTextMs = double(now - m_trNs) / 1e6;
+        } else if (m_trNs >= 0 && lineAfterPrompt) {
+            // The line that follows the closing prompt: the upload is over.
+            uploadMs = double(now - m_trNs) / 1e6;
+            m_trNs = -1;
+        }
         m_promptNs = -1;
         return m_inner.write(bytes);
     }
     qint64 bytesToWrite() override { return m_inner.bytesToWrite(); }
+    qint32 baudRate() const override { return m_inner.baudRate(); }
     bool carrierDetect() override { return m_inner.carrierDetect(); }
     QString errorText() const override { return m_inner.errorText(); }
 
     bool recording = false;
     std::vector<double> roundTripsMs;
+    // The last upload: from its "tr" line leaving to the first text written,
+    // and to the line written after its closing prompt; -1 until then.
+    double firstTextMs = -1;
+    double uploadMs = -1;
 
 private:
     platform::SerialDevice& m_inner;
     QElapsedTimer m_clock;
     qint64 m_lastReceiveNs = -1;
     qint64 m_promptNs = -1;
+    qint64 m_trNs = -1;
 };
 
 // What the replies told us while a run went.
@@ -283,15 +302,18 @@ void printCommandRun(const char* how, const CommandRun& r, int baud)
                 goalBound, goalBound > 0 ? perSecond / goalBound : 0.0);
 }
 
-// One upload of `length` characters: from the "tr" line to the closing reply.
+// One upload of `length` characters: from the "tr" line leaving to the next
+// line leaving after the closing prompt (the empty line the send pipeline
+// queues behind the "tr" line, which answers that prompt).
 struct UploadRun {
     int length = 0;
-    qint64 elapsedMs = 0;
+    double elapsedMs = 0;
+    double firstTextMs = 0;
     QString listing;
     bool ok = false;
 };
 
-UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1)
+UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1, TimedDevice& device)
 {
     UploadRun run;
     run.length = length;
@@ -306,35 +328,20 @@ UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1)
     f.close();
 
     g_listings.listing = &run.listing;
-    // The send pipeline's "tr" line carries its own line end: the empty line
-    // behind it answers the transceiver's prompt after the upload.
+    // As the send pipeline queues it: the "tr" line carries its own line end,
+    // so an empty line follows it; then the listing that checks the size.
     Module1::QueueCommand(QStringLiteral("tr %1 -b %2\r\n").arg(name).arg(length), true, false);
+    Module1::QueueCommand(QStringLiteral("ls %1").arg(name), true, false);
     Module1::AddPendingUpload(name, length);
 
     timer1.start();
-    QElapsedTimer t;
-    bool sent = false;
-    bool uploading = false;
-    const bool done = waitFor(
-        [&] {
-            if (!sent && Module1::gLinkState == Module1::LinkReceiving) {
-                sent = true;
-                t.start();
-            }
-            if (Module1::gLinkState == Module1::LinkUploading)
-                uploading = true;
-            // The closing reply has been processed when the pump is idle again.
-            if (uploading && Module1::gLinkState == Module1::LinkIdle && !run.elapsedMs)
-                run.elapsedMs = t.elapsed();
-            return uploading && run.elapsedMs > 0;
-        },
-        15000);
-    if (!done)
-        fail("upload did not finish");
-    Module1::QueueCommand(QStringLiteral("ls %1").arg(name), true, false);
-    if (!waitFor([&] { return !run.listing.isEmpty() && pumpIdle(); }, 10000))
-        fail("no listing after the upload");
+    if (!waitFor([&] { return !run.listing.isEmpty() && pumpIdle(); }, 20000))
+        fail("upload or listing did not finish");
     timer1.stop();
+    if (device.uploadMs < 0 || device.firstTextMs < 0)
+        fail("the upload's lines were not seen");
+    run.elapsedMs = device.uploadMs;
+    run.firstTextMs = device.firstTextMs;
     // The size stands 16 characters behind the name in the listing line.
     const qsizetype at = run.listing.indexOf(name.left(8), run.listing.indexOf(QStringLiteral("\r\n")));
     run.ok = at > 0 && run.listing.mid(at + 16, 8).trimmed() == QString::number(length);
@@ -381,7 +388,15 @@ int main(int argc, char** argv)
 
     QTimer timer1;
     timer1.setInterval(kTimerTickMs);
-    QObject::connect(&timer1, &QTimer::timeout, [] { LinkPump::tick(); });
+    // As the main window runs it: the tick after one of the transceiver's
+    // waits is timed to the wait's end.
+    QObject::connect(&timer1, &QTimer::timeout, [&timer1] {
+        LinkPump::tick();
+        const qint64 due = LinkPump::msUntilDue();
+        const int interval = due > 0 && due < kTimerTickMs ? int(due) : kTimerTickMs;
+        if (timer1.isActive() && timer1.interval() != interval)
+            timer1.start(interval);
+    });
 
     std::printf("link_bench: link pump, serial adapter and transceiver-sim on %s, %s\n", qPrintable(pty),
                 paced ? "line paced at the port's baud (10 bits a character)"
@@ -455,22 +470,27 @@ int main(int argc, char** argv)
     std::printf("\nUploads at 9600 baud, pump on the 60 ms timer, %d runs each after a warm-up\n"
                 "(line time: text characters x %d bits / 9600; goal: %d + %d ms waits + line time + 1 tick):\n",
                 kUploadRepeats, kBitsPerCharacter, kTrEchoWaitMs, kFirstPieceWaitMs);
-    runUpload(250, sentItems, timer1); // warm-up
+    runUpload(250, sentItems, timer1, device); // warm-up
     for (int length : {250, 1000, 4000}) {
         std::vector<double> ms;
+        std::vector<double> firstText;
         bool ok = true;
         for (int r = 0; r < kUploadRepeats; ++r) {
-            const UploadRun u = runUpload(length, sentItems, timer1);
-            ms.push_back(double(u.elapsedMs));
+            const UploadRun u = runUpload(length, sentItems, timer1, device);
+            ms.push_back(u.elapsedMs);
+            firstText.push_back(u.firstTextMs);
             ok = ok && u.ok;
         }
         const Spread s = spreadOf(ms);
+        const Spread ft = spreadOf(firstText);
         const double lineMs = double(length) * kBitsPerCharacter * 1000.0 / 9600.0;
         const double goalMs = kTrEchoWaitMs + kFirstPieceWaitMs + lineMs + kTimerTickMs;
         std::printf("  %5d characters: min %6.0f  median %6.0f  max %6.0f ms; line time %6.0f ms, median/line %5.2f; "
                     "goal %6.0f ms, median/goal %5.2f (over the goal by %4.0f ms); stored size %s\n",
                     length, s.min, s.median, s.max, lineMs, s.median / lineMs, goalMs, s.median / goalMs,
                     std::max(0.0, s.median - goalMs), ok ? "checked" : "WRONG");
+        std::printf("  %5s             \"tr\" to the first text byte: min %4.0f  median %4.0f  max %4.0f ms\n", "",
+                    ft.min, ft.median, ft.max);
     }
 
     std::printf("\nTransceiver counted as lost %d time(s) during the run.\n", lossCounter.losses);

@@ -1,11 +1,13 @@
 // Builds the real platform objects and starts the main window.
 //
-//   kestrova [-log] [--screenshot <file.png> [--window <name>]]
+//   kestrova [-log] [--screenshot <file.png> [--window <name>] [--send-dialog-screenshot <file.png>]]
 // --screenshot saves a picture of the main window once the first poll has
 // filled it (mobile number and GPS time shown), at most 15 s after start-up,
 // then exits; a start that stops at the disclaimer exits without one. With
 // --window the picture is of that registered window ("AddressBookForm",
-// "EMailServicesForm", ...), opened as its command opens it.
+// "EMailServicesForm", ...), opened as its command opens it. With
+// --send-dialog-screenshot <file.png> it then fills the composer, opens the
+// send dialog over it and saves a picture of the screen around both.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
 #include "platform/MessageBoxes.h"
@@ -22,10 +24,15 @@
 #include "shell/ui/MainForm.h"
 
 #include "shell/StatusPanel.h"
+#include "views/ui/SendingForm.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,6 +44,39 @@ QString optionValue(const QStringList& arguments, const QString& option)
 {
     const qsizetype at = arguments.indexOf(option);
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// A composed message with the send dialog open over the main window; the
+// picture of the screen around both is saved, then the program exits.
+void saveSendDialogPicture(MainForm& form, const QString& file)
+{
+    const auto set = [&form](const char* name, const QString& text) {
+        if (auto* row = form.findChild<QLineEdit*>(QString::fromLatin1(name)))
+            row->setText(text);
+    };
+    set("ToFieldText", QStringLiteral("Harbour office;Agent;"));
+    set("SubjectFieldText", QStringLiteral("Arrival"));
+    if (auto* editor = form.findChild<QPlainTextEdit*>(QStringLiteral("Editor")))
+        editor->setPlainText(QStringLiteral("ETA at the pilot station 0800 local time.\nPlease arrange berth 4."));
+    if (SendingForm* dialog = SendingForm::form())
+        dialog->presetLaterSending(QDateTime::currentDateTime());
+    Module1::ShowSendingForm();
+    if (SendingForm* dialog = SendingForm::form(false))
+        dialog->move(form.frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    QTimer::singleShot(700, &form, [&form, file] {
+        // Boxes the start-up queued (the environment notice) would cover the dialog.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<QMessageBox*>(w))
+                w->hide();
+        }
+        QRect area = form.frameGeometry();
+        if (SendingForm* dialog = SendingForm::form(false))
+            area = area.united(dialog->frameGeometry());
+        QApplication::processEvents();
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                          area.height());
+        QApplication::exit(screen.save(file, "PNG") ? 0 : 1);
+    });
 }
 
 // The window to picture: the main window, or the named window opened the way
@@ -101,13 +141,14 @@ int main(int argc, char** argv)
 
         const QString screenshot = optionValue(QApplication::arguments(), QStringLiteral("--screenshot"));
         const QString pictured = optionValue(QApplication::arguments(), QStringLiteral("--window"));
+        const QString sendDialog = optionValue(QApplication::arguments(), QStringLiteral("--send-dialog-screenshot"));
         if (!screenshot.isEmpty()) {
             // Polled rather than waited for blindly: a slow start still gets
             // its picture, a fast one is not kept waiting.
             auto* poll = new QTimer(&form);
             poll->setInterval(100);
             const QDeadlineTimer deadline(15000);
-            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot, pictured] {
+            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot, pictured, sendDialog] {
                 // Start-up stopped at the disclaimer (a first start): the
                 // window stays hidden until the operator answers.
                 if (!form.isVisible()) {
@@ -127,6 +168,10 @@ int main(int argc, char** argv)
                 if (!window)
                     std::fprintf(stderr, "kestrova: no window named %s\n", qPrintable(pictured));
                 const bool saved = window && window->grab().save(screenshot, "PNG");
+                if (saved && pictured.isEmpty() && !sendDialog.isEmpty()) {
+                    saveSendDialogPicture(form, sendDialog);
+                    return;
+                }
                 QApplication::exit(saved ? 0 : 1);
             });
             poll->start();

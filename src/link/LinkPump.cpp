@@ -1,6 +1,7 @@
 #include "link/LinkPump.h"
 
 #include "link/CInfo.h"
+#include "link/CommLogSecrets.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
 #include "link/LinkState.h"
@@ -17,6 +18,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace LinkPump {
 namespace {
 
@@ -27,6 +30,11 @@ constexpr qint64 kFirstPieceDelayMs = 100;
 // More than this without data ends a reply and counts as a lost transceiver.
 constexpr qint64 kSilenceMs = 4000;
 constexpr int kPieceSize = 100;
+// An upload keeps at least this much in the port's output queue (about what a
+// serial driver's transmit buffer holds): at any baud the program offers the
+// line never waits for the next tick, and a transceiver lost during a long
+// text still stops it within one such buffer.
+constexpr qint64 kFeedChars = 4096;
 // The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
 
@@ -41,6 +49,9 @@ struct Upload {
     int lastPass = 0;
     int maximum = 0;
     qint64 firstPieceAt = 0;
+    // The port's output queue at the last look, and when it last went down.
+    qint64 queued = 0;
+    qint64 queueDrainedAt = 0;
 };
 
 struct State {
@@ -54,8 +65,13 @@ struct State {
     qint64 trReadAt = 0;
     // The name announced in the "tr " line sent for the reply being collected.
     QString announcedName;
+    // That line was a print upload, and the text it carries.
+    bool printUpload = false;
+    QString printText;
     // What the port still had to send at the last receive tick.
     qint64 pendingOutput = 0;
+    // When what was written will have left the line, reckoned from its baud.
+    qint64 lineFreeAt = 0;
     // Echo-only replies re-collected for the line in flight.
     int echoOnlyRetries = 0;
     // The loss of the transceiver was reported for the line in flight.
@@ -98,15 +114,40 @@ void portError(int number, const QString& description)
                              QStringLiteral("ErrorLog.txt"), true);
 }
 
+// 10 bits a character: start bit, 8 data bits, stop bit.
+constexpr qint64 kBitsPerCharacter = 10;
+
 void writeToPort(const QString& text)
 {
     platform::SerialDevice& dev = LinkPort::device();
     if (!dev.isOpen() || text.isEmpty())
         return;
-    if (!dev.write(platform::toWindows1252(text))) {
+    const QByteArray bytes = platform::toWindows1252(text);
+    if (!dev.write(bytes)) {
         const QString why = dev.errorText();
         portError(kWriteErrorNumber, why.isEmpty() ? QStringLiteral("Error writing to the serial port") : why);
+        return;
     }
+    if (const qint64 baud = dev.baudRate(); baud > 0) {
+        State& s = st();
+        s.lineFreeAt = std::max(s.lineFreeAt, nowMs()) + bytes.size() * kBitsPerCharacter * 1000 / baud;
+    }
+}
+
+// Characters written but not yet on their way to the transceiver: what the
+// port says it holds, or what the line cannot have carried yet at its baud,
+// whichever is more (a pseudo-terminal's driver does not tell).
+qint64 pendingOutput()
+{
+    platform::SerialDevice& dev = LinkPort::device();
+    if (!dev.isOpen())
+        return 0;
+    qint64 pending = dev.bytesToWrite();
+    const qint64 baud = dev.baudRate();
+    const qint64 leftMs = st().lineFreeAt - nowMs();
+    if (baud > 0 && leftMs > 0)
+        pending = std::max(pending, leftMs * baud / (kBitsPerCharacter * 1000));
+    return pending;
 }
 
 void logTraffic(const QString& text)
@@ -158,6 +199,8 @@ void stepIdle()
 
     if (!head.isEmpty()) {
         s.announcedName.clear();
+        s.printUpload = false;
+        s.printText.clear();
         if (head.startsWith(QLatin1String("tr "))) {
             // The transceiver takes an upload command with CR alone.
             head.chop(1);
@@ -166,10 +209,15 @@ void stepIdle()
             const QString name = announcedNameOf(head);
             if (isPlainFileName(name))
                 s.announcedName = name;
+            if (name.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0
+                && !Module1::gPrintUploadTexts.isEmpty()) {
+                s.printUpload = true;
+                s.printText = Module1::gPrintUploadTexts.takeFirst();
+            }
         }
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
-        logTraffic(head);
+        logTraffic(CommLogSecrets::maskSent(head));
     } else if (Module1::gTerminalModeActive) {
         windows().hide(QStringLiteral("WaitForm"));
         windows().show(kTerminalForm);
@@ -196,7 +244,7 @@ void stepReceiving()
     QString data;
     if (dev.isOpen())
         data = platform::fromWindows1252(dev.readAll());
-    logTraffic(data);
+    logTraffic(CommLogSecrets::maskReceived(data));
 
     if (!data.isEmpty()) {
         s.buffer += data;
@@ -211,10 +259,10 @@ void stepReceiving()
     }
 
     // The transceiver cannot answer what has not reached it yet. An upload is
-    // written a piece per tick, faster than a 4800 or 9600 baud line carries
-    // it; its silence begins when the last character has left the port. Only
-    // output that moves counts: a line that has stopped draining is silent.
-    const qint64 pending = dev.isOpen() ? dev.bytesToWrite() : 0;
+    // handed to the port faster than a 4800 or 9600 baud line carries it; its
+    // silence begins when the last character has left the port. Only output
+    // that moves counts: a line that has stopped draining is silent.
+    const qint64 pending = pendingOutput();
     if (pending > 0 && pending != s.pendingOutput)
         Module1::gLastRxTime = nowMs();
     s.pendingOutput = pending;
@@ -319,9 +367,12 @@ void beginUpload()
     // name the echo carries is not trusted.
     const QString name = s.announcedName;
     s.announcedName.clear();
+    const bool print = s.printUpload;
+    s.printUpload = false;
     if (!name.isEmpty()) {
-        if (Module1::gUploadFromMemory) {
-            u.text = Module1::gUploadText;
+        if (print) {
+            u.text = s.printText;
+            s.printText.clear();
             u.fromMemory = true;
             windows().show(QStringLiteral("WaitForm"));
         } else {
@@ -334,6 +385,7 @@ void beginUpload()
     if (!u.fromMemory)
         windows().show(kTransferForm);
     u.firstPieceAt = nowMs() + kFirstPieceDelayMs;
+    u.queueDrainedAt = u.firstPieceAt;
 }
 
 void finishUpload()
@@ -341,10 +393,6 @@ void finishUpload()
     State& s = st();
     Upload& u = s.upload;
     windows().hide(kTransferForm);
-    if (u.fromMemory) {
-        Module1::gUploadFromMemory = false;
-        Module1::gUploadText.clear();
-    }
     u = Upload{};
     s.buffer.clear();
     Module1::gLinkState = Module1::LinkReceiving;
@@ -356,14 +404,12 @@ void abandonUpload()
 {
     State& s = st();
     windows().hide(kTransferForm);
-    if (s.upload.fromMemory) {
-        Module1::gUploadFromMemory = false;
-        Module1::gUploadText.clear();
-    }
     s.upload = Upload{};
 }
 
-// One piece per tick; the closing reply is collected afterwards.
+// Pieces go out back to back, as many in a tick as keep the port's output
+// queue kFeedChars deep, so the text leaves at the line's own pace; the
+// closing reply is collected afterwards.
 void stepUploading()
 {
     State& s = st();
@@ -374,38 +420,36 @@ void stepUploading()
     }
     if (nowMs() < u.firstPieceAt)
         return;
-    const int i = u.pass;
-    progress(i * kPieceSize, u.maximum);
-    // Pieces are written unframed and never logged.
-    writeToPort(u.text.mid(qsizetype(i) * kPieceSize, kPieceSize));
-    if (!Module1::gSession->MesConnected())
-        u.lastPass = i;
-    if (i >= u.lastPass)
-        finishUpload();
-    else
+    qint64 pending = pendingOutput();
+    if (pending < u.queued)
+        u.queueDrainedAt = nowMs();
+    // A line that has stopped taking characters gets the rest at once; the
+    // silence after the upload then ends the reply.
+    const bool stalled = nowMs() - u.queueDrainedAt > kSilenceMs;
+    for (;;) {
+        if (pending >= kFeedChars && !stalled) {
+            u.queued = pending;
+            return;
+        }
+        const int i = u.pass;
+        progress(i * kPieceSize, u.maximum);
+        // Pieces are written unframed and never logged.
+        writeToPort(u.text.mid(qsizetype(i) * kPieceSize, kPieceSize));
+        if (!Module1::gSession->MesConnected())
+            u.lastPass = i;
+        if (i >= u.lastPass) {
+            finishUpload();
+            return;
+        }
         ++u.pass;
+        pending = pendingOutput();
+    }
 }
 
-void updateDebugLabels()
+// One state step; returns the state it left the pump in.
+int runStep()
 {
     State& s = st();
-    if (!Module1::gDebugMode)
-        return;
-    s.debugStars = s.debugStars >= 5 ? 1 : s.debugStars + 1;
-    linkView().setDebugLabel(QStringLiteral("Label4"), Module1::gCommandQueue);
-    linkView().setDebugLabel(QStringLiteral("Label10"), QStringLiteral("T1: ") + QString(s.debugStars, QLatin1Char('*')));
-}
-
-} // namespace
-
-void tick()
-{
-    State& s = st();
-    if (s.inTick)
-        return;
-    s.inTick = true;
-    updateDebugLabels();
-
     // Data waiting while idle is a reply of its own (unsolicited text); it
     // raises the receive event the serial control would have raised.
     if (Module1::gLinkState == Module1::LinkIdle && s.receiveArmed) {
@@ -430,6 +474,52 @@ void tick()
     default:
         Module1::gLinkState = Module1::LinkIdle;
         break;
+    }
+    return Module1::gLinkState;
+}
+
+// What may follow in the same tick. A reply found complete (at its quiet
+// tick, or by silence) is processed at once, and what processing leads to
+// starts at once: the next queued line goes out, or the upload begins its
+// 0.1 s wait. Everything else waits for the next tick: data that has just
+// arrived needs its quiet tick, a sent line its answer, an echo alone more
+// data.
+bool continuesInSameTick(int from, int to)
+{
+    if (from == Module1::LinkReceiving)
+        return to == Module1::LinkReplyComplete;
+    if (from == Module1::LinkReplyComplete)
+        return to == Module1::LinkIdle || to == Module1::LinkUploading;
+    return false;
+}
+
+void updateDebugLabels()
+{
+    State& s = st();
+    if (!Module1::gDebugMode)
+        return;
+    s.debugStars = s.debugStars >= 5 ? 1 : s.debugStars + 1;
+    linkView().setDebugLabel(QStringLiteral("Label4"), Module1::gCommandQueue);
+    linkView().setDebugLabel(QStringLiteral("Label10"), QStringLiteral("T1: ") + QString(s.debugStars, QLatin1Char('*')));
+}
+
+} // namespace
+
+void tick()
+{
+    State& s = st();
+    if (s.inTick)
+        return;
+    s.inTick = true;
+    updateDebugLabels();
+
+    // At most reply complete -> processing -> idle or upload in one tick.
+    int from = Module1::gLinkState;
+    for (int guard = 0; guard < 3; ++guard) {
+        const int to = runStep();
+        if (!continuesInSameTick(from, to))
+            break;
+        from = to;
     }
     // An upload abandoned from outside (the transceiver lost between two
     // pieces) ends here: its window goes and the printed text is dropped.
@@ -456,6 +546,18 @@ void OnComm(int event)
     s.receiveArmed = false;
 }
 
+qint64 msUntilDue()
+{
+    const State& s = st();
+    qint64 due = -1;
+    if (Module1::gLinkState == Module1::LinkReceiving && s.trCommandSent)
+        due = s.trReadAt;
+    else if (Module1::gLinkState == Module1::LinkUploading && s.upload.active && s.upload.pass == 0)
+        due = s.upload.firstPieceAt;
+    const qint64 now = nowMs();
+    return due > now ? due - now : -1;
+}
+
 QString replyBuffer()
 {
     return st().buffer;
@@ -464,6 +566,7 @@ QString replyBuffer()
 void reset()
 {
     st() = State{};
+    CommLogSecrets::reset();
     Module1::gLinkState = Module1::LinkIdle;
     Module1::gLastRxTime = nowMs();
 }

@@ -1,24 +1,37 @@
 #pragma once
 // The link pump: the only code that reads or writes the serial line. The main
-// window's 60 ms timer (Timer1) calls tick(); each tick runs one step of the
-// four-state machine in Module1::gLinkState (0 idle, 1 receiving, 2 reply
-// complete, 3 uploading). It sends the first queued line, collects the reply
-// until it ends at a prompt (or after 4 s of silence), hands it to the reply
-// dispatch and writes the announced file after a "tr " echo.
+// window's 60 ms timer (Timer1) calls tick(); each tick steps the four-state
+// machine in Module1::gLinkState (0 idle, 1 receiving, 2 reply complete,
+// 3 uploading). It sends the first queued line, collects the reply until it
+// ends at a prompt (or after 4 s of silence), hands it to the reply dispatch
+// and writes the announced file after a "tr " echo.
+//
+// A reply is complete at the first tick that reads nothing more (its quiet
+// tick): a prompt-like ": " inside a reply that is still arriving must not end
+// it. That same tick processes the reply and sends the next queued line, so a
+// command follows its prompt within two ticks.
 //
 // Nothing here blocks: the transceiver needs 0.5 s after a "tr " line before
 // its echo is read and 0.1 s before the first piece of an upload; both are
-// deadlines on platform::clock(). An upload writes one 100-character piece per
-// tick. Bytes on the line are Windows-1252; the port is LinkPort::device().
+// deadlines on platform::clock(). The upload's 100-character pieces then go
+// out back to back, keeping the port's output queue fed. Bytes on the line are
+// Windows-1252; the port is LinkPort::device().
 #include <QString>
 
 namespace LinkPump {
 
-// One 60 ms step (MainForm::Timer1_Timer forwards here). Never re-entered.
+// One 60 ms tick (MainForm::Timer1_Timer forwards here). Never re-entered.
 void tick();
 // The serial device's communication event (MainForm::MSComm1_OnComm): a
 // receive event while idle starts collecting at once.
 void OnComm(int event);
+
+// Milliseconds until one of the transceiver's waits ends (the 0.5 s before a
+// "tr " echo is read, the 0.1 s before an upload's text), or -1 while none
+// is still running. The main window times its next tick to it where that comes sooner
+// than the usual 60 ms, so the step after the wait is not held back by up to
+// a tick.
+qint64 msUntilDue();
 
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();

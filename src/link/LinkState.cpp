@@ -33,8 +33,7 @@ int gSetPcTimeMode = 0;
 int gPosReportKind = 0;
 bool gLesServicesRequested = false;
 
-bool gUploadFromMemory = false;
-QString gUploadText;
+QStringList gPrintUploadTexts;
 QList<PendingUpload> gPendingUploads;
 
 void QueueDeleteTransceiverFile(const QString& fileName)

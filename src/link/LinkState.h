@@ -61,10 +61,15 @@ extern int gPosReportKind;            // 1 ADS, 2 PU
 extern bool gLesServicesRequested;
 
 // ---- Uploads ("tr" + the text, then "ls" to check the size) ----------------
-// Text held in memory to upload instead of a sent-items file (printing on the
-// transceiver's printer). The pump clears both after the upload.
-extern bool gUploadFromMemory;
-extern QString gUploadText;
+// The texts to print on the transceiver's printer, one for each pending
+// "tr kestprnt.txt" line, in the order those lines stand in the queue: the
+// pump takes the first when it sends such a line and uploads it after the
+// echo, so two prints asked before the first upload each print their own
+// text. Whoever queues such a line puts its text here at the same place
+// (front or end). A message's "tr" line never takes one.
+extern QStringList gPrintUploadTexts;
+// The transceiver's name of the printer file.
+inline const QString kPrintFileName = QStringLiteral("kestprnt.txt");
 
 // One announced upload: the 12-character name given to the transceiver and
 // the size it must report.

@@ -370,6 +370,7 @@ OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destinatio
     e.ccAlias = ccAlias;
     e.bccAlias = bccAlias;
     e.subject = t.Message.Subject();
+    e.distress = t.Priority == 1;
     return e;
 }
 

@@ -28,7 +28,7 @@ QString timeText(const QDateTime& t)
     return t.time().toString(QStringLiteral("hh:mm"));
 }
 
-QString addressField(const MessageEntry& e, const QString& toAlias)
+QString addressField(const MessageEntry& e)
 {
     QStringList lists;
     for (const QString& list : {e.to, e.cc, e.bcc}) {
@@ -41,15 +41,15 @@ QString addressField(const MessageEntry& e, const QString& toAlias)
             field = QStringLiteral("-");
     } else if (e.destination == 6) {
         field = e.destinationExtension;
-    } else if (toAlias == kSearchAndRescue) {
+    } else if (e.distress) {
         field = QStringLiteral("MRCC");
     }
     return field;
 }
 
-QString destinationField(const MessageEntry& e, const QString& toAlias)
+QString destinationField(const MessageEntry& e)
 {
-    if (e.presentation == 0 && toAlias == kSearchAndRescue)
+    if (e.presentation == 0 && e.distress)
         return QStringLiteral("Distress message");
     QString field = Definitions::gDestinationTypeNames.value(e.destination);
     switch (e.presentation) {
@@ -96,7 +96,7 @@ QStringList messageFields(const MessageEntry& e, const QDateTime& now)
     const QString toAlias = fieldText(e.toAlias);
     QStringList f;
     f.reserve(kFieldCount);
-    f << e.fileName << addressField(e, toAlias) << e.les << destinationField(e, toAlias) << dateText(now)
+    f << e.fileName << addressField(e) << e.les << destinationField(e) << dateText(now)
       << timeText(now) << QStringLiteral(" ") + QString::number(e.size) << kNoReference << kInitiated
       << flag(e.requestConfirmation) << flag(e.printMessage) << kZero << flag(e.sendLater);
     if (e.transmissionDate.isEmpty()) {

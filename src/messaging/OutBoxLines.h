@@ -69,6 +69,9 @@ struct MessageEntry {
     QString ccAlias;
     QString bccAlias;
     QString subject;
+    // Sent with distress priority: the line says "MRCC" and "Distress
+    // message", whatever the aliases are.
+    bool distress = false;
 };
 
 // The 21 fields of a message line written at `now` (local time).

@@ -178,6 +178,11 @@ qint64 QtSerialDevice::bytesToWrite()
     return pending;
 }
 
+qint32 QtSerialDevice::baudRate() const
+{
+    return m_port.isOpen() ? m_port.baudRate() : 0;
+}
+
 bool QtSerialDevice::carrierDetect()
 {
     if (!m_carrierSupported)

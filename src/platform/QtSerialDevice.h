@@ -48,6 +48,7 @@ public:
     QByteArray readAll() override;
     bool write(const QByteArray& bytes) override;
     qint64 bytesToWrite() override;
+    qint32 baudRate() const override;
     bool carrierDetect() override;
     QString errorText() const override;
 

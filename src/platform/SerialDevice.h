@@ -53,6 +53,10 @@ public:
     // the driver's buffers). The link waits for a long upload to leave a slow
     // line before it starts counting the transceiver's silence.
     virtual qint64 bytesToWrite() { return 0; }
+    // The line's speed in bits a second while open; 0 where it is not known.
+    // Where bytesToWrite cannot see into the driver (a pseudo-terminal), the
+    // link reckons from it how long written text takes to leave.
+    virtual qint32 baudRate() const { return 0; }
     // Carrier detect; false where the device cannot tell (pseudo-terminals).
     virtual bool carrierDetect() = 0;
     virtual QString errorText() const = 0;

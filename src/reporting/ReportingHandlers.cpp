@@ -1,6 +1,7 @@
 #include "reporting/ReportingHandlers.h"
 
 #include "link/ReplyDispatch.h"
+#include "reporting/MessageReporting.h"
 #include "reporting/ReportingPrograms.h"
 #include "reporting/ReportingRequests.h"
 #include "reporting/cDnid.h"
@@ -16,9 +17,11 @@ void registerHandlers(const PlugLockAction& plugLockAction)
         ReplyDispatch::setHandler(row, [](const QString& reply) { Module1::ParseProgramStatusReply(reply); });
     ReplyDispatch::setHandler(Row::PgD, [](const QString& reply) { Module1::ParseADSProgramsReply(reply); });
     ReplyDispatch::setAlternateHandler(Row::PgD, [](const QString& reply) { Module1::ParsePUProgramsReply(reply); });
+    ReplyDispatch::setHandler(Row::Rs, [](const QString& reply) { Module1::ParseMessageReportingReply(reply); });
     if (!plugLockAction)
         return;
     plugLockAction(2, [] { Module1::RequestDnids(); });
+    plugLockAction(6, [] { Module1::RequestMessageReportingSetup(); });
     plugLockAction(7, [] { Module1::RequestPUSettings(); });
     plugLockAction(8, [] { Module1::RequestADSSettings(); });
 }

@@ -27,10 +27,12 @@
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
+#include "reporting/InHarbourButton.h"
 #include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSteps.h"
+#include "views/PrintLayout.h"
 
 namespace Module1 {
 
@@ -43,6 +45,7 @@ void ReleaseSharedObjects()
     gOutBox.reset();
     gENID.reset();
     gSession.reset();
+    InHarbour::releaseAtExit();
 }
 
 void ResetProgramState()
@@ -67,8 +70,8 @@ void ResetProgramState()
     EgcSetup::reset();
     gAntennaVoltageNotSupported = false;
     DistressGenerator::reset();
-    gUploadFromMemory = false;
-    gUploadText.clear();
+    gPrintUploadTexts.clear();
+    gPrinterSetupSent = false;
     ClearPendingUploads();
     gKnownMobileIdentity = MobileIdentity();
     gReplyText.clear();

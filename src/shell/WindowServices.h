@@ -5,6 +5,7 @@
 // window does nothing more than its own part.
 #include "core/FileHandling.h"
 #include "core/Seam.h"
+#include "reporting/InHarbourButton.h"
 
 #include <QString>
 
@@ -14,9 +15,6 @@ public:
     virtual ~MailboxServices() = default;
     // Fills the view just switched to (1 inbox, 2 sent items, 3 EGC, 4 info log).
     virtual void fillView(int view) { Q_UNUSED(view); }
-    // Applies the default provider's address rows to the composer as it is
-    // shown; may lower the Cc and Bcc flags.
-    virtual void applyDefaultIspAddressFields() {}
     // Rebuilds the function-key menu from the stored function-key texts.
     virtual void updateFunctionKeyMenu() {}
     // "Repair EGC log": completes the EGC index from the log.
@@ -33,6 +31,17 @@ public:
     virtual void rebuildFormsMenu() {}
     // Starts the forms server (start-up does so when the menu lists a form).
     virtual void startServer() {}
+};
+
+// The composer's part of the switch to the editor view (around the layout).
+class ComposerView {
+public:
+    virtual ~ComposerView() = default;
+    // Before the view is laid out: normal priority, and the rows the distress
+    // editor replaced put back.
+    virtual void beforeEditorShown() {}
+    // After: the composer's controls enabled and coloured for the priority.
+    virtual void editorShown() {}
 };
 
 // The window-wide keys the composer and the in-harbour button answer to.
@@ -53,5 +62,7 @@ public:
     // A settings-file value the keys depend on (the settings file itself
     // unless the composer keeps its own).
     virtual QString iniValue(const QString& key) const { return FileHandling::GetIniValue(key); }
-    virtual void pushInHarbourButton() {}
+    // The "Harbour" button and F11: the in-harbour pulse when the settings
+    // file enables it.
+    virtual void pushInHarbourButton() { InHarbour::InHarbourButton_Click(); }
 };

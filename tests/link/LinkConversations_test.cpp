@@ -1,7 +1,8 @@
 // Conversations of the whole link on the fake serial line: the transceiver's
 // notices turning into the next lines sent, the queue while closing down, the
-// connected state after unanswered notice queries and port errors, and an
-// upload on a line slower than the pump.
+// connected state after unanswered notice queries and port errors, an upload
+// on a line slower than the pump, and how many ticks lie between a prompt and
+// the next line.
 #include "LinkFixture.h"
 
 #include "link/CInfo.h"
@@ -197,12 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- An upload on a line slower than the pump ----
 
 // The fake line at a real baud rate on the fake clock: what is written goes
-// out at 10 bits per character, after what is still on its way.
+// out at 10 bits per character, after what is still on its way. A driver that
+// does not tell what it holds (a pseudo-terminal) tells its baud instead.
 class PacedSerialDevice : public testing_support::FakeSerialDevice {
 public:
-    PacedSerialDevice(const testing_support::FakeClock& clock, int baud)
+    PacedSerialDevice(const testing_support::FakeClock& clock, int baud, bool driverTells = true)
         : m_clock(clock)
         , m_baud(baud)
+        , m_driverTells(driverTells)
     {
     }
     bool write(const QByteArray& bytes) override
@@ -215,14 +218,16 @@ public:
     qint64 bytesToWrite() override
     {
         const qint64 leftMs = m_lineFreeAtMs - m_clock.monotonicMs();
-        return leftMs > 0 ? (leftMs * m_baud + 9999) / 10000 : 0;
+        return m_driverTells && leftMs > 0 ? (leftMs * m_baud + 9999) / 10000 : 0;
     }
+    qint32 baudRate() const override { return m_driverTells ? 0 : m_baud; }
     qint64 lineMs(qint64 characters) const { return characters * 10 * 1000 / m_baud; }
     qint64 lineFreeAtMs() const { return m_lineFreeAtMs; }
 
 private:
     const testing_support::FakeClock& m_clock;
     int m_baud;
+    bool m_driverTells;
     qint64 m_lineFreeAtMs = 0;
 };
 
@@ -230,6 +235,7 @@ struct SlowLineCase {
     const char* name;
     int baud;
     int length;
+    bool driverTells;
 };
 
 class SlowLineUploadTest : public LinkTest, public ::testing::WithParamInterface<SlowLineCase> {
@@ -253,7 +259,7 @@ protected:
 TEST_P(SlowLineUploadTest, SilenceCountsFromWhenTheTextHasLeftTheLine)
 {
     const SlowLineCase& c = GetParam();
-    PacedSerialDevice line(clock, c.baud);
+    PacedSerialDevice line(clock, c.baud, c.driverTells);
     line.open(1, QStringLiteral("%1,n,8,1").arg(c.baud));
     LinkPort::setDevice(&line);
 
@@ -305,9 +311,176 @@ TEST_F(LinkTest, OutputThatStopsDrainingStillEndsBySilence)
     LinkPort::setDevice(&port);
 }
 
+// The text leaves at the line's pace: from the first piece to the last the
+// port's output queue never runs dry, so the line never waits for a tick.
+TEST_P(SlowLineUploadTest, PiecesKeepTheLineBusyUntilTheTextIsOut)
+{
+    const SlowLineCase& c = GetParam();
+    PacedSerialDevice line(clock, c.baud, c.driverTells);
+    line.open(1, QStringLiteral("%1,n,8,1").arg(c.baud));
+    LinkPort::setDevice(&line);
+
+    const QString name = QStringLiteral("26121401.out");
+    QByteArray text;
+    for (int i = 0; i < c.length; ++i)
+        text += char('a' + i % 26);
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/") + name, text);
+    Module1::gSession->setMesConnected(true);
+    const QString tr = QStringLiteral("tr %1 -b %2").arg(name).arg(c.length);
+    Module1::QueueCommand(tr + QStringLiteral("\r\n"), true, false);
+
+    step();
+    ASSERT_EQ(QString::fromLatin1(line.takeWritten()), tr + QStringLiteral("\r"));
+    line.inject(tr + QStringLiteral("\r\n"));
+    stepUntilUploading();
+    ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    QByteArray sent;
+    while (sent.isEmpty() && Module1::gLinkState == Module1::LinkUploading) {
+        step();
+        sent += line.takeWritten();
+    }
+    const qint64 firstPieceAt = clock.monotonicMs();
+    int ticks = 0;
+    while (Module1::gLinkState == Module1::LinkUploading && ticks++ < 500) {
+        ASSERT_GT(line.lineFreeAtMs(), clock.monotonicMs() + kTickMs)
+            << "the line would run dry before the next tick, " << sent.size() << " characters in";
+        step();
+        sent += line.takeWritten();
+    }
+    EXPECT_EQ(sent, text);
+    // Written no sooner than the line takes it, bar the queue's depth.
+    EXPECT_GE(clock.monotonicMs() - firstPieceAt, line.lineMs(c.length - 4096 - 2 * 100) - kTickMs);
+}
+
+// Fault guarded: the upload waits while the port's queue is full; a line that
+// has stopped draining must not hold it there for ever.
+TEST_F(LinkTest, UploadOnALineThatStopsDrainingStillEnds)
+{
+    struct StalledLine : testing_support::FakeSerialDevice {
+        qint64 bytesToWrite() override { return written.size() > 20 ? 5000 : 0; }
+    } line;
+    line.open(1, QStringLiteral("4800,n,8,1"));
+    LinkPort::setDevice(&line);
+    const QString name = QStringLiteral("26121401.out");
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/") + name, QByteArray(1000, 's'));
+    Module1::gSession->setMesConnected(true);
+    const QString tr = QStringLiteral("tr %1 -b 1000").arg(name);
+    Module1::gCommandQueue = tr + QStringLiteral("\r\n");
+    step();
+    line.inject(tr + QStringLiteral("\r\n"));
+    stepUntilUploading();
+    ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    int guard = 0;
+    while (Module1::gLinkState != Module1::LinkIdle && guard++ < 400)
+        step();
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    EXPECT_TRUE(line.written.endsWith(QByteArray(1000, 's')));
+    EXPECT_EQ(disconnects(), 1);
+    LinkPort::setDevice(&port);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SlowLineUploadTest,
-                         ::testing::Values(SlowLineCase{"LongMessageAt4800", 4800, 4000},
-                                           SlowLineCase{"VeryLongMessageAt9600", 9600, 12000}),
+                         ::testing::Values(SlowLineCase{"LongMessageAt4800", 4800, 4000, true},
+                                           SlowLineCase{"VeryLongMessageAt9600", 9600, 12000, true},
+                                           // The pump reckons the line's pace from its baud.
+                                           SlowLineCase{"LongMessageOnAPseudoTerminal", 9600, 4000, false},
+                                           SlowLineCase{"VeryLongMessageOnAPseudoTerminal", 4800, 12000, false}),
                          [](const ::testing::TestParamInfo<SlowLineCase>& row) { return std::string(row.param.name); });
+
+// ---- Timing on the fake clock: a prompt to the next line in two ticks ----
+
+struct RoundTripCase {
+    const char* name;
+    std::vector<const char*> pieces; // the reply to "st -s", one piece before each tick
+};
+
+class RoundTripTest : public ConversationTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// The tick that reads the prompt is followed by one quiet tick; that tick
+// ends the reply, hands it to the dispatch and sends the next line.
+TEST_P(RoundTripTest, NextLineLeavesInTheQuietTickAfterThePrompt)
+{
+    QStringList replies;
+    ReplyDispatch::setHandler(ReplyDispatch::Row::StS, [&](const QString& reply) { replies << reply; });
+    Module1::gCommandQueue = QStringLiteral("st -s\r\nst -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -s\r\n"));
+
+    QString whole;
+    for (const char* piece : GetParam().pieces) {
+        port.inject(QString::fromLatin1(piece));
+        whole += QString::fromLatin1(piece);
+        step();
+        ASSERT_EQ(written(), QString()) << "nothing goes out in a tick that read data";
+        ASSERT_TRUE(replies.isEmpty());
+    }
+    step();
+    EXPECT_EQ(replies, QStringList{whole});
+    EXPECT_EQ(written(), QStringLiteral("st -w\r\n"));
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundTripTest,
+    ::testing::Values(RoundTripCase{"ColonPrompt", {"st -s\r\nSignal 3\r\n: "}},
+                      RoundTripCase{"AnglePrompt", {"st -s\r\nSignal 3\r\n> "}},
+                      RoundTripCase{"BlankAnglePrompt", {"st -s\r\nSignal 3\r\n >"}},
+                      RoundTripCase{"ReplyInThreePieces", {"st -s\r\nSig", "nal 3\r", "\n: "}},
+                      // Fault guarded: a ": " inside a reply still arriving is
+                      // no prompt; the tick after it reads more.
+                      RoundTripCase{"ColonInsideAReplyStillArriving", {"st -s\r\nSignal: ", "3\r\n: "}}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& row) { return std::string(row.param.name); });
+
+// An upload as the send pipeline queues it: the "tr" line, the empty line that
+// answers the closing prompt, then the listing. Only the transceiver's own
+// waits and the quiet ticks lie between the lines.
+TEST_F(ConversationTest, UploadGoesOnAtEachQuietTickAndAfterTheTransceiversWaits)
+{
+    const QString name = QStringLiteral("26121401.out");
+    const QByteArray text(250, 't');
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/") + name, text);
+    Module1::gSession->setMesConnected(true);
+    const QString tr = QStringLiteral("tr %1 -b 250").arg(name);
+    Module1::QueueCommand(tr + QStringLiteral("\r\n"), true, false);
+    Module1::QueueCommand(QStringLiteral("ls ") + name, true, false);
+
+    step();
+    const qint64 trAt = clock.monotonicMs();
+    ASSERT_EQ(written(), tr + QStringLiteral("\r"));
+    port.inject(tr + QStringLiteral("\r\n"));
+
+    // The echo is read at the first tick 0.5 s after the line (540 ms); the
+    // quiet tick after it (600 ms) starts the upload, whose first piece waits
+    // 0.1 s: at the tick of 720 ms the whole text goes out at once.
+    QByteArray sent;
+    while (sent.isEmpty() && clock.monotonicMs() - trAt < 2000) {
+        step();
+        sent = port.takeWritten();
+        if (clock.monotonicMs() - trAt == 600) {
+            EXPECT_EQ(Module1::gLinkState, Module1::LinkUploading);
+            EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
+        }
+    }
+    EXPECT_EQ(clock.monotonicMs() - trAt, 720);
+    EXPECT_EQ(sent, text);
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+    EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));
+
+    // The closing prompt: read, then the empty line in the quiet tick.
+    port.inject(QStringLiteral("250 bytes received\r\n: "));
+    step();
+    EXPECT_EQ(written(), QString());
+    step();
+    EXPECT_EQ(written(), QStringLiteral("\r\n"));
+    // Its prompt, then the listing the same way.
+    port.inject(QStringLiteral("\r\n: "));
+    step();
+    EXPECT_EQ(written(), QString());
+    step();
+    EXPECT_EQ(written(), QStringLiteral("ls ") + name + QStringLiteral("\r\n"));
+}
 
 } // namespace

@@ -40,8 +40,9 @@ TEST_F(LinkPumpTest, SendsOneLineAtATimeInQueueOrder)
         step();
         ASSERT_EQ(written(), line);
         port.inject(line + QStringLiteral("OK\r\n: "));
-        // Read, one quiet tick, processing: nothing else goes out meanwhile.
-        steps(3);
+        // Read: nothing else goes out meanwhile. The quiet tick after it
+        // processes the reply and sends the next line.
+        step();
         ASSERT_EQ(written(), QString());
     }
     step();
@@ -82,10 +83,11 @@ TEST_F(LinkPumpTest, PauseAfterColonInMidTextEndsTheReplyThere)
 
     // The rest arrives while idle: a reply of its own, without echo.
     port.inject(QStringLiteral("3\r\n> "));
-    steps(2);
-    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
+    step();
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_EQ(LinkPump::replyBuffer(), QStringLiteral("3\r\n> "));
     step();
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
     EXPECT_EQ(rowsRun.size(), 1);
     EXPECT_EQ(disconnects(), 0);
 }
@@ -107,11 +109,12 @@ struct SilenceCase {
     QTime wallStart;
 };
 
-class SilenceTest : public LinkTest, public ::testing::WithParamInterface<SilenceCase> {};
+class SilenceTest : public LinkPumpTest, public ::testing::WithParamInterface<SilenceCase> {};
 
 TEST_P(SilenceTest, EndsTheReplyAfterFourSecondsAndReportsTheLoss)
 {
     const SilenceCase& c = GetParam();
+    watchRow(ReplyDispatch::Row::StW);
     clock.setNow(QDateTime(QDate(2026, 12, 14), c.wallStart));
     Module1::gCommandQueue = QStringLiteral("st -w\r\n");
     step();
@@ -125,13 +128,15 @@ TEST_P(SilenceTest, EndsTheReplyAfterFourSecondsAndReportsTheLoss)
     while (Module1::gLinkState == Module1::LinkReceiving && guard++ < 200)
         step();
     const qint64 elapsed = clock.monotonicMs() - lastData;
-    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
+    // The tick that finds the silence also processes what was collected.
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
     EXPECT_GE(elapsed, 3500);
     EXPECT_LE(elapsed, 4600);
     EXPECT_EQ(disconnects(), 1);
-    EXPECT_EQ(LinkPump::replyBuffer(), QString::fromLatin1(c.answer));
-    step();
-    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    QList<QPair<ReplyDispatch::Row, QString>> expected;
+    if (QString::fromLatin1(c.answer).startsWith(QLatin1String("st -w\r\n")))
+        expected << qMakePair(ReplyDispatch::Row::StW, QString::fromLatin1(c.answer));
+    EXPECT_EQ(rowsRun, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,25 +169,19 @@ TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
     EXPECT_EQ(port.bytesAvailable(), 0);
     EXPECT_LE(clock.monotonicMs() - sentAt, 560);
 
-    step(); // quiet: an upload echo needs no prompt
-    EXPECT_EQ(Module1::gLinkState, Module1::LinkReplyComplete);
-    step(); // dispatched
+    // Quiet: an upload echo needs no prompt. The same tick dispatches it
+    // and starts the upload; the first piece waits 0.1 s.
+    step();
     EXPECT_EQ(Module1::gLinkState, Module1::LinkUploading);
-    step(); // the upload starts; the first piece waits 0.1 s
     EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
     EXPECT_EQ(written(), QString());
     step();
     EXPECT_EQ(written(), QString());
 
+    // The pieces back to back; pass 3 writes nothing and ends the upload.
     const QByteArray bytes = platform::toWindows1252(text);
     step();
-    EXPECT_EQ(port.takeWritten(), bytes.mid(0, 100));
-    step();
-    EXPECT_EQ(port.takeWritten(), bytes.mid(100, 100));
-    step();
-    EXPECT_EQ(port.takeWritten(), bytes.mid(200, 50));
-    step(); // pass 3 writes nothing and ends the upload
-    EXPECT_EQ(port.takeWritten(), QByteArray());
+    EXPECT_EQ(port.takeWritten(), bytes);
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));
     const QList<QPair<int, int>> expectedProgress{{0, 300}, {100, 300}, {200, 300}, {300, 300}};
@@ -190,24 +189,46 @@ TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
 
     // The closing reply, then the empty line the upload command left behind.
     port.inject(QStringLiteral("\r\nFile received\r\n: "));
-    steps(4);
+    steps(2);
     EXPECT_EQ(written(), QStringLiteral("\r\n"));
 }
 
 TEST_F(LinkPumpTest, UploadFromMemoryUsesTheTextAndClearsIt)
 {
-    Module1::gUploadFromMemory = true;
-    Module1::gUploadText = QStringLiteral("PRINT ME");
+    Module1::gPrintUploadTexts = QStringList {QStringLiteral("PRINT ME")};
     Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 8"), true, false);
     step();
     written();
     port.inject(QStringLiteral("tr kestprnt.txt -b 8\r\n"));
     runUpload();
     EXPECT_EQ(written(), QStringLiteral("PRINT ME"));
-    EXPECT_FALSE(Module1::gUploadFromMemory);
-    EXPECT_TRUE(Module1::gUploadText.isEmpty());
+    EXPECT_TRUE(Module1::gPrintUploadTexts.isEmpty());
     EXPECT_TRUE(windowLog.contains(QStringLiteral("show WaitForm")));
     EXPECT_FALSE(windowLog.contains(QStringLiteral("show MSG_Transfer")));
+}
+
+// Each print line carries its own text: two prints of equal length queued
+// before the first upload each upload theirs, and a message's upload in
+// between sends its file, leaving the print texts alone.
+TEST_F(LinkPumpTest, EachPrintLineUploadsItsOwnTextAndAMessageNeverTakesOne)
+{
+    writeSentItem(QStringLiteral("26121401.out"), QByteArray("MESSAGE"));
+    Module1::gPrintUploadTexts = QStringList {QStringLiteral("FIRST"), QStringLiteral("OTHER")};
+    Module1::QueueCommand(QStringLiteral("tr 26121401.out -b 7"), true, false);
+    Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 5"), true, false);
+    Module1::QueueCommand(QStringLiteral("tr kestprnt.txt -b 5"), true, false);
+    const QStringList expected {QStringLiteral("MESSAGE"), QStringLiteral("FIRST"), QStringLiteral("OTHER")};
+    for (const QString& upload : expected) {
+        SCOPED_TRACE(upload.toStdString());
+        step();
+        const QString line = written();
+        port.inject(line + QStringLiteral("\n"));
+        runUpload();
+        EXPECT_EQ(written(), upload);
+        port.inject(QStringLiteral("\r\n: "));
+        steps(4);
+    }
+    EXPECT_TRUE(Module1::gPrintUploadTexts.isEmpty());
 }
 
 struct UploadNameCase {
@@ -363,7 +384,9 @@ TEST_F(LinkPumpTest, NoticeReplyGoesToTheNoticesBeforeTheDispatch)
     steps(3);
     EXPECT_EQ(order, (QStringList{QStringLiteral("notices 1|30|Logged in"), QStringLiteral("comm event"),
                                   QStringLiteral("row 49")}));
-    EXPECT_TRUE(Module1::gCommandQueue.startsWith(QLatin1String("st -w\r\nse -q\r\n")))
+    // The first of them has gone out in the tick that processed the reply.
+    EXPECT_EQ(written(), QStringLiteral("st -l\r\nst -w\r\n"));
+    EXPECT_TRUE(Module1::gCommandQueue.startsWith(QLatin1String("se -q\r\n")))
         << Module1::gCommandQueue.toStdString();
 }
 

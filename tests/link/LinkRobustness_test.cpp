@@ -112,8 +112,8 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
         }
         Module1::gPosReportKind = int(rng() % 3);
         Module1::gLesServicesRequested = (rng() % 2) == 0;
-        Module1::gUploadFromMemory = (rng() % 8) == 0;
-        Module1::gUploadText = QString(int(rng() % 300), QLatin1Char('p'));
+        if ((rng() % 8) == 0)
+            Module1::gPrintUploadTexts.append(QString(int(rng() % 300), QLatin1Char('p')));
 
         // The answer arrives in random pieces over random ticks; some rounds
         // get no answer at all.

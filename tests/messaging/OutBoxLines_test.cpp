@@ -38,6 +38,7 @@ struct MessageCase {
     const char* ccAlias = "";
     const char* bccAlias = "";
     const char* subject = "";
+    quint8 priority = 0; // 1 distress
     const char* expected = "";
 };
 
@@ -62,6 +63,7 @@ TEST_P(MessageLine, IsAppendedAsInitiated)
     t.Message.SetRecipientList(QString::fromUtf8(c.bcc), c.destination, c.format, RecipientBcc);
     t.Message.setSubject(QString::fromUtf8(c.subject));
     t.Message.setTextField(QString::fromUtf8(c.text));
+    t.Priority = c.priority;
     t.Status = 16 + 32;
 
     ASSERT_TRUE(t.WriteOutLog(c.destination, c.format, QString::fromUtf8(c.toAlias), QString::fromUtf8(c.ccAlias),
@@ -107,12 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                     .expected = "26030501.out;12345,2;102;DNID 7 Bit;26-03-05;14:30; 0;<None>;Initiated;0;0;0;0;05;03;14;"
                                 "30;Fleet;;;"},
         MessageCase{.name = "DistressMessageGoesToMrcc", .destination = 1, .to = "00000",
-                    .toAlias = "SEARCH & RESCUE", .subject = "Mayday",
+                    .toAlias = "SEARCH & RESCUE", .subject = "Mayday", .priority = 1,
                     .expected = "26030501.out;MRCC;102;Distress message;26-03-05;14:30; 0;<None>;Initiated;0;0;0;0;05;"
                                 "03;14;30;SEARCH & RESCUE;;;Mayday"},
         MessageCase{.name = "RescueAliasInEightBitKeepsItsFormatName", .destination = 1, .format = 2,
-                    .presentation = 7, .to = "00000", .toAlias = "SEARCH & RESCUE",
+                    .presentation = 7, .to = "00000", .toAlias = "SEARCH & RESCUE", .priority = 1,
                     .expected = "26030501.out;MRCC;102;Telex 8 Bit;26-03-05;14:30; 0;<None>;Initiated;0;0;0;0;05;03;14;"
+                                "30;SEARCH & RESCUE;;;"},
+        // An address-book entry that happens to be named like the rescue
+        // alias is an ordinary telex: only the priority makes a distress line.
+        MessageCase{.name = "RescueAliasWithoutDistressPriorityIsAnOrdinaryTelex", .destination = 1, .to = "12345",
+                    .toAlias = "SEARCH & RESCUE",
+                    .expected = "26030501.out;12345;102;Telex 7 Bit;26-03-05;14:30; 0;<None>;Initiated;0;0;0;0;05;03;14;"
                                 "30;SEARCH & RESCUE;;;"},
         // No subject or alias may add fields or lines to the index.
         MessageCase{.name = "SemicolonsInSubjectAndAliasesBecomeCommas", .to = "a@x.com", .toAlias = "A;B",

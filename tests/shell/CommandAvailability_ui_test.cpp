@@ -229,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"AdsReporting", kAdsSettings, true, Effect::Line, "se -z POSFORMAT=ADS\r\nse -z \r\n",
                                BusyBox::NotChecked},
                     StartCase {"Dnids", kDnids, true, Effect::Line, "st -d\r\n", BusyBox::NotChecked},
+                    StartCase {"MessageReporting", kMessageReporting, true, Effect::Line, "rs\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"PositionInfo", kPositionInfo, true, Effect::Line, "se -p\r\n", BusyBox::NotChecked},
                     StartCase {"AntennaQ701AB", kAntennaQ701AB, true, Effect::Line, "\r\nse -f 1\r\n",
                                BusyBox::NotChecked},
                     StartCase {"AntennaQ702L", kAntennaQ702L, true, Effect::Line, "\r\nse -f 0\r\n",
@@ -265,8 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
     testing::Values(StartCase {"TestSound", kTestSound, true, Effect::Disabled},
-                    StartCase {"PositionInfo", kPositionInfo, true, Effect::Disabled},
-                    StartCase {"MessageReporting", kMessageReporting, true, Effect::Disabled},
                     StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 

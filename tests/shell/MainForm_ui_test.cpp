@@ -1,5 +1,6 @@
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/ui/PleaseWait.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -549,6 +551,45 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MainForm& f) { f.Timer2_Timer(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ---- the link's tick -----------------------------------------------------
+
+// The transceiver's waits around an upload end between two ticks; the tick
+// is timed to each wait's end, then goes on at its usual interval.
+TEST_F(MainFormTest, LinkTickFallsDueWhenTheTransceiversWaitEnds)
+{
+    testing_support::FakeClock clock;
+    testing_support::FakeSerialDevice line;
+    line.open(1, QStringLiteral("9600,n,8,1"));
+    LinkPort::setDevice(&line);
+    Module1::gSentItemsDir = data.path() + QStringLiteral("/Sent items");
+    QDir().mkpath(Module1::gSentItemsDir);
+    data.write(QStringLiteral("Sent items/26121401.out"), "abc");
+    Module1::gSession->setMesConnected(true);
+    QTimer* timer1 = child<QTimer>("Timer1");
+    timer1->start();
+    auto tickAfter = [&](qint64 ms) {
+        clock.advance(ms);
+        form->Timer1_Timer();
+        return timer1->interval();
+    };
+
+    Module1::gCommandQueue = QStringLiteral("tr 26121401.out -b 3\r\n");
+    EXPECT_EQ(tickAfter(0), 60) << "the line is sent; its echo is read 0.5 s later";
+    line.inject(QByteArray("tr 26121401.out -b 3\r\n"));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tickAfter(60), 60);
+    EXPECT_EQ(tickAfter(60), 20) << "480 ms: the next tick at 500 ms";
+    EXPECT_EQ(tickAfter(20), 60);
+    EXPECT_EQ(line.bytesAvailable(), 0) << "the echo is read at 500 ms";
+    EXPECT_EQ(tickAfter(60), 60) << "the quiet tick starts the upload, whose text waits 0.1 s";
+    EXPECT_EQ(tickAfter(60), 40);
+    EXPECT_EQ(line.takeWritten(), QByteArray("tr 26121401.out -b 3\r"));
+    EXPECT_EQ(tickAfter(40), 60);
+    EXPECT_EQ(line.takeWritten(), QByteArray("abc"));
+    timer1->stop();
+    LinkPort::setDevice(nullptr);
+}
+
 // ---- the status panel ---------------------------------------------------
 
 struct PanelCase {
@@ -702,6 +743,99 @@ TEST_F(MainFormTest, IdleStatusPanelTicksRedoNothing)
     EXPECT_TRUE(counter.seen.join(QLatin1Char(' ')).contains(QStringLiteral("AntenneBar:")))
         << "a change is still painted";
 }
+
+// The panel is drawn only when something it shows has changed: after idle
+// ticks, a change to any one of its inputs still shows at the next tick.
+struct PanelChangeCase {
+    const char* name;
+    std::function<void(MainForm&, CSession&)> change;
+    std::function<QString(MainForm&)> observe;
+    const char* expected;
+
+    friend void PrintTo(const PanelChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StatusPanelChange : public MainFormTest, public testing::WithParamInterface<PanelChangeCase> {};
+
+TEST_P(StatusPanelChange, ShowsAtTheNextTickAfterIdleTicks)
+{
+    connectedQ720AB(*Module1::gSession);
+    for (int tick = 0; tick < 3; ++tick)
+        form->GUITimer_Timer();
+    GetParam().change(*form, *Module1::gSession);
+    form->GUITimer_Timer();
+    EXPECT_EQ(GetParam().observe(*form), QString::fromLatin1(GetParam().expected));
+}
+
+QString barValue(MainForm& f, const char* bar)
+{
+    return QString::number(f.findChild<ProgBar*>(QString::fromLatin1(bar))->Value());
+}
+QString labelText(MainForm& f, const char* label)
+{
+    return f.findChild<QLabel*>(QString::fromLatin1(label))->text();
+}
+QString hidden(MainForm& f, const char* control)
+{
+    return f.findChild<QWidget*>(QString::fromLatin1(control))->isHidden() ? QStringLiteral("hidden")
+                                                                          : QStringLiteral("shown");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StatusPanelChange,
+    testing::Values(
+        PanelChangeCase {"SignalStrength", [](MainForm&, CSession& s) { s.setSignalStrength(1); },
+                         [](MainForm& f) { return barValue(f, "AntenneBar"); }, "20"},
+        PanelChangeCase {"GpsFixLost", [](MainForm&, CSession& s) { s.SetGpsStatus(QStringLiteral("NO FIX")); },
+                         [](MainForm& f) { return barValue(f, "GPSBar"); }, "0"},
+        PanelChangeCase {"ConnectionLostInTheSession", [](MainForm&, CSession& s) { s.setMesConnected(false); },
+                         [](MainForm& f) { return barValue(f, "PCConnBar"); }, "0"},
+        PanelChangeCase {"ProductType", [](MainForm&, CSession& s) { s.setProductType(4); },
+                         [](MainForm& f) { return hidden(f, "PictureQ726"); }, "shown"},
+        PanelChangeCase {"ProductModel", [](MainForm&, CSession& s) { s.setProductModel(3); },
+                         [](MainForm& f) { return hidden(f, "PictureQ720"); }, "shown"},
+        PanelChangeCase {"MobileNumber", [](MainForm&, CSession& s) { s.setMobileNumber(0); },
+                         [](MainForm& f) { return labelText(f, "MobileNumberLabel"); }, "Mobile number: <unknown>"},
+        PanelChangeCase {"SolasType", [](MainForm&, CSession& s) { s.setSolasType(1); },
+                         [](MainForm& f) { return hidden(f, "DistressEditorButton"); }, "hidden"},
+        PanelChangeCase {"GpsTime", [](MainForm&, CSession& s) { s.setStrGPSTime(QStringLiteral("12:35:00")); },
+                         [](MainForm& f) { return labelText(f, "StatusBarPanel1"); }, "12:35:00 UTC"},
+        PanelChangeCase {"GpsDate",
+                         [](MainForm&, CSession& s) { s.setStrGPSDate(QStringLiteral("no date")); },
+                         [](MainForm& f) { return labelText(f, "StatusBarPanel1"); }, "No GPS info"},
+        PanelChangeCase {"InboxTransfer", [](MainForm&, CSession& s) { s.setProcessingMsgs(true); },
+                         [](MainForm& f) { return labelText(f, "Label6"); }, " ,M"},
+        PanelChangeCase {"EgcTransfer", [](MainForm&, CSession& s) { s.setProcessingEgcs(true); },
+                         [](MainForm& f) { return labelText(f, "Label6"); }, "E, "},
+        PanelChangeCase {"DebugMode", [](MainForm&, CSession&) { Module1::gDebugMode = true; },
+                         [](MainForm& f) { return hidden(f, "Label6"); }, "shown"},
+        // Faults guarded: what the link writes on the panel itself is put
+        // right while the session still says connected.
+        PanelChangeCase {"StatusFieldWrittenByTheLink",
+                         [](MainForm& f, CSession&) { f.SetMobileStatusField(QStringLiteral("Mobile not connected")); },
+                         [](MainForm& f) { return labelText(f, "MobileStatusField"); }, "Connected to mobile"},
+        PanelChangeCase {"BarsClearedByTheLink", [](MainForm& f, CSession&) { f.ShowDisconnectedStatus(); },
+                         [](MainForm& f) {
+                             return barValue(f, "GPSBar") + u'/' + barValue(f, "AntenneBar") + u'/'
+                                 + barValue(f, "PCConnBar");
+                         },
+                         "100/60/100"},
+        PanelChangeCase {"DistressItemEnabledByTheMenus",
+                         [](MainForm& f, CSession&) {
+                             f.mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->setEnabled(true);
+                         },
+                         [](MainForm& f) {
+                             return f.findChild<QWidget*>(QStringLiteral("DistressEditorButton"))->isEnabled()
+                                 ? QStringLiteral("enabled")
+                                 : QStringLiteral("disabled");
+                         },
+                         "enabled"},
+        PanelChangeCase {"FormsMenuShown",
+                         [](MainForm& f, CSession&) {
+                             f.mainMenu()->menu(QStringLiteral("mnuForms"))->menuAction()->setVisible(true);
+                         },
+                         [](MainForm& f) { return hidden(f, "FormsButton"); }, "shown"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainFormTest, NewConnectionUpdatesTheMenusOnceOnTheFirstTick)
 {

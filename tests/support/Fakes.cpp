@@ -106,4 +106,40 @@ QByteArray FakeSerialDevice::takeWritten()
     return out;
 }
 
+FakePcPrinter::FakePcPrinter()
+{
+    platform::setPcPrinter(this);
+}
+
+FakePcPrinter::~FakePcPrinter()
+{
+    platform::setPcPrinter(nullptr);
+}
+
+bool FakePcPrinter::setCurrentPrinter(const QString& name)
+{
+    if (!installed.contains(name))
+        return false;
+    current = name;
+    return true;
+}
+
+void FakePcPrinter::askSettings(QWidget*, DialogDone done)
+{
+    ++dialogsShown;
+    if (done)
+        done(m_accept, m_dialogPrinter.isEmpty() ? current : m_dialogPrinter, m_dialogSettings);
+}
+
+bool FakePcPrinter::print(const platform::PrintJob& job, QString* error)
+{
+    if (fail) {
+        if (error)
+            *error = QStringLiteral("Printer jammed");
+        return false;
+    }
+    jobs.append(job);
+    return true;
+}
+
 } // namespace testing_support

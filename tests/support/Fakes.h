@@ -4,10 +4,12 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PcClock.h"
+#include "platform/ParallelPort.h"
 #include "platform/RegistryStore.h"
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/PcPrinter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -109,6 +111,21 @@ public:
     int stops = 0;
 };
 
+// Records every value written to the parallel port's data register; installs
+// itself while alive.
+class FakeParallelPort : public platform::ParallelPort {
+public:
+    FakeParallelPort() { platform::setParallelPort(this); }
+    ~FakeParallelPort() override { platform::setParallelPort(nullptr); }
+    bool writeData(quint8 value) override
+    {
+        written.append(value);
+        return !fails;
+    }
+    QList<int> written;
+    bool fails = false; // the device cannot be opened or written
+};
+
 class FakeTrayIcon : public platform::TrayIcon {
 public:
     bool trayAvailable() const override { return available; }
@@ -145,6 +162,44 @@ public:
     }
     QList<QDateTime> set;
     QString refuseWith;
+};
+
+// A PC printer that records its jobs and answers the print dialog from a
+// script (accept with the printer and settings given, or cancel). Installs
+// itself while alive.
+class FakePcPrinter : public platform::PcPrinter {
+public:
+    FakePcPrinter();
+    ~FakePcPrinter() override;
+    QStringList installedPrinters() const override { return installed; }
+    QString currentPrinter() const override { return current; }
+    bool setCurrentPrinter(const QString& name) override;
+    platform::PrintSettings settings() const override { return applied; }
+    void applySettings(const platform::PrintSettings& s) override { applied = s; }
+    void askSettings(QWidget* owner, DialogDone done) override;
+    bool print(const platform::PrintJob& job, QString* error = nullptr) override;
+
+    // The next dialog: accepted with this printer (empty: the current one)
+    // and these settings, or cancelled.
+    void acceptDialog(const QString& printer, const platform::PrintSettings& s)
+    {
+        m_accept = true;
+        m_dialogPrinter = printer;
+        m_dialogSettings = s;
+    }
+    void cancelDialog() { m_accept = false; }
+
+    QStringList installed {QStringLiteral("Office Laser")};
+    QString current {QStringLiteral("Office Laser")};
+    platform::PrintSettings applied;
+    QList<platform::PrintJob> jobs;
+    int dialogsShown = 0;
+    bool fail = false;
+
+private:
+    bool m_accept = true;
+    QString m_dialogPrinter;
+    platform::PrintSettings m_dialogSettings;
 };
 
 } // namespace testing_support

@@ -11,6 +11,7 @@
 #include "link/TerminalView.h"
 #include "messaging/ComposerAddressRows.h"
 #include "shell/WindowServices.h"
+#include "views/ComposerFields.h"
 
 #include <QMap>
 #include <QSet>
@@ -251,20 +252,53 @@ private:
 class RecordingMailboxServices : public MailboxServices {
 public:
     QStringList calls;
-    std::function<void()> onApplyDefaultIspAddressFields;
     void fillView(int view) override { calls << QStringLiteral("fillView %1").arg(view); }
-    void applyDefaultIspAddressFields() override
-    {
-        calls << QStringLiteral("applyDefaultIspAddressFields");
-        if (onApplyDefaultIspAddressFields)
-            onApplyDefaultIspAddressFields();
-    }
     void updateFunctionKeyMenu() override { calls << QStringLiteral("updateFunctionKeyMenu"); }
     void repairEgcLog() override { calls << QStringLiteral("repairEgcLog"); }
     void showTestRxErrorForm() override { calls << QStringLiteral("showTestRxErrorForm"); }
 
 private:
     Seam<MailboxServices>::Installation m_installed {*this};
+};
+
+class RecordingComposerView : public ComposerView {
+public:
+    QStringList calls;
+    void beforeEditorShown() override { calls << QStringLiteral("beforeEditorShown"); }
+    void editorShown() override { calls << QStringLiteral("editorShown"); }
+
+private:
+    Seam<ComposerView>::Installation m_installed {*this};
+};
+
+// A composer with rows and text set by the test; clear() empties them.
+class FakeComposerFields : public ComposerFields {
+public:
+    QString toRow;
+    QString ccRow;
+    QString bccRow;
+    QString subjectRow;
+    QString text;
+    QString status = QStringLiteral("Logged in AOR-E");
+    int clears = 0;
+    QString to() const override { return toRow; }
+    QString cc() const override { return ccRow; }
+    QString bcc() const override { return bccRow; }
+    QString subject() const override { return subjectRow; }
+    QString editorText() const override { return text; }
+    QString mobileStatusText() const override { return status; }
+    void clear() override
+    {
+        ++clears;
+        toRow.clear();
+        ccRow.clear();
+        bccRow.clear();
+        subjectRow.clear();
+        text.clear();
+    }
+
+private:
+    Seam<ComposerFields>::Installation m_installed {*this};
 };
 
 // The composer's rows as the address book's windows see them: the texts in

@@ -28,6 +28,7 @@ const QList<Persona>& personas()
         {QStringLiteral("q726sd"), QStringLiteral("Q726SD Maritime"), false, true},
         {QStringLiteral("q726c"), QStringLiteral("Q726C SOLAS Maritime"), false, true},
         {QStringLiteral("ssas"), QStringLiteral("Q726C SOLAS Maritime SSAS"), false, true},
+        {QStringLiteral("maritime-no-message-reporting"), QStringLiteral("Inmarsat-C Maritime"), false, true, false},
     };
     return all;
 }

@@ -3,6 +3,7 @@
 // reports), the values of its status replies, pending notices, stored files,
 // canned replies and unsolicited text. Loaded from a JSON scenario file; see
 // README.md.
+#include "MessageReporting.h"
 #include "Reporting.h"
 #include "Setup.h"
 
@@ -24,6 +25,7 @@ struct Persona {
     QString typeText;         // shown in the identity reply, carries the keywords
     bool q720ab = false;      // its software banner names "Inmarsat-C Software"
     bool distressTestMode = true; // answers "se -q" instead of "NOT implemented"
+    bool messageReporting = true; // answers "rs"; otherwise "INFO 999:"
 };
 
 // The personas, in the order of the identity table.
@@ -105,6 +107,8 @@ struct Scenario {
     Reporting reporting;
     // The EGC receiver's options, the ENIDs, the antenna supply, the LES listing.
     Setup setup;
+    // Message position reporting, as "rs" lists it.
+    MessageReporting messageReporting;
 
     // The default scenario with the given persona.
     static Scenario withPersona(const Persona& persona);

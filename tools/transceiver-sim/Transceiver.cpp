@@ -243,12 +243,21 @@ QDateTime Transceiver::clock() const
 
 QByteArray Transceiver::builtinBody(const QString& line)
 {
+    if (const std::optional<Configuration::Answer> config = m_scenario.setup.configuration.answer(line, clock())) {
+        if (!config->note.isEmpty())
+            emit note(config->note);
+        m_ownPrompt = config->ownPrompt;
+        return config->body;
+    }
     if (const std::optional<Setup::Answer> setup = m_scenario.setup.answer(line, m_scenario.status.tdmOrigin)) {
         m_ownPrompt = setup->ownPrompt;
         return setup->body;
     }
     if (const std::optional<QByteArray> reporting = m_scenario.reporting.answer(line))
         return *reporting;
+    m_scenario.messageReporting.supported = m_scenario.persona.messageReporting;
+    if (const std::optional<QByteArray> rs = m_scenario.messageReporting.answer(line))
+        return *rs;
     const QString command = line.trimmed();
     const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (command == QLatin1String("st -i"))
@@ -279,6 +288,8 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return latestDistressBody();
     if (command == QLatin1String("se -p"))
         return positionBody();
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-p") && words.size() == 3)
+        return setPosition(words[2]);
     if (command == QLatin1String("ru -g"))
         return gpsBody();
     if (command == QLatin1String("ti u"))
@@ -291,6 +302,18 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return typeBody(words[1]);
     if (words.value(0) == QLatin1String("del") && words.size() >= 2)
         return deleteBody(words[1]);
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-z") && words.size() >= 3) {
+        emit note(QStringLiteral("printer setting %1").arg(words.mid(2).join(QLatin1Char(' '))));
+        return QByteArray();
+    }
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-u") && words.size() == 3) {
+        // The new identity shows in the next status replies.
+        m_scenario.status.mobileNumber = words[2];
+        emit note(QStringLiteral("mobile number set to %1").arg(words[2]));
+        return QByteArray();
+    }
+    if (words.value(0) == QLatin1String("print") && words.size() >= 2)
+        return printBody(words[1]);
     // Anything else is taken without comment, as the transceiver does with
     // settings and with a transmission it accepts.
     return QByteArray();
@@ -353,6 +376,24 @@ QByteArray Transceiver::positionBody() const
     b += "Speed    : " + QByteArray(1, kStx) + toLine(st.speed) + kEtx + " knots" + kCrLf;
     b += "Status   : " + QByteArray(1, kStx) + (st.positionValid ? "Valid" : "Not Valid") + kEtx + kCrLf;
     return b;
+}
+
+QByteArray Transceiver::setPosition(const QString& fields)
+{
+    // Degrees, minutes, hundredths and hemisphere of latitude and longitude,
+    // course, speed; the next "se -p" reports them, whatever the GPS status.
+    const QStringList f = fields.split(QLatin1Char(','));
+    if (f.size() != 10)
+        return "Illegal argument" + kCrLf;
+    const auto or0 = [](const QString& v) { return v.isEmpty() ? QStringLiteral("0") : v; };
+    StatusValues& st = m_scenario.status;
+    st.position = QStringList{or0(f[0]), or0(f[1]), or0(f[2]), f[3].isEmpty() ? QStringLiteral("N") : f[3],
+                              or0(f[4]), or0(f[5]), or0(f[6]), f[7].isEmpty() ? QStringLiteral("E") : f[7]}
+                      .join(QLatin1Char(' '));
+    st.course = or0(f[8]);
+    st.speed = or0(f[9]);
+    emit note(QStringLiteral("position set to %1").arg(st.position));
+    return QByteArray();
 }
 
 QByteArray Transceiver::gpsBody() const
@@ -573,6 +614,15 @@ QByteArray Transceiver::typeBody(const QString& name) const
     if (it == m_scenario.files.constEnd())
         return "File not found" + kCrLf;
     return it.value();
+}
+
+QByteArray Transceiver::printBody(const QString& name)
+{
+    const auto file = m_scenario.files.constFind(name.toUpper());
+    if (file == m_scenario.files.constEnd())
+        return "File not found" + kCrLf;
+    emit note(QStringLiteral("printed %1: %2").arg(name.toUpper(), QString::fromLatin1(file.value())));
+    return QByteArray();
 }
 
 QByteArray Transceiver::deleteBody(const QString& name)

@@ -65,6 +65,7 @@ private:
     QByteArray signalBody() const;
     QByteArray positionBody() const;
     QByteArray gpsBody() const;
+    QByteArray setPosition(const QString& fields);
     QByteArray noticesBody();
     QByteArray distressModeBody(const QString& line);
     QByteArray alertLesBody() const;
@@ -79,6 +80,7 @@ private:
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray deleteBody(const QString& name);
+    QByteArray printBody(const QString& name);
     QDateTime clock() const;
 
     Scenario m_scenario;

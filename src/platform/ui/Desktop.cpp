@@ -6,11 +6,8 @@
 #include <QFileInfo>
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSoundEffect>
 #include <QSystemTrayIcon>
-#include <QTextDocument>
 #include <QUrl>
 
 namespace platform {
@@ -32,26 +29,6 @@ void QtSoundPlayer::stop()
 {
     if (m_effect)
         m_effect->stop();
-}
-
-bool QtPrinter::available() const
-{
-    return !qEnvironmentVariableIsEmpty("KESTROVA_PRINT_PDF") || !QPrinterInfo::defaultPrinter().isNull();
-}
-
-bool QtPrinter::print(QTextDocument& document, const QString& jobName)
-{
-    QPrinter printer;
-    const QString pdf = qEnvironmentVariable("KESTROVA_PRINT_PDF");
-    if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        return false;
-    }
-    printer.setDocName(jobName);
-    document.print(&printer);
-    return printer.printerState() != QPrinter::Error;
 }
 
 QtTrayIcon::QtTrayIcon() = default;

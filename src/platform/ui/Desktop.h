@@ -1,7 +1,7 @@
 #pragma once
-// The desktop services the program uses beside its windows: sound, printing,
-// the tray icon and the screen saver. Each has a real implementation and, for
-// tests, a recording fake in tests/support.
+// The desktop services the program uses beside its windows: sound, the tray
+// icon and the screen saver. Each has a real implementation and, for
+// tests, a recording fake in tests/support. The printer is PcPrinter.h.
 #include "platform/Sound.h"
 
 #include <QIcon>
@@ -11,10 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QPrinter;
 class QSoundEffect;
 class QSystemTrayIcon;
-class QTextDocument;
 
 namespace platform {
 
@@ -27,21 +25,6 @@ public:
 
 private:
     std::unique_ptr<QSoundEffect> m_effect;
-};
-
-class Printer {
-public:
-    virtual ~Printer() = default;
-    virtual bool available() const = 0;
-    // Prints a document as one job; false when nothing could be printed.
-    virtual bool print(QTextDocument& document, const QString& jobName) = 0;
-};
-
-// The default printer, or a PDF file when $KESTROVA_PRINT_PDF names one.
-class QtPrinter : public Printer {
-public:
-    bool available() const override;
-    bool print(QTextDocument& document, const QString& jobName) override;
 };
 
 class TrayIcon {

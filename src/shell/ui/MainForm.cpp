@@ -18,9 +18,12 @@
 #include "shell/MenuCommands.h"
 #include "shell/ui/FormKeyFilter.h"
 #include "shell/ui/HotListPopup.h"
+#include "shell/ui/MainFormConfigServices.h"
 #include "shell/ui/MainFormHandler.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/cMainForm.h"
+#include "views/PrintLayout.h"
+#include "views/ui/CommonDialogs.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -73,6 +76,8 @@ struct MainForm::Seams {
                 m_f.Timer2->stop();
         }
         void removeTrayIcons() override { UsefullRoutines::RemoveTrayIcon(); }
+        void resetPrinterSetup() override { Module1::gPrinterSetupSent = false; }
+        void printFetchedFile(const QString& text) override { Module1::Print_Fetched_File(text); }
         void vesselDataChanged() override { m_f.UpdateMnuInsertVesselName(); }
 
     private:
@@ -119,6 +124,7 @@ struct MainForm::Seams {
         : link(f)
         , rows(f)
         , shell(f)
+        , config(f)
     {
     }
 
@@ -131,6 +137,8 @@ struct MainForm::Seams {
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
     Seam<ComposerAddressRows>::Installation rowsInstalled {rows};
+    MainFormConfigServices config;
+    Seam<ConfigServices>::Installation configInstalled {config};
 };
 
 MainForm::MainForm(QWidget* parent)

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HotListPopup;
 class MainFormHandler;
@@ -450,6 +451,33 @@ private:
 
     // Status panel memory.
     bool m_wasConnected = false;
+    // Everything the status panel is drawn from, as it stood after the last
+    // tick that drew it: the session's values and what other code may change
+    // on the panel. A tick that finds it unchanged has nothing to do.
+    struct PanelInputs {
+        bool connected = false;
+        bool gps = false;
+        quint8 signal = 0;
+        qint16 productType = 0;
+        qint16 productModel = 0;
+        qint32 mobileNumber = 0;
+        qint32 solasType = 0;
+        QString gpsDate;
+        QString gpsTime;
+        bool processingEgcs = false;
+        bool processingMsgs = false;
+        bool debugMode = false;
+        int gpsBar = 0;
+        int antennaBar = 0;
+        int pcConnBar = 0;
+        QString statusField;
+        bool distressItemEnabled = false;
+        bool formsMenuShown = false;
+        bool operator==(const PanelInputs&) const = default;
+    };
+    PanelInputs panelInputs() const;
+    void drawStatusPanel();
+    std::optional<PanelInputs> m_panelDrawnFrom;
     bool m_boxOpen = false;
     bool m_timersEnabled = false;
 

@@ -187,7 +187,9 @@ void MainForm::showView(int view)
 
 void MainForm::EditorButton_Click()
 {
+    Seam<ComposerView>::get().beforeEditorShown();
     showView(EditorView);
+    Seam<ComposerView>::get().editorShown();
     Form_Resize();
     m_hotList.add(MenuCommand::kViewEditor);
 }

@@ -58,6 +58,14 @@
 #include "reporting/ui/ReportingWindows.h"
 #include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
+#include "shell/MenuCommands.h"
+#include "shell/ui/UnloadAllForms.h"
+#include "views/ui/Composer.h"
+#include "views/ui/SendingForm.h"
+#include "views/ui/VerifyTransmitPasswordForm.h"
+#include "views/ui/ViewsHandlers.h"
+
+#include <QPointer>
 #include "shell/HotListCommandId.h"
 #include "shell/ui/ASISForm.h"
 #include "shell/ui/MainMenu.h"
@@ -258,6 +266,24 @@ void MainForm::wireSubsystems()
     Module1::setUnloader(ConfigLock::kVerifyDialog, [] { VerifyConfigPasswordForm::unload(); });
     ConfigLock::action(ConfigEMailServices).afterPassword = [] { EMailServicesForm::LoadIspList(); };
     TerminalModeForm::installView(this);
+
+    // The composer, the Send command (400, also the Send button and
+    // Ctrl+Enter) and the send dialogs; the printing of report files.
+    ViewsHandlers::registerHandlers();
+    if (!findChild<Composer*>()) {
+        QPointer<Composer> composer =
+            Composer::attach(this, [this](int number) { m_commands.runCommand(HotListCommandId(number)); });
+        m_commands.setHandler(MenuCommand::kSendMessage, [this, composer] {
+            if (composer)
+                composer->SendMessage_Click();
+            m_hotList.add(MenuCommand::kSendMessage);
+        });
+    }
+    registerWindow(QStringLiteral("SendingForm"), [](bool load) -> QWidget* { return SendingForm::form(load); });
+    registerWindow(QStringLiteral("VerifyTransmitPasswordForm"),
+                   [](bool load) -> QWidget* { return VerifyTransmitPasswordForm::form(load); });
+    Module1::setUnloader(QStringLiteral("SendingForm"), [] { SendingForm::unload(); });
+    Module1::setUnloader(QStringLiteral("VerifyTransmitPasswordForm"), [] { VerifyTransmitPasswordForm::unload(); });
 
     // The serial line's events reach the window's communication handler.
     LinkPort::device().onEvent = [this](int event) { MSComm1_OnComm(event); };

@@ -21,8 +21,8 @@ namespace {
 const QString kMobileNotConnected = QStringLiteral("Mobile not connected");
 const QString kConnectedToMobile = QStringLiteral("Connected to mobile");
 
-// The panel runs ten times a second and its state rarely changes: each of
-// these applies only a change, so an idle tick repaints and lays out nothing.
+// The panel is drawn when what it shows has changed: each of these applies
+// only a change, so drawing it again repaints and lays out nothing more.
 // A widget never shown or hidden by hand follows its parent: it is set once.
 void setShown(QWidget* w, bool shown)
 {
@@ -37,7 +37,46 @@ void setToolTipText(QWidget* w, const QString& text)
 }
 } // namespace
 
+MainForm::PanelInputs MainForm::panelInputs() const
+{
+    const CSession& session = *Module1::gSession;
+    PanelInputs in;
+    in.connected = session.MesConnected();
+    in.gps = session.GpsStatus();
+    in.signal = session.SignalStrength();
+    in.productType = session.ProductType();
+    in.productModel = session.ProductModel();
+    in.mobileNumber = session.MobileNumber();
+    in.solasType = session.SolasType();
+    in.gpsDate = session.strGPSDate();
+    in.gpsTime = session.strGPSTime();
+    in.processingEgcs = session.ProcessingEgcs();
+    in.processingMsgs = session.ProcessingMsgs();
+    in.debugMode = Module1::gDebugMode;
+    // The link writes these too (the disconnected panel, the status text).
+    in.gpsBar = m_gpsBar->Value();
+    in.antennaBar = m_antennaBar->Value();
+    in.pcConnBar = m_pcConnBar->Value();
+    in.statusField = m_mobileStatusField->text();
+    // The menus decide these.
+    const QAction* distressItem = m_menu->action(QStringLiteral("mnuViewDistressEditor"));
+    in.distressItemEnabled = distressItem && distressItem->isEnabled();
+    const QMenu* forms = m_menu->menu(MenuBarLayout::kFormsMenu);
+    in.formsMenuShown = forms && forms->menuAction()->isVisible();
+    return in;
+}
+
 void MainForm::GUITimer_Timer()
+{
+    // Ten times a second, and nearly always nothing has changed since the
+    // last tick that drew the panel.
+    if (m_panelDrawnFrom && *m_panelDrawnFrom == panelInputs())
+        return;
+    drawStatusPanel();
+    m_panelDrawnFrom = panelInputs();
+}
+
+void MainForm::drawStatusPanel()
 {
     CSession& session = *Module1::gSession;
     const bool connected = session.MesConnected();

@@ -17,6 +17,8 @@
 
 namespace {
 const QString kDeferredBoxCaption = QStringLiteral("Kestrova Info");
+// The link pump's tick.
+constexpr int kTimer1IntervalMs = 60;
 }
 
 void MainForm::createTimers()
@@ -27,7 +29,7 @@ void MainForm::createTimers()
         timer->setInterval(intervalMs);
         connect(timer, &QTimer::timeout, this, work);
     };
-    make(Timer1, "Timer1", 60, &MainForm::Timer1_Timer);
+    make(Timer1, "Timer1", kTimer1IntervalMs, &MainForm::Timer1_Timer);
     make(Timer2, "Timer2", 10000, &MainForm::Timer2_Timer);
     make(Timer_60S, "Timer_60S", 60000, &MainForm::Timer_60S_Timer);
     make(EventTimer, "EventTimer", 100, &MainForm::EventTimer_Timer);
@@ -63,8 +65,16 @@ void MainForm::DisableTimers()
 
 void MainForm::Timer1_Timer()
 {
-    LinkTickScope noModalBoxes;
-    LinkPump::tick();
+    {
+        LinkTickScope noModalBoxes;
+        LinkPump::tick();
+    }
+    // A wait of the transceiver's that ends before the next tick times that
+    // tick; the one after it comes the usual interval later.
+    const qint64 due = LinkPump::msUntilDue();
+    const int interval = due > 0 && due < kTimer1IntervalMs ? int(due) : kTimer1IntervalMs;
+    if (Timer1->isActive() && Timer1->interval() != interval)
+        Timer1->start(interval);
 }
 
 void MainForm::Timer2_Timer()

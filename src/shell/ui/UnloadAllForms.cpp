@@ -83,6 +83,7 @@ QStringList unloadOrder()
         QStringLiteral("SimInfoForm"), QStringLiteral("SystemInfoForm"), QStringLiteral("TerminalModeForm"),
         QStringLiteral("TestForm"), QStringLiteral("TestSoundForm"), QStringLiteral("TransceiverStatusForm"),
         QStringLiteral("TransmitPasswordForm"), QStringLiteral("VerifyConfigPasswordForm"),
+        QStringLiteral("VerifyTransmitPasswordForm"),
         QStringLiteral("VesselDataForm"), QStringLiteral("WaitForm"), QStringLiteral("WaitLMDistressGenerator"),
         // Shared objects.
         QStringLiteral("gEGC"), QStringLiteral("gENID"), QStringLiteral("gErrorLog"), QStringLiteral("gInbox"),

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Start-up to the first command on the line, with a large sent-items index.
+# Writes an OUT.IDX of LINES entries (the last one an unsent "Initiated" entry
+# without a reference, so the start-up marking has one to mark and rewrites
+# the index), starts the transceiver simulator and then the program on a
+# virtual X display, and measures from the program's start to the first line
+# the simulator receives. The same with an index of one entry gives the
+# program's own start-up. Each round restores the index first.
+#   bench/startup_first_command.sh [rounds=3] [lines=1000000]
+# KESTROVA_BIN names another program build to measure (default build/bin/kestrova).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BIN="$ROOT/build/bin"
+ROUNDS="${1:-3}"
+LINES="${2:-1000000}"
+PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
+
+WORK="$(mktemp -d)"
+SIM_PID=""
+trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/data" "$WORK/config"
+cp "$PROGRAM" "$WORK/kestrova"
+printf '%s' "$WORK/data" >"$WORK/DataPath.txt"
+export XDG_CONFIG_HOME="$WORK/config"
+
+# A first start writes the settings file and the folders and stops at the
+# disclaimer; the measured starts are of an operator who has accepted it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/kestrova" --screenshot "$WORK/first.png" >/dev/null 2>&1 || true
+sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$WORK/data/Kestrova.ini"
+OUTBOX="$(awk '/^\[outbox\]\r?$/ { getline; sub(/\r$/, ""); print; exit }' "$WORK/data/Kestrova.ini")"
+OUTBOX="${OUTBOX//\\//}"
+[ -n "$OUTBOX" ] || { echo "No sent-items folder in the settings file." >&2; exit 1; }
+mkdir -p "$OUTBOX"
+
+index() { # lines file: delivered entries, the last one unsent
+  awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n - 1; i++)
+      printf "%d.out;someone%d@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;%d;Delivered;0;0;0;0;05;03;14;30;Someone %d;;;Subject of message %d\r\n", 260305000 + i, i, 40000 + i, i, i
+    printf "%d.out;someone@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;<None>;Initiated;0;0;0;0;05;03;14;30;Someone;;;Unsent\r\n", 270305000
+  }' >"$2"
+}
+index "$LINES" "$WORK/large.idx"
+index 1 "$WORK/small.idx"
+
+"$BIN/transceiver-sim" --quiet --record "$WORK/conversation.txt" >"$WORK/sim.log" 2>&1 &
+SIM_PID=$!
+for _ in $(seq 50); do
+  PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$WORK/sim.log" || true)"
+  [ -n "$PTY" ] && break
+  sleep 0.1
+done
+[ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
+for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
+
+cat >"$WORK/round.sh" <<'INNER'
+#!/usr/bin/env bash
+# On one display: one start per index; prints "<large ms> <small ms>".
+set -u
+first_command() { # index file -> milliseconds from start to the first line sent
+  cp "$1" "$OUTBOX/OUT.IDX"
+  rm -f "$WORK/data/#Kestrova.tmp" "$WORK/data/Kestrova.tmp"
+  local before after t0 t1 p
+  before=$(grep -c '^< ' "$WORK/conversation.txt" || true)
+  t0=$(date +%s%N)
+  "$WORK/kestrova" >/dev/null 2>&1 &
+  p=$!
+  for _ in $(seq 3000); do
+    after=$(grep -c '^< ' "$WORK/conversation.txt" || true)
+    [ "$after" -gt "$before" ] && break
+    sleep 0.005
+  done
+  t1=$(date +%s%N)
+  kill $p; wait $p 2>/dev/null
+  sleep 1 # the simulator answers what is still on its way
+  echo $(((t1 - t0) / 1000000))
+}
+LARGE=$(first_command "$WORK/large.idx")
+SMALL=$(first_command "$WORK/small.idx")
+echo "$LARGE $SMALL"
+INNER
+chmod +x "$WORK/round.sh"
+export WORK OUTBOX
+
+printf '%-6s %16s %16s\n' round "$LINES-line ms" "1-line ms"
+LARGES=()
+SMALLS=()
+for r in $(seq "$ROUNDS"); do
+  read -r LARGE SMALL < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh")
+  printf '%-6s %16s %16s\n' "$r" "$LARGE" "$SMALL"
+  LARGES+=("$LARGE")
+  SMALLS+=("$SMALL")
+done
+spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "min %d median %d max %d ms", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
+echo "$LINES-line index: $(spread "${LARGES[@]}")"
+echo "1-line index:      $(spread "${SMALLS[@]}")"
