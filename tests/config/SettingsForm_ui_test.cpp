@@ -129,6 +129,9 @@ TEST_F(SettingsFormTest, LayoutBoxesTakeOnlyDigits)
     box->clear();
     QTest::keyClicks(box, QStringLiteral("6a0"));
     EXPECT_EQ(box->text(), QStringLiteral("60"));
+    box->clear();
+    box->insert(QStringLiteral("5\r\nlo")); // pasted
+    EXPECT_EQ(box->text(), QString());
 }
 
 struct BlockCase {

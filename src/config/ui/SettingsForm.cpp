@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -74,6 +76,9 @@ SettingsForm::SettingsForm(QWidget* owner)
         auto* box = new QLineEdit(printerTab);
         box->setObjectName(QString::fromLatin1(name));
         box->setMaxLength(maxLength);
+        // Digits only, also when pasted: the text goes into a transceiver
+        // command as it stands.
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
         box->setFixedWidth(48);
         box->installEventFilter(this);
         auto* label = new QLabel(QString::fromLatin1(caption), printerTab);
