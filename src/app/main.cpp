@@ -18,6 +18,7 @@
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
 #include "platform/ui/ScreenSaverService.h"
+#include "platform/ui/TimedatePcClock.h"
 #include "platform/ui/TrayIconService.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
     platform::setSoundPlayer(&sound);
     platform::DBusScreenSaver screenSaver;
     platform::setScreenSaver(&screenSaver);
+    platform::TimedatePcClock pcClock;
+    platform::setPcClock(&pcClock);
     platform::QtTrayIcon trayIcon;
     platform::setTrayIcon(&trayIcon);
 
@@ -180,6 +183,7 @@ int main(int argc, char** argv)
 
     platform::setTrayIcon(nullptr);
     platform::setScreenSaver(nullptr);
+    platform::setPcClock(nullptr);
     LinkPort::setDevice(nullptr);
     platform::setSoundPlayer(nullptr);
     platform::setSystemInfo(nullptr);

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                BusyBox::ClosedByTerminal},
                     StartCase {"CommSettings", kCommSettings, false, Effect::Window, "CommSettingsForm"},
                     StartCase {"About", kAbout, false, Effect::Window, "AboutQuorin"},
-                    StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemSummaryBox"},
+                    StartCase {"SystemInfo", kSystemInfo, false, Effect::Window, "SystemInfoForm"},
                     StartCase {"Logging", kLogging, false, Effect::Mark},
                     StartCase {"SetDefaultLes", kSetDefaultLes, true, Effect::Window, "DefaultLESForm"},
                     StartCase {"LesConfig", kLesConfig, true, Effect::Window, "LESConfigForm"},
@@ -250,22 +250,25 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"LatestDistress", kLatestDistress, true, Effect::Line, "\r\nst -a\r\n",
                                BusyBox::NotChecked},
                     StartCase {"LandmobileAlertSetting", kLandMobileAlertSetting, true, Effect::Line, "se -m?\r\n",
-                               BusyBox::NotChecked}),
+                               BusyBox::NotChecked},
+                    // The configuration dialogs: the queries wait behind the
+                    // busy box for the replies that show their windows.
+                    StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Line, "\r\nst -w\r\n",
+                               BusyBox::NotChecked},
+                    StartCase {"GpsStatus", kGpsStatus, true, Effect::Line, "\r\nru -g\r\n", BusyBox::NotChecked},
+                    StartCase {"Linktest", kLinkTest, true, Effect::Line, "\r\nst -m\r\n", BusyBox::NotChecked},
+                    StartCase {"Routing", kRouting, true, Effect::Line, "set -z\r\nro\r\n", BusyBox::NotChecked},
+                    StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Line, "se -z\r\n", BusyBox::NotChecked},
+                    StartCase {"Settings", kSettings, true, Effect::Window, "SettingsForm"},
+                    StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Window, "TransmitPasswordForm"},
+                    StartCase {"ConfigPassword", kConfigPassword, true, Effect::Window, "ConfigPasswordForm"},
+                    StartCase {"MobileNumber", kMobileNumber, true, Effect::Window, "MobileNoChangeForm"}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
     testing::Values(StartCase {"TestSound", kTestSound, true, Effect::Disabled},
-                    StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
-                    StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
-                    StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
-                    StartCase {"Settings", kSettings, true, Effect::Disabled},
-                    StartCase {"Routing", kRouting, true, Effect::Disabled},
-                    StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Disabled},
-                    StartCase {"ConfigPassword", kConfigPassword, true, Effect::Disabled},
-                    StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled},
-                    StartCase {"MobileNumber", kMobileNumber, true, Effect::Disabled},
-                    StartCase {"SetLocalTime", kSetLocalTime, true, Effect::Disabled}),
+                    StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 // ---- one need withdrawn ------------------------------------------------------------

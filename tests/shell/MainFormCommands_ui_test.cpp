@@ -418,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandsTest, SystemInfoWithoutItsWindowShowsTheSummaryOfThisComputer)
 {
+    // An earlier start-up in this program may have registered the real one.
+    MainForm::registerWindow(QStringLiteral("SystemInfoForm"), nullptr);
     run(801);
     auto* box = form->findChild<SystemSummaryBox*>();
     ASSERT_NE(box, nullptr);

@@ -3,6 +3,7 @@
 // again when they go out of scope.
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PcClock.h"
 #include "platform/ParallelPort.h"
 #include "platform/RegistryStore.h"
 #include "platform/SerialDevice.h"
@@ -146,6 +147,22 @@ public:
     int pokes = 0;
 };
 
+// Records each setting of the PC clock instead of setting it; `refuseWith`
+// makes it refuse as a system without the privilege does. Installs itself
+// while alive.
+class RecordingPcClock : public platform::PcClock {
+public:
+    RecordingPcClock() { platform::setPcClock(this); }
+    ~RecordingPcClock() override { platform::setPcClock(nullptr); }
+    void setLocalDateTime(const QDate& date, const QTime& time) override
+    {
+        set << QDateTime(date, time);
+        if (!refuseWith.isEmpty() && onRefused)
+            onRefused(refuseWith);
+    }
+    QList<QDateTime> set;
+    QString refuseWith;
+};
 
 // A PC printer that records its jobs and answers the print dialog from a
 // script (accept with the printer and settings given, or cancel). Installs

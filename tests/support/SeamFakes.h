@@ -2,6 +2,7 @@
 // Recording fakes of the program's own seams (core/Seam.h): each installs
 // itself for its lifetime, records what it was asked as readable lines and
 // answers visibility and lookups from its public fields.
+#include "config/ConfigServices.h"
 #include "core/ShellView.h"
 #include "core/Windows.h"
 #include "link/LinkServices.h"
@@ -313,6 +314,23 @@ public:
 
 private:
     Seam<ComposerAddressRows>::Installation m_installed {*this};
+};
+
+// The configuration dialogs' calls upward, as "print|<text>",
+// "save|<default name>|<title>|<text>", "printerSetupSent", "resetHotList".
+class RecordingConfigServices : public ConfigServices {
+public:
+    QStringList calls;
+    void printText(QWidget*, const QString& text) override { calls << QStringLiteral("print|") + text; }
+    void saveText(QWidget*, const QString& text, const QString& defaultName, const QString& title) override
+    {
+        calls << QStringLiteral("save|%1|%2|%3").arg(defaultName, title, text);
+    }
+    void printerSetupSent() override { calls << QStringLiteral("printerSetupSent"); }
+    void resetHotList() override { calls << QStringLiteral("resetHotList"); }
+
+private:
+    Seam<ConfigServices>::Installation m_installed {*this};
 };
 
 } // namespace testing_support

@@ -61,7 +61,8 @@ Setup::Setup()
 bool Setup::read(const QJsonObject& o, QString* error)
 {
     for (const QString& key : o.keys()) {
-        if (key != QLatin1String("fixedPositions") && key != QLatin1String("antennaVoltage")) {
+        if (key != QLatin1String("fixedPositions") && key != QLatin1String("antennaVoltage")
+            && key != QLatin1String("localTime")) {
             if (error)
                 *error = QStringLiteral("setup.%1 is not a set-up member").arg(key);
             return false;
@@ -69,6 +70,7 @@ bool Setup::read(const QJsonObject& o, QString* error)
     }
     fixedPositions = o.value(QLatin1String("fixedPositions")).toBool(fixedPositions);
     antennaVoltage = o.value(QLatin1String("antennaVoltage")).toBool(antennaVoltage);
+    configuration.localTime = o.value(QLatin1String("localTime")).toBool(configuration.localTime);
     return true;
 }
 

@@ -5,6 +5,8 @@
 // "st -g e<n>" and "st -g d<n>"), the antenna supply ("se -f 0|1") and the
 // LES listing of "stat -n" / "status -n", which waits for a LES number and
 // answers with that LES's services until it gets an empty line.
+#include "Configuration.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -38,6 +40,9 @@ struct Setup {
     QString fixed;                        // "fx": rows "55,N,12,E" joined by blanks
     bool fourteenVolt = true;             // "se -f 1"
     QList<StoredEnid> enids;
+    // Printer, time zone, routing and local time ("localTime": false answers
+    // "ti l" with ERROR 120).
+    Configuration configuration;
 
     // The defaults: three ENIDs, the second disabled.
     Setup();

@@ -243,6 +243,12 @@ QDateTime Transceiver::clock() const
 
 QByteArray Transceiver::builtinBody(const QString& line)
 {
+    if (const std::optional<Configuration::Answer> config = m_scenario.setup.configuration.answer(line, clock())) {
+        if (!config->note.isEmpty())
+            emit note(config->note);
+        m_ownPrompt = config->ownPrompt;
+        return config->body;
+    }
     if (const std::optional<Setup::Answer> setup = m_scenario.setup.answer(line, m_scenario.status.tdmOrigin)) {
         m_ownPrompt = setup->ownPrompt;
         return setup->body;
@@ -298,6 +304,12 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return deleteBody(words[1]);
     if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-z") && words.size() >= 3) {
         emit note(QStringLiteral("printer setting %1").arg(words.mid(2).join(QLatin1Char(' '))));
+        return QByteArray();
+    }
+    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-u") && words.size() == 3) {
+        // The new identity shows in the next status replies.
+        m_scenario.status.mobileNumber = words[2];
+        emit note(QStringLiteral("mobile number set to %1").arg(words[2]));
         return QByteArray();
     }
     if (words.value(0) == QLatin1String("print") && words.size() >= 2)

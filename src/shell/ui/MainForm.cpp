@@ -18,6 +18,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/ui/FormKeyFilter.h"
 #include "shell/ui/HotListPopup.h"
+#include "shell/ui/MainFormConfigServices.h"
 #include "shell/ui/MainFormHandler.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/cMainForm.h"
@@ -123,6 +124,7 @@ struct MainForm::Seams {
         : link(f)
         , rows(f)
         , shell(f)
+        , config(f)
     {
     }
 
@@ -135,6 +137,8 @@ struct MainForm::Seams {
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     Seam<SentItems>::Installation sentItemsInstalled {sentItems};
     Seam<ComposerAddressRows>::Installation rowsInstalled {rows};
+    MainFormConfigServices config;
+    Seam<ConfigServices>::Installation configInstalled {config};
 };
 
 MainForm::MainForm(QWidget* parent)

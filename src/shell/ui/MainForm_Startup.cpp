@@ -16,6 +16,7 @@
 #include "safety/ui/SafetyForms.h"
 #include "shell/ConfigLock.h"
 #include "config/ui/AntennaAndVesselData.h"
+#include "config/ui/ConfigWindows.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/Definitions_Version.h"
@@ -245,6 +246,7 @@ void MainForm::wireSubsystems()
     ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
     ConfigLock::setAction(ConfigEnid, [] { Module1::RequestEnid(); });
     AntennaAndVesselData::wire(ConfigLock::setAction);
+    ConfigWindows::wire(this, ConfigLock::setAction);
     ReportingWindows::wire(ConfigLock::setAction);
 
     FileHandling::setDefaultIspFileWriter([] {
