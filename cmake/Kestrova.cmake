@@ -1,12 +1,30 @@
 # Every src/ folder is one static library of QtCore logic plus, when the folder
 # has a ui/ subfolder, a <folder>_ui library with its widgets. Sources are
 # picked up by glob so adding a file needs no edit here.
+# moc's step of a target watches only the files it read last time: a file the
+# glob found since the last build (a pull, a merge) would get no moc code, and
+# the link fails on the missing vtable. When a target's file list changed, its
+# moc stamp goes, so that moc looks at the folder again.
+function(_kestrova_moc_follows_files target files)
+  string(SHA1 _hash "${files}")
+  set(_seen "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_files.sha1")
+  set(_old "")
+  if(EXISTS "${_seen}")
+    file(READ "${_seen}" _old)
+  endif()
+  if(NOT _old STREQUAL _hash)
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    file(WRITE "${_seen}" "${_hash}")
+  endif()
+endfunction()
+
 function(kestrova_library name)
   cmake_parse_arguments(K "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB _ui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(_src)
     add_library(${name} STATIC ${_src})
+    _kestrova_moc_follows_files(${name} "${_src}")
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${K_DEPS})
   else()
@@ -16,6 +34,7 @@ function(kestrova_library name)
   endif()
   if(_ui)
     add_library(${name}_ui STATIC ${_ui})
+    _kestrova_moc_follows_files(${name}_ui "${_ui}")
     target_link_libraries(${name}_ui PUBLIC ${name} ${K_UI_DEPS})
   else()
     add_library(${name}_ui INTERFACE)

@@ -101,7 +101,7 @@ std::optional<Configuration::Answer> Configuration::answer(const QString& line, 
         }
         if (!replaced)
             settings.append({key, value});
-        return Answer {QByteArray(), false, QStringLiteral("setting %1=%2").arg(key, value)};
+        return Answer {QByteArray(), false, QStringLiteral("printer setting %1=%2").arg(key, value)};
     }
     if (command == QLatin1String("ti l")) {
         // The time follows an empty line.

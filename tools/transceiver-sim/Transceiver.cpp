@@ -243,18 +243,20 @@ QDateTime Transceiver::clock() const
 
 QByteArray Transceiver::builtinBody(const QString& line)
 {
-    if (const std::optional<Configuration::Answer> config = m_scenario.setup.configuration.answer(line, clock())) {
-        if (!config->note.isEmpty())
-            emit note(config->note);
-        m_ownPrompt = config->ownPrompt;
-        return config->body;
-    }
     if (const std::optional<Setup::Answer> setup = m_scenario.setup.answer(line, m_scenario.status.tdmOrigin)) {
         m_ownPrompt = setup->ownPrompt;
         return setup->body;
     }
     if (const std::optional<QByteArray> reporting = m_scenario.reporting.answer(line))
         return *reporting;
+    // After the reporting programs, whose "se -z POSFORMAT=..." and "se -z "
+    // are their own.
+    if (const std::optional<Configuration::Answer> config = m_scenario.setup.configuration.answer(line, clock())) {
+        if (!config->note.isEmpty())
+            emit note(config->note);
+        m_ownPrompt = config->ownPrompt;
+        return config->body;
+    }
     m_scenario.messageReporting.supported = m_scenario.persona.messageReporting;
     if (const std::optional<QByteArray> rs = m_scenario.messageReporting.answer(line))
         return *rs;
@@ -302,10 +304,6 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return typeBody(words[1]);
     if (words.value(0) == QLatin1String("del") && words.size() >= 2)
         return deleteBody(words[1]);
-    if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-z") && words.size() >= 3) {
-        emit note(QStringLiteral("printer setting %1").arg(words.mid(2).join(QLatin1Char(' '))));
-        return QByteArray();
-    }
     if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-u") && words.size() == 3) {
         // The new identity shows in the next status replies.
         m_scenario.status.mobileNumber = words[2];
