@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The address book's subsystem registers the provider windows.
                     StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
                     StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"},
+                    // The safety subsystem registers the sound test.
+                    StartCase {"TestSound", kTestSound, false, Effect::Window, "TestSoundForm"},
                     // The distress windows wait behind the busy box for their
                     // replies (a land-mobile transceiver here).
                     StartCase {"DistressSetup", kDistressGenerator, true, Effect::Line,
@@ -255,8 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"TestSound", kTestSound, true, Effect::Disabled},
-                    StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
+    testing::Values(StartCase {"TransceiverStatus", kTransceiverStatus, true, Effect::Disabled},
                     StartCase {"GpsStatus", kGpsStatus, true, Effect::Disabled},
                     StartCase {"Linktest", kLinkTest, true, Effect::Disabled},
                     StartCase {"Settings", kSettings, true, Effect::Disabled},

@@ -1,4 +1,6 @@
 #include "safety/ui/SafetyForms.h"
+
+#include "safety/ui/AlarmWindows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "core/CConfiguration.h"
@@ -414,6 +416,7 @@ void wire(QWidget* ownerWindow)
     registry.add(EgcSetup::kEgcForm, [](bool load) -> QWidget* { return EGCForm::form(load); });
     registry.add(Enids::kEnidForm, [](bool load) -> QWidget* { return ENIDForm::form(load); });
     DistressWindows::wire(ownerWindow);
+    AlarmWindows::wire(ownerWindow);
 }
 
 } // namespace SafetyWindows

@@ -43,6 +43,7 @@
 #include "messaging/IspTable.h"
 #include "messaging/DefaultIsp.h"
 #include "messaging/MessagingHandlers.h"
+#include "views/ui/InboxNoticeWindows.h"
 #include "messaging/ui/AddressBookWindows.h"
 #include "messaging/ui/EMailServicesForm.h"
 #include "shell/ConfigLock.h"
@@ -239,6 +240,7 @@ void MainForm::wireSubsystems()
     // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
+    InboxNoticeWindows::wire(this);
     LesWindows::wire(this);
     SafetyWindows::wire(this);
     ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
