@@ -2,6 +2,7 @@
 // folder: the listing, the receive log, one fetch per file, one deletion per
 // stored message, with the message files and in.idx exactly as written.
 #include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
 #include "messaging/MessagingHandlers.h"
 #include "platform/Clock.h"
 #include "support/Fakes.h"
@@ -61,6 +62,36 @@ TEST_F(InboxConversationTest, TwoMessagesFromListingToDeletion)
                   "IN.002:102:1:0:26-12-14  10:15:    6:7654321:ROUTE02:No:" + day.toLatin1() + "02.in\r\n");
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
     EXPECT_EQ(notices.calls, (QStringList {"row " + day + "01.in", "icon", "row " + day + "02.in", "icon"}));
+}
+
+TEST_F(InboxConversationTest, MisreportedSizeIsReReadTenTimesThenStored)
+{
+    connect(R"({ "files": { "IN.004": "Short" }, "listedSizes": { "IN.004": 9 } })");
+    ASSERT_FALSE(HasFatalFailure());
+    Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
+    ASSERT_TRUE(runUntilIdle(20000)) << sim.conversation().toStdString();
+
+    EXPECT_EQ(sentSinceConnect().count("ty IN.004"), 11) << sim.conversation().toStdString();
+    EXPECT_TRUE(sentSinceConnect().endsWith("del IN.004\r\n"));
+    QStringList texts;
+    while (Module1::gErrorQueue->Count() > 0)
+        texts << Module1::gErrorQueue->Dequeue().toString();
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("The message 'IN.004' was attempted received 10 times, but was received with errors.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
+    EXPECT_EQ(inboxFile(day + "01.in"), QByteArray("Short"));
+}
+
+TEST_F(InboxConversationTest, UrgentMessageRaisesTheAlarm)
+{
+    connect(R"({ "files": { "IN.001": "Mayday relay" }, "receiveLog": { "IN.001": { "priority": "2" } } })");
+    ASSERT_FALSE(HasFatalFailure());
+    Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
+    EXPECT_EQ(notices.calls, (QStringList {"row " + day + "01.in", "alarm urgent"}));
+    EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
 }
 
 } // namespace
