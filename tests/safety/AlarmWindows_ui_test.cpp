@@ -156,6 +156,17 @@ TEST_F(AlarmWindowsTest, ClosingTheEgcAlarmShowsTheEgcView)
     EXPECT_EQ(clicks, QStringList {"EGCButton"});
 }
 
+TEST_F(AlarmWindowsTest, ProgramUnloadEndsTheAlarmWithoutSwitchingViews)
+{
+    DistressMessageForm::start(3);
+    QTimer* flash = timer(DistressMessageForm::form(false), "FlashTimer");
+    DistressMessageForm::unload();
+    EXPECT_EQ(DistressMessageForm::form(false), nullptr);
+    EXPECT_FALSE(flash->isActive());
+    EXPECT_TRUE(clicks.isEmpty());
+    testsupport::runDeferredDeletes();
+}
+
 TEST_F(AlarmWindowsTest, SoundTestStartsAndStopsAfterTheSoundEnded)
 {
     TestSoundForm* w = TestSoundForm::form(true);

@@ -197,6 +197,12 @@ void AlarmWindow::closeEvent(QCloseEvent* event)
     afterAlarm();
 }
 
+void AlarmWindow::unloadQuietly()
+{
+    m_quiet = true;
+    close();
+}
+
 // ---- DistressMessageForm -------------------------------------------------------
 
 DistressMessageForm::DistressMessageForm(QWidget* owner)
@@ -229,7 +235,7 @@ DistressMessageForm* DistressMessageForm::form(bool load)
 void DistressMessageForm::unload()
 {
     if (messageSlot())
-        messageSlot()->close();
+        messageSlot()->unloadQuietly();
 }
 
 void DistressMessageForm::setOwner(QWidget* owner)
@@ -241,7 +247,8 @@ void DistressMessageForm::afterAlarm()
 {
     if (messageSlot() == this)
         messageSlot() = nullptr;
-    clickMainWindowButton(messageOwner(), QStringLiteral("InboxButton"));
+    if (!m_quiet)
+        clickMainWindowButton(messageOwner(), QStringLiteral("InboxButton"));
 }
 
 // ---- EGC_DistressMsgForm ---------------------------------------------------------
@@ -270,7 +277,7 @@ EGC_DistressMsgForm* EGC_DistressMsgForm::form(bool load)
 void EGC_DistressMsgForm::unload()
 {
     if (egcSlot())
-        egcSlot()->close();
+        egcSlot()->unloadQuietly();
 }
 
 void EGC_DistressMsgForm::setOwner(QWidget* owner)
@@ -282,7 +289,8 @@ void EGC_DistressMsgForm::afterAlarm()
 {
     if (egcSlot() == this)
         egcSlot() = nullptr;
-    clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
+    if (!m_quiet)
+        clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
 }
 
 void EGC_DistressMsgForm::keyPressEvent(QKeyEvent* event)
@@ -375,6 +383,15 @@ void wire(QWidget* owner)
     registry.add(DistressMessageForm::kName, [](bool load) -> QWidget* { return DistressMessageForm::form(load); });
     registry.add(EGC_DistressMsgForm::kName, [](bool load) -> QWidget* { return EGC_DistressMsgForm::form(load); });
     registry.add(TestSoundForm::kName, [](bool load) -> QWidget* { return TestSoundForm::form(load); });
+}
+
+QList<QPair<QString, std::function<void()>>> unloaders()
+{
+    return {
+        {DistressMessageForm::kName, [] { DistressMessageForm::unload(); }},
+        {EGC_DistressMsgForm::kName, [] { EGC_DistressMsgForm::unload(); }},
+        {TestSoundForm::kName, [] { TestSoundForm::unload(); }},
+    };
 }
 
 } // namespace AlarmWindows

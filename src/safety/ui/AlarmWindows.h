@@ -7,6 +7,10 @@
 #include "core/ui/SingleDialog.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +26,9 @@ public:
     // Switches both timers on (the window shows itself at the first flash).
     void startAlarm();
     bool alarmRunning() const;
+    // The program's unload: the alarm ends without switching the main
+    // window's view (the main window is going too).
+    void unloadQuietly();
 
 protected:
     AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
@@ -32,6 +39,7 @@ protected:
     virtual void afterAlarm() = 0;
 
     QLabel* m_heading;
+    bool m_quiet = false;
 
 private:
     void stopAlarm();
@@ -97,6 +105,8 @@ private:
 namespace AlarmWindows {
 // Registers the three windows by name; `owner` is the main window.
 void wire(QWidget* owner);
+// How each of the three is unloaded when the program closes.
+QList<QPair<QString, std::function<void()>>> unloaders();
 // Plays "alarm.wav" from the program's folder and calls `finished` when it
 // has ended (at once when there is nothing to play).
 void playAlarmSound(std::function<void()> finished);
