@@ -22,6 +22,7 @@
 #include "link/cInfoLog.h"
 #include "messaging/AddressBook.h"
 #include "messaging/AddressCardLogic.h"
+#include "messaging/InboxTransfer.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
 #include "safety/DistressGenerator.h"
@@ -55,6 +56,7 @@ void ResetProgramState()
     // The link: queue, requests, uploads, pump, dispatch, supervision.
     gCommandQueue.clear();
     gCommandQueueBusy = false;
+    InboxTransfer::reset();
     gClosingDown = false;
     gTerminalModeActive = false;
     gDebugMode = false;

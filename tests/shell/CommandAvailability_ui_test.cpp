@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The address book's subsystem registers the provider windows.
                     StartCase {"SetDefaultIsp", kSetDefaultIsp, false, Effect::Window, "DefaultISPForm"},
                     StartCase {"EMailServices", kEMailServices, false, Effect::Window, "EMailServicesForm"},
+                    // The safety subsystem registers the sound test.
+                    StartCase {"TestSound", kTestSound, false, Effect::Window, "TestSoundForm"},
                     // The distress windows wait behind the busy box for their
                     // replies (a land-mobile transceiver here).
                     StartCase {"DistressSetup", kDistressGenerator, true, Effect::Line,
@@ -267,8 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"TestSound", kTestSound, true, Effect::Disabled},
-                    StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled}),
+    testing::Values(StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 // ---- one need withdrawn ------------------------------------------------------------

@@ -107,8 +107,22 @@ class FakeSoundPlayer : public platform::SoundPlayer {
 public:
     void play(const QString& wavPath) override { played.append(wavPath); }
     void stop() override { ++stops; }
+    // Keeps the end of the sound for the test to call (endSound()).
+    void play(const QString& wavPath, std::function<void()> done) override
+    {
+        play(wavPath);
+        finished = std::move(done);
+    }
+    void endSound()
+    {
+        auto done = std::move(finished);
+        finished = nullptr;
+        if (done)
+            done();
+    }
     QStringList played;
     int stops = 0;
+    std::function<void()> finished;
 };
 
 // Records every value written to the parallel port's data register; installs

@@ -7,9 +7,11 @@
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
+#include "link/RemoteConfigPackets.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
 #include "messaging/ComposerAddressRows.h"
+#include "messaging/ReceivedMessageNotices.h"
 #include "shell/WindowServices.h"
 #include "views/ComposerFields.h"
 
@@ -228,6 +230,40 @@ public:
 
 private:
     Seam<EgcListing>::Installation m_installed {*this};
+};
+
+// Remote configuration as received messages see it: a message is a packet
+// when `packet` says so; runs are recorded.
+class FakeRemoteConfigPackets : public RemoteConfigPackets {
+public:
+    std::function<bool(const QString&)> packet;
+    QStringList runs;
+    bool isPacket(const QString& text) const override { return packet && packet(text); }
+    void run(const QString& text) override { runs << text; }
+
+private:
+    Seam<RemoteConfigPackets>::Installation m_installed {*this};
+};
+
+// The notices of a stored message: "alarm distress", "alarm urgent", "icon",
+// "row <message file>".
+class RecordingReceivedMessageNotices : public ReceivedMessageNotices {
+public:
+    QStringList calls;
+    QList<InboxRow> rows;
+    void raiseAlarm(bool distress) override
+    {
+        calls << (distress ? QStringLiteral("alarm distress") : QStringLiteral("alarm urgent"));
+    }
+    void showNewMessageIcon() override { calls << QStringLiteral("icon"); }
+    void addInboxRow(const InboxRow& row) override
+    {
+        calls << QStringLiteral("row ") + row.messageFile;
+        rows << row;
+    }
+
+private:
+    Seam<ReceivedMessageNotices>::Installation m_installed {*this};
 };
 
 // The electronic forms: counts menu rebuilds and server starts.

@@ -191,6 +191,22 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         s.files.insert(name, toLine(it.value().toString()));
     }
 
+    const QJsonObject received = root.value(QLatin1String("receiveLog")).toObject();
+    for (auto it = received.begin(); it != received.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        ReceivedFile r;
+        r.les = o.value(QLatin1String("les")).toString(r.les);
+        r.priority = o.value(QLatin1String("priority")).toString(r.priority);
+        r.presentation = o.value(QLatin1String("presentation")).toString(r.presentation);
+        r.time = o.value(QLatin1String("time")).toString(r.time);
+        r.reference = o.value(QLatin1String("reference")).toString(r.reference);
+        r.routing = o.value(QLatin1String("routing")).toString(r.routing);
+        s.receivedFiles.insert(it.key().toUpper(), r);
+    }
+    const QJsonObject sizes = root.value(QLatin1String("listedSizes")).toObject();
+    for (auto it = sizes.begin(); it != sizes.end(); ++it)
+        s.listedSizes.insert(it.key().toUpper(), it.value().toInt());
+
     for (const QJsonValue& v : root.value(QLatin1String("replies")).toArray()) {
         CannedReply r;
         if (!readReply(v.toObject(), r, error))

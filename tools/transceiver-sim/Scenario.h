@@ -92,6 +92,16 @@ struct Unsolicited {
     bool done = false;
 };
 
+// The receive log's columns of one received file ("st -r").
+struct ReceivedFile {
+    QString les = QStringLiteral("102");
+    QString priority = QStringLiteral("0");
+    QString presentation = QStringLiteral("0");
+    QString time = QStringLiteral("26-12-14  09:05"); // "yy-mm-dd  hh:mm"
+    QString reference = QStringLiteral("1234567");
+    QString routing = QStringLiteral("ROUTE01");
+};
+
 struct Scenario {
     Persona persona;
     StatusValues status;
@@ -100,6 +110,8 @@ struct Scenario {
     bool repeatNotices = false;   // every "st -l" reports them, not only the first
     QMap<QString, QByteArray> files; // name (upper case) -> content
     QSet<QString> markedFiles;    // listed with the mark "#" (not to be fetched)
+    QMap<QString, ReceivedFile> receivedFiles; // "st -r" columns by IN file name (defaults otherwise)
+    QMap<QString, int> listedSizes; // sizes "ls" shows instead of the true ones
     QList<CannedReply> replies;
     QList<Unsolicited> unsolicited;
     int uploadTimeoutMs = 10000;

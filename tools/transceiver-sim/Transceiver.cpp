@@ -298,6 +298,8 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return kCrLf + toLine(clock().toString(QStringLiteral("yy-MM-dd  hh:mm:ss"))) + kCrLf;
     if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-q"))
         return distressModeBody(command);
+    if (command == QLatin1String("st -r"))
+        return receiveLogBody();
     if (words.value(0) == QLatin1String("ls") && words.size() >= 2)
         return listingBody(words[1]);
     if ((words.value(0) == QLatin1String("ty") || words.value(0) == QLatin1String("type")) && words.size() >= 2)
@@ -601,17 +603,45 @@ QByteArray Transceiver::listingBody(const QString& pattern) const
     QByteArray b;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
         if (match.match(it.key()).hasMatch())
-            b += listingLine(it.key(), it.value().size(), m_scenario.markedFiles.contains(it.key()), clock());
+            b += listingLine(it.key(), m_scenario.listedSizes.value(it.key(), int(it.value().size())),
+                             m_scenario.markedFiles.contains(it.key()), clock());
     }
     return b;
 }
 
 QByteArray Transceiver::typeBody(const QString& name) const
 {
-    const auto it = m_scenario.files.constFind(name.toUpper());
+    const QString upper = name.toUpper();
+    const bool received = upper.startsWith(QLatin1String("IN."));
+    const auto it = m_scenario.files.constFind(upper);
     if (it == m_scenario.files.constEnd())
-        return "File not found" + kCrLf;
-    return it.value();
+        return received ? "ERROR 3: File not found" + kCrLf : "File not found" + kCrLf;
+    if (!received)
+        return it.value();
+    // A received message comes with two header lines; the text is followed
+    // by its own line end before the prompt.
+    const ReceivedFile r = m_scenario.receivedFiles.value(upper);
+    return "Message " + toLine(upper) + " from LES " + toLine(r.les) + kCrLf + "Received " + toLine(r.time) + kCrLf
+           + it.value() + kCrLf;
+}
+
+// One line per stored IN file: LES in columns 1-3, priority 8, presentation
+// 10, date and time 12-26, reference 34-40, routing 45-51, then the name.
+QByteArray Transceiver::receiveLogBody() const
+{
+    QByteArray b;
+    for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("IN.")))
+            continue;
+        const ReceivedFile r = m_scenario.receivedFiles.value(it.key());
+        const QString line = r.les.leftJustified(3, QLatin1Char(' '), true) + QStringLiteral("    ")
+                             + r.priority.left(1) + QLatin1Char(' ') + r.presentation.left(1) + QLatin1Char(' ')
+                             + r.time.leftJustified(15, QLatin1Char(' '), true) + QString(7, QLatin1Char(' '))
+                             + r.reference.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("    ")
+                             + r.routing.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("  ") + it.key();
+        b += toLine(line) + kCrLf;
+    }
+    return b;
 }
 
 QByteArray Transceiver::printBody(const QString& name)

@@ -79,6 +79,7 @@ private:
     void askNextQuestion(const QString& line);
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
+    QByteArray receiveLogBody() const;
     QByteArray deleteBody(const QString& name);
     QByteArray printBody(const QString& name);
     QDateTime clock() const;

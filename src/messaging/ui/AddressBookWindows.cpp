@@ -6,6 +6,7 @@
 #include "messaging/ui/AddressListForm.h"
 #include "messaging/ui/DefaultISPForm.h"
 #include "messaging/ui/EMailServicesForm.h"
+#include "messaging/ui/TestForm.h"
 
 namespace AddressBookWindows {
 
@@ -18,6 +19,8 @@ void registerWindows()
     r.add(QStringLiteral("AddressListForm"), [](bool) -> QWidget* { return AddressListForm::current(); });
     r.add(QStringLiteral("EMailServicesForm"), [](bool load) -> QWidget* { return EMailServicesForm::form(load); });
     r.add(QStringLiteral("DefaultISPForm"), [](bool load) -> QWidget* { return DefaultISPForm::form(load); });
+    // The developer's reception-error counters.
+    r.add(TestForm::kName, [](bool load) -> QWidget* { return TestForm::form(load); });
 }
 
 QList<QPair<QString, std::function<void()>>> unloaders()
@@ -28,6 +31,7 @@ QList<QPair<QString, std::function<void()>>> unloaders()
         {QStringLiteral("AddressBookForm"), [] { AddressBookForm::unload(); }},
         {QStringLiteral("DefaultISPForm"), [] { DefaultISPForm::unload(); }},
         {QStringLiteral("EMailServicesForm"), [] { EMailServicesForm::unload(); }},
+        {TestForm::kName, [] { TestForm::unload(); }},
     };
 }
 

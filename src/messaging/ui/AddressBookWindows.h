@@ -1,7 +1,8 @@
 #pragma once
 // The address book's and the providers' windows, registered by name in the
 // window registry ("AddressBookForm", "AddressCard", "AddressListForm",
-// "EMailServicesForm", "DefaultISPForm"), and how each is unloaded.
+// "EMailServicesForm", "DefaultISPForm"), the developer's "TestForm", and how each
+// is unloaded.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -20,6 +20,7 @@ class QtSoundPlayer : public SoundPlayer {
 public:
     QtSoundPlayer();
     ~QtSoundPlayer() override;
+    using SoundPlayer::play;
     void play(const QString& wavPath) override;
     void stop() override;
 

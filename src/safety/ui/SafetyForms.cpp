@@ -1,5 +1,7 @@
 #include "safety/ui/SafetyForms.h"
 #include "core/Windows.h"
+
+#include "safety/ui/AlarmWindows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "core/CConfiguration.h"
@@ -410,6 +412,7 @@ void wire(QWidget* ownerWindow)
     registry.add(EgcSetup::kEgcForm, [](bool load) -> QWidget* { return EGCForm::form(load); });
     registry.add(Enids::kEnidForm, [](bool load) -> QWidget* { return ENIDForm::form(load); });
     DistressWindows::wire(ownerWindow);
+    AlarmWindows::wire(ownerWindow);
 }
 
 } // namespace SafetyWindows

@@ -44,6 +44,8 @@
 #include "messaging/IspTable.h"
 #include "messaging/DefaultIsp.h"
 #include "messaging/MessagingHandlers.h"
+#include "safety/ui/AlarmWindows.h"
+#include "views/ui/InboxNoticeWindows.h"
 #include "messaging/ui/AddressBookWindows.h"
 #include "messaging/ui/EMailServicesForm.h"
 #include "shell/ConfigLock.h"
@@ -241,6 +243,7 @@ void MainForm::wireSubsystems()
     // installed.
     LinkSessionHandlers::registerHandlers();
     MessagingHandlers::registerHandlers();
+    InboxNoticeWindows::wire(this);
     LesWindows::wire(this);
     SafetyWindows::wire(this);
     ConfigLock::setAction(ConfigEgcSetup, [] { Module1::RequestEgcSetup(); });
@@ -287,6 +290,8 @@ void MainForm::wireSubsystems()
                    [](bool load) -> QWidget* { return VerifyTransmitPasswordForm::form(load); });
     Module1::setUnloader(QStringLiteral("SendingForm"), [] { SendingForm::unload(); });
     Module1::setUnloader(QStringLiteral("VerifyTransmitPasswordForm"), [] { VerifyTransmitPasswordForm::unload(); });
+    for (const auto& [name, unload] : AlarmWindows::unloaders())
+        Module1::setUnloader(name, unload);
 
     // The serial line's events reach the window's communication handler.
     LinkPort::device().onEvent = [this](int event) { MSComm1_OnComm(event); };

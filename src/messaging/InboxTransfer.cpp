@@ -1,0 +1,454 @@
+#include "messaging/InboxTransfer.h"
+
+#include "core/Definitions.h"
+#include "core/ErrorHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines_Les.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "link/DeveloperSwitches.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/LinkView.h"
+#include "link/RemoteConfigPackets.h"
+#include "messaging/DatedFiles.h"
+#include "messaging/MessageHandling_RxErrors.h"
+#include "messaging/ReceivedMessageNotices.h"
+#include "platform/Files.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+
+namespace Module1 {
+QString gInboxListing;
+QString gReceiveLog;
+QString gTransferFileNumber;
+QString gFetchFileName;
+} // namespace Module1
+
+namespace InboxTransfer {
+namespace {
+
+const QString kIndexName = QStringLiteral("in.idx");
+const QString kSideCopyName = QStringLiteral("in.bak");
+const QString kErrorLog = QStringLiteral("ErrorLog.txt");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Files that could not be stored, and the listing entries they were held
+// under: they are fetched again only once the listing has changed.
+QSet<QString> g_held;
+QString g_heldEntries;
+// Failures already written to the error log ("<number>|<size>"), so a file
+// that keeps failing is reported once.
+QSet<QString> g_logged;
+
+QString number3(int n)
+{
+    return QString::number(n).rightJustified(3, QLatin1Char('0'));
+}
+
+QString listingNeedle(const QString& number)
+{
+    return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
+}
+
+// What of the listing decides whether it changed: each entry's number, mark
+// and size (the listed time stamps move with the transceiver's clock).
+QString listingEntries(const QString& listing)
+{
+    QString out;
+    for (int n = 1; n <= 999; ++n) {
+        if (const auto e = findListingEntry(listing, number3(n)))
+            out += e->number + e->mark + e->sizeText + QLatin1Char(';');
+    }
+    return out;
+}
+
+// A settings value read as a number; text that is no number counts as 0.
+double settingNumber(const QString& section, const QString& key, const QString& fallback)
+{
+    bool ok = false;
+    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
+                         .trimmed()
+                         .toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void endTransfer()
+{
+    Module1::gSession->setProcessingMsgs(false);
+    LinkTimers::StopMessageWatchdog();
+}
+
+// Keeps a file on the transceiver until the listing changes.
+void hold(const QString& number)
+{
+    g_held.insert(number);
+    g_heldEntries = listingEntries(Module1::gInboxListing);
+}
+
+void logOnce(const ListingEntry& entry, const QString& text)
+{
+    const QString key = entry.number + QLatin1Char('|') + entry.sizeText;
+    if (g_logged.contains(key))
+        return;
+    g_logged.insert(key);
+    Module1::AppendToLogFile(text, kErrorLog, true);
+}
+
+void reportWriteError(int number)
+{
+    if (number == ErrorHandling::ErrDiskFull) {
+        Module1::QueueMessageBox(QStringLiteral("(TransferInToPC) Error: Not enough disk space.\r\n"
+                                                "Due to this error, the message can not be saved."),
+                                 QStringLiteral("Error"));
+        return;
+    }
+    Module1::QueueMessageBox(QStringLiteral("(Transfer_IN_To_PC) Error '%1': %2.\r\n"
+                                            "Due to this error, Kestrova might not have saved the Message")
+                                 .arg(number)
+                                 .arg(ErrorHandling::errorDescription(number)),
+                             QStringLiteral("Error %1").arg(number));
+}
+
+// The index with one more line: one read, one atomic rewrite through the
+// side copy, so a crash leaves the old index or the new one. 0 or the error
+// number.
+int appendIndexLine(const QString& dir, const QString& line)
+{
+    const QString index = platform::dataFile(dir, kIndexName);
+    const QString side = platform::ownFile(dir, kSideCopyName);
+    if (!QFileInfo::exists(index))
+        platform::restoreFromSideCopy(index, side);
+    QByteArray bytes;
+    if (QFileInfo::exists(index)) {
+        int err = 0;
+        if (!platform::readWholeFile(index, &bytes, &err))
+            return ErrorHandling::fileErrorNumberFromErrno(err, index);
+    }
+    // A last line cut short keeps its own line: the new record never merges into it.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes += "\r\n";
+    else if (bytes.endsWith('\r'))
+        bytes += '\n';
+    bytes += platform::toWindows1252(line) + "\r\n";
+    QString why;
+    if (platform::replaceFileAtomically(index, bytes, side, &why))
+        return 0;
+    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return ErrorHandling::ErrDiskFull;
+    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+}
+
+// Writes the message file; 0 or the error number.
+int writeMessageFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return ErrorHandling::fileErrorNumber(f);
+    const QByteArray bytes = platform::toWindows1252(text);
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return ErrorHandling::fileErrorNumber(f);
+    return 0;
+}
+
+void announce(const QString& priority)
+{
+    if (priority == QLatin1String("2") || priority == QLatin1String("3")) {
+        receivedMessageNotices().raiseAlarm(priority == QLatin1String("3"));
+        return;
+    }
+    receivedMessageNotices().showNewMessageIcon();
+    if (settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"), QStringLiteral("1")) != 0)
+        Module1::QueueMessageBox(QStringLiteral("New message received"), QStringLiteral("Info"));
+}
+
+void printIfAsked(const QString& text)
+{
+    if (Module1::gSession->ProductType() == 4
+        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintIncomingMsg"), QStringLiteral("0")) == 1)
+        linkView().printFetchedFile(text);
+}
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// A field copied into the index holds no ":" of its own: every line must
+// split into exactly eleven fields.
+QString noColon(QString s)
+{
+    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
+}
+
+QString column(const QString& line, int first, int width)
+{
+    return line.mid(first - 1, width).leftJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+std::optional<ListingEntry> findListingEntry(const QString& listing, const QString& number)
+{
+    const qsizetype at = listing.indexOf(listingNeedle(number), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return std::nullopt;
+    ListingEntry e;
+    e.number = number;
+    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
+    e.sizeText = listing.mid(at + 17, 5);
+    int i = 0;
+    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
+        ++i;
+    qint64 value = 0;
+    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
+        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
+    e.size = int(value);
+    return e;
+}
+
+std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName)
+{
+    std::optional<ReceiveLogLine> best;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = log.indexOf(kCrLf, start);
+        if (end < 0)
+            break;
+        const QString line = log.mid(start, end - start);
+        start = end + 2;
+        if (!line.contains(fileName, Qt::CaseInsensitive))
+            continue;
+        ReceiveLogLine r;
+        QString les = line.left(3);
+        r.les = noColon(UsefullRoutines::FormatLesId(les));
+        r.priority = noColon(column(line, 8, 1));
+        r.presentation = noColon(column(line, 10, 1));
+        // The one ":" kept is the one between hour and minute.
+        r.dateTime = noColon(column(line, 12, 15));
+        r.dateTime[12] = QLatin1Char(':');
+        r.reference = noColon(column(line, 34, 7));
+        r.routing = noColon(column(line, 45, 7));
+        if (!best || r.dateTime >= best->dateTime)
+            best = r;
+    }
+    return best;
+}
+
+FetchReply parseFetchReply(const QString& reply)
+{
+    FetchReply f;
+    f.fileName = reply.mid(3, 6);
+    f.checkText = reply.size() >= 4 ? reply.left(reply.size() - 4) : QString();
+    // The text starts after the echo and two header lines.
+    qsizetype cr = -1;
+    for (int i = 0; i < 3; ++i) {
+        cr = reply.indexOf(QLatin1Char('\r'), cr + 1);
+        if (cr < 0)
+            return f;
+    }
+    const qsizetype textStart = cr + 2;
+    // The transceiver answers a file it no longer has with an error line in
+    // place of the headers.
+    const qsizetype echoEnd = reply.indexOf(QLatin1Char('\r'));
+    if (QStringView(reply).mid(echoEnd + 2).startsWith(QLatin1String("ERROR")))
+        return f;
+    if (textStart > reply.size() - 4)
+        return f;
+    f.text = reply.mid(textStart, reply.size() - 4 - textStart);
+    f.available = true;
+    return f;
+}
+
+QString indexLine(const QString& transceiverFile, const ReceiveLogLine& log, const QString& sizeText,
+                  const QString& messageFile)
+{
+    return QStringList {transceiverFile,
+                        log.les,
+                        log.priority,
+                        log.presentation,
+                        log.dateTime,
+                        noColon(sizeText.leftJustified(5, QLatin1Char(' '))),
+                        log.reference,
+                        log.routing,
+                        QStringLiteral("No"),
+                        messageFile}
+        .join(QLatin1Char(':'));
+}
+
+void endIfIdle()
+{
+    if (!Module1::IsCommandQueued(QStringLiteral("del in.")) && !Module1::IsCommandQueued(QStringLiteral("ty in.")))
+        endTransfer();
+}
+
+void reset()
+{
+    Module1::gInboxListing.clear();
+    Module1::gReceiveLog.clear();
+    Module1::gTransferFileNumber.clear();
+    Module1::gFetchFileName.clear();
+    g_held.clear();
+    g_heldEntries.clear();
+    g_logged.clear();
+}
+
+} // namespace InboxTransfer
+
+namespace Module1 {
+
+using namespace InboxTransfer;
+
+void OnInboxListReply(const QString& reply)
+{
+    // The watchdog ended the last transfer while its fetches or deletions
+    // were still queued: they finish it; this listing is not taken.
+    if (IsCommandQueued(QStringLiteral("ty in.")) || IsCommandQueued(QStringLiteral("del in."))
+        || IsCommandQueued(QStringLiteral("st -r")))
+        return;
+    gInboxListing = reply;
+    if (!g_held.isEmpty() && listingEntries(reply) != g_heldEntries)
+        g_held.clear();
+    bool anyToFetch = false;
+    for (int n = 1; n <= 999 && !anyToFetch; ++n) {
+        const auto e = findListingEntry(reply, number3(n));
+        anyToFetch = e && e->mark != QLatin1Char('#') && !g_held.contains(e->number);
+    }
+    // Nothing new: the transfer ends now, so the next poll lists again.
+    if (!anyToFetch) {
+        endTransfer();
+        return;
+    }
+    QueueCommand(QStringLiteral("st -r"), false, true);
+}
+
+void OnReceiveLogReply(const QString& reply)
+{
+    gReceiveLog = reply;
+    QueueInboxTransfers();
+}
+
+void QueueInboxTransfers()
+{
+    const qint16 model = gSession->ProductModel();
+    const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+    for (int n = 1; n <= 999; ++n) {
+        const QString number = number3(n);
+        const auto e = findListingEntry(gInboxListing, number);
+        if (!e || e->mark == QLatin1Char('#') || g_held.contains(number))
+            continue;
+        gTransferFileNumber = number;
+        QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
+    }
+    if (!IsCommandQueued(QStringLiteral("ty in.")))
+        endTransfer();
+}
+
+void Transfer_IN_To_PC(const QString& reply)
+{
+    const FetchReply fetch = parseFetchReply(reply);
+    gFetchFileName = fetch.fileName;
+    // The file is not there to be had: nothing to store, re-read or delete.
+    if (!fetch.available) {
+        endIfIdle();
+        return;
+    }
+    const QString number = fetch.fileName.right(3);
+    const QString transceiverFile = QStringLiteral("IN.") + number;
+
+    if (remoteConfigPackets().isPacket(fetch.checkText)) {
+        if (settingNumber(QStringLiteral("Settings"), QStringLiteral("AllowRemoteConfig"), QStringLiteral("1")) != 0)
+            remoteConfigPackets().run(fetch.checkText);
+        else
+            AppendToLogFile(QStringLiteral("A remote configuration message was deleted without being run "
+                                           "(remote configuration is off): ")
+                                + transceiverFile,
+                            kErrorLog, true);
+        QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
+        endIfIdle();
+        return;
+    }
+
+    gTransferFileNumber = number;
+    const auto entry = findListingEntry(gInboxListing, number);
+    if (!entry) {
+        printIfAsked(fetch.checkText);
+        endIfIdle();
+        return;
+    }
+    const auto logLine = findReceiveLogLine(gReceiveLog, transceiverFile);
+    if (!logLine) {
+        logOnce(*entry, QStringLiteral("A message was received that was not found in the In Log"));
+        hold(number);
+        printIfAsked(fetch.checkText);
+        endIfIdle();
+        return;
+    }
+
+    if (allDigits(number)) {
+        const qint16 fileNumber = qint16(number.toInt());
+        const int listed = entry->size + (DeveloperSwitches::simulateMsgRxError() ? 1 : 0);
+        if (listed == fetch.text.size()) {
+            MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
+        } else {
+            const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
+            if (count < MessageHandling::kMaxRxErrorRetries) {
+                MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
+                const qint16 model = gSession->ProductModel();
+                const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+                QueueCommand(QStringLiteral("ty ") + transceiverFile + options, false, true);
+                return;
+            }
+            QueueMessageBox(QStringLiteral("The message '%1' was attempted received %2 times, but was received "
+                                           "with errors.")
+                                .arg(transceiverFile)
+                                .arg(count),
+                            QStringLiteral("Info"));
+            MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
+        }
+    }
+
+    HandleCommEvent();
+    const QString messageFile = NewDatedFileName(gInboxDir, QStringLiteral("in"));
+    int error = messageFile.isEmpty() ? int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError)) : 0;
+    const QString path = platform::ownFile(gInboxDir, messageFile);
+    if (!error)
+        error = writeMessageFile(path, fetch.text);
+    if (!error) {
+        error = appendIndexLine(gInboxDir, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
+        // An unindexed file would be stored twice when the message is fetched again.
+        if (error)
+            QFile::remove(path);
+    } else if (!messageFile.isEmpty()) {
+        QFile::remove(path);
+    }
+    if (error) {
+        reportWriteError(error);
+        hold(number);
+        endIfIdle();
+        return;
+    }
+
+    receivedMessageNotices().addInboxRow(InboxRow {messageFile, transceiverFile, logLine->les, logLine->priority,
+                                                   logLine->presentation, logLine->dateTime, entry->sizeText,
+                                                   logLine->reference, logLine->routing});
+    QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
+    announce(logLine->priority);
+    printIfAsked(fetch.text);
+    endIfIdle();
+}
+
+} // namespace Module1

@@ -1,0 +1,76 @@
+#pragma once
+// The inbox transfer: received messages move from the transceiver into the
+// inbox folder. The poll's "ls in.*" listing starts it; "st -r" brings the
+// receive log; each listed file is fetched with "ty IN.<nnn>", size-checked
+// against the listing (re-read at most ten times), stored as a dated file
+// with its "in.idx" line, deleted on the transceiver and announced.
+//
+// A message that could not be stored stays on the transceiver (no "del"):
+// it is fetched again once the listing has changed.
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Module1 {
+
+// The last "ls in.*" reply and "st -r" reply, whole.
+extern QString gInboxListing;
+extern QString gReceiveLog;
+// The three-digit number of the transceiver file being handled; the EGC
+// transfer uses it for its own files too.
+extern QString gTransferFileNumber;
+// "IN.<nnn>" of the fetch reply being handled.
+extern QString gFetchFileName;
+
+void OnInboxListReply(const QString& reply);
+void OnReceiveLogReply(const QString& reply);
+// Queues one fetch per listed file that is to be fetched, in ascending number.
+void QueueInboxTransfers();
+void Transfer_IN_To_PC(const QString& reply);
+
+} // namespace Module1
+
+namespace InboxTransfer {
+
+// A file in the "ls in.*" reply: "IN", seven blanks and the number, any case.
+struct ListingEntry {
+    QString number;    // "001".."999"
+    QChar mark;        // '#': not to be fetched
+    QString sizeText;  // the five size characters as listed
+    int size = 0;      // their value: leading blanks skipped, digits up to the first other
+};
+std::optional<ListingEntry> findListingEntry(const QString& listing, const QString& number);
+
+// The receive-log columns of one file, as "in.idx" takes them.
+struct ReceiveLogLine {
+    QString les;           // columns 1-3, through FormatLesId
+    QString priority;      // column 8
+    QString presentation;  // column 10
+    QString dateTime;      // columns 12-26: "yy-mm-dd  hh:mm"
+    QString reference;     // columns 34-40
+    QString routing;       // columns 45-51
+};
+// The line of `fileName` ("IN.<nnn>", any case) in the receive log; of
+// several, the one with the latest date and time (the last of equal ones).
+std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName);
+
+// A "ty IN.<nnn> ..." reply taken apart.
+struct FetchReply {
+    QString fileName;   // characters 4-9: "IN.<nnn>"
+    QString checkText;  // the reply less its last four characters
+    QString text;       // the message: after the echo and two header lines, less the trailer
+    bool available = false; // false: an "ERROR" answer, or too short for echo and headers
+};
+FetchReply parseFetchReply(const QString& reply);
+
+// The "in.idx" line (without line end): eleven ":"-separated fields.
+QString indexLine(const QString& transceiverFile, const ReceiveLogLine& log, const QString& sizeText,
+                  const QString& messageFile);
+
+// Ends the transfer when no "ty in." or "del in." line is pending.
+void endIfIdle();
+// Forgets the held files and the logged failures (a fresh start).
+void reset();
+
+} // namespace InboxTransfer

@@ -1,0 +1,397 @@
+#include "safety/ui/AlarmWindows.h"
+
+#include "core/ui/Screensaver.h"
+#include "core/ui/WindowRegistry.h"
+#include "platform/Files.h"
+#include "platform/Sound.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUrgent = QStringLiteral("URGENCY PRIORITY MESSAGE");
+const QString kDistress = QStringLiteral("DISTRESS PRIORITY MESSAGE");
+
+QLabel* redLabel(QWidget* parent, const QString& name, const QString& text, int pointSize)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setBold(true);
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: red;"));
+    return l;
+}
+
+QTimer* namedTimer(QObject* parent, const QString& name, int intervalMs)
+{
+    auto* t = new QTimer(parent);
+    t->setObjectName(name);
+    t->setInterval(intervalMs);
+    t->setSingleShot(true);
+    return t;
+}
+
+// The main window's view button, pressed as the operator would.
+void clickMainWindowButton(QWidget* owner, const QString& button)
+{
+    if (!owner)
+        return;
+    if (auto* b = owner->findChild<QAbstractButton*>(button))
+        b->click();
+}
+
+QPointer<QWidget>& messageOwner()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+QPointer<QWidget>& egcOwner()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+QPointer<DistressMessageForm>& messageSlot()
+{
+    static QPointer<DistressMessageForm> w;
+    return w;
+}
+QPointer<EGC_DistressMsgForm>& egcSlot()
+{
+    static QPointer<EGC_DistressMsgForm> w;
+    return w;
+}
+
+} // namespace
+
+namespace AlarmWindows {
+
+void playAlarmSound(std::function<void()> finished)
+{
+    const QString path = platform::dataFile(QCoreApplication::applicationDirPath(), QStringLiteral("alarm.wav"));
+    platform::SoundPlayer* player = platform::soundPlayer();
+    if (!player || !QFileInfo(path).isFile()) {
+        finished();
+        return;
+    }
+    player->play(path, std::move(finished));
+}
+
+} // namespace AlarmWindows
+
+// ---- AlarmWindow -------------------------------------------------------------
+
+AlarmWindow::AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
+                         const QString& focusHolderText)
+    : QDialog(owner, flags | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(caption);
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    m_heading = redLabel(this, QStringLiteral("Label1"), QString(), 28);
+    layout->addWidget(m_heading);
+    layout->addWidget(redLabel(this, QStringLiteral("Label2"), QStringLiteral("RECEIVED"), 0));
+    layout->addWidget(redLabel(this, QStringLiteral("Label3"),
+                               QStringLiteral("Reset alarm using Reset/Test button on remote Alarm/Distress box or "
+                                              "Distress --> Reset Alarm menu."),
+                               0));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setMinimumHeight(48);
+    ok->setFocusPolicy(Qt::ClickFocus);
+    layout->addWidget(ok);
+    // Holds the focus so that a key pressed by chance does not acknowledge.
+    auto* holder = new QRadioButton(focusHolderText, this);
+    holder->setObjectName(focusHolder);
+    holder->setGeometry(-200, -200, 10, 10);
+    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+
+    m_beep = namedTimer(this, QStringLiteral("BeepTimer"), 1000);
+    m_flash = namedTimer(this, QStringLiteral("FlashTimer"), 333);
+    connect(m_beep, &QTimer::timeout, this, [this] { BeepTimer_Timer(); });
+    connect(m_flash, &QTimer::timeout, this, [this] { FlashTimer_Timer(); });
+    m_flash->start();
+    holder->setFocus();
+}
+
+void AlarmWindow::startAlarm()
+{
+    m_beep->start();
+    if (!m_flash->isActive())
+        m_flash->start();
+}
+
+bool AlarmWindow::alarmRunning() const
+{
+    return m_flash->isActive() || m_beep->isActive() || m_playing;
+}
+
+void AlarmWindow::FlashTimer_Timer()
+{
+    m_flash->stop();
+    if (!isVisible())
+        show();
+    Screensaver::CloseScreenSaver();
+    raise();
+    activateWindow();
+    QApplication::alert(this);
+    m_heading->setVisible(!m_heading->isVisible());
+    if (!m_closed)
+        m_flash->start();
+}
+
+void AlarmWindow::BeepTimer_Timer()
+{
+    m_beep->stop();
+    if (m_closed || m_playing)
+        return;
+    m_playing = true;
+    QPointer<AlarmWindow> self(this);
+    AlarmWindows::playAlarmSound([self] {
+        if (self)
+            self->soundEnded();
+    });
+}
+
+void AlarmWindow::soundEnded()
+{
+    m_playing = false;
+    // The next sound starts 1000 ms after this one ended.
+    if (!m_closed)
+        m_beep->start();
+}
+
+void AlarmWindow::stopAlarm()
+{
+    m_closed = true;
+    m_beep->stop();
+    m_flash->stop();
+}
+
+void AlarmWindow::OKButton_Click()
+{
+    close();
+}
+
+void AlarmWindow::closeEvent(QCloseEvent* event)
+{
+    stopAlarm();
+    event->accept();
+    hide();
+    deleteLater();
+    afterAlarm();
+}
+
+void AlarmWindow::unloadQuietly()
+{
+    m_quiet = true;
+    close();
+}
+
+// ---- DistressMessageForm -------------------------------------------------------
+
+DistressMessageForm::DistressMessageForm(QWidget* owner)
+    : AlarmWindow(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("Message with distress priority received"),
+                  QStringLiteral("OptionDummy"), QStringLiteral("DummyButton"))
+{
+    setObjectName(kName);
+}
+
+void DistressMessageForm::start(int priority)
+{
+    const bool existed = messageSlot() != nullptr;
+    DistressMessageForm* w = form(true);
+    // An unacknowledged distress alarm is never downgraded by a later
+    // urgent message.
+    if (priority == 3)
+        w->m_heading->setText(kDistress);
+    else if (!(existed && w->m_heading->text() == kDistress))
+        w->m_heading->setText(kUrgent);
+    w->startAlarm();
+}
+
+DistressMessageForm* DistressMessageForm::form(bool load)
+{
+    if (!messageSlot() && load)
+        messageSlot() = new DistressMessageForm(messageOwner());
+    return messageSlot();
+}
+
+void DistressMessageForm::unload()
+{
+    if (messageSlot())
+        messageSlot()->unloadQuietly();
+}
+
+void DistressMessageForm::setOwner(QWidget* owner)
+{
+    messageOwner() = owner;
+}
+
+void DistressMessageForm::afterAlarm()
+{
+    if (messageSlot() == this)
+        messageSlot() = nullptr;
+    if (!m_quiet)
+        clickMainWindowButton(messageOwner(), QStringLiteral("InboxButton"));
+}
+
+// ---- EGC_DistressMsgForm ---------------------------------------------------------
+
+EGC_DistressMsgForm::EGC_DistressMsgForm(QWidget* owner)
+    : AlarmWindow(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("EGC Distress/Urgent Message received!"),
+                  QStringLiteral("DummyOption"), QStringLiteral("FocusDummy"))
+{
+    setObjectName(kName);
+    m_heading->setText(QStringLiteral("DISTRESS / URGENT EGC MESSAGE"));
+}
+
+void EGC_DistressMsgForm::start(int priority)
+{
+    Q_UNUSED(priority);
+    form(true)->startAlarm();
+}
+
+EGC_DistressMsgForm* EGC_DistressMsgForm::form(bool load)
+{
+    if (!egcSlot() && load)
+        egcSlot() = new EGC_DistressMsgForm(egcOwner());
+    return egcSlot();
+}
+
+void EGC_DistressMsgForm::unload()
+{
+    if (egcSlot())
+        egcSlot()->unloadQuietly();
+}
+
+void EGC_DistressMsgForm::setOwner(QWidget* owner)
+{
+    egcOwner() = owner;
+}
+
+void EGC_DistressMsgForm::afterAlarm()
+{
+    if (egcSlot() == this)
+        egcSlot() = nullptr;
+    if (!m_quiet)
+        clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
+}
+
+void EGC_DistressMsgForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab) {
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")); ok && ok->isVisible()) {
+            ok->setFocusPolicy(Qt::StrongFocus);
+            ok->setFocus();
+        }
+        return;
+    }
+    AlarmWindow::keyPressEvent(event);
+}
+
+// ---- TestSoundForm ---------------------------------------------------------------
+
+TestSoundForm::TestSoundForm(QWidget* owner)
+    : SingleDialog<TestSoundForm>(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(kName);
+    setWindowTitle(QStringLiteral("Test sound"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Test the Kestrova alarm sound. "), this));
+    m_status = new QLabel(QStringLiteral("Sound stopped"), this);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setStyleSheet(QStringLiteral("color: darkblue;"));
+    layout->addWidget(m_status);
+    m_start = new QPushButton(QStringLiteral("Start sound"), this);
+    m_start->setObjectName(QStringLiteral("StartButton"));
+    m_stop = new QPushButton(QStringLiteral("Stop sound"), this);
+    m_stop->setObjectName(QStringLiteral("StopButton"));
+    m_stop->setEnabled(false);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command1"));
+    layout->addWidget(m_start);
+    layout->addWidget(m_stop);
+    layout->addWidget(cancel);
+    m_timer = namedTimer(this, QStringLiteral("Timer1"), 1000);
+    connect(m_start, &QPushButton::clicked, this, [this] { StartButton_Click(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { StopButton_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_timer, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void TestSoundForm::StartButton_Click()
+{
+    m_timer->start();
+    m_status->setText(QStringLiteral("Sound playing..."));
+    m_start->setEnabled(false);
+    m_stop->setEnabled(true);
+}
+
+void TestSoundForm::StopButton_Click()
+{
+    m_timer->stop();
+    m_status->setText(QStringLiteral("Sound stopped"));
+    m_start->setEnabled(true);
+    m_stop->setEnabled(false);
+}
+
+void TestSoundForm::Timer1_Timer()
+{
+    m_timer->stop();
+    if (m_playing)
+        return;
+    m_playing = true;
+    QPointer<TestSoundForm> self(this);
+    AlarmWindows::playAlarmSound([self] {
+        if (self)
+            self->soundEnded();
+    });
+}
+
+void TestSoundForm::soundEnded()
+{
+    m_playing = false;
+    // "Stop sound" pressed during the sound leaves the timer off.
+    if (!m_start->isEnabled())
+        m_timer->start();
+}
+
+namespace AlarmWindows {
+
+void wire(QWidget* owner)
+{
+    DistressMessageForm::setOwner(owner);
+    EGC_DistressMsgForm::setOwner(owner);
+    TestSoundForm::setOwner(owner);
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.add(DistressMessageForm::kName, [](bool load) -> QWidget* { return DistressMessageForm::form(load); });
+    registry.add(EGC_DistressMsgForm::kName, [](bool load) -> QWidget* { return EGC_DistressMsgForm::form(load); });
+    registry.add(TestSoundForm::kName, [](bool load) -> QWidget* { return TestSoundForm::form(load); });
+}
+
+QList<QPair<QString, std::function<void()>>> unloaders()
+{
+    return {
+        {DistressMessageForm::kName, [] { DistressMessageForm::unload(); }},
+        {EGC_DistressMsgForm::kName, [] { EGC_DistressMsgForm::unload(); }},
+        {TestSoundForm::kName, [] { TestSoundForm::unload(); }},
+    };
+}
+
+} // namespace AlarmWindows

@@ -1,0 +1,113 @@
+#pragma once
+// The alarm windows for urgent and distress traffic, and the sound test.
+// An alarm window keeps itself on top, blinks its heading every 333 ms,
+// wakes the screen from its screen saver and sounds "alarm.wav" again 1000 ms
+// after each sound has ended, until the operator acknowledges it. Sounds
+// never block: the player reports the end of each.
+#include "core/ui/SingleDialog.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// What the two alarm windows share.
+class AlarmWindow : public QDialog {
+public:
+    void FlashTimer_Timer();
+    void BeepTimer_Timer();
+    void OKButton_Click();
+    // Switches both timers on (the window shows itself at the first flash).
+    void startAlarm();
+    bool alarmRunning() const;
+    // The program's unload: the alarm ends without switching the main
+    // window's view (the main window is going too).
+    void unloadQuietly();
+
+protected:
+    AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
+                const QString& focusHolderText);
+    void closeEvent(QCloseEvent* event) override;
+    // Drops the single instance and switches the main window to the view
+    // that shows the alarming traffic.
+    virtual void afterAlarm() = 0;
+
+    QLabel* m_heading;
+    bool m_quiet = false;
+
+private:
+    void stopAlarm();
+    void soundEnded();
+
+    QTimer* m_beep;
+    QTimer* m_flash;
+    bool m_playing = false;
+    bool m_closed = false;
+};
+
+class DistressMessageForm : public AlarmWindow {
+public:
+    static inline const QString kName = QStringLiteral("DistressMessageForm");
+    // Priority 3 distress, 2 urgent. While a distress alarm is not
+    // acknowledged, a later urgent message keeps the distress heading.
+    static void start(int priority);
+    static DistressMessageForm* form(bool load);
+    static void unload();
+    static void setOwner(QWidget* owner);
+
+protected:
+    void afterAlarm() override;
+
+private:
+    explicit DistressMessageForm(QWidget* owner);
+};
+
+class EGC_DistressMsgForm : public AlarmWindow {
+public:
+    static inline const QString kName = QStringLiteral("EGC_DistressMsgForm");
+    static void start(int priority);
+    static EGC_DistressMsgForm* form(bool load);
+    static void unload();
+    static void setOwner(QWidget* owner);
+
+protected:
+    void afterAlarm() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit EGC_DistressMsgForm(QWidget* owner);
+};
+
+class TestSoundForm : public SingleDialog<TestSoundForm> {
+public:
+    static inline const QString kName = QStringLiteral("TestSoundForm");
+    explicit TestSoundForm(QWidget* owner);
+    void StartButton_Click();
+    void StopButton_Click();
+    void Timer1_Timer();
+
+private:
+    void soundEnded();
+
+    QLabel* m_status;
+    QPushButton* m_start;
+    QPushButton* m_stop;
+    QTimer* m_timer;
+    bool m_playing = false;
+};
+
+namespace AlarmWindows {
+// Registers the three windows by name; `owner` is the main window.
+void wire(QWidget* owner);
+// How each of the three is unloaded when the program closes.
+QList<QPair<QString, std::function<void()>>> unloaders();
+// Plays "alarm.wav" from the program's folder and calls `finished` when it
+// has ended (at once when there is nothing to play).
+void playAlarmSound(std::function<void()> finished);
+} // namespace AlarmWindows

@@ -1,0 +1,40 @@
+#include "views/ui/InboxNoticeWindows.h"
+
+#include "core/ui/TrayIcon.h"
+#include "messaging/ReceivedMessageNotices.h"
+#include "safety/ui/AlarmWindows.h"
+
+#include <QObject>
+
+namespace InboxNoticeWindows {
+namespace {
+
+class Notices : public ReceivedMessageNotices {
+public:
+    void raiseAlarm(bool distress) override { DistressMessageForm::start(distress ? 3 : 2); }
+    void showNewMessageIcon() override { UsefullRoutines::AddTrayIcon(); }
+};
+
+// Lives as the owner's child, so the installation ends with the owner.
+class Holder : public QObject {
+public:
+    explicit Holder(QObject* owner)
+        : QObject(owner)
+    {
+        setObjectName(QStringLiteral("InboxNotices"));
+    }
+
+private:
+    Notices m_notices;
+    Seam<ReceivedMessageNotices>::Installation m_installed {m_notices};
+};
+
+} // namespace
+
+void wire(QObject* owner)
+{
+    if (!owner->findChild<QObject*>(QStringLiteral("InboxNotices"), Qt::FindDirectChildrenOnly))
+        new Holder(owner);
+}
+
+} // namespace InboxNoticeWindows
