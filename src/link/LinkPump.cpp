@@ -150,10 +150,23 @@ qint64 pendingOutput()
     return pending;
 }
 
-void logTraffic(const QString& text)
+// The communication log, its secrets masked; with logging off nothing is
+// scanned or held on the link's tick.
+void logSent(const QString& text)
 {
     if (Module1::gCommLogging && !text.isEmpty())
-        Module1::AppendToLogFile(text, QStringLiteral("CommLog.txt"), false);
+        Module1::AppendToLogFile(CommLogSecrets::maskSent(text), QStringLiteral("CommLog.txt"), false);
+}
+
+void logReceived(const QString& text)
+{
+    if (!Module1::gCommLogging) {
+        CommLogSecrets::reset();
+        return;
+    }
+    const QString masked = CommLogSecrets::maskReceived(text);
+    if (!masked.isEmpty())
+        Module1::AppendToLogFile(masked, QStringLiteral("CommLog.txt"), false);
 }
 
 // Only a plain name inside the sent-items folder may be uploaded.
@@ -217,7 +230,7 @@ void stepIdle()
         }
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
-        logTraffic(CommLogSecrets::maskSent(head));
+        logSent(head);
     } else if (Module1::gTerminalModeActive) {
         windows().hide(QStringLiteral("WaitForm"));
         windows().show(kTerminalForm);
@@ -244,7 +257,7 @@ void stepReceiving()
     QString data;
     if (dev.isOpen())
         data = platform::fromWindows1252(dev.readAll());
-    logTraffic(CommLogSecrets::maskReceived(data));
+    logReceived(data);
 
     if (!data.isEmpty()) {
         s.buffer += data;
