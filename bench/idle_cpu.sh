@@ -8,7 +8,7 @@
 #   bench/idle_cpu.sh [rounds=3] [seconds=20]
 # KESTROVA_BIN names another program build to measure (default build/bin/kestrova).
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/../scripts/lib.sh"
 BIN="$ROOT/build/bin"
 ROUNDS="${1:-3}"
 SECONDS_QUIET="${2:-20}"
@@ -17,15 +17,7 @@ PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
 WORK="$(mktemp -d)"
 SIM_PID=""
 trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/data" "$WORK/config"
-cp "$PROGRAM" "$WORK/kestrova"
-printf '%s' "$WORK/data" >"$WORK/DataPath.txt"
-export XDG_CONFIG_HOME="$WORK/config"
-
-# A first start writes the settings file and stops at the disclaimer; the
-# measured starts are of an operator who has accepted it.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/kestrova" --screenshot "$WORK/first.png" >/dev/null 2>&1 || true
-sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$WORK/data/Kestrova.ini"
+accepted_program_copy "$WORK" "$PROGRAM"
 
 "$BIN/transceiver-sim" >"$WORK/sim.log" 2>&1 &
 SIM_PID=$!

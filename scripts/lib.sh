@@ -36,3 +36,21 @@ configure_and_build() {
   fi
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
+
+# A copy of the program under the folder $1 with a data folder, configuration
+# home and runtime folder of its own, so that it never touches the user's data
+# or settings and never waits on the instance lock of a program already
+# running; started once so that it writes its settings file and folders, and
+# past the disclaimer as an operator who has accepted it. $2 names the program
+# (default the build's). Exports XDG_CONFIG_HOME and XDG_RUNTIME_DIR.
+accepted_program_copy() {
+  local work="$1" program="${2:-$BUILD_DIR/bin/kestrova}"
+  mkdir -p "$work/data" "$work/config"
+  mkdir -m 700 "$work/runtime"
+  cp "$program" "$work/kestrova"
+  printf '%s' "$work/data" >"$work/DataPath.txt"
+  export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+  # The first start stops at the disclaimer and ends there.
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/kestrova" --screenshot "$work/first.png" >/dev/null 2>&1 || true
+  sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$work/data/Kestrova.ini"
+}
