@@ -39,14 +39,6 @@ struct StatusTextDesign {
 constexpr Qt::WindowFlags kFixedDialog =
     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QFont fixedFont(qreal points)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -76,11 +68,11 @@ StatusParts buildStatusWindow(QDialog* d, const StatusTextDesign& design)
     p.output->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     p.output->setLineWrapMode(QPlainTextEdit::NoWrap);
     p.output->setMinimumSize(560, 360);
-    p.print = button(d, "PrintButton", design.printCaption);
-    p.save = button(d, "SaveButton", design.saveCaption);
-    p.ok = button(d, "OKButton", design.okCaption);
+    p.print = DialogButtons::named(QString::fromLatin1(design.printCaption), QStringLiteral("PrintButton"), d);
+    p.save = DialogButtons::named(QString::fromLatin1(design.saveCaption), QStringLiteral("SaveButton"), d);
+    p.ok = DialogButtons::named(QString::fromLatin1(design.okCaption), QStringLiteral("OKButton"), d);
     p.ok->setDefault(true);
-    p.cancel = button(d, "CancelButton", design.cancelCaption);
+    p.cancel = DialogButtons::named(QString::fromLatin1(design.cancelCaption), QStringLiteral("CancelButton"), d);
     auto* row = new QHBoxLayout;
     row->addWidget(p.print);
     row->addWidget(p.save);
@@ -134,7 +126,7 @@ SystemInfoForm::SystemInfoForm(QWidget* owner)
     row(6, "Mobile number           :", "MobileNumber");
     grid->setColumnMinimumWidth(1, 320);
 
-    auto* ok = button(this, "OKButton", "OK");
+    auto* ok = DialogButtons::named(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &SystemInfoForm::OKButton_Click);
     auto* buttons = new QHBoxLayout;
@@ -314,9 +306,9 @@ LinkTestForm::LinkTestForm(QWidget* owner)
     m_result->setFrameShape(QFrame::StyledPanel);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* execute = button(this, "ExecuteButton", "Execute");
-    auto* print = button(this, "PrintButton", "Print...");
-    auto* cancel = button(this, "CancelButton", "Cancel");
+    auto* execute = DialogButtons::named(QStringLiteral("Execute"), QStringLiteral("ExecuteButton"), this);
+    auto* print = DialogButtons::named(QStringLiteral("Print..."), QStringLiteral("PrintButton"), this);
+    auto* cancel = DialogButtons::named(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     cancel->setDefault(true);
     connect(execute, &QPushButton::clicked, this, &LinkTestForm::ExecuteButton_Click);
     connect(print, &QPushButton::clicked, this, &LinkTestForm::PrintButton_Click);
