@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <map>
+
 #include <cerrno>
 #include <cstring>
 
@@ -48,14 +50,31 @@ QString g_heldEntries;
 // that keeps failing is reported once.
 QSet<QString> g_logged;
 
-QString number3(int n)
-{
-    return QString::number(n).rightJustified(3, QLatin1Char('0'));
-}
-
 QString listingNeedle(const QString& number)
 {
     return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
+}
+
+// The listing's IN entries in number order, found in one pass over the
+// listing: each number that stands after an entry's name is read as
+// findListingEntry reads it, rather than asking for all 999 numbers in turn
+// at every poll.
+std::map<QString, ListingEntry> listedEntries(const QString& listing)
+{
+    std::map<QString, ListingEntry> entries;
+    const QString name = listingNeedle(QString());
+    for (qsizetype at = listing.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = listing.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const QString number = listing.mid(at + name.size(), 3);
+        bool digits = number.size() == 3;
+        for (const QChar c : number)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digits || number == QLatin1String("000") || entries.count(number))
+            continue;
+        if (const auto e = findListingEntry(listing, number))
+            entries.emplace(number, *e);
+    }
+    return entries;
 }
 
 // What of the listing decides whether it changed: each entry's number, mark
@@ -63,10 +82,8 @@ QString listingNeedle(const QString& number)
 QString listingEntries(const QString& listing)
 {
     QString out;
-    for (int n = 1; n <= 999; ++n) {
-        if (const auto e = findListingEntry(listing, number3(n)))
-            out += e->number + e->mark + e->sizeText + QLatin1Char(';');
-    }
+    for (const auto& [number, e] : listedEntries(listing))
+        out += e.number + e.mark + e.sizeText + QLatin1Char(';');
     return out;
 }
 
@@ -323,10 +340,8 @@ void OnInboxListReply(const QString& reply)
     if (!g_held.isEmpty() && listingEntries(reply) != g_heldEntries)
         g_held.clear();
     bool anyToFetch = false;
-    for (int n = 1; n <= 999 && !anyToFetch; ++n) {
-        const auto e = findListingEntry(reply, number3(n));
-        anyToFetch = e && e->mark != QLatin1Char('#') && !g_held.contains(e->number);
-    }
+    for (const auto& [number, e] : listedEntries(reply))
+        anyToFetch = anyToFetch || (e.mark != QLatin1Char('#') && !g_held.contains(number));
     // Nothing new: the transfer ends now, so the next poll lists again.
     if (!anyToFetch) {
         endTransfer();
@@ -345,10 +360,8 @@ void QueueInboxTransfers()
 {
     const qint16 model = gSession->ProductModel();
     const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
-    for (int n = 1; n <= 999; ++n) {
-        const QString number = number3(n);
-        const auto e = findListingEntry(gInboxListing, number);
-        if (!e || e->mark == QLatin1Char('#') || g_held.contains(number))
+    for (const auto& [number, e] : listedEntries(gInboxListing)) {
+        if (e.mark == QLatin1Char('#') || g_held.contains(number))
             continue;
         gTransferFileNumber = number;
         QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
