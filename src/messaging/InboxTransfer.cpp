@@ -382,14 +382,7 @@ void Transfer_IN_To_PC(const QString& reply)
     const QString number = fetch.fileName.right(3);
     const QString transceiverFile = QStringLiteral("IN.") + number;
 
-    if (remoteConfigPackets().isPacket(fetch.checkText)) {
-        if (settingNumber(QStringLiteral("Settings"), QStringLiteral("AllowRemoteConfig"), QStringLiteral("1")) != 0)
-            remoteConfigPackets().run(fetch.checkText);
-        else
-            AppendToLogFile(QStringLiteral("A remote configuration message was deleted without being run "
-                                           "(remote configuration is off): ")
-                                + transceiverFile,
-                            kErrorLog, true);
+    if (remoteConfigPackets().consume(fetch.checkText, transceiverFile, RemoteConfigPackets::Source::Message)) {
         QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
         endIfIdle();
         return;

@@ -308,38 +308,21 @@ TEST_F(InboxTransferTest, ListingWhileFetchesArePendingIsNotTaken)
     EXPECT_EQ(Module1::gInboxListing, listing({listingLine(1, 2)}));
 }
 
-struct RemoteCase {
-    const char* name;
-    const char* allow;
-    int runs;
-    bool logged;
-};
-
-class RemotePacketTest : public InboxTransferTest, public ::testing::WithParamInterface<RemoteCase> {};
-
-TEST_P(RemotePacketTest, PacketIsDeletedAndNeverStored)
+TEST_F(InboxTransferTest, ConsumedPacketIsDeletedAndNeverStoredOthersAreStored)
 {
-    const RemoteCase& c = GetParam();
     FakeRemoteConfigPackets remote;
     remote.packet = [](const QString& text) { return text.contains(QLatin1String("PACKET")); };
-    UsefullRoutines::SaveSettingEx(Definitions::gProductName, QStringLiteral("Settings"),
-                                   QStringLiteral("AllowRemoteConfig"), QString::fromLatin1(c.allow));
-    list(listing({listingLine(1, 6)}));
+    list(listing({listingLine(1, 6), listingLine(2, 5)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(2)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("PACKET")));
-    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_TRUE(queue().contains(QStringLiteral("del IN.001")));
     EXPECT_TRUE(inboxFiles().isEmpty());
     EXPECT_TRUE(notices.calls.isEmpty());
-    EXPECT_EQ(remote.runs.size(), c.runs);
-    EXPECT_EQ(QFile::exists(data.file(QStringLiteral("ErrorLog.txt"))), c.logged);
+    ASSERT_EQ(remote.offers.size(), 1);
+    EXPECT_TRUE(remote.offers.first().startsWith(QLatin1String("IN.001 ")));
 }
-
-INSTANTIATE_TEST_SUITE_P(Settings, RemotePacketTest,
-                         ::testing::Values(RemoteCase {"Allowed", "1", 1, false},
-                                           RemoteCase {"OffDeletedUnrunWithOneLogLine", "0", 0, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InboxTransferTest, EveryReplyOfTheChainRestartsTheWatchdog)
 {

@@ -232,14 +232,22 @@ private:
     Seam<EgcListing>::Installation m_installed {*this};
 };
 
-// Remote configuration as received messages see it: a message is a packet
-// when `packet` says so; runs are recorded.
+// Remote configuration as received messages and EGCs see it: a text is
+// consumed when `packet` says so; every offer is recorded as
+// "<transceiver file> <text>".
 class FakeRemoteConfigPackets : public RemoteConfigPackets {
 public:
     std::function<bool(const QString&)> packet;
-    QStringList runs;
-    bool isPacket(const QString& text) const override { return packet && packet(text); }
-    void run(const QString& text) override { runs << text; }
+    QStringList offers;
+    QStringList consumed;
+    bool consume(const QString& text, const QString& transceiverFile, Source) override
+    {
+        offers << transceiverFile + QLatin1Char(' ') + text;
+        const bool yes = packet && packet(text);
+        if (yes)
+            consumed << text;
+        return yes;
+    }
 
 private:
     Seam<RemoteConfigPackets>::Installation m_installed {*this};
