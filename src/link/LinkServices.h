@@ -6,6 +6,7 @@
 #include "core/Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace LinkSession {
 // A failure a parser meets that its error box reports: the error number and
@@ -45,4 +46,27 @@ public:
 inline EgcListing& egcListing()
 {
     return Seam<EgcListing>::get();
+}
+
+// The EGC view as the EGC store fills it: a stored EGC's row goes on top at
+// once, whether or not the view is shown. Installed by the mailbox views;
+// uninstalled, the row appears at the view's next fill.
+class EgcViewRows {
+public:
+    virtual ~EgcViewRows() = default;
+    // The ten cells of the row (file, transceiver file, LES, service,
+    // priority, bits, date and time, size, reference, routing); `red` for
+    // urgent and distress. New rows are bold (unread).
+    virtual void addEgcRow(const QStringList& cells, bool red)
+    {
+        Q_UNUSED(cells);
+        Q_UNUSED(red);
+    }
+    // After the index was rewritten: the EGC view is filled again when shown.
+    virtual void refillIfShown() {}
+};
+
+inline EgcViewRows& egcViewRows()
+{
+    return Seam<EgcViewRows>::get();
 }

@@ -70,6 +70,12 @@ public:
     // The transceiver restart: every "Initiated", "Sending" and "ConfReq"
     // entry becomes "MES Cleared". Returns the number changed.
     int MarkMesCleared();
+
+    // The forms server's pages: the sent-items list as an HTML fragment, and
+    // one sent message (`strFileName` becomes its full path). The same
+    // contract as CInbox's pair, without the unread filter.
+    QString LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending);
+    bool GetOutBoxMessage(QString& strFileName, QString& strMessage);
 };
 
 namespace Module1 {

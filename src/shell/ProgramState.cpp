@@ -22,6 +22,7 @@
 #include "link/cInfoLog.h"
 #include "messaging/AddressBook.h"
 #include "messaging/AddressCardLogic.h"
+#include "messaging/CInbox.h"
 #include "messaging/InboxTransfer.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
@@ -44,6 +45,7 @@ void ReleaseSharedObjects()
     gInfoLog.reset();
     gErrorQueue.reset();
     gOutBox.reset();
+    gInbox.reset();
     gENID.reset();
     gSession.reset();
     InHarbour::releaseAtExit();

@@ -14,6 +14,7 @@
 #include "messaging/ReceivedMessageNotices.h"
 #include "shell/WindowServices.h"
 #include "views/ComposerFields.h"
+#include "views/MailboxViewer.h"
 
 #include <QMap>
 #include <QSet>
@@ -375,6 +376,53 @@ public:
 
 private:
     Seam<ConfigServices>::Installation m_installed {*this};
+};
+
+// The EGC view's rows as the EGC store adds them: "<cells joined by |>" with
+// " red" when red; refills recorded as "refill".
+class RecordingEgcViewRows : public EgcViewRows {
+public:
+    QStringList calls;
+    void addEgcRow(const QStringList& cells, bool red) override
+    {
+        calls << cells.join(QLatin1Char('|')) + (red ? QStringLiteral(" red") : QString());
+    }
+    void refillIfShown() override { calls << QStringLiteral("refill"); }
+
+private:
+    Seam<EgcViewRows>::Installation m_installed {*this};
+};
+
+// The viewer as the views see it: each call recorded as
+// "<type> <folder>|<file> next=<0|1> prev=<0|1>"; `fails` is what it answers.
+class RecordingMessageViewer : public MessageViewer {
+public:
+    QStringList calls;
+    bool fails = false;
+    bool loadText(const QString& folder, const QString& fileName, bool hasNext, bool hasPrev,
+                  MailboxMessageType type) override
+    {
+        calls << QStringLiteral("%1 %2|%3 next=%4 prev=%5")
+                     .arg(int(type))
+                     .arg(folder, fileName)
+                     .arg(int(hasNext))
+                     .arg(int(hasPrev));
+        return fails;
+    }
+
+private:
+    Seam<MessageViewer>::Installation m_installed {*this};
+};
+
+// The views' steps as the viewer sees them: "next <type>", "prev <type>".
+class RecordingMailboxSteps : public MailboxSteps {
+public:
+    QStringList calls;
+    void next(MailboxMessageType type) override { calls << QStringLiteral("next %1").arg(int(type)); }
+    void prev(MailboxMessageType type) override { calls << QStringLiteral("prev %1").arg(int(type)); }
+
+private:
+    Seam<MailboxSteps>::Installation m_installed {*this};
 };
 
 } // namespace testing_support
