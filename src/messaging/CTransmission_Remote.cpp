@@ -23,11 +23,30 @@ QString defaultProvider()
     return FileHandling::GetIniValue(QStringLiteral("[Default ISP]"));
 }
 
+// A DNID member number: 1 to 255, digits only.
+bool isDnidMember(const QString& member)
+{
+    if (!TransmissionText::isDigits(member) || member.size() > 3)
+        return false;
+    const int n = member.toInt();
+    return n >= 1 && n <= 255;
+}
+
 } // namespace
 
 qint16 CTransmission::SendMessageToAddress(const QString& address, quint8 type, quint8 format, const QString& subject,
                                            QString& text, QString& fileName)
 {
+    if (type == 6) {
+        // A DNID is sent to one of its members: the caller gives
+        // "<dnid>,<member>", and without a member there is nobody to send to.
+        const qsizetype comma = address.indexOf(QLatin1Char(','));
+        const QString dnid = comma < 0 ? address.trimmed() : address.left(comma).trimmed();
+        const QString member = comma < 0 ? QString() : address.mid(comma + 1).trimmed();
+        if (dnid.isEmpty() || !isDnidMember(member))
+            return TransmissionNoAddress;
+        return sendToAddress(dnid, type, format, member, subject, text, fileName);
+    }
     return sendToAddress(address, type, format, QString(), subject, text, fileName);
 }
 
@@ -46,6 +65,8 @@ qint16 CTransmission::sendToAddress(const QString& address, quint8 type, quint8 
     if (type >= kDestinationTypeCount || !SetPresentation(format))
         return TransmissionFormatFailed;
     SetDestination(type, address, extra);
+    m_destType = type;
+    m_destFormat = format;
 
     LESUsed = ChooseLes(type, Module1::gConfiguration->LastOcean());
     if (LESUsed.isEmpty())
@@ -76,18 +97,24 @@ qint16 CTransmission::sendToAddress(const QString& address, quint8 type, quint8 
                         DestinationExtension, 0, false, true, status))
         return TransmissionSendFailed;
 
-    // The entry records no schedule, printing or confirmation request.
+    // The entry records what the "tx" line asked for: sent now, not printed
+    // by the transceiver, a delivery confirmation requested (so that the
+    // confirmation notice turns it into "ConfReq").
     TransmissionTime.clear();
     TransmissionDate.clear();
     Service = 0;
     PrintMessage = false;
-    RequestConfirmation = false;
+    RequestConfirmation = true;
     Priority = 0;
     Status = quint8(status);
+    // The entry's address field shows whom the message went to; a direct
+    // call has put no recipients into the message.
+    if (type != 6)
+        Message.SetRecipientList(addresses.join(QLatin1Char(';')), type, format, RecipientTo);
 
     QString toAlias = Message.GetFieldAliases(m_destType, m_destFormat, RecipientTo);
     if (toAlias.isEmpty())
-        toAlias = address;
+        toAlias = type == 6 ? DestinationExtension : address;
     if (!WriteOutLog(type, format, toAlias, QString(), QString()))
         return TransmissionOutLogFailed;
     fileName = OutFileName;
@@ -155,9 +182,13 @@ bool CTransmission::SendMessageNew(const QString& fileName, const QString& les, 
     if (!sendLineValuesValid(fileName, les, time, date, extension)
         || !TransmissionText::isSendableExtension(network, extension) || !TransmissionText::isDigits(service))
         return false;
-    Module1::QueueCommand(TransmissionText::buildSendLine(fileName, les, time, date, service, network, presentation,
-                                                         extension, priority == 1, print, confirmation),
-                          true, false);
+    // Through the queue's gate: while the program closes down the line is
+    // refused, and then the message has not been sent.
+    if (!Module1::QueueCommand(TransmissionText::buildSendLine(fileName, les, time, date, service, network,
+                                                              presentation, extension, priority == 1, print,
+                                                              confirmation),
+                               true, false))
+        return false;
     status += 32;
     return true;
 }
