@@ -1,0 +1,52 @@
+#pragma once
+// What the inbox and sent-items pages of the forms server share: reading an
+// index into rows of fields, choosing and ordering the rows, the style block
+// of the lists, and the texts that make an index field safe in a page.
+//
+// Index files are written by the program and by hand alike, and a page is
+// opened in the browser view inside the main window: no field may add markup
+// or script to a page, and no ID may reach a file outside its mailbox folder.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace MailboxPages {
+
+// One row per kept index line, each with exactly the index's field count.
+using IndexTable = std::vector<QStringList>;
+
+// Reads `indexName` in `folder` (any letter case of the name), creating it
+// empty when it is missing. A line is split at every `separator`; a line of
+// fewer than `fieldCount` fields is skipped, and so is one that `keep` (when
+// given) turns down; fields past `fieldCount` are dropped. True when the read
+// ended normally; on a failure the rows read so far stay.
+bool readIndex(const QString& folder, const QString& indexName, QChar separator, int fieldCount,
+               const std::function<bool(const QStringList&)>& keep, IndexTable& table);
+
+// The newest `items` rows (by the file-name column, texts compared
+// character by character, capitals counting) ordered by `sortColumn`. Rows
+// whose sort texts are equal stay newest first. Fewer than 1 item keeps none.
+void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn, bool ascending);
+
+// The style block in front of both lists; the inbox list adds its row
+// colours.
+QString styleBlock(bool inboxRows);
+
+// The text with & < > " ' written as character references.
+QString htmlEscape(const QString& text);
+// The text as it may stand in a link's query: every byte of its
+// Windows-1252 form outside letters, digits, ".", "-" and "_" becomes "%hh",
+// so an ordinary file name keeps its bytes.
+QString percentEncode(const QString& text);
+
+// One stored message of `folder` as a page. `strFileName` is the name asked
+// for and becomes the folder and the name. Only a plain name of a regular
+// file that lies inside the folder (after following links) is read: an empty
+// name, a NUL, "\", "/", ":", "." and ".." are answered as a file that does
+// not exist. `strMessage` is the escaped text with "<br>" for each line break,
+// or the "Does not exist!" text. True when the file was read.
+bool messagePage(const QString& folder, QString& strFileName, QString& strMessage);
+
+} // namespace MailboxPages

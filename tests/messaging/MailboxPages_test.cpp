@@ -1,0 +1,257 @@
+// The inbox and sent-items pages of the forms server: which index lines are
+// listed and in what order, that no field can add markup to a page, and that
+// a message page reads only a file of its own folder.
+#include "MessagingStoreFixture.h"
+
+#include "core/FileHandling_DataFolders.h"
+#include "core/UsefullRoutines.h"
+#include "messaging/CInbox.h"
+#include "messaging/cOutBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInboxStyle = QStringLiteral(
+    "<style type=\"text/css\"><!--"
+    "A:link { COLOR: black; TEXT-DECORATION: none; font-weight: normal }"
+    "A:visited { COLOR: black; TEXT-DECORATION: none; font-weight: normal }"
+    "A:active { COLOR: black; TEXT-DECORATION: none }"
+    "A:hover { COLOR: blue; TEXT-DECORATION: none; font-weight: none }"
+    "tr { foreground-color: #DDDDDD}.initial { foreground-color: #DDDDDD; color:#000000 }"
+    ".normal { foreground-color: #CCCCCC }.highlight { foreground-color: #8888FF }--></style>");
+const QString kInboxHeading = QStringLiteral(
+    "<tr><td><b>File name</b></td><td><b>Modem file name</b></td><td><b>LES</b></td><td><b>Language</b></td>"
+    "<td><b>Date</b></td><td><b>Size</b></td><td><b>Ref.no.</b></td><td><b>Routing</b></td></th></tr>\r\n");
+const QString kSentHeading = QStringLiteral(
+    "<tr><td><b>File name</b></td><td><b>Address</b></td><td><b>Destination</b></td><td><b>LES</b></td>"
+    "<td><b>Language</b></td><td><b>Date</b></td><td><b>Size</b></td><td><b>Ref.no.</b></td><td><b>Status</b></td>"
+    "</th></tr>\r\n");
+const QString kRowHover
+    = QStringLiteral(" onMouseOver=\"this.className='highlight'\" onMouseOut=\"this.className='normal'\">");
+
+class MailboxPagesTest : public testing_support::MessagingStoreTest {
+protected:
+    void SetUp() override
+    {
+        MessagingStoreTest::SetUp();
+        QDir(data.path()).mkpath(QStringLiteral("Inbox"));
+        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+        Module1::gInboxDir = data.file(QStringLiteral("Inbox"));
+        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+    }
+
+    void writeLines(const QString& file, const QStringList& lines) const
+    {
+        QByteArray bytes;
+        for (const QString& l : lines)
+            bytes += l.toLatin1() + "\r\n";
+        data.write(file, bytes);
+    }
+
+    // The IDs of the links of a list, in page order.
+    static QStringList linkedIds(const QString& html)
+    {
+        QStringList ids;
+        static const QRegularExpression link(QStringLiteral("MSG\\?ID=([^>]*)>"));
+        for (const QRegularExpressionMatch& m : link.globalMatch(html))
+            ids << m.captured(1);
+        return ids;
+    }
+};
+
+// An inbox line: file name, read mark and size; the other fields plain.
+QString inboxLine(const QString& file, const QString& read, const QString& size)
+{
+    return QStringLiteral("IN.001:102:0:0:26-12-14 09:05:") + size + QStringLiteral(":1234567:ROUTE01:") + read
+        + QLatin1Char(':') + file;
+}
+
+// A sent-items line: file name and status; the other fields plain.
+QString sentLine(const QString& file, const QString& status)
+{
+    return file + QStringLiteral(";a@b.c;112;E-Mail 7 Bit;26-12-14;09:05; 12;<None>;") + status
+        + QStringLiteral(";1;0;0;0;14;12;09;05;Al;;;Subj");
+}
+
+struct ListCase {
+    const char* name;
+    bool sentItems;
+    qint16 items;
+    qint16 sortBy;
+    bool ascending;
+    bool unreadOnly;
+    QStringList ids;
+};
+
+class MailboxListPage : public MailboxPagesTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override
+    {
+        MailboxPagesTest::SetUp();
+        // Sizes compare as texts: " 1000" < " 20" < " 300" < " 7". A read mark
+        // in capitals is not "No"; short lines are never listed.
+        writeLines(QStringLiteral("Inbox/IN.IDX"),
+                   {inboxLine(QStringLiteral("26121401.in"), QStringLiteral("Yes"), QStringLiteral(" 300")),
+                    inboxLine(QStringLiteral("26121403.in"), QStringLiteral("No"), QStringLiteral(" 1000")),
+                    QStringLiteral("IN.009:102:0:0:26-12-14 09:05: 9:1234567:ROUTE01:No"),
+                    inboxLine(QStringLiteral("26121402.in"), QStringLiteral("No"), QStringLiteral(" 20")),
+                    inboxLine(QStringLiteral("26121404.in"), QStringLiteral("NO"), QStringLiteral(" 7"))});
+        QStringList sent
+            = {sentLine(QStringLiteral("26121401.out"), QStringLiteral("Delivered")),
+               sentLine(QStringLiteral("26121402.out"), QStringLiteral("Failed")),
+               sentLine(QStringLiteral("26121403.out"), QStringLiteral("Initiated")),
+               sentLine(QStringLiteral("26121404.out"), QStringLiteral("Sending")),
+               sentLine(QStringLiteral("26121405.out"), QStringLiteral("Conf.OK")),
+               sentLine(QStringLiteral("26121406.out"), QStringLiteral("ConfReq"))};
+        sent << sentLine(QStringLiteral("26121409.out"), QStringLiteral("Sending")).section(QLatin1Char(';'), 0, 19);
+        writeLines(QStringLiteral("Sent items/OUT.IDX"), sent);
+    }
+};
+
+TEST_P(MailboxListPage, ListsTheChosenRowsInOrder)
+{
+    const ListCase& c = GetParam();
+    const QString html = c.sentItems ? Module1::gOutBox->LoadIndexHTML(c.items, c.sortBy, c.ascending)
+                                     : Module1::gInbox->LoadIndexHTML(c.items, c.sortBy, c.ascending, c.unreadOnly);
+    EXPECT_EQ(linkedIds(html), c.ids) << html.toStdString();
+    // Every other row is shaded, the first one included.
+    const qsizetype shaded = html.count(QStringLiteral("<tr bgcolor=#EEEEEE"));
+    EXPECT_EQ(shaded, (c.ids.size() + 1) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MailboxListPage,
+    ::testing::Values(
+        ListCase {"InboxWithoutNumbers", false, 1024, 0, false, false,
+                  {"26121404.in", "26121403.in", "26121402.in", "26121401.in"}},
+        ListCase {"InboxTwoNewest", false, 2, 0, false, false, {"26121404.in", "26121403.in"}},
+        ListCase {"InboxUnreadOnly", false, 10, 0, false, true, {"26121403.in", "26121402.in"}},
+        ListCase {"InboxBySizeAsTextsSmallestFirst", false, 10, 5, true, false,
+                  {"26121403.in", "26121402.in", "26121401.in", "26121404.in"}},
+        ListCase {"InboxTwoNewestThenBySize", false, 2, 5, true, false, {"26121403.in", "26121404.in"}},
+        ListCase {"InboxNoItems", false, 0, 0, false, false, {}},
+        ListCase {"SentItemsWithoutNumbers", true, 1024, 0, false, false,
+                  {"26121406.out", "26121405.out", "26121404.out", "26121403.out", "26121402.out", "26121401.out"}},
+        ListCase {"SentItemsFiveNewestByStatusDescending", true, 5, 8, false, false,
+                  {"26121404.out", "26121403.out", "26121402.out", "26121406.out", "26121405.out"}},
+        ListCase {"SentItemsOldestFirst", true, 3, 99, true, false, {"26121404.out", "26121405.out", "26121406.out"}}),
+    [](const ::testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
+
+TEST_F(MailboxPagesTest, MissingIndexIsCreatedAndListsTheHeadingOnly)
+{
+    EXPECT_EQ(Module1::gInbox->LoadIndexHTML(1024, 0, false, false),
+              kInboxStyle + QStringLiteral("<table>") + kInboxHeading + QStringLiteral("</table>"));
+    EXPECT_TRUE(QFile::exists(data.file(QStringLiteral("Inbox/IN.IDX"))));
+    const QString sent = Module1::gOutBox->LoadIndexHTML(1024, 0, false);
+    EXPECT_TRUE(sent.endsWith(QStringLiteral("--></style><table>") + kSentHeading + QStringLiteral("</table>")))
+        << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral(".highlight")));
+}
+
+// A field can hold anything the transceiver's log or a hand edit put there;
+// in the page it stays text, and the link gives back the file name exactly.
+TEST_F(MailboxPagesTest, InboxFieldsAreEscapedAndTheIdEncoded)
+{
+    writeLines(QStringLiteral("Inbox/IN.IDX"),
+               {QStringLiteral("IN.<b>:1\"2:0:'7':26-12-14 09:05: 12:R&D:<script>:No:a b&c'+%.in")});
+    const QString html = Module1::gInbox->LoadIndexHTML(1024, 0, false, false);
+    const QString row = QStringLiteral("<tr bgcolor=#EEEEEE") + kRowHover
+        + QStringLiteral("<td><a href=REQUESTRXMSG?ID=a%20b%26c%27%2B%25.in>a b&amp;c&#39;+%.in</a></td>"
+                         "<td>IN.&lt;b&gt;</td><td>1&quot;2</td><td>&#39;7&#39;</td><td>26-12-14 09:05</td>"
+                         "<td> 12</td><td>R&amp;D</td><td>&lt;script&gt;</td></tr>\r\n");
+    EXPECT_EQ(html, kInboxStyle + QStringLiteral("<table>") + kInboxHeading + row + QStringLiteral("</table>"));
+    EXPECT_EQ(UsefullRoutines::UrlDecode(QStringLiteral("a%20b%26c%27%2B%25.in")), QStringLiteral("a b&c'+%.in"));
+}
+
+TEST_F(MailboxPagesTest, SentItemsFieldsAreEscapedAndTheIdEncoded)
+{
+    writeLines(QStringLiteral("Sent items/OUT.IDX"),
+               {QStringLiteral("x\"y.out;<a@b.c>;112;E-Mail 7 Bit;26-12-14;09:05; 12;<None>;Initiated;1;0;0;0;14;12;"
+                               "09;05;Tom & \"Jerry\";;;Subj")});
+    const QString html = Module1::gOutBox->LoadIndexHTML(1024, 0, false);
+    EXPECT_TRUE(html.endsWith(QStringLiteral(
+        "<tr bgcolor=#EEEEEE><td><a href=REQUESTTXMSG?ID=x%22y.out>x&quot;y.out</a></td><td>Tom &amp; &quot;Jerry&quot;"
+        "</td><td>&lt;a@b.c&gt;</td><td>112</td><td>E-Mail 7 Bit</td><td>26-12-14 09:05</td><td> 12</td>"
+        "<td>&lt;None&gt;</td><td>Initiated</td></tr>\r\n</table>")))
+        << html.toStdString();
+}
+
+TEST_F(MailboxPagesTest, MessagePagesEscapeTheTextAndBreakItsLines)
+{
+    data.write(QStringLiteral("Inbox/26121401.in"), "Line 1\r\nA & B <c>\nSay \"hi\" it's\rend");
+    data.write(QStringLiteral("Sent items/26121401.out"), "TO:<x@y.z>\r\n\r\nText");
+    const QString expected = QStringLiteral("Line 1<br>A &amp; B &lt;c&gt;<br>Say &quot;hi&quot; it&#39;s<br>end");
+
+    QString name = QStringLiteral("26121401.in");
+    QString page;
+    EXPECT_TRUE(Module1::gInbox->GetInBoxMessage(name, page));
+    EXPECT_EQ(page, expected);
+    EXPECT_EQ(name, UsefullRoutines::AddBackslash(Module1::gInboxDir) + QStringLiteral("26121401.in"));
+
+    name = QStringLiteral("26121401.OUT");
+    EXPECT_TRUE(Module1::gOutBox->GetOutBoxMessage(name, page));
+    EXPECT_EQ(page, QStringLiteral("TO:&lt;x@y.z&gt;<br><br>Text"));
+}
+
+struct RefusedName {
+    const char* name;
+    QString id;
+};
+
+class MessagePageRefuses : public MailboxPagesTest, public ::testing::WithParamInterface<RefusedName> {
+protected:
+    void SetUp() override
+    {
+        MailboxPagesTest::SetUp();
+        // Files a request must never reach: beside the folders, in a folder
+        // inside it, and through a link inside it.
+        data.write(QStringLiteral("secret.txt"), "classified");
+        data.write(QStringLiteral("Inbox/sub/inner.in"), "inner");
+        QFile::link(data.file(QStringLiteral("secret.txt")), data.file(QStringLiteral("Inbox/link.in")));
+    }
+};
+
+TEST_P(MessagePageRefuses, AsAFileThatDoesNotExist)
+{
+    QString name = GetParam().id;
+    QString page = QStringLiteral("untouched");
+    EXPECT_FALSE(Module1::gInbox->GetInBoxMessage(name, page));
+    EXPECT_TRUE(page.startsWith(QLatin1Char('\'') + UsefullRoutines::AddBackslash(Module1::gInboxDir)))
+        << page.toStdString();
+    EXPECT_TRUE(page.endsWith(QStringLiteral("' Does not exist!\r\nThe file might have been manually deleted by "
+                                             "operator.")))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("classified"))) << page.toStdString();
+    EXPECT_FALSE(name.contains(QChar(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MessagePageRefuses,
+    ::testing::Values(RefusedName {"Empty", QString()}, RefusedName {"Dot", QStringLiteral(".")},
+                      RefusedName {"DotDot", QStringLiteral("..")},
+                      RefusedName {"ParentWithSlash", QStringLiteral("../secret.txt")},
+                      RefusedName {"ParentWithBackslash", QStringLiteral("..\\secret.txt")},
+                      RefusedName {"Subfolder", QStringLiteral("sub/inner.in")},
+                      RefusedName {"DriveColon", QStringLiteral("C:secret.txt")},
+                      RefusedName {"Nul", QStringLiteral("link.in") + QChar(0)},
+                      RefusedName {"FolderItself", QStringLiteral("sub")},
+                      RefusedName {"LinkLeadingOutside", QStringLiteral("link.in")},
+                      RefusedName {"Missing", QStringLiteral("26121499.in")}),
+    [](const ::testing::TestParamInfo<RefusedName>& row) { return std::string(row.param.name); });
+
+TEST_F(MailboxPagesTest, MissingFileNamesItsPathEscaped)
+{
+    QString name = QStringLiteral("<b>.in");
+    QString page;
+    EXPECT_FALSE(Module1::gOutBox->GetOutBoxMessage(name, page));
+    EXPECT_EQ(page, QLatin1Char('\'') + UsefullRoutines::AddBackslash(Module1::gSentItemsDir)
+                        + QStringLiteral("&lt;b&gt;.in' Does not exist!\r\nThe file might have been manually deleted "
+                                         "by operator."));
+}
+
+} // namespace
