@@ -8,8 +8,6 @@ SharedObject<CInbox> gInbox;
 
 namespace {
 
-using MailboxPages::htmlEscape;
-
 constexpr int kFieldCount = 11;
 constexpr int kReadMarkField = 9;
 constexpr int kFileNameField = 10;
@@ -38,20 +36,19 @@ int sortColumn(qint16 sortBy)
     }
 }
 
-QString cell(const QString& text)
+void appendCell(QString& html, QStringView text)
 {
-    return QStringLiteral("<td>") + htmlEscape(text) + QStringLiteral("</td>");
+    html += QLatin1String("<td>");
+    MailboxPages::appendEscaped(html, text);
+    html += QLatin1String("</td>");
 }
 
 } // namespace
 
 bool CInbox::ReadInIdx(MailboxPages::IndexTable& table, bool bUnreadOnly)
 {
-    std::function<bool(const QStringList&)> keep;
-    if (bUnreadOnly)
-        keep = [](const QStringList& fields) { return fields[kReadMarkField] == QLatin1String("No"); };
-    return MailboxPages::readIndex(Module1::gInboxDir, QStringLiteral("IN.IDX"), QLatin1Char(':'), kFieldCount, keep,
-                                   table);
+    return MailboxPages::readIndex(Module1::gInboxDir, QStringLiteral("IN.IDX"), QLatin1Char(':'), kFieldCount,
+                                   bUnreadOnly ? kReadMarkField : -1, QStringLiteral("No"), table);
 }
 
 QString CInbox::BuildIndexTable(const MailboxPages::IndexTable& table)
@@ -61,20 +58,31 @@ QString CInbox::BuildIndexTable(const MailboxPages::IndexTable& table)
     html += QStringLiteral("<tr><td><b>File name</b></td><td><b>Modem file name</b></td><td><b>LES</b></td>"
                            "<td><b>Language</b></td><td><b>Date</b></td><td><b>Size</b></td><td><b>Ref.no.</b></td>"
                            "<td><b>Routing</b></td></th></tr>\r\n");
-    bool shaded = true;
-    for (const QStringList& f : table) {
-        html += QStringLiteral("<tr ");
-        if (shaded)
-            html += QStringLiteral("bgcolor=#EEEEEE");
-        shaded = !shaded;
-        html += QStringLiteral(" onMouseOver=\"this.className='highlight'\" onMouseOut=\"this.className='normal'\">");
-        html += QStringLiteral("<td><a href=REQUESTRXMSG?ID=") + MailboxPages::percentEncode(f[kFileNameField])
-            + QLatin1Char('>') + htmlEscape(f[kFileNameField]) + QStringLiteral("</a></td>");
-        html += cell(f[0]) + cell(f[1]) + cell(f[3]);
-        html += QStringLiteral("<td>") + htmlEscape(f[4]) + QLatin1Char(':') + htmlEscape(f[5])
-            + QStringLiteral("</td>");
-        html += cell(f[6]) + cell(f[7]) + cell(f[8]);
-        html += QStringLiteral("</tr>\r\n");
+    html.reserve(html.size() + qsizetype(table.rowCount()) * 300);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const auto f = [&table, r](int k) { return table.field(r, k); };
+        html += QLatin1String("<tr ");
+        // The first, third, fifth ... row is shaded.
+        if (r % 2 == 0)
+            html += QLatin1String("bgcolor=#EEEEEE");
+        html += QLatin1String(" onMouseOver=\"this.className='highlight'\" onMouseOut=\"this.className='normal'\">");
+        html += QLatin1String("<td><a href=REQUESTRXMSG?ID=");
+        MailboxPages::appendPercentEncoded(html, f(kFileNameField));
+        html += QLatin1Char('>');
+        MailboxPages::appendEscaped(html, f(kFileNameField));
+        html += QLatin1String("</a></td>");
+        appendCell(html, f(0));
+        appendCell(html, f(1));
+        appendCell(html, f(3));
+        html += QLatin1String("<td>");
+        MailboxPages::appendEscaped(html, f(4));
+        html += QLatin1Char(':');
+        MailboxPages::appendEscaped(html, f(5));
+        html += QLatin1String("</td>");
+        appendCell(html, f(6));
+        appendCell(html, f(7));
+        appendCell(html, f(8));
+        html += QLatin1String("</tr>\r\n");
     }
     html += QStringLiteral("</table>");
     return html;
@@ -84,7 +92,7 @@ QString CInbox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscendi
 {
     MailboxPages::IndexTable table;
     ReadInIdx(table, bUnreadOnly);
-    if (!table.empty())
+    if (table.rowCount() > 0)
         MailboxPages::chooseRows(table, kFileNameField, Items, sortColumn(SortBy), SortOrderAscending);
     return BuildIndexTable(table);
 }

@@ -16,9 +16,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Texts compare character by character, capitals counting.
-bool textLess(const QString& a, const QString& b)
+bool textLess(QStringView a, QStringView b)
 {
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return a.compare(b, Qt::CaseSensitive) < 0;
 }
 
 bool isPlainName(const QString& name)
@@ -48,61 +48,84 @@ QString fileInside(const QString& folder, const QString& name)
 
 } // namespace
 
-bool readIndex(const QString& folder, const QString& indexName, QChar separator, int fieldCount,
-               const std::function<bool(const QStringList&)>& keep, IndexTable& table)
+bool readIndex(const QString& folder, const QString& indexName, QChar separator, int fieldCount, int filterField,
+               const QString& filterValue, IndexTable& table)
 {
-    if (folder.trimmed().isEmpty())
+    table = IndexTable();
+    table.m_fieldCount = fieldCount;
+    if (folder.trimmed().isEmpty() || fieldCount < 1)
         return false;
     const QString path = platform::dataFile(folder, indexName);
     if (!QFileInfo::exists(path)) {
         QFile created(path);
-        if (!created.open(QIODevice::WriteOnly))
-            return false;
-        return true;
+        return created.open(QIODevice::WriteOnly);
     }
     QByteArray bytes;
     int err = 0;
     if (!platform::readWholeFile(path, &bytes, &err))
         return false;
-    const QString text = platform::fromWindows1252(bytes);
+    table.m_text = platform::fromWindows1252(bytes);
+    bytes.clear();
+
+    const QChar* const text = table.m_text.constData();
+    const qsizetype size = table.m_text.size();
+    std::vector<IndexTable::Span> line(static_cast<std::size_t>(fieldCount));
+    int kept = 0;
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        qsizetype stop = end;
-        if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
-            --stop;
-        QStringList fields = QStringView(text).mid(start, stop - start).toString().split(separator);
-        start = end + 1;
-        if (fields.size() < fieldCount)
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != QLatin1Char('\n'))
+            ++end;
+        const qsizetype next = end + 1;
+        if (end > start && text[end - 1] == QLatin1Char('\r'))
+            --end;
+        // The first fieldCount fields; the last of them ends at the next
+        // separator or at the line's end.
+        int fields = 0;
+        qsizetype fieldStart = start;
+        for (qsizetype i = start; i <= end && fields < fieldCount; ++i) {
+            if (i == end || text[i] == separator) {
+                line[std::size_t(fields)] = {fieldStart, i - fieldStart};
+                ++fields;
+                fieldStart = i + 1;
+            }
+        }
+        start = next;
+        if (fields < fieldCount)
             continue;
-        if (fields.size() > fieldCount)
-            fields.erase(fields.begin() + fieldCount, fields.end());
-        if (keep && !keep(fields))
-            continue;
-        table.push_back(std::move(fields));
+        if (filterField >= 0 && filterField < fieldCount) {
+            const IndexTable::Span& f = line[std::size_t(filterField)];
+            if (QStringView(text + f.start, f.size) != filterValue)
+                continue;
+        }
+        table.m_fields.insert(table.m_fields.end(), line.begin(), line.end());
+        table.m_order.push_back(kept++);
     }
     return true;
 }
 
 void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn, bool ascending)
 {
+    std::vector<int>& order = table.m_order;
     if (items < 1) {
-        table.clear();
+        order.clear();
         return;
     }
-    const auto newestFirst = [fileNameColumn](const QStringList& a, const QStringList& b) {
-        return textLess(b[fileNameColumn], a[fileNameColumn]);
+    const auto text = [&table](int line, int column) {
+        const IndexTable::Span& s
+            = table.m_fields[std::size_t(line) * std::size_t(table.m_fieldCount) + std::size_t(column)];
+        return QStringView(table.m_text).mid(s.start, s.size);
     };
-    if (std::size_t(items) < table.size()) {
-        std::partial_sort(table.begin(), table.begin() + items, table.end(), newestFirst);
-        table.resize(std::size_t(items));
+    const auto newestFirst = [&](int a, int b) { return textLess(text(b, fileNameColumn), text(a, fileNameColumn)); };
+    if (std::size_t(items) < order.size()) {
+        std::partial_sort(order.begin(), order.begin() + items, order.end(), newestFirst);
+        order.resize(std::size_t(items));
     } else {
-        std::sort(table.begin(), table.end(), newestFirst);
+        std::sort(order.begin(), order.end(), newestFirst);
     }
-    std::stable_sort(table.begin(), table.end(), [sortColumn, ascending](const QStringList& a, const QStringList& b) {
-        return ascending ? textLess(a[sortColumn], b[sortColumn]) : textLess(b[sortColumn], a[sortColumn]);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ascending ? textLess(text(a, sortColumn), text(b, sortColumn))
+                         : textLess(text(b, sortColumn), text(a, sortColumn));
     });
 }
 
@@ -125,43 +148,45 @@ QString styleBlock(bool inboxRows)
     return s;
 }
 
-QString htmlEscape(const QString& text)
+void appendEscaped(QString& out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '&':
-            out += QStringLiteral("&amp;");
+            out += QLatin1String("&amp;");
             break;
         case '<':
-            out += QStringLiteral("&lt;");
+            out += QLatin1String("&lt;");
             break;
         case '>':
-            out += QStringLiteral("&gt;");
+            out += QLatin1String("&gt;");
             break;
         case '"':
-            out += QStringLiteral("&quot;");
+            out += QLatin1String("&quot;");
             break;
         case '\'':
-            out += QStringLiteral("&#39;");
+            out += QLatin1String("&#39;");
             break;
         default:
             out += c;
             break;
         }
     }
+}
+
+QString htmlEscape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
-QString percentEncode(const QString& text)
+void appendPercentEncoded(QString& out, QStringView text)
 {
     static const char kHex[] = "0123456789ABCDEF";
-    const QByteArray bytes = platform::toWindows1252(text);
-    QString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
+    for (const QChar c : text) {
+        const auto b = static_cast<unsigned char>(platform::windows1252Byte(c));
         if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '-'
             || b == '_') {
             out += QLatin1Char(char(b));
@@ -171,7 +196,6 @@ QString percentEncode(const QString& text)
             out += QLatin1Char(kHex[b & 0x0F]);
         }
     }
-    return out;
 }
 
 bool messagePage(const QString& folder, QString& strFileName, QString& strMessage)

@@ -7,23 +7,49 @@
 // opened in the browser view inside the main window: no field may add markup
 // or script to a page, and no ID may reach a file outside its mailbox folder.
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
-#include <functional>
 #include <vector>
 
 namespace MailboxPages {
 
-// One row per kept index line, each with exactly the index's field count.
-using IndexTable = std::vector<QStringList>;
+// The kept lines of an index, each with exactly the index's field count.
+// The fields are views into the one decoded text, so a long index costs one
+// allocation for its text and none per field.
+class IndexTable {
+public:
+    int rowCount() const { return int(m_order.size()); }
+    // Field k (0 .. field count - 1) of the row at position `row`.
+    QStringView field(int row, int k) const
+    {
+        const Span& s = m_fields[std::size_t(m_order[std::size_t(row)]) * std::size_t(m_fieldCount) + std::size_t(k)];
+        return QStringView(m_text).mid(s.start, s.size);
+    }
+
+    // Where one field stands in the text.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+
+private:
+    friend bool readIndex(const QString&, const QString&, QChar, int, int, const QString&, IndexTable&);
+    friend void chooseRows(IndexTable&, int, int, int, bool);
+    QString m_text;
+    int m_fieldCount = 0;
+    std::vector<Span> m_fields;
+    // The rows in their present order, as numbers of the lines kept.
+    std::vector<int> m_order;
+};
 
 // Reads `indexName` in `folder` (any letter case of the name), creating it
 // empty when it is missing. A line is split at every `separator`; a line of
-// fewer than `fieldCount` fields is skipped, and so is one that `keep` (when
-// given) turns down; fields past `fieldCount` are dropped. True when the read
-// ended normally; on a failure the rows read so far stay.
-bool readIndex(const QString& folder, const QString& indexName, QChar separator, int fieldCount,
-               const std::function<bool(const QStringList&)>& keep, IndexTable& table);
+// fewer than `fieldCount` fields is skipped, and so is one whose field
+// `filterField` (when not -1) is not exactly `filterValue`; fields past
+// `fieldCount` are dropped. True when the read ended normally; on a failure
+// the table is empty.
+bool readIndex(const QString& folder, const QString& indexName, QChar separator, int fieldCount, int filterField,
+               const QString& filterValue, IndexTable& table);
 
 // The newest `items` rows (by the file-name column, texts compared
 // character by character, capitals counting) ordered by `sortColumn`. Rows
@@ -35,11 +61,12 @@ void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn
 QString styleBlock(bool inboxRows);
 
 // The text with & < > " ' written as character references.
-QString htmlEscape(const QString& text);
+QString htmlEscape(QStringView text);
+void appendEscaped(QString& out, QStringView text);
 // The text as it may stand in a link's query: every byte of its
 // Windows-1252 form outside letters, digits, ".", "-" and "_" becomes "%hh",
 // so an ordinary file name keeps its bytes.
-QString percentEncode(const QString& text);
+void appendPercentEncoded(QString& out, QStringView text);
 
 // One stored message of `folder` as a page. `strFileName` is the name asked
 // for and becomes the folder and the name. Only a plain name of a regular

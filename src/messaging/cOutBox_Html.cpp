@@ -7,8 +7,6 @@
 
 namespace {
 
-using MailboxPages::htmlEscape;
-
 constexpr int kFieldCount = OutBoxLines::kFieldCount;
 constexpr int kFileNameField = OutBoxLines::FileNameField;
 
@@ -38,16 +36,18 @@ int sortColumn(qint16 sortBy)
     }
 }
 
-QString cell(const QString& text)
+void appendCell(QString& html, QStringView text)
 {
-    return QStringLiteral("<td>") + htmlEscape(text) + QStringLiteral("</td>");
+    html += QLatin1String("<td>");
+    MailboxPages::appendEscaped(html, text);
+    html += QLatin1String("</td>");
 }
 
 // Rows of "OUT.IDX" with their 21 fields. True when the read ended normally.
 bool ReadOutIdx(MailboxPages::IndexTable& table)
 {
     return MailboxPages::readIndex(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QLatin1Char(';'), kFieldCount,
-                                   {}, table);
+                                   -1, QString(), table);
 }
 
 QString BuildIndexTable(const MailboxPages::IndexTable& table)
@@ -57,20 +57,31 @@ QString BuildIndexTable(const MailboxPages::IndexTable& table)
     html += QStringLiteral("<tr><td><b>File name</b></td><td><b>Address</b></td><td><b>Destination</b></td>"
                            "<td><b>LES</b></td><td><b>Language</b></td><td><b>Date</b></td><td><b>Size</b></td>"
                            "<td><b>Ref.no.</b></td><td><b>Status</b></td></th></tr>\r\n");
-    bool shaded = true;
-    for (const QStringList& f : table) {
-        html += QStringLiteral("<tr ");
-        if (shaded)
-            html += QStringLiteral("bgcolor=#EEEEEE");
-        shaded = !shaded;
+    html.reserve(html.size() + qsizetype(table.rowCount()) * 300);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const auto f = [&table, r](int k) { return table.field(r, k); };
+        html += QLatin1String("<tr ");
+        // The first, third, fifth ... row is shaded.
+        if (r % 2 == 0)
+            html += QLatin1String("bgcolor=#EEEEEE");
+        html += QLatin1String("><td><a href=REQUESTTXMSG?ID=");
+        MailboxPages::appendPercentEncoded(html, f(kFileNameField));
         html += QLatin1Char('>');
-        html += QStringLiteral("<td><a href=REQUESTTXMSG?ID=") + MailboxPages::percentEncode(f[kFileNameField])
-            + QLatin1Char('>') + htmlEscape(f[kFileNameField]) + QStringLiteral("</a></td>");
-        html += cell(f[17]) + cell(f[1]) + cell(f[2]) + cell(f[3]);
-        html += QStringLiteral("<td>") + htmlEscape(f[4]) + QLatin1Char(' ') + htmlEscape(f[5])
-            + QStringLiteral("</td>");
-        html += cell(f[6]) + cell(f[7]) + cell(f[8]);
-        html += QStringLiteral("</tr>\r\n");
+        MailboxPages::appendEscaped(html, f(kFileNameField));
+        html += QLatin1String("</a></td>");
+        appendCell(html, f(17));
+        appendCell(html, f(1));
+        appendCell(html, f(2));
+        appendCell(html, f(3));
+        html += QLatin1String("<td>");
+        MailboxPages::appendEscaped(html, f(4));
+        html += QLatin1Char(' ');
+        MailboxPages::appendEscaped(html, f(5));
+        html += QLatin1String("</td>");
+        appendCell(html, f(6));
+        appendCell(html, f(7));
+        appendCell(html, f(8));
+        html += QLatin1String("</tr>\r\n");
     }
     html += QStringLiteral("</table>");
     return html;
@@ -82,7 +93,7 @@ QString cOutBox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscend
 {
     MailboxPages::IndexTable table;
     ReadOutIdx(table);
-    if (!table.empty())
+    if (table.rowCount() > 0)
         MailboxPages::chooseRows(table, kFileNameField, Items, sortColumn(SortBy), SortOrderAscending);
     return BuildIndexTable(table);
 }

@@ -63,7 +63,9 @@
 #include "shell/MenuCommands.h"
 #include "shell/ui/UnloadAllForms.h"
 #include "views/ui/Composer.h"
+#include "views/ui/DefineSignatureForm.h"
 #include "views/ui/EditorCommands.h"
+#include "views/ui/FunctionKeyForm.h"
 #include "views/ui/SendingForm.h"
 #include "views/ui/VerifyTransmitPasswordForm.h"
 #include "views/ui/ViewsHandlers.h"
@@ -290,6 +292,8 @@ void MainForm::wireSubsystems()
                    [](bool load) -> QWidget* { return VerifyTransmitPasswordForm::form(load); });
     Module1::setUnloader(QStringLiteral("SendingForm"), [] { SendingForm::unload(); });
     Module1::setUnloader(QStringLiteral("VerifyTransmitPasswordForm"), [] { VerifyTransmitPasswordForm::unload(); });
+    Module1::setUnloader(QStringLiteral("DefineSignatureForm"), [] { DefineSignatureForm::unload(); });
+    Module1::setUnloader(QStringLiteral("FunctionKeyForm"), [] { FunctionKeyForm::unload(); });
     for (const auto& [name, unload] : AlarmWindows::unloaders())
         Module1::setUnloader(name, unload);
 
