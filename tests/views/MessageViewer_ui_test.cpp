@@ -211,6 +211,18 @@ TEST_F(ViewerTest, WrapBoxCheckedForOneMessageStaysCheckedForTheNext)
     EXPECT_EQ(setting("MessageForm", "WrapText"), QStringLiteral("0")) << "stored only by OK";
 }
 
+TEST_F(ViewerTest, CtrlASelectsTheWholeTextOtherAsDoNot)
+{
+    ASSERT_FALSE(open("Inbox", "26121401.in", MailboxMessageType::Inbox));
+    auto* text = child<QPlainTextEdit>(viewer(), "MessageText");
+    for (Qt::KeyboardModifiers other : {Qt::ControlModifier | Qt::ShiftModifier, Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        QTest::keyClick(text, Qt::Key_A, other);
+        EXPECT_FALSE(text->textCursor().hasSelection()) << int(other);
+    }
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text->textCursor().selectedText().size(), text->toPlainText().size());
+}
+
 // ---- buttons ----------------------------------------------------------------
 
 TEST_F(ViewerTest, NextAndPrevStepThroughTheViewOfTheMessagesKind)
