@@ -9,12 +9,16 @@ namespace UsefullRoutines {
 
 void AddTrayIcon()
 {
-    if (platform::TrayIcon* icon = platform::trayIcon()) {
-        QIcon picture = QApplication::windowIcon();
-        if (picture.isNull())
-            picture = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    QIcon picture = QApplication::windowIcon();
+    if (picture.isNull())
+        picture = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    AddTrayIcon(picture);
+}
+
+void AddTrayIcon(const QIcon& picture)
+{
+    if (platform::TrayIcon* icon = platform::trayIcon())
         icon->show(picture, QStringLiteral("New messages in Kestrova inbox"));
-    }
     Module1::gTrayIconShown = true;
 }
 

@@ -5,10 +5,14 @@
 // only the flag is kept.
 #include "core/TrayIconState.h"
 
+class QIcon;
+
 namespace UsefullRoutines {
 // Puts the icon with the tip "New messages in Kestrova inbox" into the tray
 // and sets Module1::gTrayIconShown.
 void AddTrayIcon();
+// The same with the picture the icon shows (the new-message notice's).
+void AddTrayIcon(const QIcon& picture);
 // Takes the icon out of the tray and clears Module1::gTrayIconShown.
 void RemoveTrayIcon();
 } // namespace UsefullRoutines

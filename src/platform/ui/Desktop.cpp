@@ -46,7 +46,10 @@ void QtTrayIcon::show(const QIcon& icon, const QString& tip)
         return;
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason) {
+        QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason why) {
+            // Only a click or double click of the left or right button acts.
+            if (why == QSystemTrayIcon::Unknown || why == QSystemTrayIcon::MiddleClick)
+                return;
             if (onActivated)
                 onActivated();
         });

@@ -46,6 +46,7 @@
 #include "messaging/MessagingHandlers.h"
 #include "safety/ui/AlarmWindows.h"
 #include "views/ui/InboxNoticeWindows.h"
+#include "views/ui/MessageForm.h"
 #include "messaging/ui/AddressBookWindows.h"
 #include "messaging/ui/EMailServicesForm.h"
 #include "shell/ConfigLock.h"
@@ -295,6 +296,10 @@ void MainForm::wireSubsystems()
     Module1::setUnloader(QStringLiteral("DefineSignatureForm"), [] { DefineSignatureForm::unload(); });
     Module1::setUnloader(QStringLiteral("FunctionKeyForm"), [] { FunctionKeyForm::unload(); });
     for (const auto& [name, unload] : AlarmWindows::unloaders())
+        Module1::setUnloader(name, unload);
+    // The message viewer and the new-message notice.
+    MessageViewerWindows::wire(this);
+    for (const auto& [name, unload] : MessageViewerWindows::unloaders())
         Module1::setUnloader(name, unload);
 
     // The serial line's events reach the window's communication handler.

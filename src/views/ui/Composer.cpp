@@ -311,6 +311,19 @@ void Composer::ComposerHotKeys(int keyCode, int shift)
     }
 }
 
+QString Composer::editorText() const
+{
+    return editorTextOf(m_editor);
+}
+
+void Composer::setEditorText(const QString& text)
+{
+    // Stored texts end their lines with CR LF; the editor keeps one break.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_editor->setPlainText(shown);
+}
+
 bool Composer::IsEditorGUIEnabled() const
 {
     return !distress() && m_editor->isVisibleTo(m_window);

@@ -47,6 +47,10 @@ public:
     bool IsEditorGUIEnabled() const;
     // Normalises a recipient row ("To", "Cc" or "Bcc").
     void normaliseRow(QLineEdit* row);
+    // The editor's whole text, and replacing it (the message viewer's Reply
+    // and Forward); rows and subject stay as they are.
+    QString editorText() const;
+    void setEditorText(const QString& text);
 
     // Enters the distress editor after its two prompts (the button and the
     // View menu item); while it is active only the focus moves to the editor.

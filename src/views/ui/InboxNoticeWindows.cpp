@@ -1,10 +1,11 @@
 #include "views/ui/InboxNoticeWindows.h"
 
-#include "core/ui/TrayIcon.h"
 #include "messaging/ReceivedMessageNotices.h"
 #include "safety/ui/AlarmWindows.h"
+#include "views/ui/NewMessageForm.h"
 
 #include <QObject>
+#include <QWidget>
 
 namespace InboxNoticeWindows {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class Notices : public ReceivedMessageNotices {
 public:
     void raiseAlarm(bool distress) override { DistressMessageForm::start(distress ? 3 : 2); }
-    void showNewMessageIcon() override { UsefullRoutines::AddTrayIcon(); }
+    void showNewMessageIcon() override { NewMessageForm::showIcon(); }
 };
 
 // Lives as the owner's child, so the installation ends with the owner.
@@ -33,6 +34,9 @@ private:
 
 void wire(QObject* owner)
 {
+    // The notice's stand-in for the tray icon goes into the owner's status bar.
+    if (auto* window = qobject_cast<QWidget*>(owner))
+        NewMessageForm::setMainWindow(window);
     if (!owner->findChild<QObject*>(QStringLiteral("InboxNotices"), Qt::FindDirectChildrenOnly))
         new Holder(owner);
 }

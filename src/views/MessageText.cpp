@@ -1,0 +1,211 @@
+#include "views/MessageText.h"
+
+#include "core/ErrorHandling.h"
+#include "core/UsefullRoutines.h"
+#include "platform/Files.h"
+#include "platform/TextCodec.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+namespace MessageText {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kColon = QStringLiteral(":");
+
+// Field `n` of an index line, numbered from 0.
+QString field(const QString& line, int n)
+{
+    return UsefullRoutines::GetField(line, n + 1, kColon);
+}
+
+// The line with its read mark at field `mark` made "Yes", keeping the fields
+// before it and the one after it (the file name).
+QString withReadMark(const QString& line, int mark)
+{
+    QStringList fields;
+    for (int i = 0; i < mark; ++i)
+        fields << field(line, i);
+    fields << QStringLiteral("Yes") << field(line, mark + 1);
+    return fields.join(kColon);
+}
+
+// An index's lines as the reader of a text file sees them: CR LF, CR or LF
+// ends a line, and a last line end makes no empty line after it.
+QStringList indexLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+bool isDiskFull(const QString& why)
+{
+    return why == QString::fromLocal8Bit(std::strerror(ENOSPC));
+}
+
+} // namespace
+
+QString unwrapped(const QString& fileContent)
+{
+    return UsefullRoutines::NormalizeNewlines(fileContent);
+}
+
+int readText(const QString& path, QString* text)
+{
+    const QString resolved = platform::resolveCaseInsensitive(path);
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(resolved, &bytes, &err))
+        return ErrorHandling::fileErrorNumberFromErrno(err, resolved);
+    *text = platform::fromWindows1252(bytes);
+    return 0;
+}
+
+QString wrapped(const QString& unwrappedText)
+{
+    return UsefullRoutines::WordWrap(unwrappedText, kWrapColumn);
+}
+
+QString indexBaseName(MailboxMessageType type)
+{
+    switch (type) {
+    case MailboxMessageType::Inbox:
+        return QStringLiteral("in");
+    case MailboxMessageType::SentItem:
+        return QStringLiteral("out");
+    case MailboxMessageType::Egc:
+        return QStringLiteral("egc");
+    }
+    return QString();
+}
+
+QString markedLine(const QString& line, const QString& fileName, MailboxMessageType type)
+{
+    if (fileName.isEmpty() || !line.endsWith(fileName))
+        return line;
+    // The mark is field 9 of an inbox line and field 10 of an EGC line; the
+    // file name follows it.
+    int mark = 0;
+    if (type == MailboxMessageType::Inbox)
+        mark = 9;
+    else if (type == MailboxMessageType::Egc)
+        mark = 10;
+    else
+        return line;
+    if (field(line, mark).toUpper() != QLatin1String("NO"))
+        return line;
+    return withReadMark(line, mark);
+}
+
+ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type)
+{
+    ReadMark result;
+    // A sent item has no read mark: its index is left alone.
+    if (type != MailboxMessageType::Inbox && type != MailboxMessageType::Egc)
+        return result;
+    const QString base = indexBaseName(type);
+    const QString index = platform::dataFile(folder, base + QStringLiteral(".idx"));
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(index, &bytes, &err)) {
+        result.outcome = ReadMark::Outcome::Failed;
+        result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(err, index);
+        return result;
+    }
+    QStringList lines = indexLines(platform::fromWindows1252(bytes));
+    bool changed = false;
+    for (QString& line : lines) {
+        const QString marked = markedLine(line, fileName, type);
+        if (marked != line) {
+            line = marked;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return result;
+    QString text;
+    text.reserve(bytes.size() + 16);
+    for (const QString& line : lines)
+        text += line + kCrLf;
+    QString why;
+    if (platform::replaceFileAtomically(index, platform::toWindows1252(text),
+                                        platform::ownFile(folder, base + QStringLiteral(".bak")), &why)) {
+        result.outcome = ReadMark::Outcome::Marked;
+        return result;
+    }
+    if (isDiskFull(why)) {
+        result.outcome = ReadMark::Outcome::DiskFull;
+        return result;
+    }
+    result.outcome = ReadMark::Outcome::Failed;
+    result.errorNumber = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+    return result;
+}
+
+int saveText(const QString& path, const QString& text, QString* description)
+{
+    const QByteArray bytes = platform::toWindows1252(text);
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size())
+        return ErrorHandling::ErrDiskFull;
+    // Written beside and renamed over: a failed save never leaves a
+    // truncated file where a good one was.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return 0;
+    const int number = file.error() == QFileDevice::ResourceError && isDiskFull(file.errorString())
+                           ? int(ErrorHandling::ErrDiskFull)
+                           : ErrorHandling::fileErrorNumber(file.error(), path);
+    if (description)
+        *description = file.errorString();
+    file.cancelWriting();
+    return number;
+}
+
+QString missingFileText(const QString& path)
+{
+    return QStringLiteral("'") + path + QStringLiteral("' Does not exist!") + kCrLf
+           + QStringLiteral("The file might have been manually deleted by operator.");
+}
+
+QString loadErrorText(int number, const QString& description, const QString& path)
+{
+    return ErrorHandling::procedureErrorText(QStringLiteral("MessageForm.LoadText"), number, description, path,
+                                             kCrLf + QStringLiteral("Due to this error, Kestrova could not open the message."));
+}
+
+QString saveDiskFullText()
+{
+    return QStringLiteral("(MessageForm.SaveButton) Error: Not enough disk space.") + kCrLf
+           + QStringLiteral("Due to this error, the message can not be saved.");
+}
+
+QString saveErrorText(int number, const QString& description, const QString& path)
+{
+    return QStringLiteral("Error '%1': %2.").arg(number).arg(description) + kCrLf
+           + ErrorHandling::GetFileErrorText(number, path);
+}
+
+} // namespace MessageText

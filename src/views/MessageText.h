@@ -1,0 +1,59 @@
+#pragma once
+// The message viewer's work on files, without its window: the stored text
+// unwrapped and wrapped, the read mark in the inbox and EGC indexes, saving
+// the text where the operator asks, and the texts of its boxes.
+#include "views/MailboxViewer.h"
+
+#include <QString>
+
+namespace MessageText {
+
+// Lines of the wrapped text end before this column.
+inline constexpr int kWrapColumn = 71;
+
+// The stored text with every line break made CR LF.
+QString unwrapped(const QString& fileContent);
+// Reads the stored message at `path` (any case of its name) into `text`.
+// 0 when read, else the classic file error number.
+int readText(const QString& path, QString* text);
+// The unwrapped text wrapped at kWrapColumn.
+QString wrapped(const QString& unwrappedText);
+
+// "in", "out" or "egc": the index is "<base>.idx" and its side copy
+// "<base>.bak" in the message's folder.
+QString indexBaseName(MailboxMessageType type);
+
+// One index line with its read mark made "Yes" when the line ends with
+// `fileName` (capitals counting) and its mark reads "No" in any case; any
+// other line comes back unchanged. A sent item's line never changes.
+QString markedLine(const QString& line, const QString& fileName, MailboxMessageType type);
+
+struct ReadMark {
+    enum class Outcome {
+        Unchanged, // no line changed (or a sent item): the index was not written
+        Marked,    // the index was replaced with the marked lines
+        DiskFull,  // no room for the side copy: the index stays as it was
+        Failed,    // reading the index or writing its side copy failed
+    };
+    Outcome outcome = Outcome::Unchanged;
+    int errorNumber = 0; // the classic file error number for Failed
+};
+
+// Marks every line of `fileName` read in the index of `type` in `folder`
+// (the index name matched without regard to case). The index is rewritten
+// only when a line changed, and then through its side copy, which replaces it
+// in one step: a failure leaves the old index whole.
+ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type);
+
+// Writes exactly `text` (Windows-1252, no line end added) to `path`,
+// replacing it. 0 when saved, else the classic error number (61: disk full);
+// `description` then says why.
+int saveText(const QString& path, const QString& text, QString* description = nullptr);
+
+// The boxes' texts.
+QString missingFileText(const QString& path);
+QString loadErrorText(int number, const QString& description, const QString& path);
+QString saveDiskFullText();
+QString saveErrorText(int number, const QString& description, const QString& path);
+
+} // namespace MessageText
