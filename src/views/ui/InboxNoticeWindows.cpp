@@ -3,6 +3,7 @@
 #include "core/ui/TrayIcon.h"
 #include "messaging/ReceivedMessageNotices.h"
 #include "safety/ui/AlarmWindows.h"
+#include "views/ui/MailboxViews.h"
 
 #include <QObject>
 
@@ -13,6 +14,15 @@ class Notices : public ReceivedMessageNotices {
 public:
     void raiseAlarm(bool distress) override { DistressMessageForm::start(distress ? 3 : 2); }
     void showNewMessageIcon() override { UsefullRoutines::AddTrayIcon(); }
+    void addInboxRow(const InboxRow& row) override
+    {
+        // The row the message's index line gives, as a fill would show it.
+        if (MailboxViews* views = MailboxViews::current())
+            views->addInboxRow(QStringList {row.transceiverFile, row.les, row.priority, row.presentation,
+                                            row.dateTime, row.size, row.reference, row.routing,
+                                            QStringLiteral("No"), row.messageFile}
+                                   .join(QLatin1Char(':')));
+    }
 };
 
 // Lives as the owner's child, so the installation ends with the owner.
