@@ -205,6 +205,8 @@ void MailboxViews::setUpPane(Pane& p, QTableView* table)
     table->horizontalHeader()->setSectionsMovable(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setHighlightSections(false);
+    // The widths the setting gives, however narrow.
+    table->horizontalHeader()->setMinimumSectionSize(0);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
     // The selection stays visible when the grid loses the focus.
