@@ -108,6 +108,12 @@ void MailboxGridModel::setBold(int r, bool bold)
     emit dataChanged(index(r, 0), index(r, columnCount() - 1), {Qt::FontRole});
 }
 
+void MailboxGridModel::setBaseFont(const QFont& font)
+{
+    m_bold = font;
+    m_bold.setBold(true);
+}
+
 InfoLogModel::InfoLogModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_regular(QStringLiteral("MS Sans Serif"), 8)

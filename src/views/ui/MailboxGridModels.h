@@ -33,6 +33,8 @@ public:
     void insertRowAt(int at, MailboxRows::Row row);
     void removeRowAt(int at);
     void setBold(int r, bool bold);
+    // The grid's font, of which unread rows show the bold form.
+    void setBaseFont(const QFont& font);
 
 private:
     MailboxRows::Grid m_grid;

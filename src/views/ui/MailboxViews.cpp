@@ -202,6 +202,11 @@ void MailboxViews::setUpPane(Pane& p, QTableView* table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
     table->setSortingEnabled(false);
+    // The stored column widths are made for 8-point text.
+    QFont small = table->font();
+    small.setPointSizeF(8);
+    table->setFont(small);
+    p.model->setBaseFont(small);
     table->horizontalHeader()->setSectionsMovable(false);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setHighlightSections(false);
@@ -355,7 +360,7 @@ bool MailboxViews::fill(Pane& p, bool reload)
         reportFailure(p, reload ? QStringLiteral("reload") : QStringLiteral("fill"), number, file);
         return false;
     };
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir()) {
         if (p.grid == Grid::SentItems) {
             p.model->setRows({});
             reportFailure(p, QStringLiteral("create"), ErrorHandling::ErrPathNotFound, index);
