@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -85,6 +86,14 @@ QWidget* windowToPicture(MainForm& form, const QString& name)
 {
     if (name.isEmpty())
         return &form;
+    // The main window with one of its mailbox views shown.
+    if (name == QLatin1String("InboxView") || name == QLatin1String("SentItemsView")) {
+        const char* button = name == QLatin1String("InboxView") ? "InboxButton" : "OutboxButton";
+        if (auto* b = form.findChild<QPushButton*>(QString::fromLatin1(button)))
+            b->click();
+        QApplication::processEvents();
+        return &form;
+    }
     if (name == QLatin1String("AddressBookForm"))
         form.ShowAddressPicker(QStringLiteral("TO"));
     else

@@ -9,6 +9,8 @@ MessageBoxPresenter* g_presenter = nullptr;
 
 int firstButtonOf(int style)
 {
+    if (style == MbYesYesToAllNoToAll)
+        return MbResultYes;
     switch (style & 0x0F) {
     case MbAbortRetryIgnore:
         return MbResultAbort;

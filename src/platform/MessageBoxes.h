@@ -19,6 +19,9 @@ enum MsgBoxStyle : int {
     MbInformation = 64,
     MbDefaultButton2 = 256,
     MbDefaultButton3 = 512,
+    // The delete confirmation: "Yes", "Yes to all", "No to all", answered
+    // MbResultYes (6), 7 and 2. A style of its own, not combined with others.
+    MbYesYesToAllNoToAll = 103,
 };
 
 enum MsgBoxResult : int {

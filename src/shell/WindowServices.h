@@ -7,6 +7,7 @@
 #include "core/Seam.h"
 #include "reporting/InHarbourButton.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The mailbox views, the composer's address rows and the editor's services.
@@ -15,6 +16,16 @@ public:
     virtual ~MailboxServices() = default;
     // Fills the view just switched to (1 inbox, 2 sent items, 3 EGC, 4 info log).
     virtual void fillView(int view) { Q_UNUSED(view); }
+    // The sent-items index changed: the sent-items grid reads it again.
+    virtual void reloadSentItems() {}
+    // A new info-log entry while the info-log view is shown: its first row.
+    virtual void addInfoLogRow(const QDateTime& time, quint8 kind, qint16 number, const QString& text)
+    {
+        Q_UNUSED(time);
+        Q_UNUSED(kind);
+        Q_UNUSED(number);
+        Q_UNUSED(text);
+    }
     // Rebuilds the function-key menu from the stored function-key texts.
     virtual void updateFunctionKeyMenu() {}
     // "Repair EGC log": completes the EGC index from the log.

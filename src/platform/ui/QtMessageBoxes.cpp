@@ -43,6 +43,20 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
     keepWrittenLines(box, text);
+    if (style == MbYesYesToAllNoToAll) {
+        box.setIcon(QMessageBox::Question);
+        QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+        QPushButton* yesToAll = box.addButton(QStringLiteral("Yes to all"), QMessageBox::YesRole);
+        QPushButton* noToAll = box.addButton(QStringLiteral("No to all"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(noToAll);
+        box.exec();
+        if (box.clickedButton() == yes)
+            return MbResultYes;
+        if (box.clickedButton() == yesToAll)
+            return 7;
+        return MbResultCancel; // "No to all", also when the box is closed
+    }
     switch (style & 0x70) {
     case MbCritical: box.setIcon(QMessageBox::Critical); break;
     case MbQuestion: box.setIcon(QMessageBox::Question); break;

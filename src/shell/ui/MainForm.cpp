@@ -68,6 +68,12 @@ struct MainForm::Seams {
         void insertToEditor(const QString& text) override { m_f.InsertToEditor(text); }
         void showComposer() override { m_f.EditorButton_Click(); }
         void showSentItems() override { m_f.OutboxButton_Click(); }
+        bool sentItemsShown() const override { return m_f.MessageLogShown == SentItemsView; }
+        void reloadSentItems() override { Seam<MailboxServices>::get().reloadSentItems(); }
+        void addInfoLogRow(const QDateTime& time, quint8 kind, qint16 number, const QString& text) override
+        {
+            m_f.AddMessageGridInfoEntry(time, kind, number, text);
+        }
         void setPollTimerRunning(bool running) override
         {
             if (running)

@@ -41,6 +41,7 @@ class HotListPopup;
 class MainFormHandler;
 class MainMenu;
 class ProgBar;
+class QDateTime;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -122,6 +123,9 @@ public:
     void OutboxButton_Click();
     void EGCButton_Click();
     void mnuInfoLog_Click();
+    // A new info-log entry: the first row of the info-log view while it is
+    // shown; nothing otherwise.
+    void AddMessageGridInfoEntry(const QDateTime& time, quint8 kind, qint16 number, const QString& text);
     // The forms browser (view 5), created the first time it is shown.
     void ShowFormsBrowser();
     // The browser view; nullptr until the forms view was first shown.

@@ -222,6 +222,12 @@ void MainForm::mnuInfoLog_Click()
     m_hotList.add(MenuCommand::kViewInfoLog);
 }
 
+void MainForm::AddMessageGridInfoEntry(const QDateTime& time, quint8 kind, qint16 number, const QString& text)
+{
+    if (MessageLogShown == InfoLogView)
+        Seam<MailboxServices>::get().addInfoLogRow(time, kind, number, text);
+}
+
 void MainForm::ShowFormsBrowser()
 {
     showView(FormsView);

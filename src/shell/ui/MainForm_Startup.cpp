@@ -69,6 +69,7 @@
 #include "views/ui/FunctionKeyForm.h"
 #include "views/ui/SendingForm.h"
 #include "views/ui/VerifyTransmitPasswordForm.h"
+#include "views/ui/MailboxViews.h"
 #include "views/ui/ViewsHandlers.h"
 
 #include <QPointer>
@@ -286,6 +287,7 @@ void MainForm::wireSubsystems()
             m_hotList.add(MenuCommand::kSendMessage);
         });
     }
+    MailboxViews::attach(this);
     for (const EditorCommands::Command& c : EditorCommands::commands(this))
         m_commands.setHandler(c.number, [this, n = c.number, run = c.run] { if (run()) m_hotList.add(n); });
     registerWindow(QStringLiteral("SendingForm"), [](bool load) -> QWidget* { return SendingForm::form(load); });

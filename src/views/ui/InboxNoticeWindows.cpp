@@ -2,6 +2,7 @@
 
 #include "messaging/ReceivedMessageNotices.h"
 #include "safety/ui/AlarmWindows.h"
+#include "views/ui/MailboxViews.h"
 #include "views/ui/NewMessageForm.h"
 
 #include <QObject>
@@ -14,6 +15,15 @@ class Notices : public ReceivedMessageNotices {
 public:
     void raiseAlarm(bool distress) override { DistressMessageForm::start(distress ? 3 : 2); }
     void showNewMessageIcon() override { NewMessageForm::showIcon(); }
+    void addInboxRow(const InboxRow& row) override
+    {
+        // The row the message's index line gives, as a fill would show it.
+        if (MailboxViews* views = MailboxViews::current())
+            views->addInboxRow(QStringList {row.transceiverFile, row.les, row.priority, row.presentation,
+                                            row.dateTime, row.size, row.reference, row.routing,
+                                            QStringLiteral("No"), row.messageFile}
+                                   .join(QLatin1Char(':')));
+    }
 };
 
 // Lives as the owner's child, so the installation ends with the owner.

@@ -1,0 +1,41 @@
+#pragma once
+// The changes the mailbox views make to an index and its folder: deleting an
+// entry with its message file, and marking an entry unread. The index is read
+// whole and written whole through its side copy, which replaces it only once
+// complete, so a failure leaves the index as it was. A message file is
+// deleted only when its name from the index is a plain name in the folder;
+// its index lines go all the same.
+#include <QString>
+
+namespace MailboxIndex {
+
+// Which index lines belong to a message file.
+enum class Match {
+    LineEndsWithName,   // inbox and EGC: the line ends with the name (no case)
+    FirstFieldIsName,   // sent items: field 0 (split at ';') is the name (no case)
+};
+
+struct Files {
+    QString folder;
+    QString indexName;    // "IN.IDX", "OUT.IDX", "egc.idx" (any case on disk)
+    QString sideCopyName; // "in.bak", "OUT.BAK", "egc.bak"
+};
+
+struct Outcome {
+    bool fileExisted = false; // the message file was there (and is gone now)
+    int linesChanged = 0;     // index lines removed or rewritten
+    int error = 0;            // a file error number (ErrorHandling), 0 when none
+    QString errorFile;        // the file the error was on
+};
+
+// Deletes the message file `name` (when it exists and the name is plain) and
+// removes every index line of it. An empty name matches no line.
+Outcome deleteEntry(const Files& files, const QString& name, Match match);
+
+// When the message file `name` exists: every index line that ends with the
+// name becomes its fields 0 to readField - 1, "No" and field readField + 1,
+// joined by ':' (later fields dropped). Nothing changes when the file is
+// missing.
+Outcome markUnread(const Files& files, const QString& name, int readField);
+
+} // namespace MailboxIndex

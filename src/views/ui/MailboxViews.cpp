@@ -1,0 +1,871 @@
+#include "views/ui/MailboxViews.h"
+
+#include "core/CConfiguration.h"
+#include "core/Definitions.h"
+#include "core/ErrorHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "link/LinkServices.h"
+#include "link/LinkState.h"
+#include "link/cInfoLog.h"
+#include "messaging/cOutBox.h"
+#include "messaging/ui/TestForm.h"
+#include "platform/Files.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextCodec.h"
+#include "shell/WindowServices.h"
+#include "views/ui/FunctionKeyForm.h"
+#include "views/MailboxIndex.h"
+#include "views/ui/Composer.h"
+#include "views/ui/MailboxGridModels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+
+#include <algorithm>
+
+using MailboxRows::Grid;
+
+namespace {
+
+QPointer<MailboxViews> g_current;
+
+// The answers of the three-button delete box.
+constexpr int kYes = platform::MbResultYes;
+constexpr int kYesToAll = 7;
+constexpr int kNoToAll = 2;
+
+const QString kEgcPathAdvice =
+    QStringLiteral("Please set a valid path for EGC's in Options->Configuration->Routing and make sure you have write access.");
+
+int twipsPerPixel()
+{
+    return std::max(1, platform::systemInfo().twipsPerPixelX());
+}
+
+} // namespace
+
+struct MailboxViews::Pane {
+    Grid grid;
+    MailboxMessageType type;
+    QString indexName;    // as the fill reads it (any case on disk)
+    QString sideCopyName; // the side copy of its rewrites
+    QTableView* table = nullptr;
+    MailboxGridModel* model = nullptr;
+    QMenu* popup = nullptr;
+
+    QString folder() const
+    {
+        switch (grid) {
+        case Grid::Inbox: return Module1::gInboxDir;
+        case Grid::SentItems: return Module1::gSentItemsDir;
+        case Grid::Egc: return Module1::gEgcDir;
+        }
+        return {};
+    }
+    MailboxIndex::Files files() const { return {folder(), indexName, sideCopyName}; }
+    int rows() const;
+    int currentRow() const;
+};
+
+struct MailboxViews::Seams {
+    class Services : public MailboxServices {
+    public:
+        explicit Services(MailboxViews& v)
+            : m_v(v)
+        {
+        }
+        void fillView(int view) override { m_v.fillView(view); }
+        void reloadSentItems() override { m_v.LoadSentItemsGrid(); }
+        void addInfoLogRow(const QDateTime& time, quint8 kind, qint16 number, const QString& text) override
+        {
+            m_v.AddMessageGridInfoEntry(time, kind, number, text);
+        }
+        void updateFunctionKeyMenu() override { DefaultMessages::UpdateFMenu(m_v.m_window); }
+        void showTestRxErrorForm() override
+        {
+            TestForm* form = TestForm::form(true);
+            form->show();
+            form->raise();
+            form->activateWindow();
+        }
+
+    private:
+        MailboxViews& m_v;
+    };
+    class Steps : public MailboxSteps {
+    public:
+        explicit Steps(MailboxViews& v)
+            : m_v(v)
+        {
+        }
+        void next(MailboxMessageType type) override { m_v.GetNextMessage(type); }
+        void prev(MailboxMessageType type) override { m_v.GetPrevMessage(type); }
+
+    private:
+        MailboxViews& m_v;
+    };
+    class EgcRows : public EgcViewRows {
+    public:
+        explicit EgcRows(MailboxViews& v)
+            : m_v(v)
+        {
+        }
+        void addEgcRow(const QStringList& cells, bool red) override { m_v.addEgcRow(cells, red); }
+        void refillIfShown() override { m_v.refillEgcIfShown(); }
+
+    private:
+        MailboxViews& m_v;
+    };
+
+    explicit Seams(MailboxViews& v)
+        : services(v)
+        , steps(v)
+        , egcRows(v)
+    {
+    }
+    Services services;
+    Steps steps;
+    EgcRows egcRows;
+    Seam<MailboxServices>::Installation servicesInstalled {services};
+    Seam<MailboxSteps>::Installation stepsInstalled {steps};
+    Seam<EgcViewRows>::Installation egcRowsInstalled {egcRows};
+};
+
+int MailboxViews::Pane::rows() const
+{
+    return model->rowCount();
+}
+
+int MailboxViews::Pane::currentRow() const
+{
+    const int r = table->currentIndex().row();
+    return r >= 0 && r < rows() ? r : -1;
+}
+
+MailboxViews* MailboxViews::attach(QWidget* mainWindow)
+{
+    if (!mainWindow)
+        return nullptr;
+    if (auto* existing = mainWindow->findChild<MailboxViews*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    for (const char* name : {"InboxMSGrid", "OutboxMSGrid", "EGCMSGrid", "MessageGrid"})
+        if (!mainWindow->findChild<QTableView*>(QString::fromLatin1(name)))
+            return nullptr;
+    return new MailboxViews(mainWindow);
+}
+
+MailboxViews* MailboxViews::current()
+{
+    return g_current;
+}
+
+MailboxViews::MailboxViews(QWidget* mainWindow)
+    : QObject(mainWindow)
+    , m_window(mainWindow)
+{
+    setObjectName(QStringLiteral("MailboxViews"));
+    m_inbox.reset(new Pane {Grid::Inbox, MailboxMessageType::Inbox, QStringLiteral("IN.IDX"), QStringLiteral("in.bak")});
+    m_sent.reset(
+        new Pane {Grid::SentItems, MailboxMessageType::SentItem, QStringLiteral("OUT.IDX"), QStringLiteral("OUT.BAK")});
+    m_egc.reset(new Pane {Grid::Egc, MailboxMessageType::Egc, QStringLiteral("EGC.IDX"), QStringLiteral("egc.bak")});
+    setUpPane(*m_inbox, mainWindow->findChild<QTableView*>(QStringLiteral("InboxMSGrid")));
+    setUpPane(*m_sent, mainWindow->findChild<QTableView*>(QStringLiteral("OutboxMSGrid")));
+    setUpPane(*m_egc, mainWindow->findChild<QTableView*>(QStringLiteral("EGCMSGrid")));
+    setUpInfoLog(mainWindow->findChild<QTableView*>(QStringLiteral("MessageGrid")));
+    m_seams = std::make_unique<Seams>(*this);
+    g_current = this;
+}
+
+MailboxViews::~MailboxViews() = default;
+
+void MailboxViews::setUpPane(Pane& p, QTableView* table)
+{
+    p.table = table;
+    p.model = new MailboxGridModel(p.grid, this);
+    table->setModel(p.model);
+    table->setItemDelegate(new SelectedTextDelegate(table));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->setSortingEnabled(false);
+    // The stored column widths are made for 8-point text.
+    QFont small = table->font();
+    small.setPointSizeF(8);
+    table->setFont(small);
+    p.model->setBaseFont(small);
+    table->horizontalHeader()->setSectionsMovable(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setHighlightSections(false);
+    // The widths the setting gives, however narrow.
+    table->horizontalHeader()->setMinimumSectionSize(0);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    // The selection stays visible when the grid loses the focus.
+    QPalette pal = table->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    table->setPalette(pal);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    p.popup = makePopup(p);
+    connect(table, &QWidget::customContextMenuRequested, this,
+            [this, &p](const QPoint& at) { p.popup->popup(p.table->viewport()->mapToGlobal(at)); });
+    connect(table, &QAbstractItemView::doubleClicked, this, [this, &p](const QModelIndex&) { open(p); });
+    table->installEventFilter(this);
+}
+
+QMenu* MailboxViews::makePopup(Pane& p)
+{
+    struct Entry {
+        const char* name;
+        const char* text;
+        std::function<void()> run;
+        bool hidden = false;
+    };
+    QList<Entry> entries;
+    QString menuName;
+    switch (p.grid) {
+    case Grid::Inbox:
+        menuName = QStringLiteral("InboxPopup");
+        entries = {{"InboxOpenMessage", "Open Message", [this] { OpenSelectedInboxMessage(); }},
+                   {"InSortColumn", "Sort by Column", {}, true},
+                   {"InboxMarkUnread", "Mark Unread", [this] { InboxMarkUnread_Click(); }},
+                   {"InboxDeleteMessage", "Delete Message", [this] { InboxDeleteMessage_Click(); }}};
+        break;
+    case Grid::SentItems:
+        menuName = QStringLiteral("SentItemsPopup");
+        entries = {{"SentItemsOpenMessage", "Open Message", [this] { OpenOutboxMessage(); }},
+                   {"SentItemsSortColumn", "Sort by Column", {}, true},
+                   {"ResubmitMessage", "Request Confirmation", [this] { ResubmitMessage_Click(); }},
+                   {"SentItemsDeleteMessage", "Delete Message", [this] { SentItemsDeleteMessage_Click(); }}};
+        break;
+    case Grid::Egc:
+        menuName = QStringLiteral("EGCPopup");
+        entries = {{"EGCOpen", "Open EGC", [this] { OpenSelectedEgc(); }},
+                   {"EGCSortColumn", "Sort by Column", {}, true},
+                   {"EGCMarkUnread", "Mark Unread", [this] { EGCMarkUnread_Click(); }},
+                   {"EGCDelete", "Delete EGC", [this] { EGCDelete_Click(); }}};
+        break;
+    }
+    auto* menu = new QMenu(m_window);
+    menu->setObjectName(menuName);
+    for (const Entry& e : entries) {
+        QAction* a = menu->addAction(QString::fromLatin1(e.text));
+        a->setObjectName(QString::fromLatin1(e.name));
+        a->setVisible(!e.hidden);
+        if (e.run)
+            connect(a, &QAction::triggered, this, e.run);
+    }
+    return menu;
+}
+
+void MailboxViews::setUpInfoLog(QTableView* table)
+{
+    m_infoGrid = table;
+    m_infoModel = new InfoLogModel(this);
+    table->setModel(m_infoModel);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    table->setSortingEnabled(false);
+    table->setContextMenuPolicy(Qt::NoContextMenu);
+    table->horizontalHeader()->setSectionsMovable(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setSectionsClickable(true);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(16);
+    table->verticalHeader()->setMinimumSectionSize(16);
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { MessageGrid_ColumnClick(section + 1); });
+}
+
+MailboxViews::Pane& MailboxViews::pane(Grid grid) const
+{
+    switch (grid) {
+    case Grid::Inbox: return *m_inbox;
+    case Grid::SentItems: return *m_sent;
+    case Grid::Egc: break;
+    }
+    return *m_egc;
+}
+
+MailboxViews::Pane* MailboxViews::paneOf(const QObject* table) const
+{
+    for (Pane* p : {m_inbox.get(), m_sent.get(), m_egc.get()})
+        if (p->table == table)
+            return p;
+    return nullptr;
+}
+
+MailboxViews::Pane& MailboxViews::paneOf(MailboxMessageType type) const
+{
+    switch (type) {
+    case MailboxMessageType::Inbox: return *m_inbox;
+    case MailboxMessageType::SentItem: return *m_sent;
+    case MailboxMessageType::Egc: break;
+    }
+    return *m_egc;
+}
+
+MailboxGridModel* MailboxViews::model(Grid grid) const
+{
+    return pane(grid).model;
+}
+
+// ---- Filling ----------------------------------------------------------
+
+void MailboxViews::fillView(int view)
+{
+    switch (view) {
+    case 1: InboxButton_Click(); break;
+    case 2: OutboxButton_Click(); break;
+    case 3: EGCButton_Click(); break;
+    case 4: mnuInfoLog_Click(); break;
+    default: break;
+    }
+}
+
+void MailboxViews::beforeGridShown()
+{
+    Module1::gSession->setMessagePriority(0);
+    if (auto* composer = m_window->findChild<Composer*>())
+        composer->EnableEditorGUI(false);
+}
+
+// Reads the pane's index into its grid; the index is created empty when
+// missing. `reload` is the sent items' refill after a change of the index,
+// which may come from the link: its failures go through the deferred queue.
+bool MailboxViews::fill(Pane& p, bool reload)
+{
+    const QString folder = p.folder();
+    const QString index = platform::dataFile(folder, p.indexName);
+    auto failed = [&](int number, const QString& file) {
+        p.model->setRows({});
+        reportFailure(p, reload ? QStringLiteral("reload") : QStringLiteral("fill"), number, file);
+        return false;
+    };
+    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir()) {
+        if (p.grid == Grid::SentItems) {
+            p.model->setRows({});
+            reportFailure(p, QStringLiteral("create"), ErrorHandling::ErrPathNotFound, index);
+            return false;
+        }
+        return failed(ErrorHandling::ErrPathNotFound, QString());
+    }
+    if (!QFileInfo::exists(index)) {
+        QFile f(index);
+        if (!f.open(QIODevice::WriteOnly)) {
+            if (p.grid == Grid::SentItems) {
+                p.model->setRows({});
+                reportFailure(p, QStringLiteral("create"), ErrorHandling::fileErrorNumber(f), index);
+                return false;
+            }
+            return failed(ErrorHandling::fileErrorNumber(f), QString());
+        }
+    }
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(index, &bytes, &err))
+        return failed(ErrorHandling::fileErrorNumberFromErrno(err, index), QString());
+
+    QList<MailboxRows::Row> rows = MailboxRows::rowsOf(p.grid, platform::fromWindows1252(bytes));
+    // Newest first: the inbox by its date and time, the others by their
+    // file names, which begin with the day they were stored; a sent-items
+    // view shown anew then by its date and time.
+    switch (p.grid) {
+    case Grid::Inbox: MailboxRows::sortDescending(rows, 5); break;
+    case Grid::SentItems:
+        MailboxRows::sortDescending(rows, 0);
+        if (!reload)
+            MailboxRows::sortDescending(rows, 5);
+        break;
+    case Grid::Egc: MailboxRows::sortDescending(rows, 0); break;
+    }
+    p.table->setUpdatesEnabled(false);
+    p.model->setRows(std::move(rows));
+    applyWidths(p);
+    p.table->setUpdatesEnabled(true);
+    // A refill after a change of the index leaves the oldest entry current.
+    selectWholeRow(p, reload ? p.rows() - 1 : 0);
+    return true;
+}
+
+void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file)
+{
+    const QString description = ErrorHandling::errorDescription(number);
+    const bool pathMissing = number == ErrorHandling::ErrPathNotFound;
+    if (action == QLatin1String("create")) {
+        // The sent-items index cannot be made: the grid stays empty and the
+        // operator is told how the settings may be mended.
+        const QString data = UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath);
+        const QString product = Definitions::gProductName;
+        const QString crlf = QStringLiteral("\r\n");
+        Module1::QueueMessageBox(
+            QStringLiteral("Default Sent Items Directory (") + data + QStringLiteral("SentItems\\ and index file not found!")
+                + crlf + crlf + QStringLiteral("This might be because the ") + product
+                + QStringLiteral(".ini file is from an older ") + product + QStringLiteral(" installation.") + crlf
+                + crlf + QStringLiteral("Please delete ") + (data + product + QStringLiteral(".ini")).toUpper()
+                + QStringLiteral(" and restart ") + product + QStringLiteral("."),
+            QStringLiteral("Sent Items directory warning!"), platform::MbCritical);
+        return;
+    }
+    if (action == QLatin1String("fill") || action == QLatin1String("reload")) {
+        QString procedure;
+        QString advice;
+        switch (p.grid) {
+        case Grid::Inbox:
+            procedure = QStringLiteral("MainForm.InboxButton_Click");
+            advice = QStringLiteral("Please set a valid Inbox path in Options->Configuration->Routing and make sure "
+                                    "you have write access.");
+            break;
+        case Grid::SentItems:
+            procedure = QStringLiteral("MainForm.OutboxButton_Click");
+            advice = QStringLiteral("Please set a valid Sent Items path in Options->Configuration->Routing and make "
+                                    "sure you have write access.");
+            break;
+        case Grid::Egc:
+            procedure = QStringLiteral("MainForm.EGCButton_Click");
+            advice = kEgcPathAdvice;
+            break;
+        }
+        const QString closing = pathMissing ? advice : QString();
+        if (p.grid == Grid::Egc || action == QLatin1String("reload"))
+            ErrorHandling::QueueProcedureError(procedure, number, description, file, closing);
+        else
+            ErrorHandling::ShowProcedureError(procedure, number, description, file, closing);
+        return;
+    }
+    // Delete and mark unread: reported later, the index left whole.
+    if (p.grid == Grid::Egc) {
+        if (action == QLatin1String("delete"))
+            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCDelete_Click"), number, description,
+                                               QString(), kEgcPathAdvice);
+        else
+            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCMarkUnread_Click"), number, description,
+                                               QString(), pathMissing ? QStringLiteral("\r\n") + kEgcPathAdvice
+                                                                      : QString());
+        return;
+    }
+    const QString procedure = p.grid == Grid::SentItems ? QStringLiteral("MainForm.SentItemsDeleteMessage_Click")
+        : action == QLatin1String("delete")             ? QStringLiteral("MainForm.InboxDeleteMessage_Click")
+                                                        : QStringLiteral("MainForm.InboxMarkUnread_Click");
+    ErrorHandling::QueueProcedureError(procedure, number, description, file);
+}
+
+void MailboxViews::applyWidths(Pane& p)
+{
+    const QString value = UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Config"),
+                                                        MailboxRows::widthKey(p.grid), MailboxRows::defaultWidths(p.grid));
+    const QList<int> widths = MailboxRows::parseWidths(value, MailboxRows::columnCount(p.grid));
+    for (int i = 0; i < widths.size(); ++i)
+        p.table->setColumnWidth(i, std::max(0, widths[i]) / twipsPerPixel());
+}
+
+void MailboxViews::saveWidths(Pane& p)
+{
+    QList<int> widths;
+    for (int i = 0; i < MailboxRows::columnCount(p.grid); ++i)
+        widths << p.table->columnWidth(i) * twipsPerPixel();
+    UsefullRoutines::SaveSettingEx(Definitions::gProductName, QStringLiteral("Config"), MailboxRows::widthKey(p.grid),
+                                   MailboxRows::formatWidths(widths));
+}
+
+void MailboxViews::selectWholeRow(Pane& p, int row)
+{
+    if (p.rows() == 0) {
+        p.table->clearSelection();
+        return;
+    }
+    row = std::clamp(row, 0, p.rows() - 1);
+    p.table->selectionModel()->setCurrentIndex(p.model->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MailboxViews::selectAll(Pane& p)
+{
+    if (p.rows() == 0)
+        return;
+    p.table->selectAll();
+    p.table->selectionModel()->setCurrentIndex(p.model->index(0, 0), QItemSelectionModel::NoUpdate);
+}
+
+QList<int> MailboxViews::selectedRowsLastFirst(Pane& p) const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : p.table->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.isEmpty() && p.currentRow() >= 0)
+        rows << p.currentRow();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    return rows;
+}
+
+// ---- Inbox ------------------------------------------------------------
+
+void MailboxViews::InboxButton_Click()
+{
+    beforeGridShown();
+    if (fill(*m_inbox, false) && m_inbox->table->isVisible())
+        m_inbox->table->setFocus();
+}
+
+bool MailboxViews::OpenSelectedInboxMessage()
+{
+    return open(*m_inbox);
+}
+
+void MailboxViews::InboxDeleteMessage_Click()
+{
+    deleteSelected(*m_inbox);
+}
+
+void MailboxViews::InboxMarkUnread_Click()
+{
+    markSelectedUnread(*m_inbox);
+}
+
+void MailboxViews::addInboxRow(const QString& indexLine)
+{
+    Pane& p = *m_inbox;
+    if (!p.table->isVisibleTo(m_window))
+        return;
+    const QString current = p.model->fileName(p.currentRow());
+    QList<MailboxRows::Row> rows = p.model->rows();
+    rows.append(MailboxRows::inboxRow(indexLine));
+    MailboxRows::sortDescending(rows, 5);
+    p.model->setRows(std::move(rows));
+    const QList<int> at = p.model->rowsOf(current);
+    selectWholeRow(p, at.isEmpty() ? 0 : at.first());
+}
+
+// ---- Sent items -------------------------------------------------------
+
+void MailboxViews::OutboxButton_Click()
+{
+    beforeGridShown();
+    if (fill(*m_sent, false) && m_sent->table->isVisible())
+        m_sent->table->setFocus();
+}
+
+void MailboxViews::LoadSentItemsGrid()
+{
+    // A hidden grid is filled whole when it is shown.
+    if (m_sent->table->isVisibleTo(m_window))
+        fill(*m_sent, true);
+}
+
+bool MailboxViews::OpenOutboxMessage()
+{
+    return open(*m_sent);
+}
+
+void MailboxViews::SentItemsDeleteMessage_Click()
+{
+    deleteSelected(*m_sent);
+}
+
+void MailboxViews::ResubmitMessage_Click()
+{
+    Pane& p = *m_sent;
+    const int r = p.currentRow();
+    std::optional<QString> command;
+    QString name;
+    if (r >= 0) {
+        const QStringList& cells = p.model->row(r).cells;
+        name = cells.value(0);
+        command = MailboxRows::confirmationCommand(cells.value(8), cells.value(3));
+    }
+    // The entry is marked only once the request is on its way.
+    if (!command || !Module1::QueueCommand(*command, true, false)) {
+        platform::msgBox(QStringLiteral("ConfReq of this message not possible"), platform::MbOkOnly,
+                         QStringLiteral("Confirmation Request"));
+        return;
+    }
+    Module1::gOutBox->UpdateOutBoxFile(name, QString(), QStringLiteral("ConfReq"), true);
+}
+
+// ---- EGC log ----------------------------------------------------------
+
+void MailboxViews::EGCButton_Click()
+{
+    beforeGridShown();
+    if (!fill(*m_egc, false))
+        return;
+    m_egc->table->setEnabled(true);
+    if (m_egc->table->isVisible())
+        m_egc->table->setFocus();
+}
+
+bool MailboxViews::OpenSelectedEgc()
+{
+    return open(*m_egc);
+}
+
+void MailboxViews::EGCDelete_Click()
+{
+    deleteSelected(*m_egc);
+}
+
+void MailboxViews::EGCMarkUnread_Click()
+{
+    markSelectedUnread(*m_egc);
+}
+
+void MailboxViews::addEgcRow(const QStringList& cells, bool red)
+{
+    MailboxRows::Row row;
+    row.cells = cells;
+    while (row.cells.size() < MailboxRows::columnCount(Grid::Egc))
+        row.cells << QString();
+    row.bold = true;
+    row.red = red;
+    const int current = m_egc->currentRow();
+    m_egc->model->insertRowAt(0, std::move(row));
+    if (current < 0)
+        selectWholeRow(*m_egc, 0);
+}
+
+void MailboxViews::refillEgcIfShown()
+{
+    if (m_egc->table->isVisibleTo(m_window))
+        fill(*m_egc, false);
+}
+
+// ---- Info log ---------------------------------------------------------
+
+void MailboxViews::mnuInfoLog_Click()
+{
+    beforeGridShown();
+    m_marks.reset();
+    QList<InfoLogRows::Row> rows;
+    const QList<InfoLogEntry> entries = Module1::gInfoLog->ReadInfoLog();
+    rows.reserve(entries.size());
+    for (const InfoLogEntry& e : entries)
+        rows.append(InfoLogRows::fromEntry(e));
+    m_infoGrid->setUpdatesEnabled(false);
+    m_infoModel->setRows(std::move(rows));
+    m_infoGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_infoGrid->resizeColumnToContents(InfoLogRows::DateColumn);
+    m_infoGrid->resizeColumnToContents(InfoLogRows::TextColumn);
+    m_infoGrid->setUpdatesEnabled(true);
+    m_marks.setDescendingNext(InfoLogRows::DateColumn);
+    MessageGrid_ColumnClick(1);
+}
+
+void MailboxViews::AddMessageGridInfoEntry(const QDateTime& time, quint8 kind, qint16 number, const QString& text)
+{
+    if (!m_infoGrid->isVisibleTo(m_window))
+        return;
+    MessageGrid_AddLine(1, InfoLogRows::lineOf(time, kind, number, text), 4);
+}
+
+void MailboxViews::MessageGrid_AddLine(int row, const QString& line, int logType)
+{
+    Q_UNUSED(row);
+    if (logType != 4)
+        return;
+    if (std::optional<InfoLogRows::Row> r = InfoLogRows::fromLine(line))
+        m_infoModel->insertFirst(std::move(*r));
+}
+
+void MailboxViews::MessageGrid_ColumnClick(int column)
+{
+    const int c = column - 1;
+    if (c < 0 || c >= InfoLogRows::ColumnCount)
+        return;
+    const bool ascending = m_marks.click(c);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_infoModel->sortBy(c, ascending);
+    QApplication::restoreOverrideCursor();
+    m_infoGrid->horizontalHeader()->setSortIndicator(c, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// ---- Opening and stepping ------------------------------------------------
+
+bool MailboxViews::open(Pane& p)
+{
+    const int r = p.currentRow();
+    if (r < 0)
+        return false;
+    const QString name = p.model->fileName(r);
+    const bool hasNext = r > 0;
+    const bool hasPrev = r < p.rows() - 1;
+    selectWholeRow(p, r);
+    const bool failed = messageViewer().loadText(p.folder(), name, hasNext, hasPrev, p.type);
+    // The viewer marked it read in its index.
+    if (!failed && p.grid != Grid::SentItems) {
+        const QList<int> rows = p.model->rowsOf(name);
+        for (int at : rows)
+            p.model->setBold(at, false);
+    }
+    return failed;
+}
+
+void MailboxViews::step(Pane& p, int by)
+{
+    const int before = p.currentRow();
+    if (before < 0)
+        return;
+    const int target = before + by;
+    if (target >= 0 && target < p.rows())
+        selectWholeRow(p, target);
+    if (open(p))
+        selectWholeRow(p, before);
+}
+
+void MailboxViews::GetNextMessage(MailboxMessageType type)
+{
+    step(paneOf(type), -1);
+}
+
+void MailboxViews::GetPrevMessage(MailboxMessageType type)
+{
+    step(paneOf(type), +1);
+}
+
+qint32 MailboxViews::InboxGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Inbox), row, col);
+}
+
+qint32 MailboxViews::OutboxGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::SentItems), row, col);
+}
+
+qint32 MailboxViews::EGCGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Egc), row, col);
+}
+
+// ---- Deleting and marking ------------------------------------------------
+
+void MailboxViews::deleteSelected(Pane& p)
+{
+    if (p.rows() == 0)
+        return;
+    // The names are taken first: rows move when a new message or EGC arrives
+    // while a box is open.
+    QStringList names;
+    for (int r : selectedRowsLastFirst(p))
+        names << p.model->fileName(r);
+    bool ask = true;
+    QSet<QString> done;
+    for (const QString& name : names) {
+        if (done.contains(name.toCaseFolded()))
+            continue;
+        done.insert(name.toCaseFolded());
+        const QList<int> at = p.model->rowsOf(name);
+        if (at.isEmpty())
+            continue;
+        const int result = deleteEntry(p, at.first(), ask);
+        if (result == kNoToAll)
+            break;
+        if (result == kYesToAll)
+            ask = false;
+    }
+}
+
+int MailboxViews::deleteEntry(Pane& p, int row, bool ask)
+{
+    selectWholeRow(p, row);
+    const QString name = p.model->fileName(row);
+    int result = kYesToAll;
+    if (ask) {
+        result = platform::msgBox(QStringLiteral("Delete ") + UsefullRoutines::AddBackslash(p.folder()) + name
+                                      + QStringLiteral(" ?"),
+                                  platform::MbYesYesToAllNoToAll, QString());
+        if (result != kYes && result != kYesToAll)
+            return kNoToAll;
+    }
+    const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(
+        p.files(), name,
+        p.grid == Grid::SentItems ? MailboxIndex::Match::FirstFieldIsName : MailboxIndex::Match::LineEndsWithName);
+    if (outcome.error) {
+        reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
+        return p.grid == Grid::Egc ? 0 : result;
+    }
+    const int noted = row;
+    // An entry without a name is its row alone.
+    QList<int> rows = name.isEmpty() ? QList<int> {row} : p.model->rowsOf(name);
+    if (rows.contains(0)) {
+        fill(p, false);
+    } else {
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        for (int r : rows)
+            p.model->removeRowAt(r);
+    }
+    selectWholeRow(p, std::min(noted, p.rows() - 1));
+    return result;
+}
+
+void MailboxViews::markSelectedUnread(Pane& p)
+{
+    if (p.rows() == 0)
+        return;
+    const int noted = p.currentRow();
+    const QList<int> rows = selectedRowsLastFirst(p);
+    bool changed = false;
+    for (int r : rows) {
+        p.model->setBold(r, true);
+        const MailboxIndex::Outcome outcome =
+            MailboxIndex::markUnread(p.files(), p.model->fileName(r), p.grid == Grid::Egc ? 10 : 9);
+        if (outcome.error)
+            reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
+        else if (outcome.linesChanged > 0)
+            changed = true;
+    }
+    // The inbox shows the index as it now reads; the EGC rows stay in place.
+    if (changed && p.grid == Grid::Inbox)
+        fill(p, false);
+    selectWholeRow(p, noted);
+}
+
+// ---- Keys and focus ------------------------------------------------------
+
+bool MailboxViews::eventFilter(QObject* watched, QEvent* event)
+{
+    Pane* p = paneOf(watched);
+    if (!p)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        saveWidths(*p);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            open(*p);
+            return true;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            deleteSelected(*p);
+            return true;
+        case Qt::Key_A:
+            if (key->modifiers() == Qt::ControlModifier) {
+                selectAll(*p);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The main window's mailbox views: the inbox, sent-items and EGC grids and
+// the info-log grid ("InboxMSGrid", "OutboxMSGrid", "EGCMSGrid",
+// "MessageGrid", found by object name). Each grid gets its model, whole-row
+// selection with the red selected text of urgent and distress rows, its keys
+// and its popup; the views open messages in the viewer and step through them,
+// delete entries with their files, mark them unread and ask for delivery
+// confirmations. For the window's lifetime it installs what the window, the
+// viewer and the EGC store ask of the views: MailboxServices, MailboxSteps
+// and EgcViewRows.
+#include "views/InfoLogRows.h"
+#include "views/MailboxRows.h"
+#include "views/MailboxViewer.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class InfoLogModel;
+class MailboxGridModel;
+class QMenu;
+class QTableView;
+class QWidget;
+
+class MailboxViews : public QObject {
+    Q_OBJECT
+public:
+    // Attaches the views to the window's grids, once per window; nullptr when
+    // the window lacks one of them.
+    static MailboxViews* attach(QWidget* mainWindow);
+    // The views of the window in force, nullptr when none.
+    static MailboxViews* current();
+    ~MailboxViews() override;
+
+    // The view just switched to (1 inbox, 2 sent items, 3 EGC, 4 info log),
+    // filled whole.
+    void fillView(int view);
+
+    // ---- Inbox --------------------------------------------------------
+    void InboxButton_Click();
+    bool OpenSelectedInboxMessage();
+    void InboxDeleteMessage_Click();
+    void InboxMarkUnread_Click();
+    // A message stored while the inbox is shown: its row, the grid sorted again.
+    void addInboxRow(const QString& indexLine);
+
+    // ---- Sent items ---------------------------------------------------
+    void OutboxButton_Click();
+    // Fills the grid from the index after it changed (while it is shown).
+    void LoadSentItemsGrid();
+    bool OpenOutboxMessage();
+    void SentItemsDeleteMessage_Click();
+    // "Request Confirmation" of the current row.
+    void ResubmitMessage_Click();
+
+    // ---- EGC log ------------------------------------------------------
+    void EGCButton_Click();
+    bool OpenSelectedEgc();
+    void EGCDelete_Click();
+    void EGCMarkUnread_Click();
+    // A stored EGC's row on top, shown or not (new rows are unread).
+    void addEgcRow(const QStringList& cells, bool red);
+    void refillEgcIfShown();
+
+    // ---- Info log -----------------------------------------------------
+    void mnuInfoLog_Click();
+    // A new entry while the info log is shown becomes its first row.
+    void AddMessageGridInfoEntry(const QDateTime& time, quint8 kind, qint16 number, const QString& text);
+    // A line of four STX-separated fields as row 1 (kind 4 is the only one).
+    void MessageGrid_AddLine(int row, const QString& line, int logType);
+    // Header click on `column` (1-based): sorts, alternating per column.
+    void MessageGrid_ColumnClick(int column);
+
+    // ---- Shared ------------------------------------------------------
+    // The viewer's Next and Prev.
+    void GetNextMessage(MailboxMessageType type);
+    void GetPrevMessage(MailboxMessageType type);
+    // Columns x row + col of the grid (row 0 the header row).
+    qint32 InboxGridIndex(int row, int col) const;
+    qint32 OutboxGridIndex(int row, int col) const;
+    qint32 EGCGridIndex(int row, int col) const;
+
+    MailboxGridModel* model(MailboxRows::Grid grid) const;
+    InfoLogModel* infoLogModel() const { return m_infoModel; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Pane;
+    struct Seams;
+    explicit MailboxViews(QWidget* mainWindow);
+    Pane& pane(MailboxRows::Grid grid) const;
+    Pane* paneOf(const QObject* table) const;
+    Pane& paneOf(MailboxMessageType type) const;
+    void setUpPane(Pane& p, QTableView* table);
+    void setUpInfoLog(QTableView* table);
+    QMenu* makePopup(Pane& p);
+
+    void beforeGridShown();
+    bool fill(Pane& p, bool reload);
+    void applyWidths(Pane& p);
+    void saveWidths(Pane& p);
+    void selectWholeRow(Pane& p, int row);
+    void selectAll(Pane& p);
+    QList<int> selectedRowsLastFirst(Pane& p) const;
+    bool open(Pane& p);
+    void step(Pane& p, int by);
+    void deleteSelected(Pane& p);
+    int deleteEntry(Pane& p, int row, bool ask);
+    void markSelectedUnread(Pane& p);
+    void reportFailure(Pane& p, const QString& action, int number, const QString& file);
+
+    QWidget* m_window = nullptr;
+    std::unique_ptr<Pane> m_inbox;
+    std::unique_ptr<Pane> m_sent;
+    std::unique_ptr<Pane> m_egc;
+    QTableView* m_infoGrid = nullptr;
+    InfoLogModel* m_infoModel = nullptr;
+    InfoLogRows::SortMarks m_marks;
+    std::unique_ptr<Seams> m_seams;
+};

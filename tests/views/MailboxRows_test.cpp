@@ -1,0 +1,342 @@
+// Index lines to grid rows, the column-width settings, the delivery
+// confirmation command and the info log's rows and sort marks.
+#include "views/InfoLogRows.h"
+#include "views/MailboxRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MailboxRows::Grid;
+using MailboxRows::Row;
+
+QStringList cells(const char* joined)
+{
+    return QString::fromUtf8(joined).split(QLatin1Char('|'));
+}
+
+struct RowCase {
+    const char* name;
+    const char* line;
+    const char* cells; // joined by '|'
+    bool bold;
+    bool red;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InboxLine : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(InboxLine, GivesItsRow)
+{
+    const RowCase& c = GetParam();
+    const Row r = MailboxRows::inboxRow(QString::fromUtf8(c.line));
+    EXPECT_EQ(r.cells, cells(c.cells));
+    EXPECT_EQ(r.bold, c.bold);
+    EXPECT_EQ(r.red, c.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InboxLine,
+    ::testing::Values(
+        RowCase {"RoutineUnread", "IN.001: 102 :0:0:26-12-14 09:05:120  :1234567:ROUTE01:No:26121401.in",
+                 "26121401.in|IN.001|102|Routine|7 Bit IA5|26-12-14 09:05|120|1234567|ROUTE01", true, false},
+        RowCase {"UrgentIsRed", "IN.002:102:2:6:26-12-14 09:06:5:77:R:Yes:26121402.in",
+                 "26121402.in|IN.002|102|Urgent|5 Bit TELEX|26-12-14 09:06|5|77|R", false, true},
+        RowCase {"DistressIsRed", "IN.003:102:3:7:26-12-14 09:07:5:77:R:yes:26121403.in",
+                 "26121403.in|IN.003|102|Distress|8 Bit Data|26-12-14 09:07|5|77|R", false, true},
+        RowCase {"BlankBeforeTwoIsUrgentButBlack", "IN.004:102: 2:0:26-12-14 09:08:5:77:R:NO:26121404.in",
+                 "26121404.in|IN.004|102|Urgent|7 Bit IA5|26-12-14 09:08|5|77|R", true, false},
+        RowCase {"UnreadInSmallLetters", "IN.005:102:1:0:26-12-14 09:09:5:77:R:no:26121405.in",
+                 "26121405.in|IN.005|102|Safety|7 Bit IA5|26-12-14 09:09|5|77|R", true, false},
+        RowCase {"UnknownCodes", "IN.006:102:5:9:26-12-14 09:10:5:77:R::26121406.in",
+                 "26121406.in|IN.006|102|Unknown|Unknown|26-12-14 09:10|5|77|R", false, false},
+        RowCase {"FieldsThatAreNoNumbers", "IN.007:102:x2:abc:26-12-14 09:11:5:77:R:No:26121407.in",
+                 "26121407.in|IN.007|102|Unknown|Unknown|26-12-14 09:11|5|77|R", true, false},
+        RowCase {"EmptyPriority", "IN.008:102::0:26-12-14 09:12:5:77:R:No:26121408.in",
+                 "26121408.in|IN.008|102|Unknown|7 Bit IA5|26-12-14 09:12|5|77|R", true, false},
+        RowCase {"MissingFieldsAtTheEnd", "IN.009:102:0", "|IN.009|102|Routine|Unknown|:|||", false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class SentItemLine : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(SentItemLine, GivesItsRow)
+{
+    const RowCase& c = GetParam();
+    const Row r = MailboxRows::sentItemRow(QString::fromUtf8(c.line));
+    EXPECT_EQ(r.cells, cells(c.cells));
+    EXPECT_FALSE(r.bold);
+    EXPECT_EQ(r.red, c.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SentItemLine,
+    ::testing::Values(
+        RowCase {"ToAndCcJoined",
+                 "26121401.out;office@x.org;112;E-Mail 7 Bit;26-12-14;09:05;  123;4567;Delivered;0;a;b;c;d;e;f;g;"
+                 "Office:;Agent;;x",
+                 "26121401.out|Office,Agent|office@x.org|112|E-Mail 7 Bit|26-12-14 09:05|09:05|123|4567|Delivered",
+                 false, false},
+        RowCase {"CcWithoutTo", "26121402.out;a@x.org; 102 ;Telex;26-12-14;09:06;5;<None>;Initiated;0;;;;;;;;;Agent;",
+                 "26121402.out|Agent|a@x.org|102|Telex|26-12-14 09:06|09:06|5|<None>|Initiated", false, false},
+        RowCase {"DistressAlertIsRed", "26121403.out;00000;102;Telex;26-12-14;09:07;14;-;Sending;0;;;;;;;;SEARCH & RESCUE",
+                 "26121403.out|SEARCH & RESCUE|00000|102|Telex|26-12-14 09:07|09:07|14|-|Sending", false, true},
+        RowCase {"ColonsRemoved", "2612:1404.out;a:b;102;Telex;26-12-14;09:08;5;R;Failed",
+                 "26121404.out||ab|102|Telex|26-12-14 09:08|09:08|5|R|Failed", false, false},
+        RowCase {"MissingFields", "26121405.out", "26121405.out||||| ||||", false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct EgcCase {
+    const char* name;
+    const char* line;
+    const char* cells; // "" when the line gives no row
+    bool bold;
+    bool red;
+};
+
+void PrintTo(const EgcCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EgcLine : public ::testing::TestWithParam<EgcCase> {};
+
+TEST_P(EgcLine, GivesItsRowOrNone)
+{
+    const EgcCase& c = GetParam();
+    const std::optional<Row> r = MailboxRows::egcRow(QString::fromUtf8(c.line));
+    if (*c.cells == '\0') {
+        EXPECT_FALSE(r.has_value());
+        return;
+    }
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->cells, cells(c.cells));
+    EXPECT_EQ(r->bold, c.bold);
+    EXPECT_EQ(r->red, c.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EgcLine,
+    ::testing::Values(
+        EgcCase {"Stored", "EGC.012:112:31:1:0:24-01-31 14:05:1520:345:+M:No:24013102.egc",
+                 "24013102.egc|EGC.012|112|MET/NAV Warning/Forecast|Safety|7 Bit IA5|24-01-31 14:05|1520|345|+M", true,
+                 false},
+        EgcCase {"UnknownDate", "EGC.013:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:Yes:24013103.egc",
+                 "24013103.egc|EGC.013|Unk|Unknown|Unknown|Unknown|Unknown|-1|-1|Unknown", false, false},
+        EgcCase {"UrgentIsRed", "EGC.014:112:34:2:6:24-01-31 14:06:5:1:M:no:24013104.egc",
+                 "24013104.egc|EGC.014|112|SAR Coordination|Urgent|5 Bit TELEX|24-01-31 14:06|5|1|M", true, true},
+        EgcCase {"BlankBeforeTwoIsNotRed", "EGC.015:112:44: 2:7:24-01-31 14:07:5:1:M:YES:24013105.egc",
+                 "24013105.egc|EGC.015|112|SAR Coordination|Urgent|8 Bit Data|24-01-31 14:07|5|1|M", false, false},
+        EgcCase {"ChartCorrections", "EGC.016:112:72:0:0:24-01-31 14:08:5:1:M:No: 24013106.egc",
+                 "24013106.egc|EGC.016|112|Chart Correction|Routine|7 Bit IA5|24-01-31 14:08|5|1|M", true, false},
+        EgcCase {"NumbersReadLeniently", "EGC.017:112:abc:3x:73:24-01-31 14:09:5:1:M:No:24013107.egc",
+                 "24013107.egc|EGC.017|112|General Call|Distress|Unknown|24-01-31 14:09|5|1|M", true, false},
+        EgcCase {"ServiceFiveAndNumbersBeyondRange", "EGC.018:112:5:99999999999:0:24-01-31 14:10:5:1:M:No:x.egc",
+                 "x.egc|EGC.018|112|Unknown|Unknown|7 Bit IA5|24-01-31 14:10|5|1|M", true, false},
+        EgcCase {"ElevenFieldsGiveNoRow", "EGC.019:112:31:1:0:24-01-31 14:05:1520:345:+M:No", "", false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MailboxRows, ShortEgcLinesAndEmptyLinesGiveNoRows)
+{
+    const QString index = QStringLiteral("EGC.001:112:31:1:0:24-01-31 14:05:1:2:+M:No:a.egc\r\n"
+                                         "\r\n"
+                                         "EGC.002:112:31:1:0:24-01-31 14:06:1:2:+M:No:b.egc\r\n"
+                                         "EGC.003:112:31\r\n"
+                                         "EGC.004\r\n");
+    const QList<Row> rows = MailboxRows::rowsOf(Grid::Egc, index);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].cells[0], QStringLiteral("b.egc"));
+}
+
+TEST(MailboxRows, DescendingSortIgnoresCaseAndKeepsEqualRowsInOrder)
+{
+    QList<Row> rows;
+    for (const char* name : {"b", "A", "c", "a"})
+        rows.append(Row {{QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral("1")}});
+    MailboxRows::sortDescending(rows, 0);
+    QStringList order;
+    for (const Row& r : rows)
+        order << r.cells[1];
+    EXPECT_EQ(order, (QStringList {"c1", "b1", "A1", "a1"}));
+}
+
+struct WidthCase {
+    const char* name;
+    const char* value;
+    int columns;
+    QList<int> widths;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WidthSetting : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(WidthSetting, IsReadPieceByPiece)
+{
+    const WidthCase& c = GetParam();
+    EXPECT_EQ(MailboxRows::parseWidths(QString::fromLatin1(c.value), c.columns), c.widths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WidthSetting,
+    ::testing::Values(
+        WidthCase {"InboxDefault", " 1155: 1350: 405: 795: 1155: 1305: 705: 705: 1005", 9,
+                   {1155, 1350, 405, 795, 1155, 1305, 705, 705, 1005}},
+        WidthCase {"AsWrittenWithTrailingColon", " 10: 20:-1:", 3, {10, 20, -1}},
+        WidthCase {"FewerPiecesGiveZero", " 10: 20", 4, {10, 20, 0, 0}},
+        WidthCase {"NoNumberGivesZero", "abc: x12: 7cm", 3, {0, 0, 7}},
+        WidthCase {"FractionsRounded", " 10.6: 10.4", 2, {11, 10}},
+        WidthCase {"Empty", "", 2, {0, 0}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MailboxRows, WidthsAreWrittenWithABlankUnlessNegative)
+{
+    EXPECT_EQ(MailboxRows::formatWidths({1155, -1, 0}), QStringLiteral(" 1155:-1: 0:"));
+    const QList<int> widths {1380, 2325, 1350, 630, 1560, 795, 600, 705, 1005, 1005};
+    EXPECT_EQ(MailboxRows::parseWidths(MailboxRows::formatWidths(widths), 10), widths);
+    EXPECT_EQ(MailboxRows::parseWidths(MailboxRows::defaultWidths(Grid::SentItems), 10), widths);
+}
+
+struct ConfirmationCase {
+    const char* name;
+    const char* reference;
+    const char* les;
+    const char* command; // "" when refused
+};
+
+void PrintTo(const ConfirmationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConfirmationRequest : public ::testing::TestWithParam<ConfirmationCase> {};
+
+TEST_P(ConfirmationRequest, OnlyForALesReferenceThatFitsACommandLine)
+{
+    const ConfirmationCase& c = GetParam();
+    const std::optional<QString> command =
+        MailboxRows::confirmationCommand(QString::fromUtf8(c.reference), QString::fromUtf8(c.les));
+    EXPECT_EQ(command.value_or(QString()), QString::fromUtf8(c.command));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, ConfirmationRequest,
+    ::testing::Values(ConfirmationCase {"LesReference", "4567", "102", "co 4567 102"},
+                      ConfirmationCase {"NotSentYet", "<None>", "102", ""},
+                      ConfirmationCase {"OnlyHandedOver", "OUT.123", "102", ""},
+                      ConfirmationCase {"HandedOverSmallLetters", "out.123", "102", ""},
+                      ConfirmationCase {"TransmissionRefused", "TX-Error", "102", ""},
+                      ConfirmationCase {"EgcOnly", "EGC only", "102", ""},
+                      ConfirmationCase {"DistressAlert", "-", "102", ""},
+                      ConfirmationCase {"NoReference", "", "102", ""},
+                      ConfirmationCase {"ReferenceWithBlank", "45 67", "102", ""},
+                      ConfirmationCase {"ReferenceLikeAnOption", "-x", "102", ""},
+                      ConfirmationCase {"ReferenceWithLineEnd", "4567\rdel *", "102", ""},
+                      ConfirmationCase {"LesNotDigits", "4567", "10a", ""},
+                      ConfirmationCase {"NoLes", "4567", "", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MailboxRows, PlainFileNames)
+{
+    EXPECT_TRUE(MailboxRows::isPlainFileName(QStringLiteral("26121401.in")));
+    for (const char* name : {"", "../26121401.in", "sub/a.in", "sub\\a.in", "..", "a..in"})
+        EXPECT_FALSE(MailboxRows::isPlainFileName(QString::fromLatin1(name))) << name;
+}
+
+TEST(MailboxRows, SelectedTextRedByTheKeyCellExactly)
+{
+    EXPECT_TRUE(MailboxRows::selectedTextRed(Grid::Inbox, cells("a|b|c|Distress")));
+    EXPECT_TRUE(MailboxRows::selectedTextRed(Grid::Inbox, cells("a|b|c|Urgent")));
+    EXPECT_FALSE(MailboxRows::selectedTextRed(Grid::Inbox, cells("a|b|c|distress")));
+    EXPECT_TRUE(MailboxRows::selectedTextRed(Grid::Egc, cells("a|b|c|d|Urgent")));
+    EXPECT_FALSE(MailboxRows::selectedTextRed(Grid::Egc, cells("a|b|c|Urgent|Routine")));
+    EXPECT_TRUE(MailboxRows::selectedTextRed(Grid::SentItems, cells("a|SEARCH & RESCUE")));
+    EXPECT_FALSE(MailboxRows::selectedTextRed(Grid::SentItems, cells("a|SEARCH & RESCUE,Agent")));
+    EXPECT_FALSE(MailboxRows::selectedTextRed(Grid::Inbox, {}));
+}
+
+// ---- Info log ------------------------------------------------------------
+
+struct HighlightCase {
+    const char* name;
+    qint64 number;
+    const char* text;
+    bool highlighted;
+};
+
+void PrintTo(const HighlightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InfoLogHighlight : public ::testing::TestWithParam<HighlightCase> {};
+
+TEST_P(InfoLogHighlight, ByNumberOrText)
+{
+    const HighlightCase& c = GetParam();
+    EXPECT_EQ(InfoLogRows::highlighted(c.number, QString::fromLatin1(c.text)), c.highlighted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, InfoLogHighlight,
+                         ::testing::Values(HighlightCase {"Info21", 21, "Distress alert", true},
+                                           HighlightCase {"Info553", 553, "", true},
+                                           HighlightCase {"Info23", 23, "Distress", false},
+                                           HighlightCase {"TextInSmallLetters", 1, "call search&rescue now", true},
+                                           HighlightCase {"TextWithBlanks", 1, "SEARCH & RESCUE", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(InfoLogRows, KindTextsDifferForTheProgramsOwnEntries)
+{
+    EXPECT_EQ(InfoLogRows::kindTextOnFill(1), QStringLiteral("Info"));
+    EXPECT_EQ(InfoLogRows::kindTextOnFill(2), QStringLiteral("Error"));
+    EXPECT_EQ(InfoLogRows::kindTextOnFill(4), QStringLiteral("Kestrova info"));
+    EXPECT_EQ(InfoLogRows::kindTextOnFill(3), QStringLiteral("Unknown"));
+    EXPECT_EQ(InfoLogRows::kindTextOnFill(0), QStringLiteral("Unknown"));
+    EXPECT_EQ(InfoLogRows::kindTextLive(QStringLiteral("1")), QStringLiteral("Info"));
+    EXPECT_EQ(InfoLogRows::kindTextLive(QStringLiteral("2")), QStringLiteral("Error"));
+    EXPECT_EQ(InfoLogRows::kindTextLive(QStringLiteral("4")), QStringLiteral("Kestrova Info"));
+    EXPECT_EQ(InfoLogRows::kindTextLive(QStringLiteral("0")), QStringLiteral("Unknown"));
+}
+
+TEST(InfoLogRows, LiveLineHasFourFieldsAndItsTextOnOneLine)
+{
+    const QString line = InfoLogRows::lineOf(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)), 1, -21,
+                                             QStringLiteral("first\r\nsecond"));
+    const std::optional<InfoLogRows::Row> row = InfoLogRows::fromLine(line);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(*row, (InfoLogRows::Row {QStringLiteral("2026-12-14 09:05:07"), QStringLiteral("Info"),
+                                       QStringLiteral("-21"), QStringLiteral("first second"), false}));
+    EXPECT_FALSE(InfoLogRows::fromLine(QStringLiteral("a\x02" "1\x02" "2")).has_value());
+    EXPECT_FALSE(InfoLogRows::fromLine(line + QChar(2)).has_value());
+}
+
+TEST(InfoLogRows, EachColumnAlternatesOnItsOwnStartingAscending)
+{
+    InfoLogRows::SortMarks marks;
+    EXPECT_TRUE(marks.click(InfoLogRows::TypeColumn));
+    EXPECT_TRUE(marks.click(InfoLogRows::NumberColumn));
+    EXPECT_FALSE(marks.click(InfoLogRows::TypeColumn));
+    EXPECT_TRUE(marks.click(InfoLogRows::TypeColumn));
+    marks.setDescendingNext(InfoLogRows::DateColumn);
+    EXPECT_FALSE(marks.click(InfoLogRows::DateColumn));
+    EXPECT_TRUE(marks.click(InfoLogRows::DateColumn));
+}
+
+TEST(InfoLogRows, NumbersSortAsNumbersAndTextWithoutCase)
+{
+    QList<InfoLogRows::Row> rows;
+    for (const char* n : {"100", "9", "10"})
+        rows.append({QString(), QString(), QString::fromLatin1(n), QString::fromLatin1(n) == QLatin1String("9") ? QStringLiteral("b") : QStringLiteral("B")});
+    InfoLogRows::sortRows(rows, InfoLogRows::NumberColumn, true);
+    EXPECT_EQ(rows[0].number + rows[1].number + rows[2].number, QStringLiteral("910100"));
+    InfoLogRows::sortRows(rows, InfoLogRows::NumberColumn, false);
+    EXPECT_EQ(rows[0].number + rows[1].number + rows[2].number, QStringLiteral("100109"));
+}
+
+} // namespace

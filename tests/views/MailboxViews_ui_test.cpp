@@ -1,0 +1,464 @@
+// The inbox, sent-items, EGC and info-log views on the main window, driven
+// offscreen through the controls' object names: fills, marks, whole-row
+// selection, opening and stepping, deleting, marking unread, confirmation
+// requests, column widths and the rows other subsystems add.
+#include "core/CConfiguration.h"
+#include "core/Definitions.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "link/LinkServices.h"
+#include "link/LinkState.h"
+#include "link/LinkView.h"
+#include "link/cInfoLog.h"
+#include "shell/ProgramState.h"
+#include "shell/ui/MainForm.h"
+#include "support/Fakes.h"
+#include "support/SeamFakes.h"
+#include "support/TempDataFolder.h"
+#include "support/Widgets.h"
+#include "views/ui/MailboxGridModels.h"
+#include "views/ui/MailboxViews.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using MailboxRows::Grid;
+using testsupport::child;
+
+const QByteArray kInboxIndex = "IN.001:102:0:0:26-12-14 09:05:120  :1001:R1:No:26121401.in\r\n"
+                               "IN.002:102:2:0:26-12-14 09:06:130  :1002:R2:Yes:26121402.in\r\n"
+                               "IN.003:102:3:0:26-12-14 09:07:140  :1003:R3:No:26121403.in\r\n";
+
+const QByteArray kSentIndex =
+    "26121401.out;office@x.org;112;E-Mail 7 Bit;26-12-14;09:05;120;4567;Delivered;0;;;;;;;;Office;;\r\n"
+    "26121402.out;00000;102;Telex 7 Bit;26-12-14;09:06;14;-;Sending;0;;;;;;;;SEARCH & RESCUE;;\r\n"
+    "26121403.out;12123456;102;Telex 5 Bit;26-12-14;09:07;50;<None>;Initiated;0;;;;;;;;Agent;;\r\n";
+
+const QByteArray kEgcIndex = "EGC.001:112:31:1:0:26-12-14 09:05:100:11:+M:No:26121401.egc\r\n"
+                             "EGC.002:112:14:3:0:26-12-14 09:06:100:12:+M:Yes:26121402.egc\r\n"
+                             "EGC.003:112:31:0:0:26-12-14 09:07:100:13:+M:No:26121403.egc\r\n";
+
+class MailboxViewsTest : public testing_support::DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        Definitions::gProductName = QStringLiteral("Kestrova");
+        Module1::ResetProgramState();
+        Definitions::initVocabularies();
+        Module1::gConfiguration->DataPath = data.path();
+        FileHandling::ReadIniFile();
+        Module1::gInboxDir = folder("Inbox", kInboxIndex, "IN.IDX", "in");
+        Module1::gSentItemsDir = folder("Sent items", kSentIndex, "OUT.IDX", "out");
+        Module1::gEgcDir = folder("Egc", kEgcIndex, "egc.idx", "egc");
+        MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
+        form = std::make_unique<MainForm>();
+        form->SetDefaultWindowSize();
+        form->show();
+        views = MailboxViews::attach(form.get());
+        ASSERT_NE(views, nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Module1::ResetProgramState();
+    }
+    // A message folder with its index and three message files.
+    QString folder(const char* name, const QByteArray& index, const char* indexName, const char* extension)
+    {
+        const QString dir = QString::fromLatin1(name) + QLatin1Char('/');
+        data.write(dir + QString::fromLatin1(indexName), index);
+        for (int i = 1; i <= 3; ++i)
+            data.write(dir + QStringLiteral("2612140%1.%2").arg(i).arg(QString::fromLatin1(extension)), "text");
+        return data.file(QString::fromLatin1(name));
+    }
+    QTableView* grid(const char* name) { return child<QTableView>(form.get(), name); }
+    void click(const char* button) { child<QPushButton>(form.get(), button)->click(); }
+    QStringList column(Grid g, int c) const
+    {
+        QStringList texts;
+        for (const MailboxRows::Row& r : views->model(g)->rows())
+            texts << r.cells[c];
+        return texts;
+    }
+    static QStringList queuedTexts()
+    {
+        QStringList texts;
+        while (Module1::gErrorQueue->Count() > 0)
+            texts << Module1::gErrorQueue->Dequeue().toString();
+        return texts;
+    }
+    QString prompt(const QString& dir, const QString& name) const
+    {
+        return QStringLiteral("Delete ") + UsefullRoutines::AddBackslash(dir) + name + QStringLiteral(" ?");
+    }
+    void selectRows(QTableView* g, std::initializer_list<int> rows)
+    {
+        g->clearSelection();
+        for (int r : rows)
+            g->selectionModel()->select(g->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        g->selectionModel()->setCurrentIndex(g->model()->index(*rows.begin(), 0), QItemSelectionModel::NoUpdate);
+    }
+    QAction* popupEntry(const char* menu, const char* entry)
+    {
+        return form->findChild<QMenu*>(QString::fromLatin1(menu))->findChild<QAction*>(QString::fromLatin1(entry));
+    }
+
+    testing_support::ScopedMemoryRegistry registry;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::ScopedSystemInfo screen;
+    testing_support::RecordingMessageViewer viewer;
+    std::unique_ptr<MainForm> form;
+    MailboxViews* views = nullptr;
+};
+
+// The delegate's look of a cell, as it paints it.
+class PaintedDelegate : public SelectedTextDelegate {
+public:
+    QColor selectedText(const QModelIndex& index)
+    {
+        QStyleOptionViewItem option;
+        option.state |= QStyle::State_Selected;
+        initStyleOption(&option, index);
+        return option.palette.color(QPalette::Active, QPalette::HighlightedText);
+    }
+};
+
+TEST_F(MailboxViewsTest, InboxListsNewestFirstUnreadBoldUrgentAndDistressRed)
+{
+    click("InboxButton");
+    QTableView* g = grid("InboxMSGrid");
+    ASSERT_TRUE(g->isVisible());
+    MailboxGridModel* m = views->model(Grid::Inbox);
+    EXPECT_EQ(column(Grid::Inbox, 0), (QStringList {"26121403.in", "26121402.in", "26121401.in"}));
+    EXPECT_EQ(column(Grid::Inbox, 3), (QStringList {"Distress", "Urgent", "Routine"}));
+    EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Date & Time"));
+    EXPECT_TRUE(m->index(0, 4).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->index(1, 4).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(m->index(1, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m->index(2, 8).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+    // Whole row 1 selected; a distress row's selected text is red, a routine one's black.
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(g->selectionModel()->selectedIndexes().size(), 9);
+    PaintedDelegate delegate;
+    EXPECT_EQ(delegate.selectedText(m->index(0, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(delegate.selectedText(m->index(2, 2)), QColor(0, 0, 0));
+    EXPECT_EQ(Module1::gSession->MessagePriority(), 0);
+}
+
+TEST_F(MailboxViewsTest, EveryGridModelKeepsTheModelContractThroughFillsAndChanges)
+{
+    QAbstractItemModelTester inbox(views->model(Grid::Inbox), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester sent(views->model(Grid::SentItems),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester egc(views->model(Grid::Egc), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester info(views->infoLogModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Module1::gInfoLog->AddInfo(QDateTime(QDate(2026, 12, 14), QTime(9, 0)), 1, 82, QStringLiteral("handed over"));
+    Module1::gInfoLog->AddInfo(QDateTime(QDate(2026, 12, 14), QTime(9, 1)), 2, 21, QStringLiteral("alert"));
+
+    click("InboxButton");
+    views->addInboxRow(QStringLiteral("IN.004:102:0:0:26-12-14 09:08:5:1004:R4:No:26121404.in"));
+    boxes.answer(7);
+    selectRows(grid("InboxMSGrid"), {0, 1});
+    views->InboxDeleteMessage_Click();
+    views->InboxMarkUnread_Click();
+    click("OutboxButton");
+    views->LoadSentItemsGrid();
+    click("EGCButton");
+    egcViewRows().addEgcRow(QStringList {"26121404.egc", "EGC.004"}, true);
+    boxes.answer(6);
+    views->EGCDelete_Click();
+    form->mnuInfoLog_Click();
+    linkView().addInfoLogRow(QDateTime(QDate(2026, 12, 14), QTime(9, 2)), 1, 81, QStringLiteral("delivered"));
+    views->MessageGrid_ColumnClick(3);
+    EXPECT_EQ(views->infoLogModel()->rowCount(), 3);
+}
+
+TEST_F(MailboxViewsTest, EnterOpensTheRowInTheViewerAndClearsItsBold)
+{
+    click("InboxButton");
+    QTableView* g = grid("InboxMSGrid");
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_EQ(viewer.calls.size(), 1);
+    EXPECT_EQ(viewer.calls[0], QStringLiteral("1 %1|26121403.in next=0 prev=1").arg(Module1::gInboxDir));
+    EXPECT_FALSE(views->model(Grid::Inbox)->row(0).bold);
+    // A failed open keeps the row bold.
+    viewer.fails = true;
+    selectRows(g, {2});
+    QTest::keyClick(g, Qt::Key_Enter);
+    EXPECT_EQ(viewer.calls.last(), QStringLiteral("1 %1|26121401.in next=1 prev=0").arg(Module1::gInboxDir));
+    EXPECT_TRUE(views->model(Grid::Inbox)->row(2).bold);
+}
+
+TEST_F(MailboxViewsTest, NextAndPrevStepAndStayAtTheEnds)
+{
+    click("EGCButton");
+    QTableView* g = grid("EGCMSGrid");
+    mailboxSteps().prev(MailboxMessageType::Egc);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    mailboxSteps().next(MailboxMessageType::Egc);
+    mailboxSteps().next(MailboxMessageType::Egc);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    const QString dir = Module1::gEgcDir;
+    EXPECT_EQ(viewer.calls, (QStringList {QStringLiteral("3 %1|26121402.egc next=1 prev=1").arg(dir),
+                                          QStringLiteral("3 %1|26121403.egc next=0 prev=1").arg(dir),
+                                          QStringLiteral("3 %1|26121403.egc next=0 prev=1").arg(dir)}));
+    // When the viewer fails, the row current before is current again.
+    viewer.fails = true;
+    mailboxSteps().prev(MailboxMessageType::Egc);
+    EXPECT_EQ(g->currentIndex().row(), 0);
+}
+
+struct DeleteCase {
+    const char* name;
+    QList<int> answers;
+    const char* key; // "Delete", "Backspace" or the popup
+    int prompts;
+    QStringList left;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InboxDelete : public MailboxViewsTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(InboxDelete, LastSelectedRowFirst)
+{
+    const DeleteCase& c = GetParam();
+    click("InboxButton");
+    QTableView* g = grid("InboxMSGrid");
+    QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g->selectionModel()->selectedRows().size(), 3);
+    for (int a : c.answers)
+        boxes.answer(a);
+    if (QByteArray(c.key) == "Delete")
+        QTest::keyClick(g, Qt::Key_Delete, Qt::ShiftModifier);
+    else if (QByteArray(c.key) == "Backspace")
+        QTest::keyClick(g, Qt::Key_Backspace);
+    else
+        popupEntry("InboxPopup", "InboxDeleteMessage")->trigger();
+    ASSERT_EQ(boxes.shown.size(), c.prompts);
+    EXPECT_EQ(boxes.shown[0].text, prompt(Module1::gInboxDir, QStringLiteral("26121401.in")));
+    EXPECT_EQ(boxes.shown[0].style, 103);
+    EXPECT_EQ(column(Grid::Inbox, 0), c.left);
+    QStringList files;
+    for (const QString& f : QDir(Module1::gInboxDir).entryList({QStringLiteral("*.in")}, QDir::Files, QDir::Name))
+        files << f;
+    QStringList expected = c.left;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(data.read(QStringLiteral("Inbox/IN.IDX")).count('\n'), c.left.size());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, InboxDelete,
+    ::testing::Values(DeleteCase {"YesToAllAtTheFirstPrompt", {7}, "Delete", 1, {}},
+                      DeleteCase {"NoToAllAtTheFirstPrompt", {2}, "Backspace", 1,
+                                  {"26121403.in", "26121402.in", "26121401.in"}},
+                      DeleteCase {"YesThenNoToAll", {6, 2}, "Popup", 2, {"26121403.in", "26121402.in"}},
+                      DeleteCase {"YesEachTime", {6, 6, 6}, "Delete", 3, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MailboxViewsTest, DeletingTheLastRowLeavesTheNewLastRowCurrent)
+{
+    click("OutboxButton");
+    QTableView* g = grid("OutboxMSGrid");
+    selectRows(g, {2});
+    boxes.answer(6);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(column(Grid::SentItems, 0), (QStringList {"26121403.out", "26121402.out"}));
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_FALSE(data.exists(QStringLiteral("Sent items/26121401.out")));
+    // Nothing goes to the transceiver for a deleted sent item.
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+}
+
+TEST_F(MailboxViewsTest, MarkUnreadWritesTheIndexAndShowsTheRowsBold)
+{
+    click("InboxButton");
+    selectRows(grid("InboxMSGrid"), {1});
+    popupEntry("InboxPopup", "InboxMarkUnread")->trigger();
+    EXPECT_TRUE(views->model(Grid::Inbox)->row(1).bold);
+    EXPECT_TRUE(data.read(QStringLiteral("Inbox/IN.IDX")).contains("R2:No:26121402.in\r\n"));
+    EXPECT_EQ(grid("InboxMSGrid")->currentIndex().row(), 1);
+
+    click("EGCButton");
+    selectRows(grid("EGCMSGrid"), {1});
+    popupEntry("EGCPopup", "EGCMarkUnread")->trigger();
+    EXPECT_TRUE(views->model(Grid::Egc)->row(1).bold);
+    EXPECT_TRUE(data.read(QStringLiteral("Egc/egc.idx")).contains("+M:No:26121402.egc\r\n"));
+}
+
+TEST_F(MailboxViewsTest, EgcDeleteFailureIsQueuedAndTheOtherRowsAreStillOffered)
+{
+    click("EGCButton");
+    QDir(Module1::gEgcDir).mkpath(QStringLiteral("egc.bak/x"));
+    QTableView* g = grid("EGCMSGrid");
+    selectRows(g, {0, 1});
+    boxes.answer(6);
+    boxes.answer(6);
+    popupEntry("EGCPopup", "EGCDelete")->trigger();
+    EXPECT_EQ(boxes.shown.size(), 2);
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(MainForm.EGCDelete_Click) Error '"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral(
+        "Please set a valid path for EGC's in Options->Configuration->Routing and make sure you have write access.")));
+    EXPECT_EQ(data.read(QStringLiteral("Egc/egc.idx")), kEgcIndex);
+}
+
+TEST_F(MailboxViewsTest, ColumnWidthsAreReadAtEachFillAndWrittenOnFocusLoss)
+{
+    UsefullRoutines::SaveSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"), QStringLiteral("INBOXGRID"),
+                                   QStringLiteral(" 1500: 300:-1"));
+    click("InboxButton");
+    QTableView* g = grid("InboxMSGrid");
+    EXPECT_EQ(g->columnWidth(0), 100);
+    EXPECT_EQ(g->columnWidth(1), 20);
+    EXPECT_EQ(g->columnWidth(8), 0);
+    g->setColumnWidth(1, 40);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(g, &out);
+    EXPECT_EQ(UsefullRoutines::GetSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"),
+                                            QStringLiteral("INBOXGRID")),
+              QStringLiteral(" 1500: 600: 0: 0: 0: 0: 0: 0: 0:"));
+}
+
+struct ConfirmCase {
+    const char* name;
+    int row;             // in the grid sorted newest first
+    const char* command; // "" when refused
+};
+
+void PrintTo(const ConfirmCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RequestConfirmation : public MailboxViewsTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(RequestConfirmation, OnlyForAnEntryWithALesReference)
+{
+    const ConfirmCase& c = GetParam();
+    click("OutboxButton");
+    selectRows(grid("OutboxMSGrid"), {c.row});
+    const QString file = views->model(Grid::SentItems)->fileName(c.row);
+    popupEntry("SentItemsPopup", "ResubmitMessage")->trigger();
+    const QByteArray index = data.read(QStringLiteral("Sent items/OUT.IDX"));
+    if (*c.command) {
+        EXPECT_EQ(Module1::gCommandQueue, QString::fromLatin1(c.command) + QStringLiteral("\r\n"));
+        EXPECT_TRUE(index.contains(file.toLatin1() + ";office@x.org;112;E-Mail 7 Bit;26-12-14;09:05;120;4567;ConfReq"));
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    } else {
+        EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+        EXPECT_EQ(index, kSentIndex);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("ConfReq of this message not possible"));
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Confirmation Request"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(References, RequestConfirmation,
+                         ::testing::Values(ConfirmCase {"Delivered", 2, "co 4567 112"},
+                                           ConfirmCase {"DistressAlert", 1, ""},
+                                           ConfirmCase {"NotSentYet", 0, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MailboxViewsTest, SentItemsRedRowAndRefillAfterAChangeLeavesTheOldestCurrent)
+{
+    click("OutboxButton");
+    EXPECT_EQ(column(Grid::SentItems, 1), (QStringList {"Agent", "SEARCH & RESCUE", "Office"}));
+    EXPECT_TRUE(views->model(Grid::SentItems)->row(1).red);
+    data.write(QStringLiteral("Sent items/OUT.IDX"), kSentIndex + "26121404.out;x;102;T;26-12-14;09:08;5;R;Sent\r\n");
+    linkView().reloadSentItems();
+    EXPECT_EQ(column(Grid::SentItems, 0).first(), QStringLiteral("26121404.out"));
+    EXPECT_EQ(grid("OutboxMSGrid")->currentIndex().row(), 3);
+    // Another view shown: the grid waits for its next showing.
+    click("InboxButton");
+    data.write(QStringLiteral("Sent items/OUT.IDX"), kSentIndex);
+    linkView().reloadSentItems();
+    EXPECT_EQ(views->model(Grid::SentItems)->rowCount(), 4);
+}
+
+TEST_F(MailboxViewsTest, SentItemsIndexThatCannotBeMadeIsAWarningLater)
+{
+    Module1::gSentItemsDir = data.file(QStringLiteral("No such folder"));
+    click("OutboxButton");
+    EXPECT_EQ(views->model(Grid::SentItems)->rowCount(), 0);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Default Sent Items Directory (")));
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral(" and restart Kestrova.")));
+}
+
+TEST_F(MailboxViewsTest, StoredEgcRowGoesOnTopShownOrNot)
+{
+    egcViewRows().addEgcRow(QStringList {"26121409.egc", "EGC.009", "112"}, true);
+    ASSERT_EQ(views->model(Grid::Egc)->rowCount(), 1);
+    EXPECT_TRUE(views->model(Grid::Egc)->row(0).bold);
+    EXPECT_TRUE(views->model(Grid::Egc)->row(0).red);
+    egcViewRows().refillIfShown();
+    EXPECT_EQ(views->model(Grid::Egc)->rowCount(), 1);
+    click("EGCButton");
+    EXPECT_EQ(column(Grid::Egc, 0), (QStringList {"26121403.egc", "26121402.egc", "26121401.egc"}));
+    egcViewRows().addEgcRow(QStringList {"26121409.egc", "EGC.009", "112"}, false);
+    EXPECT_EQ(column(Grid::Egc, 0).first(), QStringLiteral("26121409.egc"));
+    egcViewRows().refillIfShown();
+    EXPECT_EQ(views->model(Grid::Egc)->rowCount(), 3);
+}
+
+TEST_F(MailboxViewsTest, InfoLogOpensNewestFirstAndTakesNewEntriesOnTopWhileShown)
+{
+    const QDate day(2026, 12, 14);
+    Module1::gInfoLog->AddInfo(QDateTime(day, QTime(9, 0)), 4, 10000, QStringLiteral("In harbour"));
+    Module1::gInfoLog->AddInfo(QDateTime(day, QTime(9, 1)), 1, 21, QStringLiteral("Distress"));
+    form->mnuInfoLog_Click();
+    QTableView* g = grid("MessageGrid");
+    InfoLogModel* m = views->infoLogModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->rows()[0], (InfoLogRows::Row {"2026-12-14 09:01:00", "Info", "21", "Distress", true}));
+    EXPECT_EQ(m->rows()[1].type, QStringLiteral("Kestrova info"));
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(g->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(m->index(0, 3).data(Qt::FontRole).value<QFont>().bold());
+
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(m->rows()[0].number, QStringLiteral("10000"));
+    linkView().addInfoLogRow(QDateTime(day, QTime(9, 2)), 4, 10000, QStringLiteral("Pressed"));
+    EXPECT_EQ(m->rows()[0], (InfoLogRows::Row {"2026-12-14 09:02:00", "Kestrova Info", "10000", "Pressed", false}));
+
+    click("InboxButton");
+    linkView().addInfoLogRow(QDateTime(day, QTime(9, 3)), 1, 82, QStringLiteral("Hidden"));
+    EXPECT_EQ(m->rowCount(), 3);
+}
+
+TEST_F(MailboxViewsTest, HiddenSortEntriesStayHiddenAndOpenEntriesOpen)
+{
+    for (const auto& [menu, entry] : {std::pair {"InboxPopup", "InSortColumn"}, {"SentItemsPopup", "SentItemsSortColumn"},
+                                      {"EGCPopup", "EGCSortColumn"}})
+        EXPECT_FALSE(popupEntry(menu, entry)->isVisible()) << entry;
+    click("OutboxButton");
+    popupEntry("SentItemsPopup", "SentItemsOpenMessage")->trigger();
+    EXPECT_EQ(viewer.calls, (QStringList {QStringLiteral("2 %1|26121403.out next=0 prev=1").arg(Module1::gSentItemsDir)}));
+}
+
+} // namespace
