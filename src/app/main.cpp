@@ -5,7 +5,8 @@
 // filled it (mobile number and GPS time shown), at most 15 s after start-up,
 // then exits; a start that stops at the disclaimer exits without one. With
 // --window the picture is of that registered window ("AddressBookForm",
-// "EMailServicesForm", ...), opened as its command opens it. With
+// "EMailServicesForm", "FunctionKeyForm", ...), opened as its command opens
+// it, or of the main window in the distress editor ("DistressEditor"). With
 // --send-dialog-screenshot <file.png> it then fills the composer, opens the
 // send dialog over it and saves a picture of the screen around both.
 #include "link/LinkPort.h"
@@ -23,7 +24,10 @@
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
 
+#include "safety/ui/DistressPrompts.h"
 #include "shell/StatusPanel.h"
+#include "views/ui/Composer.h"
+#include "views/ui/FunctionKeyForm.h"
 #include "views/ui/SendingForm.h"
 
 #include <QApplication>
@@ -32,8 +36,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -80,8 +84,29 @@ void saveSendDialogPicture(MainForm& form, const QString& file)
     });
 }
 
+// The main window in the distress message editor, entered as its button
+// enters it, with "Yes" and "OK" in its two prompts. Nothing here waits on
+// the event loop: the start-up's deferred boxes would block it.
+QWidget* distressEditorShown(MainForm& form)
+{
+    auto* composer = form.findChild<Composer*>();
+    if (!composer)
+        return nullptr;
+    composer->DistressEditorButton_Click();
+    auto* first = form.findChild<DistressEditorInfo1*>();
+    if (!first)
+        return nullptr;
+    first->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    auto* second = form.findChild<DistressEditorInfo2*>();
+    if (!second)
+        return nullptr;
+    second->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    return &form;
+}
+
 // The window to picture: the main window, or the named window opened the way
-// the operator opens it.
+// the operator opens it ("DistressEditor": the main window in the distress
+// message editor).
 QWidget* windowToPicture(MainForm& form, const QString& name)
 {
     if (name.isEmpty())
@@ -93,6 +118,14 @@ QWidget* windowToPicture(MainForm& form, const QString& name)
             b->click();
         QApplication::processEvents();
         return &form;
+    }
+    if (name == QLatin1String("DistressEditor"))
+        return distressEditorShown(form);
+    if (name == QLatin1String("FunctionKeyForm")) {
+        // As F1 opens it, over the messages already set up.
+        FunctionKeyForm::showForKey(&form, 1);
+        QApplication::processEvents();
+        return FunctionKeyForm::form();
     }
     if (name == QLatin1String("AddressBookForm"))
         form.ShowAddressPicker(QStringLiteral("TO"));
