@@ -11,6 +11,7 @@
 // send dialog over it and saves a picture of the screen around both.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
+#include "platform/Files.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/ScreenSaverService.h"
 #include "platform/ui/TimedatePcClock.h"
 #include "platform/ui/TrayIconService.h"
+#include "core/FileHandling_DataFolders.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
 
@@ -28,10 +30,12 @@
 #include "shell/StatusPanel.h"
 #include "views/ui/Composer.h"
 #include "views/ui/FunctionKeyForm.h"
+#include "views/MailboxViewer.h"
 #include "views/ui/SendingForm.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -127,10 +131,18 @@ QWidget* windowToPicture(MainForm& form, const QString& name)
         QApplication::processEvents();
         return FunctionKeyForm::form();
     }
-    if (name == QLatin1String("AddressBookForm"))
+    if (name == QLatin1String("AddressBookForm")) {
         form.ShowAddressPicker(QStringLiteral("TO"));
-    else
+    } else if (name == QLatin1String("MessageForm")) {
+        // The newest received message, opened as the inbox view opens it.
+        const QStringList files = QDir(platform::resolveCaseInsensitive(Module1::gInboxDir))
+                                      .entryList({QStringLiteral("*.in")}, QDir::Files, QDir::Name);
+        if (!files.isEmpty())
+            messageViewer().loadText(Module1::gInboxDir, files.last(), false, files.size() > 1,
+                                     MailboxMessageType::Inbox);
+    } else {
         WindowRegistry::instance().show(name);
+    }
     QWidget* window = WindowRegistry::instance().window(name, false);
     if (window)
         QApplication::processEvents();

@@ -8,10 +8,12 @@
 #include "core/TrayIconState.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "core/ui/WindowRegistry.h"
+#include "messaging/ReceivedMessageNotices.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/WindowPlacement.h"
 #include "support/Fakes.h"
 #include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
@@ -19,6 +21,7 @@
 #include "views/MailboxViewer.h"
 #include "views/MessagePlacement.h"
 #include "views/ui/Composer.h"
+#include "views/ui/InboxNoticeWindows.h"
 #include "views/ui/MessageForm.h"
 #include "views/ui/NewMessageForm.h"
 
@@ -314,6 +317,22 @@ TEST_F(ViewerTest, CancelClosesWithoutStoringTheWrapSettingButKeepsThePlacement)
     EXPECT_FALSE(child<QCheckBox>(viewer(), "CheckWrap")->isChecked());
 }
 
+TEST_F(ViewerTest, MainWindowPlacementSavedThroughTheViewersRoutineComesBackWhenTheMainWindowRestores)
+{
+    form->move(24, 16);
+    form->resize(700, 520);
+    const QRect placed = form->frameGeometry();
+    ASSERT_TRUE(Seam<WindowPlacement>::isInstalled());
+    Seam<WindowPlacement>::get().save(QStringLiteral("Kestrova"), form.get());
+    EXPECT_EQ(setting("MainForm", "Width"), QString::number(placed.width() * 15));
+    EXPECT_EQ(setting("MainForm", "WindowState"), QStringLiteral("0"));
+
+    form->move(200, 100);
+    form->resize(640, 480);
+    form->RestoreFormPosition(QStringLiteral("Kestrova"), form.get());
+    EXPECT_EQ(form->frameGeometry(), placed);
+}
+
 TEST_F(ViewerTest, WithoutStoredPlacementTheViewerOpensCentred)
 {
     ASSERT_FALSE(open("Inbox", "26121401.in", MailboxMessageType::Inbox));
@@ -374,6 +393,19 @@ TEST_F(ViewerTest, WithoutATrayTheNoticeStandsInTheStatusBarAndItsClickShowsTheI
     EXPECT_EQ(form->MessageLogShown, MainForm::InboxView);
     EXPECT_FALSE(Module1::gTrayIconShown);
     EXPECT_TRUE(form->statusBar()->findChildren<QToolButton*>(QStringLiteral("NewMessageIcon")).isEmpty());
+}
+
+TEST_F(ViewerTest, StoredMessageNoticeRaisesTheIconAndOpeningAMessageTakesTheStandInAway)
+{
+    tray.available = false;
+    InboxNoticeWindows::wire(form.get());
+    receivedMessageNotices().showNewMessageIcon();
+    ASSERT_EQ(form->statusBar()->findChildren<QToolButton*>(QStringLiteral("NewMessageIcon")).size(), 1);
+
+    ASSERT_FALSE(open("Inbox", "26121401.in", MailboxMessageType::Inbox));
+    runDeferredDeletes();
+    EXPECT_TRUE(form->statusBar()->findChildren<QToolButton*>(QStringLiteral("NewMessageIcon")).isEmpty());
+    EXPECT_FALSE(Module1::gTrayIconShown);
 }
 
 TEST_F(ViewerTest, WithATrayTheNoticeIsOnlyInTheTray)
