@@ -22,8 +22,10 @@
 #include "platform/TextCodec.h"
 #include "safety/EgcAlarm.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,6 +48,75 @@ const QString kNotSaved = QStringLiteral("Due to this error, Kestrova might not 
 // Below this much free space (kB) on the EGC folder's drive, older EGCs go.
 constexpr qint64 kLowSpaceKB = 32;
 constexpr int kIndexFields = 12;
+
+// The ":"-separated fields of an index line, as views into it (no copies:
+// the clean-up reads every line of a long index).
+using IndexFields = QVarLengthArray<QByteArrayView, 16>;
+
+// `n` characters of `v` from `pos` (to its end for n < 0), clipped to it.
+QByteArrayView part(QByteArrayView v, qsizetype pos, qsizetype n = -1)
+{
+    if (pos < 0 || pos > v.size())
+        return QByteArrayView();
+    if (n < 0 || pos + n > v.size())
+        n = v.size() - pos;
+    return v.sliced(pos, n);
+}
+IndexFields indexFields(QByteArrayView line)
+{
+    IndexFields f;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype colon = line.indexOf(':', start);
+        if (colon < 0) {
+            f.append(part(line, start));
+            return f;
+        }
+        f.append(part(line, start, colon - start));
+        start = colon + 1;
+    }
+}
+
+int digitsValue(QByteArrayView s)
+{
+    if (s.isEmpty() || s.size() > 4)
+        return -1;
+    int v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// "yy-mm-dd hh:mm" (two-digit years: 81-99 are 19xx, 00-80 are 20xx) or with
+// a four-digit year, as the number yyyymmddhhmm (ordered as the date-times
+// are); -1 when it is no valid date-time.
+qint64 dateTimeKey(QByteArrayView t)
+{
+    t = t.trimmed();
+    const qsizetype d1 = t.indexOf('-');
+    const qsizetype d2 = d1 < 0 ? -1 : t.indexOf('-', d1 + 1);
+    const qsizetype sp = d2 < 0 ? -1 : t.indexOf(' ', d2 + 1);
+    const qsizetype co = sp < 0 ? -1 : t.indexOf(':', sp + 1);
+    if (co < 0)
+        return -1;
+    int year = digitsValue(part(t, 0, d1));
+    const int month = digitsValue(part(t, d1 + 1, d2 - d1 - 1));
+    const int day = digitsValue(part(t, d2 + 1, sp - d2 - 1));
+    const int hour = digitsValue(part(t, sp + 1, co - sp - 1).trimmed());
+    const QByteArrayView minText = part(t, co + 1);
+    const int minute = digitsValue(minText);
+    if (year < 0 || d1 > 4 || d2 - d1 != 3 || sp - d2 != 3 || minText.size() != 2 || hour < 0 || hour > 23
+        || minute < 0 || minute > 59)
+        return -1;
+    if (d1 <= 2)
+        year += year > 80 ? 1900 : 2000;
+    if (!QDate(year, month, day).isValid())
+        return -1;
+    return (((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
+}
 
 bool isFetchModelWithoutSizeCheck()
 {
@@ -613,32 +684,39 @@ void CEGC::Transfer(QString& reply)
 
 QString CEGC::FindOldestEGC(quint8 priority, bool readOnly) const
 {
-    QList<QByteArray> lines;
-    int error = 0;
-    if (!readIndexLines(indexPath(), &lines, &error))
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(indexPath(), &bytes, &err))
         return QString();
-    QDateTime oldest;
-    QByteArray found;
-    for (const QByteArray& line : std::as_const(lines)) {
-        const QList<QByteArray> f = line.split(':');
+    qint64 oldest = -1;
+    QByteArrayView found;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = part(bytes, start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const IndexFields f = indexFields(line);
         if (f.size() < kIndexFields)
             continue;
         // "-1" (no log entry) fits no priority.
-        bool ok = false;
-        const int p = f[3].trimmed().toInt(&ok);
-        if (!ok || p < 0 || p > 255 || p != priority)
+        const int p = digitsValue(f[3].trimmed());
+        if (p < 0 || p > 255 || p != priority)
             continue;
-        if (readOnly && f[10].trimmed().toUpper() != "YES")
+        if (readOnly && f[10].trimmed().compare("YES", Qt::CaseInsensitive) != 0)
             continue;
-        const QDateTime at = EgcStore::indexDateTime(QString::fromLatin1(f[5] + ':' + f[6]));
-        if (!at.isValid())
+        const qint64 at = dateTimeKey(f[5].toByteArray() + ':' + f[6].toByteArray());
+        if (at < 0)
             continue;
-        if (!oldest.isValid() || at < oldest) {
+        if (oldest < 0 || at < oldest) {
             oldest = at;
             found = f[11];
         }
     }
-    return platform::fromWindows1252(found);
+    return platform::fromWindows1252(found.toByteArray());
 }
 
 bool CEGC::DeleteEGC(const QString& storedFile)
@@ -660,7 +738,7 @@ bool CEGC::DeleteEGC(const QString& storedFile)
     bool found = false;
     // Lines too short to be read are dropped with the rewrite.
     for (const QByteArray& line : std::as_const(lines)) {
-        const QList<QByteArray> f = line.split(':');
+        const IndexFields f = indexFields(line);
         if (f.size() < kIndexFields)
             continue;
         if (f[11] == wanted) {
@@ -793,19 +871,11 @@ bool ListingInstallation::takeListing(const QString& reply)
 
 QDateTime indexDateTime(const QString& text)
 {
-    QString t = text.trimmed();
-    const qsizetype dash = t.indexOf(QLatin1Char('-'));
-    if (dash > 0) {
-        bool ok = false;
-        const int year = t.left(dash).toInt(&ok);
-        if (ok && year >= 0 && year < 100 && dash <= 2)
-            t = (year > 80 ? QStringLiteral("19") : QStringLiteral("20"))
-                + QString::number(year).rightJustified(2, QLatin1Char('0')) + t.mid(dash);
-    }
-    QDateTime at = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm"));
-    if (!at.isValid())
-        at = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd h:mm"));
-    return at;
+    const qint64 key = dateTimeKey(platform::toWindows1252(text));
+    if (key < 0)
+        return QDateTime();
+    return QDateTime(QDate(int(key / 100000000), int(key / 1000000 % 100), int(key / 10000 % 100)),
+                     QTime(int(key / 100 % 100), int(key % 100)));
 }
 
 void reset()
