@@ -8,6 +8,8 @@
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "link/RemoteConfigPackets.h"
+#include "link/ReplyDispatch.h"
+#include "safety/SafetyHandlers.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Clock.h"
 
@@ -487,6 +489,58 @@ TEST_F(EgcStoreTest, UpdateIndexFileFailureBoxIsDeferredInsideAReply)
     EXPECT_EQ(egc().UpdateIndexFile(e), 0);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].caption.startsWith("Error "));
+}
+
+
+// ---- The dispatch rows ----------------------------------------------------------------------
+
+class EgcDispatchTest : public EgcStoreTest {
+protected:
+    void SetUp() override
+    {
+        EgcStoreTest::SetUp();
+        SafetyHandlers::registerHandlers();
+    }
+    EgcStore::ListingInstallation listing;
+};
+
+// An EGC stored before any log was read asks for the log; its reply completes
+// the line instead of fetching again.
+TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
+{
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    ASSERT_TRUE(egc().UpdateEgcLog());
+    Module1::gCommandQueue.clear();
+    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
+    EXPECT_FALSE(egc().UpdateEgcLog());
+}
+
+TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egcListing().takeListing(egcListing({"012 4 24-01-31 14:05"})));
+    Module1::QueueCommand(QStringLiteral("del EGC.011"), true, false);
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    EXPECT_EQ(queue(), QStringList {"del EGC.011"});
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
+}
+
+// Without a log entry the priority is unknown: only routine EGCs make room.
+TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
+{
+    writeIndex("EGC.001:112:31:0:7:24-01-01 10:00:4:1:+M:Yes:a.egc\r\n"
+               "EGC.002:112:31:1:7:23-01-01 10:00:4:1:+M:Yes:b.egc\r\n");
+    storedFile(QStringLiteral("a.egc"));
+    storedFile(QStringLiteral("b.egc"));
+    UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
+    fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
+    UsefullRoutines::setFreeSpaceQuery(nullptr);
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
 }
 
 } // namespace
