@@ -351,17 +351,22 @@ bool CEGC::DecodeEGCs(const QString& reply)
 {
     QString copy = reply;
     DecodeEGCFileList(copy);
-    // A failed store is only retried while the transceiver still holds it.
-    QStringList stillListed;
-    for (const QString& name : std::as_const(m_retry)) {
-        for (const TEgcFile& f : std::as_const(m_files)) {
-            if (f.FileName.compare(name, Qt::CaseInsensitive) == 0) {
-                stillListed << name;
-                break;
+    // A failed store is only retried, and an alarm only remembered, while
+    // the transceiver still holds the EGC.
+    const auto stillListed = [this](const QStringList& names) {
+        QStringList kept;
+        for (const QString& name : names) {
+            for (const TEgcFile& f : std::as_const(m_files)) {
+                if (f.FileName.compare(name, Qt::CaseInsensitive) == 0) {
+                    kept << name;
+                    break;
+                }
             }
         }
-    }
-    m_retry = stillListed;
+        return kept;
+    };
+    m_retry = stillListed(m_retry);
+    m_alarmed = stillListed(m_alarmed);
 
     const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
     const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
