@@ -488,7 +488,7 @@ void CEGC::reportStoreError(int number, const QString& storedPath)
 
 void CEGC::Transfer(QString& reply)
 {
-    // 1. Which file this is.
+    // Which file this is.
     if (reply.size() > 11) {
         Module1::gFetchedEgcName = reply.mid(3, 7);
         Module1::gTransferFileNumber = Module1::gFetchedEgcName.right(3);
@@ -496,7 +496,7 @@ void CEGC::Transfer(QString& reply)
     const QString name = Module1::gFetchedEgcName;
     const QString number = Module1::gTransferFileNumber;
 
-    // 2. The body: after the echo and the two header lines, less the
+    // The body: after the echo and the two header lines, less the
     // closing line end and prompt.
     QString body;
     {
@@ -507,7 +507,7 @@ void CEGC::Transfer(QString& reply)
             body = reply.mid(at + 2, reply.size() - 4 - (at + 2));
     }
 
-    // 3. A remote-configuration packet is carried out, never stored.
+    // A remote-configuration packet is carried out, never stored.
     if (remoteConfigPackets().consume(body, name, RemoteConfigPackets::Source::Egc)) {
         Module1::QueueCommand(QStringLiteral("del ") + name, false, false);
         forgetRetry(name);
@@ -515,7 +515,7 @@ void CEGC::Transfer(QString& reply)
         return;
     }
 
-    // 4., 5. The header data from the log and the listing.
+    // The header data from the log and the listing.
     const QList<TEgcFile> files = m_files;
     const QList<TEgcLogEntry> log = m_log;
     const TEgcLogEntry* logEntry = nullptr;
@@ -549,7 +549,7 @@ void CEGC::Transfer(QString& reply)
     }
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
-    // 6. An ENID download changes the transceiver's ENIDs and is not kept.
+    // An ENID download changes the transceiver's ENIDs and is not kept.
     if (record.Service == 33) {
         UsefullRoutines::ShowStatus(QStringLiteral("New ENID Downloaded"));
         FileHandling::SetIniValue(kLastNumber, number, false);
@@ -560,14 +560,14 @@ void CEGC::Transfer(QString& reply)
         return;
     }
 
-    // 7. The alarm starts now: neither a re-read nor a failed store may hold
+    // The alarm starts now: neither a re-read nor a failed store may hold
     // it back. Each EGC raises it once, not at every reading.
     if ((record.Priority == 2 || record.Priority == 3) && !m_alarmed.contains(name, Qt::CaseInsensitive)) {
         m_alarmed << name;
         egcAlarm().raise(record.Priority);
     }
 
-    // 8. A size that differs from the listing is read again, at most ten times.
+    // A size that differs from the listing is read again, at most ten times.
     if (!isFetchModelWithoutSizeCheck() && listed) {
         const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
         bool numeric = false;
@@ -592,7 +592,7 @@ void CEGC::Transfer(QString& reply)
         Module1::HandleCommEvent();
     }
 
-    // 9. The stored text: after the echo and the header lines (one more line
+    // The stored text: after the echo and the header lines (one more line
     // for 7-bit text), less the closing line end and prompt.
     QString text;
     {
@@ -610,7 +610,7 @@ void CEGC::Transfer(QString& reply)
         }
     }
 
-    // 10. Room on a full disk: older EGCs of the same or a lower priority go
+    // Room on a full disk: older EGCs of the same or a lower priority go
     // first. An EGC without a log entry may only displace routine ones.
     const quint8 level = quint8(record.Priority < 0 ? 0 : qMin<int>(record.Priority, 3));
     for (;;) {
@@ -621,7 +621,7 @@ void CEGC::Transfer(QString& reply)
             break;
     }
 
-    // 11., 12. The file, then its index line.
+    // The file, then its index line.
     const QString storedName = Module1::NewDatedFileName(Module1::gEgcDir, QStringLiteral("egc"));
     const QString storedPath = platform::ownFile(Module1::gEgcDir, storedName.isEmpty() ? QStringLiteral("?.egc")
                                                                                           : storedName);
@@ -665,20 +665,20 @@ void CEGC::Transfer(QString& reply)
         return;
     }
 
-    // 13. The new row on top of the EGC view, shown or not.
+    // The new row on top of the EGC view, shown or not.
     egcViewRows().addEgcRow(QStringList {storedName, name, les, ConvertEGCServiceNo(record.Service),
                                          ConvertEGCPriorityNo(record.Priority), ConvertEGCLanguage(record.Bits),
                                          dateField, QString::number(record.Size), ConvertEGCData(record.RefNo),
                                          record.Routing},
                             record.Priority == 2 || record.Priority == 3);
 
-    // 15., 16. The new-file marks move on; the transceiver's copy goes.
+    // The new-file marks move on; the transceiver's copy goes.
     FileHandling::SetIniValue(kLastNumber, number, false);
     FileHandling::SetIniValue(kLastDate, dateTime, true);
     Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
     forgetRetry(name);
 
-    // 17. Printed on the PC printer where the installation asks for it.
+    // Printed on the PC printer where the installation asks for it.
     if (Module1::gSession->ProductType() == 4
         && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintEgcs"), QStringLiteral("0")) == 1)
         linkView().printFetchedFile(text);
