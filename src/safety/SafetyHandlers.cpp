@@ -1,6 +1,8 @@
 #include "safety/SafetyHandlers.h"
 
+#include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
+#include "safety/CEGC.h"
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/LandMobileDistress.h"
@@ -23,6 +25,26 @@ void registerHandlers()
     ReplyDispatch::setHandler(Row::SeG, [](const QString& reply) { DistressGenerator::HandleGeneratorReply(reply); });
     ReplyDispatch::setHandler(Row::SeGWithValues,
                               [](const QString& reply) { DistressGenerator::HandleSetReply(reply); });
+
+    // The EGC store. The listing reaches it through EgcListing; the end of
+    // the cycle at the last deletion is the dispatch's own.
+    ReplyDispatch::setHandler(Row::StE, [](const QString& reply) {
+        CEGC& egc = *Module1::gEGC;
+        CEGC::ReplyScope scope(egc);
+        if (egc.UpdateEgcLog()) {
+            QString copy = reply;
+            egc.DecodeEgcLog(copy);
+            egc.RepairEgcLog();
+        } else if (!Module1::IsCommandQueued(QStringLiteral("del EGC."))) {
+            egc.HandleEGCLog(reply);
+        }
+    });
+    ReplyDispatch::setHandler(Row::TyEgc, [](const QString& reply) {
+        CEGC& egc = *Module1::gEGC;
+        CEGC::ReplyScope scope(egc);
+        QString text = reply;
+        egc.Transfer(text);
+    });
 }
 
 } // namespace SafetyHandlers

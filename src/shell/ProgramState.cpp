@@ -26,6 +26,7 @@
 #include "messaging/InboxTransfer.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "safety/CEGC.h"
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
@@ -46,6 +47,7 @@ void ReleaseSharedObjects()
     gErrorQueue.reset();
     gOutBox.reset();
     gInbox.reset();
+    gEGC.reset();
     gENID.reset();
     gSession.reset();
     InHarbour::releaseAtExit();
@@ -59,6 +61,7 @@ void ResetProgramState()
     gCommandQueue.clear();
     gCommandQueueBusy = false;
     InboxTransfer::reset();
+    EgcStore::reset();
     gClosingDown = false;
     gTerminalModeActive = false;
     gDebugMode = false;

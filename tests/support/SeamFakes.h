@@ -12,6 +12,7 @@
 #include "link/TerminalView.h"
 #include "messaging/ComposerAddressRows.h"
 #include "messaging/ReceivedMessageNotices.h"
+#include "safety/EgcAlarm.h"
 #include "shell/WindowServices.h"
 #include "views/ComposerFields.h"
 #include "views/MailboxViewer.h"
@@ -391,6 +392,16 @@ public:
 
 private:
     Seam<EgcViewRows>::Installation m_installed {*this};
+};
+
+// The EGC alarm as the EGC store raises it: "alarm <priority>".
+class RecordingEgcAlarm : public EgcAlarm {
+public:
+    QStringList calls;
+    void raise(qint16 priority) override { calls << QStringLiteral("alarm %1").arg(priority); }
+
+private:
+    Seam<EgcAlarm>::Installation m_installed {*this};
 };
 
 // The viewer as the views see it: each call recorded as

@@ -203,6 +203,21 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         r.routing = o.value(QLatin1String("routing")).toString(r.routing);
         s.receivedFiles.insert(it.key().toUpper(), r);
     }
+    const QJsonObject egcs = root.value(QLatin1String("egcLog")).toObject();
+    for (auto it = egcs.begin(); it != egcs.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        EgcRecord r;
+        r.les = o.value(QLatin1String("les")).toString(r.les);
+        r.service = o.value(QLatin1String("service")).toString(r.service);
+        r.priority = o.value(QLatin1String("priority")).toString(r.priority);
+        r.bits = o.value(QLatin1String("bits")).toString(r.bits);
+        r.date = o.value(QLatin1String("date")).toString(r.date);
+        r.time = o.value(QLatin1String("time")).toString(r.time);
+        r.reference = o.value(QLatin1String("reference")).toString(r.reference);
+        r.routing = o.value(QLatin1String("routing")).toString(r.routing);
+        r.inLog = o.value(QLatin1String("inLog")).toBool(r.inLog);
+        s.egcLog.insert(it.key().toUpper(), r);
+    }
     const QJsonObject sizes = root.value(QLatin1String("listedSizes")).toObject();
     for (auto it = sizes.begin(); it != sizes.end(); ++it)
         s.listedSizes.insert(it.key().toUpper(), it.value().toInt());

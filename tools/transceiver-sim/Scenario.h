@@ -102,6 +102,20 @@ struct ReceivedFile {
     QString routing = QStringLiteral("ROUTE01");
 };
 
+// The EGC log's columns of one EGC file ("st -e"); also its listed date and
+// time and the two header lines of "ty".
+struct EgcRecord {
+    QString les = QStringLiteral("112");
+    QString service = QStringLiteral("31");
+    QString priority = QStringLiteral("0");
+    QString bits = QStringLiteral("7");
+    QString date = QStringLiteral("26-12-14"); // "yy-mm-dd"
+    QString time = QStringLiteral("09:05");    // "hh:mm"
+    QString reference = QStringLiteral("345");
+    QString routing = QStringLiteral("+M");    // one word; "+M" or "Mem" marks it for saving
+    bool inLog = true;                         // false: "st -e" leaves it out
+};
+
 struct Scenario {
     Persona persona;
     StatusValues status;
@@ -112,6 +126,7 @@ struct Scenario {
     QSet<QString> markedFiles;    // listed with the mark "#" (not to be fetched)
     QMap<QString, ReceivedFile> receivedFiles; // "st -r" columns by IN file name (defaults otherwise)
     QMap<QString, int> listedSizes; // sizes "ls" shows instead of the true ones
+    QMap<QString, EgcRecord> egcLog; // "st -e" columns by EGC file name (defaults otherwise)
     QList<CannedReply> replies;
     QList<Unsolicited> unsolicited;
     int uploadTimeoutMs = 10000;

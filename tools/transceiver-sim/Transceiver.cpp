@@ -300,6 +300,8 @@ QByteArray Transceiver::builtinBody(const QString& line)
         return distressModeBody(command);
     if (command == QLatin1String("st -r"))
         return receiveLogBody();
+    if (command == QLatin1String("st -e"))
+        return egcLogBody();
     if (words.value(0) == QLatin1String("ls") && words.size() >= 2)
         return listingBody(words[1]);
     if ((words.value(0) == QLatin1String("ty") || words.value(0) == QLatin1String("type")) && words.size() >= 2)
@@ -602,9 +604,17 @@ QByteArray Transceiver::listingBody(const QString& pattern) const
                                    QRegularExpression::CaseInsensitiveOption);
     QByteArray b;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
-        if (match.match(it.key()).hasMatch())
-            b += listingLine(it.key(), m_scenario.listedSizes.value(it.key(), int(it.value().size())),
-                             m_scenario.markedFiles.contains(it.key()), clock());
+        if (!match.match(it.key()).hasMatch())
+            continue;
+        // An EGC file carries the time it was received, not the clock's.
+        QDateTime stamp = clock();
+        if (it.key().startsWith(QLatin1String("EGC."))) {
+            const EgcRecord r = m_scenario.egcLog.value(it.key());
+            stamp = QDateTime::fromString(QStringLiteral("20") + r.date + QLatin1Char(' ') + r.time,
+                                          QStringLiteral("yyyy-MM-dd hh:mm"));
+        }
+        b += listingLine(it.key(), m_scenario.listedSizes.value(it.key(), int(it.value().size())),
+                         m_scenario.markedFiles.contains(it.key()), stamp);
     }
     return b;
 }
@@ -616,6 +626,12 @@ QByteArray Transceiver::typeBody(const QString& name) const
     const auto it = m_scenario.files.constFind(upper);
     if (it == m_scenario.files.constEnd())
         return received ? "ERROR 3: File not found" + kCrLf : "File not found" + kCrLf;
+    if (upper.startsWith(QLatin1String("EGC."))) {
+        // Two header lines, the text, and its own line end before the prompt.
+        const EgcRecord r = m_scenario.egcLog.value(upper);
+        return "EGC " + toLine(upper) + " from LES " + toLine(r.les) + kCrLf + "Received " + toLine(r.date) + " "
+               + toLine(r.time) + kCrLf + it.value() + kCrLf;
+    }
     if (!received)
         return it.value();
     // A received message comes with two header lines; the text is followed
@@ -639,6 +655,36 @@ QByteArray Transceiver::receiveLogBody() const
                              + r.time.leftJustified(15, QLatin1Char(' '), true) + QString(7, QLatin1Char(' '))
                              + r.reference.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("    ")
                              + r.routing.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("  ") + it.key();
+        b += toLine(line) + kCrLf;
+    }
+    return b;
+}
+
+// An empty line after the echo, then one line of twelve blank-separated
+// columns per stored EGC file: LES, service, priority, presentation, date,
+// time, size, reference, two further numbers, routing, file name.
+QByteArray Transceiver::egcLogBody() const
+{
+    QByteArray b = kCrLf;
+    for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("EGC.")))
+            continue;
+        const EgcRecord r = m_scenario.egcLog.value(it.key());
+        if (!r.inLog)
+            continue;
+        const QString line = QStringList {r.les.rightJustified(3, QLatin1Char(' ')),
+                                          r.service.rightJustified(2, QLatin1Char(' ')),
+                                          r.priority,
+                                          r.bits,
+                                          r.date,
+                                          r.time,
+                                          QString::number(it.value().size()).rightJustified(5, QLatin1Char(' ')),
+                                          r.reference.rightJustified(5, QLatin1Char(' ')),
+                                          QStringLiteral("0"),
+                                          QStringLiteral("0"),
+                                          r.routing.leftJustified(4, QLatin1Char(' ')),
+                                          it.key()}
+                                 .join(QLatin1Char(' '));
         b += toLine(line) + kCrLf;
     }
     return b;

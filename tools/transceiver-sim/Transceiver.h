@@ -80,6 +80,7 @@ private:
     QByteArray listingBody(const QString& pattern) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray receiveLogBody() const;
+    QByteArray egcLogBody() const;
     QByteArray deleteBody(const QString& name);
     QByteArray printBody(const QString& name);
     QDateTime clock() const;

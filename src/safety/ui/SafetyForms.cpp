@@ -2,6 +2,7 @@
 #include "core/Windows.h"
 
 #include "safety/ui/AlarmWindows.h"
+#include "safety/ui/EgcWindows.h"
 #include "core/ui/DialogButtons.h"
 
 #include "core/CConfiguration.h"
@@ -413,6 +414,7 @@ void wire(QWidget* ownerWindow)
     registry.add(Enids::kEnidForm, [](bool load) -> QWidget* { return ENIDForm::form(load); });
     DistressWindows::wire(ownerWindow);
     AlarmWindows::wire(ownerWindow);
+    EgcWindows::wire(ownerWindow);
 }
 
 } // namespace SafetyWindows

@@ -1,0 +1,891 @@
+#include "safety/CEGC.h"
+
+#include "core/Definitions.h"
+#include "core/ErrorHandling.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/Logs.h"
+#include "core/MessageQueue.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Les.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "link/DeveloperSwitches.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/LinkView.h"
+#include "link/RemoteConfigPackets.h"
+#include "messaging/DatedFiles.h"
+#include "messaging/InboxTransfer.h"
+#include "messaging/MessageHandling_RxErrors.h"
+#include "platform/Files.h"
+#include "platform/TextCodec.h"
+#include "safety/EgcAlarm.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+SharedObject<CEGC> Module1::gEGC;
+QString Module1::gFetchedEgcName;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kIndexName = QStringLiteral("egc.idx");
+const QString kCleanUpSide = QStringLiteral("egc.tmp");
+const QString kRepairSide = QStringLiteral("EGC.BAK");
+const QString kLastNumber = QStringLiteral("[LastEgcNumber]");
+const QString kLastDate = QStringLiteral("[LastEgcDate]");
+const QString kNotSaved = QStringLiteral("Due to this error, Kestrova might not have saved the EGC.");
+// Below this much free space (kB) on the EGC folder's drive, older EGCs go.
+constexpr qint64 kLowSpaceKB = 32;
+constexpr int kIndexFields = 12;
+
+// The ":"-separated fields of an index line, as views into it (no copies:
+// the clean-up reads every line of a long index).
+using IndexFields = QVarLengthArray<QByteArrayView, 16>;
+
+// `n` characters of `v` from `pos` (to its end for n < 0), clipped to it.
+QByteArrayView part(QByteArrayView v, qsizetype pos, qsizetype n = -1)
+{
+    if (pos < 0 || pos > v.size())
+        return QByteArrayView();
+    if (n < 0 || pos + n > v.size())
+        n = v.size() - pos;
+    return v.sliced(pos, n);
+}
+IndexFields indexFields(QByteArrayView line)
+{
+    IndexFields f;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype colon = line.indexOf(':', start);
+        if (colon < 0) {
+            f.append(part(line, start));
+            return f;
+        }
+        f.append(part(line, start, colon - start));
+        start = colon + 1;
+    }
+}
+
+int digitsValue(QByteArrayView s)
+{
+    if (s.isEmpty() || s.size() > 4)
+        return -1;
+    int v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// "yy-mm-dd hh:mm" (two-digit years: 81-99 are 19xx, 00-80 are 20xx) or with
+// a four-digit year, as the number yyyymmddhhmm (ordered as the date-times
+// are); -1 when it is no valid date-time.
+qint64 dateTimeKey(QByteArrayView t)
+{
+    t = t.trimmed();
+    const qsizetype d1 = t.indexOf('-');
+    const qsizetype d2 = d1 < 0 ? -1 : t.indexOf('-', d1 + 1);
+    const qsizetype sp = d2 < 0 ? -1 : t.indexOf(' ', d2 + 1);
+    const qsizetype co = sp < 0 ? -1 : t.indexOf(':', sp + 1);
+    if (co < 0)
+        return -1;
+    int year = digitsValue(part(t, 0, d1));
+    const int month = digitsValue(part(t, d1 + 1, d2 - d1 - 1));
+    const int day = digitsValue(part(t, d2 + 1, sp - d2 - 1));
+    const int hour = digitsValue(part(t, sp + 1, co - sp - 1).trimmed());
+    const QByteArrayView minText = part(t, co + 1);
+    const int minute = digitsValue(minText);
+    if (year < 0 || d1 > 4 || d2 - d1 != 3 || sp - d2 != 3 || minText.size() != 2 || hour < 0 || hour > 23
+        || minute < 0 || minute > 59)
+        return -1;
+    if (d1 <= 2)
+        year += year > 80 ? 1900 : 2000;
+    if (!QDate(year, month, day).isValid())
+        return -1;
+    return (((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
+}
+
+bool isFetchModelWithoutSizeCheck()
+{
+    const qint16 model = Module1::gSession->ProductModel();
+    return model == 1 || model == 6;
+}
+
+QString fetchOptions()
+{
+    return isFetchModelWithoutSizeCheck() ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+}
+
+// A line split at blanks after trimming and folding runs of blanks.
+QStringList blankFields(const QString& line)
+{
+    QString s = line.trimmed();
+    while (s.contains(QLatin1String("  ")))
+        s.replace(QLatin1String("  "), QLatin1String(" "));
+    return s.isEmpty() ? QStringList() : s.split(QLatin1Char(' '));
+}
+
+// The lines of `text` from `start`: each ends at a CR LF; a rest without one
+// (the prompt) is not a line.
+QStringList crLfLines(const QString& text, qsizetype start)
+{
+    QStringList lines;
+    for (;;) {
+        const qsizetype end = text.indexOf(kCrLf, start);
+        if (end < 0)
+            break;
+        lines << text.mid(start, end - start);
+        start = end + 2;
+    }
+    return lines;
+}
+
+// A listed number: its value rounded; text that is none counts as 0.
+double listedValue(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? std::round(v) : 0;
+}
+
+// A whole number of the log; anything else stops the parse.
+qint32 logNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || std::isnan(v) || std::abs(v) > 2147483647.0)
+        throw std::runtime_error("Type mismatch in the EGC log");
+    return qint32(std::round(v));
+}
+
+qint16 logNumber16(const QString& text)
+{
+    const qint32 v = logNumber(text);
+    if (v < -32768 || v > 32767)
+        throw std::runtime_error("Overflow in the EGC log");
+    return qint16(v);
+}
+
+// The date-time the listing and the filter keys are compared by.
+QDateTime listedDateTime(const QString& date, const QString& time)
+{
+    return EgcStore::indexDateTime(date + QLatin1Char(' ') + time);
+}
+
+void endCycle()
+{
+    Module1::gSession->setProcessingEgcs(false);
+    LinkTimers::StopEgcWatchdog();
+}
+
+// ---- the index, read and written as bytes (Windows-1252 text) ---------------
+
+QString indexPath()
+{
+    return platform::dataFile(Module1::gEgcDir, kIndexName);
+}
+
+// The index's lines without their line ends; the empty rest after the last
+// line end is no line. False when the file cannot be read (missing included).
+bool readIndexLines(const QString& path, QList<QByteArray>* lines, int* error)
+{
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(path, &bytes, &err)) {
+        *error = ErrorHandling::fileErrorNumberFromErrno(err, path);
+        return false;
+    }
+    lines->clear();
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArray line = bytes.mid(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines->append(line);
+        start = end + 1;
+    }
+    return true;
+}
+
+// Replaces the index through its side copy; 0 or the error number.
+int rewriteIndex(const QString& path, const QByteArray& contents, const QString& sideName)
+{
+    QString why;
+    if (platform::replaceFileAtomically(path, contents, platform::ownFile(Module1::gEgcDir, sideName), &why))
+        return 0;
+    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return ErrorHandling::ErrDiskFull;
+    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, path);
+}
+
+int writeStoredFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return ErrorHandling::fileErrorNumber(f);
+    const QByteArray bytes = platform::toWindows1252(text);
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const int n = f.error() == QFileDevice::ResourceError ? int(ErrorHandling::ErrDiskFull)
+                                                              : ErrorHandling::fileErrorNumber(f);
+        f.close();
+        QFile::remove(path);
+        return n;
+    }
+    return 0;
+}
+
+// A field copied into the index holds no ":" of its own, so every line keeps
+// its twelve fields.
+QString noColon(QString s)
+{
+    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
+}
+
+double settingNumber(const QString& section, const QString& key, const QString& fallback)
+{
+    bool ok = false;
+    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
+                         .trimmed()
+                         .toDouble(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+// ---- properties --------------------------------------------------------------
+
+QString CEGC::IsFileListLoaded() const
+{
+    return m_fileListLoaded ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString CEGC::IsLogLoaded() const
+{
+    return m_logLoaded ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString CEGC::CountFiles() const
+{
+    return QString::number(m_files.size());
+}
+
+QString CEGC::CountLog() const
+{
+    return QString::number(m_log.size());
+}
+
+CEGC::ReplyScope::ReplyScope(CEGC& egc)
+    : m_egc(egc)
+    , m_previous(egc.m_inReply)
+{
+    egc.m_inReply = true;
+}
+
+CEGC::ReplyScope::~ReplyScope()
+{
+    m_egc.m_inReply = m_previous;
+}
+
+// ---- the listing ---------------------------------------------------------------
+
+void CEGC::DecodeEGCFileList(QString& reply)
+{
+    m_files.clear();
+    m_fileListLoaded = false;
+    const QString echo = QStringLiteral("ls egc.*") + kCrLf;
+    const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        const qsizetype start = at + echo.size();
+        qsizetype consumed = start;
+        for (const QString& line : crLfLines(reply, start)) {
+            consumed += line.size() + 2;
+            const QStringList f = blankFields(line);
+            if (f.size() != 5 || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
+                continue;
+            TEgcFile e;
+            e.FileName = f[0] + QLatin1Char('.') + f[1];
+            e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
+            e.Size = qint32(listedValue(f[2]));
+            e.Date = f[3];
+            e.Time = f[4];
+            m_files.append(e);
+        }
+        reply = reply.mid(consumed);
+    }
+    if (!m_files.isEmpty()) {
+        m_fileListLoaded = true;
+        // Calendar date, then time as text, then number; ties keep their order.
+        std::stable_sort(m_files.begin(), m_files.end(), [](const TEgcFile& a, const TEgcFile& b) {
+            const QDate da = EgcStore::indexDateTime(a.Date + QStringLiteral(" 00:00")).date();
+            const QDate db = EgcStore::indexDateTime(b.Date + QStringLiteral(" 00:00")).date();
+            if (da != db)
+                return da < db;
+            if (a.Time != b.Time)
+                return a.Time < b.Time;
+            return a.Number < b.Number;
+        });
+    } else {
+        // Nothing on the transceiver: the next listing takes every file as new.
+        FileHandling::SetIniValue(kLastNumber, QString(), false);
+        FileHandling::SetIniValue(kLastDate, QString(), false);
+    }
+}
+
+bool CEGC::DecodeEGCs(const QString& reply)
+{
+    QString copy = reply;
+    DecodeEGCFileList(copy);
+    // A failed store is only retried, and an alarm only remembered, while
+    // the transceiver still holds the EGC.
+    const auto stillListed = [this](const QStringList& names) {
+        QStringList kept;
+        for (const QString& name : names) {
+            for (const TEgcFile& f : std::as_const(m_files)) {
+                if (f.FileName.compare(name, Qt::CaseInsensitive) == 0) {
+                    kept << name;
+                    break;
+                }
+            }
+        }
+        return kept;
+    };
+    m_retry = stillListed(m_retry);
+    m_alarmed = stillListed(m_alarmed);
+
+    const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
+    const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
+    bool numberOk = false;
+    const double lastNumber = lastNumberText.trimmed().toDouble(&numberOk);
+    const bool filter = lastDate.isValid() && numberOk;
+
+    QList<TEgcFile> kept;
+    for (const TEgcFile& f : std::as_const(m_files)) {
+        bool isNew = true;
+        if (filter) {
+            const QDateTime at = listedDateTime(f.Date, f.Time);
+            if (at.isValid() && (at < lastDate || (at == lastDate && f.Number <= lastNumber)))
+                isNew = false;
+        }
+        if (!isNew) {
+            for (const QString& name : std::as_const(m_retry))
+                isNew = isNew || f.FileName.compare(name, Qt::CaseInsensitive) == 0;
+        }
+        if (isNew)
+            kept.append(f);
+    }
+    m_files = kept;
+    return !kept.isEmpty();
+}
+
+// ---- the log ---------------------------------------------------------------------
+
+void CEGC::DecodeEgcLog(QString& reply)
+{
+    m_log.clear();
+    m_logLoaded = false;
+    const QString echo = QStringLiteral("st -e") + kCrLf;
+    const qsizetype at = reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        const qsizetype start = at + echo.size();
+        qsizetype consumed = start;
+        for (const QString& line : crLfLines(reply, start)) {
+            consumed += line.size() + 2;
+            const QStringList f = blankFields(line);
+            if (f.size() != 12 || !f[11].startsWith(QLatin1String("EGC.")))
+                continue;
+            TEgcLogEntry e;
+            e.Les = logNumber16(f[0]);
+            e.Service = logNumber16(f[1]);
+            e.Priority = logNumber16(f[2]);
+            e.Bits = logNumber16(f[3]);
+            e.Date = f[4];
+            e.Time = f[5];
+            e.Size = logNumber(f[6]);
+            e.RefNo = logNumber16(f[7]);
+            e.Extra1 = logNumber16(f[8]);
+            e.Extra2 = logNumber16(f[9]);
+            e.Routing = f[10];
+            e.FileName = f[11];
+            m_log.append(e);
+        }
+        reply = reply.mid(consumed);
+    }
+    m_logLoaded = !m_log.isEmpty();
+    m_updateEgcLog = false;
+}
+
+void CEGC::HandleEGCLog(const QString& reply)
+{
+    QString copy = reply;
+    DecodeEgcLog(copy);
+    for (const TEgcFile& f : std::as_const(m_files)) {
+        if (f.FileName.isEmpty())
+            continue;
+        // The routing stands in the 8 characters before the name at the end
+        // of its log line; a file the log does not name is fetched all the same.
+        bool marked = true;
+        const qsizetype at = reply.indexOf(f.FileName + kCrLf, 0, Qt::CaseInsensitive);
+        if (at >= 8) {
+            const QString before = reply.mid(at - 8, 8);
+            marked = before.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                     || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
+        }
+        if (marked)
+            Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + fetchOptions(), true, false);
+        else
+            Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
+    }
+    if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
+        endCycle();
+}
+
+// ---- one fetched EGC ---------------------------------------------------------------
+
+void CEGC::endCycleIfIdle() const
+{
+    if (!Module1::IsCommandQueued(QStringLiteral("del EGC.")) && !Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
+        endCycle();
+}
+
+void CEGC::forgetRetry(const QString& name)
+{
+    for (qsizetype i = m_retry.size() - 1; i >= 0; --i) {
+        if (m_retry.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            m_retry.removeAt(i);
+    }
+    for (qsizetype i = m_alarmed.size() - 1; i >= 0; --i) {
+        if (m_alarmed.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            m_alarmed.removeAt(i);
+    }
+}
+
+void CEGC::reportStoreError(int number, const QString& storedPath)
+{
+    if (number == ErrorHandling::ErrDiskFull) {
+        Module1::QueueMessageBox(ErrorHandling::diskFullText(QStringLiteral("EGC.Transfer"), kNotSaved),
+                                 QStringLiteral("Error"));
+        return;
+    }
+    ErrorHandling::QueueProcedureError(QStringLiteral("EGC.Transfer"), number, ErrorHandling::errorDescription(number),
+                                       storedPath, kCrLf + kNotSaved);
+}
+
+void CEGC::Transfer(QString& reply)
+{
+    // Which file this is.
+    if (reply.size() > 11) {
+        Module1::gFetchedEgcName = reply.mid(3, 7);
+        Module1::gTransferFileNumber = Module1::gFetchedEgcName.right(3);
+    }
+    const QString name = Module1::gFetchedEgcName;
+    const QString number = Module1::gTransferFileNumber;
+
+    // The body: after the echo and the two header lines, less the
+    // closing line end and prompt.
+    QString body;
+    {
+        qsizetype at = reply.indexOf(kCrLf, 2);
+        for (int i = 0; i < 2 && at >= 0; ++i)
+            at = reply.indexOf(kCrLf, at + 2);
+        if (at >= 0 && at + 2 <= reply.size() - 4)
+            body = reply.mid(at + 2, reply.size() - 4 - (at + 2));
+    }
+
+    // A remote-configuration packet is carried out, never stored.
+    if (remoteConfigPackets().consume(body, name, RemoteConfigPackets::Source::Egc)) {
+        Module1::QueueCommand(QStringLiteral("del ") + name, false, false);
+        forgetRetry(name);
+        reply.clear();
+        return;
+    }
+
+    // The header data from the log and the listing.
+    const QList<TEgcFile> files = m_files;
+    const QList<TEgcLogEntry> log = m_log;
+    const TEgcLogEntry* logEntry = nullptr;
+    if (!m_logLoaded) {
+        m_updateEgcLog = true;
+        Module1::QueueCommand(QStringLiteral("st -e"), true, true);
+    } else {
+        for (const TEgcLogEntry& e : log) {
+            if (e.FileName == name) {
+                logEntry = &e;
+                break;
+            }
+        }
+    }
+    const TEgcFile* listed = nullptr;
+    for (const TEgcFile& f : files) {
+        if (f.FileName == name) {
+            listed = &f;
+            break;
+        }
+    }
+    TEgcLogEntry record;
+    if (logEntry) {
+        record = *logEntry;
+    } else {
+        record.Routing = QStringLiteral("Unknown");
+        record.FileName = name;
+        record.Date = listed ? listed->Date : QStringLiteral("Unknown");
+        record.Time = listed ? listed->Time : QStringLiteral("Unknown");
+        record.Size = listed ? listed->Size : -1;
+    }
+    const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
+
+    // An ENID download changes the transceiver's ENIDs and is not kept.
+    if (record.Service == 33) {
+        UsefullRoutines::ShowStatus(QStringLiteral("New ENID Downloaded"));
+        FileHandling::SetIniValue(kLastNumber, number, false);
+        FileHandling::SetIniValue(kLastDate, dateTime, true);
+        Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+        forgetRetry(name);
+        reply.clear();
+        return;
+    }
+
+    // The alarm starts now: neither a re-read nor a failed store may hold
+    // it back. Each EGC raises it once, not at every reading.
+    if ((record.Priority == 2 || record.Priority == 3) && !m_alarmed.contains(name, Qt::CaseInsensitive)) {
+        m_alarmed << name;
+        egcAlarm().raise(record.Priority);
+    }
+
+    // A size that differs from the listing is read again, at most ten times.
+    if (!isFetchModelWithoutSizeCheck() && listed) {
+        const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
+        bool numeric = false;
+        const int fileNumber = number.toInt(&numeric);
+        if (expected == body.size()) {
+            if (numeric)
+                MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+        } else if (numeric) {
+            const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+            if (count < MessageHandling::kMaxRxErrorRetries) {
+                MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+                Module1::QueueCommand(QStringLiteral("ty ") + name + QStringLiteral(" -b -k"), false, true);
+                return;
+            }
+            Module1::QueueMessageBox(QStringLiteral("The EGC message '%1' was attempted received %2 times, but was "
+                                                    "received with errors.")
+                                         .arg(name)
+                                         .arg(count),
+                                     QStringLiteral("Info"));
+            MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+        }
+        Module1::HandleCommEvent();
+    }
+
+    // The stored text: after the echo and the header lines (one more line
+    // for 7-bit text), less the closing line end and prompt.
+    QString text;
+    {
+        const int crs = record.Bits == 0 ? 4 : 3;
+        qsizetype at = -1;
+        for (int i = 0; i < crs; ++i) {
+            at = reply.indexOf(QLatin1Char('\r'), at + 1);
+            if (at < 0)
+                break;
+        }
+        if (at >= 0) {
+            text = reply.mid(at + 2);
+            if (text.size() > 3)
+                text.chop(4);
+        }
+    }
+
+    // Room on a full disk: older EGCs of the same or a lower priority go
+    // first. An EGC without a log entry may only displace routine ones.
+    const quint8 level = quint8(record.Priority < 0 ? 0 : qMin<int>(record.Priority, 3));
+    for (;;) {
+        const qint64 free = UsefullRoutines::GetFreeDiskSpaceKB(Module1::gEgcDir);
+        if (free == UsefullRoutines::kFreeSpaceUnknown || free > kLowSpaceKB)
+            break;
+        if (!DiskCleanUp::CleanUp(level))
+            break;
+    }
+
+    // The file, then its index line.
+    const QString storedName = Module1::NewDatedFileName(Module1::gEgcDir, QStringLiteral("egc"));
+    const QString storedPath = platform::ownFile(Module1::gEgcDir, storedName.isEmpty() ? QStringLiteral("?.egc")
+                                                                                          : storedName);
+    int error = storedName.isEmpty() ? ErrorHandling::fileErrorNumber(QFileDevice::OpenError, storedPath) : 0;
+    if (!error)
+        error = writeStoredFile(storedPath, text);
+    QString les = QString::number(record.Les);
+    les = UsefullRoutines::FormatLesId(les);
+    const bool dateKnown = record.Date != QLatin1String("Unknown");
+    QString dateField = dateKnown ? noColon(record.Date) + QLatin1Char(' ') + record.Time : QStringLiteral("Unknown:");
+    if (dateField.count(QLatin1Char(':')) != 1)
+        dateField = noColon(dateField) + QLatin1Char(':');
+    if (!error) {
+        const QString line = QStringList {name,
+                                          les,
+                                          QString::number(record.Service),
+                                          QString::number(record.Priority),
+                                          QString::number(record.Bits),
+                                          dateField,
+                                          QString::number(record.Size),
+                                          QString::number(record.RefNo),
+                                          noColon(record.Routing),
+                                          QStringLiteral("No"),
+                                          storedName}
+                                 .join(QLatin1Char(':'));
+        if (!Module1::AppendLineToFile(indexPath(), line)) {
+            // A file without its index line would never be shown or cleaned up.
+            QFile::remove(storedPath);
+            error = QFileInfo(Module1::gEgcDir).isDir()
+                        ? ErrorHandling::fileErrorNumber(QFileDevice::WriteError, indexPath())
+                        : int(ErrorHandling::ErrPathNotFound);
+        }
+    }
+    if (error) {
+        // The EGC stays on the transceiver and is fetched again next cycle,
+        // newer EGCs stored meanwhile or not.
+        if (!m_retry.contains(name, Qt::CaseInsensitive))
+            m_retry << name;
+        reportStoreError(error, storedPath);
+        endCycleIfIdle();
+        return;
+    }
+
+    // The new row on top of the EGC view, shown or not.
+    egcViewRows().addEgcRow(QStringList {storedName, name, les, ConvertEGCServiceNo(record.Service),
+                                         ConvertEGCPriorityNo(record.Priority), ConvertEGCLanguage(record.Bits),
+                                         dateField, QString::number(record.Size), ConvertEGCData(record.RefNo),
+                                         record.Routing},
+                            record.Priority == 2 || record.Priority == 3);
+
+    // The new-file marks move on; the transceiver's copy goes.
+    FileHandling::SetIniValue(kLastNumber, number, false);
+    FileHandling::SetIniValue(kLastDate, dateTime, true);
+    Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+    forgetRetry(name);
+
+    // Printed on the PC printer where the installation asks for it.
+    if (Module1::gSession->ProductType() == 4
+        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintEgcs"), QStringLiteral("0")) == 1)
+        linkView().printFetchedFile(text);
+    reply = text;
+}
+
+// ---- upkeep: clean-up and repair ------------------------------------------------------
+
+QString CEGC::FindOldestEGC(quint8 priority, bool readOnly) const
+{
+    QByteArray bytes;
+    int err = 0;
+    if (!platform::readWholeFile(indexPath(), &bytes, &err))
+        return QString();
+    qint64 oldest = -1;
+    QByteArrayView found;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = part(bytes, start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const IndexFields f = indexFields(line);
+        if (f.size() < kIndexFields)
+            continue;
+        // "-1" (no log entry) fits no priority.
+        const int p = digitsValue(f[3].trimmed());
+        if (p < 0 || p > 255 || p != priority)
+            continue;
+        if (readOnly && f[10].trimmed().compare("YES", Qt::CaseInsensitive) != 0)
+            continue;
+        const qint64 at = dateTimeKey(f[5].toByteArray() + ':' + f[6].toByteArray());
+        if (at < 0)
+            continue;
+        if (oldest < 0 || at < oldest) {
+            oldest = at;
+            found = f[11];
+        }
+    }
+    return platform::fromWindows1252(found.toByteArray());
+}
+
+bool CEGC::DeleteEGC(const QString& storedFile)
+{
+    const QString path = indexPath();
+    QList<QByteArray> lines;
+    int error = 0;
+    if (!QFileInfo::exists(path)) {
+        lines.clear();
+    } else if (!readIndexLines(path, &lines, &error)) {
+        if (error != ErrorHandling::ErrDiskFull)
+            Module1::gErrorLog->AddLine(ErrorHandling::procedureErrorText(QStringLiteral("cEGC.DeleteEGC"), error,
+                                                                          ErrorHandling::errorDescription(error)));
+        return false;
+    }
+    const QByteArray wanted = platform::toWindows1252(storedFile);
+    QByteArray kept;
+    kept.reserve(qsizetype(lines.size()) * 64);
+    bool found = false;
+    // Lines too short to be read are dropped with the rewrite.
+    for (const QByteArray& line : std::as_const(lines)) {
+        const IndexFields f = indexFields(line);
+        if (f.size() < kIndexFields)
+            continue;
+        if (f[11] == wanted) {
+            found = true;
+            continue;
+        }
+        kept += line;
+        kept += "\r\n";
+    }
+    // The stored file goes first: on a full disk that is the room the
+    // rewrite needs.
+    if (!storedFile.isEmpty()) {
+        const QString stored = platform::dataFile(Module1::gEgcDir, storedFile);
+        if (QFileInfo(stored).isFile())
+            QFile::remove(stored);
+    }
+    if (!found)
+        return false;
+    error = rewriteIndex(path, kept, kCleanUpSide);
+    if (error) {
+        if (error != ErrorHandling::ErrDiskFull)
+            Module1::gErrorLog->AddLine(ErrorHandling::procedureErrorText(QStringLiteral("cEGC.DeleteEGC"), error,
+                                                                          ErrorHandling::errorDescription(error)));
+        return false;
+    }
+    egcViewRows().refillIfShown();
+    return true;
+}
+
+bool CEGC::Clean(quint8 priority, bool readOnly)
+{
+    const QString oldest = FindOldestEGC(priority, readOnly);
+    return !oldest.isEmpty() && DeleteEGC(oldest);
+}
+
+void CEGC::RepairEgcLog()
+{
+    QList<QByteArray> lines;
+    int error = 0;
+    if (!readIndexLines(indexPath(), &lines, &error))
+        return;
+    QList<QByteArray> names;
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QList<QByteArray> f = line.split(':');
+        if (f.size() >= kIndexFields && f[1] == "Unk")
+            names << f[0];
+    }
+    if (!m_logLoaded || names.isEmpty())
+        return;
+    int repaired = 0;
+    for (const QByteArray& n : std::as_const(names)) {
+        const QString name = platform::fromWindows1252(n);
+        for (const TEgcLogEntry& e : std::as_const(m_log)) {
+            if (e.FileName == name) {
+                repaired += UpdateIndexFile(e);
+                break;
+            }
+        }
+    }
+    if (repaired > 0)
+        egcViewRows().refillIfShown();
+}
+
+int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)
+{
+    const QString path = indexPath();
+    QString lastFile = path;
+    QList<QByteArray> lines;
+    int error = 0;
+    bool replaced = false;
+    if (readIndexLines(path, &lines, &error)) {
+        const QByteArray name = platform::toWindows1252(entry.FileName);
+        QByteArray out;
+        out.reserve(qsizetype(lines.size()) * 64);
+        for (const QByteArray& line : std::as_const(lines)) {
+            QList<QByteArray> f = line.split(':');
+            if (!replaced && f.size() >= kIndexFields && f[0] == name && f[1] == "Unk") {
+                f[1] = QByteArray::number(entry.Les);
+                f[2] = QByteArray::number(entry.Service);
+                f[3] = QByteArray::number(entry.Priority);
+                f[4] = QByteArray::number(entry.Bits);
+                f[5] = platform::toWindows1252(noColon(entry.Date) + QLatin1Char(' ') + entry.Time.left(2));
+                f[6] = platform::toWindows1252(entry.Time.mid(3, 2));
+                f[7] = QByteArray::number(entry.Size);
+                f[8] = QByteArray::number(entry.RefNo);
+                f[9] = platform::toWindows1252(noColon(entry.Routing));
+                out += f.join(':');
+                replaced = true;
+            } else {
+                out += line;
+            }
+            out += "\r\n";
+        }
+        if (!replaced)
+            return 0;
+        lastFile = platform::ownFile(Module1::gEgcDir, kRepairSide);
+        error = rewriteIndex(path, out, kRepairSide);
+    }
+    if (!error)
+        return 1;
+    if (m_inReply)
+        ErrorHandling::QueueProcedureError(QStringLiteral("UpdateIndexFile"), error,
+                                           ErrorHandling::errorDescription(error), lastFile);
+    else
+        ErrorHandling::ShowProcedureError(QStringLiteral("UpdateIndexFile"), error,
+                                          ErrorHandling::errorDescription(error), lastFile);
+    return 0;
+}
+
+namespace DiskCleanUp {
+
+bool CleanUp(quint8 level)
+{
+    CEGC& egc = *Module1::gEGC;
+    for (quint8 p = 0; p <= qMin<quint8>(level, 3); ++p) {
+        if (egc.Clean(p, false))
+            return true;
+    }
+    return false;
+}
+
+} // namespace DiskCleanUp
+
+namespace EgcStore {
+
+bool ListingInstallation::takeListing(const QString& reply)
+{
+    return Module1::gEGC->DecodeEGCs(reply);
+}
+
+QDateTime indexDateTime(const QString& text)
+{
+    const qint64 key = dateTimeKey(platform::toWindows1252(text));
+    if (key < 0)
+        return QDateTime();
+    return QDateTime(QDate(int(key / 100000000), int(key / 1000000 % 100), int(key / 10000 % 100)),
+                     QTime(int(key / 100 % 100), int(key % 100)));
+}
+
+void reset()
+{
+    Module1::gFetchedEgcName.clear();
+}
+
+} // namespace EgcStore

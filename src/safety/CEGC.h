@@ -1,0 +1,164 @@
+#pragma once
+// The EGC store: EGC broadcasts move from the transceiver into the EGC folder.
+// The poll's "ls egc.*" listing names the EGC files the transceiver holds;
+// those newer than the last one fetched are asked for with "st -e" (the EGC
+// log: header data and routing per EGC), fetched one by one with "ty EGC.<n>",
+// stored as a dated ".egc" file with one "egc.idx" line and a row on top of
+// the EGC view, and deleted on the transceiver. Urgent and distress EGCs raise
+// the EGC alarm. Room is made on a full disk by deleting the oldest EGCs of
+// the lowest priority first; index lines written without log data are
+// completed once the log is at hand.
+#include "core/SharedObject.h"
+#include "link/LinkServices.h"
+#include "safety/EgcConversions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// One EGC file of the "ls egc.*" listing.
+struct TEgcFile {
+    QString FileName; // "EGC.<n>" as listed ("egc" in any case)
+    qint16 Number = 0;
+    qint32 Size = 0;
+    QString Date; // "yy-mm-dd" as listed
+    QString Time; // "hh:mm" as listed
+};
+
+// One line of the transceiver's EGC log ("st -e"); -1 and "Unknown" when an
+// EGC is stored without one.
+struct TEgcLogEntry {
+    qint16 Les = -1;
+    qint16 Service = -1;
+    qint16 Priority = -1;
+    qint16 Bits = -1;
+    QString Date;
+    QString Time;
+    qint32 Size = -1;
+    qint16 RefNo = -1;
+    qint16 Extra1 = -1; // two log columns carried along unread
+    qint16 Extra2 = -1;
+    QString Routing;
+    QString FileName;
+};
+
+class CEGC {
+public:
+    qint16 SequenceNo() const { return m_sequenceNo; }
+    void setSequenceNo(qint16 v) { m_sequenceNo = v; }
+    QString Les() const { return m_les; }
+    void setLes(const QString& v) { m_les = v; }
+
+    // "True" / "False" and decimal text, as the callers compare them.
+    QString IsFileListLoaded() const;
+    QString IsLogLoaded() const;
+    QString CountFiles() const;
+    QString CountLog() const;
+    // The next "st -e" reply completes the index instead of starting fetches.
+    bool UpdateEgcLog() const { return m_updateEgcLog; }
+
+    // Parses a listing into the file list, sorted by date, time and number.
+    // Consumes the text: `reply` is left holding the unparsed rest.
+    void DecodeEGCFileList(QString& reply);
+    // Parses the listing and keeps the files not fetched yet (and those whose
+    // store failed); true when any remain.
+    bool DecodeEGCs(const QString& reply);
+    // Parses an "st -e" reply into the log; consumes its argument likewise.
+    // A numeric column that is no whole number ends the parse with
+    // std::runtime_error.
+    void DecodeEgcLog(QString& reply);
+    // The "st -e" reply: queues the fetch of every listed EGC marked for
+    // saving; the others are only logged.
+    void HandleEGCLog(const QString& reply);
+    // The reply to one "ty EGC." command; `reply` is left holding the stored
+    // text.
+    void Transfer(QString& reply);
+
+    static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
+    static QString ConvertEGCPriorityNo(qint16 code) { return EgcConversions::ConvertEGCPriorityNo(code); }
+    static QString ConvertEGCServiceNo(qint16 code) { return EgcConversions::ConvertEGCServiceNo(code); }
+    static QString ConvertEGCData(qint16 value) { return EgcConversions::ConvertEGCData(value); }
+
+    // The stored file of the oldest index line of that priority (only lines
+    // read by the operator when `readOnly`), or "".
+    QString FindOldestEGC(quint8 priority, bool readOnly) const;
+    // Removes the stored file and its index line; true when a line was removed.
+    bool DeleteEGC(const QString& storedFile);
+    // Deletes the oldest EGC of that priority; true when one was deleted.
+    bool Clean(quint8 priority, bool readOnly);
+    // Completes the index lines written without log data ("Unk" LES) from
+    // the log last read.
+    void RepairEgcLog();
+    // Completes the first "Unk" line of the entry's file; 1 when a line was
+    // rewritten, 0 otherwise.
+    int UpdateIndexFile(const TEgcLogEntry& entry);
+
+    QList<TEgcFile> FileList() const { return m_files; }
+    QList<TEgcLogEntry> EgcLog() const { return m_log; }
+    // Transceiver files whose store failed: fetched again whatever the
+    // new-file marks say, until stored.
+    QStringList RetryList() const { return m_retry; }
+
+    // Marks the time a reply is being handled: error boxes then wait for the
+    // message-box timer instead of opening inside the link's tick.
+    class ReplyScope {
+    public:
+        explicit ReplyScope(CEGC& egc);
+        ~ReplyScope();
+        ReplyScope(const ReplyScope&) = delete;
+        ReplyScope& operator=(const ReplyScope&) = delete;
+
+    private:
+        CEGC& m_egc;
+        bool m_previous;
+    };
+
+private:
+    void endCycleIfIdle() const;
+    void forgetRetry(const QString& name);
+    void reportStoreError(int number, const QString& storedPath);
+
+    QList<TEgcFile> m_files;
+    bool m_fileListLoaded = false;
+    QList<TEgcLogEntry> m_log;
+    bool m_logLoaded = false;
+    bool m_updateEgcLog = false;
+    qint16 m_sequenceNo = 0;
+    QString m_les;
+    QStringList m_retry;
+    QStringList m_alarmed;
+    bool m_inReply = false;
+};
+
+namespace Module1 {
+extern SharedObject<CEGC> gEGC;
+// The transceiver file name of the EGC being typed ("EGC.<n>").
+extern QString gFetchedEgcName;
+} // namespace Module1
+
+namespace DiskCleanUp {
+// Deletes the oldest EGC of the lowest priority present, up to `level`
+// (0 routine .. 3 distress); true when one was deleted. At most one per call.
+bool CleanUp(quint8 level);
+} // namespace DiskCleanUp
+
+namespace EgcStore {
+// The EGC store as the link's listing handler, for as long as it lives.
+class ListingInstallation : public EgcListing {
+public:
+    bool takeListing(const QString& reply) override;
+
+private:
+    Seam<EgcListing>::Installation m_installed {*this};
+};
+
+// The century of a two-digit year: 81 to 99 are 1981 to 1999, 00 to 80 are
+// 2000 to 2080. "yy-mm-dd hh:mm" (or with a four-digit year) as a date-time;
+// invalid when it is none.
+QDateTime indexDateTime(const QString& text);
+// Drops the in-memory state of a run (the retry list among it).
+void reset();
+} // namespace EgcStore

@@ -1,0 +1,546 @@
+// The EGC store's steps one reply at a time: listing and log parsing, the
+// new-file filter, the fetch decision, the cuts of a fetched EGC, the index
+// line, the alarm, the re-reads, the failed store, and the upkeep of the
+// index (clean-up and repair).
+#include "EgcStoreFixture.h"
+
+#include "core/Logs.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/RemoteConfigPackets.h"
+#include "link/ReplyDispatch.h"
+#include "safety/SafetyHandlers.h"
+#include "messaging/MessageHandling_RxErrors.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace testing_support;
+
+namespace {
+
+QString today()
+{
+    return platform::clock().now().toString(QStringLiteral("yyMMdd"));
+}
+
+QString errorLog(const TempDataFolder& data)
+{
+    return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
+}
+
+// ---- Listing -------------------------------------------------------------------
+
+struct ListingCase {
+    const char* name;
+    QString reply;
+    QStringList files; // FileName in sorted order
+};
+
+class EgcListingTest : public EgcStoreTest, public testing::WithParamInterface<ListingCase> {};
+
+TEST_P(EgcListingTest, ReadsFiveColumnLinesAndSortsThem)
+{
+    QString reply = GetParam().reply;
+    egc().DecodeEGCFileList(reply);
+    QStringList names;
+    for (const TEgcFile& f : egc().FileList())
+        names << f.FileName;
+    EXPECT_EQ(names, GetParam().files);
+    EXPECT_EQ(egc().IsFileListLoaded(), GetParam().files.isEmpty() ? "False" : "True");
+    EXPECT_EQ(egc().CountFiles(), QString::number(GetParam().files.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, EgcListingTest,
+    testing::Values(
+        ListingCase {"LowerCaseEgc", egcListing({"012 100 24-01-31 14:05"}, "egc"), {"egc.012"}},
+        ListingCase {"EchoInAnyCase", "LS EGC.*\r\nEGC 001 5 24-01-31 14:05\r\n: ", {"EGC.001"}},
+        ListingCase {"OtherLinesSkipped",
+                     "ls egc.*\r\nEGC 001 5 24-01-31\r\nIN 002 5 24-01-31 14:05\r\nEGC 003 # 5 24-01-31 14:05\r\n"
+                     "  EGC   004   5   24-01-31   14:05  \r\n: ",
+                     {"EGC.004"}},
+        // Calendar date across the century, then time as text, then number.
+        ListingCase {"SortedByDateTimeNumber",
+                     egcListing({"009 1 24-02-01 08:00", "012 1 24-01-31 14:05", "011 1 24-01-31 14:05",
+                                 "003 1 99-12-31 23:59", "002 1 24-01-31 09:30"}),
+                     {"EGC.003", "EGC.002", "EGC.011", "EGC.012", "EGC.009"}},
+        ListingCase {"NoEcho", "EGC 001 5 24-01-31 14:05\r\n: ", {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- The new-file filter ---------------------------------------------------------
+
+struct FilterCase {
+    const char* name;
+    QString lastNumber;
+    QString lastDate;
+    QStringList listed;
+    QStringList kept;
+};
+
+class EgcFilterTest : public EgcStoreTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(EgcFilterTest, KeepsOnlyFilesNewerThanTheLastFetched)
+{
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcNumber]"), GetParam().lastNumber, false);
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), GetParam().lastDate, false);
+    EXPECT_EQ(egc().DecodeEGCs(egcListing(GetParam().listed)), !GetParam().kept.isEmpty());
+    QStringList names;
+    for (const TEgcFile& f : egc().FileList())
+        names << f.FileName;
+    EXPECT_EQ(names, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EgcFilterTest,
+    testing::Values(
+        FilterCase {"SameMinuteHigherNumber", "012", "24-01-31 14:05",
+                    {"011 1 24-01-31 14:05", "012 1 24-01-31 14:05", "013 1 24-01-31 14:05"}, {"EGC.013"}},
+        FilterCase {"MinuteLaterAnyNumber", "012", "24-01-31 14:05", {"001 1 24-01-31 14:06"}, {"EGC.001"}},
+        FilterCase {"EarlierDropped", "012", "24-01-31 14:05", {"099 1 24-01-30 23:59"}, {}},
+        FilterCase {"NoValidDateTakesAll", "012", "Unknown Unknown", {"001 1 24-01-30 23:59"}, {"EGC.001"}},
+        FilterCase {"NoNumberTakesAll", "", "24-01-31 14:05", {"001 1 24-01-30 23:59"}, {"EGC.001"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EgcStoreTest, EmptyListingClearsTheFilterKeys)
+{
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcNumber]"), QStringLiteral("012"), false);
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), QStringLiteral("24-01-31 14:05"), false);
+    EXPECT_FALSE(egc().DecodeEGCs(egcListing({})));
+    EXPECT_EQ(key("[LastEgcNumber]"), "");
+    EXPECT_EQ(key("[LastEgcDate]"), "");
+    EXPECT_TRUE(egc().DecodeEGCs(egcListing({"001 1 20-01-01 00:00"})));
+}
+
+// ---- The log ------------------------------------------------------------------------
+
+TEST_F(EgcStoreTest, LogTakesTwelveColumnLinesNamingEgcFiles)
+{
+    QString reply = egcLog({egcLogLine("EGC.012", 3, 0, 1520, "Mem", 31), "112 31 1 0 24-01-31 14:05 1 2 0 0 +M\r\n",
+                            "112 31 1 0 24-01-31 14:05 1 2 0 0 +M egc.013\r\n", "not a log line\r\n"});
+    egc().DecodeEgcLog(reply);
+    ASSERT_EQ(egc().EgcLog().size(), 1);
+    const TEgcLogEntry e = egc().EgcLog().first();
+    EXPECT_EQ(e.Les, 112);
+    EXPECT_EQ(e.Priority, 3);
+    EXPECT_EQ(e.Bits, 0);
+    EXPECT_EQ(e.Size, 1520);
+    EXPECT_EQ(e.RefNo, 345);
+    EXPECT_EQ(e.Routing, "Mem");
+    EXPECT_EQ(egc().IsLogLoaded(), "True");
+    EXPECT_FALSE(egc().UpdateEgcLog());
+}
+
+TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsNotRead)
+{
+    QString reply = QStringLiteral("st -e\r\n") + egcLogLine("EGC.012") + QStringLiteral(": ");
+    egc().DecodeEgcLog(reply);
+    EXPECT_EQ(egc().IsLogLoaded(), "False");
+}
+
+TEST_F(EgcStoreTest, LogColumnThatIsNoNumberStopsTheParse)
+{
+    QString reply = egcLog({egcLogLine("EGC.001"), "112 x 1 0 24-01-31 14:05 1 2 0 0 +M EGC.002\r\n"});
+    EXPECT_THROW(egc().DecodeEgcLog(reply), std::runtime_error);
+    EXPECT_EQ(egc().IsLogLoaded(), "False");
+}
+
+// ---- Marked for saving and the fetch command -----------------------------------------
+
+struct MarkCase {
+    const char* name;
+    int model;
+    QString routing; // "" leaves the file out of the log
+    QStringList queued;
+    bool logged;
+};
+
+class EgcMarkTest : public EgcStoreTest, public testing::WithParamInterface<MarkCase> {};
+
+TEST_P(EgcMarkTest, FetchesMarkedFilesAndLogsTheOthers)
+{
+    Module1::gSession->setProductModel(GetParam().model);
+    cycle({"012 4 24-01-31 14:05"},
+          GetParam().routing.isEmpty() ? QStringList {} : QStringList {egcLogLine("EGC.012", 0, 7, 4, GetParam().routing)});
+    EXPECT_EQ(queue(), GetParam().queued);
+    EXPECT_EQ(errorLog(data).contains("EGC.012 not saved: EGC not marked for saving"), GetParam().logged);
+    EXPECT_EQ(Module1::gSession->ProcessingEgcs(), !GetParam().queued.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routing, EgcMarkTest,
+    testing::Values(MarkCase {"PlusM", 0, "+M", {"ty EGC.012 -b -k"}, false},
+                    MarkCase {"MemLowerCase", 0, "mem", {"ty EGC.012 -b -k"}, false},
+                    MarkCase {"NotMarked", 0, "P", {}, true},
+                    MarkCase {"MissingFromLog", 0, "", {"ty EGC.012 -b -k"}, false},
+                    MarkCase {"Model1", 1, "+M", {"ty EGC.012 -b"}, false},
+                    MarkCase {"Model6", 6, "+M", {"ty EGC.012 -b"}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- The fetched EGC ------------------------------------------------------------------
+
+struct CutCase {
+    const char* name;
+    int bits;
+    QByteArray stored;
+};
+
+class EgcCutTest : public EgcStoreTest, public testing::WithParamInterface<CutCase> {};
+
+// The size check counts the whole body; 7-bit text loses one more line.
+TEST_P(EgcCutTest, StoresTheTextAfterTheHeaderLines)
+{
+    const QString text = QStringLiteral("ZCZC AB12\r\nGale warning");
+    cycle({QStringLiteral("012 %1 24-01-31 14:05").arg(text.size())},
+          {egcLogLine("EGC.012", 1, GetParam().bits, int(text.size()))});
+    fetch(QStringLiteral("EGC.012"), text);
+    EXPECT_EQ(egcFile(today() + "01.egc"), GetParam().stored);
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "del EGC.012"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, EgcCutTest,
+                         testing::Values(CutCase {"Bits7", 7, "ZCZC AB12\r\nGale warning"},
+                                         CutCase {"Bits0", 0, "Gale warning"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EgcStoreTest, StoredEgcGetsItsIndexLineRowKeysAndDeletion)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3, 7, 4, "Mem", 31)});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    const QString stored = today() + "01.egc";
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.012:112:31:3:7:24-01-31 14:05:4:345:Mem:No:" + stored.toLatin1() + "\r\n");
+    EXPECT_EQ(rows.calls, (QStringList {stored + "|EGC.012|112|MET/NAV Warning/Forecast|Distress|8 Bit Data|"
+                                                 "24-01-31 14:05|4|345|Mem red"}));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_EQ(key("[LastEgcNumber]"), "012");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:05");
+    EXPECT_EQ(queue().last(), "del EGC.012");
+}
+
+TEST_F(EgcStoreTest, EgcKnownToNeitherLogNorListingIsStoredWithUnknownFields)
+{
+    fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
+    const QString stored = today() + "01.egc";
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.077:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:" + stored.toLatin1() + "\r\n");
+    EXPECT_EQ(rows.calls, (QStringList {stored + "|EGC.077|Unk|Unknown|Unknown|Unknown|Unknown:|-1|Unknown|Unknown"}));
+    // No log yet: it is asked for first, to complete the line afterwards.
+    EXPECT_TRUE(egc().UpdateEgcLog());
+    EXPECT_EQ(queue(), (QStringList {"st -e", "del EGC.077"}));
+    EXPECT_EQ(key("[LastEgcDate]"), "Unknown Unknown");
+    EXPECT_TRUE(alarm.calls.isEmpty());
+}
+
+TEST_F(EgcStoreTest, EnidDownloadIsDeletedAndMovesTheKeysOnly)
+{
+    RecordingShellView shell;
+    cycle({"013 4 24-01-31 14:06"}, {egcLogLine("EGC.013", 0, 7, 4, "+M", 33, "24-01-31", "14:06")});
+    fetch(QStringLiteral("EGC.013"), QStringLiteral("ENID"));
+    EXPECT_EQ(egcFolder(), QStringList {});
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.013 -b -k", "del EGC.013"}));
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
+    EXPECT_EQ(shell.statusTexts, QStringList {"New ENID Downloaded"});
+}
+
+TEST_F(EgcStoreTest, RemoteConfigurationPacketIsDeletedAndNothingElse)
+{
+    FakeRemoteConfigPackets packets;
+    packets.packet = [](const QString& text) { return text.startsWith(QLatin1String("CONFIG")); };
+    cycle({"014 6 24-01-31 14:07"}, {egcLogLine("EGC.014", 3, 7, 6)});
+    fetch(QStringLiteral("EGC.014"), QStringLiteral("CONFIG"));
+    EXPECT_EQ(packets.offers, (QStringList {"EGC.014 CONFIG"}));
+    EXPECT_EQ(egcFolder(), QStringList {});
+    EXPECT_TRUE(alarm.calls.isEmpty());
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.014 -b -k", "del EGC.014"}));
+    EXPECT_EQ(key("[LastEgcNumber]"), "");
+}
+
+// The alarm does not wait for the re-reads.
+TEST_F(EgcStoreTest, WrongSizeIsReadAgainWithTheAlarmAlreadyUp)
+{
+    cycle({"012 9 24-01-31 14:05"}, {egcLogLine("EGC.012", 2, 7, 9)});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Short"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 2"}));
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k"}));
+    EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 1);
+    EXPECT_EQ(egcFolder(), QStringList {});
+    // The right size at the next reading clears the count and stores it.
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Long text"));
+    EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 0);
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 2"}));
+}
+
+// An EGC folder that cannot be written (a file stands in its place, which
+// even root cannot write into).
+TEST_F(EgcStoreTest, FailedStoreKeepsTheEgcOnTheTransceiverAndOnTheRetryList)
+{
+    QDir(Module1::gEgcDir).removeRecursively();
+    QFile blocker(Module1::gEgcDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    cycle({"012 4 24-01-31 14:05", "013 4 24-01-31 14:06"},
+          {egcLogLine("EGC.012", 3), egcLogLine("EGC.013", 0, 7, 4, "+M", 31, "24-01-31", "14:06")});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "ty EGC.013 -b -k"}));
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("(EGC.Transfer) Error '")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith("\r\nDue to this error, Kestrova might not have saved the EGC.")) << texts[0].toStdString();
+    EXPECT_EQ(egc().RetryList(), QStringList {"EGC.012"});
+
+    // The newer one is stored once the folder is back; the older one is not
+    // hidden behind it.
+    QFile::remove(Module1::gEgcDir);
+    QDir().mkpath(Module1::gEgcDir);
+    fetch(QStringLiteral("EGC.013"), QStringLiteral("Kept"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_TRUE(egc().RetryList().isEmpty());
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+}
+
+TEST_F(EgcStoreTest, LowDiskDeletesOlderEgcsOfTheSameOrLowerPriorityFirst)
+{
+    writeIndex("EGC.001:112:31:0:7:24-01-01 10:00:4:1:+M:Yes:a.egc\r\n"
+               "EGC.002:112:31:2:7:23-01-01 10:00:4:1:+M:Yes:b.egc\r\n"
+               "EGC.003:112:31:3:7:23-01-01 10:00:4:1:+M:Yes:c.egc\r\n");
+    for (const char* f : {"a.egc", "b.egc", "c.egc"})
+        storedFile(QString::fromLatin1(f));
+    UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(10 * 1024); });
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 2)});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    UsefullRoutines::setFreeSpaceQuery(nullptr);
+    // Routine, then urgent; never the distress one.
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "c.egc", "egc.idx"}));
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.003:"));
+}
+
+TEST_F(EgcStoreTest, PrintsStoredEgcOnProductTypeFourWhenAsked)
+{
+    RecordingLinkView view;
+    Module1::gSession->setProductType(4);
+    UsefullRoutines::SaveSettingEx(Definitions::gProductName, QStringLiteral("Settings"), QStringLiteral("PrintEgcs"),
+                                   QStringLiteral("1"));
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012")});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    EXPECT_EQ(view.printed, QStringList {"Test"});
+}
+
+// ---- Clean-up -----------------------------------------------------------------------------
+
+struct OldestCase {
+    const char* name;
+    QByteArray index;
+    quint8 priority;
+    bool readOnly;
+    QString oldest;
+};
+
+class FindOldestTest : public EgcStoreTest, public testing::WithParamInterface<OldestCase> {};
+
+TEST_P(FindOldestTest, NamesTheOldestMatchingLine)
+{
+    writeIndex(GetParam().index);
+    EXPECT_EQ(egc().FindOldestEGC(GetParam().priority, GetParam().readOnly), GetParam().oldest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Index, FindOldestTest,
+    testing::Values(
+        OldestCase {"CenturyTurn",
+                    "E:1:1:0:0:00-01-01 00:00:1:1:R:No:new.egc\r\nE:1:1:0:0:99-12-31 23:59:1:1:R:No:old.egc\r\n", 0,
+                    false, "old.egc"},
+        // Kept as the store has always read it: 80 is 2080.
+        OldestCase {"EightyIsTwentyEighty",
+                    "E:1:1:0:0:80-06-01 00:00:1:1:R:No:eighty.egc\r\nE:1:1:0:0:26-01-01 00:00:1:1:R:No:y26.egc\r\n",
+                    0, false, "y26.egc"},
+        OldestCase {"EqualTimesFirstWins",
+                    "E:1:1:0:0:24-01-01 10:00:1:1:R:No:first.egc\r\nE:1:1:0:0:24-01-01 10:00:1:1:R:No:second.egc\r\n",
+                    0, false, "first.egc"},
+        OldestCase {"ReadOnlySkipsUnread",
+                    "E:1:1:0:0:20-01-01 10:00:1:1:R:No:unread.egc\r\nE:1:1:0:0:24-01-01 10:00:1:1:R:yes:read.egc\r\n",
+                    0, true, "read.egc"},
+        OldestCase {"PriorityMinusOneMatchesNothing",
+                    "E:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:x.egc\r\nE:1:1:1:0:24-01-01 10:00:1:1:R:No:s.egc\r\n", 1,
+                    false, "s.egc"},
+        OldestCase {"ShortAndBadLinesSkipped",
+                    "E:1:1:0:0:20-01-01 10:00:1:1:R:No\r\nE:1:1:0:0:bad:1:1:R:No:bad.egc\r\n", 0, false, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EgcStoreTest, FindOldestWithoutIndexFindsNothing)
+{
+    EXPECT_EQ(egc().FindOldestEGC(0, false), "");
+}
+
+struct CleanUpCase {
+    const char* name;
+    quint8 level;
+    QString deleted; // "" for none
+};
+
+class CleanUpTest : public EgcStoreTest, public testing::WithParamInterface<CleanUpCase> {};
+
+TEST_P(CleanUpTest, DeletesOneEgcOfTheLowestPriorityUpToTheLevel)
+{
+    // No routine EGC stored.
+    writeIndex("E:1:1:1:0:24-01-01 10:00:1:1:R:No:safety.egc\r\n"
+               "E:1:1:2:0:20-01-01 10:00:1:1:R:No:urgent.egc\r\n");
+    storedFile(QStringLiteral("safety.egc"));
+    storedFile(QStringLiteral("urgent.egc"));
+    EXPECT_EQ(DiskCleanUp::CleanUp(GetParam().level), !GetParam().deleted.isEmpty());
+    EXPECT_EQ(egcFolder().size(), GetParam().deleted.isEmpty() ? 3 : 2);
+    if (!GetParam().deleted.isEmpty()) {
+        EXPECT_FALSE(egcFolder().contains(GetParam().deleted));
+    }
+    EXPECT_EQ(rows.calls, GetParam().deleted.isEmpty() ? QStringList {} : QStringList {"refill"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CleanUpTest,
+                         testing::Values(CleanUpCase {"Level0", 0, ""}, CleanUpCase {"Level1", 1, "safety.egc"},
+                                         CleanUpCase {"Level3", 3, "safety.egc"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EgcStoreTest, DeleteEgcDropsShortLinesAndUsesNoLeftoverSideCopy)
+{
+    writeIndex("E:1:1:0:0:24-01-01 10:00:1:1:R:No:a.egc\r\n"
+               "short:line:of:eleven:fields:x:y:z:w:v:u\r\n"
+               "E:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
+    storedFile(QStringLiteral("a.egc"));
+    EXPECT_TRUE(egc().DeleteEGC(QStringLiteral("a.egc")));
+    EXPECT_EQ(egcFile("egc.idx"), "E:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
+    EXPECT_EQ(egcFolder(), QStringList {"egc.idx"});
+}
+
+TEST_F(EgcStoreTest, DeleteEgcOfAnUnindexedNameDeletesTheFileOnly)
+{
+    const QByteArray index = "E:1:1:0:0:24-01-01 10:00:1:1:R:No:a.egc\r\nshort\r\n";
+    writeIndex(index);
+    storedFile(QStringLiteral("stray.egc"));
+    EXPECT_FALSE(egc().DeleteEGC(QStringLiteral("stray.egc")));
+    EXPECT_EQ(egcFile("egc.idx"), index);
+    EXPECT_EQ(egcFolder(), QStringList {"egc.idx"});
+    EXPECT_TRUE(rows.calls.isEmpty());
+}
+
+// ---- Repair -----------------------------------------------------------------------------------
+
+TEST_F(EgcStoreTest, RepairCompletesUnkLinesFromTheLogAndRefillsTheView)
+{
+    // The index in capitals: the same file.
+    QFile f(Module1::gEgcDir + QStringLiteral("/EGC.IDX"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("EGC.005:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:Yes:a.egc\r\n"
+            "EGC.006:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:b.egc\r\n");
+    f.close();
+    QString log = egcLog({"  1 31 2 0 24-01-31 14:05  1520   345 0 0 +M EGC.005\r\n"});
+    egc().DecodeEgcLog(log);
+    egc().RepairEgcLog();
+    EXPECT_EQ(egcFile("EGC.IDX"), "EGC.005:1:31:2:0:24-01-31 14:05:1520:345:+M:Yes:a.egc\r\n"
+                                  "EGC.006:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:b.egc\r\n");
+    EXPECT_EQ(egcFolder(), QStringList {"EGC.IDX"});
+    EXPECT_EQ(rows.calls, QStringList {"refill"});
+}
+
+TEST_F(EgcStoreTest, RepairWithoutUnkLinesOrLogLeavesTheIndexAlone)
+{
+    const QByteArray index = "EGC.005:112:31:2:0:24-01-31 14:05:1520:345:+M:Yes:a.egc\r\n";
+    writeIndex(index);
+    QString log = egcLog({egcLogLine("EGC.005")});
+    egc().DecodeEgcLog(log);
+    egc().RepairEgcLog();
+    writeIndex("EGC.005:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:Yes:a.egc\r\n");
+    QString empty = egcLog({});
+    egc().DecodeEgcLog(empty);
+    egc().RepairEgcLog();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.005:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:Yes:a.egc\r\n");
+    EXPECT_TRUE(rows.calls.isEmpty());
+}
+
+// Inside a reply the box waits for the message-box timer; from the menu it
+// is shown at once.
+TEST_F(EgcStoreTest, UpdateIndexFileFailureBoxIsDeferredInsideAReply)
+{
+    TEgcLogEntry e;
+    e.FileName = QStringLiteral("EGC.005");
+    e.Date = QStringLiteral("24-01-31");
+    e.Time = QStringLiteral("14:05");
+    writeIndex("EGC.005:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:Yes:a.egc\r\n");
+    // The side copy's name is taken by a folder: the rewrite fails.
+    QDir().mkpath(Module1::gEgcDir + QStringLiteral("/EGC.BAK/x"));
+    {
+        CEGC::ReplyScope scope(egc());
+        EXPECT_EQ(egc().UpdateIndexFile(e), 0);
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("(UpdateIndexFile) Error '")) << texts[0].toStdString();
+    EXPECT_EQ(egc().UpdateIndexFile(e), 0);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].caption.startsWith("Error "));
+}
+
+
+// ---- The dispatch rows ----------------------------------------------------------------------
+
+class EgcDispatchTest : public EgcStoreTest {
+protected:
+    void SetUp() override
+    {
+        EgcStoreTest::SetUp();
+        SafetyHandlers::registerHandlers();
+    }
+    EgcStore::ListingInstallation listing;
+};
+
+// An EGC stored before any log was read asks for the log; its reply completes
+// the line instead of fetching again.
+TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
+{
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    ASSERT_TRUE(egc().UpdateEgcLog());
+    Module1::gCommandQueue.clear();
+    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
+    EXPECT_FALSE(egc().UpdateEgcLog());
+}
+
+TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egcListing().takeListing(egcListing({"012 4 24-01-31 14:05"})));
+    Module1::QueueCommand(QStringLiteral("del EGC.011"), true, false);
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    EXPECT_EQ(queue(), QStringList {"del EGC.011"});
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
+}
+
+// Without a log entry the priority is unknown: only routine EGCs make room.
+TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
+{
+    writeIndex("EGC.001:112:31:0:7:24-01-01 10:00:4:1:+M:Yes:a.egc\r\n"
+               "EGC.002:112:31:1:7:23-01-01 10:00:4:1:+M:Yes:b.egc\r\n");
+    storedFile(QStringLiteral("a.egc"));
+    storedFile(QStringLiteral("b.egc"));
+    UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
+    fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
+    UsefullRoutines::setFreeSpaceQuery(nullptr);
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
+}
+
+} // namespace

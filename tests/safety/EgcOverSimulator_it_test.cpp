@@ -1,0 +1,168 @@
+// EGC broadcasts come off the simulated transceiver into the EGC folder: the
+// listing, the EGC log, one fetch per new file, one deletion per stored EGC,
+// with the stored files, egc.idx, the filter keys and the alarm exactly as
+// they come out.
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/MessageQueue.h"
+#include "platform/Clock.h"
+#include "safety/CEGC.h"
+#include "safety/SafetyHandlers.h"
+#include "support/Fakes.h"
+#include "support/SeamFakes.h"
+#include "support/SimulatorLinkTest.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class EgcConversationTest : public testing_support::SimulatorLinkTest {
+protected:
+    void registerSubsystem() override
+    {
+        SafetyHandlers::registerHandlers();
+        FileHandling::ReadIniFile();
+        Module1::gEgcDir = data.file(QStringLiteral("EGC"));
+        QDir().mkpath(Module1::gEgcDir);
+    }
+    QByteArray egcFile(const QString& name) const
+    {
+        QFile f(Module1::gEgcDir + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList egcFolder() const { return QDir(Module1::gEgcDir).entryList(QDir::Files, QDir::Name); }
+    static QString day() { return platform::clock().now().toString(QStringLiteral("yyMMdd")); }
+    static QString key(const char* name) { return FileHandling::GetIniValue(QString::fromLatin1(name)); }
+    static QByteArray options()
+    {
+        const qint16 model = Module1::gSession->ProductModel();
+        return (model == 1 || model == 6) ? " -b" : " -b -k";
+    }
+    bool poll()
+    {
+        Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
+        return runUntilIdle();
+    }
+    QStringList queuedTexts()
+    {
+        QStringList texts;
+        while (Module1::gErrorQueue->Count() > 0)
+            texts << Module1::gErrorQueue->Dequeue().toString();
+        return texts;
+    }
+
+    testing_support::ScopedMemoryRegistry registry;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::RecordingEgcViewRows rows;
+    testing_support::RecordingEgcAlarm alarm;
+    EgcStore::ListingInstallation listing;
+};
+
+// The transceiver keeps the files whatever "del" says, so the second listing
+// names them again: the filter keys alone keep them from being fetched twice.
+TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
+{
+    connect(R"({
+        "files": { "EGC.012": "NAVAREA I 123\r\nBuoy adrift", "EGC.013": "MAYDAY RELAY" },
+        "egcLog": {
+            "EGC.012": { "priority": "0", "bits": "7", "date": "24-01-31", "time": "14:05" },
+            "EGC.013": { "priority": "3", "bits": "7", "date": "24-01-31", "time": "14:06",
+                         "service": "14", "les": "102", "reference": "7", "routing": "Mem" }
+        },
+        "replies": [ { "command": "del EGC.*", "reply": "" } ]
+    })");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+
+    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\nty EGC.013" + options()
+                                      + "\r\ndel EGC.012\r\ndel EGC.013\r\n")
+        << sim.conversation().toStdString();
+    const QByteArray d = day().toLatin1();
+    EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", day() + "02.egc", "egc.idx"}));
+    EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
+    EXPECT_EQ(egcFile(day() + "02.egc"), QByteArray("MAYDAY RELAY"));
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.012:112:31:0:7:24-01-31 14:05:26:345:+M:No:" + d + "01.egc\r\n"
+                                  "EGC.013:102:14:3:7:24-01-31 14:06:12:7:Mem:No:" + d + "02.egc\r\n");
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    ASSERT_EQ(rows.calls.size(), 2);
+    EXPECT_TRUE(rows.calls[1].endsWith(" red"));
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+
+    const qsizetype before = sentSinceConnect().size();
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect().mid(before), "ls egc.*\r\n");
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+}
+
+TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)
+{
+    connect(R"({ "files": { "EGC.020": "Fleet news" }, "egcLog": { "EGC.020": { "routing": "P" } } })");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\n");
+    EXPECT_TRUE(egcFolder().isEmpty());
+    EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
+                    .contains(QStringLiteral("EGC.020 not saved: EGC not marked for saving")));
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+}
+
+TEST_F(EgcConversationTest, WrongSizeAtEveryReadingIsTypedElevenTimesAndStoredOnce)
+{
+    connect(R"({ "files": { "EGC.004": "Short" }, "listedSizes": { "EGC.004": 9 } })");
+    ASSERT_FALSE(HasFatalFailure());
+    if (options() == " -b")
+        GTEST_SKIP() << "this model reads without a size check";
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect().count("ty EGC.004"), 11) << sim.conversation().toStdString();
+    EXPECT_TRUE(sentSinceConnect().endsWith("del EGC.004\r\n"));
+    EXPECT_EQ(queuedTexts(), QStringList {"The EGC message 'EGC.004' was attempted received 10 times, but was "
+                                          "received with errors."});
+    EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("Short"));
+}
+
+TEST_F(EgcConversationTest, EnidDownloadIsDeletedWithoutBeingStored)
+{
+    connect(R"({ "files": { "EGC.030": "ENID 12345" },
+                 "egcLog": { "EGC.030": { "service": "33", "date": "24-02-01", "time": "08:00" } } })");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.030" + options() + "\r\ndel EGC.030\r\n");
+    EXPECT_TRUE(egcFolder().isEmpty());
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_EQ(key("[LastEgcNumber]"), "030");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-02-01 08:00");
+}
+
+// A file where the EGC folder should be: no write can succeed, whoever runs
+// the test.
+TEST_F(EgcConversationTest, FailedStoreRaisesTheAlarmAndIsFetchedAgainNextCycle)
+{
+    connect(R"({ "files": { "EGC.012": "MAYDAY RELAY" }, "egcLog": { "EGC.012": { "priority": "3" } } })");
+    ASSERT_FALSE(HasFatalFailure());
+    QDir(Module1::gEgcDir).removeRecursively();
+    QFile blocker(Module1::gEgcDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\n");
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Due to this error, Kestrova might not have saved the EGC.")));
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+
+    QFile::remove(Module1::gEgcDir);
+    QDir().mkpath(Module1::gEgcDir);
+    const qsizetype before = sentSinceConnect().size();
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect().mid(before),
+              "ls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\ndel EGC.012\r\n");
+    EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("MAYDAY RELAY"));
+}
+
+} // namespace
