@@ -30,6 +30,7 @@
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
 #include "reporting/InHarbourButton.h"
+#include "remote/cHttpServerProcessing.h"
 #include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
@@ -47,6 +48,7 @@ void ReleaseSharedObjects()
     gOutBox.reset();
     gInbox.reset();
     gENID.reset();
+    gHttpServerProcessing.reset();
     gSession.reset();
     InHarbour::releaseAtExit();
 }
