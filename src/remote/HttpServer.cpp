@@ -85,7 +85,13 @@ HttpServer::HttpServer(QObject* parent)
     connect(m_server, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    // Open connections go with the listener; none of their handlers may run
+    // while they are being destroyed.
+    for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>())
+        socket->disconnect();
+}
 
 QString HttpServer::stateName(int state)
 {

@@ -393,3 +393,21 @@ TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsFixture, ServerGoesWhileConnectionsAreOpen)
+{
+    QTcpSocket client;
+    {
+        HttpServer server;
+        ASSERT_EQ(server.listenOn(QHostAddress::LocalHost, 0), HttpServer::StartResult::Listening);
+        client.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(client.waitForConnected(3000));
+        client.write("GET / HT");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return server.connectionCount() == 1; }));
+    }
+    EXPECT_TRUE(testing_support::waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+} // namespace

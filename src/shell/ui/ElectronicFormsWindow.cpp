@@ -2,6 +2,7 @@
 
 #include "core/FileHandling.h"
 #include "core/MessageQueue.h"
+#include "remote/ElectronicFormsCatchReports.h"
 #include "remote/ElectronicFormsFolder.h"
 #include "remote/HttpServer.h"
 #include "shell/WindowServices.h"
@@ -9,6 +10,7 @@
 #include "shell/ui/MainMenu.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -154,6 +156,14 @@ void mnuForm_Click(MainForm* form, int index)
             target->setUrl(QUrl(address));
     });
     view->setUrl(QUrl(QStringLiteral("about:blank")));
+}
+
+void LoadCatchReport(MainForm* form, int n)
+{
+    QString text;
+    auto* editor = form ? form->findChild<QPlainTextEdit*>(QStringLiteral("Editor")) : nullptr;
+    if (editor && ElectronicFormsCatchReports::LoadCatchReport(n, text))
+        editor->setPlainText(text);
 }
 
 } // namespace ElectronicFormsWindow

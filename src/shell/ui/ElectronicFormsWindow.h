@@ -14,6 +14,10 @@ void wire(MainForm* form);
 int UpdateElectronicFormsMenu(MainForm* form);
 // Opens form `index` (0 to 63) in the browser view.
 void mnuForm_Click(MainForm* form, int index);
+// Puts catch report `n` (CatchReports/CatchReport<n>.txt) into the editor,
+// when it exists. Kept for the forms that write catch reports; nothing calls
+// it yet.
+void LoadCatchReport(MainForm* form, int n);
 // The server of the window wired (nullptr when none is).
 HttpServer* server(MainForm* form);
 
