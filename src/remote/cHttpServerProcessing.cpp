@@ -97,39 +97,38 @@ cHttpServerProcessing::cHttpServerProcessing()
 
 // ---- Reading the request ------------------------------------------------------
 
-QString cHttpServerProcessing::GetRequestPath(const QString& request)
-{
-    const qsizetype blank = request.indexOf(QLatin1Char(' '));
-    QString target;
-    if (blank < 0) {
-        target = request;
-    } else {
-        target = request.mid(blank + 1);
-        // The target ends at the next blank, or at the end of the request
-        // line when the client wrote no version.
-        qsizetype end = target.size();
-        for (const QChar stop : {QChar(u' '), QChar(u'\r'), QChar(u'\n')}) {
-            const qsizetype at = target.indexOf(stop);
-            if (at >= 0 && at < end)
-                end = at;
-        }
-        target = target.left(end);
-    }
-    const qsizetype question = target.indexOf(QLatin1Char('?'));
-    return question < 0 ? target : target.left(question);
-}
+namespace {
 
-QString cHttpServerProcessing::GetQueryString(const QString& request)
+// The request target: after the first blank, up to the next blank or the end
+// of the request line (a client that wrote no version ends it there); a
+// request without a blank is its own target.
+QString requestTarget(const QString& request)
 {
     const qsizetype blank = request.indexOf(QLatin1Char(' '));
-    QString target = blank < 0 ? request : request.mid(blank + 1);
+    if (blank < 0)
+        return request;
+    const QString target = request.mid(blank + 1);
     qsizetype end = target.size();
     for (const QChar stop : {QChar(u' '), QChar(u'\r'), QChar(u'\n')}) {
         const qsizetype at = target.indexOf(stop);
         if (at >= 0 && at < end)
             end = at;
     }
-    target = target.left(end);
+    return target.left(end);
+}
+
+} // namespace
+
+QString cHttpServerProcessing::GetRequestPath(const QString& request)
+{
+    const QString target = requestTarget(request);
+    const qsizetype question = target.indexOf(QLatin1Char('?'));
+    return question < 0 ? target : target.left(question);
+}
+
+QString cHttpServerProcessing::GetQueryString(const QString& request)
+{
+    const QString target = requestTarget(request);
     const qsizetype question = target.indexOf(QLatin1Char('?'));
     return question < 0 ? QString() : target.mid(question + 1);
 }
