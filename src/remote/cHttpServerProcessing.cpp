@@ -236,7 +236,7 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
             const QString file = isMessageName(id) ? containedFile(Module1::gSentItemsDir, id) : QString();
             QString name = QFileInfo(file).fileName();
             if (file.isEmpty() || (!Module1::gOutBox->GetOutBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(id);
+                text = messageNotFoundText(Module1::gSentItemsDir, id);
             result = QStringLiteral("<script type=\"text/javascript\">") + LoadDecodeScript()
                 + QStringLiteral("</script><html><body onload='MainDecode()'>") + text
                 + QStringLiteral("</body></html>");
@@ -252,7 +252,7 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
             const QString file = isMessageName(id) ? containedFile(Module1::gInboxDir, id) : QString();
             QString name = QFileInfo(file).fileName();
             if (file.isEmpty() || (!Module1::gInbox->GetInBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(id);
+                text = messageNotFoundText(Module1::gInboxDir, id);
             result = text;
             break;
         }
@@ -417,9 +417,11 @@ QString cHttpServerProcessing::containedFile(const QString& folder, const QStrin
     return insideFolder(file, folder) ? file : QString();
 }
 
-QString cHttpServerProcessing::messageNotFoundText(const QString& id)
+QString cHttpServerProcessing::messageNotFoundText(const QString& folder, const QString& id)
 {
-    return QLatin1Char('\'') + escapeHtml(id) + QStringLiteral("' Does not exist!") + kCrLf
+    QString shown = UsefullRoutines::AddBackslash(folder) + id;
+    shown.remove(QChar(0));
+    return QLatin1Char('\'') + escapeHtml(shown) + QStringLiteral("' Does not exist!") + kCrLf
         + QStringLiteral("The file might have been manually deleted by operator.");
 }
 

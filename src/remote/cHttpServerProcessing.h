@@ -80,8 +80,9 @@ public:
     static QString containedFile(const QString& folder, const QString& id);
     // <, >, &, " and ' as entities.
     static QString escapeHtml(const QString& text);
-    // The reply text of a message file that is not there.
-    static QString messageNotFoundText(const QString& id);
+    // The reply text of a message file that is not there (as the mailboxes
+    // word it: the folder and the name asked for).
+    static QString messageNotFoundText(const QString& folder, const QString& id);
     // The message of a send request: the five named fields, every other
     // non-empty field's value (and every "MSGTEXT") joined by ",". Starts from
     // the settings' default format and address.
