@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -89,13 +90,16 @@ Result measure(quint16 port, int clients, double seconds)
             --running;
         });
     }
-    QTimer wake;
-    wake.start(5);
-    while (clock.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    stop = true;
-    while (running.load() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, [&] { stop = true; });
+    // The clients finish their last request, which the server still answers.
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (stop.load() && running.load() == 0)
+            loop.quit();
+    });
+    check.start(10);
+    loop.exec();
     for (std::thread& t : threads)
         t.join();
     return {double(done.load()) * 1000.0 / double(clock.elapsed()), failed.load()};
