@@ -1,6 +1,7 @@
 // Builds the real platform objects and starts the main window.
 //
-//   kestrova [-log] [--screenshot <file.png> [--window <name>] [--send-dialog-screenshot <file.png>]]
+//   kestrova [-log] [--screenshot <file.png> [--window <name>] [--send-dialog-screenshot <file.png>]
+//            [--forms-screenshot <file.png>]]
 // --screenshot saves a picture of the main window once the first poll has
 // filled it (mobile number and GPS time shown), at most 15 s after start-up,
 // then exits; a start that stops at the disclaimer exits without one. With
@@ -8,7 +9,9 @@
 // "EMailServicesForm", "FunctionKeyForm", ...), opened as its command opens
 // it, or of the main window in the distress editor ("DistressEditor"). With
 // --send-dialog-screenshot <file.png> it then fills the composer, opens the
-// send dialog over it and saves a picture of the screen around both.
+// send dialog over it and saves a picture of the screen around both. With
+// --forms-screenshot <file.png> it then opens the first form of the Forms
+// menu and saves a picture of the main window once the form has loaded.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
 #include "platform/Files.h"
@@ -33,9 +36,13 @@
 #include "views/MailboxViewer.h"
 #include "views/ui/SendingForm.h"
 
+#include "shell/ui/MainMenu.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QWebEngineView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -106,6 +113,39 @@ QWidget* distressEditorShown(MainForm& form)
         return nullptr;
     second->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     return &form;
+}
+
+// The first form opened from the Forms menu; the main window is saved once
+// the form's page has loaded (at most 15 s), then the program exits.
+void saveFormsViewPicture(MainForm& form, const QString& file)
+{
+    QAction* entry = form.mainMenu()->formEntry(0);
+    if (!entry || !entry->isVisible()) {
+        std::fprintf(stderr, "kestrova: the Forms menu lists no form\n");
+        QApplication::exit(1);
+        return;
+    }
+    entry->trigger();
+    auto* view = qobject_cast<QWebEngineView*>(form.browserView());
+    if (!view) {
+        QApplication::exit(1);
+        return;
+    }
+    auto save = [&form, file] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<QMessageBox*>(w))
+                w->hide();
+        }
+        QApplication::exit(form.grab().save(file, "PNG") ? 0 : 1);
+    };
+    QObject::connect(view, &QWebEngineView::loadFinished, &form, [view, save](bool) {
+        if (view->url().scheme() == QLatin1String("http"))
+            QTimer::singleShot(700, view, save);
+    });
+    QTimer::singleShot(15000, &form, [save] {
+        std::fprintf(stderr, "kestrova: the form did not load in time\n");
+        save();
+    });
 }
 
 // The window to picture: the main window, or the named window opened the way
@@ -196,13 +236,15 @@ int main(int argc, char** argv)
         const QString screenshot = optionValue(QApplication::arguments(), QStringLiteral("--screenshot"));
         const QString pictured = optionValue(QApplication::arguments(), QStringLiteral("--window"));
         const QString sendDialog = optionValue(QApplication::arguments(), QStringLiteral("--send-dialog-screenshot"));
+        const QString formsView = optionValue(QApplication::arguments(), QStringLiteral("--forms-screenshot"));
         if (!screenshot.isEmpty()) {
             // Polled rather than waited for blindly: a slow start still gets
             // its picture, a fast one is not kept waiting.
             auto* poll = new QTimer(&form);
             poll->setInterval(100);
             const QDeadlineTimer deadline(15000);
-            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot, pictured, sendDialog] {
+            QObject::connect(poll, &QTimer::timeout, &form, [&form, poll, deadline, screenshot, pictured, sendDialog,
+                                                           formsView] {
                 // Start-up stopped at the disclaimer (a first start): the
                 // window stays hidden until the operator answers.
                 if (!form.isVisible()) {
@@ -224,6 +266,10 @@ int main(int argc, char** argv)
                 const bool saved = window && window->grab().save(screenshot, "PNG");
                 if (saved && pictured.isEmpty() && !sendDialog.isEmpty()) {
                     saveSendDialogPicture(form, sendDialog);
+                    return;
+                }
+                if (saved && pictured.isEmpty() && !formsView.isEmpty()) {
+                    saveFormsViewPicture(form, formsView);
                     return;
                 }
                 QApplication::exit(saved ? 0 : 1);

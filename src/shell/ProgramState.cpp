@@ -31,6 +31,7 @@
 #include "safety/EgcSetup.h"
 #include "safety/cENID.h"
 #include "reporting/InHarbourButton.h"
+#include "remote/cHttpServerProcessing.h"
 #include "reporting/ReportingHandlers.h"
 #include "shell/ConfigLock.h"
 #include "shell/ShellState.h"
@@ -49,6 +50,7 @@ void ReleaseSharedObjects()
     gInbox.reset();
     gEGC.reset();
     gENID.reset();
+    gHttpServerProcessing.reset();
     gSession.reset();
     InHarbour::releaseAtExit();
 }

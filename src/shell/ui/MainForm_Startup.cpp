@@ -59,6 +59,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "shell/ui/ElectronicFormsWindow.h"
 #include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/MenuCommands.h"
@@ -255,6 +256,7 @@ void MainForm::wireSubsystems()
     AntennaAndVesselData::wire(ConfigLock::setAction);
     ConfigWindows::wire(this, ConfigLock::setAction);
     ReportingWindows::wire(ConfigLock::setAction);
+    ElectronicFormsWindow::wire(this);
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();

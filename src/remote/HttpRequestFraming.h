@@ -1,0 +1,45 @@
+#pragma once
+// One HTTP request as it arrives over a connection, in as many reads as the
+// network splits it into: complete once the header block has ended (an empty
+// line) and as many body bytes as its Content-Length announces have come.
+// The forms server answers exactly one request per connection, so whatever
+// follows the announced body is ignored.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace HttpLimits {
+// A request (header block and body) larger than this is refused with 413 and
+// its connection closed; forms post a few kilobytes.
+inline constexpr qint64 kMaxRequestBytes = 1024 * 1024;
+// A connection that sends nothing for this long is closed unanswered.
+inline constexpr int kIdleTimeoutMs = 30000;
+} // namespace HttpLimits
+
+class HttpRequestBuffer {
+public:
+    enum class State { Incomplete, Complete, TooLarge };
+
+    explicit HttpRequestBuffer(qint64 maxBytes = HttpLimits::kMaxRequestBytes);
+
+    // Adds what arrived; once the state is Complete or TooLarge, further bytes
+    // change nothing.
+    State append(const QByteArray& bytes);
+    State state() const { return m_state; }
+
+    // The request: the header block with its empty line and the announced
+    // body, nothing after it. Empty until complete.
+    QByteArray request() const;
+    // The value of the first header line of that name (compared without
+    // regard to case), blanks around it removed; null when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const { return !header(name).isNull(); }
+
+private:
+    void readHeaderBlock();
+
+    qint64 m_maxBytes;
+    QByteArray m_data;
+    qsizetype m_headerEnd = -1; // index just past the empty line
+    qint64 m_contentLength = 0;
+    State m_state = State::Incomplete;
+};

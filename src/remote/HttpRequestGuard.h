@@ -1,0 +1,33 @@
+#pragma once
+// Which requests the forms server refuses before it looks at them.
+//
+// The server sends messages through the transceiver for whoever asks, so a
+// web page of another site must not be able to make the operator's own
+// browser ask: a Host header naming another name (DNS rebinding) is refused
+// for every request, and the four commands are refused when the browser
+// tells that another origin sent them (Origin, Referer, Sec-Fetch-Site).
+// Clients that send none of these headers (scripts, curl) are served.
+#include "remote/HttpRequestFraming.h"
+
+#include <QHostAddress>
+#include <QString>
+
+namespace HttpRequestGuard {
+
+// The refusal: status line, empty line, text.
+inline constexpr char kRefusal[] = "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.";
+
+// Whether a Host value ("host", "host:port", "[v6]:port") names the listener:
+// its address or "localhost", with the listener's port (no port: 80).
+bool hostNamesListener(const QString& host, const QHostAddress& address, quint16 port);
+
+// Whether an Origin or Referer value is of the server's own origin: "http",
+// a host the Host check accepts and, when the request named its Host, that
+// same host and port.
+bool sameOrigin(const QString& url, const QString& requestHost, const QHostAddress& address, quint16 port);
+
+// Why the request is refused ("" when it is not). `isCommand`: the path names
+// one of the four commands.
+QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QHostAddress& address, quint16 port);
+
+} // namespace HttpRequestGuard

@@ -1,0 +1,59 @@
+#pragma once
+// The forms server's sockets: one listener on ElectronicForms "LocalIP" and
+// "LocalPort", and one socket per connection that reads one request (however
+// many reads it arrives in), answers it once and closes. Every socket event
+// leaves a "Winsock ..." line in the debug log.
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    enum class StartResult { Listening, AlreadyListening, PortInUse, Failed };
+
+    explicit HttpServer(QObject* parent = nullptr);
+    ~HttpServer() override;
+
+    // Starts listening unless the listener already does, with the address and
+    // port of the settings; a port setting that is not a number from 0 to
+    // 65535 becomes "80" (stored back). A port that is taken, or one the
+    // program may not use, is reported through the deferred message queue.
+    StartResult start();
+    // Listens on that address and port (the settings left alone, nothing
+    // reported); for tools and tests that pick their own port.
+    StartResult listenOn(const QHostAddress& address, quint16 port);
+
+    bool isListening() const;
+    // The port actually listened on (the setting's, or the one the system
+    // chose for "0"); 0 while not listening.
+    quint16 port() const;
+    QHostAddress address() const;
+    // How long a connection may stay silent (HttpLimits::kIdleTimeoutMs
+    // unless a test needs it shorter).
+    void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
+    // Connections open right now.
+    int connectionCount() const { return m_connections; }
+
+    // The name of a socket state in the debug log.
+    static QString stateName(int state);
+    // The text of the port-in-use box.
+    static QString portInUseText(const QString& ip, const QString& port);
+    // A response body as bytes: Latin-1, other characters as numeric entities.
+    static QByteArray bodyBytes(const QString& body);
+
+signals:
+    // A connection answered its request (or was refused) and is closing.
+    void answered();
+
+private:
+    void onNewConnection();
+    void serve(QTcpSocket* socket);
+
+    QTcpServer* m_server;
+    int m_connections = 0;
+    int m_idleTimeoutMs;
+};

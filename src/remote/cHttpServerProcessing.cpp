@@ -1,0 +1,587 @@
+#include "remote/cHttpServerProcessing.h"
+
+#include "core/CConfiguration.h"
+#include "core/DebugLogText.h"
+#include "core/Definitions.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "core/ResourceStrings.h"
+#include "core/UsefullRoutines.h"
+#include "core/UsefullRoutines_Settings.h"
+#include "link/CSession.h"
+#include "messaging/CInbox.h"
+#include "messaging/CTransmission.h"
+#include "messaging/cOutBox.h"
+#include "platform/Files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace Module1 {
+SharedObject<cHttpServerProcessing> gHttpServerProcessing;
+}
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMissingParameters = QStringLiteral("Error, missing parameter(s).");
+const QString kParameterMissing = QStringLiteral("Error, function parameter missing.");
+const QString kUnknownError = QStringLiteral("Unknown error");
+const QString kUnknownSendError =
+    QStringLiteral("<HTML><BODY>Unknown error occurred when sending message.</BODY></HTML>");
+const QString kUnknownPosition = QStringLiteral("255,255.255N , 255,255.255E");
+const QString kNoPosition = QStringLiteral("No position available");
+
+// The plain tags in the order they are filled.
+enum PlainTag {
+    TagPosition,
+    TagSpeed,
+    TagCourse,
+    TagMobileNo,
+    TagUtcTime,
+    TagLocalTime,
+    TagSignature,
+    TagShipName,
+    TagServerIp,
+    TagServerPort,
+    kPlainTagCount
+};
+const char* const kPlainTags[kPlainTagCount] = {
+    "<%=REQUESTPOSITION%>",  "<%=REQUESTSPEED%>",     "<%=REQUESTCOURSE%>",   "<%=REQUESTMOBILENO%>",
+    "<%=REQUESTUTCTIME%>",   "<%=REQUESTLOCALTIME%>", "<%=REQUESTSIGNATURE%>", "<%=REQUESTSHIPNAME%>",
+    "<%=REQUESTSERVERIP%>",  "<%=REQUESTSERVERPORT%>",
+};
+const QString kOutboxTag = QStringLiteral("<%=REQUESTOUTBOX");
+const QString kInboxTag = QStringLiteral("<%=REQUESTINBOX");
+const QString kTagEnd = QStringLiteral("%>");
+constexpr qint16 kDefaultListItems = 1024;
+
+QString setting(const QString& section, const QString& key, const QString& defaultValue = QString())
+{
+    return UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, defaultValue);
+}
+
+QString dataFolder()
+{
+    return UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath);
+}
+
+// The canonical folder with its separator, or "" when it does not exist.
+QString canonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : canonical + QLatin1Char('/');
+}
+
+bool insideFolder(const QString& file, const QString& folder)
+{
+    const QString root = canonicalFolder(folder);
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    return !root.isEmpty() && !canonical.isEmpty() && info.isFile() && canonical.startsWith(root);
+}
+
+} // namespace
+
+cHttpServerProcessing::cHttpServerProcessing()
+    : m_errorLog(std::make_unique<cLog>())
+{
+    m_errorLog->SetLogFile(QStringLiteral("ErrorLog.txt"));
+}
+
+// ---- Reading the request ------------------------------------------------------
+
+namespace {
+
+// The request target: after the first blank, up to the next blank or the end
+// of the request line (a client that wrote no version ends it there); a
+// request without a blank is its own target.
+QString requestTarget(const QString& request)
+{
+    const qsizetype blank = request.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return request;
+    const QString target = request.mid(blank + 1);
+    qsizetype end = target.size();
+    for (const QChar stop : {QChar(u' '), QChar(u'\r'), QChar(u'\n')}) {
+        const qsizetype at = target.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return target.left(end);
+}
+
+} // namespace
+
+QString cHttpServerProcessing::GetRequestPath(const QString& request)
+{
+    const QString target = requestTarget(request);
+    const qsizetype question = target.indexOf(QLatin1Char('?'));
+    return question < 0 ? target : target.left(question);
+}
+
+QString cHttpServerProcessing::GetQueryString(const QString& request)
+{
+    const QString target = requestTarget(request);
+    const qsizetype question = target.indexOf(QLatin1Char('?'));
+    return question < 0 ? QString() : target.mid(question + 1);
+}
+
+QString cHttpServerProcessing::GetBody(const QString& request)
+{
+    const qsizetype end = request.indexOf(QStringLiteral("\r\n\r\n"));
+    if (end < 0)
+        return {};
+    QString body = request.mid(end + 4);
+    if (body.size() <= 1)
+        return {};
+    qsizetype first = 0;
+    while (first < body.size() && body[first] == u' ')
+        ++first;
+    qsizetype last = body.size();
+    while (last > first && body[last - 1] == u' ')
+        --last;
+    body = body.mid(first, last - first);
+    body.remove(kCrLf);
+    return body;
+}
+
+QList<RequestParameter> cHttpServerProcessing::GetParameters(const QString& query, const QString& body)
+{
+    QString joined = query + QLatin1Char('&') + body;
+    if (joined.startsWith(QLatin1Char('&')))
+        joined.remove(0, 1);
+    if (joined.endsWith(QLatin1Char('&')))
+        joined.chop(1);
+    QList<RequestParameter> params;
+    if (joined.isEmpty())
+        return params;
+    for (const QString& piece : joined.split(QLatin1Char('&'))) {
+        const qsizetype equals = piece.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            params.append({piece, QString()});
+        else
+            params.append({UsefullRoutines::UrlDecode(piece.left(equals)),
+                           UsefullRoutines::UrlDecode(piece.mid(equals + 1))});
+    }
+    return params;
+}
+
+cHttpServerProcessing::Command cHttpServerProcessing::commandOf(const QString& path)
+{
+    const QString segment = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    static const struct {
+        const char* name;
+        Command command;
+    } kCommands[] = {
+        {"TXMESSAGE", Command::TxMessage},
+        {"REQUESTTXMSG", Command::RequestTxMsg},
+        {"REQUESTRXMSG", Command::RequestRxMsg},
+        {"REQUESTMSGSTATUS", Command::RequestMsgStatus},
+    };
+    for (const auto& c : kCommands) {
+        if (segment.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.command;
+    }
+    return Command::None;
+}
+
+QString cHttpServerProcessing::ProcessData(const QString& request)
+{
+    const QString path = GetRequestPath(request);
+    DebugLogText::instance().addLine(path);
+    const QString query = GetQueryString(request);
+    const QString body = GetBody(request);
+
+    QString result;
+    if (ProcessCommand(commandOf(path), query, body, result))
+        return result;
+    if (LoadPage(path, result))
+        return ReplaceTags(result);
+    return result;
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query, const QString& body,
+                                           QString& result)
+{
+    if (command == Command::None)
+        return false;
+    try {
+        const QList<RequestParameter> params = GetParameters(query, body);
+        const bool firstIs = [&] {
+            if (params.isEmpty())
+                return false;
+            const QString name = params.first().Name.toUpper();
+            return name == (command == Command::RequestMsgStatus ? QLatin1String("REF") : QLatin1String("ID"));
+        }();
+        switch (command) {
+        case Command::TxMessage:
+            result = txMessage(params);
+            break;
+        case Command::RequestTxMsg: {
+            if (!firstIs) {
+                result = kParameterMissing;
+                break;
+            }
+            const QString id = params.first().Value;
+            QString text;
+            const QString file = isMessageName(id) ? containedFile(Module1::gSentItemsDir, id) : QString();
+            QString name = QFileInfo(file).fileName();
+            if (file.isEmpty() || (!Module1::gOutBox->GetOutBoxMessage(name, text) && text.isEmpty()))
+                text = messageNotFoundText(Module1::gSentItemsDir, id);
+            result = QStringLiteral("<script type=\"text/javascript\">") + LoadDecodeScript()
+                + QStringLiteral("</script><html><body onload='MainDecode()'>") + text
+                + QStringLiteral("</body></html>");
+            break;
+        }
+        case Command::RequestRxMsg: {
+            if (!firstIs) {
+                result = kParameterMissing;
+                break;
+            }
+            const QString id = params.first().Value;
+            QString text;
+            const QString file = isMessageName(id) ? containedFile(Module1::gInboxDir, id) : QString();
+            QString name = QFileInfo(file).fileName();
+            if (file.isEmpty() || (!Module1::gInbox->GetInBoxMessage(name, text) && text.isEmpty()))
+                text = messageNotFoundText(Module1::gInboxDir, id);
+            result = text;
+            break;
+        }
+        case Command::RequestMsgStatus: {
+            if (params.isEmpty()) {
+                result = kParameterMissing;
+                break;
+            }
+            if (!firstIs) {
+                result = QStringLiteral("<HTML><BODY>") + kParameterMissing + QStringLiteral("</BODY></HTML>");
+                break;
+            }
+            const QString reference = params.first().Value;
+            QString status = QStringLiteral("not found");
+            if (isMessageName(reference))
+                Module1::gOutBox->GetIndexValue(0, reference, 8, status);
+            result = QStringLiteral("<HTML><BODY>Ref:") + escapeHtml(reference) + QStringLiteral("<br>Status:")
+                + escapeHtml(status) + QStringLiteral("</BODY></HTML>");
+            break;
+        }
+        case Command::None:
+            break;
+        }
+    } catch (...) {
+        result = kUnknownError;
+    }
+    return true;
+}
+
+TxRequest cHttpServerProcessing::readTxRequest(const QList<RequestParameter>& params)
+{
+    const QString settings = QStringLiteral("Settings");
+    // "MSGTYPE" and the default type are read, but the forms send e-mail only.
+    QString format = setting(settings, QStringLiteral("DefaultMsgFormat"));
+    TxRequest r;
+    r.address = setting(settings, QStringLiteral("DefaultMsgAddress"));
+    for (const RequestParameter& p : params) {
+        const QString name = p.Name.toUpper();
+        if (name == QLatin1String("MSGTYPE")) {
+            continue;
+        } else if (name == QLatin1String("MSGFORMAT")) {
+            format = p.Value;
+        } else if (name == QLatin1String("MSGADDRESS")) {
+            r.address = p.Value;
+            r.toAddressBook = false;
+        } else if (name == QLatin1String("MSGADRBOOKENTRY")) {
+            r.addressBookEntries = p.Value;
+            r.toAddressBook = true;
+        } else if (name == QLatin1String("MSGSUBJECT")) {
+            r.subject = p.Value;
+        } else if (name == QLatin1String("MSGTEXT") || !p.Value.isEmpty()) {
+            r.text += QLatin1Char(',') + p.Value;
+        }
+    }
+    if (r.text.startsWith(QLatin1Char(',')))
+        r.text.remove(0, 1);
+    const QString lower = format.toLower();
+    if (lower == QLatin1String("5-bit"))
+        r.format = 0;
+    else if (lower == QLatin1String("8-bit"))
+        r.format = 2;
+    else
+        r.format = 1;
+    return r;
+}
+
+QString cHttpServerProcessing::txMessage(const QList<RequestParameter>& params)
+{
+    if (params.isEmpty())
+        return kMissingParameters;
+    const TxRequest r = readTxRequest(params);
+    if (r.toAddressBook)
+        return SendToAddressBookEntry(r.addressBookEntries, r.subject, r.text);
+    return SendToAddress(r.address, 0, r.format, r.subject, r.text);
+}
+
+QString cHttpServerProcessing::SendToAddress(const QString& address, quint8 type, quint8 format,
+                                             const QString& subject, const QString& text)
+{
+    try {
+        CTransmission transmission;
+        QString body = text;
+        QString reference;
+        const qint16 code = transmission.SendMessageToAddress(address, type, format, subject, body, reference);
+        return sendReply(code, reference);
+    } catch (...) {
+        return kUnknownSendError;
+    }
+}
+
+QString cHttpServerProcessing::SendToAddressBookEntry(const QString& entries, const QString& subject,
+                                                      const QString& text)
+{
+    try {
+        CTransmission transmission;
+        QString body = text;
+        QString reference;
+        const qint16 code = transmission.SendMessageToAddressBookEntry(entries, subject, body, reference);
+        return sendReply(code, reference);
+    } catch (...) {
+        return kUnknownSendError;
+    }
+}
+
+QString cHttpServerProcessing::sendReply(qint16 code, const QString& reference) const
+{
+    const QString text = code == 0 ? QString() : ResourceStrings::text(code);
+    if (text.isEmpty())
+        return kUnknownSendError;
+    if (code == 1000)
+        return QStringLiteral("<HTML><BODY>") + text + QStringLiteral("<br>Ref:") + escapeHtml(reference)
+            + QStringLiteral("</BODY></HTML>");
+    return QStringLiteral("<HTML><BODY>Error %1: ").arg(code) + text + QStringLiteral("</BODY></HTML>");
+}
+
+QString cHttpServerProcessing::LoadDecodeScript()
+{
+    const QString file = dataFolder() + QStringLiteral("html/decode.js");
+    if (!QFileInfo(file).isFile()) {
+        m_errorLog->Log(QStringLiteral("LoadOutBoxHeader") + QStringLiteral(":Error, file 'decode.js' not found"));
+        return {};
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_errorLog->Log(QStringLiteral("LoadOutBoxHeader") + QStringLiteral(":Error '%1' ").arg(int(f.error()))
+                        + f.errorString());
+        return {};
+    }
+    return QString::fromLatin1(f.readAll());
+}
+
+// ---- Message names ----------------------------------------------------------------
+
+bool cHttpServerProcessing::isMessageName(const QString& id)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}[0-9A-Z]{2,5}\\.(out|in)")));
+    return pattern.match(id).hasMatch();
+}
+
+QString cHttpServerProcessing::containedFile(const QString& folder, const QString& id)
+{
+    if (folder.isEmpty() || id.isEmpty())
+        return {};
+    const QDir dir(folder);
+    QString name;
+    if (QFileInfo(dir.filePath(id)).exists()) {
+        name = id;
+    } else {
+        // The mailboxes find their files in any letter case of the name.
+        const QStringList entries = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
+        for (const QString& e : entries) {
+            if (e.compare(id, Qt::CaseInsensitive) == 0) {
+                name = e;
+                break;
+            }
+        }
+    }
+    if (name.isEmpty())
+        return {};
+    const QString file = dir.filePath(name);
+    return insideFolder(file, folder) ? file : QString();
+}
+
+QString cHttpServerProcessing::messageNotFoundText(const QString& folder, const QString& id)
+{
+    QString shown = UsefullRoutines::AddBackslash(folder) + id;
+    shown.remove(QChar(0));
+    return QLatin1Char('\'') + escapeHtml(shown) + QStringLiteral("' Does not exist!") + kCrLf
+        + QStringLiteral("The file might have been manually deleted by operator.");
+}
+
+QString cHttpServerProcessing::escapeHtml(const QString& text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    return out;
+}
+
+// ---- Pages ------------------------------------------------------------------------
+
+QString cHttpServerProcessing::formsFolder()
+{
+    const QString dir = setting(QStringLiteral("ElectronicForms"), QStringLiteral("Dir"), QStringLiteral("html"));
+    return dataFolder() + platform::normalizeSeparators(dir);
+}
+
+bool cHttpServerProcessing::ReadWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
+{
+    const QString trimmed = path.trimmed();
+    QString name;
+    if (trimmed.isEmpty() || trimmed == QLatin1String("/")) {
+        name = QStringLiteral("index.htm");
+    } else {
+        const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
+        name = slash < 0 ? QStringLiteral("index.htm") : trimmed.mid(slash + 1);
+    }
+    const QString folder = formsFolder();
+    const QString file = folder + QLatin1Char('/') + name;
+    const QString notFound = QStringLiteral("404: File ") + escapeHtml(file) + QStringLiteral(" not found");
+
+    // A ".." step, a drive or a path from the root leads outside the folder,
+    // and so does a link inside it that points elsewhere.
+    const QString portable = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool leadsOutside = portable.startsWith(QLatin1Char('/')) || portable.contains(QLatin1Char(':'))
+        || portable.split(QLatin1Char('/')).contains(QLatin1String(".."));
+    if (leadsOutside || !insideFolder(folder + QLatin1Char('/') + portable, folder)) {
+        result = notFound;
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadWholeFile(folder + QLatin1Char('/') + portable, bytes)) {
+        result = QStringLiteral("404: Error loading file ") + escapeHtml(file);
+        return false;
+    }
+    result = QString::fromLatin1(bytes);
+    return true;
+}
+
+// ---- Fill-in tags -----------------------------------------------------------------
+
+qint16 cHttpServerProcessing::listArgument(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = m.captured(0).toDouble(&ok);
+    if (!ok || std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded > std::numeric_limits<qint16>::max())
+        return std::numeric_limits<qint16>::max();
+    if (rounded < std::numeric_limits<qint16>::min())
+        return std::numeric_limits<qint16>::min();
+    return qint16(rounded);
+}
+
+QString cHttpServerProcessing::plainTagValue(int tag) const
+{
+    switch (tag) {
+    case TagPosition:
+        return Module1::gSession->PositionText();
+    case TagSpeed:
+        return Module1::gSession->SpeedText();
+    case TagCourse:
+        return Module1::gSession->CourseText();
+    case TagMobileNo:
+        return QString::number(Module1::gSession->MobileNumber());
+    case TagUtcTime:
+        return Module1::gSession->strGPSDate() + QLatin1Char(' ') + Module1::gSession->strGPSTime();
+    case TagLocalTime:
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    case TagSignature:
+        return FileHandling::GetIniValue(QStringLiteral("[Signature]"));
+    case TagShipName:
+        return setting(QStringLiteral("Settings"), QStringLiteral("VesselName"));
+    case TagServerIp:
+        return QStringLiteral("127.0.0.1");
+    case TagServerPort:
+        return QString::number(m_serverPort);
+    default:
+        return {};
+    }
+}
+
+QString cHttpServerProcessing::ReplaceTags(const QString& source)
+{
+    QString page = source;
+    for (int tag = 0; tag < kPlainTagCount; ++tag) {
+        const QString name = QLatin1String(kPlainTags[tag]);
+        bool found = false;
+        qsizetype from = 0;
+        for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
+            const QString value = escapeHtml(plainTagValue(tag));
+            page.replace(at, name.size(), value);
+            from = at + value.size();
+            found = true;
+        }
+        if (tag == TagPosition && found)
+            page.replace(kUnknownPosition, kNoPosition);
+    }
+    if (!replaceListTags(page, true))
+        return page;
+    replaceListTags(page, false);
+    return page;
+}
+
+bool cHttpServerProcessing::replaceListTags(QString& page, bool outbox)
+{
+    const QString& name = outbox ? kOutboxTag : kInboxTag;
+    qsizetype from = 0;
+    for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
+        const qsizetype end = page.indexOf(kTagEnd, at + name.size());
+        if (end < 0)
+            return false; // the rest of the page stays as it is
+        const QStringList args =
+            page.mid(at + name.size(), end - at - name.size()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto arg = [&args](int i) { return i < args.size() ? listArgument(args[i]) : qint16(0); };
+        const qint16 items = args.isEmpty() ? kDefaultListItems : arg(0);
+        QString list;
+        if (items >= 1) {
+            if (outbox)
+                list = outboxListPage(items, arg(1), arg(2) != 0);
+            else
+                list = inboxListPage(items, arg(2), arg(3) != 0, arg(1) != 0);
+        }
+        page.replace(at, end + kTagEnd.size() - at, list);
+        from = at + list.size();
+    }
+    return true;
+}
+
+QString cHttpServerProcessing::outboxListPage(qint16 items, qint16 sortBy, bool ascending)
+{
+    return Module1::gOutBox->LoadIndexHTML(items, sortBy, ascending);
+}
+
+QString cHttpServerProcessing::inboxListPage(qint16 items, qint16 sortBy, bool ascending, bool unreadOnly)
+{
+    return Module1::gInbox->LoadIndexHTML(items, sortBy, ascending, unreadOnly);
+}

@@ -1,0 +1,143 @@
+// The forms in the embedded browser: a form opened from the Forms menu and
+// submitted reaches the transceiver; a page of another origin posting to the
+// send command is refused.
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "messaging/MessagingHandlers.h"
+#include "messaging/ui/DefaultISPForm.h"
+#include "remote/HttpServer.h"
+#include "shell/ui/ElectronicFormsWindow.h"
+#include "shell/ui/MainForm.h"
+#include "shell/ui/MainMenu.h"
+#include "support/Fakes.h"
+#include "support/QtPrinters.h"
+#include "support/SimulatorLinkTest.h"
+#include "support/Widgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using testsupport::child;
+
+namespace {
+
+class FormsBrowserTest : public testing_support::SimulatorLinkTest {
+protected:
+    void registerSubsystem() override
+    {
+        FileHandling::ReadIniFile();
+        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+        QDir().mkpath(Module1::gSentItemsDir);
+        QDir().mkpath(data.file(QStringLiteral("html")));
+        MessagingHandlers::registerHandlers();
+        registry.store.setValue(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("0"));
+        MainForm::setBrowserFactory([](QWidget* parent) -> QWidget* { return new QWebEngineView(parent); });
+    }
+    void unloadSubsystem() override
+    {
+        form.reset();
+        DefaultISPForm::unload();
+        testsupport::runDeferredDeletes();
+    }
+    void connectWithProvider()
+    {
+        startSimulator(R"({"persona": "q726c"})");
+        Module1::QueueCommand(QStringLiteral("st -w"), false, false);
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+        ASSERT_TRUE(Module1::gSession->MesConnected());
+        DefaultISPForm* dialog = DefaultISPForm::form(true);
+        dialog->show();
+        auto* combo = child<QComboBox>(dialog, "ISPComboBox");
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Nudol")));
+        child<QPushButton>(dialog, "OKButton")->click();
+    }
+    void openMainWindow()
+    {
+        form = std::make_unique<MainForm>();
+        ElectronicFormsWindow::wire(form.get());
+        form->SetDefaultWindowSize();
+        form->show();
+    }
+    static QString pageText(QWebEngineView* view)
+    {
+        QString text;
+        bool done = false;
+        view->page()->toPlainText([&](const QString& t) {
+            text = t;
+            done = true;
+        });
+        testing_support::waitUntil([&] { return done; }, 5000);
+        return text;
+    }
+    static bool waitForText(QWebEngineView* view, const QString& wanted)
+    {
+        return testing_support::waitUntil([&] { return pageText(view).contains(wanted); }, 20000);
+    }
+
+    testing_support::ScopedMemoryRegistry registry;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::ScopedSystemInfo screen;
+    std::unique_ptr<MainForm> form;
+};
+
+TEST_F(FormsBrowserTest, FormFromTheMenuIsSubmittedAndSent)
+{
+    connectWithProvider();
+    if (HasFatalFailure())
+        return;
+    data.write(QStringLiteral("html/send.htm"),
+               "<html><head><title>Send catch</title></head><body>Port <%=REQUESTSERVERPORT%>"
+               "<form id='f' method='post' action='/TXMESSAGE'>"
+               "<input name='msgaddress' value='ops@example.org'><input name='msgsubject' value='Catch'>"
+               "<input name='msgtext' value='cod 12'></form></body></html>");
+    openMainWindow();
+    ASSERT_EQ(ElectronicFormsWindow::UpdateElectronicFormsMenu(form.get()), 1);
+    QAction* entry = form->mainMenu()->formEntry(0);
+    ASSERT_EQ(entry->text(), QStringLiteral("Send catch"));
+    entry->trigger();
+
+    auto* view = qobject_cast<QWebEngineView*>(form->browserView());
+    ASSERT_NE(view, nullptr);
+    const quint16 port = ElectronicFormsWindow::server(form.get())->port();
+    ASSERT_TRUE(waitForText(view, QStringLiteral("Port %1").arg(port))) << pageText(view).toStdString();
+    EXPECT_EQ(view->url().toString(), QStringLiteral("http://127.0.0.1:%1/send.htm").arg(port));
+
+    const qsizetype before = sim.sentByProgram().size();
+    view->page()->runJavaScript(QStringLiteral("document.getElementById('f').submit()"));
+    ASSERT_TRUE(waitForText(view, QStringLiteral("Your request is being processed..."))) << pageText(view).toStdString();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    const QByteArray sent = sim.sentByProgram().mid(before);
+    EXPECT_TRUE(sent.contains("TO:ops@example.org\r\nSUBJECT:Catch\r\ncod 12\r\n")) << sent.constData();
+    EXPECT_TRUE(sent.contains("\r\ntx ")) << sent.constData();
+}
+
+TEST_F(FormsBrowserTest, PageOfAnotherOriginCannotSend)
+{
+    connectWithProvider();
+    if (HasFatalFailure())
+        return;
+    openMainWindow();
+    HttpServer* server = ElectronicFormsWindow::server(form.get());
+    ASSERT_EQ(server->start(), HttpServer::StartResult::Listening);
+    form->ShowFormsBrowser();
+    auto* view = qobject_cast<QWebEngineView*>(form->browserView());
+    ASSERT_NE(view, nullptr);
+
+    const qsizetype before = sim.sentByProgram().size();
+    view->setHtml(QStringLiteral("<form id='f' method='post' action='http://127.0.0.1:%1/TXMESSAGE'>"
+                                 "<input name='msgaddress' value='ops@example.org'><input name='msgtext' value='x'>"
+                                 "</form><script>document.getElementById('f').submit()</script>")
+                      .arg(server->port()),
+                  QUrl(QStringLiteral("http://other.example/")));
+    ASSERT_TRUE(waitForText(view, QStringLiteral("Request refused."))) << pageText(view).toStdString();
+    runUntilIdle();
+    EXPECT_FALSE(sim.sentByProgram().mid(before).contains("tx ")) << sim.conversation().toStdString();
+}
+
+} // namespace

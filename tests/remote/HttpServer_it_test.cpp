@@ -1,0 +1,413 @@
+// The forms server over real connections on 127.0.0.1: framing and close,
+// the trace, refusals, limits, the port rules and a client that misbehaves.
+#include "FormsFixture.h"
+#include "FormsHttpClient.h"
+
+#include "core/DebugLogText.h"
+#include "core/MessageQueue.h"
+#include "link/LinkState.h"
+#include "remote/HttpRequestFraming.h"
+#include "remote/HttpServer.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms_test::exchange;
+using forms_test::FormsFixture;
+using forms_test::HttpReply;
+
+class ServerTest : public FormsFixture {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        DebugLogText::instance().clear();
+        ASSERT_EQ(server.listenOn(QHostAddress::LocalHost, 0), HttpServer::StartResult::Listening);
+        port = server.port();
+    }
+    void TearDown() override
+    {
+        testing_support::waitUntil([this] { return server.connectionCount() == 0; }, 3000);
+        FormsFixture::TearDown();
+    }
+    QByteArray host() const { return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"; }
+    static QStringList queuedTexts()
+    {
+        QStringList texts;
+        while (Module1::gErrorQueue->Count() > 0)
+            texts << Module1::gErrorQueue->Dequeue().toString();
+        return texts;
+    }
+
+    HttpServer server;
+    quint16 port = 0;
+};
+
+TEST_F(ServerTest, OneResponseWithoutHeadersThenClose)
+{
+    page(QStringLiteral("index.htm"), "<p>Hello</p>");
+    const HttpReply reply = forms_test::get(port, "/");
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 200 OK\r\n\r\n<p>Hello</p>");
+    EXPECT_TRUE(reply.closed);
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
+}
+
+TEST_F(ServerTest, EmptyBodyIsNoDataInFile)
+{
+    page(QStringLiteral("index.htm"), "");
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nNo data in file");
+}
+
+TEST_F(ServerTest, EveryStepLeavesItsWinsockLine)
+{
+    page(QStringLiteral("index.htm"), "x");
+    ASSERT_TRUE(forms_test::get(port, "/index.htm").closed);
+    testing_support::waitUntil([this] { return server.connectionCount() == 0; });
+    QStringList lines;
+    for (const QString& line : DebugLogText::instance().text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines << line.mid(21); // after "yyyy-mm-dd hh:nn:ss" and two blanks
+    EXPECT_EQ(lines, (QStringList {QStringLiteral("Winsock connection request..."),
+                                   QStringLiteral("Winsock state: Listening"),
+                                   QStringLiteral("Winsock connection accepted"),
+                                   QStringLiteral("Winsock data received..."), QStringLiteral("/index.htm"),
+                                   QStringLiteral("Winsock response sent"),
+                                   QStringLiteral("Sent: %1, Remaining: 0").arg(qstrlen("HTTP/1.1 200 OK\r\n\r\nx")),
+                                   QStringLiteral("Winsock send complete and connection closed")}));
+}
+
+TEST_F(ServerTest, ClientClosingFirstIsTraced)
+{
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        testing_support::waitUntil([this] { return server.connectionCount() == 1; });
+    }
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
+    EXPECT_TRUE(DebugLogText::instance().text().contains(QStringLiteral("  Winsock connection closed\r\n")));
+}
+
+TEST_F(ServerTest, RequestInPiecesIsAnsweredOnce)
+{
+    page(QStringLiteral("catch.htm"), "CATCH");
+    const HttpReply reply = exchange(port, {"GET /catch.h", "tm HTTP/1.1\r\n" + host() + "\r", "\n"});
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 200 OK\r\n\r\nCATCH");
+}
+
+TEST_F(ServerTest, TwoClientsInQuickSuccession)
+{
+    page(QStringLiteral("index.htm"), "I");
+    QTcpSocket a;
+    QTcpSocket b;
+    for (QTcpSocket* s : {&a, &b}) {
+        s->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(s->waitForConnected(3000));
+        s->write("GET / HTTP/1.1\r\n\r\n");
+    }
+    QByteArray ra;
+    QByteArray rb;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        ra += a.readAll();
+        rb += b.readAll();
+        return a.state() == QAbstractSocket::UnconnectedState && b.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(ra, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_EQ(rb, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
+}
+
+TEST_F(ServerTest, TagsFilledWithTheListeningPort)
+{
+    page(QStringLiteral("report.htm"), "<title>Catch report</title>Pos: <%=REQUESTPOSITION%> Port: <%=REQUESTSERVERPORT%>");
+    EXPECT_EQ(forms_test::get(port, "/report.htm").bytes,
+              "HTTP/1.1 200 OK\r\n\r\n<title>Catch report</title>Pos: No position available Port: "
+                  + QByteArray::number(port));
+}
+
+TEST_F(ServerTest, NotFoundParentStepAndLinkOverTheWire)
+{
+    data.write(QStringLiteral("secret.htm"), "SECRET");
+    ASSERT_TRUE(QFile::link(data.file(QStringLiteral("secret.htm")), formsFolder() + QStringLiteral("/link.htm")));
+    for (const QByteArray& target : {QByteArray("/missing.htm"), QByteArray("/../secret.htm"), QByteArray("/link.htm")}) {
+        const HttpReply reply = forms_test::get(port, target);
+        EXPECT_EQ(reply.bytes, "HTTP/1.1 200 OK\r\n\r\n404: File " + formsFolder().toUtf8() + target + " not found")
+            << target.constData();
+    }
+}
+
+TEST_F(ServerTest, CharactersBeyondLatin1GoAsEntities)
+{
+    FileHandling::SetIniValue(QStringLiteral("[Signature]"), QStringLiteral("Kaptajn \u00c6 \u20ac"), false);
+    page(QStringLiteral("index.htm"), "<%=REQUESTSIGNATURE%>");
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nKaptajn \xc6 &#8364;");
+}
+
+// ---- refusals --------------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    const char* request; // "{host}" stands for the listener's host:port
+    bool refused;
+};
+
+class Refusals : public ServerTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, ForeignHostOrCrossSiteCommandGetsForbidden)
+{
+    QByteArray request(GetParam().request);
+    request.replace("{host}", "127.0.0.1:" + QByteArray::number(port));
+    page(QStringLiteral("index.htm"), "I");
+    const HttpReply reply = exchange(port, {request});
+    if (GetParam().refused) {
+        EXPECT_EQ(reply.bytes, "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
+        EXPECT_TRUE(DebugLogText::instance().text().contains(QStringLiteral("Winsock request refused: ")));
+    } else {
+        EXPECT_TRUE(reply.bytes.startsWith("HTTP/1.1 200 OK\r\n\r\n")) << reply.bytes.constData();
+    }
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty()) << "nothing reaches the transceiver";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Refusals,
+    testing::Values(
+        RefusalCase {"PageForRebindingHost", "GET / HTTP/1.1\r\nHost: rebind.example\r\n\r\n", true},
+        RefusalCase {"SendFromOtherOrigin",
+                     "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nOrigin: http://evil.example\r\n"
+                     "Content-Length: 30\r\n\r\nmsgaddress=a%40b.c&msgtext=xyz",
+                     true},
+        RefusalCase {"SendWithOtherReferer",
+                     "GET /TXMESSAGE?msgaddress=a%40b.c HTTP/1.1\r\nHost: {host}\r\nReferer: http://evil.example/\r\n\r\n",
+                     true},
+        RefusalCase {"StatusCrossSite",
+                     "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\nHost: {host}\r\nSec-Fetch-Site: cross-site\r\n\r\n",
+                     true},
+        RefusalCase {"SendFromOwnPage",
+                     "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\nSec-Fetch-Site: same-origin\r\n"
+                     "Content-Length: 11\r\n\r\nmsgtext=xyz",
+                     false},
+        RefusalCase {"ScriptWithoutBrowserHeaders", "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\n\r\n", false}),
+    [](const testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
+
+// ---- limits ------------------------------------------------------------------
+
+TEST_F(ServerTest, AnnouncedBodyOverOneMebibyteIsRefusedAtOnce)
+{
+    const HttpReply reply = exchange(port, {"POST /TXMESSAGE HTTP/1.1\r\n" + host() + "Content-Length: 1048577\r\n\r\n"});
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 413 Payload Too Large\r\n\r\n");
+    EXPECT_TRUE(reply.closed);
+}
+
+TEST_F(ServerTest, EndlessHeaderBlockIsRefused)
+{
+    const HttpReply reply = exchange(port, {"GET / HTTP/1.1\r\nX: " + QByteArray(HttpLimits::kMaxRequestBytes, 'a')});
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 413 Payload Too Large\r\n\r\n");
+    EXPECT_TRUE(reply.closed);
+}
+
+TEST_F(ServerTest, BodyJustUnderTheLimitIsServed)
+{
+    const QByteArray head = "POST /x.htm HTTP/1.1\r\n" + host() + "Content-Length: ";
+    const qint64 body = HttpLimits::kMaxRequestBytes - head.size() - 7 - 4; // a 7-digit length
+    const QByteArray request = head + QByteArray::number(body) + "\r\n\r\n" + QByteArray(body, 'b');
+    ASSERT_EQ(request.size(), HttpLimits::kMaxRequestBytes);
+    const HttpReply reply = exchange(port, {request}, 0, 10000);
+    EXPECT_TRUE(reply.bytes.startsWith("HTTP/1.1 200 OK\r\n\r\n404: File ")) << reply.bytes.left(80).constData();
+}
+
+TEST_F(ServerTest, SilentConnectionIsClosedWhenIdle)
+{
+    server.setIdleTimeoutMs(300);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    socket.write("GET / HTT");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(socket.readAll(), QByteArray());
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
+}
+
+// ---- start and the port setting -------------------------------------------------
+
+TEST_F(FormsFixture, StartingTwiceKeepsTheListener)
+{
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("0"));
+    HttpServer server;
+    ASSERT_EQ(server.start(), HttpServer::StartResult::Listening);
+    const quint16 port = server.port();
+    EXPECT_NE(port, 0) << "port 0 binds a port of the system's choice";
+    EXPECT_EQ(server.address(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(server.start(), HttpServer::StartResult::AlreadyListening);
+    EXPECT_EQ(server.port(), port);
+    EXPECT_EQ(Module1::gHttpServerProcessing->serverPort(), port);
+}
+
+TEST_F(FormsFixture, PortInUseIsReportedWithIpAndPort)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(other.serverPort());
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), port);
+    HttpServer server;
+    EXPECT_EQ(server.start(), HttpServer::StartResult::PortInUse);
+    EXPECT_FALSE(server.isListening());
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(),
+              QStringLiteral("Declaration and catch reporting located in the Forms menu \r\n"
+                             "is not supported as another program on this computer\r\n"
+                             "has blocked access to IP address '127.0.0.1' port '")
+                  + port
+                  + QStringLiteral("'.\r\nFull declaration and catch reporting funtionality is only possible\r\n"
+                                   "if the program blocking access is closed."));
+}
+
+TEST_F(FormsFixture, PrivilegedPortIsReportedAsBlocked)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may bind any port";
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("1"));
+    HttpServer server;
+    EXPECT_EQ(server.start(), HttpServer::StartResult::PortInUse);
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_TRUE(Module1::gErrorQueue->Dequeue().toString().contains(QStringLiteral("IP address '127.0.0.1' port '1'.")));
+}
+
+struct PortCase {
+    const char* name;
+    const char* setting; // nullptr: none stored
+    const char* storedAfter;
+};
+
+class PortSetting : public FormsFixture, public testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortSetting, UnusableValuesBecomeEighty)
+{
+    if (GetParam().setting)
+        setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QString::fromLatin1(GetParam().setting));
+    HttpServer server;
+    const HttpServer::StartResult result = server.start();
+    // Port 80 is for root only on most systems: then the box names it.
+    if (result == HttpServer::StartResult::Listening) {
+        EXPECT_EQ(server.port(), 80);
+    } else {
+        ASSERT_EQ(result, HttpServer::StartResult::PortInUse);
+        EXPECT_TRUE(Module1::gErrorQueue->Dequeue().toString().contains(QStringLiteral("port '80'.")));
+    }
+    EXPECT_EQ(registry.store.value(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("-")),
+              QString::fromLatin1(GetParam().storedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PortSetting,
+                         testing::Values(PortCase {"Missing", nullptr, "-"}, PortCase {"TooLarge", "70000", "80"},
+                                         PortCase {"Negative", "-1", "80"}, PortCase {"NotANumber", "abc", "80"}),
+                         [](const testing::TestParamInfo<PortCase>& row) { return std::string(row.param.name); });
+
+TEST_F(FormsFixture, AddressThatIsNotAnIpDoesNotListen)
+{
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalIP"), QStringLiteral("not an address"));
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("0"));
+    HttpServer server;
+    EXPECT_EQ(server.start(), HttpServer::StartResult::Failed);
+    EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
+}
+
+// ---- curl --------------------------------------------------------------------
+
+TEST_F(ServerTest, CurlReadsPagesAndSendsWhileDisconnectedGetsNotConnected)
+{
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (curl.isEmpty())
+        GTEST_SKIP() << "curl is not installed";
+    page(QStringLiteral("index.htm"), "Forms");
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(curl, args);
+        testing_support::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000);
+        return p.readAllStandardOutput();
+    };
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    EXPECT_EQ(run({QStringLiteral("-s"), base + QStringLiteral("/")}), "Forms");
+    EXPECT_EQ(run({QStringLiteral("-s"), QStringLiteral("--data"), QStringLiteral("msgaddress=ops%40example.org&msgtext=cod"),
+                   base + QStringLiteral("/TXMESSAGE")}),
+              "<HTML><BODY>Error 1003: The transceiver is not connected. Please establish connection with transceiver "
+              "before proceeding.</BODY></HTML>");
+}
+
+// ---- robustness -----------------------------------------------------------------
+
+QByteArray mutate(QByteArray bytes, QRandomGenerator& random)
+{
+    const int edits = 1 + int(random.bounded(4));
+    for (int i = 0; i < edits; ++i) {
+        const qsizetype at = bytes.isEmpty() ? 0 : qsizetype(random.bounded(quint32(bytes.size())));
+        switch (random.bounded(4)) {
+        case 0:
+            if (!bytes.isEmpty())
+                bytes[at] = char(random.bounded(256));
+            break;
+        case 1:
+            bytes.insert(at, char(random.bounded(256)));
+            break;
+        case 2:
+            bytes.remove(at, 1 + qsizetype(random.bounded(8)));
+            break;
+        default:
+            bytes.insert(at, QByteArray(int(random.bounded(40)), "%&=?/<.\r\n"[random.bounded(9)]));
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)
+{
+    server.setIdleTimeoutMs(200);
+    page(QStringLiteral("index.htm"), "<%=REQUESTOUTBOX 3 1 1%><%=REQUESTINBOX 2 1%><%=REQUESTPOSITION%>");
+    const QList<QByteArray> seeds = {
+        "GET / HTTP/1.1\r\n" + host() + "\r\n",
+        "POST /TXMESSAGE HTTP/1.1\r\n" + host() + "Content-Length: 38\r\n\r\nmsgaddress=a%40b.c&msgformat=8-bit&x=1",
+        "GET /REQUESTTXMSG?ID=26121401.out HTTP/1.1\r\n\r\n",
+        "GET /REQUESTRXMSG?ID=2612141.in&ID=x HTTP/1.1\r\n\r\n",
+        "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\nOrigin: http://127.0.0.1\r\n\r\n",
+        "GET /sub/../index.htm?%zz HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n",
+    };
+    QRandomGenerator random(20261214);
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray request = i % 10 == 0 ? QByteArray::number(random.generate64(), 36).repeated(int(random.bounded(50)))
+                                               : mutate(seeds[i % seeds.size()], random);
+        // Also every request handed to the processing directly, framing aside.
+        Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(request));
+        const qsizetype cut = request.isEmpty() ? 0 : qsizetype(random.bounded(quint32(request.size())));
+        const HttpReply reply = exchange(port, {request.left(cut), request.mid(cut)}, 0, 2000);
+        ASSERT_TRUE(reply.closed) << "request " << i << " hangs: " << request.toPercentEncoding().constData();
+    }
+    page(QStringLiteral("index.htm"), "still here");
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nstill here");
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsFixture, ServerGoesWhileConnectionsAreOpen)
+{
+    QTcpSocket client;
+    {
+        HttpServer server;
+        ASSERT_EQ(server.listenOn(QHostAddress::LocalHost, 0), HttpServer::StartResult::Listening);
+        client.connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(client.waitForConnected(3000));
+        client.write("GET / HT");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return server.connectionCount() == 1; }));
+    }
+    EXPECT_TRUE(testing_support::waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+} // namespace

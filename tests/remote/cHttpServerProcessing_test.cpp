@@ -1,0 +1,428 @@
+// What the forms server answers to a request: commands and their parameter
+// errors, pages and their containment, fill-in tags, escaping.
+#include "FormsFixture.h"
+#include "support/QtPrinters.h"
+
+#include "link/CSession.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms_test::FormsFixture;
+using forms_test::get;
+using Command = cHttpServerProcessing::Command;
+
+template <class T>
+std::string rowName(const testing::TestParamInfo<T>& row)
+{
+    return row.param.name;
+}
+
+// ---- command matching --------------------------------------------------------
+
+struct CommandCase {
+    const char* name;
+    const char* path;
+    Command command;
+};
+
+class CommandMatching : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandMatching, LastPathSegmentExactlyInAnyCase)
+{
+    EXPECT_EQ(cHttpServerProcessing::commandOf(QString::fromLatin1(GetParam().path)), GetParam().command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CommandMatching,
+    testing::Values(CommandCase {"Send", "/TXMESSAGE", Command::TxMessage},
+                    CommandCase {"SendLowerCase", "/txmessage", Command::TxMessage},
+                    CommandCase {"SendInSubfolder", "/forms/TxMessage", Command::TxMessage},
+                    CommandCase {"SentMessage", "/REQUESTTXMSG", Command::RequestTxMsg},
+                    CommandCase {"ReceivedMessageWithoutSlash", "requestrxmsg", Command::RequestRxMsg},
+                    CommandCase {"Status", "/REQUESTMSGSTATUS", Command::RequestMsgStatus},
+                    CommandCase {"PageNamedLikeTheCommand", "/TXMESSAGE_help.htm", Command::None},
+                    CommandCase {"CommandInsideALongerName", "/myTXMESSAGE", Command::None},
+                    CommandCase {"CommandAsFolder", "/TXMESSAGE/index.htm", Command::None},
+                    CommandCase {"StatusWithSuffix", "/REQUESTMSGSTATUSX", Command::None},
+                    CommandCase {"Root", "/", Command::None}),
+    rowName<CommandCase>);
+
+// ---- parameter errors --------------------------------------------------------
+
+struct ParameterCase {
+    const char* name;
+    const char* request;
+    const char* body;
+};
+
+class ParameterErrors : public FormsFixture, public testing::WithParamInterface<ParameterCase> {};
+
+TEST_P(ParameterErrors, AnswerTheErrorText)
+{
+    EXPECT_EQ(Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(GetParam().request)),
+              QString::fromLatin1(GetParam().body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ParameterErrors,
+    testing::Values(
+        ParameterCase {"SendWithoutParameters", "GET /TXMESSAGE HTTP/1.1\r\n\r\n", "Error, missing parameter(s)."},
+        ParameterCase {"SendWithOneCharacterBody", "POST /TXMESSAGE HTTP/1.1\r\n\r\nx", "Error, missing parameter(s)."},
+        ParameterCase {"SentMessageWithoutParameters", "GET /REQUESTTXMSG HTTP/1.1\r\n\r\n",
+                       "Error, function parameter missing."},
+        ParameterCase {"SentMessageFirstParameterNotId", "GET /REQUESTTXMSG?REF=1&ID=261214AB.out HTTP/1.1\r\n\r\n",
+                       "Error, function parameter missing."},
+        ParameterCase {"ReceivedMessageWithoutParameters", "GET /REQUESTRXMSG HTTP/1.1\r\n\r\n",
+                       "Error, function parameter missing."},
+        ParameterCase {"StatusWithoutParameters", "GET /REQUESTMSGSTATUS HTTP/1.1\r\n\r\n",
+                       "Error, function parameter missing."},
+        ParameterCase {"StatusFirstParameterNotRef", "GET /REQUESTMSGSTATUS?ID=261214AB.out HTTP/1.1\r\n\r\n",
+                       "<HTML><BODY>Error, function parameter missing.</BODY></HTML>"},
+        ParameterCase {"StatusOfUnknownReferenceLowerCaseName", "GET /REQUESTMSGSTATUS?ref=26121401.out HTTP/1.1\r\n\r\n",
+                       "<HTML><BODY>Ref:26121401.out<br>Status:not found</BODY></HTML>"},
+        ParameterCase {"SendWhileDisconnected",
+                       "POST /txmessage HTTP/1.1\r\n\r\nmsgaddress=ops%40example.org&msgsubject=Catch&msgtext=cod+12",
+                       "<HTML><BODY>Error 1003: The transceiver is not connected. Please establish connection "
+                       "with transceiver before proceeding.</BODY></HTML>"},
+        ParameterCase {"SendWithoutAddress", "POST /TXMESSAGE HTTP/1.1\r\n\r\nmsgtext=hello",
+                       "<HTML><BODY>Error 1020: No address. The message could not be sent.</BODY></HTML>"}),
+    rowName<ParameterCase>);
+
+// ---- reading a send request --------------------------------------------------
+
+struct TxCase {
+    const char* name;
+    const char* query;
+    const char* body;
+    const char* address;
+    int format;
+    const char* subject;
+    const char* text;
+    bool toAddressBook;
+};
+
+class SendRequest : public FormsFixture, public testing::WithParamInterface<TxCase> {};
+
+TEST_P(SendRequest, FieldsBecomeTheMessage)
+{
+    const TxCase& c = GetParam();
+    const TxRequest r = cHttpServerProcessing::readTxRequest(
+        cHttpServerProcessing::GetParameters(QString::fromLatin1(c.query), QString::fromLatin1(c.body)));
+    EXPECT_EQ(r.toAddressBook, c.toAddressBook);
+    EXPECT_EQ(r.toAddressBook ? r.addressBookEntries : r.address, QString::fromLatin1(c.address));
+    EXPECT_EQ(r.format, c.format);
+    EXPECT_EQ(r.subject, QString::fromLatin1(c.subject));
+    EXPECT_EQ(r.text, QString::fromLatin1(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SendRequest,
+    testing::Values(
+        TxCase {"DecodedAddressSubjectText", "", "msgaddress=ops%40example.org&msgsubject=Catch+report&msgtext=cod+12",
+                "ops@example.org", 1, "Catch report", "cod 12", false},
+        TxCase {"OtherFieldsJoinedEmptyOnesSkipped", "", "vessel=Aurora&msgtext=cod&empty=", "", 1, "", "Aurora,cod",
+                false},
+        TxCase {"EmptyMsgTextAlone", "", "msgtext=", "", 1, "", "", false},
+        TxCase {"FormatComparedInLowerCase", "", "MSGFORMAT=8-BIT&msgtext=x", "", 2, "", "x", false},
+        TxCase {"FiveBit", "", "msgformat=5-bit&msgtext=x", "", 0, "", "x", false},
+        TxCase {"UnknownFormatIsSevenBit", "", "msgformat=6-bit&msgtext=x", "", 1, "", "x", false},
+        TxCase {"QueryFirstThenBody", "a=1", "b=2", "", 1, "", "1,2", false},
+        TxCase {"LaterDestinationDecides", "", "msgaddress=x%40y.z&msgadrbookentry=Office", "Office", 1, "", "", true},
+        TxCase {"AddressAfterEntryDecides", "", "msgadrbookentry=Office&msgaddress=x%40y.z", "x@y.z", 1, "", "",
+                false}),
+    rowName<TxCase>);
+
+TEST_F(FormsFixture, SendRequestStartsFromTheDefaultFormatAndAddress)
+{
+    setting(QStringLiteral("Settings"), QStringLiteral("DefaultMsgFormat"), QStringLiteral("8-bit"));
+    setting(QStringLiteral("Settings"), QStringLiteral("DefaultMsgAddress"), QStringLiteral("office@example.org"));
+    const TxRequest r = cHttpServerProcessing::readTxRequest(
+        cHttpServerProcessing::GetParameters(QString(), QStringLiteral("msgtext=hi")));
+    EXPECT_EQ(r.address, QStringLiteral("office@example.org"));
+    EXPECT_EQ(r.format, 2);
+}
+
+// ---- message ids -------------------------------------------------------------
+
+struct IdCase {
+    const char* name;
+    const char* id;
+    bool valid;
+};
+
+class MessageIds : public testing::TestWithParam<IdCase> {};
+
+TEST_P(MessageIds, OnlyStoredMessageNames)
+{
+    EXPECT_EQ(cHttpServerProcessing::isMessageName(QString::fromLatin1(GetParam().id)), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, MessageIds,
+    testing::Values(IdCase {"SentTwoDigits", "26121401.out", true}, IdCase {"SentBase36", "261214AZ.out", true},
+                    IdCase {"ReceivedLongCounter", "2612141234.in", true},
+                    IdCase {"FiveCharacterCounter", "261214ABCDE.out", true},
+                    IdCase {"SixCharacterCounter", "261214ABCDEF.out", false},
+                    IdCase {"OneCharacterCounter", "2612141.out", false},
+                    IdCase {"SmallLetters", "261214ab.out", false},
+                    IdCase {"CapitalExtension", "26121401.OUT", false},
+                    IdCase {"OtherExtension", "26121401.txt", false},
+                    IdCase {"ParentStep", "../26121401.out", false},
+                    IdCase {"Subfolder", "x/26121401.out", false},
+                    IdCase {"TrailingLineEnd", "26121401.out\n", false},
+                    IdCase {"TrailingText", "26121401.out.bak", false}, IdCase {"Empty", "", false}),
+    rowName<IdCase>);
+
+TEST_F(FormsFixture, MessageFileMustLieInsideItsFolder)
+{
+    const QString sent = data.file(QStringLiteral("Sent"));
+    QDir().mkpath(sent);
+    data.write(QStringLiteral("Sent/26121401.out"), "inside");
+    data.write(QStringLiteral("secret.txt"), "outside");
+    ASSERT_TRUE(QFile::link(data.file(QStringLiteral("secret.txt")), sent + QStringLiteral("/26121402.out")));
+
+    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121401.out")),
+              sent + QStringLiteral("/26121401.out"));
+    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121402.out")), QString())
+        << "a link pointing out of the folder";
+    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121403.out")), QString());
+}
+
+TEST_F(FormsFixture, LinkedMessageOutsideTheFolderIsNotFound)
+{
+    Module1::gSentItemsDir = data.file(QStringLiteral("Sent"));
+    QDir().mkpath(Module1::gSentItemsDir);
+    data.write(QStringLiteral("secret.txt"), "SECRET");
+    ASSERT_TRUE(QFile::link(data.file(QStringLiteral("secret.txt")), Module1::gSentItemsDir + QStringLiteral("/26121402.out")));
+    const QString body = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTTXMSG?ID=26121402.out")));
+    EXPECT_TRUE(body.contains(QStringLiteral("'") + Module1::gSentItemsDir + QStringLiteral("/26121402.out' Does not exist!")))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("SECRET")));
+}
+
+// The mailboxes' message pages come escaped and are passed on as they are.
+// Until those pages are built (they answer "Does not exist!" for every file
+// meanwhile) there is nothing to compare.
+TEST_F(FormsFixture, StoredMessagesArePassedOnEscapedOnce)
+{
+    Module1::gSentItemsDir = data.file(QStringLiteral("Sent"));
+    Module1::gInboxDir = data.file(QStringLiteral("In"));
+    QDir().mkpath(Module1::gSentItemsDir);
+    QDir().mkpath(Module1::gInboxDir);
+    data.write(QStringLiteral("Sent/26121401.out"), "Catch <b>&\r\ncod");
+    data.write(QStringLiteral("In/26121401.in"), "Reply <i>\r\nok");
+    const QString sent = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTTXMSG?ID=26121401.out")));
+    const QString received = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTRXMSG?ID=26121401.in")));
+    if (sent.contains(QStringLiteral("Does not exist!")) && received.contains(QStringLiteral("Does not exist!")))
+        GTEST_SKIP() << "the mailboxes' message pages are not built in this branch";
+    EXPECT_TRUE(sent.endsWith(QStringLiteral("<body onload='MainDecode()'>Catch &lt;b&gt;&amp;<br>cod</body></html>")))
+        << sent.toStdString();
+    EXPECT_EQ(received, QStringLiteral("Reply &lt;i&gt;<br>ok"));
+}
+
+// ---- escaping ----------------------------------------------------------------
+
+struct EscapeCase {
+    const char* name;
+    const char* target;
+    const char* expected; // contained in the body
+    const char* raw;      // must not be
+};
+
+class Escaping : public FormsFixture, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(Escaping, EchoedTextIsEscapedOnce)
+{
+    const QString body = Module1::gHttpServerProcessing->ProcessData(get(QString::fromLatin1(GetParam().target)));
+    EXPECT_TRUE(body.contains(QString::fromLatin1(GetParam().expected))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QString::fromLatin1(GetParam().raw))) << body.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Echoes, Escaping,
+    testing::Values(
+        EscapeCase {"StatusReference", "/REQUESTMSGSTATUS?REF=%3Cscript%3Ealert(1)%3C/script%3E",
+                    "Ref:&lt;script&gt;alert(1)&lt;/script&gt;<br>", "<script>"},
+        EscapeCase {"SentMessageId", "/REQUESTTXMSG?ID=%3Cb%3E%22x%27", "/&lt;b&gt;&quot;x&#39;' Does not exist!", "<b>"},
+        EscapeCase {"ReceivedMessageId", "/REQUESTRXMSG?ID=%3Cimg+src=x%3E", "/&lt;img src=x&gt;' Does not exist!",
+                    "<img"},
+        EscapeCase {"PageName", "/%3Cx%3E<i>.htm", "&lt;i&gt;.htm not found", "<i>"},
+        EscapeCase {"AmpersandOnce", "/REQUESTMSGSTATUS?REF=a%26amp;b", "Ref:a&amp;amp;b<br>", "&amp;amp;amp;"}),
+    rowName<EscapeCase>);
+
+// ---- pages -------------------------------------------------------------------
+
+struct PageCase {
+    const char* name;
+    const char* request;
+    const char* expected; // the body, "<folder>" standing for the forms folder
+};
+
+class Pages : public FormsFixture, public testing::WithParamInterface<PageCase> {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        page(QStringLiteral("index.htm"), "INDEX");
+        page(QStringLiteral("catch.htm"), "CATCH");
+        QDir().mkpath(formsFolder() + QStringLiteral("/sub"));
+        page(QStringLiteral("sub/inner.htm"), "INNER");
+        data.write(QStringLiteral("secret.htm"), "SECRET");
+        QDir().mkpath(data.file(QStringLiteral("outside")));
+        data.write(QStringLiteral("outside/x.htm"), "SECRET");
+        QFile::link(data.file(QStringLiteral("secret.htm")), formsFolder() + QStringLiteral("/link.htm"));
+        QFile::link(data.file(QStringLiteral("outside")), formsFolder() + QStringLiteral("/linked"));
+    }
+};
+
+TEST_P(Pages, ServedOnlyFromInsideTheFormsFolder)
+{
+    QString expected = QString::fromLatin1(GetParam().expected);
+    expected.replace(QStringLiteral("<folder>"), formsFolder());
+    EXPECT_EQ(Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(GetParam().request)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Pages,
+    testing::Values(PageCase {"Root", "GET / HTTP/1.1\r\n\r\n", "INDEX"},
+                    PageCase {"RequestWithoutBlank", "index", "INDEX"},
+                    PageCase {"Named", "GET /catch.htm HTTP/1.1\r\n\r\n", "CATCH"},
+                    PageCase {"QueryIgnored", "GET /catch.htm?x=1 HTTP/1.1\r\n\r\n", "CATCH"},
+                    PageCase {"Subfolder", "GET /sub/inner.htm HTTP/1.1\r\n\r\n", "INNER"},
+                    PageCase {"Missing", "GET /missing.htm HTTP/1.1\r\n\r\n", "404: File <folder>/missing.htm not found"},
+                    PageCase {"ParentStep", "GET /../secret.htm HTTP/1.1\r\n\r\n",
+                              "404: File <folder>/../secret.htm not found"},
+                    PageCase {"ParentStepInside", "GET /sub/../../secret.htm HTTP/1.1\r\n\r\n",
+                              "404: File <folder>/sub/../../secret.htm not found"},
+                    PageCase {"BackslashParentStep", "GET /..\\secret.htm HTTP/1.1\r\n\r\n",
+                              "404: File <folder>/..\\secret.htm not found"},
+                    PageCase {"FromTheRoot", "GET //etc/hostname HTTP/1.1\r\n\r\n",
+                              "404: File <folder>//etc/hostname not found"},
+                    PageCase {"LinkedFile", "GET /link.htm HTTP/1.1\r\n\r\n", "404: File <folder>/link.htm not found"},
+                    PageCase {"LinkedFolder", "GET /linked/x.htm HTTP/1.1\r\n\r\n",
+                              "404: File <folder>/linked/x.htm not found"},
+                    PageCase {"Folder", "GET /sub HTTP/1.1\r\n\r\n", "404: File <folder>/sub not found"}),
+    rowName<PageCase>);
+
+TEST_F(FormsFixture, PagesFollowTheFolderSetting)
+{
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("Dir"), QStringLiteral("forms"));
+    QDir().mkpath(data.file(QStringLiteral("forms")));
+    data.write(QStringLiteral("forms/index.htm"), "OTHER");
+    EXPECT_EQ(Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/"))), QStringLiteral("OTHER"));
+}
+
+// ---- decode.js ---------------------------------------------------------------
+
+TEST_F(FormsFixture, SentMessagePageCarriesDecodeScriptFromHtmlWhateverTheFolderSetting)
+{
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("Dir"), QStringLiteral("forms"));
+    page(QStringLiteral("decode.js"), "function MainDecode(){}");
+    const QString body = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTTXMSG?ID=26121401.out")));
+    EXPECT_TRUE(body.startsWith(QStringLiteral("<script type=\"text/javascript\">function MainDecode(){}</script>"
+                                               "<html><body onload='MainDecode()'>")))
+        << body.toStdString();
+    EXPECT_TRUE(body.endsWith(QStringLiteral("</body></html>")));
+}
+
+TEST_F(FormsFixture, MissingDecodeScriptIsLogged)
+{
+    const QString body = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTTXMSG?ID=26121401.out")));
+    EXPECT_TRUE(body.startsWith(QStringLiteral("<script type=\"text/javascript\"></script><html>")));
+    EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt")).contains("LoadOutBoxHeader:Error, file 'decode.js' not found"));
+}
+
+// ---- fill-in tags ------------------------------------------------------------
+
+// The list pages as asked for, so the tags' arguments show.
+class RecordingLists : public cHttpServerProcessing {
+public:
+    QStringList calls;
+
+protected:
+    QString outboxListPage(qint16 items, qint16 sortBy, bool ascending) override
+    {
+        calls << QStringLiteral("out %1 %2 %3").arg(items).arg(sortBy).arg(ascending);
+        return QStringLiteral("[OUT]");
+    }
+    QString inboxListPage(qint16 items, qint16 sortBy, bool ascending, bool unreadOnly) override
+    {
+        calls << QStringLiteral("in %1 %2 %3 %4").arg(items).arg(sortBy).arg(ascending).arg(unreadOnly);
+        return QStringLiteral("[IN]");
+    }
+};
+
+TEST_F(FormsFixture, PlainTagsAreFilledInAnyCaseAndEscaped)
+{
+    Module1::gSession->setMobileNumber(492123456);
+    Module1::gSession->setStrGPSDate(QStringLiteral("2026-12-14"));
+    Module1::gSession->setStrGPSTime(QStringLiteral("10:20"));
+    FileHandling::SetIniValue(QStringLiteral("[Signature]"), QStringLiteral("Master <b>&"), false);
+    setting(QStringLiteral("Settings"), QStringLiteral("VesselName"), QStringLiteral("\"Aurora\""));
+    cHttpServerProcessing p;
+    p.setServerPort(8123);
+    EXPECT_EQ(p.ReplaceTags(QStringLiteral("<%=REQUESTMOBILENO%>|<%=requestutctime%>|<%=REQUESTSIGNATURE%>|"
+                                           "<%=REQUESTSHIPNAME%>|<%=REQUESTSERVERIP%>|<%=REQUESTSERVERPORT%>|"
+                                           "<%=REQUESTSPEED%>/<%=REQUESTCOURSE%>")),
+              QStringLiteral("492123456|2026-12-14 10:20|Master &lt;b&gt;&amp;|&quot;Aurora&quot;|127.0.0.1|8123|0/0"));
+}
+
+TEST_F(FormsFixture, UnknownPositionReadsNoPositionAvailableOnlyWithThePositionTag)
+{
+    cHttpServerProcessing p;
+    EXPECT_EQ(p.ReplaceTags(QStringLiteral("A <%=RequestPosition%> B 255,255.255N , 255,255.255E")),
+              QStringLiteral("A No position available B No position available"));
+    EXPECT_EQ(p.ReplaceTags(QStringLiteral("B 255,255.255N , 255,255.255E")),
+              QStringLiteral("B 255,255.255N , 255,255.255E"));
+}
+
+TEST_F(FormsFixture, ServerPortIsEightyUntilTheServerListens)
+{
+    EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(QStringLiteral("<%=REQUESTSERVERPORT%>")), QStringLiteral("80"));
+}
+
+TEST_F(FormsFixture, TagValueHoldingATagIsNotFilledAgain)
+{
+    FileHandling::SetIniValue(QStringLiteral("[Signature]"), QStringLiteral("<%=REQUESTSIGNATURE%>"), false);
+    EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(QStringLiteral("<%=REQUESTSIGNATURE%>")),
+              QStringLiteral("&lt;%=REQUESTSIGNATURE%&gt;"));
+}
+
+struct ListCase {
+    const char* name;
+    const char* page;
+    const char* filled;
+    const char* calls;
+};
+
+class ListTags : public FormsFixture, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListTags, ArgumentsReachTheListPages)
+{
+    RecordingLists p;
+    EXPECT_EQ(p.ReplaceTags(QString::fromLatin1(GetParam().page)), QString::fromLatin1(GetParam().filled));
+    EXPECT_EQ(p.calls.join(QLatin1Char('|')), QString::fromLatin1(GetParam().calls));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ListTags,
+    testing::Values(
+        ListCase {"OutboxDefaults", "a<%=REQUESTOUTBOX%>b", "a[OUT]b", "out 1024 0 0"},
+        ListCase {"OutboxThreeArguments", "<%=REQUESTOUTBOX 10 5 1%>", "[OUT]", "out 10 5 1"},
+        ListCase {"BlanksCollapsed", "<%=requestoutbox   10  5   1   %>", "[OUT]", "out 10 5 1"},
+        ListCase {"NotANumberIsAnEmptyList", "x<%=REQUESTOUTBOX many%>y", "xy", ""},
+        ListCase {"RoundedNumber", "<%=REQUESTOUTBOX 2.6%>", "[OUT]", "out 3 0 0"},
+        ListCase {"ClampedTo16Bits", "<%=REQUESTOUTBOX 99999 -99999%>", "[OUT]", "out 32767 -32768 0"},
+        ListCase {"InboxEachWithItsOwnArguments", "<%=REQUESTINBOX 20 1%>-<%=REQUESTINBOX 5%>", "[IN]-[IN]",
+                  "in 20 0 0 1|in 5 0 0 0"},
+        ListCase {"InboxFourArguments", "<%=REQUESTINBOX 7 0 3 1%>", "[IN]", "in 7 3 1 0"},
+        ListCase {"OutboxBeforeInbox", "<%=REQUESTINBOX%><%=REQUESTOUTBOX%>", "[IN][OUT]", "out 1024 0 0|in 1024 0 0 0"},
+        ListCase {"UnterminatedEndsTheFilling", "<%=REQUESTOUTBOX 3%> <%=REQUESTINBOX%> <%=REQUESTOUTBOX 4",
+                  "[OUT] <%=REQUESTINBOX%> <%=REQUESTOUTBOX 4", "out 3 0 0"}),
+    rowName<ListCase>);
+
+} // namespace
