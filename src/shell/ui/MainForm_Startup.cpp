@@ -58,6 +58,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/SystemInfo.h"
 #include "reporting/ui/ReportingWindows.h"
+#include "remote/ui/RemoteConfigWindows.h"
 #include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/MenuCommands.h"
@@ -251,6 +252,8 @@ void MainForm::wireSubsystems()
     AntennaAndVesselData::wire(ConfigLock::setAction);
     ConfigWindows::wire(this, ConfigLock::setAction);
     ReportingWindows::wire(ConfigLock::setAction);
+    // A packet that ran may have stored a forms page: the Forms menu is built again.
+    RemoteConfigWindows::wire(this, [] { Seam<ElectronicForms>::get().rebuildFormsMenu(); });
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();
