@@ -26,7 +26,9 @@ public:
     inline static const QString kFailureLine = QStringLiteral("Error: Remote configuration failed");
     inline static const QString kFailureBox =
         QStringLiteral("Error: Remote configuration failed.\r\nPlease refer to 'RemoteLog.txt' for details.");
-    inline static const QString kPasswordLine = QStringLiteral("Error: Remote configuration failed. Password not valid ");
+    // The trailing blank belongs to the line.
+    inline static const QString kPasswordLine =
+        QStringLiteral("Error: Remote configuration failed. Password not valid ");
     inline static const QString kPasswordBox = QStringLiteral(
         "Error: Remote configuration failed. Password not valid.\r\nPlease refer to 'RemoteLog.txt' for details.");
     inline static const QString kReplayLine = QStringLiteral("Error: packet already processed");

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <algorithm>
+
 const QString ReplayStore::kFileName = QStringLiteral("RemoteReplay.dat");
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 const QString cRemoteConfigProcess::kLogFile = QStringLiteral("RemoteLog.txt");
@@ -46,6 +47,17 @@ bool hasIllegalNameCharacter(const QString& text)
             return true;
     }
     return false;
+}
+
+// A whole-file read that failed: an empty file cannot be read whole either.
+int readFailureNumber(const QByteArray& bytes, int err, const QString& path)
+{
+    return bytes.isEmpty() && err == 0 ? kInputPastEnd : ErrorHandling::fileErrorNumberFromErrno(err, path);
+}
+
+QString readFailureText(int number)
+{
+    return number == kInputPastEnd ? QStringLiteral("Input past end of file") : ErrorHandling::errorDescription(number);
 }
 
 bool insideFolder(const QString& canonical, const QString& folderCanonical)
@@ -236,7 +248,8 @@ bool cRemoteConfigProcess::ProcessSAVEHTML(const QString& parameter)
     QStringList steps = subPath.split(QLatin1Char('\\'));
     steps.removeLast();
     const auto badStep = [](const QString& step) { return step.isEmpty() || step == QLatin1String(".."); };
-    if (hasIllegalNameCharacter(subPath) || hasControlCharacter(subPath) || std::any_of(steps.begin(), steps.end(), badStep)) {
+    if (hasIllegalNameCharacter(subPath) || hasControlCharacter(subPath)
+        || std::any_of(steps.begin(), steps.end(), badStep)) {
         log(name + QStringLiteral(":Error: illegal character(s) in file path (") + subPath + QStringLiteral(")"));
         return false;
     }
@@ -300,7 +313,8 @@ bool cRemoteConfigProcess::ProcessSAVEISP()
     QString why;
     if (!platform::replaceFileAtomically(path, platform::toWindows1252(m_data), FileHandling::ispSideCopyPath(),
                                          &why)) {
-        logFailure(name, ErrorHandling::ErrPathFileAccess, why, QStringLiteral(":File 'Isp.dat' might not have been updated"));
+        logFailure(name, ErrorHandling::ErrPathFileAccess, why,
+                   QStringLiteral(":File 'Isp.dat' might not have been updated"));
         return false;
     }
     return true;
@@ -405,10 +419,8 @@ bool cRemoteConfigProcess::ProcessSETDEFISP(const QString& provider)
     QByteArray bytes;
     int err = 0;
     if (!platform::readWholeFile(path, &bytes, &err) || bytes.isEmpty()) {
-        const int number = bytes.isEmpty() && err == 0 ? kInputPastEnd : ErrorHandling::fileErrorNumberFromErrno(err, path);
-        logFailure(name, number,
-                   number == kInputPastEnd ? QStringLiteral("Input past end of file")
-                                           : ErrorHandling::errorDescription(number),
+        const int number = readFailureNumber(bytes, err, path);
+        logFailure(name, number, readFailureText(number),
                    QStringLiteral(":File 'Isp.dat' might not have been updated"));
         return false;
     }
@@ -454,10 +466,8 @@ bool cRemoteConfigProcess::sendLog(const QString& name, const QString& fileName,
     QByteArray bytes;
     int err = 0;
     if (!platform::readWholeFile(path, &bytes, &err) || bytes.isEmpty()) {
-        const int number = bytes.isEmpty() && err == 0 ? kInputPastEnd : ErrorHandling::fileErrorNumberFromErrno(err, path);
-        logFailure(name, number,
-                   number == kInputPastEnd ? QStringLiteral("Input past end of file")
-                                           : ErrorHandling::errorDescription(number),
+        const int number = readFailureNumber(bytes, err, path);
+        logFailure(name, number, readFailureText(number),
                    closingLine);
         return false;
     }

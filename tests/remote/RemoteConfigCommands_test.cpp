@@ -62,7 +62,7 @@ TEST_P(SaveHtml, StoresTheDataBlockInsideTheHtmlFolder)
     if (*c.written)
         EXPECT_EQ(htmlFile(QString::fromLatin1(c.written)), QStringLiteral("<html>page</html>"));
     else
-        EXPECT_FALSE(QDir(data.file(QStringLiteral("html"))).exists() && !QDir(data.file(QStringLiteral("html"))).isEmpty());
+        EXPECT_FALSE(data.exists(QStringLiteral("html")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase {"UpperCaseExtension", QStringLiteral("page.HTM"),
                   {"SAVEHTML:Error: file extension (.HTM) not allowed"}, ""},
         HtmlCase {"NameEndingInADot", QStringLiteral("page."), {"SAVEHTML:Error: file extension (.) not allowed"}, ""},
-        HtmlCase {"ScriptOfAnotherKind", QStringLiteral("run.exe"), {"SAVEHTML:Error: file extension (.exe) not allowed"},
-                  ""},
+        HtmlCase {"ScriptOfAnotherKind", QStringLiteral("run.exe"),
+                  {"SAVEHTML:Error: file extension (.exe) not allowed"}, ""},
         HtmlCase {"TrailingBackslash", QStringLiteral("forms\\"), {"SAVEHTML:Error: filename is empty."}, ""},
         HtmlCase {"ColonInTheName", QStringLiteral("a:b.htm"),
                   {"SAVEHTML:Error: illegal character(s) in filename (a:b.htm)"}, ""},
@@ -177,7 +177,8 @@ TEST_P(SaveContact, ValidatesThenAddsWithoutOverwriting)
 INSTANTIATE_TEST_SUITE_P(
     Contacts, SaveContact,
     testing::Values(
-        ContactCase {"Email", {"Agent", "email", "7", "agent@example.org", ""}, true, "Agent:Email:7:agent@example.org"},
+        ContactCase {"Email", {"Agent", "email", "7", "agent@example.org", ""}, true,
+                     "Agent:Email:7:agent@example.org"},
         ContactCase {"MobileInCapitals", {"Ship", "MOBILE", "5", "581412345678", ""}, true, "Ship:InmC:5:581412345678"},
         ContactCase {"MobileWrongStart", {"Ship", "mobile", "5", "591412345678", ""}, false, ""},
         ContactCase {"UnknownWordIsEmail", {"Agent", "pigeon", "7", "no-at-sign", ""}, false, ""},
@@ -412,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber,
                          testing::Values(NumberCase {"Plain", "250", 250}, NumberCase {"NoDigits", "abc", 0},
                                          NumberCase {"Empty", "", 0}, NumberCase {"Negative", "-5", -5},
                                          NumberCase {"TrailingText", " 12ab", 12},
-                                         NumberCase {"HalfToEven", "2.5", 2}, NumberCase {"Huge", "40000", std::nullopt}),
+                                         NumberCase {"HalfToEven", "2.5", 2},
+                                         NumberCase {"Huge", "40000", std::nullopt}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AddressTypeIndex, WordsInAnyCaseAndEverythingElseIsEmail)

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MD5Hex, ByteBelowSixteenIsZeroAndAnUpperCaseDigit)
 {
-    EXPECT_EQ(MD5Driver::MD5Hex(QStringLiteral("2024013113secret")), QStringLiteral("f825199ee671b59d0B42c5a8dbf5dd23"));
+    EXPECT_EQ(MD5Driver::MD5Hex(QStringLiteral("2024013113secret")),
+              QStringLiteral("f825199ee671b59d0B42c5a8dbf5dd23"));
     EXPECT_EQ(MD5Driver::BytesToHex(QByteArray("\x00\x07\x0b\x10\xab", 5)), QStringLiteral("00070B10ab"));
 }
 

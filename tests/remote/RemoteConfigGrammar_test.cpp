@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("$PIJHGWYX$\r\n") + cRemoteConfig::kStartMarker + kPad, {},
                      {"Error: EOCID not found"}, ""},
         GrammarCase {"DollarRightBehindTheStartMarker",
-                     cRemoteConfig::kStartMarker + QStringLiteral("$SAVEHTML#") + kPad + QStringLiteral("$PIJHGWYX$\r\n"),
+                     cRemoteConfig::kStartMarker + QStringLiteral("$SAVEHTML#") + kPad
+                         + QStringLiteral("$PIJHGWYX$\r\n"),
                      {"SAVEHTML(" + kPad + ")"}, {"Error: Finding password"}, ""},
         GrammarCase {"EscapedEndMarkerIsAnErrorInCommand",
                      cRemoteConfig::kStartMarker + kDigest + QStringLiteral("$A$B\\$PIJHGWYX$\r\n"), {"A"},
@@ -156,7 +157,8 @@ TEST(Limits, BeyondThemNothingIsDecoded)
         decoder.setPassword(QStringLiteral("secret"));
         decoder.setUTCDate(QDate(2024, 1, 31));
         decoder.setUTCTime(QTime(13, 0));
-        const RemoteConfigPacket p = decoder.DecodePacket(packet(QStringLiteral("f825199ee671b59d0B42c5a8dbf5dd23"), body));
+        const RemoteConfigPacket p =
+            decoder.DecodePacket(packet(QStringLiteral("f825199ee671b59d0B42c5a8dbf5dd23"), body));
         EXPECT_TRUE(p.OverLimit);
         EXPECT_FALSE(p.PasswordOK);
         EXPECT_TRUE(p.Commands.isEmpty());
