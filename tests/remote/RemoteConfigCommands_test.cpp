@@ -108,6 +108,15 @@ TEST_F(CommandsTest, SaveHtmlOverwritesAnExistingPage)
     EXPECT_EQ(htmlFile(QStringLiteral("index.htm")), QStringLiteral("new"));
 }
 
+TEST_F(CommandsTest, SaveHtmlWritesToHtmlWhateverTheFormsFolderSettingSays)
+{
+    registry.store.setValue(QStringLiteral("ElectronicForms"), QStringLiteral("Dir"), QStringLiteral("forms"));
+    process.setData(QStringLiteral("<p>"));
+    EXPECT_TRUE(process.ProcessSAVEHTML(QStringLiteral("index.htm")));
+    EXPECT_EQ(htmlFile(QStringLiteral("index.htm")), QStringLiteral("<p>"));
+    EXPECT_FALSE(data.exists(QStringLiteral("forms")));
+}
+
 TEST_F(CommandsTest, SaveHtmlRefusesAFolderLinkLeadingOut)
 {
     QTemporaryDir outside;

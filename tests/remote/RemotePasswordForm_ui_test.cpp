@@ -3,6 +3,7 @@
 // opens empty again.
 #include "core/UsefullRoutines_Passwords.h"
 #include "core/ui/WindowRegistry.h"
+#include "link/RemoteConfigPackets.h"
 #include "remote/RemotePassword.h"
 #include "remote/ui/RemoteConfigWindows.h"
 #include "remote/ui/RemotePasswordForm.h"
@@ -165,6 +166,17 @@ TEST_F(RemotePasswordFormTest, ControlKeysMoveTheFocusOn)
         EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << i;
     }
     EXPECT_TRUE(oldBox->text().isEmpty());
+}
+
+TEST_F(RemotePasswordFormTest, WiringInstallsThePacketConsumerForTheOwnersLifetime)
+{
+    {
+        QWidget owner;
+        RemoteConfigWindows::wire(&owner, [] {});
+        RemoteConfigWindows::wire(&owner, [] {}); // once only
+        EXPECT_TRUE(Seam<RemoteConfigPackets>::isInstalled());
+    }
+    EXPECT_FALSE(Seam<RemoteConfigPackets>::isInstalled());
 }
 
 TEST_F(RemotePasswordFormTest, APasswordTheStoredFormCannotHoldIsRefused)
