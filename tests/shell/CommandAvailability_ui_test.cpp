@@ -264,12 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase {"Settings", kSettings, true, Effect::Window, "SettingsForm"},
                     StartCase {"TransmitPassword", kTransmitPassword, true, Effect::Window, "TransmitPasswordForm"},
                     StartCase {"ConfigPassword", kConfigPassword, true, Effect::Window, "ConfigPasswordForm"},
+                    StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Window, "RemotePasswordForm"},
                     StartCase {"MobileNumber", kMobileNumber, true, Effect::Window, "MobileNoChangeForm"}),
-    [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    WaitingForTheirSubsystem, AtStartUp,
-    testing::Values(StartCase {"RemotePassword", kRemoteConfigPassword, true, Effect::Disabled}),
     [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
 
 // ---- one need withdrawn ------------------------------------------------------------

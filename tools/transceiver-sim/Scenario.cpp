@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,6 +97,7 @@ bool readStatus(const QJsonObject& o, StatusValues& st, QString* error)
     text("course", st.course);
     text("speed", st.speed);
     flag("positionValid", st.positionValid);
+    flag("gpsFix", st.gpsFix);
     if (o.contains(QLatin1String("clock"))) {
         const QDateTime clock = QDateTime::fromString(o.value(QLatin1String("clock")).toString(), Qt::ISODate);
         if (!clock.isValid())
@@ -146,6 +148,33 @@ void readDistress(const QJsonObject& o, DistressValues& d)
         d.alertLes[i] = alert.at(i).toVariant().toString();
 }
 
+// "{{digest:<password>}}" in a file's text becomes the digest a sender of a
+// remote-configuration packet writes for the hour of `clock` (the clock the
+// status block shows, UTC): MD5 of
+// "yyyymmddhh" and the password, a byte below 16 as "0" and an upper-case
+// digit, the others in lower case.
+QString withRemoteDigests(QString text, const QDateTime& clock)
+{
+    static const QString open = QStringLiteral("{{digest:");
+    for (qsizetype at = text.indexOf(open); at >= 0; at = text.indexOf(open, at)) {
+        const qsizetype end = text.indexOf(QStringLiteral("}}"), at + open.size());
+        if (end < 0)
+            break;
+        const QString password = text.mid(at + open.size(), end - at - open.size());
+        const QByteArray digest = QCryptographicHash::hash(
+            (clock.toString(QStringLiteral("yyyyMMddhh")) + password).toLatin1(), QCryptographicHash::Md5);
+        QString hex;
+        for (const char c : digest) {
+            const auto b = quint8(c);
+            hex += b < 16 ? QStringLiteral("0") + QString::number(b, 16).toUpper()
+                          : QString::number(b, 16);
+        }
+        text.replace(at, end + 2 - at, hex);
+        at += hex.size();
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<Scenario> Scenario::load(const QString& path, QString* error)
@@ -188,7 +217,8 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
             name.remove(0, 1);
             s.markedFiles.insert(name);
         }
-        s.files.insert(name, toLine(it.value().toString()));
+        const QDateTime clock = s.status.clock.value_or(QDateTime::currentDateTimeUtc());
+        s.files.insert(name, toLine(withRemoteDigests(it.value().toString(), clock)));
     }
 
     const QJsonObject received = root.value(QLatin1String("receiveLog")).toObject();

@@ -51,6 +51,9 @@ struct StatusValues {
     bool positionValid = true;
     // The transceiver's clock; the PC's UTC time when not set.
     std::optional<QDateTime> clock;
+    // False: no GPS fix, so the status block's clock shows dashes instead
+    // of a date and time.
+    bool gpsFix = true;
 };
 
 // The distress generator and the land-mobile alert settings the transceiver

@@ -346,8 +346,11 @@ QByteArray Transceiver::statusBody() const
     b += field("Synchronization", st.synchronized ? QStringLiteral("yes") : QStringLiteral("no"));
     // The signal digit closes the fourth line of the block.
     b += field("Signal strength", QString::number(st.signal));
-    b += "System Clock " + toLine(now.toString(QStringLiteral("yyyy-MM-dd"))) + "  "
-         + toLine(now.toString(QStringLiteral("hh:mm"))) + " UTC" + kCrLf;
+    if (st.gpsFix)
+        b += "System Clock " + toLine(now.toString(QStringLiteral("yyyy-MM-dd"))) + "  "
+             + toLine(now.toString(QStringLiteral("hh:mm"))) + " UTC" + kCrLf;
+    else
+        b += "System Clock ----------  --:-- UTC" + kCrLf;
     b += "Software Version " + toLine(st.version) + kCrLf;
     b += field("Logged in", st.loggedIn ? QStringLiteral("yes") : QStringLiteral("no"));
     b += field("Current channel", st.channel);

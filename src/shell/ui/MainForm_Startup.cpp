@@ -60,6 +60,7 @@
 #include "platform/SystemInfo.h"
 #include "reporting/ui/ReportingWindows.h"
 #include "shell/ui/ElectronicFormsWindow.h"
+#include "remote/ui/RemoteConfigWindows.h"
 #include "shell/ConfigLock.h"
 #include "shell/Disclaimer.h"
 #include "shell/MenuCommands.h"
@@ -257,6 +258,8 @@ void MainForm::wireSubsystems()
     ConfigWindows::wire(this, ConfigLock::setAction);
     ReportingWindows::wire(ConfigLock::setAction);
     ElectronicFormsWindow::wire(this);
+    // A packet that ran may have stored a forms page: the Forms menu is built again.
+    RemoteConfigWindows::wire(this, [] { Seam<ElectronicForms>::get().rebuildFormsMenu(); });
 
     FileHandling::setDefaultIspFileWriter([] {
         FileHandling::ReadDefaultIspData();

@@ -1,0 +1,77 @@
+#include "remote/ReplayStore.h"
+
+#include "platform/Files.h"
+#include "remote/cRemoteConfig.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTimeZone>
+
+#include <algorithm>
+
+const QString ReplayStore::kFileName = QStringLiteral("RemoteReplay.dat");
+
+namespace {
+
+// A damaged or foreign file cannot grow without end: only this many newest
+// entries are kept (far more than two hours of packets).
+constexpr qsizetype kMaxEntries = 1000;
+const QString kStampFormat = QStringLiteral("yyyy-MM-ddThh:mm:ss");
+
+} // namespace
+
+ReplayStore::ReplayStore(const QString& folder)
+    : m_path(platform::ownFile(folder, kFileName))
+{
+}
+
+QByteArray ReplayStore::identity(const QString& text)
+{
+    const qsizetype start = text.indexOf(cRemoteConfig::kStartMarker);
+    return QCryptographicHash::hash(text.mid(qMax<qsizetype>(start, 0)).toUtf8(), QCryptographicHash::Sha256)
+        .toHex();
+}
+
+QList<ReplayStore::Entry> ReplayStore::load(const QDateTime& nowUtc) const
+{
+    QList<Entry> entries;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        const qsizetype semicolon = line.indexOf(';');
+        if (semicolon != 64)
+            continue;
+        QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(semicolon + 1)), kStampFormat);
+        if (!at.isValid())
+            continue;
+        at.setTimeZone(QTimeZone::utc());
+        // Past its two hours no digest of that packet is accepted any more.
+        if (at.secsTo(nowUtc) >= kKeepSeconds)
+            continue;
+        entries.append({line.left(semicolon), at});
+    }
+    return entries;
+}
+
+bool ReplayStore::seen(const QByteArray& id, const QDateTime& nowUtc) const
+{
+    const QList<Entry> entries = load(nowUtc);
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id; });
+}
+
+bool ReplayStore::record(const QByteArray& id, const QDateTime& nowUtc)
+{
+    QList<Entry> entries = load(nowUtc);
+    entries.append({id, nowUtc.toUTC()});
+    if (entries.size() > kMaxEntries)
+        entries = entries.mid(entries.size() - kMaxEntries);
+    QByteArray contents;
+    for (const Entry& e : entries)
+        contents += e.id + ';' + e.at.toString(kStampFormat).toLatin1() + "\r\n";
+    // Created owner-only first: the atomic replace keeps the permissions.
+    platform::ensureOwnerOnlyFile(m_path);
+    return platform::replaceFileAtomically(m_path, contents, m_path + QStringLiteral(".tmp"));
+}
