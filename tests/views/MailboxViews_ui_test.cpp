@@ -21,6 +21,8 @@
 #include "support/TempDataFolder.h"
 #include "support/Widgets.h"
 #include "messaging/ReceivedMessageNotices.h"
+#include "messaging/ui/TestForm.h"
+#include "shell/WindowServices.h"
 #include "views/ui/InboxNoticeWindows.h"
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
@@ -472,6 +474,14 @@ TEST_F(MailboxViewsTest, StoredMessageJoinsTheShownInboxInItsPlaceOnly)
     EXPECT_TRUE(added.red);
     // The row the operator had stays current.
     EXPECT_EQ(grid("InboxMSGrid")->currentIndex().row(), 1);
+}
+
+TEST_F(MailboxViewsTest, TestRxErrorMenuShowsTheReceptionErrorWindow)
+{
+    Seam<MailboxServices>::get().showTestRxErrorForm();
+    ASSERT_TRUE(TestForm::isLoaded());
+    EXPECT_TRUE(TestForm::form(false)->isVisible());
+    TestForm::unload();
 }
 
 TEST_F(MailboxViewsTest, HiddenSortEntriesStayHiddenAndOpenEntriesOpen)
