@@ -20,6 +20,10 @@
 #include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 #include "support/Widgets.h"
+#include "messaging/ReceivedMessageNotices.h"
+#include "messaging/ui/TestForm.h"
+#include "shell/WindowServices.h"
+#include "views/ui/InboxNoticeWindows.h"
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
 
@@ -449,6 +453,35 @@ TEST_F(MailboxViewsTest, InfoLogOpensNewestFirstAndTakesNewEntriesOnTopWhileShow
     click("InboxButton");
     linkView().addInfoLogRow(QDateTime(day, QTime(9, 3)), 1, 82, QStringLiteral("Hidden"));
     EXPECT_EQ(m->rowCount(), 3);
+}
+
+TEST_F(MailboxViewsTest, StoredMessageJoinsTheShownInboxInItsPlaceOnly)
+{
+    InboxNoticeWindows::wire(form.get());
+    const InboxRow row {QStringLiteral("26121404.in"), QStringLiteral("IN.004"), QStringLiteral("102"),
+                        QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("26-12-14 09:08"),
+                        QStringLiteral("150  "), QStringLiteral("1004"), QStringLiteral("R4")};
+    // Not shown: the row waits for the next fill.
+    receivedMessageNotices().addInboxRow(row);
+    EXPECT_EQ(views->model(Grid::Inbox)->rowCount(), 0);
+    click("InboxButton");
+    receivedMessageNotices().addInboxRow(row);
+    EXPECT_EQ(column(Grid::Inbox, 0), (QStringList {"26121404.in", "26121403.in", "26121402.in", "26121401.in"}));
+    const MailboxRows::Row& added = views->model(Grid::Inbox)->row(0);
+    EXPECT_EQ(added.cells, (QStringList {"26121404.in", "IN.004", "102", "Urgent", "7 Bit IA5", "26-12-14 09:08",
+                                         "150", "1004", "R4"}));
+    EXPECT_TRUE(added.bold);
+    EXPECT_TRUE(added.red);
+    // The row the operator had stays current.
+    EXPECT_EQ(grid("InboxMSGrid")->currentIndex().row(), 1);
+}
+
+TEST_F(MailboxViewsTest, TestRxErrorMenuShowsTheReceptionErrorWindow)
+{
+    Seam<MailboxServices>::get().showTestRxErrorForm();
+    ASSERT_TRUE(TestForm::isLoaded());
+    EXPECT_TRUE(TestForm::form(false)->isVisible());
+    TestForm::unload();
 }
 
 TEST_F(MailboxViewsTest, HiddenSortEntriesStayHiddenAndOpenEntriesOpen)
