@@ -367,7 +367,8 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator& random)
 
 TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)
 {
-    server.setIdleTimeoutMs(200);
+    // Cut requests end at the idle limit: keep it short so the run stays short.
+    server.setIdleTimeoutMs(40);
     page(QStringLiteral("index.htm"), "<%=REQUESTOUTBOX 3 1 1%><%=REQUESTINBOX 2 1%><%=REQUESTPOSITION%>");
     const QList<QByteArray> seeds = {
         "GET / HTTP/1.1\r\n" + host() + "\r\n",

@@ -4,6 +4,11 @@
 
 #include "core/ResourceStrings.h"
 #include "messaging/AddressBook.h"
+#include "core/CConfiguration.h"
+#include "messaging/IspTable.h"
+#include "link/CSession.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
 
 #include "RemoteConfigFixture.h"
 
@@ -355,6 +360,32 @@ TEST_F(CommandsTest, GetDebugLogReportsTheSendResult)
     EXPECT_FALSE(process.ProcessGETDEBUGLOG(QStringLiteral("Nobody"), 250));
     EXPECT_EQ(remoteLog(), (QStringList {"GETDEBUGLOG:Error 1003: " + ResourceStrings::text(1003),
                                          "GETDEBUGLOG:Error 1022: " + ResourceStrings::text(1022)}));
+}
+
+TEST_F(CommandsTest, GetDebugLogSendsAtMostTheLast10000Characters)
+{
+    QString log;
+    for (int i = 0; i < 2000; ++i)
+        log += QStringLiteral("%1 ").arg(i, 5, 10, QLatin1Char('0'));
+    data.write(QStringLiteral("DebugLog.txt"), log.toLatin1());
+    QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+    Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+    data.write(QStringLiteral("Addressbook/address.dat"), "Office:Email:7:office@example.org");
+    AddressBook::ReadAddressBookFile();
+    ASSERT_TRUE(FileHandling::ReadIspFile());
+    FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), QStringLiteral("Station 12"), false);
+    Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
+    Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
+    Module1::gConfiguration->SetLastOcean(1);
+    Module1::gSession->setCurrentOcean(1);
+    Module1::gSession->setMesConnected(true);
+    // 0 asks for the whole log, which is cut to the newest 10000 characters.
+    ASSERT_TRUE(process.ProcessGETDEBUGLOG(QStringLiteral("Office"), 0)) << remoteLog().join('\n').toStdString();
+    const QStringList sent = QDir(Module1::gSentItemsDir).entryList({QStringLiteral("*.out")}, QDir::Files);
+    ASSERT_EQ(sent.size(), 1);
+    const QByteArray file = data.read(QStringLiteral("Sent items/") + sent.first());
+    EXPECT_TRUE(file.contains("SUBJECT:Kestrova debug log\r\n" + log.right(10000).toLatin1() + "\r\n"));
+    EXPECT_FALSE(file.contains(log.right(10001).toLatin1()));
 }
 
 TEST_F(CommandsTest, GetDebugLogOfAnEmptyFileFails)

@@ -191,15 +191,16 @@ TEST_F(RemoteConfigConversation, DebugLogIsSentBackCutToItsLength)
     FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), QStringLiteral("Nudol"), true);
     Module1::ApplyDefaultIspLes();
 
-    fetch({{"IN.001", kAccepted + "$GETDEBUGLOG#Fleet office&250$GETDEBUGLOG#Fleet office&0" + kEnd}});
+    // The cut to the newest 10000 characters is tested off the line, where
+    // sending them would take 20 s.
+    fetch({{"IN.001", kAccepted + "$GETDEBUGLOG#Fleet office&250" + kEnd}});
     ASSERT_FALSE(HasFatalFailure());
     const QByteArray out = sent();
     EXPECT_TRUE(out.contains("SUBJECT:Kestrova debug log\r\n" + log.right(250).toLatin1() + "\r\n"))
         << sim.conversation().toStdString();
-    EXPECT_TRUE(out.contains("SUBJECT:Kestrova debug log\r\n" + log.right(10000).toLatin1() + "\r\n"));
-    EXPECT_EQ(out.count("SUBJECT:Kestrova debug log"), 2);
+    EXPECT_EQ(out.count("SUBJECT:Kestrova debug log"), 1);
     const QStringList lines = remoteLog().filter(QStringLiteral("GETDEBUGLOG: "));
-    ASSERT_EQ(lines.size(), 2) << remoteLog().join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 1) << remoteLog().join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith("GETDEBUGLOG: " + ResourceStrings::text(1000) + "<br>Ref:"));
     EXPECT_EQ(remoteLog().last(), RemoteConfigReception::kSuccessLine);
 }
