@@ -334,15 +334,37 @@ TEST_F(MailboxViewsTest, ColumnWidthsAreReadAtEachFillAndWrittenOnFocusLoss)
                                    QStringLiteral(" 1500: 300:-1"));
     click("InboxButton");
     QTableView* g = grid("InboxMSGrid");
-    EXPECT_EQ(g->columnWidth(0), 100);
-    EXPECT_EQ(g->columnWidth(1), 20);
+    // In proportion to the setting, and at least a pixel for 15 twips.
+    EXPECT_GE(g->columnWidth(0), 100);
+    EXPECT_NEAR(g->columnWidth(0), 5 * g->columnWidth(1), 5);
     EXPECT_EQ(g->columnWidth(8), 0);
-    g->setColumnWidth(1, 40);
+    // Columns left alone go back exactly as read; a widened one in proportion.
+    g->setColumnWidth(1, g->columnWidth(0));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(g, &out);
-    EXPECT_EQ(UsefullRoutines::GetSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"),
-                                            QStringLiteral("INBOXGRID")),
-              QStringLiteral(" 1500: 600: 0: 0: 0: 0: 0: 0: 0:"));
+    const QStringList pieces = UsefullRoutines::GetSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"),
+                                                             QStringLiteral("INBOXGRID"))
+                                   .split(QLatin1Char(':'));
+    ASSERT_EQ(pieces.size(), 10);
+    EXPECT_EQ(pieces[0], QStringLiteral(" 1500"));
+    EXPECT_NEAR(pieces[1].trimmed().toInt(), 1500, 15);
+    EXPECT_EQ(pieces.mid(2).join(QLatin1Char(':')), QStringLiteral(" 0: 0: 0: 0: 0: 0: 0:"));
+}
+
+TEST_F(MailboxViewsTest, DefaultWidthsShowTheInboxCellsWhole)
+{
+    data.write(QStringLiteral("Inbox/IN.IDX"),
+               "IN.001:102:0:0:26-12-14  09:05:   83:1234567:ROUTE01:No:26121401.in\r\n");
+    click("InboxButton");
+    QTableView* g = grid("InboxMSGrid");
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    QFont bold = g->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int column : {0, 3, 5, 7}) {
+        const QString text = g->model()->index(0, column).data().toString();
+        EXPECT_GE(g->columnWidth(column), metrics.horizontalAdvance(text) + 4) << column << " " << text.toStdString();
+    }
 }
 
 struct ConfirmCase {

@@ -34,6 +34,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <cmath>
+
 #include <algorithm>
 
 using MailboxRows::Grid;
@@ -55,6 +57,16 @@ int twipsPerPixel()
     return std::max(1, platform::systemInfo().twipsPerPixelX());
 }
 
+// The stored widths (and their defaults) were made for a narrower 8-point
+// font, about 4.5 pixels to the average character at 15 twips a pixel. This
+// system's 8-point font is usually wider, so the widths grow with it and the
+// bold cells they were made for still fit.
+double pixelsPerTwip(const QTableView* table)
+{
+    const double scale = std::max(1.0, table->fontMetrics().averageCharWidth() / 4.5);
+    return scale / twipsPerPixel();
+}
+
 } // namespace
 
 struct MailboxViews::Pane {
@@ -65,6 +77,11 @@ struct MailboxViews::Pane {
     QTableView* table = nullptr;
     MailboxGridModel* model = nullptr;
     QMenu* popup = nullptr;
+    // The widths last applied, in twips and in pixels: a column the operator
+    // left alone is written back as it was read, so the setting never drifts
+    // through rounding.
+    QList<int> appliedTwips {};
+    QList<int> appliedPixels {};
 
     QString folder() const
     {
@@ -473,15 +490,29 @@ void MailboxViews::applyWidths(Pane& p)
     const QString value = UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Config"),
                                                         MailboxRows::widthKey(p.grid), MailboxRows::defaultWidths(p.grid));
     const QList<int> widths = MailboxRows::parseWidths(value, MailboxRows::columnCount(p.grid));
-    for (int i = 0; i < widths.size(); ++i)
-        p.table->setColumnWidth(i, std::max(0, widths[i]) / twipsPerPixel());
+    const double scale = pixelsPerTwip(p.table);
+    p.appliedTwips.clear();
+    p.appliedPixels.clear();
+    for (int i = 0; i < widths.size(); ++i) {
+        const int twips = std::max(0, widths[i]);
+        const int pixels = int(std::lround(twips * scale));
+        p.table->setColumnWidth(i, pixels);
+        p.appliedTwips << twips;
+        p.appliedPixels << pixels;
+    }
 }
 
 void MailboxViews::saveWidths(Pane& p)
 {
+    const double scale = pixelsPerTwip(p.table);
     QList<int> widths;
-    for (int i = 0; i < MailboxRows::columnCount(p.grid); ++i)
-        widths << p.table->columnWidth(i) * twipsPerPixel();
+    for (int i = 0; i < MailboxRows::columnCount(p.grid); ++i) {
+        const int pixels = p.table->columnWidth(i);
+        if (i < p.appliedPixels.size() && pixels == p.appliedPixels[i])
+            widths << p.appliedTwips[i];
+        else
+            widths << int(std::lround(pixels / scale));
+    }
     UsefullRoutines::SaveSettingEx(Definitions::gProductName, QStringLiteral("Config"), MailboxRows::widthKey(p.grid),
                                    MailboxRows::formatWidths(widths));
 }
