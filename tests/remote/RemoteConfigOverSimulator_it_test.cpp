@@ -287,7 +287,8 @@ TEST_F(RemoteConfigEgcConversation, OverLimitPacketInAnEgcIsDeletedOnceAndRunsNo
     EXPECT_TRUE(egcFolder().isEmpty());
     EXPECT_TRUE(rows.calls.isEmpty());
     EXPECT_FALSE(data.exists(QStringLiteral("isp.dat")));
-    EXPECT_TRUE(remoteLog().filter(QStringLiteral("Processing command")).isEmpty()) << remoteLog().join('\n').toStdString();
+    EXPECT_TRUE(remoteLog().filter(QStringLiteral("Processing command")).isEmpty())
+        << remoteLog().join('\n').toStdString();
     EXPECT_EQ(queuedTexts(), QStringList {RemoteConfigReception::kFailureBox});
     EXPECT_EQ(rebuilt, 0);
 }
