@@ -1,5 +1,5 @@
-// Remote configuration end to end: packets inside messages fetched from the
-// simulated transceiver, with the GPS time the status reply gives.
+// Remote configuration end to end: packets inside messages and EGCs fetched
+// from the simulated transceiver, with the GPS time the status reply gives.
 #include "config/ProgramSettings.h"
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
@@ -9,8 +9,11 @@
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
 #include "core/FileHandling_DataFolders.h"
+#include "platform/Clock.h"
 #include "remote/RemoteConfigReception.h"
 #include "remote/RemotePassword.h"
+#include "safety/CEGC.h"
+#include "safety/SafetyHandlers.h"
 #include "support/Fakes.h"
 #include "support/SeamFakes.h"
 #include "support/SimulatorLinkTest.h"
@@ -39,9 +42,9 @@ protected:
         RemotePassword::change(QString(), QStringLiteral("secret"), QStringLiteral("secret"));
     }
 
-    // Connects with `files` on the transceiver, reads its status (the GPS
-    // clock) and fetches the inbox.
-    void fetch(const QJsonObject& files, const QJsonObject& status = {})
+    // Connects with `files` on the transceiver and reads its status (the GPS
+    // clock); sent() starts after it.
+    void start(const QJsonObject& files, const QJsonObject& status = {})
     {
         QJsonObject scenario {{"persona", "q726c"}, {"files", files}};
         QJsonObject st {{"clock", "2026-12-14T12:34:00"}};
@@ -53,8 +56,19 @@ protected:
         Module1::QueueCommand(QStringLiteral("st -w"), false, false);
         ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
         before = sim.sentByProgram().size();
-        Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
+    }
+    // One poll: the listing and all it fetches and deletes.
+    void poll(const QString& listing)
+    {
+        Module1::QueueCommand(listing, false, false);
         ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    }
+    // Starts and fetches the inbox.
+    void fetch(const QJsonObject& files, const QJsonObject& status = {})
+    {
+        start(files, status);
+        ASSERT_FALSE(HasFatalFailure());
+        poll(QStringLiteral("ls in.*"));
     }
     QByteArray sent() const { return sim.sentByProgram().mid(before); }
     QStringList inboxMessages() const
@@ -203,6 +217,97 @@ TEST_F(RemoteConfigConversation, DebugLogIsSentBackCutToItsLength)
     ASSERT_EQ(lines.size(), 1) << remoteLog().join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith("GETDEBUGLOG: " + ResourceStrings::text(1000) + "<br>Ref:"));
     EXPECT_EQ(remoteLog().last(), RemoteConfigReception::kSuccessLine);
+}
+
+// The same packets inside EGCs, which the EGC store hands to the same
+// routine. The new-file marks stand at an EGC fetched earlier, so that an
+// EGC moving them shows.
+class RemoteConfigEgcConversation : public RemoteConfigConversation {
+protected:
+    void registerSubsystem() override
+    {
+        RemoteConfigConversation::registerSubsystem();
+        SafetyHandlers::registerHandlers();
+        Module1::gEgcDir = data.file(QStringLiteral("EGC"));
+        QDir().mkpath(Module1::gEgcDir);
+        FileHandling::SetIniValue(QStringLiteral("[LastEgcNumber]"), QStringLiteral("010"), false);
+        FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), QStringLiteral("24-01-31 14:05"), true);
+    }
+    // Starts and polls the EGC listing once.
+    void receive(const QJsonObject& files, const QJsonObject& status = {})
+    {
+        start(files, status);
+        ASSERT_FALSE(HasFatalFailure());
+        poll(QStringLiteral("ls egc.*"));
+    }
+    QStringList egcFolder() const { return QDir(Module1::gEgcDir).entryList(QDir::Files, QDir::Name); }
+    static QString day() { return platform::clock().now().toString(QStringLiteral("yyMMdd")); }
+    static QStringList marks()
+    {
+        return {FileHandling::GetIniValue(QStringLiteral("[LastEgcNumber]")),
+                FileHandling::GetIniValue(QStringLiteral("[LastEgcDate]"))};
+    }
+
+    testing_support::RecordingEgcViewRows rows;
+    testing_support::RecordingEgcAlarm alarm;
+    EgcStore::ListingInstallation listing;
+};
+
+TEST_F(RemoteConfigEgcConversation, AcceptedPacketInAnEgcRunsAndIsDeletedUnstored)
+{
+    receive({{"EGC.012", "Configuration follows\r\n" + kAccepted + "$SETDEFLES#&102&&363" + kEnd}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(sent().count("del EGC.012\r\n"), 1) << sim.conversation().toStdString();
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join(' ').toStdString();
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_EQ(marks(), (QStringList {"010", "24-01-31 14:05"}));
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+
+    const QByteArray ini = data.read(QStringLiteral("Kestrova.ini"));
+    EXPECT_TRUE(ini.contains("[Default LES East]\r\n102\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("[Default LES Indian]\r\n363\r\n"));
+    EXPECT_EQ(queuedTexts(), QStringList {RemoteConfigReception::kSuccessBox});
+    EXPECT_EQ(remoteLog().last(), RemoteConfigReception::kSuccessLine);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+// The transceiver drops the file at "del": the second poll finds nothing to
+// fetch or delete again.
+TEST_F(RemoteConfigEgcConversation, OverLimitPacketInAnEgcIsDeletedOnceAndRunsNothing)
+{
+    QString many;
+    for (int i = 0; i < 256; ++i)
+        many += QStringLiteral("$SAVEISP");
+    receive({{"EGC.012", kAccepted + many + kEnd}});
+    ASSERT_FALSE(HasFatalFailure());
+    poll(QStringLiteral("ls egc.*"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(sent().count("del EGC.012"), 1) << sim.conversation().toStdString();
+    EXPECT_EQ(sent().count("ty EGC.012"), 1);
+    EXPECT_TRUE(egcFolder().isEmpty());
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_FALSE(data.exists(QStringLiteral("isp.dat")));
+    EXPECT_TRUE(remoteLog().filter(QStringLiteral("Processing command")).isEmpty())
+        << remoteLog().join('\n').toStdString();
+    EXPECT_EQ(queuedTexts(), QStringList {RemoteConfigReception::kFailureBox});
+    EXPECT_EQ(rebuilt, 0);
+}
+
+TEST_F(RemoteConfigEgcConversation, WrongDigestInAnEgcIsStoredAsAnOrdinaryEgc)
+{
+    const QString text = "$XYWGHJIP$0123456789abcdef0123456789abcdef$SETDEFLES#1&&&" + kEnd;
+    receive({{"EGC.012", text}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(data.read("EGC/" + day() + "01.egc"), text.toLatin1());
+    EXPECT_TRUE(data.read(QStringLiteral("EGC/egc.idx")).startsWith("EGC.012:"));
+    EXPECT_EQ(rows.calls.size(), 1);
+    EXPECT_EQ(marks(), (QStringList {"012", "26-12-14 09:05"}));
+    EXPECT_EQ(sent().count("del EGC.012"), 1) << sim.conversation().toStdString();
+    EXPECT_EQ(remoteLog(), (QStringList {"Remote configuration packet found", "Error: password check failed",
+                                         RemoteConfigReception::kPasswordLine}));
+    EXPECT_EQ(queuedTexts(), QStringList {RemoteConfigReception::kPasswordBox});
+    EXPECT_FALSE(data.read(QStringLiteral("Kestrova.ini")).contains("[Default LES West]\r\n1\r\n"));
 }
 
 } // namespace
