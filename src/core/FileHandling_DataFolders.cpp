@@ -265,7 +265,9 @@ void CheckDataFilesAndFolders()
 
     const QList<IndexFile> indexFiles = {
         {&Module1::gEgcDir, QStringLiteral("EGC.IDX"), {QStringLiteral("egc.bak"), QStringLiteral("egc.tmp")}},
-        {&Module1::gInboxDir, QStringLiteral("IN.IDX"), {QStringLiteral("In.bak")}},
+        // Side copies are looked up without regard to case (dataFile); the
+        // inbox chain and the views write "in.bak".
+        {&Module1::gInboxDir, QStringLiteral("IN.IDX"), {QStringLiteral("in.bak")}},
         {&Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), {QStringLiteral("OUT.BAK")}},
         {&Module1::gAddressBookDir, QStringLiteral("address.dat"), {QStringLiteral("address.bck")}},
     };

@@ -18,6 +18,9 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace MailboxPages {
+class IndexTable;
+}
 
 class cOutBox {
 public:
@@ -76,6 +79,10 @@ public:
     // contract as CInbox's pair, without the unread filter.
     QString LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending);
     bool GetOutBoxMessage(QString& strFileName, QString& strMessage);
+    // The sent-items list of those rows, in their order: the style block, the
+    // heading and one shaded or plain row per entry, every field escaped and
+    // each file name a link to its message.
+    static QString BuildIndexTable(const MailboxPages::IndexTable& table);
 };
 
 namespace Module1 {

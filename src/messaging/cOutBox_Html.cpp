@@ -50,7 +50,9 @@ bool ReadOutIdx(MailboxPages::IndexTable& table)
                                    -1, QString(), table);
 }
 
-QString BuildIndexTable(const MailboxPages::IndexTable& table)
+} // namespace
+
+QString cOutBox::BuildIndexTable(const MailboxPages::IndexTable& table)
 {
     QString html = MailboxPages::styleBlock(false);
     html += QStringLiteral("<table>");
@@ -86,8 +88,6 @@ QString BuildIndexTable(const MailboxPages::IndexTable& table)
     html += QStringLiteral("</table>");
     return html;
 }
-
-} // namespace
 
 QString cOutBox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending)
 {

@@ -1,12 +1,13 @@
 #include "views/MailboxRows.h"
 
 #include "messaging/CommandLineValues.h"
-#include "views/EgcCodeTexts.h"
+#include "safety/EgcConversions.h"
 
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace MailboxRows {
 
@@ -33,6 +34,15 @@ QString withoutColons(QString text)
 bool unread(const QString& mark)
 {
     return mark.contains(QLatin1String("no"), Qt::CaseInsensitive);
+}
+
+// The conversions take the transceiver's 16-bit codes; a number beyond them
+// is no code at all, and -1 names none.
+qint16 code16(long long number)
+{
+    return number >= std::numeric_limits<qint16>::min() && number <= std::numeric_limits<qint16>::max()
+        ? qint16(number)
+        : qint16(-1);
 }
 
 bool urgentOrDistress(const QString& priority)
@@ -140,8 +150,8 @@ Row inboxRow(const QString& line)
     r.cells = {field(f, 10),
                field(f, 0),
                withoutBlanks(field(f, 1)),
-               priorityCode ? EgcCodeTexts::priorityText(*priorityCode) : QStringLiteral("Unknown"),
-               bitsCode ? EgcCodeTexts::languageText(*bitsCode) : QStringLiteral("Unknown"),
+               priorityCode ? EgcConversions::ConvertEGCPriorityNo(code16(*priorityCode)) : QStringLiteral("Unknown"),
+               bitsCode ? EgcConversions::ConvertEGCLanguage(code16(*bitsCode)) : QStringLiteral("Unknown"),
                field(f, 4) + kColon + field(f, 5),
                withoutBlanks(field(f, 6)),
                withoutBlanks(field(f, 7)),
@@ -186,9 +196,9 @@ std::optional<Row> egcRow(const QString& line)
     r.cells = {withoutBlanks(field(f, 11)),
                field(f, 0),
                withoutBlanks(field(f, 1)),
-               EgcCodeTexts::serviceText(leadingNumber(field(f, 2))),
-               EgcCodeTexts::priorityText(leadingNumber(field(f, 3))),
-               EgcCodeTexts::languageText(leadingNumber(field(f, 4))),
+               EgcConversions::ConvertEGCServiceNo(code16(leadingNumber(field(f, 2)))),
+               EgcConversions::ConvertEGCPriorityNo(code16(leadingNumber(field(f, 3)))),
+               EgcConversions::ConvertEGCLanguage(code16(leadingNumber(field(f, 4)))),
                date == QLatin1String("Unknown") ? date : date + kColon + field(f, 6),
                withoutBlanks(field(f, 7)),
                withoutBlanks(field(f, 8)),

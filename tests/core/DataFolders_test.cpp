@@ -173,6 +173,40 @@ TEST_F(DataFoldersTest, IndexWhoseRewriteWasInterruptedIsRestoredNotEmptied)
     EXPECT_FALSE(data.exists(QStringLiteral("sent items/OUT.BAK")));
 }
 
+// A side copy left beside a missing index is found in whatever capitals its
+// writer gave it: the inbox chain and the views write "in.bak".
+struct SideCopyCase {
+    const char* name;
+    const char* index;
+    const char* sideCopy;
+
+    friend void PrintTo(const SideCopyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SideCopyRestore : public DataFoldersTest, public testing::WithParamInterface<SideCopyCase> {};
+
+TEST_P(SideCopyRestore, IsTakenBackAtStartUp)
+{
+    startUp();
+    const QString index = QString::fromLatin1(GetParam().index);
+    const QString side = QString::fromLatin1(GetParam().sideCopy);
+    ASSERT_TRUE(QFile::remove(data.file(index)));
+    data.write(side, "entry 1\r\nentry 2\r\n");
+
+    FileHandling::CheckDataFilesAndFolders();
+
+    EXPECT_EQ(data.read(index), QByteArray("entry 1\r\nentry 2\r\n"));
+    EXPECT_FALSE(data.exists(side));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, SideCopyRestore,
+    testing::Values(SideCopyCase {"InboxInSmallLetters", "inbox/IN.IDX", "inbox/in.bak"},
+                    SideCopyCase {"InboxWithACapital", "inbox/IN.IDX", "inbox/In.bak"},
+                    SideCopyCase {"EgcInCapitals", "egc/EGC.IDX", "egc/EGC.BAK"},
+                    SideCopyCase {"SentItemsInSmallLetters", "sent items/OUT.IDX", "sent items/out.bak"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(DataFoldersTest, WithoutAProviderWriterAMissingProviderTableStaysMissing)
 {
     FileHandling::setDefaultIspFileWriter({});

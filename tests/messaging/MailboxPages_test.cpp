@@ -6,7 +6,9 @@
 #include "core/FileHandling_DataFolders.h"
 #include "core/UsefullRoutines.h"
 #include "messaging/CInbox.h"
+#include "messaging/MailboxPages.h"
 #include "messaging/cOutBox.h"
+#include "remote/cHTML.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +181,22 @@ TEST_F(MailboxPagesTest, SentItemsFieldsAreEscapedAndTheIdEncoded)
         "</td><td>&lt;a@b.c&gt;</td><td>112</td><td>E-Mail 7 Bit</td><td>26-12-14 09:05</td><td> 12</td>"
         "<td>&lt;None&gt;</td><td>Initiated</td></tr>\r\n</table>")))
         << html.toStdString();
+}
+
+// The HTML helper renders rows it is given, in their order, as the same list
+// the sent-items page shows.
+TEST_F(MailboxPagesTest, HtmlHelperRendersTheSentItemsListOfItsRows)
+{
+    writeLines(QStringLiteral("Sent items/OUT.IDX"),
+               {QStringLiteral("26121401.out;a@b.c;112;E-Mail 7 Bit;26-12-14;09:05;12;<None>;Initiated;1;0;0;0;14;12;"
+                               "09;05;Tom & Jerry;;;Subj"),
+                QStringLiteral("26121402.out;12345;102;Telex 5 Bit;26-12-14;09:06;14;77;Delivered;0;;;;;;;;Office;;;")});
+    MailboxPages::IndexTable table;
+    ASSERT_TRUE(MailboxPages::readIndex(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QLatin1Char(';'), 21, -1,
+                                        QString(), table));
+    const QString html = cHTML::BuildOutBoxTable(table);
+    EXPECT_EQ(linkedIds(html), (QStringList {"26121401.out", "26121402.out"}));
+    EXPECT_EQ(html, Module1::gOutBox->LoadIndexHTML(1024, 0, true));
 }
 
 TEST_F(MailboxPagesTest, MessagePagesEscapeTheTextAndBreakItsLines)

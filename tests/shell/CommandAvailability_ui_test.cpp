@@ -14,15 +14,18 @@
 #include "shell/ui/MainForm.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/SystemSummaryBox.h"
+#include "safety/ui/DistressPrompts.h"
 #include "support/SeamFakes.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/Widgets.h"
 
 #include "CommandNeeds.h"
 #include "StartupFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 
@@ -115,8 +118,9 @@ protected:
 };
 
 // The buttons that run commands follow the same rule: the distress message
-// editor is not there; the address picker behind To, Cc, Bcc and Contacts is.
-TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
+// editor (for a transceiver with a distress function) and the address picker
+// behind To, Cc, Bcc and Contacts are there.
+TEST_F(StartedProgram, ButtonsWhoseCommandCanActAreEnabled)
 {
     Module1::gSession->setSolasType(2); // the distress editor button is shown
     Module1::gSession->setMesConnected(true);
@@ -128,10 +132,56 @@ TEST_F(StartedProgram, ButtonsWhoseCommandCannotActAreDisabled)
     }
     const auto* distress = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
     ASSERT_NE(distress, nullptr);
-    EXPECT_FALSE(distress->isEnabled());
+    EXPECT_TRUE(distress->isEnabled());
     EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"))->isHidden());
-    EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
+    EXPECT_TRUE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isEnabled());
 }
+
+// A transceiver without a distress function is offered no distress editor.
+TEST_F(StartedProgram, NoDistressEditorWithoutADistressFunction)
+{
+    Module1::gSession->setSolasType(1);
+    Module1::gSession->setMesConnected(true);
+    form->UpdateMenu(true);
+    const auto* distress = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
+    ASSERT_NE(distress, nullptr);
+    EXPECT_TRUE(distress->isHidden());
+    EXPECT_FALSE(distress->isEnabled());
+    EXPECT_FALSE(form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"))->isVisible());
+}
+
+// The View menu item and the Views button both enter the distress editor:
+// the two prompts, then the To row given over to the rescue centre.
+class DistressEditorEntry : public StartedProgram, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DistressEditorEntry, EntersTheDistressEditor)
+{
+    Module1::gSession->setSolasType(3);
+    Module1::gSession->setMesConnected(true);
+    form->UpdateMenu(true);
+    QAction* item = form->mainMenu()->action(QStringLiteral("mnuViewDistressEditor"));
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("DistressEditorButton"));
+    ASSERT_TRUE(item->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+    if (QString::fromLatin1(GetParam()) == QLatin1String("MenuItem"))
+        item->trigger();
+    else
+        button->click();
+    testsupport::runDeferredDeletes();
+    auto* first = form->findChild<DistressEditorInfo1*>();
+    ASSERT_NE(first, nullptr);
+    first->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    testsupport::runDeferredDeletes();
+    auto* second = form->findChild<DistressEditorInfo2*>();
+    ASSERT_NE(second, nullptr);
+    second->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    testsupport::runDeferredDeletes();
+    EXPECT_EQ(Module1::gSession->MessagePriority(), 1);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("ToFieldText"))->text(), QStringLiteral("SEARCH & RESCUE;"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DistressEditorEntry, testing::Values("MenuItem", "Button"),
+                         [](const auto& row) { return std::string(row.param); });
 
 class AtStartUp : public StartedProgram, public testing::WithParamInterface<StartCase> {};
 

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "26121407.in|IN.007|102|Unknown|Unknown|26-12-14 09:11|5|77|R", true, false},
         RowCase {"EmptyPriority", "IN.008:102::0:26-12-14 09:12:5:77:R:No:26121408.in",
                  "26121408.in|IN.008|102|Unknown|7 Bit IA5|26-12-14 09:12|5|77|R", true, false},
+        RowCase {"CodesBeyondSixteenBits", "IN.010:102:65539:65536:26-12-14 09:13:5:77:R:No:26121410.in",
+                 "26121410.in|IN.010|102|Unknown|Unknown|26-12-14 09:13|5|77|R", true, false},
         RowCase {"MissingFieldsAtTheEnd", "IN.009:102:0", "|IN.009|102|Routine|Unknown|:|||", false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -136,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "24013107.egc|EGC.017|112|General Call|Distress|Unknown|24-01-31 14:09|5|1|M", true, false},
         EgcCase {"ServiceFiveAndNumbersBeyondRange", "EGC.018:112:5:99999999999:0:24-01-31 14:10:5:1:M:No:x.egc",
                  "x.egc|EGC.018|112|Unknown|Unknown|7 Bit IA5|24-01-31 14:10|5|1|M", true, false},
+        // 65539 and 65536 would read as 3 and 0 if cut to 16 bits.
+        EgcCase {"NumbersBeyondSixteenBits", "EGC.020:112:65536:65539:65542:24-01-31 14:11:5:1:M:No:y.egc",
+                 "y.egc|EGC.020|112|Unknown|Unknown|Unknown|24-01-31 14:11|5|1|M", true, false},
         EgcCase {"ElevenFieldsGiveNoRow", "EGC.019:112:31:1:0:24-01-31 14:05:1520:345:+M:No", "", false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -23,6 +23,7 @@
 #include "messaging/ReceivedMessageNotices.h"
 #include "messaging/ui/TestForm.h"
 #include "shell/WindowServices.h"
+#include "safety/CEGC.h"
 #include "views/ui/InboxNoticeWindows.h"
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
@@ -504,6 +505,22 @@ TEST_F(MailboxViewsTest, TestRxErrorMenuShowsTheReceptionErrorWindow)
     ASSERT_TRUE(TestForm::isLoaded());
     EXPECT_TRUE(TestForm::form(false)->isVisible());
     TestForm::unload();
+}
+
+// The developer menu's "Repair EGC log" completes the EGC store's "Unk"
+// lines from the log it last read, and the shown EGC view takes the result.
+TEST_F(MailboxViewsTest, RepairEgcLogMenuCompletesTheIndexFromTheStoresLog)
+{
+    data.write(QStringLiteral("Egc/egc.idx"), "EGC.005:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:26121405.egc\r\n");
+    click("EGCButton");
+    ASSERT_EQ(column(Grid::Egc, 3), QStringList {"Unknown"});
+    QString log = QStringLiteral("st -e\r\n\r\n  1 31 2 0 24-01-31 14:05  1520   345 0 0 +M EGC.005\r\n: ");
+    Module1::gEGC->DecodeEgcLog(log);
+    Seam<MailboxServices>::get().repairEgcLog();
+    EXPECT_EQ(data.read(QStringLiteral("Egc/egc.idx")),
+              "EGC.005:1:31:2:0:24-01-31 14:05:1520:345:+M:No:26121405.egc\r\n");
+    EXPECT_EQ(column(Grid::Egc, 3), QStringList {"MET/NAV Warning/Forecast"});
+    EXPECT_EQ(column(Grid::Egc, 4), QStringList {"Urgent"});
 }
 
 TEST_F(MailboxViewsTest, HiddenSortEntriesStayHiddenAndOpenEntriesOpen)

@@ -292,6 +292,11 @@ void MainForm::wireSubsystems()
             m_hotList.add(MenuCommand::kSendMessage);
         });
     }
+    // The composer answers View > "Distress Message Editor" (and the button
+    // that triggers it) itself; the item needs a handler only so the menu
+    // knows it can act. The distress editor counts nothing in the hot list.
+    if (findChild<Composer*>())
+        m_menu->setItemHandler(QStringLiteral("mnuViewDistressEditor"), [] {});
     MailboxViews::attach(this);
     for (const EditorCommands::Command& c : EditorCommands::commands(this))
         m_commands.setHandler(c.number, [this, n = c.number, run = c.run] { if (run()) m_hotList.add(n); });

@@ -153,14 +153,16 @@ void MainForm::UpdateDistressEditorButton()
 {
     const bool offered = StatusPanel::distressEditorOffered(Module1::gSession->SolasType());
     QAction* item = m_menu->action(QStringLiteral("mnuViewDistressEditor"));
+    // The item first: a hidden action also reads as disabled, so the button
+    // would otherwise stay disabled until the next tick after it is offered.
+    if (item)
+        item->setVisible(offered); // QAction does nothing when it is already so
     // The button runs the menu item: it can act only when the item can.
     // The button's own flag, not isEnabled(), which also follows its parents.
     const bool enabled = offered && item && item->isEnabled();
     if (m_distressEditorButton->testAttribute(Qt::WA_ForceDisabled) == enabled)
         m_distressEditorButton->setEnabled(enabled);
     setShown(m_distressEditorButton, offered);
-    if (item)
-        item->setVisible(offered); // QAction does nothing when it is already so
 }
 
 void MainForm::SetDebugMode(bool on)

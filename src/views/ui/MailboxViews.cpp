@@ -17,6 +17,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
+#include "safety/CEGC.h"
 #include "shell/WindowServices.h"
 #include "views/ui/FunctionKeyForm.h"
 #include "views/MailboxIndex.h"
@@ -111,6 +112,8 @@ struct MailboxViews::Seams {
             m_v.AddMessageGridInfoEntry(time, kind, number, text);
         }
         void updateFunctionKeyMenu() override { DefaultMessages::UpdateFMenu(m_v.m_window); }
+        // Outside a reply: a failure's box is shown at once.
+        void repairEgcLog() override { Module1::gEGC->RepairEgcLog(); }
         void showTestRxErrorForm() override
         {
             TestForm* form = TestForm::form(true);
