@@ -302,6 +302,15 @@ public:
     void updateFunctionKeyMenu() override { calls << QStringLiteral("updateFunctionKeyMenu"); }
     void repairEgcLog() override { calls << QStringLiteral("repairEgcLog"); }
     void showTestRxErrorForm() override { calls << QStringLiteral("showTestRxErrorForm"); }
+    void reloadSentItems() override { calls << QStringLiteral("reloadSentItems"); }
+    void addInfoLogRow(const QDateTime& time, quint8 kind, qint16 number, const QString& text) override
+    {
+        calls << QStringLiteral("addInfoLogRow %1 %2 %3 %4")
+                     .arg(time.toString(Qt::ISODate))
+                     .arg(kind)
+                     .arg(number)
+                     .arg(text);
+    }
 
 private:
     Seam<MailboxServices>::Installation m_installed {*this};
