@@ -496,6 +496,19 @@ void CEGC::Transfer(QString& reply)
     const QString name = Module1::gFetchedEgcName;
     const QString number = Module1::gTransferFileNumber;
 
+    // The file is not there to be had (deleted since the listing, say): the
+    // answer is an ERROR line, or too short for the two header lines. Nothing
+    // is stored, read again or deleted.
+    {
+        const qsizetype echoEnd = reply.indexOf(kCrLf);
+        const bool error = echoEnd >= 0 && QStringView(reply).mid(echoEnd + 2).startsWith(QLatin1String("ERROR"));
+        if (echoEnd < 0 || error || reply.count(kCrLf) < 3) {
+            reply.clear();
+            endCycleIfIdle();
+            return;
+        }
+    }
+
     // The body: after the echo and the two header lines, less the
     // closing line end and prompt.
     QString body;

@@ -205,6 +205,39 @@ INSTANTIATE_TEST_SUITE_P(Bits, EgcCutTest,
                                          CutCase {"Bits0", 0, "Gale warning"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct MissingCase {
+    const char* name;
+    const char* reply;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EgcNotThereTest : public EgcStoreTest, public testing::WithParamInterface<MissingCase> {};
+
+// An EGC gone from the transceiver since the listing is neither read again
+// nor stored as an empty EGC, and no "del" is sent for it.
+TEST_P(EgcNotThereTest, StoresNothingAndAsksNothingMore)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3, 7, 4)});
+    Module1::gCommandQueue.clear();
+    QString reply = QString::fromLatin1(GetParam().reply);
+    egc().Transfer(reply);
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_EQ(key("[LastEgcNumber]"), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EgcNotThereTest,
+    testing::Values(MissingCase {"ErrorLine", "ty EGC.012 -b -k\r\nERROR 3: File not found\r\n: "},
+                    MissingCase {"ErrorAfterMoreLines", "ty EGC.012 -b -k\r\nERROR 3: File not found\r\nx\r\ny\r\n: "},
+                    MissingCase {"TooShortForTheHeaders", "ty EGC.012 -b -k\r\nEGC EGC.012 from LES 112\r\n: "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(EgcStoreTest, StoredEgcGetsItsIndexLineRowKeysAndDeletion)
 {
     cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3, 7, 4, "Mem", 31)});
