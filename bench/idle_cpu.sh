@@ -19,15 +19,7 @@ SIM_PID=""
 trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 accepted_program_copy "$WORK" "$PROGRAM"
 
-"$BIN/transceiver-sim" >"$WORK/sim.log" 2>&1 &
-SIM_PID=$!
-for _ in $(seq 50); do
-  PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$WORK/sim.log" || true)"
-  [ -n "$PTY" ] && break
-  sleep 0.1
-done
-[ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
-for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
+start_simulator
 
 cat >"$WORK/round.sh" <<'INNER'
 #!/usr/bin/env bash

@@ -34,15 +34,7 @@ index() { # lines file: delivered entries, the last one unsent
 index "$LINES" "$WORK/large.idx"
 index 1 "$WORK/small.idx"
 
-"$BIN/transceiver-sim" --quiet --record "$WORK/conversation.txt" >"$WORK/sim.log" 2>&1 &
-SIM_PID=$!
-for _ in $(seq 50); do
-  PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$WORK/sim.log" || true)"
-  [ -n "$PTY" ] && break
-  sleep 0.1
-done
-[ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
-for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
+start_simulator --quiet --record "$WORK/conversation.txt"
 
 cat >"$WORK/round.sh" <<'INNER'
 #!/usr/bin/env bash

@@ -54,3 +54,24 @@ accepted_program_copy() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$work/kestrova" --screenshot "$work/first.png" >/dev/null 2>&1 || true
   sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$work/data/Kestrova.ini"
 }
+
+# Starts the transceiver simulator with the options given (ending the one this
+# shell started before), its output in a log file of the folder $WORK, and
+# points every COM port at its pseudo-terminal. Sets SIM_PID and PTY.
+start_simulator() {
+  if [ -n "${SIM_PID:-}" ]; then
+    kill "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+  fi
+  local log="$WORK/sim-$RANDOM.log"
+  "$BUILD_DIR/bin/transceiver-sim" "$@" >"$log" 2>&1 &
+  SIM_PID=$!
+  PTY=""
+  for _ in $(seq 50); do
+    PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$log" || true)"
+    [ -n "$PTY" ] && break
+    sleep 0.1
+  done
+  [ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
+  for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
+}
