@@ -4,6 +4,7 @@
 // exact name, a unique part of a number and a name nobody has (asked nothing).
 // Each is warmed up, repeated and printed as min/median/max in milliseconds.
 // Run by hand: build/bin/addressbook_bench [--quick]
+#include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
@@ -15,15 +16,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -47,17 +45,8 @@ void writeBook(const QString& path, int entries)
 
 void measure(const char* what, int entries, int repeats, const std::function<void()>& run)
 {
-    run(); // warm-up
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-28s %6d entries  min %8.2f  median %8.2f  max %8.2f ms\n", what, entries, ms.front(),
-                ms[ms.size() / 2], ms.back());
+    const bench::Spread s = bench::timeRuns(repeats, 1, run);
+    std::printf("%-28s %6d entries  min %8.2f  median %8.2f  max %8.2f ms\n", what, entries, s.min, s.median, s.max);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // deletes it (one rewrite of the index). Each is repeated and printed as
 // min/median/max.
 // Run by hand: build/bin/egc_bench
+#include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
@@ -15,29 +16,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
 void measure(const char* name, int lines, const std::function<void()>& op, int runs)
 {
-    std::vector<double> us;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op();
-        us.push_back(double(t.nsecsElapsed()) / 1000.0);
-    }
-    std::sort(us.begin(), us.end());
-    std::printf("%-34s %7d lines  min %10.1f us  median %10.1f us  max %10.1f us\n", name, lines, us.front(),
-                us[us.size() / 2], us.back());
+    const bench::Spread s = bench::timeRuns(runs, 0, op);
+    std::printf("%-34s %7d lines  min %10.1f us  median %10.1f us  max %10.1f us\n", name, lines, s.min * 1000,
+                s.median * 1000, s.max * 1000);
 }
 
 // An index of `lines` read routine EGCs, oldest first, without their files.

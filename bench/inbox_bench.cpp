@@ -3,15 +3,13 @@
 // file that is not there, and to look a file up in a listing of 999 entries.
 // Each is warmed up, repeated, and printed as min/median/max.
 // Run by hand: build/bin/inbox_bench
+#include "BenchTiming.h"
 #include "messaging/InboxTransfer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -34,18 +32,9 @@ QString listing()
 
 void measure(const char* name, const std::function<void()>& op, int runs = 200)
 {
-    for (int i = 0; i < 10; ++i)
-        op();
-    std::vector<double> us;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op();
-        us.push_back(double(t.nsecsElapsed()) / 1000.0);
-    }
-    std::sort(us.begin(), us.end());
-    std::printf("%-40s min %9.1f us  median %9.1f us  max %9.1f us\n", name, us.front(), us[us.size() / 2],
-                us.back());
+    const bench::Spread s = bench::timeRuns(runs, 10, op);
+    std::printf("%-40s min %9.1f us  median %9.1f us  max %9.1f us\n", name, s.min * 1000, s.median * 1000,
+                s.max * 1000);
 }
 
 } // namespace

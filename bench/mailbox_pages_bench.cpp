@@ -3,6 +3,7 @@
 // (the 1024 newest), and the whole index sorted by size. Each is warmed up,
 // repeated, and printed as min/median/max with the page's size.
 // Run by hand: build/bin/mailbox_pages_bench
+#include "BenchTiming.h"
 #include "core/FileHandling_DataFolders.h"
 #include "messaging/CInbox.h"
 #include "messaging/cOutBox.h"
@@ -10,14 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -64,18 +62,9 @@ void writeIndexes(const QString& inbox, const QString& sent, int lines)
 void measure(const char* name, const std::function<qsizetype()>& op, int runs)
 {
     qsizetype size = 0;
-    for (int i = 0; i < 2; ++i)
-        size = op();
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        size = op();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-46s min %8.1f ms  median %8.1f ms  max %8.1f ms  page %lld chars\n", name, ms.front(),
-                ms[ms.size() / 2], ms.back(), static_cast<long long>(size));
+    const bench::Spread s = bench::timeRuns(runs, 2, [&] { size = op(); });
+    std::printf("%-46s min %8.1f ms  median %8.1f ms  max %8.1f ms  page %lld chars\n", name, s.min, s.median, s.max,
+                static_cast<long long>(size));
 }
 
 } // namespace

@@ -7,23 +7,21 @@
 // and rename of the same index file in the same run (the floor any whole-file
 // rewrite that keeps the crash guarantees can reach).
 // Run by hand: build/bin/outbox_bench [--quick]
+#include "BenchTiming.h"
 #include "core/Definitions.h"
 #include "core/FileHandling_DataFolders.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/cOutBox.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -81,22 +79,13 @@ void bareRewrite(const QString& dir)
     std::rename(side.constData(), index.constData());
 }
 
-struct Stats {
-    double min = 0, median = 0, max = 0;
-};
+using Stats = bench::Spread;
 
+// `op(0)` warms up (caches, allocator, first touch); then op(1) .. op(repeats).
 Stats measure(int repeats, const std::function<void(int)>& op)
 {
-    op(0); // warm-up: caches, allocator, first-touch
-    std::vector<double> ms;
-    for (int i = 1; i <= repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
+    int i = 0;
+    return bench::timeRuns(repeats, 1, [&] { op(i++); });
 }
 
 void print(const char* what, int files, int lines, const Stats& s, double bareMedian)

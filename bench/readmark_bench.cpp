@@ -4,19 +4,17 @@
 // receive log of 100 KB. Each is warmed up, repeated, and printed as
 // min/median/max.
 // Run by hand: build/bin/readmark_bench
+#include "BenchTiming.h"
 #include "messaging/InboxTransfer.h"
 #include "views/MessageText.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -55,20 +53,8 @@ void write(const QString& path, const QByteArray& bytes)
 
 void measure(const char* name, const std::function<void()>& prepare, const std::function<void()>& op, int runs)
 {
-    for (int i = 0; i < 3; ++i) {
-        prepare();
-        op();
-    }
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        op();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s min %8.2f ms  median %8.2f ms  max %8.2f ms\n", name, ms.front(), ms[ms.size() / 2], ms.back());
+    const bench::Spread s = bench::timeRuns(runs, 3, op, prepare);
+    std::printf("%-52s min %8.2f ms  median %8.2f ms  max %8.2f ms\n", name, s.min, s.median, s.max);
 }
 
 } // namespace

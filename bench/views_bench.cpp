@@ -6,6 +6,7 @@
 // repeated, and printed as min/median/max. The goal for 10,000 lines is
 // 200 ms or less.
 // Run by hand: build/bin/views_bench
+#include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
@@ -19,14 +20,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -68,17 +66,8 @@ QByteArray egcIndex(int lines)
 
 void measure(const char* name, const std::function<void()>& op, int runs)
 {
-    op();
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-44s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", name, ms.front(), ms[ms.size() / 2],
-                ms.back());
+    const bench::Spread s = bench::timeRuns(runs, 1, op);
+    std::printf("%-44s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", name, s.min, s.median, s.max);
 }
 
 } // namespace
