@@ -13,6 +13,7 @@
 #include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/FetchedFiles.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "messaging/ReceivedMessageNotices.h"
 #include "platform/Files.h"
@@ -358,8 +359,7 @@ void OnReceiveLogReply(const QString& reply)
 
 void QueueInboxTransfers()
 {
-    const qint16 model = gSession->ProductModel();
-    const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+    const QString options = FetchedFiles::fetchOptions();
     for (const auto& [number, e] : listedEntries(gInboxListing)) {
         if (e.mark == QLatin1Char('#') || g_held.contains(number))
             continue;
@@ -413,9 +413,7 @@ void Transfer_IN_To_PC(const QString& reply)
             const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
             if (count < MessageHandling::kMaxRxErrorRetries) {
                 MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
-                const qint16 model = gSession->ProductModel();
-                const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
-                QueueCommand(QStringLiteral("ty ") + transceiverFile + options, false, true);
+                QueueCommand(QStringLiteral("ty ") + transceiverFile + FetchedFiles::fetchOptions(), false, true);
                 return;
             }
             QueueMessageBox(QStringLiteral("The message '%1' was attempted received %2 times, but was received "

@@ -16,6 +16,7 @@
 #include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/FetchedFiles.h"
 #include "messaging/InboxTransfer.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Files.h"
@@ -116,17 +117,6 @@ qint64 dateTimeKey(QByteArrayView t)
     if (!QDate(year, month, day).isValid())
         return -1;
     return (((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
-}
-
-bool isFetchModelWithoutSizeCheck()
-{
-    const qint16 model = Module1::gSession->ProductModel();
-    return model == 1 || model == 6;
-}
-
-QString fetchOptions()
-{
-    return isFetchModelWithoutSizeCheck() ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
 }
 
 // A line split at blanks after trimming and folding runs of blanks.
@@ -447,7 +437,7 @@ void CEGC::HandleEGCLog(const QString& reply)
                      || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         }
         if (marked)
-            Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + fetchOptions(), true, false);
+            Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
         else
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
     }
@@ -581,7 +571,7 @@ void CEGC::Transfer(QString& reply)
     }
 
     // A size that differs from the listing is read again, at most ten times.
-    if (!isFetchModelWithoutSizeCheck() && listed) {
+    if (!FetchedFiles::isModelWithoutSizeCheck() && listed) {
         const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
         bool numeric = false;
         const int fileNumber = number.toInt(&numeric);
