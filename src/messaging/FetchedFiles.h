@@ -12,4 +12,16 @@ QString fetchOptions();
 // listed.
 bool isModelWithoutSizeCheck();
 
+// A field copied into a ":"-separated index holds no ":" of its own, so
+// every line keeps its field count.
+QString indexField(QString text);
+
+// A settings value (section, key) read as a number; text that is no number
+// counts as 0.
+double settingNumber(const QString& section, const QString& key, const QString& fallback);
+
+// Prints a fetched file on the PC printer when the installation has one and
+// the setting `settingKey` ("PrintIncomingMsg", "PrintEgcs") asks for it.
+void printIfAsked(const QString& settingKey, const QString& text);
+
 } // namespace FetchedFiles

@@ -1,16 +1,13 @@
 #include "messaging/InboxTransfer.h"
 
-#include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Les.h"
-#include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
@@ -86,16 +83,6 @@ QString listingEntries(const QString& listing)
     for (const auto& [number, e] : listedEntries(listing))
         out += e.number + e.mark + e.sizeText + QLatin1Char(';');
     return out;
-}
-
-// A settings value read as a number; text that is no number counts as 0.
-double settingNumber(const QString& section, const QString& key, const QString& fallback)
-{
-    bool ok = false;
-    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
-                         .trimmed()
-                         .toDouble(&ok);
-    return ok ? v : 0;
 }
 
 void endTransfer()
@@ -183,15 +170,15 @@ void announce(const QString& priority)
         return;
     }
     receivedMessageNotices().showNewMessageIcon();
-    if (settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"), QStringLiteral("1")) != 0)
+    if (FetchedFiles::settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"),
+                                    QStringLiteral("1"))
+        != 0)
         Module1::QueueMessageBox(QStringLiteral("New message received"), QStringLiteral("Info"));
 }
 
 void printIfAsked(const QString& text)
 {
-    if (Module1::gSession->ProductType() == 4
-        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintIncomingMsg"), QStringLiteral("0")) == 1)
-        linkView().printFetchedFile(text);
+    FetchedFiles::printIfAsked(QStringLiteral("PrintIncomingMsg"), text);
 }
 
 bool allDigits(const QString& s)
@@ -203,13 +190,6 @@ bool allDigits(const QString& s)
             return false;
     }
     return true;
-}
-
-// A field copied into the index holds no ":" of its own: every line must
-// split into exactly eleven fields.
-QString noColon(QString s)
-{
-    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 QString column(const QString& line, int first, int width)
@@ -252,14 +232,14 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
             continue;
         ReceiveLogLine r;
         QString les = line.left(3);
-        r.les = noColon(UsefullRoutines::FormatLesId(les));
-        r.priority = noColon(column(line, 8, 1));
-        r.presentation = noColon(column(line, 10, 1));
+        r.les = FetchedFiles::indexField(UsefullRoutines::FormatLesId(les));
+        r.priority = FetchedFiles::indexField(column(line, 8, 1));
+        r.presentation = FetchedFiles::indexField(column(line, 10, 1));
         // The one ":" kept is the one between hour and minute.
-        r.dateTime = noColon(column(line, 12, 15));
+        r.dateTime = FetchedFiles::indexField(column(line, 12, 15));
         r.dateTime[12] = QLatin1Char(':');
-        r.reference = noColon(column(line, 34, 7));
-        r.routing = noColon(column(line, 45, 7));
+        r.reference = FetchedFiles::indexField(column(line, 34, 7));
+        r.routing = FetchedFiles::indexField(column(line, 45, 7));
         if (!best || r.dateTime >= best->dateTime)
             best = r;
     }
@@ -299,7 +279,7 @@ QString indexLine(const QString& transceiverFile, const ReceiveLogLine& log, con
                         log.priority,
                         log.presentation,
                         log.dateTime,
-                        noColon(sizeText.leftJustified(5, QLatin1Char(' '))),
+                        FetchedFiles::indexField(sizeText.leftJustified(5, QLatin1Char(' '))),
                         log.reference,
                         log.routing,
                         QStringLiteral("No"),

@@ -1,6 +1,5 @@
 #include "safety/CEGC.h"
 
-#include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
@@ -8,12 +7,10 @@
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Les.h"
-#include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
@@ -238,22 +235,6 @@ int writeStoredFile(const QString& path, const QString& text)
         return n;
     }
     return 0;
-}
-
-// A field copied into the index holds no ":" of its own, so every line keeps
-// its twelve fields.
-QString noColon(QString s)
-{
-    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
-double settingNumber(const QString& section, const QString& key, const QString& fallback)
-{
-    bool ok = false;
-    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
-                         .trimmed()
-                         .toDouble(&ok);
-    return ok ? v : 0;
 }
 
 } // namespace
@@ -634,9 +615,10 @@ void CEGC::Transfer(QString& reply)
     QString les = QString::number(record.Les);
     les = UsefullRoutines::FormatLesId(les);
     const bool dateKnown = record.Date != QLatin1String("Unknown");
-    QString dateField = dateKnown ? noColon(record.Date) + QLatin1Char(' ') + record.Time : QStringLiteral("Unknown:");
+    QString dateField = dateKnown ? FetchedFiles::indexField(record.Date) + QLatin1Char(' ') + record.Time
+                                  : QStringLiteral("Unknown:");
     if (dateField.count(QLatin1Char(':')) != 1)
-        dateField = noColon(dateField) + QLatin1Char(':');
+        dateField = FetchedFiles::indexField(dateField) + QLatin1Char(':');
     if (!error) {
         const QString line = QStringList {name,
                                           les,
@@ -646,7 +628,7 @@ void CEGC::Transfer(QString& reply)
                                           dateField,
                                           QString::number(record.Size),
                                           QString::number(record.RefNo),
-                                          noColon(record.Routing),
+                                          FetchedFiles::indexField(record.Routing),
                                           QStringLiteral("No"),
                                           storedName}
                                  .join(QLatin1Char(':'));
@@ -682,9 +664,7 @@ void CEGC::Transfer(QString& reply)
     forgetRetry(name);
 
     // Printed on the PC printer where the installation asks for it.
-    if (Module1::gSession->ProductType() == 4
-        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintEgcs"), QStringLiteral("0")) == 1)
-        linkView().printFetchedFile(text);
+    FetchedFiles::printIfAsked(QStringLiteral("PrintEgcs"), text);
     reply = text;
 }
 
@@ -828,11 +808,12 @@ int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)
                 f[2] = QByteArray::number(entry.Service);
                 f[3] = QByteArray::number(entry.Priority);
                 f[4] = QByteArray::number(entry.Bits);
-                f[5] = platform::toWindows1252(noColon(entry.Date) + QLatin1Char(' ') + entry.Time.left(2));
+                f[5] = platform::toWindows1252(FetchedFiles::indexField(entry.Date) + QLatin1Char(' ')
+                                               + entry.Time.left(2));
                 f[6] = platform::toWindows1252(entry.Time.mid(3, 2));
                 f[7] = QByteArray::number(entry.Size);
                 f[8] = QByteArray::number(entry.RefNo);
-                f[9] = platform::toWindows1252(noColon(entry.Routing));
+                f[9] = platform::toWindows1252(FetchedFiles::indexField(entry.Routing));
                 out += f.join(':');
                 replaced = true;
             } else {
