@@ -1,9 +1,13 @@
 #include "messaging/FetchedFiles.h"
 
 #include "core/Definitions.h"
+#include "core/ErrorHandling.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/LinkView.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
 
 namespace FetchedFiles {
 
@@ -16,6 +20,21 @@ bool isModelWithoutSizeCheck()
 QString fetchOptions()
 {
     return isModelWithoutSizeCheck() ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+}
+
+int writeStoredText(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return ErrorHandling::fileErrorNumber(f);
+    const QByteArray bytes = platform::toWindows1252(text);
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const int n = ErrorHandling::fileErrorNumber(f);
+        f.close();
+        QFile::remove(path);
+        return n;
+    }
+    return 0;
 }
 
 QString indexField(QString text)

@@ -12,6 +12,11 @@ QString fetchOptions();
 // listed.
 bool isModelWithoutSizeCheck();
 
+// Writes a fetched file's text (Windows-1252) to `path`; a file left
+// incomplete by a failed write is removed. 0 or the file error number
+// (ErrorHandling; a full disk is ErrDiskFull).
+int writeStoredText(const QString& path, const QString& text);
+
 // A field copied into a ":"-separated index holds no ":" of its own, so
 // every line keeps its field count.
 QString indexField(QString text);

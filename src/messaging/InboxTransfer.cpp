@@ -151,18 +151,6 @@ int appendIndexLine(const QString& dir, const QString& line)
     return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
 }
 
-// Writes the message file; 0 or the error number.
-int writeMessageFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ErrorHandling::fileErrorNumber(f);
-    const QByteArray bytes = platform::toWindows1252(text);
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return ErrorHandling::fileErrorNumber(f);
-    return 0;
-}
-
 void announce(const QString& priority)
 {
     if (priority == QLatin1String("2") || priority == QLatin1String("3")) {
@@ -410,14 +398,12 @@ void Transfer_IN_To_PC(const QString& reply)
     int error = messageFile.isEmpty() ? int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError)) : 0;
     const QString path = platform::ownFile(gInboxDir, messageFile);
     if (!error)
-        error = writeMessageFile(path, fetch.text);
+        error = FetchedFiles::writeStoredText(path, fetch.text);
     if (!error) {
         error = appendIndexLine(gInboxDir, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
         // An unindexed file would be stored twice when the message is fetched again.
         if (error)
             QFile::remove(path);
-    } else if (!messageFile.isEmpty()) {
-        QFile::remove(path);
     }
     if (error) {
         reportWriteError(error);

@@ -221,22 +221,6 @@ int rewriteIndex(const QString& path, const QByteArray& contents, const QString&
     return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, path);
 }
 
-int writeStoredFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ErrorHandling::fileErrorNumber(f);
-    const QByteArray bytes = platform::toWindows1252(text);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const int n = f.error() == QFileDevice::ResourceError ? int(ErrorHandling::ErrDiskFull)
-                                                              : ErrorHandling::fileErrorNumber(f);
-        f.close();
-        QFile::remove(path);
-        return n;
-    }
-    return 0;
-}
-
 } // namespace
 
 // ---- properties --------------------------------------------------------------
@@ -611,7 +595,7 @@ void CEGC::Transfer(QString& reply)
                                                                                           : storedName);
     int error = storedName.isEmpty() ? ErrorHandling::fileErrorNumber(QFileDevice::OpenError, storedPath) : 0;
     if (!error)
-        error = writeStoredFile(storedPath, text);
+        error = FetchedFiles::writeStoredText(storedPath, text);
     QString les = QString::number(record.Les);
     les = UsefullRoutines::FormatLesId(les);
     const bool dateKnown = record.Date != QLatin1String("Unknown");
