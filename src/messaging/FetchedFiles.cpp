@@ -5,9 +5,13 @@
 #include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/LinkView.h"
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace FetchedFiles {
 
@@ -35,6 +39,16 @@ int writeStoredText(const QString& path, const QString& text)
         return n;
     }
     return 0;
+}
+
+int replaceIndex(const QString& index, const QByteArray& contents, const QString& sideCopy)
+{
+    QString why;
+    if (platform::replaceFileAtomically(index, contents, sideCopy, &why))
+        return 0;
+    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+        return ErrorHandling::ErrDiskFull;
+    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
 }
 
 QString indexField(QString text)

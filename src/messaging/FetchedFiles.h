@@ -1,6 +1,7 @@
 #pragma once
 // What the inbox transfer and the EGC store share when they fetch a file
 // from the transceiver and keep it on the PC.
+#include <QByteArray>
 #include <QString>
 
 namespace FetchedFiles {
@@ -16,6 +17,11 @@ bool isModelWithoutSizeCheck();
 // incomplete by a failed write is removed. 0 or the file error number
 // (ErrorHandling; a full disk is ErrDiskFull).
 int writeStoredText(const QString& path, const QString& text);
+
+// Replaces an index whole through its side copy `sideCopy` (a full path; see
+// platform::replaceFileAtomically). 0, ErrDiskFull, or the write error number
+// of `index`.
+int replaceIndex(const QString& index, const QByteArray& contents, const QString& sideCopy);
 
 // A field copied into a ":"-separated index holds no ":" of its own, so
 // every line keeps its field count.

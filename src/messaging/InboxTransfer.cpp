@@ -22,9 +22,6 @@
 
 #include <map>
 
-#include <cerrno>
-#include <cstring>
-
 namespace Module1 {
 QString gInboxListing;
 QString gReceiveLog;
@@ -143,12 +140,7 @@ int appendIndexLine(const QString& dir, const QString& line)
     else if (bytes.endsWith('\r'))
         bytes += '\n';
     bytes += platform::toWindows1252(line) + "\r\n";
-    QString why;
-    if (platform::replaceFileAtomically(index, bytes, side, &why))
-        return 0;
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
-        return ErrorHandling::ErrDiskFull;
-    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+    return FetchedFiles::replaceIndex(index, bytes, side);
 }
 
 void announce(const QString& priority)

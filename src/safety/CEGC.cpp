@@ -26,9 +26,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 SharedObject<CEGC> Module1::gEGC;
@@ -213,12 +211,7 @@ bool readIndexLines(const QString& path, QList<QByteArray>* lines, int* error)
 // Replaces the index through its side copy; 0 or the error number.
 int rewriteIndex(const QString& path, const QByteArray& contents, const QString& sideName)
 {
-    QString why;
-    if (platform::replaceFileAtomically(path, contents, platform::ownFile(Module1::gEgcDir, sideName), &why))
-        return 0;
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
-        return ErrorHandling::ErrDiskFull;
-    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, path);
+    return FetchedFiles::replaceIndex(path, contents, platform::ownFile(Module1::gEgcDir, sideName));
 }
 
 } // namespace
