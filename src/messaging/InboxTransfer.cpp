@@ -50,10 +50,27 @@ QString listingNeedle(const QString& number)
     return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
 }
 
+// The entry whose name starts at `at`: mark and size stand in fixed columns
+// after the name.
+ListingEntry entryAt(const QString& listing, qsizetype at, const QString& number)
+{
+    ListingEntry e;
+    e.number = number;
+    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
+    e.sizeText = listing.mid(at + 17, 5);
+    int i = 0;
+    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
+        ++i;
+    qint64 value = 0;
+    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
+        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
+    e.size = int(value);
+    return e;
+}
+
 // The listing's IN entries in number order, found in one pass over the
-// listing: each number that stands after an entry's name is read as
-// findListingEntry reads it, rather than asking for all 999 numbers in turn
-// at every poll.
+// listing: an entry is read where its name is found, and of a number listed
+// twice the first one counts, as findListingEntry takes it.
 std::map<QString, ListingEntry> listedEntries(const QString& listing)
 {
     std::map<QString, ListingEntry> entries;
@@ -66,18 +83,17 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digits || number == QLatin1String("000") || entries.count(number))
             continue;
-        if (const auto e = findListingEntry(listing, number))
-            entries.emplace(number, *e);
+        entries.emplace(number, entryAt(listing, at, number));
     }
     return entries;
 }
 
 // What of the listing decides whether it changed: each entry's number, mark
 // and size (the listed time stamps move with the transceiver's clock).
-QString listingEntries(const QString& listing)
+QString listingKey(const std::map<QString, ListingEntry>& entries)
 {
     QString out;
-    for (const auto& [number, e] : listedEntries(listing))
+    for (const auto& [number, e] : entries)
         out += e.number + e.mark + e.sizeText + QLatin1Char(';');
     return out;
 }
@@ -92,7 +108,7 @@ void endTransfer()
 void hold(const QString& number)
 {
     g_held.insert(number);
-    g_heldEntries = listingEntries(Module1::gInboxListing);
+    g_heldEntries = listingKey(listedEntries(Module1::gInboxListing));
 }
 
 void logOnce(const ListingEntry& entry, const QString& text)
@@ -184,18 +200,7 @@ std::optional<ListingEntry> findListingEntry(const QString& listing, const QStri
     const qsizetype at = listing.indexOf(listingNeedle(number), 0, Qt::CaseInsensitive);
     if (at < 0)
         return std::nullopt;
-    ListingEntry e;
-    e.number = number;
-    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
-    e.sizeText = listing.mid(at + 17, 5);
-    int i = 0;
-    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
-        ++i;
-    qint64 value = 0;
-    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
-        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
-    e.size = int(value);
-    return e;
+    return entryAt(listing, at, number);
 }
 
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName)
@@ -298,10 +303,11 @@ void OnInboxListReply(const QString& reply)
         || IsCommandQueued(QStringLiteral("st -r")))
         return;
     gInboxListing = reply;
-    if (!g_held.isEmpty() && listingEntries(reply) != g_heldEntries)
+    const auto entries = listedEntries(reply);
+    if (!g_held.isEmpty() && listingKey(entries) != g_heldEntries)
         g_held.clear();
     bool anyToFetch = false;
-    for (const auto& [number, e] : listedEntries(reply))
+    for (const auto& [number, e] : entries)
         anyToFetch = anyToFetch || (e.mark != QLatin1Char('#') && !g_held.contains(number));
     // Nothing new: the transfer ends now, so the next poll lists again.
     if (!anyToFetch) {
