@@ -741,6 +741,9 @@ bool CEGC::Clean(quint8 priority, bool readOnly)
 
 void CEGC::RepairEgcLog()
 {
+    // Without a log there is nothing to complete the lines from.
+    if (!m_logLoaded)
+        return;
     QList<QByteArray> lines;
     int error = 0;
     if (!readIndexLines(indexPath(), &lines, &error))
@@ -751,7 +754,7 @@ void CEGC::RepairEgcLog()
         if (f.size() >= kIndexFields && f[1] == "Unk")
             names << f[0];
     }
-    if (!m_logLoaded || names.isEmpty())
+    if (names.isEmpty())
         return;
     int repaired = 0;
     for (const QByteArray& n : std::as_const(names)) {
