@@ -36,13 +36,6 @@ int sortColumn(qint16 sortBy)
     }
 }
 
-void appendCell(QString& html, QStringView text)
-{
-    html += QLatin1String("<td>");
-    MailboxPages::appendEscaped(html, text);
-    html += QLatin1String("</td>");
-}
-
 } // namespace
 
 bool CInbox::ReadInIdx(MailboxPages::IndexTable& table, bool bUnreadOnly)
@@ -71,17 +64,17 @@ QString CInbox::BuildIndexTable(const MailboxPages::IndexTable& table)
         html += QLatin1Char('>');
         MailboxPages::appendEscaped(html, f(kFileNameField));
         html += QLatin1String("</a></td>");
-        appendCell(html, f(0));
-        appendCell(html, f(1));
-        appendCell(html, f(3));
+        MailboxPages::appendCell(html, f(0));
+        MailboxPages::appendCell(html, f(1));
+        MailboxPages::appendCell(html, f(3));
         html += QLatin1String("<td>");
         MailboxPages::appendEscaped(html, f(4));
         html += QLatin1Char(':');
         MailboxPages::appendEscaped(html, f(5));
         html += QLatin1String("</td>");
-        appendCell(html, f(6));
-        appendCell(html, f(7));
-        appendCell(html, f(8));
+        MailboxPages::appendCell(html, f(6));
+        MailboxPages::appendCell(html, f(7));
+        MailboxPages::appendCell(html, f(8));
         html += QLatin1String("</tr>\r\n");
     }
     html += QStringLiteral("</table>");

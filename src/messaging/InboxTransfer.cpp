@@ -1,18 +1,16 @@
 #include "messaging/InboxTransfer.h"
 
-#include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Les.h"
-#include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/FetchedFiles.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "messaging/ReceivedMessageNotices.h"
 #include "platform/Files.h"
@@ -23,9 +21,6 @@
 #include <QSet>
 
 #include <map>
-
-#include <cerrno>
-#include <cstring>
 
 namespace Module1 {
 QString gInboxListing;
@@ -55,10 +50,27 @@ QString listingNeedle(const QString& number)
     return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
 }
 
+// The entry whose name starts at `at`: mark and size stand in fixed columns
+// after the name.
+ListingEntry entryAt(const QString& listing, qsizetype at, const QString& number)
+{
+    ListingEntry e;
+    e.number = number;
+    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
+    e.sizeText = listing.mid(at + 17, 5);
+    int i = 0;
+    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
+        ++i;
+    qint64 value = 0;
+    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
+        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
+    e.size = int(value);
+    return e;
+}
+
 // The listing's IN entries in number order, found in one pass over the
-// listing: each number that stands after an entry's name is read as
-// findListingEntry reads it, rather than asking for all 999 numbers in turn
-// at every poll.
+// listing: an entry is read where its name is found, and of a number listed
+// twice the first one counts, as findListingEntry takes it.
 std::map<QString, ListingEntry> listedEntries(const QString& listing)
 {
     std::map<QString, ListingEntry> entries;
@@ -71,30 +83,19 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digits || number == QLatin1String("000") || entries.count(number))
             continue;
-        if (const auto e = findListingEntry(listing, number))
-            entries.emplace(number, *e);
+        entries.emplace(number, entryAt(listing, at, number));
     }
     return entries;
 }
 
 // What of the listing decides whether it changed: each entry's number, mark
 // and size (the listed time stamps move with the transceiver's clock).
-QString listingEntries(const QString& listing)
+QString listingKey(const std::map<QString, ListingEntry>& entries)
 {
     QString out;
-    for (const auto& [number, e] : listedEntries(listing))
+    for (const auto& [number, e] : entries)
         out += e.number + e.mark + e.sizeText + QLatin1Char(';');
     return out;
-}
-
-// A settings value read as a number; text that is no number counts as 0.
-double settingNumber(const QString& section, const QString& key, const QString& fallback)
-{
-    bool ok = false;
-    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
-                         .trimmed()
-                         .toDouble(&ok);
-    return ok ? v : 0;
 }
 
 void endTransfer()
@@ -107,7 +108,7 @@ void endTransfer()
 void hold(const QString& number)
 {
     g_held.insert(number);
-    g_heldEntries = listingEntries(Module1::gInboxListing);
+    g_heldEntries = listingKey(listedEntries(Module1::gInboxListing));
 }
 
 void logOnce(const ListingEntry& entry, const QString& text)
@@ -155,24 +156,7 @@ int appendIndexLine(const QString& dir, const QString& line)
     else if (bytes.endsWith('\r'))
         bytes += '\n';
     bytes += platform::toWindows1252(line) + "\r\n";
-    QString why;
-    if (platform::replaceFileAtomically(index, bytes, side, &why))
-        return 0;
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
-        return ErrorHandling::ErrDiskFull;
-    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
-}
-
-// Writes the message file; 0 or the error number.
-int writeMessageFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ErrorHandling::fileErrorNumber(f);
-    const QByteArray bytes = platform::toWindows1252(text);
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return ErrorHandling::fileErrorNumber(f);
-    return 0;
+    return FetchedFiles::replaceIndex(index, bytes, side);
 }
 
 void announce(const QString& priority)
@@ -182,15 +166,15 @@ void announce(const QString& priority)
         return;
     }
     receivedMessageNotices().showNewMessageIcon();
-    if (settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"), QStringLiteral("1")) != 0)
+    if (FetchedFiles::settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"),
+                                    QStringLiteral("1"))
+        != 0)
         Module1::QueueMessageBox(QStringLiteral("New message received"), QStringLiteral("Info"));
 }
 
 void printIfAsked(const QString& text)
 {
-    if (Module1::gSession->ProductType() == 4
-        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintIncomingMsg"), QStringLiteral("0")) == 1)
-        linkView().printFetchedFile(text);
+    FetchedFiles::printIfAsked(QStringLiteral("PrintIncomingMsg"), text);
 }
 
 bool allDigits(const QString& s)
@@ -202,13 +186,6 @@ bool allDigits(const QString& s)
             return false;
     }
     return true;
-}
-
-// A field copied into the index holds no ":" of its own: every line must
-// split into exactly eleven fields.
-QString noColon(QString s)
-{
-    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 QString column(const QString& line, int first, int width)
@@ -223,18 +200,7 @@ std::optional<ListingEntry> findListingEntry(const QString& listing, const QStri
     const qsizetype at = listing.indexOf(listingNeedle(number), 0, Qt::CaseInsensitive);
     if (at < 0)
         return std::nullopt;
-    ListingEntry e;
-    e.number = number;
-    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
-    e.sizeText = listing.mid(at + 17, 5);
-    int i = 0;
-    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
-        ++i;
-    qint64 value = 0;
-    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
-        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
-    e.size = int(value);
-    return e;
+    return entryAt(listing, at, number);
 }
 
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName)
@@ -251,14 +217,14 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
             continue;
         ReceiveLogLine r;
         QString les = line.left(3);
-        r.les = noColon(UsefullRoutines::FormatLesId(les));
-        r.priority = noColon(column(line, 8, 1));
-        r.presentation = noColon(column(line, 10, 1));
+        r.les = FetchedFiles::indexField(UsefullRoutines::FormatLesId(les));
+        r.priority = FetchedFiles::indexField(column(line, 8, 1));
+        r.presentation = FetchedFiles::indexField(column(line, 10, 1));
         // The one ":" kept is the one between hour and minute.
-        r.dateTime = noColon(column(line, 12, 15));
+        r.dateTime = FetchedFiles::indexField(column(line, 12, 15));
         r.dateTime[12] = QLatin1Char(':');
-        r.reference = noColon(column(line, 34, 7));
-        r.routing = noColon(column(line, 45, 7));
+        r.reference = FetchedFiles::indexField(column(line, 34, 7));
+        r.routing = FetchedFiles::indexField(column(line, 45, 7));
         if (!best || r.dateTime >= best->dateTime)
             best = r;
     }
@@ -298,7 +264,7 @@ QString indexLine(const QString& transceiverFile, const ReceiveLogLine& log, con
                         log.priority,
                         log.presentation,
                         log.dateTime,
-                        noColon(sizeText.leftJustified(5, QLatin1Char(' '))),
+                        FetchedFiles::indexField(sizeText.leftJustified(5, QLatin1Char(' '))),
                         log.reference,
                         log.routing,
                         QStringLiteral("No"),
@@ -337,10 +303,11 @@ void OnInboxListReply(const QString& reply)
         || IsCommandQueued(QStringLiteral("st -r")))
         return;
     gInboxListing = reply;
-    if (!g_held.isEmpty() && listingEntries(reply) != g_heldEntries)
+    const auto entries = listedEntries(reply);
+    if (!g_held.isEmpty() && listingKey(entries) != g_heldEntries)
         g_held.clear();
     bool anyToFetch = false;
-    for (const auto& [number, e] : listedEntries(reply))
+    for (const auto& [number, e] : entries)
         anyToFetch = anyToFetch || (e.mark != QLatin1Char('#') && !g_held.contains(number));
     // Nothing new: the transfer ends now, so the next poll lists again.
     if (!anyToFetch) {
@@ -358,8 +325,7 @@ void OnReceiveLogReply(const QString& reply)
 
 void QueueInboxTransfers()
 {
-    const qint16 model = gSession->ProductModel();
-    const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
+    const QString options = FetchedFiles::fetchOptions();
     for (const auto& [number, e] : listedEntries(gInboxListing)) {
         if (e.mark == QLatin1Char('#') || g_held.contains(number))
             continue;
@@ -413,9 +379,7 @@ void Transfer_IN_To_PC(const QString& reply)
             const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
             if (count < MessageHandling::kMaxRxErrorRetries) {
                 MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindMessage, fileNumber);
-                const qint16 model = gSession->ProductModel();
-                const QString options = (model == 1 || model == 6) ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
-                QueueCommand(QStringLiteral("ty ") + transceiverFile + options, false, true);
+                QueueCommand(QStringLiteral("ty ") + transceiverFile + FetchedFiles::fetchOptions(), false, true);
                 return;
             }
             QueueMessageBox(QStringLiteral("The message '%1' was attempted received %2 times, but was received "
@@ -432,14 +396,12 @@ void Transfer_IN_To_PC(const QString& reply)
     int error = messageFile.isEmpty() ? int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError)) : 0;
     const QString path = platform::ownFile(gInboxDir, messageFile);
     if (!error)
-        error = writeMessageFile(path, fetch.text);
+        error = FetchedFiles::writeStoredText(path, fetch.text);
     if (!error) {
         error = appendIndexLine(gInboxDir, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
         // An unindexed file would be stored twice when the message is fetched again.
         if (error)
             QFile::remove(path);
-    } else if (!messageFile.isEmpty()) {
-        QFile::remove(path);
     }
     if (error) {
         reportWriteError(error);

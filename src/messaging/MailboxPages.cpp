@@ -174,6 +174,13 @@ void appendEscaped(QString& out, QStringView text)
     }
 }
 
+void appendCell(QString& out, QStringView text)
+{
+    out += QLatin1String("<td>");
+    appendEscaped(out, text);
+    out += QLatin1String("</td>");
+}
+
 QString htmlEscape(QStringView text)
 {
     QString out;

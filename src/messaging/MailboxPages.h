@@ -63,6 +63,8 @@ QString styleBlock(bool inboxRows);
 // The text with & < > " ' written as character references.
 QString htmlEscape(QStringView text);
 void appendEscaped(QString& out, QStringView text);
+// The text escaped as one cell of a list row ("<td>...</td>").
+void appendCell(QString& out, QStringView text);
 // The text as it may stand in a link's query: every byte of its
 // Windows-1252 form outside letters, digits, ".", "-" and "_" becomes "%hh",
 // so an ordinary file name keeps its bytes.

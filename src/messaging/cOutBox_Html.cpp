@@ -36,13 +36,6 @@ int sortColumn(qint16 sortBy)
     }
 }
 
-void appendCell(QString& html, QStringView text)
-{
-    html += QLatin1String("<td>");
-    MailboxPages::appendEscaped(html, text);
-    html += QLatin1String("</td>");
-}
-
 // Rows of "OUT.IDX" with their 21 fields. True when the read ended normally.
 bool ReadOutIdx(MailboxPages::IndexTable& table)
 {
@@ -71,18 +64,18 @@ QString cOutBox::BuildIndexTable(const MailboxPages::IndexTable& table)
         html += QLatin1Char('>');
         MailboxPages::appendEscaped(html, f(kFileNameField));
         html += QLatin1String("</a></td>");
-        appendCell(html, f(17));
-        appendCell(html, f(1));
-        appendCell(html, f(2));
-        appendCell(html, f(3));
+        MailboxPages::appendCell(html, f(17));
+        MailboxPages::appendCell(html, f(1));
+        MailboxPages::appendCell(html, f(2));
+        MailboxPages::appendCell(html, f(3));
         html += QLatin1String("<td>");
         MailboxPages::appendEscaped(html, f(4));
         html += QLatin1Char(' ');
         MailboxPages::appendEscaped(html, f(5));
         html += QLatin1String("</td>");
-        appendCell(html, f(6));
-        appendCell(html, f(7));
-        appendCell(html, f(8));
+        MailboxPages::appendCell(html, f(6));
+        MailboxPages::appendCell(html, f(7));
+        MailboxPages::appendCell(html, f(8));
         html += QLatin1String("</tr>\r\n");
     }
     html += QStringLiteral("</table>");

@@ -1,6 +1,5 @@
 #include "safety/CEGC.h"
 
-#include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
@@ -8,14 +7,13 @@
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Les.h"
-#include "core/UsefullRoutines_Settings.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/LinkView.h"
 #include "link/RemoteConfigPackets.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/FetchedFiles.h"
 #include "messaging/InboxTransfer.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Files.h"
@@ -28,9 +26,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 SharedObject<CEGC> Module1::gEGC;
@@ -116,17 +112,6 @@ qint64 dateTimeKey(QByteArrayView t)
     if (!QDate(year, month, day).isValid())
         return -1;
     return (((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
-}
-
-bool isFetchModelWithoutSizeCheck()
-{
-    const qint16 model = Module1::gSession->ProductModel();
-    return model == 1 || model == 6;
-}
-
-QString fetchOptions()
-{
-    return isFetchModelWithoutSizeCheck() ? QStringLiteral(" -b") : QStringLiteral(" -b -k");
 }
 
 // A line split at blanks after trimming and folding runs of blanks.
@@ -226,44 +211,7 @@ bool readIndexLines(const QString& path, QList<QByteArray>* lines, int* error)
 // Replaces the index through its side copy; 0 or the error number.
 int rewriteIndex(const QString& path, const QByteArray& contents, const QString& sideName)
 {
-    QString why;
-    if (platform::replaceFileAtomically(path, contents, platform::ownFile(Module1::gEgcDir, sideName), &why))
-        return 0;
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
-        return ErrorHandling::ErrDiskFull;
-    return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, path);
-}
-
-int writeStoredFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ErrorHandling::fileErrorNumber(f);
-    const QByteArray bytes = platform::toWindows1252(text);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const int n = f.error() == QFileDevice::ResourceError ? int(ErrorHandling::ErrDiskFull)
-                                                              : ErrorHandling::fileErrorNumber(f);
-        f.close();
-        QFile::remove(path);
-        return n;
-    }
-    return 0;
-}
-
-// A field copied into the index holds no ":" of its own, so every line keeps
-// its twelve fields.
-QString noColon(QString s)
-{
-    return s.replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
-double settingNumber(const QString& section, const QString& key, const QString& fallback)
-{
-    bool ok = false;
-    const double v = UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, fallback)
-                         .trimmed()
-                         .toDouble(&ok);
-    return ok ? v : 0;
+    return FetchedFiles::replaceIndex(path, contents, platform::ownFile(Module1::gEgcDir, sideName));
 }
 
 } // namespace
@@ -447,7 +395,7 @@ void CEGC::HandleEGCLog(const QString& reply)
                      || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         }
         if (marked)
-            Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + fetchOptions(), true, false);
+            Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
         else
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
     }
@@ -581,7 +529,7 @@ void CEGC::Transfer(QString& reply)
     }
 
     // A size that differs from the listing is read again, at most ten times.
-    if (!isFetchModelWithoutSizeCheck() && listed) {
+    if (!FetchedFiles::isModelWithoutSizeCheck() && listed) {
         const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
         bool numeric = false;
         const int fileNumber = number.toInt(&numeric);
@@ -640,13 +588,14 @@ void CEGC::Transfer(QString& reply)
                                                                                           : storedName);
     int error = storedName.isEmpty() ? ErrorHandling::fileErrorNumber(QFileDevice::OpenError, storedPath) : 0;
     if (!error)
-        error = writeStoredFile(storedPath, text);
+        error = FetchedFiles::writeStoredText(storedPath, text);
     QString les = QString::number(record.Les);
     les = UsefullRoutines::FormatLesId(les);
     const bool dateKnown = record.Date != QLatin1String("Unknown");
-    QString dateField = dateKnown ? noColon(record.Date) + QLatin1Char(' ') + record.Time : QStringLiteral("Unknown:");
+    QString dateField = dateKnown ? FetchedFiles::indexField(record.Date) + QLatin1Char(' ') + record.Time
+                                  : QStringLiteral("Unknown:");
     if (dateField.count(QLatin1Char(':')) != 1)
-        dateField = noColon(dateField) + QLatin1Char(':');
+        dateField = FetchedFiles::indexField(dateField) + QLatin1Char(':');
     if (!error) {
         const QString line = QStringList {name,
                                           les,
@@ -656,7 +605,7 @@ void CEGC::Transfer(QString& reply)
                                           dateField,
                                           QString::number(record.Size),
                                           QString::number(record.RefNo),
-                                          noColon(record.Routing),
+                                          FetchedFiles::indexField(record.Routing),
                                           QStringLiteral("No"),
                                           storedName}
                                  .join(QLatin1Char(':'));
@@ -692,9 +641,7 @@ void CEGC::Transfer(QString& reply)
     forgetRetry(name);
 
     // Printed on the PC printer where the installation asks for it.
-    if (Module1::gSession->ProductType() == 4
-        && settingNumber(QStringLiteral("Settings"), QStringLiteral("PrintEgcs"), QStringLiteral("0")) == 1)
-        linkView().printFetchedFile(text);
+    FetchedFiles::printIfAsked(QStringLiteral("PrintEgcs"), text);
     reply = text;
 }
 
@@ -794,6 +741,9 @@ bool CEGC::Clean(quint8 priority, bool readOnly)
 
 void CEGC::RepairEgcLog()
 {
+    // Without a log there is nothing to complete the lines from.
+    if (!m_logLoaded)
+        return;
     QList<QByteArray> lines;
     int error = 0;
     if (!readIndexLines(indexPath(), &lines, &error))
@@ -804,7 +754,7 @@ void CEGC::RepairEgcLog()
         if (f.size() >= kIndexFields && f[1] == "Unk")
             names << f[0];
     }
-    if (!m_logLoaded || names.isEmpty())
+    if (names.isEmpty())
         return;
     int repaired = 0;
     for (const QByteArray& n : std::as_const(names)) {
@@ -838,11 +788,12 @@ int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)
                 f[2] = QByteArray::number(entry.Service);
                 f[3] = QByteArray::number(entry.Priority);
                 f[4] = QByteArray::number(entry.Bits);
-                f[5] = platform::toWindows1252(noColon(entry.Date) + QLatin1Char(' ') + entry.Time.left(2));
+                f[5] = platform::toWindows1252(FetchedFiles::indexField(entry.Date) + QLatin1Char(' ')
+                                               + entry.Time.left(2));
                 f[6] = platform::toWindows1252(entry.Time.mid(3, 2));
                 f[7] = QByteArray::number(entry.Size);
                 f[8] = QByteArray::number(entry.RefNo);
-                f[9] = platform::toWindows1252(noColon(entry.Routing));
+                f[9] = platform::toWindows1252(FetchedFiles::indexField(entry.Routing));
                 out += f.join(':');
                 replaced = true;
             } else {
