@@ -4,6 +4,7 @@
 #include "core/UsefullRoutines.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "views/MailboxIndex.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -24,17 +25,6 @@ const QString kColon = QStringLiteral(":");
 QString field(const QString& line, int n)
 {
     return UsefullRoutines::GetField(line, n + 1, kColon);
-}
-
-// The line with its read mark at field `mark` made "Yes", keeping the fields
-// before it and the one after it (the file name).
-QString withReadMark(const QString& line, int mark)
-{
-    QStringList fields;
-    for (int i = 0; i < mark; ++i)
-        fields << field(line, i);
-    fields << QStringLiteral("Yes") << field(line, mark + 1);
-    return fields.join(kColon);
 }
 
 // An index's lines as the reader of a text file sees them: CR LF, CR or LF
@@ -116,7 +106,7 @@ QString markedLine(const QString& line, const QString& fileName, MailboxMessageT
         return line;
     if (field(line, mark).toUpper() != QLatin1String("NO"))
         return line;
-    return withReadMark(line, mark);
+    return MailboxIndex::withReadMark(line, mark, QStringLiteral("Yes"));
 }
 
 ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type)
