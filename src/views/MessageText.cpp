@@ -154,24 +154,37 @@ ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessage
     return result;
 }
 
+Written writeReplacing(const QString& path, const QByteArray& bytes)
+{
+    Written written;
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size()) {
+        written.noRoom = true;
+        return written;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        written.saved = true;
+        return written;
+    }
+    written.error = file.error();
+    written.description = file.errorString();
+    file.cancelWriting();
+    return written;
+}
+
 int saveText(const QString& path, const QString& text, QString* description)
 {
-    const QByteArray bytes = platform::toWindows1252(text);
-    const QStorageInfo volume(QFileInfo(path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size())
-        return ErrorHandling::ErrDiskFull;
-    // Written beside and renamed over: a failed save never leaves a
-    // truncated file where a good one was.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const Written written = writeReplacing(path, platform::toWindows1252(text));
+    if (written.saved)
         return 0;
-    const int number = file.error() == QFileDevice::ResourceError && isDiskFull(file.errorString())
-                           ? int(ErrorHandling::ErrDiskFull)
-                           : ErrorHandling::fileErrorNumber(file.error(), path);
+    if (written.noRoom)
+        return ErrorHandling::ErrDiskFull;
     if (description)
-        *description = file.errorString();
-    file.cancelWriting();
-    return number;
+        *description = written.description;
+    return written.error == QFileDevice::ResourceError && isDiskFull(written.description)
+        ? int(ErrorHandling::ErrDiskFull)
+        : ErrorHandling::fileErrorNumber(written.error, path);
 }
 
 QString missingFileText(const QString& path)
