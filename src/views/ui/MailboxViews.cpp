@@ -380,24 +380,20 @@ bool MailboxViews::fill(Pane& p, bool reload)
         reportFailure(p, reload ? QStringLiteral("reload") : QStringLiteral("fill"), number, file);
         return false;
     };
-    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir()) {
-        if (p.grid == Grid::SentItems) {
-            p.model->setRows({});
-            reportFailure(p, QStringLiteral("create"), ErrorHandling::ErrPathNotFound, index);
-            return false;
-        }
-        return failed(ErrorHandling::ErrPathNotFound, QString());
-    }
+    // An index that cannot be made: the sent items say how to mend the settings.
+    auto notCreated = [&](int number) {
+        if (p.grid != Grid::SentItems)
+            return failed(number, QString());
+        p.model->setRows({});
+        reportFailure(p, QStringLiteral("create"), number, index);
+        return false;
+    };
+    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir())
+        return notCreated(ErrorHandling::ErrPathNotFound);
     if (!QFileInfo::exists(index)) {
         QFile f(index);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (p.grid == Grid::SentItems) {
-                p.model->setRows({});
-                reportFailure(p, QStringLiteral("create"), ErrorHandling::fileErrorNumber(f), index);
-                return false;
-            }
-            return failed(ErrorHandling::fileErrorNumber(f), QString());
-        }
+        if (!f.open(QIODevice::WriteOnly))
+            return notCreated(ErrorHandling::fileErrorNumber(f));
     }
     QByteArray bytes;
     int err = 0;
