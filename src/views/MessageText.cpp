@@ -91,18 +91,22 @@ QString indexBaseName(MailboxMessageType type)
     return QString();
 }
 
+int readMarkField(MailboxMessageType type)
+{
+    switch (type) {
+    case MailboxMessageType::Inbox: return 9;
+    case MailboxMessageType::Egc: return 10;
+    case MailboxMessageType::SentItem: break;
+    }
+    return -1;
+}
+
 QString markedLine(const QString& line, const QString& fileName, MailboxMessageType type)
 {
     if (fileName.isEmpty() || !line.endsWith(fileName))
         return line;
-    // The mark is field 9 of an inbox line and field 10 of an EGC line; the
-    // file name follows it.
-    int mark = 0;
-    if (type == MailboxMessageType::Inbox)
-        mark = 9;
-    else if (type == MailboxMessageType::Egc)
-        mark = 10;
-    else
+    const int mark = readMarkField(type);
+    if (mark < 0)
         return line;
     if (field(line, mark).toUpper() != QLatin1String("NO"))
         return line;

@@ -25,6 +25,11 @@ QString wrapped(const QString& unwrappedText);
 // "<base>.bak" in the message's folder.
 QString indexBaseName(MailboxMessageType type);
 
+// The field of an index line that holds its read mark, the file name
+// following it: 9 for the inbox, 10 for the EGC log; -1 for a sent item,
+// whose index has none.
+int readMarkField(MailboxMessageType type);
+
 // One index line with its read mark made "Yes" when the line ends with
 // `fileName` (capitals counting) and its mark reads "No" in any case; any
 // other line comes back unchanged. A sent item's line never changes.

@@ -21,6 +21,7 @@
 #include "shell/WindowServices.h"
 #include "views/ui/FunctionKeyForm.h"
 #include "views/MailboxIndex.h"
+#include "views/MessageText.h"
 #include "views/ui/Composer.h"
 #include "views/ui/MailboxGridModels.h"
 
@@ -840,7 +841,7 @@ void MailboxViews::markSelectedUnread(Pane& p)
     for (int r : rows) {
         p.model->setBold(r, true);
         const MailboxIndex::Outcome outcome =
-            MailboxIndex::markUnread(p.files(), p.model->fileName(r), p.grid == Grid::Egc ? 10 : 9);
+            MailboxIndex::markUnread(p.files(), p.model->fileName(r), MessageText::readMarkField(p.type));
         if (outcome.error)
             reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
         else if (outcome.linesChanged > 0)
