@@ -85,6 +85,16 @@ void rewrite(const Files& files, Outcome& out, const std::function<bool(QString&
 
 } // namespace
 
+QString withReadMark(const QString& line, int readField, const QString& mark)
+{
+    const QStringList f = line.split(QLatin1Char(':'));
+    QStringList kept;
+    for (int i = 0; i < readField; ++i)
+        kept << f.value(i);
+    kept << mark << f.value(readField + 1);
+    return kept.join(QLatin1Char(':'));
+}
+
 Outcome deleteEntry(const Files& files, const QString& name, Match match)
 {
     Outcome out;
@@ -113,14 +123,8 @@ Outcome markUnread(const Files& files, const QString& name, int readField)
         return out;
     out.fileExisted = true;
     rewrite(files, out, [&](QString& line) {
-        if (!lineEndsWith(line, name))
-            return true;
-        const QStringList f = line.split(QLatin1Char(':'));
-        QStringList kept;
-        for (int i = 0; i < readField; ++i)
-            kept << (i < f.size() ? f[i] : QString());
-        kept << QStringLiteral("No") << (readField + 1 < f.size() ? f[readField + 1] : QString());
-        line = kept.join(QLatin1Char(':'));
+        if (lineEndsWith(line, name))
+            line = withReadMark(line, readField, QStringLiteral("No"));
         return true;
     });
     return out;

@@ -32,10 +32,14 @@ struct Outcome {
 // removes every index line of it. An empty name matches no line.
 Outcome deleteEntry(const Files& files, const QString& name, Match match);
 
+// An index line (fields split at ':') with its read mark, field `readField`,
+// made `mark`: fields 0 to readField - 1, the mark and field readField + 1
+// (the file name), joined by ':'; later fields are dropped.
+QString withReadMark(const QString& line, int readField, const QString& mark);
+
 // When the message file `name` exists: every index line that ends with the
-// name becomes its fields 0 to readField - 1, "No" and field readField + 1,
-// joined by ':' (later fields dropped). Nothing changes when the file is
-// missing.
+// name gets the read mark "No" (withReadMark). Nothing changes when the file
+// is missing.
 Outcome markUnread(const Files& files, const QString& name, int readField);
 
 } // namespace MailboxIndex

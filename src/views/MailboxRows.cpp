@@ -1,9 +1,8 @@
 #include "views/MailboxRows.h"
 
+#include "core/UsefullRoutines.h"
 #include "messaging/CommandLineValues.h"
 #include "safety/EgcConversions.h"
-
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -19,16 +18,6 @@ const QString kColon = QStringLiteral(":");
 QString field(const QList<QStringView>& fields, int i)
 {
     return i < fields.size() ? fields[i].toString() : QString();
-}
-
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
-
-QString withoutColons(QString text)
-{
-    return text.remove(QLatin1Char(':'));
 }
 
 bool unread(const QString& mark)
@@ -149,12 +138,12 @@ Row inboxRow(const QString& line)
     Row r;
     r.cells = {field(f, 10),
                field(f, 0),
-               withoutBlanks(field(f, 1)),
+               UsefullRoutines::RemoveSpaces(field(f, 1)),
                priorityCode ? EgcConversions::ConvertEGCPriorityNo(code16(*priorityCode)) : QStringLiteral("Unknown"),
                bitsCode ? EgcConversions::ConvertEGCLanguage(code16(*bitsCode)) : QStringLiteral("Unknown"),
                field(f, 4) + kColon + field(f, 5),
-               withoutBlanks(field(f, 6)),
-               withoutBlanks(field(f, 7)),
+               UsefullRoutines::RemoveSpaces(field(f, 6)),
+               UsefullRoutines::RemoveSpaces(field(f, 7)),
                field(f, 8)};
     r.bold = unread(field(f, 9));
     r.red = urgentOrDistress(priority);
@@ -166,21 +155,21 @@ Row sentItemRow(const QString& line)
     const QList<QStringView> f = QStringView(line).split(QLatin1Char(';'));
     QStringList aliases;
     for (int i : {17, 18, 19}) {
-        const QString names = withoutColons(field(f, i));
+        const QString names = UsefullRoutines::RemoveColons(field(f, i));
         if (!names.isEmpty())
             aliases << names;
     }
-    const QString to = withoutColons(field(f, 17));
+    const QString to = UsefullRoutines::RemoveColons(field(f, 17));
     Row r;
-    r.cells = {withoutColons(field(f, 0)),
+    r.cells = {UsefullRoutines::RemoveColons(field(f, 0)),
                aliases.join(QLatin1Char(',')),
-               withoutColons(field(f, 1)),
-               withoutBlanks(field(f, 2)),
+               UsefullRoutines::RemoveColons(field(f, 1)),
+               UsefullRoutines::RemoveSpaces(field(f, 2)),
                field(f, 3),
                field(f, 4) + QLatin1Char(' ') + field(f, 5),
                field(f, 5),
-               withoutBlanks(field(f, 6)),
-               withoutBlanks(field(f, 7)),
+               UsefullRoutines::RemoveSpaces(field(f, 6)),
+               UsefullRoutines::RemoveSpaces(field(f, 7)),
                field(f, 8)};
     r.red = to == QLatin1String("SEARCH & RESCUE");
     return r;
@@ -193,15 +182,15 @@ std::optional<Row> egcRow(const QString& line)
         return std::nullopt;
     const QString date = field(f, 5);
     Row r;
-    r.cells = {withoutBlanks(field(f, 11)),
+    r.cells = {UsefullRoutines::RemoveSpaces(field(f, 11)),
                field(f, 0),
-               withoutBlanks(field(f, 1)),
+               UsefullRoutines::RemoveSpaces(field(f, 1)),
                EgcConversions::ConvertEGCServiceNo(code16(leadingNumber(field(f, 2)))),
                EgcConversions::ConvertEGCPriorityNo(code16(leadingNumber(field(f, 3)))),
                EgcConversions::ConvertEGCLanguage(code16(leadingNumber(field(f, 4)))),
                date == QLatin1String("Unknown") ? date : date + kColon + field(f, 6),
-               withoutBlanks(field(f, 7)),
-               withoutBlanks(field(f, 8)),
+               UsefullRoutines::RemoveSpaces(field(f, 7)),
+               UsefullRoutines::RemoveSpaces(field(f, 8)),
                field(f, 9)};
     r.bold = unread(field(f, 10));
     r.red = urgentOrDistress(field(f, 3));
@@ -253,11 +242,6 @@ bool selectedTextRed(Grid grid, const QStringList& cells)
     case Grid::SentItems: return cell(1) == QLatin1String("SEARCH & RESCUE");
     }
     return false;
-}
-
-qint32 gridIndex(int columns, int row, int col)
-{
-    return qint32(columns) * row + col;
 }
 
 QString widthKey(Grid grid)

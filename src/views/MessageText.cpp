@@ -4,6 +4,7 @@
 #include "core/UsefullRoutines.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "views/MailboxIndex.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -24,17 +25,6 @@ const QString kColon = QStringLiteral(":");
 QString field(const QString& line, int n)
 {
     return UsefullRoutines::GetField(line, n + 1, kColon);
-}
-
-// The line with its read mark at field `mark` made "Yes", keeping the fields
-// before it and the one after it (the file name).
-QString withReadMark(const QString& line, int mark)
-{
-    QStringList fields;
-    for (int i = 0; i < mark; ++i)
-        fields << field(line, i);
-    fields << QStringLiteral("Yes") << field(line, mark + 1);
-    return fields.join(kColon);
 }
 
 // An index's lines as the reader of a text file sees them: CR LF, CR or LF
@@ -101,22 +91,26 @@ QString indexBaseName(MailboxMessageType type)
     return QString();
 }
 
+int readMarkField(MailboxMessageType type)
+{
+    switch (type) {
+    case MailboxMessageType::Inbox: return 9;
+    case MailboxMessageType::Egc: return 10;
+    case MailboxMessageType::SentItem: break;
+    }
+    return -1;
+}
+
 QString markedLine(const QString& line, const QString& fileName, MailboxMessageType type)
 {
     if (fileName.isEmpty() || !line.endsWith(fileName))
         return line;
-    // The mark is field 9 of an inbox line and field 10 of an EGC line; the
-    // file name follows it.
-    int mark = 0;
-    if (type == MailboxMessageType::Inbox)
-        mark = 9;
-    else if (type == MailboxMessageType::Egc)
-        mark = 10;
-    else
+    const int mark = readMarkField(type);
+    if (mark < 0)
         return line;
     if (field(line, mark).toUpper() != QLatin1String("NO"))
         return line;
-    return withReadMark(line, mark);
+    return MailboxIndex::withReadMark(line, mark, QStringLiteral("Yes"));
 }
 
 ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type)
@@ -164,24 +158,37 @@ ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessage
     return result;
 }
 
+Written writeReplacing(const QString& path, const QByteArray& bytes)
+{
+    Written written;
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size()) {
+        written.noRoom = true;
+        return written;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        written.saved = true;
+        return written;
+    }
+    written.error = file.error();
+    written.description = file.errorString();
+    file.cancelWriting();
+    return written;
+}
+
 int saveText(const QString& path, const QString& text, QString* description)
 {
-    const QByteArray bytes = platform::toWindows1252(text);
-    const QStorageInfo volume(QFileInfo(path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size())
-        return ErrorHandling::ErrDiskFull;
-    // Written beside and renamed over: a failed save never leaves a
-    // truncated file where a good one was.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const Written written = writeReplacing(path, platform::toWindows1252(text));
+    if (written.saved)
         return 0;
-    const int number = file.error() == QFileDevice::ResourceError && isDiskFull(file.errorString())
-                           ? int(ErrorHandling::ErrDiskFull)
-                           : ErrorHandling::fileErrorNumber(file.error(), path);
+    if (written.noRoom)
+        return ErrorHandling::ErrDiskFull;
     if (description)
-        *description = file.errorString();
-    file.cancelWriting();
-    return number;
+        *description = written.description;
+    return written.error == QFileDevice::ResourceError && isDiskFull(written.description)
+        ? int(ErrorHandling::ErrDiskFull)
+        : ErrorHandling::fileErrorNumber(written.error, path);
 }
 
 QString missingFileText(const QString& path)

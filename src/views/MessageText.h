@@ -4,6 +4,8 @@
 // the text where the operator asks, and the texts of its boxes.
 #include "views/MailboxViewer.h"
 
+#include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace MessageText {
@@ -22,6 +24,11 @@ QString wrapped(const QString& unwrappedText);
 // "in", "out" or "egc": the index is "<base>.idx" and its side copy
 // "<base>.bak" in the message's folder.
 QString indexBaseName(MailboxMessageType type);
+
+// The field of an index line that holds its read mark, the file name
+// following it: 9 for the inbox, 10 for the EGC log; -1 for a sent item,
+// whose index has none.
+int readMarkField(MailboxMessageType type);
 
 // One index line with its read mark made "Yes" when the line ends with
 // `fileName` (capitals counting) and its mark reads "No" in any case; any
@@ -44,6 +51,18 @@ struct ReadMark {
 // only when a line changed, and then through its side copy, which replaces it
 // in one step: a failure leaves the old index whole.
 ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type);
+
+// Writes `bytes` beside `path` and renames the copy over it, so a failed
+// write never leaves a truncated file where a good one was. `noRoom` when the
+// volume had too little space to begin with (nothing written); otherwise on
+// failure the file's error and its text.
+struct Written {
+    bool saved = false;
+    bool noRoom = false;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    QString description;
+};
+Written writeReplacing(const QString& path, const QByteArray& bytes);
 
 // Writes exactly `text` (Windows-1252, no line end added) to `path`,
 // replacing it. 0 when saved, else the classic error number (61: disk full);

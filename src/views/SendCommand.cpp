@@ -1,5 +1,6 @@
 #include "views/SendCommand.h"
 
+#include "config/LesLists.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
@@ -11,22 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString defaultLesKey(quint8 ocean)
-{
-    switch (ocean) {
-    case 0:
-        return QStringLiteral("[Default LES West]");
-    case 1:
-        return QStringLiteral("[Default LES East]");
-    case 2:
-        return QStringLiteral("[Default LES Pacific]");
-    case 3:
-        return QStringLiteral("[Default LES Indian]");
-    default:
-        return QString();
-    }
-}
-
 } // namespace
 
 Refusal check(const QString& statusText, quint8 ocean, quint8 priority)
@@ -37,7 +22,7 @@ Refusal check(const QString& statusText, quint8 ocean, quint8 priority)
         return Refusal::SendingDistress;
     if (statusText == QLatin1String("Link Test..."))
         return Refusal::LinkTest;
-    const QString les = FileHandling::GetIniValue(defaultLesKey(ocean));
+    const QString les = FileHandling::GetIniValue(LesLists::defaultLesKeys().at(ocean));
     if (les.isEmpty() || les == QLatin1String("000"))
         return Refusal::NoDefaultLes;
     if (priority != 1 && Module1::gConfiguration->DefaultISPLes(ocean).isEmpty())

@@ -10,23 +10,13 @@
 #include "messaging/DatedFiles.h"
 #include "messaging/OutBoxLines.h"
 #include "platform/MessageBoxes.h"
+#include "views/ComposerRows.h"
 
 namespace SendLoop {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList namesOfRow(const QString& row)
-{
-    QStringList names;
-    for (const QString& item : row.split(QLatin1Char(';'))) {
-        const QString name = item.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    return names;
-}
 
 void box(const QString& text, const QString& caption)
 {
@@ -50,7 +40,7 @@ QStringList missingNames(const QString& to, const QString& cc, const QString& bc
 {
     QStringList missing;
     for (const QString& row : {to, cc, bcc}) {
-        for (const QString& name : namesOfRow(row)) {
+        for (const QString& name : ComposerRows::rowItems(row)) {
             quint8 type = 0;
             quint8 format = 0;
             if (!AddressBook::GetEntryDestination(name, type, format) && !missing.contains(name, Qt::CaseInsensitive))

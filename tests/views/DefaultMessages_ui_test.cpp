@@ -219,6 +219,18 @@ TEST_F(FunctionKeyTest, NameEmptyIsRefusedOtherCasesAreNot)
     EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(FunctionKeyTest, DamagedKeyFileIsToldOnceWhenTheListAndTheMenuAreFilled)
+{
+    data.write(QStringLiteral("Drafts/DefaultMsg4.txt"), "");
+    FunctionKeyForm::showForKey(&window, 1);
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.startsWith(QStringLiteral("(CheckFileExists) Error '62': ")));
+    EXPECT_EQ(child<QComboBox>(dialog(), "FKeyList")->itemText(4), QStringLiteral("F4 []"));
+    EXPECT_EQ(menuText(4), QStringLiteral("F4 []"));
+    EXPECT_EQ(menuText(5), QStringLiteral("F5 [Empty]"));
+}
+
 TEST_F(FunctionKeyTest, OverwriteAnsweredNoKeepsTheOldFile)
 {
     data.write(QStringLiteral("Drafts/DefaultMsg2.txt"), "[Old]\r\nold");

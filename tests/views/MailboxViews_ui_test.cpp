@@ -436,6 +436,43 @@ TEST_F(MailboxViewsTest, SentItemsIndexThatCannotBeMadeIsAWarningLater)
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral(" and restart Kestrova.")));
 }
 
+// A view whose folder is gone stays empty and says how to mend the path:
+// the inbox at once, the EGC log through the deferred boxes.
+struct MissingFolderCase {
+    const char* name;
+    const char* button;
+    Grid grid;
+    bool atOnce;
+    const char* procedure;
+    const char* advice;
+};
+
+class MissingFolder : public MailboxViewsTest, public testing::WithParamInterface<MissingFolderCase> {};
+
+TEST_P(MissingFolder, LeavesTheGridEmptyAndNamesTheRoutingSetting)
+{
+    const MissingFolderCase& c = GetParam();
+    (c.grid == Grid::Inbox ? Module1::gInboxDir : Module1::gEgcDir) = data.file(QStringLiteral("No such folder"));
+    click(c.button);
+    EXPECT_EQ(views->model(c.grid)->rowCount(), 0);
+    const QStringList texts = c.atOnce ? boxes.texts() : queuedTexts();
+    EXPECT_EQ(c.atOnce ? queuedTexts().size() : boxes.shown.size(), 0);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(%1) Error '76': ").arg(QString::fromLatin1(c.procedure))))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QString::fromLatin1(c.advice))) << texts[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MissingFolder,
+    testing::Values(MissingFolderCase {"Inbox", "InboxButton", Grid::Inbox, true, "MainForm.InboxButton_Click",
+                                       "Please set a valid Inbox path in Options->Configuration->Routing and make "
+                                       "sure you have write access."},
+                    MissingFolderCase {"Egc", "EGCButton", Grid::Egc, false, "MainForm.EGCButton_Click",
+                                       "Please set a valid path for EGC's in Options->Configuration->Routing and "
+                                       "make sure you have write access."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(MailboxViewsTest, StoredEgcRowGoesOnTopShownOrNot)
 {
     egcViewRows().addEgcRow(QStringList {"26121409.egc", "EGC.009", "112"}, true);

@@ -8,13 +8,11 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TextCodec.h"
 #include "platform/ui/PcPrinter.h"
+#include "views/MessageText.h"
 #include "views/PrintLayout.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 namespace CommonDialogs {
 
@@ -29,16 +27,11 @@ enum class SaveResult { Saved, DiskFull, Failed };
 
 SaveResult writeText(const QString& path, const QString& text, QString& description)
 {
-    const QByteArray bytes = platform::toWindows1252(text + kCrLf);
-    const QStorageInfo volume(QFileInfo(path).absolutePath());
-    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < bytes.size())
+    const MessageText::Written written = MessageText::writeReplacing(path, platform::toWindows1252(text + kCrLf));
+    if (written.noRoom)
         return SaveResult::DiskFull;
-    // Written beside and renamed over: a failed save never leaves a
-    // truncated file where a good one was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        description = file.errorString();
-        file.cancelWriting();
+    if (!written.saved) {
+        description = written.description;
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

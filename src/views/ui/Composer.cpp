@@ -17,6 +17,7 @@
 #include "views/ComposerRows.h"
 #include "views/DefaultMessages.h"
 #include "views/SendCommand.h"
+#include "views/ui/EditorCommands.h"
 #include "views/ui/FunctionKeyForm.h"
 #include "views/ui/SendingForm.h"
 #include "views/ui/VerifyTransmitPasswordForm.h"
@@ -70,12 +71,6 @@ QString editorTextOf(const QPlainTextEdit* editor)
     QString text = editor->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
-}
-
-// Characters the message file will take for the editor's text.
-int editorLength(const QTextDocument* document)
-{
-    return document->characterCount() - 1 + (document->blockCount() - 1);
 }
 
 } // namespace
@@ -480,7 +475,7 @@ void Composer::guardEditorText(int position, int removed, int added)
     QTextCursor inserted(document);
     inserted.setPosition(position);
     inserted.setPosition(std::min(position + added, document->characterCount() - 1), QTextCursor::KeepAnchor);
-    if (editorLength(document) > ComposerRows::kEditorMaxLength) {
+    if (EditorCommands::editorFileLength(document) > ComposerRows::kEditorMaxLength) {
         // Refused whole, never cut: the operator sees why and keeps what was there.
         inserted.removeSelectedText();
         Module1::QueueMessageBox(QStringLiteral("The text does not fit into the editor, which takes at most %1 "

@@ -59,13 +59,6 @@ void insert(const QString& text)
     linkView().insertToEditor(text);
 }
 
-// Characters the editor's text takes in the message file (CR LF line ends).
-int editorFileLength(const QPlainTextEdit* editor)
-{
-    const QTextDocument* document = editor->document();
-    return document->characterCount() - 1 + (document->blockCount() - 1);
-}
-
 int selectionFileLength(const QPlainTextEdit* editor)
 {
     const QString selected = editor->textCursor().selectedText();
@@ -100,6 +93,11 @@ void defineSignature(QWidget* mainWindow)
 
 } // namespace
 
+int editorFileLength(const QTextDocument* document)
+{
+    return document->characterCount() - 1 + (document->blockCount() - 1);
+}
+
 bool readIntoEditor(QWidget* mainWindow, const QString& path, bool merge)
 {
     QPlainTextEdit* editor = editorOf(mainWindow);
@@ -119,8 +117,8 @@ bool readIntoEditor(QWidget* mainWindow, const QString& path, bool merge)
     const QString text = platform::fromWindows1252(bytes);
     // Refused whole, before anything changes: a cut text would go out as if
     // it were the whole file.
-    if (!EditorText::fits(editorFileLength(editor), selectionFileLength(editor), EditorText::fileLength(text),
-                          !merge)) {
+    if (!EditorText::fits(editorFileLength(editor->document()), selectionFileLength(editor),
+                          EditorText::fileLength(text), !merge)) {
         platform::msgBox(QStringLiteral("The file does not fit into the editor, which takes at most %1 characters. "
                                         "The editor was left as it was.")
                              .arg(ComposerRows::kEditorMaxLength),

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QTextDocument;
 class QWidget;
 
 namespace EditorCommands {
@@ -19,6 +20,10 @@ struct Command {
     // Runs the command; true when its use is to be counted.
     std::function<bool()> run;
 };
+
+// Characters the editor's text takes in the message file (CR LF line ends):
+// what the editor's limit counts, whether text is typed, pasted or loaded.
+int editorFileLength(const QTextDocument* document);
 
 // The commands for `mainWindow`, by their menu numbers.
 QList<Command> commands(QWidget* mainWindow);

@@ -22,12 +22,19 @@ std::function<QString()> g_editorText;
 
 namespace DefaultMessages {
 
+namespace {
+
+QAction* menuItem(QWidget* mainWindow, int key)
+{
+    return mainWindow ? mainWindow->findChild<QAction*>(QStringLiteral("mnuF") + QString::number(key)) : nullptr;
+}
+
+} // namespace
+
 void UpdateFMenu(QWidget* mainWindow)
 {
-    if (!mainWindow)
-        return;
     for (int key = 1; key <= kKeys; ++key) {
-        if (auto* item = mainWindow->findChild<QAction*>(QStringLiteral("mnuF") + QString::number(key)))
+        if (QAction* item = menuItem(mainWindow, key))
             item->setText(entryText(key));
     }
 }
@@ -138,9 +145,14 @@ void FunctionKeyForm::UpdateDefaultMessageList()
     const QSignalBlocker quiet(m_keys);
     m_keys->clear();
     m_keys->addItem(QStringLiteral("Select a key"));
-    for (int key = 1; key <= DefaultMessages::kKeys; ++key)
-        m_keys->addItem(DefaultMessages::entryText(key));
-    DefaultMessages::UpdateFMenu(parentWidget());
+    // Each file is read once for the list and the menu: a damaged one is
+    // told once.
+    for (int key = 1; key <= DefaultMessages::kKeys; ++key) {
+        const QString entry = DefaultMessages::entryText(key);
+        m_keys->addItem(entry);
+        if (QAction* item = DefaultMessages::menuItem(parentWidget(), key))
+            item->setText(entry);
+    }
 }
 
 void FunctionKeyForm::selectKey(int key)

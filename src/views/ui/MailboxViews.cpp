@@ -21,6 +21,7 @@
 #include "shell/WindowServices.h"
 #include "views/ui/FunctionKeyForm.h"
 #include "views/MailboxIndex.h"
+#include "views/MessageText.h"
 #include "views/ui/Composer.h"
 #include "views/ui/MailboxGridModels.h"
 
@@ -380,24 +381,20 @@ bool MailboxViews::fill(Pane& p, bool reload)
         reportFailure(p, reload ? QStringLiteral("reload") : QStringLiteral("fill"), number, file);
         return false;
     };
-    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir()) {
-        if (p.grid == Grid::SentItems) {
-            p.model->setRows({});
-            reportFailure(p, QStringLiteral("create"), ErrorHandling::ErrPathNotFound, index);
-            return false;
-        }
-        return failed(ErrorHandling::ErrPathNotFound, QString());
-    }
+    // An index that cannot be made: the sent items say how to mend the settings.
+    auto notCreated = [&](int number) {
+        if (p.grid != Grid::SentItems)
+            return failed(number, QString());
+        p.model->setRows({});
+        reportFailure(p, QStringLiteral("create"), number, index);
+        return false;
+    };
+    if (folder.isEmpty() || !QFileInfo(platform::resolveCaseInsensitive(folder)).isDir())
+        return notCreated(ErrorHandling::ErrPathNotFound);
     if (!QFileInfo::exists(index)) {
         QFile f(index);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (p.grid == Grid::SentItems) {
-                p.model->setRows({});
-                reportFailure(p, QStringLiteral("create"), ErrorHandling::fileErrorNumber(f), index);
-                return false;
-            }
-            return failed(ErrorHandling::fileErrorNumber(f), QString());
-        }
+        if (!f.open(QIODevice::WriteOnly))
+            return notCreated(ErrorHandling::fileErrorNumber(f));
     }
     QByteArray bytes;
     int err = 0;
@@ -773,21 +770,6 @@ void MailboxViews::GetPrevMessage(MailboxMessageType type)
     step(paneOf(type), +1);
 }
 
-qint32 MailboxViews::InboxGridIndex(int row, int col) const
-{
-    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Inbox), row, col);
-}
-
-qint32 MailboxViews::OutboxGridIndex(int row, int col) const
-{
-    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::SentItems), row, col);
-}
-
-qint32 MailboxViews::EGCGridIndex(int row, int col) const
-{
-    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Egc), row, col);
-}
-
 // ---- Deleting and marking ------------------------------------------------
 
 void MailboxViews::deleteSelected(Pane& p)
@@ -859,7 +841,7 @@ void MailboxViews::markSelectedUnread(Pane& p)
     for (int r : rows) {
         p.model->setBold(r, true);
         const MailboxIndex::Outcome outcome =
-            MailboxIndex::markUnread(p.files(), p.model->fileName(r), p.grid == Grid::Egc ? 10 : 9);
+            MailboxIndex::markUnread(p.files(), p.model->fileName(r), MessageText::readMarkField(p.type));
         if (outcome.error)
             reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
         else if (outcome.linesChanged > 0)
