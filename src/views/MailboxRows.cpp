@@ -244,6 +244,11 @@ bool selectedTextRed(Grid grid, const QStringList& cells)
     return false;
 }
 
+qint32 gridIndex(int columns, int row, int col)
+{
+    return qint32(columns) * row + col;
+}
+
 QString widthKey(Grid grid)
 {
     switch (grid) {

@@ -48,6 +48,10 @@ void sortDescending(QList<Row>& rows, int column);
 // "Urgent", the sent items' address (column 1) exactly "SEARCH & RESCUE".
 bool selectedTextRed(Grid grid, const QStringList& cells);
 
+// The index of a cell in a grid's array of cell texts, row 0 being the header
+// row: columns x row + col.
+qint32 gridIndex(int columns, int row, int col);
+
 // A whole number as the inbox reads its priority and presentation: the
 // trimmed text, rounded; none when it is not a number.
 std::optional<long long> wholeNumber(const QString& text);

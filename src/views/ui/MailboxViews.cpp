@@ -770,6 +770,21 @@ void MailboxViews::GetPrevMessage(MailboxMessageType type)
     step(paneOf(type), +1);
 }
 
+qint32 MailboxViews::InboxGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Inbox), row, col);
+}
+
+qint32 MailboxViews::OutboxGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::SentItems), row, col);
+}
+
+qint32 MailboxViews::EGCGridIndex(int row, int col) const
+{
+    return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Egc), row, col);
+}
+
 // ---- Deleting and marking ------------------------------------------------
 
 void MailboxViews::deleteSelected(Pane& p)

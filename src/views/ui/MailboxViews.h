@@ -77,6 +77,10 @@ public:
     // The viewer's Next and Prev.
     void GetNextMessage(MailboxMessageType type);
     void GetPrevMessage(MailboxMessageType type);
+    // Columns x row + col of the grid (row 0 the header row).
+    qint32 InboxGridIndex(int row, int col) const;
+    qint32 OutboxGridIndex(int row, int col) const;
+    qint32 EGCGridIndex(int row, int col) const;
 
     MailboxGridModel* model(MailboxRows::Grid grid) const;
     InfoLogModel* infoLogModel() const { return m_infoModel; }
