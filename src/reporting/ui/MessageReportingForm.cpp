@@ -1,5 +1,6 @@
 #include "reporting/ui/MessageReportingForm.h"
 
+#include "core/ui/DialogButtons.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/Windows.h"
 #include "core/ui/ShowPleaseWait.h"
@@ -102,23 +103,15 @@ MessageReportingForm::MessageReportingForm(QWidget* parent)
     options->addWidget(m_confirmation);
     options->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &MessageReportingForm::OKButton_Click);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &MessageReportingForm::CancelButton_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &MessageReportingForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &MessageReportingForm::CancelButton_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addWidget(schedule);
     layout->addLayout(rest);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
