@@ -17,13 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<MessageReportingForm> g_window;
 
 const QString kScheduleTip = QStringLiteral("Use '0' to '9'  ','  '-' and '*'");
 
@@ -36,13 +33,11 @@ bool isDigit(QChar c)
 
 MessageReportingForm* MessageReportingForm::window(bool load)
 {
-    if (!g_window && load)
-        g_window = new MessageReportingForm();
-    return g_window;
+    return form(load);
 }
 
-MessageReportingForm::MessageReportingForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+MessageReportingForm::MessageReportingForm(QWidget* owner)
+    : SingleDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(MessageReporting::kFormName);
     setWindowTitle(QStringLiteral("Message Reporting Setup"));
@@ -140,7 +135,7 @@ void MessageReportingForm::OKButton_Click()
 {
     const QString destination = m_destination->currentText();
     if (destination.trimmed().isEmpty() || !Module1::gSession->MesConnected()) {
-        unloadWindow();
+        reject();
         return;
     }
     MessageReporting::Entry entry;
@@ -171,18 +166,10 @@ void MessageReportingForm::OKButton_Click()
     // One text: the link sends its lines one after the other.
     Module1::QueueCommand(batch.text, true, false);
     windows().hideIfVisible(QStringLiteral("PleaseWait"));
-    unloadWindow();
+    accept();
 }
 
 void MessageReportingForm::CancelButton_Click()
 {
-    unloadWindow();
-}
-
-void MessageReportingForm::unloadWindow()
-{
-    hide();
-    if (g_window == this)
-        g_window = nullptr;
-    deleteLater();
+    reject();
 }
