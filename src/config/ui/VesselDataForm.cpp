@@ -10,13 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<VesselDataForm> g_window;
 
 const QString kSection = QStringLiteral("Settings");
 
@@ -34,15 +31,15 @@ void store(const char* key, const QString& value)
 
 VesselDataForm* VesselDataForm::window(bool load)
 {
-    if (!g_window && load) {
-        g_window = new VesselDataForm();
-        g_window->Form_Load();
-    }
-    return g_window;
+    const bool loaded = isLoaded();
+    VesselDataForm* w = form(load);
+    if (w && !loaded)
+        w->Form_Load();
+    return w;
 }
 
-VesselDataForm::VesselDataForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+VesselDataForm::VesselDataForm(QWidget* owner)
+    : SingleDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("VesselDataForm"));
     setWindowTitle(QStringLiteral("Vessel data"));
@@ -112,18 +109,10 @@ void VesselDataForm::OKButton_Click()
     store("VesselDestination", m_destination->text());
     store("VesselCargo", m_cargo->text());
     linkView().vesselDataChanged();
-    unloadWindow();
+    accept();
 }
 
 void VesselDataForm::CancelButton_Click()
 {
-    unloadWindow();
-}
-
-void VesselDataForm::unloadWindow()
-{
-    hide();
-    if (g_window == this)
-        g_window = nullptr;
-    deleteLater();
+    reject();
 }

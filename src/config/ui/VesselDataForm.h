@@ -1,19 +1,19 @@
 #pragma once
 // "Vessel data": six free texts describing the ship, kept in the registry
 // settings. The main window inserts them into messages.
-#include <QDialog>
+#include "core/ui/SingleDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
-class VesselDataForm : public QDialog {
+class VesselDataForm : public SingleDialog<VesselDataForm> {
     Q_OBJECT
 public:
     // The one window; with `load`, created (hidden, filled from the settings)
     // when there is none. nullptr while unloaded and not asked to load.
     static VesselDataForm* window(bool load);
 
-    explicit VesselDataForm(QWidget* parent = nullptr);
+    explicit VesselDataForm(QWidget* owner = nullptr);
     ~VesselDataForm() override;
 
     // Fills every text box from its setting, "" when it is missing.
@@ -23,12 +23,7 @@ public:
     // Unloads the window without storing.
     void CancelButton_Click();
 
-protected:
-    void reject() override { CancelButton_Click(); }
-
 private:
-    void unloadWindow();
-
     QLineEdit* m_name = nullptr;
     QLineEdit* m_type = nullptr;
     QLineEdit* m_flag = nullptr;

@@ -9,27 +9,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QPointer<DnidForm> g_window;
-
-} // namespace
-
 DnidForm* DnidForm::window(bool load)
 {
-    if (!g_window && load)
-        g_window = new DnidForm();
-    return g_window;
+    return form(load);
 }
 
-DnidForm::DnidForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+DnidForm::DnidForm(QWidget* owner)
+    : SingleDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("DNIDForm"));
     setWindowTitle(QStringLiteral("DNID List"));
@@ -144,18 +135,10 @@ void DnidForm::OKButton_Click()
         ticked.append(box->isChecked());
     for (const QString& line : DnidList::toggleCommands(m_records, ticked))
         Module1::QueueCommand(line, true, false);
-    unloadWindow();
+    accept();
 }
 
 void DnidForm::CancelButton_Click()
 {
-    unloadWindow();
-}
-
-void DnidForm::unloadWindow()
-{
-    hide();
-    if (g_window == this)
-        g_window = nullptr;
-    deleteLater();
+    reject();
 }

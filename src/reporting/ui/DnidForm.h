@@ -2,19 +2,19 @@
 // "DNID List": every DNID the transceiver stores, one row each, built when the
 // window loads from the list last read; the operator ticks DNIDs on and off
 // and OK sends the changes.
+#include "core/ui/SingleDialog.h"
 #include "reporting/cDnid.h"
 
-#include <QDialog>
 #include <QList>
 
 class QCheckBox;
 
-class DnidForm : public QDialog {
+class DnidForm : public SingleDialog<DnidForm> {
     Q_OBJECT
 public:
     static DnidForm* window(bool load);
 
-    explicit DnidForm(QWidget* parent = nullptr);
+    explicit DnidForm(QWidget* owner = nullptr);
 
     // Clicking a provider name toggles the box of its row.
     void LabelProvider_Click(int index);
@@ -22,13 +22,11 @@ public:
     void CancelButton_Click();
 
 protected:
-    void reject() override { CancelButton_Click(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void fitRows();
-    void unloadWindow();
 
     QWidget* m_rows = nullptr;
     class QScrollArea* m_scroll = nullptr;

@@ -1,5 +1,6 @@
 #include "reporting/ui/MessageReportingForm.h"
 
+#include "core/ui/DialogButtons.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/Windows.h"
 #include "core/ui/ShowPleaseWait.h"
@@ -16,13 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<MessageReportingForm> g_window;
 
 const QString kScheduleTip = QStringLiteral("Use '0' to '9'  ','  '-' and '*'");
 
@@ -35,13 +33,11 @@ bool isDigit(QChar c)
 
 MessageReportingForm* MessageReportingForm::window(bool load)
 {
-    if (!g_window && load)
-        g_window = new MessageReportingForm();
-    return g_window;
+    return form(load);
 }
 
-MessageReportingForm::MessageReportingForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+MessageReportingForm::MessageReportingForm(QWidget* owner)
+    : SingleDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(MessageReporting::kFormName);
     setWindowTitle(QStringLiteral("Message Reporting Setup"));
@@ -102,23 +98,15 @@ MessageReportingForm::MessageReportingForm(QWidget* parent)
     options->addWidget(m_confirmation);
     options->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &MessageReportingForm::OKButton_Click);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &MessageReportingForm::CancelButton_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &MessageReportingForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &MessageReportingForm::CancelButton_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
     layout->addWidget(schedule);
     layout->addLayout(rest);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -147,7 +135,7 @@ void MessageReportingForm::OKButton_Click()
 {
     const QString destination = m_destination->currentText();
     if (destination.trimmed().isEmpty() || !Module1::gSession->MesConnected()) {
-        unloadWindow();
+        reject();
         return;
     }
     MessageReporting::Entry entry;
@@ -178,18 +166,10 @@ void MessageReportingForm::OKButton_Click()
     // One text: the link sends its lines one after the other.
     Module1::QueueCommand(batch.text, true, false);
     windows().hideIfVisible(QStringLiteral("PleaseWait"));
-    unloadWindow();
+    accept();
 }
 
 void MessageReportingForm::CancelButton_Click()
 {
-    unloadWindow();
-}
-
-void MessageReportingForm::unloadWindow()
-{
-    hide();
-    if (g_window == this)
-        g_window = nullptr;
-    deleteLater();
+    reject();
 }

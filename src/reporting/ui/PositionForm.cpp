@@ -1,5 +1,6 @@
 #include "reporting/ui/PositionForm.h"
 
+#include "core/ui/DialogButtons.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"
@@ -104,21 +105,13 @@ PositionForm::PositionForm(QWidget* parent)
     valueRow(4, QStringLiteral("Updated:"), m_timeLabel, m_timeZone);
     valueRow(5, QStringLiteral("Status:"), m_status, nullptr);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &PositionForm::OKButton_Click);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &PositionForm::CancelButton_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &PositionForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &PositionForm::CancelButton_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Loading shows the position held now.

@@ -66,12 +66,6 @@ bool landMobileDistressGenerator()
     return type == 1 || type == 4;
 }
 
-// "LesList(2)": a control of a control array by its index.
-QString indexedControl(const char* name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
 // A DNID programming window opens set to start immediately, the start time
 // unused. Done before the configuration lock, so the window is ready whichever
 // way the password goes.
@@ -507,8 +501,8 @@ void MainForm::LESMenu_Click()
     const QString form = QStringLiteral("LESConfigForm");
     const QList<QStringList> rows = MenuLesLists::availableLesRowsOfAllRegions();
     for (int region = 0; region < rows.size(); ++region) {
-        windows().setControlItems(form, indexedControl("LesList", region), rows[region]);
-        windows().setControlEnabled(form, indexedControl("EditButton", region), false);
+        windows().setControlItems(form, controlName("LesList", region), rows[region]);
+        windows().setControlEnabled(form, controlName("EditButton", region), false);
     }
     windows().show(form);
 }
@@ -522,9 +516,9 @@ void MainForm::SetDefaultLESMenu_Click()
     FileHandling::WriteIniFile();
     const QString form = QStringLiteral("DefaultLESForm");
     for (int region = 0; region < rows.size(); ++region) {
-        windows().setControlItems(form, indexedControl("LesList", region), rows[region]);
+        windows().setControlItems(form, controlName("LesList", region), rows[region]);
         if (region < texts.size())
-            windows().setControlText(form, indexedControl("LesList", region), texts[region]);
+            windows().setControlText(form, controlName("LesList", region), texts[region]);
     }
     windows().show(form);
 }

@@ -3,11 +3,11 @@
 #include "core/Definitions.h"
 #include "core/UsefullRoutines_Passwords.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "core/ui/DialogButtons.h"
 #include "platform/MessageBoxes.h"
 #include "shell/ConfigLock.h"
 #include "shell/ui/MainForm.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,22 +32,14 @@ VerifyConfigPasswordForm::VerifyConfigPasswordForm(QWidget* owner)
     m_password->setObjectName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
     label->setBuddy(m_password);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(m_ok, &QPushButton::clicked, this, &VerifyConfigPasswordForm::OKButton_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &VerifyConfigPasswordForm::CancelButton_Click);
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &VerifyConfigPasswordForm::OKButton_Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &VerifyConfigPasswordForm::CancelButton_Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_password);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_password->setMinimumWidth(240);
 }

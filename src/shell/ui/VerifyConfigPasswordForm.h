@@ -7,7 +7,6 @@
 #include <QDialog>
 
 class QLineEdit;
-class QPushButton;
 
 class VerifyConfigPasswordForm : public QDialog {
     Q_OBJECT
@@ -26,6 +25,4 @@ private:
     explicit VerifyConfigPasswordForm(QWidget* owner);
 
     QLineEdit* m_password = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
