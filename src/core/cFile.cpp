@@ -8,26 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
 bool isBadName(const QString& path)
 {
     return path.isEmpty() || path.contains(QChar(u'\0'));
-}
-
-// The file functions report errno texts (Qt's wording or the C library's); a
-// full disk or an exhausted quota is told apart by them.
-bool isDiskFullText(const QString& errorText)
-{
-    for (int code : {ENOSPC, EDQUOT}) {
-        const QString c = QString::fromLocal8Bit(std::strerror(code));
-        if (!c.isEmpty() && errorText.contains(c, Qt::CaseInsensitive))
-            return true;
-    }
-    return errorText.contains(QStringLiteral("No space left"), Qt::CaseInsensitive);
 }
 
 // Why a file could not be created or replaced, judged from what is there.
@@ -84,7 +70,7 @@ bool cFile::Save(const QString& path, const QString& text, bool overwrite) const
     }
     QString error;
     if (!platform::replaceFileAtomically(target, platform::toWindows1252(text), target + QStringLiteral(".tmp"), &error)) {
-        reportSaveFailure(path, isDiskFullText(error) ? int(ErrorHandling::ErrDiskFull) : numberForWrite(target));
+        reportSaveFailure(path, platform::isDiskFullError(error) ? int(ErrorHandling::ErrDiskFull) : numberForWrite(target));
         return false;
     }
     return true;

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <cerrno>
-#include <cstring>
 
 namespace Module1 {
 SharedObject<cInfoLog> gInfoLog;
@@ -49,7 +47,7 @@ QByteArray newestLines(const QByteArray& old, int keep)
 
 bool diskIsFull(const QString& folder, const QString& why, qsizetype needed)
 {
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+    if (platform::isDiskFullError(why))
         return true;
     const QStorageInfo storage(folder);
     return storage.isValid() && storage.bytesAvailable() < needed;

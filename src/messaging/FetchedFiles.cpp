@@ -10,8 +10,6 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 
 namespace FetchedFiles {
 
@@ -46,7 +44,7 @@ int replaceIndex(const QString& index, const QByteArray& contents, const QString
     QString why;
     if (platform::replaceFileAtomically(index, contents, sideCopy, &why))
         return 0;
-    if (why == QString::fromLocal8Bit(std::strerror(ENOSPC)))
+    if (platform::isDiskFullError(why))
         return ErrorHandling::ErrDiskFull;
     return ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
 }

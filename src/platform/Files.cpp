@@ -156,6 +156,16 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
     return true;
 }
 
+bool isDiskFullError(const QString& errorText)
+{
+    for (int code : {ENOSPC, EDQUOT}) {
+        const QString c = QString::fromLocal8Bit(std::strerror(code));
+        if (!c.isEmpty() && errorText.contains(c, Qt::CaseInsensitive))
+            return true;
+    }
+    return errorText.contains(QStringLiteral("No space left"), Qt::CaseInsensitive);
+}
+
 bool restoreFromSideCopy(const QString& target, const QString& sideCopy)
 {
     if (QFileInfo::exists(target) || !QFileInfo::exists(sideCopy))

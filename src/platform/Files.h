@@ -41,6 +41,10 @@ QString normalizeSeparators(const QString& path);
 bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                            const QString& sideCopy, QString* error = nullptr);
 
+// Whether an error text of the file functions (Qt's wording or the C
+// library's) tells of a full disk or an exhausted quota.
+bool isDiskFullError(const QString& errorText);
+
 // Start-up repair: when `target` is missing and its side copy exists (a rename
 // that did not finish), the side copy becomes the target. Returns true when a
 // file was restored.

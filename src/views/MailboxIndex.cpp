@@ -1,6 +1,7 @@
 #include "views/MailboxIndex.h"
 
 #include "core/ErrorHandling.h"
+#include "messaging/FetchedFiles.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "views/MailboxRows.h"
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 
 namespace MailboxIndex {
@@ -72,11 +71,8 @@ void rewrite(const Files& files, Outcome& out, const std::function<bool(QString&
     }
     if (changed == 0)
         return;
-    QString why;
-    if (!platform::replaceFileAtomically(index, platform::toWindows1252(text), side, &why)) {
-        out.error = why == QString::fromLocal8Bit(std::strerror(ENOSPC))
-            ? int(ErrorHandling::ErrDiskFull)
-            : ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+    if (const int error = FetchedFiles::replaceIndex(index, platform::toWindows1252(text), side)) {
+        out.error = error;
         out.errorFile = index;
         return;
     }

@@ -11,8 +11,6 @@
 #include <QStorageInfo>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstring>
 
 namespace MessageText {
 
@@ -48,11 +46,6 @@ QStringList indexLines(const QString& text)
     if (start < n)
         lines << text.mid(start);
     return lines;
-}
-
-bool isDiskFull(const QString& why)
-{
-    return why == QString::fromLocal8Bit(std::strerror(ENOSPC));
 }
 
 } // namespace
@@ -149,7 +142,7 @@ ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessage
         result.outcome = ReadMark::Outcome::Marked;
         return result;
     }
-    if (isDiskFull(why)) {
+    if (platform::isDiskFullError(why)) {
         result.outcome = ReadMark::Outcome::DiskFull;
         return result;
     }
@@ -186,7 +179,7 @@ int saveText(const QString& path, const QString& text, QString* description)
         return ErrorHandling::ErrDiskFull;
     if (description)
         *description = written.description;
-    return written.error == QFileDevice::ResourceError && isDiskFull(written.description)
+    return written.error == QFileDevice::ResourceError && platform::isDiskFullError(written.description)
         ? int(ErrorHandling::ErrDiskFull)
         : ErrorHandling::fileErrorNumber(written.error, path);
 }
