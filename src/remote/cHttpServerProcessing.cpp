@@ -11,6 +11,7 @@
 #include "link/CSession.h"
 #include "messaging/CInbox.h"
 #include "messaging/CTransmission.h"
+#include "messaging/MailboxPages.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
 
@@ -26,6 +27,8 @@
 namespace Module1 {
 SharedObject<cHttpServerProcessing> gHttpServerProcessing;
 }
+
+using MailboxPages::htmlEscape;
 
 namespace {
 
@@ -269,8 +272,8 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
             QString status = QStringLiteral("not found");
             if (isMessageName(reference))
                 Module1::gOutBox->GetIndexValue(0, reference, 8, status);
-            result = QStringLiteral("<HTML><BODY>Ref:") + escapeHtml(reference) + QStringLiteral("<br>Status:")
-                + escapeHtml(status) + QStringLiteral("</BODY></HTML>");
+            result = QStringLiteral("<HTML><BODY>Ref:") + htmlEscape(reference) + QStringLiteral("<br>Status:")
+                + htmlEscape(status) + QStringLiteral("</BODY></HTML>");
             break;
         }
         case Command::None:
@@ -363,7 +366,7 @@ QString cHttpServerProcessing::sendReply(qint16 code, const QString& reference) 
     if (text.isEmpty())
         return kUnknownSendError;
     if (code == 1000)
-        return QStringLiteral("<HTML><BODY>") + text + QStringLiteral("<br>Ref:") + escapeHtml(reference)
+        return QStringLiteral("<HTML><BODY>") + text + QStringLiteral("<br>Ref:") + htmlEscape(reference)
             + QStringLiteral("</BODY></HTML>");
     return QStringLiteral("<HTML><BODY>Error %1: ").arg(code) + text + QStringLiteral("</BODY></HTML>");
 }
@@ -421,15 +424,8 @@ QString cHttpServerProcessing::messageNotFoundText(const QString& folder, const 
 {
     QString shown = UsefullRoutines::AddBackslash(folder) + id;
     shown.remove(QChar(0));
-    return QLatin1Char('\'') + escapeHtml(shown) + QStringLiteral("' Does not exist!") + kCrLf
+    return QLatin1Char('\'') + htmlEscape(shown) + QStringLiteral("' Does not exist!") + kCrLf
         + QStringLiteral("The file might have been manually deleted by operator.");
-}
-
-QString cHttpServerProcessing::escapeHtml(const QString& text)
-{
-    QString out = text.toHtmlEscaped();
-    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    return out;
 }
 
 // ---- Pages ------------------------------------------------------------------------
@@ -461,7 +457,7 @@ bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
     }
     const QString folder = formsFolder();
     const QString file = folder + QLatin1Char('/') + name;
-    const QString notFound = QStringLiteral("404: File ") + escapeHtml(file) + QStringLiteral(" not found");
+    const QString notFound = QStringLiteral("404: File ") + htmlEscape(file) + QStringLiteral(" not found");
 
     // A ".." step, a drive or a path from the root leads outside the folder,
     // and so does a link inside it that points elsewhere.
@@ -474,7 +470,7 @@ bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
     }
     QByteArray bytes;
     if (!ReadWholeFile(folder + QLatin1Char('/') + portable, bytes)) {
-        result = QStringLiteral("404: Error loading file ") + escapeHtml(file);
+        result = QStringLiteral("404: Error loading file ") + htmlEscape(file);
         return false;
     }
     result = QString::fromLatin1(bytes);
@@ -537,7 +533,7 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
         bool found = false;
         qsizetype from = 0;
         for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
-            const QString value = escapeHtml(plainTagValue(tag));
+            const QString value = htmlEscape(plainTagValue(tag));
             page.replace(at, name.size(), value);
             from = at + value.size();
             found = true;

@@ -78,8 +78,6 @@ public:
     // The file of the folder whose name is `id` in any letter case, when it
     // lies inside the folder once links are followed; "" otherwise.
     static QString containedFile(const QString& folder, const QString& id);
-    // <, >, &, " and ' as entities.
-    static QString escapeHtml(const QString& text);
     // The reply text of a message file that is not there (as the mailboxes
     // word it: the folder and the name asked for).
     static QString messageNotFoundText(const QString& folder, const QString& id);
