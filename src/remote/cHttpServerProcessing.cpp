@@ -436,15 +436,6 @@ QString cHttpServerProcessing::formsFolder()
     return dataFolder() + platform::normalizeSeparators(dir);
 }
 
-bool cHttpServerProcessing::ReadWholeFile(const QString& path, QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
 bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
 {
     const QString trimmed = path.trimmed();
@@ -461,18 +452,21 @@ bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
 
     // A ".." step, a drive or a path from the root leads outside the folder,
     // and so does a link inside it that points elsewhere.
-    const QString portable = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString portable = platform::normalizeSeparators(name);
     const bool leadsOutside = portable.startsWith(QLatin1Char('/')) || portable.contains(QLatin1Char(':'))
         || portable.split(QLatin1Char('/')).contains(QLatin1String(".."));
-    if (leadsOutside || !insideFolder(folder + QLatin1Char('/') + portable, folder)) {
+    const QString page = folder + QLatin1Char('/') + portable;
+    if (leadsOutside || !insideFolder(page, folder)) {
         result = notFound;
         return false;
     }
     QByteArray bytes;
-    if (!ReadWholeFile(folder + QLatin1Char('/') + portable, bytes)) {
+    int err = 0;
+    if (!platform::readWholeFile(page, &bytes, &err)) {
         result = QStringLiteral("404: Error loading file ") + htmlEscape(file);
         return false;
     }
+    // One character per byte: the page goes back byte for byte.
     result = QString::fromLatin1(bytes);
     return true;
 }

@@ -59,8 +59,6 @@ public:
     bool LoadPage(const QString& path, QString& result);
     // The page with its fill-in tags replaced.
     QString ReplaceTags(const QString& page);
-    // The whole file, one character per byte (pages go back byte for byte).
-    static bool ReadWholeFile(const QString& path, QByteArray& bytes);
     // "decode.js" of the folder "html" in the data folder ("" when missing;
     // the error log tells).
     QString LoadDecodeScript();
