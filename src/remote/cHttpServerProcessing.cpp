@@ -14,6 +14,7 @@
 #include "messaging/MailboxPages.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
+#include "remote/FolderContainment.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,19 +76,10 @@ QString dataFolder()
     return UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath);
 }
 
-// The canonical folder with its separator, or "" when it does not exist.
-QString canonicalFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + QLatin1Char('/');
-}
-
+// A regular file below the folder, every link followed.
 bool insideFolder(const QString& file, const QString& folder)
 {
-    const QString root = canonicalFolder(folder);
-    const QFileInfo info(file);
-    const QString canonical = info.canonicalFilePath();
-    return !root.isEmpty() && !canonical.isEmpty() && info.isFile() && canonical.startsWith(root);
+    return QFileInfo(file).isFile() && FolderContainment::liesWithin(file, folder);
 }
 
 } // namespace
