@@ -17,7 +17,6 @@
 #include "remote/FolderContainment.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -204,6 +203,23 @@ QString cHttpServerProcessing::ProcessData(const QString& request)
 
 // ---- Commands ---------------------------------------------------------------------
 
+namespace {
+
+// A stored message as its mailbox renders it, or the not-found text. Only a
+// mailbox file name is passed on; the mailbox finds the file in any letter
+// case and refuses one that does not lie in its folder.
+template <class ReadPage>
+QString storedMessage(const QString& folder, const QString& id, ReadPage readPage)
+{
+    QString name = id;
+    QString text;
+    if (!cHttpServerProcessing::isMessageName(id) || (!readPage(name, text) && text.isEmpty()))
+        text = cHttpServerProcessing::messageNotFoundText(folder, id);
+    return text;
+}
+
+} // namespace
+
 bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query, const QString& body,
                                            QString& result)
 {
@@ -226,12 +242,10 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
                 result = kParameterMissing;
                 break;
             }
-            const QString id = params.first().Value;
-            QString text;
-            const QString file = isMessageName(id) ? containedFile(Module1::gSentItemsDir, id) : QString();
-            QString name = QFileInfo(file).fileName();
-            if (file.isEmpty() || (!Module1::gOutBox->GetOutBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(Module1::gSentItemsDir, id);
+            const QString text = storedMessage(Module1::gSentItemsDir, params.first().Value,
+                                               [](QString& name, QString& page) {
+                                                   return Module1::gOutBox->GetOutBoxMessage(name, page);
+                                               });
             result = QStringLiteral("<script type=\"text/javascript\">") + LoadDecodeScript()
                 + QStringLiteral("</script><html><body onload='MainDecode()'>") + text
                 + QStringLiteral("</body></html>");
@@ -242,13 +256,9 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
                 result = kParameterMissing;
                 break;
             }
-            const QString id = params.first().Value;
-            QString text;
-            const QString file = isMessageName(id) ? containedFile(Module1::gInboxDir, id) : QString();
-            QString name = QFileInfo(file).fileName();
-            if (file.isEmpty() || (!Module1::gInbox->GetInBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(Module1::gInboxDir, id);
-            result = text;
+            result = storedMessage(Module1::gInboxDir, params.first().Value, [](QString& name, QString& page) {
+                return Module1::gInbox->GetInBoxMessage(name, page);
+            });
             break;
         }
         case Command::RequestMsgStatus: {
@@ -392,23 +402,7 @@ QString cHttpServerProcessing::containedFile(const QString& folder, const QStrin
 {
     if (folder.isEmpty() || id.isEmpty())
         return {};
-    const QDir dir(folder);
-    QString name;
-    if (QFileInfo(dir.filePath(id)).exists()) {
-        name = id;
-    } else {
-        // The mailboxes find their files in any letter case of the name.
-        const QStringList entries = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
-        for (const QString& e : entries) {
-            if (e.compare(id, Qt::CaseInsensitive) == 0) {
-                name = e;
-                break;
-            }
-        }
-    }
-    if (name.isEmpty())
-        return {};
-    const QString file = dir.filePath(name);
+    const QString file = platform::dataFile(folder, id);
     return insideFolder(file, folder) ? file : QString();
 }
 
