@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Module1 {
 SharedObject<cHttpServerProcessing> gHttpServerProcessing;
@@ -510,15 +511,16 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
     QString page = source;
     for (int tag = 0; tag < kPlainTagCount; ++tag) {
         const QString name = QLatin1String(kPlainTags[tag]);
-        bool found = false;
+        // Looked up at the first use of the tag, the same for every use.
+        std::optional<QString> value;
         qsizetype from = 0;
         for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
-            const QString value = htmlEscape(plainTagValue(tag));
-            page.replace(at, name.size(), value);
-            from = at + value.size();
-            found = true;
+            if (!value)
+                value = htmlEscape(plainTagValue(tag));
+            page.replace(at, name.size(), *value);
+            from = at + value->size();
         }
-        if (tag == TagPosition && found)
+        if (tag == TagPosition && value)
             page.replace(kUnknownPosition, kNoPosition);
     }
     if (!replaceListTags(page, true))
