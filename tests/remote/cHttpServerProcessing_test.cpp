@@ -395,6 +395,14 @@ TEST_F(FormsFixture, ServerPortIsEightyUntilTheServerListens)
     EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(QStringLiteral("<%=REQUESTSERVERPORT%>")), QStringLiteral("80"));
 }
 
+TEST_F(FormsFixture, EveryUseOfATagIsFilled)
+{
+    setting(QStringLiteral("Settings"), QStringLiteral("VesselName"), QStringLiteral("Aurora & Co"));
+    EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(
+                  QStringLiteral("<%=REQUESTSHIPNAME%>, <%=requestshipname%> (<%=REQUESTSHIPNAME%>)")),
+              QStringLiteral("Aurora &amp; Co, Aurora &amp; Co (Aurora &amp; Co)"));
+}
+
 TEST_F(FormsFixture, TagValueHoldingATagIsNotFilledAgain)
 {
     FileHandling::SetIniValue(QStringLiteral("[Signature]"), QStringLiteral("<%=REQUESTSIGNATURE%>"), false);
