@@ -1,5 +1,6 @@
 #include "remote/cHttpServerProcessing.h"
 
+#include "config/ProgramSettings.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/Definitions.h"
@@ -290,11 +291,10 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
 
 TxRequest cHttpServerProcessing::readTxRequest(const QList<RequestParameter>& params)
 {
-    const QString settings = QStringLiteral("Settings");
     // "MSGTYPE" and the default type are read, but the forms send e-mail only.
-    QString format = setting(settings, QStringLiteral("DefaultMsgFormat"));
+    QString format = ProgramSettings::read(ProgramSettings::kDefaultMsgFormat);
     TxRequest r;
-    r.address = setting(settings, QStringLiteral("DefaultMsgAddress"));
+    r.address = ProgramSettings::read(ProgramSettings::kDefaultMsgAddress);
     for (const RequestParameter& p : params) {
         const QString name = p.Name.toUpper();
         if (name == QLatin1String("MSGTYPE")) {
