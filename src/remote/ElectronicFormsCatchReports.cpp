@@ -2,9 +2,9 @@
 
 #include "core/CConfiguration.h"
 #include "core/UsefullRoutines.h"
+#include "platform/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace ElectronicFormsCatchReports {
 
@@ -13,12 +13,7 @@ bool SaveCatchReport(const QString& text, const QString& path)
     const qsizetype start = text.indexOf(QLatin1String("Catch="), 0, Qt::CaseInsensitive);
     if (start < 0)
         return false;
-    const QByteArray bytes = text.mid(start).toLatin1();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return platform::replaceFileAtomically(path, text.mid(start).toLatin1(), path + QStringLiteral(".tmp"));
 }
 
 bool LoadCatchReport(int n, QString& text)

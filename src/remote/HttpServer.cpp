@@ -205,20 +205,24 @@ constexpr int kLingerMs = 2000;
 void HttpServer::serve(QTcpSocket* socket)
 {
     ++m_connections;
-    auto buffer = std::make_shared<HttpRequestBuffer>();
+    // What the socket's handlers share about the one request.
+    struct Connection {
+        HttpRequestBuffer buffer;
+        bool answered = false; // the response is written (or on its way)
+        bool sent = false;     // all of it left and sending is shut down
+        bool finished = false; // the connection is closed
+    };
+    auto c = std::make_shared<Connection>();
     auto* idle = new QTimer(socket);
     idle->setSingleShot(true);
     idle->setInterval(m_idleTimeoutMs);
-    auto answeredFlag = std::make_shared<bool>(false);
-    auto sent = std::make_shared<bool>(false);
-    auto finished = std::make_shared<bool>(false);
     QPointer<HttpServer> self(this);
 
     // Ends the connection once; the socket goes with the event loop.
-    auto finish = [socket, finished, self](const QString& line) {
-        if (*finished)
+    auto finish = [socket, c, self](const QString& line) {
+        if (c->finished)
             return;
-        *finished = true;
+        c->finished = true;
         if (!line.isEmpty())
             trace(line);
         if (self)
@@ -227,24 +231,24 @@ void HttpServer::serve(QTcpSocket* socket)
         socket->abort();
         socket->deleteLater();
     };
-    auto respond = [socket, answeredFlag, idle, self](const QByteArray& bytes) {
-        *answeredFlag = true;
+    auto respond = [socket, c, idle, self](const QByteArray& bytes) {
+        c->answered = true;
         idle->stop();
         socket->write(bytes);
         if (self)
             emit self->answered();
     };
 
-    connect(idle, &QTimer::timeout, socket, [finish, sent] {
-        finish(*sent ? QString() : QStringLiteral("Winsock connection idle, closed"));
+    connect(idle, &QTimer::timeout, socket, [finish, c] {
+        finish(c->sent ? QString() : QStringLiteral("Winsock connection idle, closed"));
     });
     connect(socket, &QTcpSocket::readyRead, socket, [=] {
         const QByteArray bytes = socket->readAll();
-        if (*answeredFlag || *finished)
+        if (c->answered || c->finished)
             return; // read only to be drained
         trace(QStringLiteral("Winsock data received..."));
         idle->start();
-        switch (buffer->append(bytes)) {
+        switch (c->buffer.append(bytes)) {
         case HttpRequestBuffer::State::Incomplete:
             return;
         case HttpRequestBuffer::State::TooLarge:
@@ -254,10 +258,10 @@ void HttpServer::serve(QTcpSocket* socket)
         case HttpRequestBuffer::State::Complete:
             break;
         }
-        const QString request = QString::fromLatin1(buffer->request());
+        const QString request = QString::fromLatin1(c->buffer.request());
         const bool isCommand = cHttpServerProcessing::commandOf(cHttpServerProcessing::GetRequestPath(request))
             != cHttpServerProcessing::Command::None;
-        const QString refusal = self ? HttpRequestGuard::refusalReason(*buffer, isCommand, self->address(),
+        const QString refusal = self ? HttpRequestGuard::refusalReason(c->buffer, isCommand, self->address(),
                                                                        self->port())
                                      : QStringLiteral("Server");
         if (!refusal.isEmpty()) {
@@ -273,19 +277,19 @@ void HttpServer::serve(QTcpSocket* socket)
     });
     connect(socket, &QTcpSocket::bytesWritten, socket, [=](qint64 written) {
         trace(QStringLiteral("Sent: %1, Remaining: %2").arg(written).arg(socket->bytesToWrite()));
-        if (*answeredFlag && !*sent && socket->bytesToWrite() == 0) {
-            *sent = true;
+        if (c->answered && !c->sent && socket->bytesToWrite() == 0) {
+            c->sent = true;
             shutdownSending(socket);
             trace(QStringLiteral("Winsock send complete and connection closed"));
             idle->start(kLingerMs);
         }
     });
-    connect(socket, &QTcpSocket::disconnected, socket, [finish, sent] {
-        finish(*sent ? QString() : QStringLiteral("Winsock connection closed"));
+    connect(socket, &QTcpSocket::disconnected, socket, [finish, c] {
+        finish(c->sent ? QString() : QStringLiteral("Winsock connection closed"));
     });
-    connect(socket, &QTcpSocket::errorOccurred, socket, [socket, sent](QAbstractSocket::SocketError error) {
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket, c](QAbstractSocket::SocketError error) {
         // The peer closing is the end of a connection, not an error.
-        if (error == QAbstractSocket::RemoteHostClosedError || *sent)
+        if (error == QAbstractSocket::RemoteHostClosedError || c->sent)
             return;
         trace(QStringLiteral("Winsock error %1, %2, %3, oWinsock")
                   .arg(int(error))

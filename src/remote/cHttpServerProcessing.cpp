@@ -1,5 +1,6 @@
 #include "remote/cHttpServerProcessing.h"
 
+#include "config/ProgramSettings.h"
 #include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/Definitions.h"
@@ -11,21 +12,25 @@
 #include "link/CSession.h"
 #include "messaging/CInbox.h"
 #include "messaging/CTransmission.h"
+#include "messaging/MailboxPages.h"
 #include "messaging/cOutBox.h"
 #include "platform/Files.h"
+#include "remote/FolderContainment.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Module1 {
 SharedObject<cHttpServerProcessing> gHttpServerProcessing;
 }
+
+using MailboxPages::htmlEscape;
 
 namespace {
 
@@ -72,19 +77,10 @@ QString dataFolder()
     return UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath);
 }
 
-// The canonical folder with its separator, or "" when it does not exist.
-QString canonicalFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + QLatin1Char('/');
-}
-
+// A regular file below the folder, every link followed.
 bool insideFolder(const QString& file, const QString& folder)
 {
-    const QString root = canonicalFolder(folder);
-    const QFileInfo info(file);
-    const QString canonical = info.canonicalFilePath();
-    return !root.isEmpty() && !canonical.isEmpty() && info.isFile() && canonical.startsWith(root);
+    return QFileInfo(file).isFile() && FolderContainment::liesWithin(file, folder);
 }
 
 } // namespace
@@ -209,6 +205,23 @@ QString cHttpServerProcessing::ProcessData(const QString& request)
 
 // ---- Commands ---------------------------------------------------------------------
 
+namespace {
+
+// A stored message as its mailbox renders it, or the not-found text. Only a
+// mailbox file name is passed on; the mailbox finds the file in any letter
+// case and refuses one that does not lie in its folder.
+template <class ReadPage>
+QString storedMessage(const QString& folder, const QString& id, ReadPage readPage)
+{
+    QString name = id;
+    QString text;
+    if (!cHttpServerProcessing::isMessageName(id) || (!readPage(name, text) && text.isEmpty()))
+        text = cHttpServerProcessing::messageNotFoundText(folder, id);
+    return text;
+}
+
+} // namespace
+
 bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query, const QString& body,
                                            QString& result)
 {
@@ -231,12 +244,10 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
                 result = kParameterMissing;
                 break;
             }
-            const QString id = params.first().Value;
-            QString text;
-            const QString file = isMessageName(id) ? containedFile(Module1::gSentItemsDir, id) : QString();
-            QString name = QFileInfo(file).fileName();
-            if (file.isEmpty() || (!Module1::gOutBox->GetOutBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(Module1::gSentItemsDir, id);
+            const QString text = storedMessage(Module1::gSentItemsDir, params.first().Value,
+                                               [](QString& name, QString& page) {
+                                                   return Module1::gOutBox->GetOutBoxMessage(name, page);
+                                               });
             result = QStringLiteral("<script type=\"text/javascript\">") + LoadDecodeScript()
                 + QStringLiteral("</script><html><body onload='MainDecode()'>") + text
                 + QStringLiteral("</body></html>");
@@ -247,13 +258,9 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
                 result = kParameterMissing;
                 break;
             }
-            const QString id = params.first().Value;
-            QString text;
-            const QString file = isMessageName(id) ? containedFile(Module1::gInboxDir, id) : QString();
-            QString name = QFileInfo(file).fileName();
-            if (file.isEmpty() || (!Module1::gInbox->GetInBoxMessage(name, text) && text.isEmpty()))
-                text = messageNotFoundText(Module1::gInboxDir, id);
-            result = text;
+            result = storedMessage(Module1::gInboxDir, params.first().Value, [](QString& name, QString& page) {
+                return Module1::gInbox->GetInBoxMessage(name, page);
+            });
             break;
         }
         case Command::RequestMsgStatus: {
@@ -269,8 +276,8 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
             QString status = QStringLiteral("not found");
             if (isMessageName(reference))
                 Module1::gOutBox->GetIndexValue(0, reference, 8, status);
-            result = QStringLiteral("<HTML><BODY>Ref:") + escapeHtml(reference) + QStringLiteral("<br>Status:")
-                + escapeHtml(status) + QStringLiteral("</BODY></HTML>");
+            result = QStringLiteral("<HTML><BODY>Ref:") + htmlEscape(reference) + QStringLiteral("<br>Status:")
+                + htmlEscape(status) + QStringLiteral("</BODY></HTML>");
             break;
         }
         case Command::None:
@@ -284,11 +291,10 @@ bool cHttpServerProcessing::ProcessCommand(Command command, const QString& query
 
 TxRequest cHttpServerProcessing::readTxRequest(const QList<RequestParameter>& params)
 {
-    const QString settings = QStringLiteral("Settings");
     // "MSGTYPE" and the default type are read, but the forms send e-mail only.
-    QString format = setting(settings, QStringLiteral("DefaultMsgFormat"));
+    QString format = ProgramSettings::read(ProgramSettings::kDefaultMsgFormat);
     TxRequest r;
-    r.address = setting(settings, QStringLiteral("DefaultMsgAddress"));
+    r.address = ProgramSettings::read(ProgramSettings::kDefaultMsgAddress);
     for (const RequestParameter& p : params) {
         const QString name = p.Name.toUpper();
         if (name == QLatin1String("MSGTYPE")) {
@@ -363,7 +369,7 @@ QString cHttpServerProcessing::sendReply(qint16 code, const QString& reference) 
     if (text.isEmpty())
         return kUnknownSendError;
     if (code == 1000)
-        return QStringLiteral("<HTML><BODY>") + text + QStringLiteral("<br>Ref:") + escapeHtml(reference)
+        return QStringLiteral("<HTML><BODY>") + text + QStringLiteral("<br>Ref:") + htmlEscape(reference)
             + QStringLiteral("</BODY></HTML>");
     return QStringLiteral("<HTML><BODY>Error %1: ").arg(code) + text + QStringLiteral("</BODY></HTML>");
 }
@@ -397,23 +403,7 @@ QString cHttpServerProcessing::containedFile(const QString& folder, const QStrin
 {
     if (folder.isEmpty() || id.isEmpty())
         return {};
-    const QDir dir(folder);
-    QString name;
-    if (QFileInfo(dir.filePath(id)).exists()) {
-        name = id;
-    } else {
-        // The mailboxes find their files in any letter case of the name.
-        const QStringList entries = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
-        for (const QString& e : entries) {
-            if (e.compare(id, Qt::CaseInsensitive) == 0) {
-                name = e;
-                break;
-            }
-        }
-    }
-    if (name.isEmpty())
-        return {};
-    const QString file = dir.filePath(name);
+    const QString file = platform::dataFile(folder, id);
     return insideFolder(file, folder) ? file : QString();
 }
 
@@ -421,15 +411,8 @@ QString cHttpServerProcessing::messageNotFoundText(const QString& folder, const 
 {
     QString shown = UsefullRoutines::AddBackslash(folder) + id;
     shown.remove(QChar(0));
-    return QLatin1Char('\'') + escapeHtml(shown) + QStringLiteral("' Does not exist!") + kCrLf
+    return QLatin1Char('\'') + htmlEscape(shown) + QStringLiteral("' Does not exist!") + kCrLf
         + QStringLiteral("The file might have been manually deleted by operator.");
-}
-
-QString cHttpServerProcessing::escapeHtml(const QString& text)
-{
-    QString out = text.toHtmlEscaped();
-    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    return out;
 }
 
 // ---- Pages ------------------------------------------------------------------------
@@ -438,15 +421,6 @@ QString cHttpServerProcessing::formsFolder()
 {
     const QString dir = setting(QStringLiteral("ElectronicForms"), QStringLiteral("Dir"), QStringLiteral("html"));
     return dataFolder() + platform::normalizeSeparators(dir);
-}
-
-bool cHttpServerProcessing::ReadWholeFile(const QString& path, QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
 }
 
 bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
@@ -461,22 +435,25 @@ bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
     }
     const QString folder = formsFolder();
     const QString file = folder + QLatin1Char('/') + name;
-    const QString notFound = QStringLiteral("404: File ") + escapeHtml(file) + QStringLiteral(" not found");
+    const QString notFound = QStringLiteral("404: File ") + htmlEscape(file) + QStringLiteral(" not found");
 
     // A ".." step, a drive or a path from the root leads outside the folder,
     // and so does a link inside it that points elsewhere.
-    const QString portable = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString portable = platform::normalizeSeparators(name);
     const bool leadsOutside = portable.startsWith(QLatin1Char('/')) || portable.contains(QLatin1Char(':'))
         || portable.split(QLatin1Char('/')).contains(QLatin1String(".."));
-    if (leadsOutside || !insideFolder(folder + QLatin1Char('/') + portable, folder)) {
+    const QString page = folder + QLatin1Char('/') + portable;
+    if (leadsOutside || !insideFolder(page, folder)) {
         result = notFound;
         return false;
     }
     QByteArray bytes;
-    if (!ReadWholeFile(folder + QLatin1Char('/') + portable, bytes)) {
-        result = QStringLiteral("404: Error loading file ") + escapeHtml(file);
+    int err = 0;
+    if (!platform::readWholeFile(page, &bytes, &err)) {
+        result = QStringLiteral("404: Error loading file ") + htmlEscape(file);
         return false;
     }
+    // One character per byte: the page goes back byte for byte.
     result = QString::fromLatin1(bytes);
     return true;
 }
@@ -534,15 +511,16 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
     QString page = source;
     for (int tag = 0; tag < kPlainTagCount; ++tag) {
         const QString name = QLatin1String(kPlainTags[tag]);
-        bool found = false;
+        // Looked up at the first use of the tag, the same for every use.
+        std::optional<QString> value;
         qsizetype from = 0;
         for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
-            const QString value = escapeHtml(plainTagValue(tag));
-            page.replace(at, name.size(), value);
-            from = at + value.size();
-            found = true;
+            if (!value)
+                value = htmlEscape(plainTagValue(tag));
+            page.replace(at, name.size(), *value);
+            from = at + value->size();
         }
-        if (tag == TagPosition && found)
+        if (tag == TagPosition && value)
             page.replace(kUnknownPosition, kNoPosition);
     }
     if (!replaceListTags(page, true))

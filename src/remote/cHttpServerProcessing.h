@@ -59,8 +59,6 @@ public:
     bool LoadPage(const QString& path, QString& result);
     // The page with its fill-in tags replaced.
     QString ReplaceTags(const QString& page);
-    // The whole file, one character per byte (pages go back byte for byte).
-    static bool ReadWholeFile(const QString& path, QByteArray& bytes);
     // "decode.js" of the folder "html" in the data folder ("" when missing;
     // the error log tells).
     QString LoadDecodeScript();
@@ -78,8 +76,6 @@ public:
     // The file of the folder whose name is `id` in any letter case, when it
     // lies inside the folder once links are followed; "" otherwise.
     static QString containedFile(const QString& folder, const QString& id);
-    // <, >, &, " and ' as entities.
-    static QString escapeHtml(const QString& text);
     // The reply text of a message file that is not there (as the mailboxes
     // word it: the folder and the name asked for).
     static QString messageNotFoundText(const QString& folder, const QString& id);

@@ -10,6 +10,7 @@
 #include "messaging/cAddressBook.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "remote/FolderContainment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,19 +61,12 @@ QString readFailureText(int number)
     return number == kInputPastEnd ? QStringLiteral("Input past end of file") : ErrorHandling::errorDescription(number);
 }
 
-bool insideFolder(const QString& canonical, const QString& folderCanonical)
-{
-    return !folderCanonical.isEmpty()
-        && (canonical == folderCanonical || canonical.startsWith(folderCanonical + QLatin1Char('/')));
-}
-
 // Whether each existing folder of `steps` below `base` really lies below it:
 // a step that is a symbolic link (or leads through one) out of `base`, or a
 // link that leads nowhere, is refused. Steps that do not exist yet are made
 // below the last one checked, so they cannot lead out.
 bool stepsStayInside(const QString& base, const QStringList& steps)
 {
-    const QString baseCanonical = QFileInfo(base).canonicalFilePath();
     QString path = base;
     for (const QString& step : steps) {
         path += QLatin1Char('/') + step;
@@ -82,7 +76,7 @@ bool stepsStayInside(const QString& base, const QStringList& steps)
                 return false;
             break;
         }
-        if (!insideFolder(info.canonicalFilePath(), baseCanonical))
+        if (!FolderContainment::liesWithin(path, base))
             return false;
     }
     return true;

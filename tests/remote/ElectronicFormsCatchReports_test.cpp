@@ -16,6 +16,16 @@ TEST_F(FormsFixture, CatchReportIsSavedFromItsFirstCatchFieldOverAnOldFile)
     data.write(QStringLiteral("report.txt"), "an older, longer report that must go");
     ASSERT_TRUE(ElectronicFormsCatchReports::SaveCatchReport(QStringLiteral("vessel=A&CATCH=cod&catch=haddock"), path));
     EXPECT_EQ(data.read(QStringLiteral("report.txt")), "CATCH=cod&catch=haddock");
+    EXPECT_FALSE(data.exists(QStringLiteral("report.txt.tmp")));
+}
+
+TEST_F(FormsFixture, CatchReportThatCannotBeWrittenLeavesTheOldOne)
+{
+    data.write(QStringLiteral("report.txt"), "old report");
+    // The side copy cannot be made where a folder of its name stands.
+    QDir().mkpath(data.file(QStringLiteral("report.txt.tmp/x")));
+    EXPECT_FALSE(ElectronicFormsCatchReports::SaveCatchReport(QStringLiteral("Catch=cod"), data.file(QStringLiteral("report.txt"))));
+    EXPECT_EQ(data.read(QStringLiteral("report.txt")), "old report");
 }
 
 TEST_F(FormsFixture, TextWithoutCatchFieldWritesNothing)

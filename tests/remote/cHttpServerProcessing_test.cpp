@@ -204,6 +204,16 @@ TEST_F(FormsFixture, LinkedMessageOutsideTheFolderIsNotFound)
     EXPECT_FALSE(body.contains(QStringLiteral("SECRET")));
 }
 
+// The mailbox finds a stored message whatever the letter case of its file.
+TEST_F(FormsFixture, MessageFoundInAnyLetterCaseOfItsFile)
+{
+    Module1::gInboxDir = data.file(QStringLiteral("In"));
+    QDir().mkpath(Module1::gInboxDir);
+    data.write(QStringLiteral("In/261214ab.in"), "Reply");
+    EXPECT_EQ(Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/REQUESTRXMSG?ID=261214AB.in"))),
+              QStringLiteral("Reply"));
+}
+
 // The mailboxes' message pages come escaped and are passed on as they are.
 // Until those pages are built (they answer "Does not exist!" for every file
 // meanwhile) there is nothing to compare.
@@ -383,6 +393,14 @@ TEST_F(FormsFixture, UnknownPositionReadsNoPositionAvailableOnlyWithThePositionT
 TEST_F(FormsFixture, ServerPortIsEightyUntilTheServerListens)
 {
     EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(QStringLiteral("<%=REQUESTSERVERPORT%>")), QStringLiteral("80"));
+}
+
+TEST_F(FormsFixture, EveryUseOfATagIsFilled)
+{
+    setting(QStringLiteral("Settings"), QStringLiteral("VesselName"), QStringLiteral("Aurora & Co"));
+    EXPECT_EQ(Module1::gHttpServerProcessing->ReplaceTags(
+                  QStringLiteral("<%=REQUESTSHIPNAME%>, <%=requestshipname%> (<%=REQUESTSHIPNAME%>)")),
+              QStringLiteral("Aurora &amp; Co, Aurora &amp; Co (Aurora &amp; Co)"));
 }
 
 TEST_F(FormsFixture, TagValueHoldingATagIsNotFilledAgain)
