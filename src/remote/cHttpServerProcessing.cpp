@@ -399,14 +399,6 @@ bool cHttpServerProcessing::isMessageName(const QString& id)
     return pattern.match(id).hasMatch();
 }
 
-QString cHttpServerProcessing::containedFile(const QString& folder, const QString& id)
-{
-    if (folder.isEmpty() || id.isEmpty())
-        return {};
-    const QString file = platform::dataFile(folder, id);
-    return insideFolder(file, folder) ? file : QString();
-}
-
 QString cHttpServerProcessing::messageNotFoundText(const QString& folder, const QString& id)
 {
     QString shown = UsefullRoutines::AddBackslash(folder) + id;

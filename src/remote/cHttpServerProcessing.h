@@ -73,9 +73,6 @@ public:
     // A name the mailboxes give their message files: six digits, two to five
     // digits or capitals, ".out" or ".in".
     static bool isMessageName(const QString& id);
-    // The file of the folder whose name is `id` in any letter case, when it
-    // lies inside the folder once links are followed; "" otherwise.
-    static QString containedFile(const QString& folder, const QString& id);
     // The reply text of a message file that is not there (as the mailboxes
     // word it: the folder and the name asked for).
     static QString messageNotFoundText(const QString& folder, const QString& id);

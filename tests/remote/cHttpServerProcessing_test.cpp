@@ -177,21 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase {"TrailingText", "26121401.out.bak", false}, IdCase {"Empty", "", false}),
     rowName<IdCase>);
 
-TEST_F(FormsFixture, MessageFileMustLieInsideItsFolder)
-{
-    const QString sent = data.file(QStringLiteral("Sent"));
-    QDir().mkpath(sent);
-    data.write(QStringLiteral("Sent/26121401.out"), "inside");
-    data.write(QStringLiteral("secret.txt"), "outside");
-    ASSERT_TRUE(QFile::link(data.file(QStringLiteral("secret.txt")), sent + QStringLiteral("/26121402.out")));
-
-    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121401.out")),
-              sent + QStringLiteral("/26121401.out"));
-    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121402.out")), QString())
-        << "a link pointing out of the folder";
-    EXPECT_EQ(cHttpServerProcessing::containedFile(sent, QStringLiteral("26121403.out")), QString());
-}
-
 TEST_F(FormsFixture, LinkedMessageOutsideTheFolderIsNotFound)
 {
     Module1::gSentItemsDir = data.file(QStringLiteral("Sent"));
