@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -117,6 +118,11 @@ QString HttpServer::portInUseText(const QString& ip, const QString& port)
 
 QByteArray HttpServer::bodyBytes(const QString& body)
 {
+    // Pages are read one byte per character, so nearly every body is Latin-1
+    // throughout and goes as it is.
+    const bool latin1 = std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1)
+        return body.toLatin1();
     QByteArray out;
     out.reserve(body.size());
     for (const char32_t c : body.toUcs4()) {
