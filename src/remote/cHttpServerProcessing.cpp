@@ -69,15 +69,16 @@ constexpr qint16 kDefaultListItems = 1024;
 
 // Where the tag `name` (which starts with "<%=") next stands in the page at
 // or after `from`, in any letter case; -1 when nowhere. The same as a search
-// without regard to case, but "<%=" has no letters: a plain search finds the
-// few places where a tag may start, and only those are compared letter by
-// letter (a search without regard to case folds every character of the page,
-// once per tag).
+// without regard to case, but "<%=" has no letters: a search for its "<"
+// (the fastest there is) finds the few places where a tag may start, and only
+// those are compared letter by letter (a search without regard to case folds
+// every character of the page, once per tag).
 qsizetype findTag(const QString& page, QStringView name, qsizetype from)
 {
-    static const QString kOpen = QStringLiteral("<%=");
-    for (qsizetype at = from; (at = page.indexOf(kOpen, at)) >= 0; ++at) {
-        if (QStringView(page).mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+    const QStringView text(page);
+    for (qsizetype at = from; (at = text.indexOf(QLatin1Char('<'), at)) >= 0; ++at) {
+        const QStringView candidate = text.mid(at, name.size());
+        if (candidate.startsWith(u"<%=") && candidate.compare(name, Qt::CaseInsensitive) == 0)
             return at;
     }
     return -1;
