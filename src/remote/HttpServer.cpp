@@ -248,6 +248,9 @@ void HttpServer::serve(QTcpSocket* socket)
         socket->write(bytes);
         if (self)
             emit self->answered();
+        // Out now rather than at the event loop's next pass: the response
+        // is whole, and the client waits for it.
+        socket->flush();
     };
 
     connect(idle, &QTimer::timeout, socket, [finish, c] {
@@ -292,8 +295,8 @@ void HttpServer::serve(QTcpSocket* socket)
         QString body = Module1::gHttpServerProcessing->ProcessData(request);
         if (body.isEmpty())
             body = QStringLiteral("No data in file");
-        respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body));
         trace(QStringLiteral("Winsock response sent"));
+        respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body));
     });
     connect(socket, &QTcpSocket::bytesWritten, socket, [=](qint64 written) {
         trace(QStringLiteral("Sent: %1, Remaining: %2").arg(written).arg(socket->bytesToWrite()));
