@@ -1,7 +1,30 @@
 #include "core/DebugLogText.h"
 
+#include "core/CConfiguration.h"
 #include "core/Logs.h"
 #include "platform/Clock.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <time.h>
+
+namespace {
+
+const QString kFileName = QStringLiteral("DebugLog.txt");
+
+// The folder's modification stamp, or false when it cannot be read.
+bool folderStamp(const QString& folder, qint64 stamp[2])
+{
+    struct stat st {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    stamp[0] = qint64(st.st_mtim.tv_sec);
+    stamp[1] = qint64(st.st_mtim.tv_nsec);
+    return true;
+}
+
+} // namespace
 
 DebugLogText& DebugLogText::instance()
 {
@@ -25,7 +48,38 @@ void DebugLogText::addLine(const QString& text)
         emit textReset();
     else
         emit lineAdded(line);
-    logfile::appendLine(QStringLiteral("DebugLog.txt"), line, /*createWhenMissing=*/false);
+    if (fileMayExist() && !logfile::appendLine(kFileName, line, /*createWhenMissing=*/false)) {
+        // Missing (or unwritable): remember the folder as it is now.
+        const QString folder = Module1::gConfiguration->DataPath;
+        qint64 stamp[2];
+        // A stamp of the last second may still be shared by a change that
+        // comes after this look (file-system clocks are coarse): only an
+        // older one tells that nothing was added since.
+        timespec realNow {};
+        ::clock_gettime(CLOCK_REALTIME, &realNow);
+        if (folderStamp(folder, stamp) && qint64(realNow.tv_sec) - stamp[0] > 1) {
+            m_absentIn = folder;
+            m_absentStamp[0] = stamp[0];
+            m_absentStamp[1] = stamp[1];
+        }
+    }
+}
+
+bool DebugLogText::fileMayExist()
+{
+    // Finding that the file is missing walks the data folder for any letter
+    // case of its name, for every line; most runs have no such file, and the
+    // forms server alone adds eight lines per request. A file added to the
+    // folder changes the folder's stamp.
+    if (m_absentIn.isEmpty())
+        return true;
+    const QString folder = Module1::gConfiguration->DataPath;
+    qint64 stamp[2];
+    if (folder == m_absentIn && folderStamp(folder, stamp) && stamp[0] == m_absentStamp[0]
+        && stamp[1] == m_absentStamp[1])
+        return false;
+    m_absentIn.clear();
+    return true;
 }
 
 void DebugLogText::clear()

@@ -29,5 +29,13 @@ signals:
     void textReset();
 
 private:
+    // Whether DebugLog.txt may be in the data folder: false only when it was
+    // missing at an earlier look and the folder has had no entry added since.
+    bool fileMayExist();
+
     QString m_text;
+    // The data folder and its change stamp (seconds and nanoseconds) when the
+    // file was last found missing; empty when that is not known.
+    QString m_absentIn;
+    qint64 m_absentStamp[2] = {0, 0};
 };

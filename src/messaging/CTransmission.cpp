@@ -281,9 +281,16 @@ bool CTransmission::SaveFileInOutBox()
     return writeOutFile(OutFileName, Message.TextField());
 }
 
-bool CTransmission::queueUpload(const QString& name, const QString& text)
+qint32 CTransmission::uploadedLength() const
 {
-    const qint32 length = qint32(text.size());
+    return m_saved ? qint32(m_savedText.size()) : qint32(Message.TextField().size());
+}
+
+bool CTransmission::queueUpload(const QString& name)
+{
+    if (!m_saved)
+        return false;
+    const qint32 length = uploadedLength();
     // The "tr" line carries its own CR LF, so an empty line follows it; the
     // transceiver takes the uploaded file's closing CR LF there.
     if (!Module1::QueueCommand(QStringLiteral("tr ") + name + QStringLiteral(" -b ") + QString::number(length) + kCrLf,
@@ -310,7 +317,7 @@ bool CTransmission::TransferMessage()
     if (!sendLineValuesValid(OutFileName, LESUsed, TransmissionTime, TransmissionDate, DestinationExtension)
         || !isSendableExtension(NetworkType, DestinationExtension))
         return false;
-    return queueUpload(name, Message.TextField());
+    return queueUpload(name);
 }
 
 bool CTransmission::sendLineValuesValid(const QString& fileName, const QString& les, const QString& time,
@@ -360,7 +367,7 @@ OutBoxLines::MessageEntry messageEntry(const CTransmission& t, quint8 destinatio
     e.bcc = t.Message.GetRecipientList(destination, format, RecipientBcc);
     e.destinationExtension = t.DestinationExtension;
     e.les = t.LESUsed;
-    e.size = int(t.Message.TextField().size());
+    e.size = int(t.uploadedLength());
     e.requestConfirmation = t.RequestConfirmation;
     e.printMessage = t.PrintMessage;
     e.sendLater = t.SendLater;

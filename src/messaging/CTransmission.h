@@ -101,12 +101,17 @@ public:
     static QString ChooseLes(quint8 destinationType, quint8 ocean);
     // The "tx" line of the fields (without its line end).
     QString sendLine() const;
+    // Characters of the text the "tr" line announces: the text last written
+    // whole to the message file, which is what the transceiver gets. The
+    // sent-items size field records this, whichever path sent the message.
+    qint32 uploadedLength() const;
 
 private:
     qint16 sendToAddress(const QString& address, quint8 type, quint8 format, const QString& extra,
                          const QString& subject, QString& text, QString& fileName);
     bool writeOutFile(const QString& name, const QString& text);
-    bool queueUpload(const QString& name, const QString& text);
+    // Queues the upload of the text last saved, under `name`.
+    bool queueUpload(const QString& name);
     // The values of the "tx" line can go on a command line.
     bool sendLineValuesValid(const QString& fileName, const QString& les, const QString& time, const QString& date,
                              const QString& extension) const;

@@ -171,7 +171,7 @@ bool CTransmission::TransferMessageNew(const QString& text, const QString& fileN
         return false;
     if (!writeOutFile(fileName, text))
         return false;
-    return queueUpload(name, text);
+    return queueUpload(name);
 }
 
 bool CTransmission::SendMessageNew(const QString& fileName, const QString& les, const QString& time,

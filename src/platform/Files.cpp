@@ -193,7 +193,12 @@ bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
         return false;
     }
     QByteArray out;
-    char buffer[16384];
+    // Sized once for what the file holds now (indexes run to megabytes);
+    // a file that grows meanwhile is still read to its end.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (qint64(1) << 31))
+        out.reserve(qsizetype(st.st_size) + 1);
+    char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)

@@ -30,20 +30,25 @@ char windows1252Byte(QChar c)
 
 QByteArray toWindows1252(const QString& text)
 {
-    QByteArray out;
-    out.resize(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    const QChar* from = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = windows1252Byte(text.at(i));
+        to[i] = windows1252Byte(from[i]);
     return out;
 }
 
 QString fromWindows1252(const QByteArray& bytes)
 {
-    QString out;
-    out.resize(bytes.size());
+    // Through plain pointers: indexing a QString checks for sharing at every
+    // character, and whole sent-items indexes of millions of bytes come
+    // through here.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        const unsigned char b = from[i];
+        to[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
     }
     return out;
 }

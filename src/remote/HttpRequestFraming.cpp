@@ -1,7 +1,5 @@
 #include "remote/HttpRequestFraming.h"
 
-#include <QList>
-
 namespace {
 
 const QByteArray kHeaderEnd("\r\n\r\n");
@@ -19,8 +17,11 @@ HttpRequestBuffer::State HttpRequestBuffer::append(const QByteArray& bytes)
         return m_state;
     m_data += bytes;
     if (m_headerEnd < 0) {
-        const qsizetype end = m_data.indexOf(kHeaderEnd);
+        // The empty line may have begun in an earlier piece: look again at
+        // its last three bytes, never further back.
+        const qsizetype end = m_data.indexOf(kHeaderEnd, m_searchFrom);
         if (end < 0) {
+            m_searchFrom = qMax<qsizetype>(0, m_data.size() - (kHeaderEnd.size() - 1));
             if (m_data.size() > m_maxBytes)
                 m_state = State::TooLarge;
             return m_state;
@@ -37,6 +38,18 @@ HttpRequestBuffer::State HttpRequestBuffer::append(const QByteArray& bytes)
 
 void HttpRequestBuffer::readHeaderBlock()
 {
+    // The first line is the request line.
+    const QList<QByteArray> lines = m_data.left(m_headerEnd).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        QByteArray value = line.mid(colon + 1).trimmed();
+        if (value.isNull())
+            value = QByteArray("");
+        m_headers.append({line.left(colon).trimmed(), value});
+    }
     // A length that is not a plain number announces no body: the request
     // ends with its header block.
     bool ok = false;
@@ -51,24 +64,26 @@ QByteArray HttpRequestBuffer::request() const
     return m_data.left(qsizetype(m_headerEnd + m_contentLength));
 }
 
+QByteArray HttpRequestBuffer::headerBlock() const
+{
+    return m_headerEnd < 0 ? QByteArray() : m_data.left(m_headerEnd);
+}
+
 QByteArray HttpRequestBuffer::header(const QByteArray& name) const
 {
-    if (m_headerEnd < 0)
-        return {};
-    const QByteArray block = m_data.left(m_headerEnd);
-    const QList<QByteArray> lines = block.split('\n');
-    // The first line is the request line.
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        if (line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-            QByteArray value = line.mid(colon + 1).trimmed();
-            if (value.isNull())
-                value = QByteArray("");
+    for (const auto& [key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
-        }
     }
     return {};
+}
+
+int HttpRequestBuffer::headerCount(const QByteArray& name) const
+{
+    int count = 0;
+    for (const auto& header : m_headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
 }

@@ -5,6 +5,8 @@
 // The forms server answers exactly one request per connection, so whatever
 // follows the announced body is ignored.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QtGlobal>
 
 namespace HttpLimits {
@@ -13,6 +15,11 @@ namespace HttpLimits {
 inline constexpr qint64 kMaxRequestBytes = 1024 * 1024;
 // A connection that sends nothing for this long is closed unanswered.
 inline constexpr int kIdleTimeoutMs = 30000;
+// A request must have arrived whole this long after its connection opened,
+// however steadily its bytes come: the idle limit alone lets a client that
+// sends a byte now and then hold a connection (and the server's attention)
+// for ever. Refused with 408.
+inline constexpr int kRequestTimeoutMs = 60000;
 } // namespace HttpLimits
 
 class HttpRequestBuffer {
@@ -22,24 +29,37 @@ public:
     explicit HttpRequestBuffer(qint64 maxBytes = HttpLimits::kMaxRequestBytes);
 
     // Adds what arrived; once the state is Complete or TooLarge, further bytes
-    // change nothing.
+    // change nothing. Each byte is looked at once in the search for the end
+    // of the header block, however small the pieces.
     State append(const QByteArray& bytes);
     State state() const { return m_state; }
+    // The header block has ended (the request line and headers can be read,
+    // the body may still be on its way).
+    bool headersComplete() const { return m_headerEnd >= 0; }
 
     // The request: the header block with its empty line and the announced
     // body, nothing after it. Empty until complete.
     QByteArray request() const;
+    // The header block: the request line, the header lines and the empty
+    // line. Empty until the block has ended.
+    QByteArray headerBlock() const;
     // The value of the first header line of that name (compared without
     // regard to case), blanks around it removed; null when absent.
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const { return !header(name).isNull(); }
+    // How many header lines have that name.
+    int headerCount(const QByteArray& name) const;
 
 private:
     void readHeaderBlock();
 
     qint64 m_maxBytes;
     QByteArray m_data;
+    qsizetype m_searchFrom = 0; // where the next search for the empty line starts
     qsizetype m_headerEnd = -1; // index just past the empty line
     qint64 m_contentLength = 0;
+    // Name and value (blanks around both removed) of each header line, in
+    // the order they came.
+    QList<QPair<QByteArray, QByteArray>> m_headers;
     State m_state = State::Incomplete;
 };

@@ -96,6 +96,10 @@ bool sameOrigin(const QString& url, const QString& requestHost, const QHostAddre
 
 QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QHostAddress& address, quint16 port)
 {
+    // Only one Host header may stand (RFC 9112, 3.2): with two, a check of the
+    // first says nothing about the one another reader would take.
+    if (request.headerCount("Host") > 1)
+        return QString::fromLatin1(kSeveralHosts);
     const QByteArray host = request.header("Host");
     const QString hostText = host.isNull() ? QString() : QString::fromLatin1(host);
     if (!host.isNull() && !hostNamesListener(hostText, address, port))
@@ -114,6 +118,13 @@ QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QH
     if (site == "cross-site" || site == "same-site")
         return QStringLiteral("Sec-Fetch-Site");
     return {};
+}
+
+QByteArray refusalResponse(const QString& reason)
+{
+    if (reason == QLatin1String(kSeveralHosts))
+        return QByteArray(kBadRequest);
+    return QByteArray(kRefusal);
 }
 
 } // namespace HttpRequestGuard

@@ -16,6 +16,11 @@ namespace HttpRequestGuard {
 
 // The refusal: status line, empty line, text.
 inline constexpr char kRefusal[] = "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.";
+// The answer to a request that is not well-formed HTTP (more than one Host
+// header: which of them would the checks have to believe?).
+inline constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\n\r\n";
+// The reason refusalReason() gives for such a request.
+inline constexpr char kSeveralHosts[] = "Several Host headers";
 
 // Whether a Host value ("host", "host:port", "[v6]:port") names the listener:
 // its address or "localhost", with the listener's port (no port: 80).
@@ -27,7 +32,9 @@ bool hostNamesListener(const QString& host, const QHostAddress& address, quint16
 bool sameOrigin(const QString& url, const QString& requestHost, const QHostAddress& address, quint16 port);
 
 // Why the request is refused ("" when it is not). `isCommand`: the path names
-// one of the four commands.
+// one of the four commands. Needs only the header block.
 QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QHostAddress& address, quint16 port);
+// The response that goes with a reason refusalReason() gave.
+QByteArray refusalResponse(const QString& reason);
 
 } // namespace HttpRequestGuard

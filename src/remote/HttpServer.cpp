@@ -4,6 +4,7 @@
 #include "core/Definitions.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
+#include "platform/Clock.h"
 #include "remote/HttpRequestFraming.h"
 #include "remote/HttpRequestGuard.h"
 #include "remote/cHttpServerProcessing.h"
@@ -13,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -116,6 +118,11 @@ QString HttpServer::portInUseText(const QString& ip, const QString& port)
 
 QByteArray HttpServer::bodyBytes(const QString& body)
 {
+    // Pages are read one byte per character, so nearly every body is Latin-1
+    // throughout and goes as it is.
+    const bool latin1 = std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (latin1)
+        return body.toLatin1();
     QByteArray out;
     out.reserve(body.size());
     for (const char32_t c : body.toUcs4()) {
@@ -208,11 +215,15 @@ void HttpServer::serve(QTcpSocket* socket)
     // What the socket's handlers share about the one request.
     struct Connection {
         HttpRequestBuffer buffer;
+        qint64 openedAtMs = 0; // monotonic
+        bool checked = false;  // the header block passed the refusal checks
+        bool isCommand = false;
         bool answered = false; // the response is written (or on its way)
         bool sent = false;     // all of it left and sending is shut down
         bool finished = false; // the connection is closed
     };
     auto c = std::make_shared<Connection>();
+    c->openedAtMs = platform::clock().monotonicMs();
     auto* idle = new QTimer(socket);
     idle->setSingleShot(true);
     idle->setInterval(m_idleTimeoutMs);
@@ -237,6 +248,9 @@ void HttpServer::serve(QTcpSocket* socket)
         socket->write(bytes);
         if (self)
             emit self->answered();
+        // Out now rather than at the event loop's next pass: the response
+        // is whole, and the client waits for it.
+        socket->flush();
     };
 
     connect(idle, &QTimer::timeout, socket, [finish, c] {
@@ -248,32 +262,41 @@ void HttpServer::serve(QTcpSocket* socket)
             return; // read only to be drained
         trace(QStringLiteral("Winsock data received..."));
         idle->start();
-        switch (c->buffer.append(bytes)) {
-        case HttpRequestBuffer::State::Incomplete:
+        if (platform::clock().monotonicMs() - c->openedAtMs > HttpLimits::kRequestTimeoutMs) {
+            trace(QStringLiteral("Winsock request too slow, refused"));
+            respond("HTTP/1.1 408 Request Timeout\r\n\r\n");
             return;
-        case HttpRequestBuffer::State::TooLarge:
+        }
+        const HttpRequestBuffer::State state = c->buffer.append(bytes);
+        if (state == HttpRequestBuffer::State::TooLarge) {
             trace(QStringLiteral("Winsock request too large, refused"));
             respond("HTTP/1.1 413 Payload Too Large\r\n\r\n");
             return;
-        case HttpRequestBuffer::State::Complete:
-            break;
         }
-        const QString request = QString::fromLatin1(c->buffer.request());
-        const bool isCommand = cHttpServerProcessing::commandOf(cHttpServerProcessing::GetRequestPath(request))
-            != cHttpServerProcessing::Command::None;
-        const QString refusal = self ? HttpRequestGuard::refusalReason(c->buffer, isCommand, self->address(),
-                                                                       self->port())
-                                     : QStringLiteral("Server");
-        if (!refusal.isEmpty()) {
-            trace(QStringLiteral("Winsock request refused: ") + refusal);
-            respond(QByteArray(HttpRequestGuard::kRefusal));
+        // What the header block decides is decided before a body is waited
+        // for: a refused request's body is never read whole.
+        if (!c->checked && c->buffer.headersComplete()) {
+            c->checked = true;
+            c->isCommand = cHttpServerProcessing::commandOf(cHttpServerProcessing::GetRequestPath(
+                               QString::fromLatin1(c->buffer.headerBlock())))
+                != cHttpServerProcessing::Command::None;
+            const QString refusal = self ? HttpRequestGuard::refusalReason(c->buffer, c->isCommand, self->address(),
+                                                                           self->port())
+                                         : QStringLiteral("Server");
+            if (!refusal.isEmpty()) {
+                trace(QStringLiteral("Winsock request refused: ") + refusal);
+                respond(HttpRequestGuard::refusalResponse(refusal));
+                return;
+            }
+        }
+        if (state != HttpRequestBuffer::State::Complete)
             return;
-        }
+        const QString request = QString::fromLatin1(c->buffer.request());
         QString body = Module1::gHttpServerProcessing->ProcessData(request);
         if (body.isEmpty())
             body = QStringLiteral("No data in file");
-        respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body));
         trace(QStringLiteral("Winsock response sent"));
+        respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body));
     });
     connect(socket, &QTcpSocket::bytesWritten, socket, [=](qint64 written) {
         trace(QStringLiteral("Sent: %1, Remaining: %2").arg(written).arg(socket->bytesToWrite()));

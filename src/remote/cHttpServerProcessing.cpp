@@ -67,6 +67,23 @@ const QString kInboxTag = QStringLiteral("<%=REQUESTINBOX");
 const QString kTagEnd = QStringLiteral("%>");
 constexpr qint16 kDefaultListItems = 1024;
 
+// Where the tag `name` (which starts with "<%=") next stands in the page at
+// or after `from`, in any letter case; -1 when nowhere. The same as a search
+// without regard to case, but "<%=" has no letters: a search for its "<"
+// (the fastest there is) finds the few places where a tag may start, and only
+// those are compared letter by letter (a search without regard to case folds
+// every character of the page, once per tag).
+qsizetype findTag(const QString& page, QStringView name, qsizetype from)
+{
+    const QStringView text(page);
+    for (qsizetype at = from; (at = text.indexOf(QLatin1Char('<'), at)) >= 0; ++at) {
+        const QStringView candidate = text.mid(at, name.size());
+        if (candidate.startsWith(u"<%=") && candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
 QString setting(const QString& section, const QString& key, const QString& defaultValue = QString())
 {
     return UsefullRoutines::GetSettingEx(Definitions::gProductName, section, key, defaultValue);
@@ -506,7 +523,7 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
         // Looked up at the first use of the tag, the same for every use.
         std::optional<QString> value;
         qsizetype from = 0;
-        for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
+        for (qsizetype at; (at = findTag(page, name, from)) >= 0;) {
             if (!value)
                 value = htmlEscape(plainTagValue(tag));
             page.replace(at, name.size(), *value);
@@ -525,7 +542,7 @@ bool cHttpServerProcessing::replaceListTags(QString& page, bool outbox)
 {
     const QString& name = outbox ? kOutboxTag : kInboxTag;
     qsizetype from = 0;
-    for (qsizetype at; (at = page.indexOf(name, from, Qt::CaseInsensitive)) >= 0;) {
+    for (qsizetype at; (at = findTag(page, name, from)) >= 0;) {
         const qsizetype end = page.indexOf(kTagEnd, at + name.size());
         if (end < 0)
             return false; // the rest of the page stays as it is

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 using testing_support::FakeClock;
@@ -193,6 +197,37 @@ TEST_F(DebugLogTextTest, FileIsWrittenOnlyOnceTheOperatorHasCreatedIt)
 
     EXPECT_EQ(data.read(QStringLiteral("DebugLog.txt")), QByteArray("2005-03-03 09:05:08  after\r\n"));
     EXPECT_EQ(book.text(), QStringLiteral("2005-03-03 09:05:07  before\r\n2005-03-03 09:05:08  after\r\n"));
+}
+
+// The missing file is not looked for again while the data folder stays as it
+// was; a file created in it (in any letter case), or another data folder,
+// is found at the next line.
+TEST_F(DebugLogTextTest, FileCreatedInAQuietFolderIsFoundAtTheNextLine)
+{
+    auto ageFolder = [this] {
+        const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data.path()).constData(), old, 0), 0);
+    };
+    DebugLogText& book = DebugLogText::instance();
+    ageFolder();
+    book.addLine(QStringLiteral("one"));
+    book.addLine(QStringLiteral("two"));
+    EXPECT_TRUE(filesInDataFolder().isEmpty());
+
+    data.write(QStringLiteral("debuglog.TXT"), "");
+    book.addLine(QStringLiteral("three"));
+    EXPECT_EQ(data.read(QStringLiteral("debuglog.TXT")), QByteArray("2005-03-03 09:05:07  three\r\n"));
+
+    TempDataFolder other;
+    other.write(QStringLiteral("DebugLog.txt"), "");
+    const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other.path()).constData(), old, 0), 0);
+    ASSERT_TRUE(QFile::remove(data.file(QStringLiteral("debuglog.TXT"))));
+    ageFolder();
+    book.addLine(QStringLiteral("four"));
+    Module1::gConfiguration->DataPath = other.path();
+    book.addLine(QStringLiteral("five"));
+    EXPECT_EQ(other.read(QStringLiteral("DebugLog.txt")), QByteArray("2005-03-03 09:05:07  five\r\n"));
 }
 
 TEST_F(DebugLogTextTest, KeptTextStaysBoundedAndKeepsTheNewestLines)

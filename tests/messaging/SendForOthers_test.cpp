@@ -144,6 +144,8 @@ TEST_P(SendForOthersResult, GivesItsCodeAndQueuesOnlyWhatWasSent)
     EXPECT_EQ(fields[0], name);
     EXPECT_EQ(fields[1], QString::fromLatin1(c.addresses));
     EXPECT_EQ(fields[3], QString::fromLatin1(c.destination));
+    EXPECT_EQ(fields[OutBoxLines::SizeField], QStringLiteral(" %1").arg(qstrlen(c.formatted)))
+        << "the size is the uploaded text's, not the body's before its header was put on";
     EXPECT_EQ(fields[8], QStringLiteral("Initiated"));
     EXPECT_EQ(fields[9], QStringLiteral("1")) << "the send line asks for a delivery confirmation";
     EXPECT_EQ(fields[10], QStringLiteral("0")) << "and for no printing";

@@ -53,6 +53,41 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase {"OneOverTheLimit", {"POST / x\r\nContent-Length: 33\r\n\r\n"}, State::TooLarge, ""}),
     [](const testing::TestParamInfo<FramingCase>& row) { return std::string(row.param.name); });
 
+// The search for the empty line goes on from where the last one ended: an
+// empty line split over pieces at any byte is still found, and so is one
+// whose first byte came long before its last.
+TEST(Framing, EmptyLineFoundWhateverPiecesItCameIn)
+{
+    const QByteArray request = "POST /TXMESSAGE HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc";
+    for (qsizetype piece : {1, 2, 3, 5, 7}) {
+        HttpRequestBuffer buffer;
+        State state = State::Incomplete;
+        for (qsizetype at = 0; at < request.size(); at += piece)
+            state = buffer.append(request.mid(at, piece));
+        EXPECT_EQ(state, State::Complete) << "pieces of " << piece;
+        EXPECT_EQ(buffer.request(), request) << "pieces of " << piece;
+        EXPECT_EQ(buffer.header("Content-Length"), "3");
+    }
+    HttpRequestBuffer buffer;
+    buffer.append("GET / HTTP/1.1\r");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(buffer.append(""), State::Incomplete);
+    EXPECT_EQ(buffer.append("\n\r"), State::Incomplete);
+    EXPECT_EQ(buffer.append("\n"), State::Complete);
+}
+
+// A header block that never ends is refused once it passes the limit, read a
+// byte at a time as well as in one piece.
+TEST(Framing, EndlessHeaderBlockInSmallPiecesIsTooLarge)
+{
+    HttpRequestBuffer buffer(4096);
+    State state = buffer.append("GET / HTTP/1.1\r\nX: ");
+    for (int i = 0; i < 5000 && state == State::Incomplete; ++i)
+        state = buffer.append(i % 2 ? "a" : "\r\n");
+    EXPECT_EQ(state, State::TooLarge);
+    EXPECT_FALSE(buffer.headersComplete());
+}
+
 TEST(Framing, HeaderValuesByNameInAnyCase)
 {
     HttpRequestBuffer buffer;
@@ -60,6 +95,16 @@ TEST(Framing, HeaderValuesByNameInAnyCase)
     EXPECT_EQ(buffer.header("Host"), "127.0.0.1:8080");
     EXPECT_TRUE(buffer.hasHeader("ORIGIN")) << "present though empty";
     EXPECT_FALSE(buffer.hasHeader("Referer"));
+    EXPECT_EQ(buffer.headerCount("HOST"), 1);
+}
+
+TEST(Framing, EveryHeaderLineOfANameIsCounted)
+{
+    HttpRequestBuffer buffer;
+    buffer.append("GET / HTTP/1.1\r\nHost: a\r\nX-Host: b\r\nhost : c\r\n\r\n");
+    EXPECT_EQ(buffer.headerCount("Host"), 2);
+    EXPECT_EQ(buffer.header("Host"), "a") << "the first one's value";
+    EXPECT_EQ(buffer.headerCount("Origin"), 0);
 }
 
 TEST(Framing, LimitsAreOneMebibyteAndThirtySeconds)

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase {"HostOtherAddress", "Host: 127.0.0.2:8080\r\n", false, "Host"},
         GuardCase {"HostEmpty", "Host:\r\n", false, "Host"},
         GuardCase {"HostPortNotANumber", "Host: 127.0.0.1:80x\r\n", false, "Host"},
+        GuardCase {"SecondHostNamesAnotherSiteWasNotChecked", "Host: 127.0.0.1:8080\r\nHost: rebind.example\r\n", false,
+                   "Several Host headers"},
+        GuardCase {"TwoHostsBothTheListener", "Host: 127.0.0.1:8080\r\nhost: localhost:8080\r\n", true,
+                   "Several Host headers"},
         GuardCase {"SameOrigin", "Host: 127.0.0.1:8080\r\nOrigin: http://127.0.0.1:8080\r\n", true, ""},
         GuardCase {"OriginWithoutHost", "Origin: http://localhost:8080\r\n", true, ""},
         GuardCase {"OriginOtherSite", "Host: 127.0.0.1:8080\r\nOrigin: http://evil.example\r\n", true, "Origin"},
@@ -59,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase {"FetchSiteNone", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: none\r\n", true, ""},
         GuardCase {"FetchSiteCrossSiteForAPage", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: cross-site\r\n", false, ""}),
     [](const testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
+
+TEST(Guard, SeveralHostsAreABadRequestOtherRefusalsForbidden)
+{
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Several Host headers")),
+              "HTTP/1.1 400 Bad Request\r\n\r\n");
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Origin")), "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
+}
 
 TEST(Guard, BracketedIpv6Host)
 {

@@ -155,6 +155,7 @@ struct RefusalCase {
     const char* name;
     const char* request; // "{host}" stands for the listener's host:port
     bool refused;
+    const char* response = "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused."; // when refused
 };
 
 class Refusals : public ServerTest, public testing::WithParamInterface<RefusalCase> {};
@@ -166,7 +167,7 @@ TEST_P(Refusals, ForeignHostOrCrossSiteCommandGetsForbidden)
     page(QStringLiteral("index.htm"), "I");
     const HttpReply reply = exchange(port, {request});
     if (GetParam().refused) {
-        EXPECT_EQ(reply.bytes, "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
+        EXPECT_EQ(reply.bytes, GetParam().response);
         EXPECT_TRUE(DebugLogText::instance().text().contains(QStringLiteral("Winsock request refused: ")));
     } else {
         EXPECT_TRUE(reply.bytes.startsWith("HTTP/1.1 200 OK\r\n\r\n")) << reply.bytes.constData();
@@ -192,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\nSec-Fetch-Site: same-origin\r\n"
                      "Content-Length: 11\r\n\r\nmsgtext=xyz",
                      false},
-        RefusalCase {"ScriptWithoutBrowserHeaders", "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\n\r\n", false}),
+        RefusalCase {"ScriptWithoutBrowserHeaders", "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\n\r\n", false},
+        RefusalCase {"SecondHostHeaderWasNeverChecked",
+                     "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nHost: rebind.example\r\n"
+                     "Content-Length: 30\r\n\r\nmsgaddress=a%40b.c&msgtext=xyz",
+                     true, "HTTP/1.1 400 Bad Request\r\n\r\n"}),
     [](const testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
 
 // ---- limits ------------------------------------------------------------------
@@ -202,6 +207,49 @@ TEST_F(ServerTest, AnnouncedBodyOverOneMebibyteIsRefusedAtOnce)
     const HttpReply reply = exchange(port, {"POST /TXMESSAGE HTTP/1.1\r\n" + host() + "Content-Length: 1048577\r\n\r\n"});
     EXPECT_EQ(reply.bytes, "HTTP/1.1 413 Payload Too Large\r\n\r\n");
     EXPECT_TRUE(reply.closed);
+}
+
+// A refusal the header block decides is sent at once: the body a cross-site
+// page announces is never waited for, let alone read whole.
+TEST_F(ServerTest, CrossSiteSendIsRefusedBeforeItsBodyComes)
+{
+    const HttpReply reply = exchange(port, {"POST /TXMESSAGE HTTP/1.1\r\n" + host() + "Origin: http://evil.example\r\n"
+                                            "Content-Length: 1000000\r\n\r\nmsgaddress=a%40b.c"});
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
+    EXPECT_TRUE(reply.closed);
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+}
+
+// Bytes that keep coming never let the idle limit fire; the whole request
+// has a limit of its own, counted from the connection's start.
+TEST_F(ServerTest, RequestStillArrivingAfterTheTotalLimitIsRefused)
+{
+    testing_support::FakeClock clock;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    ASSERT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 1; }));
+    QByteArray reply;
+    auto received = [] { return DebugLogText::instance().text().count(QStringLiteral("Winsock data received...")); };
+    auto send = [&](const QByteArray& piece) {
+        const qsizetype before = received();
+        socket.write(piece);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return received() > before; }, 3000));
+        reply += socket.readAll();
+    };
+    send("GET / HTTP/1.1\r\nX: ");
+    for (int i = 0; i < 5; ++i) {
+        clock.advance(HttpLimits::kRequestTimeoutMs / 5 - 1);
+        send("a");
+        EXPECT_EQ(reply, QByteArray()) << "within the limit after " << i + 1 << " pieces";
+    }
+    clock.advance(10);
+    send("b");
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        reply += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 3000));
+    EXPECT_EQ(reply, "HTTP/1.1 408 Request Timeout\r\n\r\n");
 }
 
 TEST_F(ServerTest, EndlessHeaderBlockIsRefused)
