@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Fault guarded: between two polls nothing is on the line, and the
         // loss used to wait for the next poll and its silence (up to 40 s).
-        LossCase{"IdleBetweenPolls", [](LinkTest& t) { static_cast<LineLossTest&>(t).step(); }, false},
+        LossCase{"IdleBetweenPolls", [](LinkTest& test) { static_cast<LineLossTest&>(test).step(); }, false},
         LossCase{"WhileAReplyArrives",
-                 [](LinkTest& t) {
-                     auto& l = static_cast<LineLossTest&>(t);
+                 [](LinkTest& test) {
+                     auto& l = static_cast<LineLossTest&>(test);
                      Module1::QueueCommand(QStringLiteral("st -s"), true, false);
                      l.step();
                      l.written();
@@ -95,15 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false},
         LossCase{"WhileAnUploadsEchoIsAwaited",
-                 [](LinkTest& t) {
-                     auto& l = static_cast<LineLossTest&>(t);
+                 [](LinkTest& test) {
+                     auto& l = static_cast<LineLossTest&>(test);
                      Module1::QueueCommand(QStringLiteral("tr 26121401.out -b 3\r\n"), true, false);
                      l.step();
                      l.written();
                  },
                  false},
         // The port reports the failure from inside the pump's write.
-        LossCase{"InsideThePumpsWrite", [](LinkTest& t) { static_cast<LineLossTest&>(t).step(); }, true}),
+        LossCase{"InsideThePumpsWrite", [](LinkTest& test) { static_cast<LineLossTest&>(test).step(); }, true}),
     [](const ::testing::TestParamInfo<LossCase>& row) { return std::string(row.param.name); });
 
 // A port that fails before the transceiver ever answered has nothing to take
