@@ -1,11 +1,12 @@
-// The yardstick for the program's idle CPU: a bare Qt window with the main
-// window's link and housekeeping timers (60 ms, 100 ms, 10 s, 60 s), each
-// with an empty slot. bench/idle_cpu.sh runs it beside the program on the
-// same virtual display and reads both processes' CPU time.
+// The reference for the program's idle cost: a bare Qt window, an empty
+// QWidget of the main window's default size, shown and left alone, with no
+// timers of its own. bench/idle_cpu.sh runs it beside the program on the same
+// virtual display, at the same time, and reads both processes' CPU time and
+// resident memory.
 //   idle_bench [--seconds N]   quits after N seconds (runs until closed without)
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -18,18 +19,12 @@ int main(int argc, char** argv)
     if (at >= 0 && at + 1 < args.size())
         seconds = args.at(at + 1).toInt();
 
-    QLabel window(QStringLiteral("idle"));
-    window.resize(821, 600);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("idle"));
+    window.resize(821, 655);
     window.show();
 
-    int ticks = 0;
-    for (const int ms : {60, 100, 10000, 60000}) {
-        auto* timer = new QTimer(&app);
-        timer->setInterval(ms);
-        QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
-        timer->start();
-    }
     if (seconds > 0)
         QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
-    return app.exec() == 0 && ticks >= 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return app.exec() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

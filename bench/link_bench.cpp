@@ -378,7 +378,6 @@ int main(int argc, char** argv)
     platform::QtSerialDevice serial;
     TimedDevice device(serial);
     LinkPort::setDevice(&device);
-    device.onEvent = [](int event) { LinkPump::OnComm(event); };
     LossCounter lossCounter;
     const Seam<LinkView>::Installation viewInstalled(lossCounter);
     const Seam<SentItems>::Installation listingsInstalled(g_listings);
@@ -393,10 +392,17 @@ int main(int argc, char** argv)
     QObject::connect(&timer1, &QTimer::timeout, [&timer1] {
         LinkPump::tick();
         const qint64 due = LinkPump::msUntilDue();
-        const int interval = due > 0 && due < kTimerTickMs ? int(due) : kTimerTickMs;
+        const int interval = due >= 0 && due < kTimerTickMs ? int(due) : kTimerTickMs;
         if (timer1.isActive() && timer1.interval() != interval)
             timer1.start(interval);
     });
+    // As the main window hears the line: an upload's closing prompt is taken
+    // as it arrives, not at the next tick.
+    device.onEvent = [&timer1](int event) {
+        LinkPump::OnComm(event);
+        if (LinkPump::tickDueNow() && timer1.isActive())
+            timer1.start(0);
+    };
 
     std::printf("link_bench: link pump, serial adapter and transceiver-sim on %s, %s\n", qPrintable(pty),
                 paced ? "line paced at the port's baud (10 bits a character)"

@@ -83,6 +83,10 @@ function(kestrova_tests folder dir)
       if(TARGET transceiver-sim)
         add_dependencies(${_target} transceiver-sim)
       endif()
+      # and some of them run the program itself.
+      if(TARGET kestrova)
+        add_dependencies(${_target} kestrova)
+      endif()
     endif()
     # Each program runs whole, as one ctest entry: one process per test case
     # cost minutes in process start-up alone. With --gtest_brief only the

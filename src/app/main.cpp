@@ -19,6 +19,7 @@
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "platform/TerminationSignals.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/QtSystemInfo.h"
@@ -210,6 +211,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
 
+    // From here on SIGTERM, SIGHUP and SIGINT wait for the event loop instead
+    // of killing the process where it stands.
+    platform::TerminationSignals terminationSignals;
+
     platform::QtMessageBoxes boxes;
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;
@@ -229,6 +234,13 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         MainForm form;
+        // Told to end (shutdown, logout, kill, Ctrl+C): closed as the end of
+        // the desktop session closes it, settings written and the running
+        // marker put back.
+        QObject::connect(&terminationSignals, &platform::TerminationSignals::requested, &form, [&form](int) {
+            if (!form.endSession())
+                QApplication::exit(0);
+        });
         // The whole start-up; the window shows once it is through (after the
         // disclaimer on first use). Another running instance ends this one.
         form.Form_Load();

@@ -49,6 +49,8 @@ struct Upload {
     int lastPass = 0;
     int maximum = 0;
     qint64 firstPieceAt = 0;
+    // firstPieceAt has been reached (the text may still wait for the queue).
+    bool textDueTaken = false;
     // The port's output queue at the last look, and when it last went down.
     qint64 queued = 0;
     qint64 queueDrainedAt = 0;
@@ -60,9 +62,17 @@ struct State {
     // A receive event is wanted (idle, and after an upload): data waiting
     // while idle starts collecting.
     bool receiveArmed = false;
-    // A "tr " line was just sent: nothing is read before trReadAt.
+    // A "tr " line was just sent: nothing is read before trReadAt, and its
+    // text goes out at textDueAt (both counted from when the line was sent).
     bool trCommandSent = false;
     qint64 trReadAt = 0;
+    qint64 textDueAt = 0;
+    // An upload has gone out and its closing reply is awaited: that reply is
+    // complete as soon as it ends at a prompt of its own line.
+    bool closingReplyAwaited = false;
+    // The port closed itself on a line error; acted on outside the device's
+    // own call.
+    bool lineGone = false;
     // The name announced in the "tr " line sent for the reply being collected.
     QString announcedName;
     // That line was a print upload, and the text it carries.
@@ -202,6 +212,7 @@ void stepIdle()
     Module1::gLastRxTime = nowMs();
     s.echoOnlyRetries = 0;
     s.disconnectReported = false;
+    s.closingReplyAwaited = false;
 
     QString& queue = Module1::gCommandQueue;
     const qsizetype lf = queue.indexOf(QLatin1Char('\n'));
@@ -211,6 +222,9 @@ void stepIdle()
     Module1::gCommandQueueBusy = false;
 
     if (!head.isEmpty()) {
+        // A wait for an echo belongs to the line in flight only (a line lost
+        // with the transceiver leaves none behind).
+        s.trCommandSent = false;
         s.announcedName.clear();
         s.printUpload = false;
         s.printText.clear();
@@ -219,6 +233,7 @@ void stepIdle()
             head.chop(1);
             s.trCommandSent = true;
             s.trReadAt = nowMs() + kTrEchoDelayMs;
+            s.textDueAt = s.trReadAt + kFirstPieceDelayMs;
             const QString name = announcedNameOf(head);
             if (isPlainFileName(name))
                 s.announcedName = name;
@@ -244,6 +259,14 @@ bool endsAtPrompt(const QString& b)
     return b.endsWith(QLatin1String("> ")) || b.endsWith(QLatin1String(": ")) || b.endsWith(QLatin1String(" >"));
 }
 
+// A prompt on a line of its own: the transceiver is ready for the next line.
+// Text such as "Upload timed out: " ends in ": " without being one.
+bool endsAtPromptLine(const QString& b)
+{
+    return b == QLatin1String(": ") || b == QLatin1String("> ") || b.endsWith(QLatin1String("\r\n: "))
+        || b.endsWith(QLatin1String("\r\n> "));
+}
+
 void stepReceiving()
 {
     State& s = st();
@@ -262,6 +285,14 @@ void stepReceiving()
     if (!data.isEmpty()) {
         s.buffer += data;
         Module1::gLastRxTime = nowMs();
+        // The answer to an upload is short and ends the transfer: it is taken
+        // when its prompt arrives, not a quiet tick later, so the next line
+        // follows the transceiver's prompt at once.
+        if (s.closingReplyAwaited && endsAtPromptLine(s.buffer)) {
+            s.closingReplyAwaited = false;
+            Module1::gLinkState = Module1::LinkReplyComplete;
+            Module1::gSession->setMesConnected(true);
+        }
     } else if (s.buffer.size() >= 4) {
         if (endsAtPrompt(s.buffer)) {
             Module1::gLinkState = Module1::LinkReplyComplete;
@@ -397,7 +428,12 @@ void beginUpload()
     u.lastPass = 1 + rounds;
     if (!u.fromMemory)
         windows().show(kTransferForm);
-    u.firstPieceAt = nowMs() + kFirstPieceDelayMs;
+    // The text is due 0.6 s after the "tr " line went out (0.5 s before its
+    // echo is read, 0.1 s more before the text), not counted again from the
+    // tick that found the echo complete.
+    const qint64 now = nowMs();
+    u.firstPieceAt = s.textDueAt > 0 ? std::max(now, s.textDueAt) : now + kFirstPieceDelayMs;
+    s.textDueAt = 0;
     u.queueDrainedAt = u.firstPieceAt;
 }
 
@@ -410,6 +446,7 @@ void finishUpload()
     s.buffer.clear();
     Module1::gLinkState = Module1::LinkReceiving;
     s.receiveArmed = true;
+    s.closingReplyAwaited = true;
     Module1::gLastRxTime = nowMs();
 }
 
@@ -433,6 +470,7 @@ void stepUploading()
     }
     if (nowMs() < u.firstPieceAt)
         return;
+    u.textDueTaken = true;
     qint64 pending = pendingOutput();
     if (pending < u.queued)
         u.queueDrainedAt = nowMs();
@@ -457,6 +495,22 @@ void stepUploading()
         ++u.pass;
         pending = pendingOutput();
     }
+}
+
+// The port closed itself on a line error (the device gone, the other end of
+// the line closed). No answer can come back and nothing written reaches the
+// transceiver: it is lost now, not after a poll and the silence that follows,
+// so no send meanwhile is taken as going out.
+void takeLineLoss()
+{
+    State& s = st();
+    if (!s.lineGone)
+        return;
+    s.lineGone = false;
+    if (LinkPort::device().isOpen() || !Module1::gSession->MesConnected())
+        return;
+    s.disconnectReported = false;
+    reportDisconnect();
 }
 
 // One state step; returns the state it left the pump in.
@@ -524,6 +578,7 @@ void tick()
     if (s.inTick)
         return;
     s.inTick = true;
+    takeLineLoss();
     updateDebugLabels();
 
     // At most reply complete -> processing -> idle or upload in one tick.
@@ -534,6 +589,8 @@ void tick()
             break;
         from = to;
     }
+    // A loss the port reported while this tick wrote to it.
+    takeLineLoss();
     // An upload abandoned from outside (the transceiver lost between two
     // pieces) ends here: its window goes and the printed text is dropped.
     if (Module1::gLinkState != Module1::LinkUploading && s.upload.active)
@@ -544,6 +601,12 @@ void tick()
 void OnComm(int event)
 {
     State& s = st();
+    if (event == platform::CommEventPortGone) {
+        s.lineGone = true;
+        if (!s.inTick)
+            takeLineLoss();
+        return;
+    }
     // Receive events are wanted only while idle or waiting for the first data
     // of a reply; a complete reply is processed first and an upload finishes.
     if (event != platform::CommEvReceive || !s.receiveArmed)
@@ -565,10 +628,28 @@ qint64 msUntilDue()
     qint64 due = -1;
     if (Module1::gLinkState == Module1::LinkReceiving && s.trCommandSent)
         due = s.trReadAt;
-    else if (Module1::gLinkState == Module1::LinkUploading && s.upload.active && s.upload.pass == 0)
+    else if (Module1::gLinkState == Module1::LinkUploading && s.upload.active && !s.upload.textDueTaken)
         due = s.upload.firstPieceAt;
+    if (due <= 0)
+        return -1;
+    // A wait already over is due now: its step is not held back to the next
+    // regular tick.
     const qint64 now = nowMs();
-    return due > now ? due - now : -1;
+    return due > now ? due - now : 0;
+}
+
+bool tickDueNow()
+{
+    const State& s = st();
+    return s.closingReplyAwaited && Module1::gLinkState == Module1::LinkReceiving && LinkPort::device().isOpen()
+        && LinkPort::device().bytesAvailable() > 0;
+}
+
+bool isQuiet()
+{
+    const State& s = st();
+    return Module1::gLinkState == Module1::LinkIdle && s.receiveArmed && !s.upload.active && !s.lineGone
+        && Module1::gCommandQueue.isEmpty() && !Module1::gTerminalModeActive && !Module1::gDebugMode;
 }
 
 QString replyBuffer()

@@ -23,15 +23,31 @@ namespace LinkPump {
 // One 60 ms tick (MainForm::Timer1_Timer forwards here). Never re-entered.
 void tick();
 // The serial device's communication event (MainForm::MSComm1_OnComm): a
-// receive event while idle starts collecting at once.
+// receive event while idle starts collecting at once. CommEventPortGone (the
+// port closed itself on a line error) puts a connected transceiver into the
+// disconnected state at once ("Mobile not connected"), so sends get their
+// not-connected answer instead of being taken for sent.
 void OnComm(int event);
 
 // Milliseconds until one of the transceiver's waits ends (the 0.5 s before a
-// "tr " echo is read, the 0.1 s before an upload's text), or -1 while none
-// is still running. The main window times its next tick to it where that comes sooner
-// than the usual 60 ms, so the step after the wait is not held back by up to
-// a tick.
+// "tr " echo is read, the 0.1 s before an upload's text), 0 when such a wait
+// is over and its step not yet taken, or -1 while none runs. The main window
+// times its next tick to it where that comes sooner than the usual 60 ms, so
+// the step after the wait is not held back by up to a tick. An upload's text
+// is due 0.6 s after its "tr " line, however late the echo was found
+// complete.
 qint64 msUntilDue();
+
+// The closing reply of an upload has data waiting: a tick now completes it
+// and sends the next line (the main window ticks at once on the receive
+// event rather than at the next 60 ms).
+bool tickDueNow();
+
+// Nothing to do until something happens: idle with nothing queued, no wait
+// running, no upload, no terminal window or debug labels to serve. The main
+// window lets its tick rest then and wakes it, in step with the ticks it
+// would have had, when a line is queued or the serial line raises an event.
+bool isQuiet();
 
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();

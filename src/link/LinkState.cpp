@@ -3,6 +3,7 @@
 #include "core/CConfiguration.h"
 #include "core/Windows.h"
 #include "link/CSession.h"
+#include "link/LinkView.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
@@ -73,6 +74,8 @@ bool QueueCommand(const QString& commandLine, bool allowDuplicate, bool putFirst
         added = true;
     }
 
+    if (added)
+        linkView().wakeLinkPump();
     const QString statusForm = QStringLiteral("TransceiverStatusForm");
     if (added && commandLine == QLatin1String("st -w") && windows().isVisible(statusForm))
         windows().setCaption(statusForm, QStringLiteral("Transceiver Status updating..."));

@@ -69,6 +69,9 @@ public:
         Q_UNUSED(number);
         Q_UNUSED(text);
     }
+    // A line was queued for the transceiver: the link's tick, resting while
+    // the link had nothing to do, is wanted again.
+    virtual void wakeLinkPump() {}
     // The 10 s poll timer, stopped while terminal mode is active.
     virtual void setPollTimerRunning(bool running) { Q_UNUSED(running); }
     // The progress bar of the transfer box (minimum 1), set before each piece.

@@ -211,7 +211,9 @@ void QtSerialDevice::onError(QSerialPort::SerialPortError error)
         // pseudo-terminal closed). Left open, the port reports the same error
         // on every event-loop pass and starves the program; closed, the
         // link's regular reopen finds the device again when it comes back.
+        // The link hears of it at once: a closed line answers nothing.
         close();
+        raise(CommEventPortGone);
         return;
     default:
         m_errorText = QStringLiteral("%1: %2").arg(m_path, m_port.errorString());

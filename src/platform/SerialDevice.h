@@ -27,6 +27,9 @@ enum CommEvent : int {
     CommEventRxParity = 1009,
     CommEventTxFull = 1010,
     CommEventDcb = 1011,
+    // The port closed itself after a read or resource error: the device is
+    // gone (an adapter unplugged, the other end of a pseudo-terminal closed).
+    CommEventPortGone = 1101,
 };
 
 // Failure numbers of open().

@@ -435,7 +435,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An upload as the send pipeline queues it: the "tr" line, the empty line that
 // answers the closing prompt, then the listing. Only the transceiver's own
-// waits and the quiet ticks lie between the lines.
+// waits and the quiet tick after the echo lie between the lines.
+// Fault guarded: the text waited 0.1 s more from the quiet tick, and the
+// closing prompt waited for a quiet tick of its own.
 TEST_F(ConversationTest, UploadGoesOnAtEachQuietTickAndAfterTheTransceiversWaits)
 {
     const QString name = QStringLiteral("26121401.out");
@@ -453,26 +455,24 @@ TEST_F(ConversationTest, UploadGoesOnAtEachQuietTickAndAfterTheTransceiversWaits
     port.inject(tr + QStringLiteral("\r\n"));
 
     // The echo is read at the first tick 0.5 s after the line (540 ms); the
-    // quiet tick after it (600 ms) starts the upload, whose first piece waits
-    // 0.1 s: at the tick of 720 ms the whole text goes out at once.
-    QByteArray sent;
-    while (sent.isEmpty() && clock.monotonicMs() - trAt < 2000) {
+    // quiet tick after it (600 ms) starts the upload. Its text is due 0.6 s
+    // after the "tr" line, so it is due at once: the main window ticks again
+    // without waiting for the next 60 ms, and the whole text goes out at 600.
+    while (Module1::gLinkState != Module1::LinkUploading && clock.monotonicMs() - trAt < 2000) {
         step();
-        sent = port.takeWritten();
-        if (clock.monotonicMs() - trAt == 600) {
-            EXPECT_EQ(Module1::gLinkState, Module1::LinkUploading);
-            EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
-        }
+        ASSERT_EQ(port.takeWritten(), QByteArray());
     }
-    EXPECT_EQ(clock.monotonicMs() - trAt, 720);
-    EXPECT_EQ(sent, text);
+    EXPECT_EQ(clock.monotonicMs() - trAt, 600);
+    EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
+    EXPECT_EQ(LinkPump::msUntilDue(), 0);
+    LinkPump::tick();
+    EXPECT_EQ(port.takeWritten(), text);
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));
 
-    // The closing prompt: read, then the empty line in the quiet tick.
+    // The closing prompt ends the transfer as it is read: the empty line
+    // follows in the same tick, not a quiet tick later.
     port.inject(QStringLiteral("250 bytes received\r\n: "));
-    step();
-    EXPECT_EQ(written(), QString());
     step();
     EXPECT_EQ(written(), QStringLiteral("\r\n"));
     // Its prompt, then the listing the same way.

@@ -170,17 +170,24 @@ TEST_F(LinkPumpTest, UploadsAnnouncedFileInPiecesAfterTheTransceiversDelays)
     EXPECT_LE(clock.monotonicMs() - sentAt, 560);
 
     // Quiet: an upload echo needs no prompt. The same tick dispatches it
-    // and starts the upload; the first piece waits 0.1 s.
+    // and starts the upload; the first piece waits until 0.6 s after the "tr"
+    // line (0.5 s before the echo, 0.1 s more).
     step();
     EXPECT_EQ(Module1::gLinkState, Module1::LinkUploading);
     EXPECT_TRUE(visible.contains(QStringLiteral("MSG_Transfer")));
     EXPECT_EQ(written(), QString());
-    step();
-    EXPECT_EQ(written(), QString());
+    const qint64 dueIn = LinkPump::msUntilDue();
+    EXPECT_EQ(clock.monotonicMs() + dueIn, sentAt + 600);
+    if (dueIn > 0) {
+        clock.advance(dueIn - 1);
+        LinkPump::tick();
+        EXPECT_EQ(written(), QString()) << "text before its 0.6 s";
+    }
 
     // The pieces back to back; pass 3 writes nothing and ends the upload.
     const QByteArray bytes = platform::toWindows1252(text);
-    step();
+    clock.advance(dueIn > 0 ? 1 : 0);
+    LinkPump::tick();
     EXPECT_EQ(port.takeWritten(), bytes);
     EXPECT_EQ(Module1::gLinkState, Module1::LinkReceiving);
     EXPECT_FALSE(visible.contains(QStringLiteral("MSG_Transfer")));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -111,6 +113,9 @@ TEST_F(QtSerialDeviceTest, ClosesOnceWhenTheOtherEndHangsUp)
     EXPECT_FALSE(device.errorText().isEmpty());
     EXPECT_FALSE(device.write("st -l\r\n"));
     EXPECT_EQ(device.readAll(), QByteArray());
+    // The link hears of it once, as the port closes.
+    QTest::qWait(50);
+    EXPECT_EQ(std::count(events.begin(), events.end(), int(platform::CommEventPortGone)), 1);
 }
 
 struct OpenFailureCase {

@@ -581,12 +581,64 @@ TEST_F(MainFormTest, LinkTickFallsDueWhenTheTransceiversWaitEnds)
     EXPECT_EQ(tickAfter(60), 20) << "480 ms: the next tick at 500 ms";
     EXPECT_EQ(tickAfter(20), 60);
     EXPECT_EQ(line.bytesAvailable(), 0) << "the echo is read at 500 ms";
-    EXPECT_EQ(tickAfter(60), 60) << "the quiet tick starts the upload, whose text waits 0.1 s";
-    EXPECT_EQ(tickAfter(60), 40);
+    EXPECT_EQ(tickAfter(60), 40) << "the quiet tick (560 ms) starts the upload, whose text is due at 600 ms";
     EXPECT_EQ(line.takeWritten(), QByteArray("tr 26121401.out -b 3\r"));
     EXPECT_EQ(tickAfter(40), 60);
-    EXPECT_EQ(line.takeWritten(), QByteArray("abc"));
+    EXPECT_EQ(line.takeWritten(), QByteArray("abc")) << "0.6 s after the \"tr\" line";
     timer1->stop();
+    LinkPort::setDevice(nullptr);
+}
+
+// The link's tick rests while the link has nothing to do (the idle program
+// otherwise wakes 16 times a second for nothing); a queued line or an event of
+// the serial line wakes it, at the next of the 60 ms steps it would have kept.
+TEST_F(MainFormTest, LinkTickRestsWhileIdleAndWakesInStep)
+{
+    testing_support::FakeClock clock;
+    testing_support::FakeSerialDevice line;
+    line.open(1, QStringLiteral("9600,n,8,1"));
+    LinkPort::setDevice(&line);
+    Module1::gSession->setMesConnected(true);
+    form->EnableTimers();
+    QTimer* timer1 = child<QTimer>("Timer1");
+    ASSERT_TRUE(timer1->isActive());
+
+    form->Timer1_Timer();
+    EXPECT_FALSE(timer1->isActive()) << "nothing queued or awaited: the tick rests";
+
+    clock.advance(1000 + 25);
+    Module1::QueueCommand(QStringLiteral("st -s"), false, false);
+    ASSERT_TRUE(timer1->isActive()) << "a queued line wakes the tick";
+    EXPECT_EQ(timer1->interval(), 55) << "at the step the running timer would have had";
+    form->Timer1_Timer();
+    EXPECT_EQ(line.takeWritten(), QByteArray("st -s\r\n"));
+    EXPECT_EQ(timer1->interval(), 60);
+
+    // The answer, then the quiet tick: the tick rests again.
+    line.inject(QByteArray("st -s\r\nSignal 3\r\n: "));
+    clock.advance(60);
+    form->Timer1_Timer();
+    clock.advance(60);
+    form->Timer1_Timer();
+    EXPECT_FALSE(timer1->isActive());
+
+    // Text the transceiver sends by itself wakes it through the line's event.
+    clock.advance(130);
+    line.inject(QByteArray("\r\nINFO 82\r\n"));
+    form->MSComm1_OnComm(platform::CommEvReceive);
+    ASSERT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 50);
+
+    // Work that arrives without a queued line: the event timer looks.
+    form->DisableTimers();
+    form->EnableTimers();
+    timer1->stop();
+    Module1::gDebugMode = true;
+    form->EventTimer_Timer();
+    EXPECT_TRUE(timer1->isActive());
+    Module1::gDebugMode = false;
+
+    form->DisableTimers();
     LinkPort::setDevice(nullptr);
 }
 

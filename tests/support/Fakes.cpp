@@ -88,10 +88,23 @@ QByteArray FakeSerialDevice::readAll()
 
 bool FakeSerialDevice::write(const QByteArray& bytes)
 {
+    if (loseLineOnWrite && m_open) {
+        loseLineOnWrite = false;
+        loseLine();
+        return false;
+    }
     if (writeFails || !m_open)
         return false;
     written += bytes;
     return true;
+}
+
+void FakeSerialDevice::loseLine()
+{
+    m_open = false;
+    m_input.clear();
+    if (onEvent)
+        onEvent(platform::CommEventPortGone);
 }
 
 void FakeSerialDevice::inject(const QString& text)

@@ -89,6 +89,9 @@ public:
     void inject(const QString& text);
     // Everything written since the last take.
     QByteArray takeWritten();
+    // The line fails as the real port reports a device gone: the port closes
+    // itself and raises CommEventPortGone.
+    void loseLine();
 
     QByteArray written;
     int openResult = platform::SerialOk;
@@ -97,6 +100,8 @@ public:
     QString openedSettings;
     bool carrier = false;
     bool writeFails = false;
+    // The next write fails and loses the line inside the write.
+    bool loseLineOnWrite = false;
 
 private:
     bool m_open = false;

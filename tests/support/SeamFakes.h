@@ -44,10 +44,12 @@ public:
     QStringList printed;
     bool sentItemsViewShown = false;
     int sentItemsReloads = 0;
+    int wakes = 0; // lines queued while the link's tick may rest
 
     void setMobileStatusField(const QString& caption) override { statusField << caption; }
     void setMobileStatusAlarm(bool alarm) override { statusAlarm << alarm; }
     void showDisconnectedStatus() override { events << QStringLiteral("disconnectedStatus"); }
+    void wakeLinkPump() override { ++wakes; }
     void showInfoBanner(const QString& text) override { banners << text; }
     void hideInfoBanner() override { banners << QStringLiteral("hide"); }
     void setMenuVisible(const QString& menu, bool visible) override { menuVisible[menu] = visible; }

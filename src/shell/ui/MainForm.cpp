@@ -74,6 +74,7 @@ struct MainForm::Seams {
         {
             m_f.AddMessageGridInfoEntry(time, kind, number, text);
         }
+        void wakeLinkPump() override { m_f.wakeLinkTick(); }
         void setPollTimerRunning(bool running) override
         {
             if (running)

@@ -198,6 +198,9 @@ public:
     // The timers' events. The link's run inside a LinkTickScope: a box asked
     // for there is deferred, never shown inside the tick.
     void Timer1_Timer();
+    // Starts the link's tick again after a rest (a line queued, an event of
+    // the serial line), at the next of the 60 ms steps it would have kept.
+    void wakeLinkTick();
     void Timer2_Timer();
     void Timer_60S_Timer();
     void EventTimer_Timer();
@@ -354,6 +357,12 @@ public:
     bool requestUnload(int unloadMode = 0);
     // Unloaded already (the process is ending).
     bool isUnloaded() const { return m_unloaded; }
+    // The desktop session ends, or the process is told to end (SIGTERM,
+    // SIGHUP, SIGINT): the close path without questions, at once, whatever
+    // transfers are under way. Nothing for a window that is already going or
+    // that ended itself at start-up (another instance runs). True when the
+    // window is unloaded or was never to be unloaded by this call.
+    bool endSession();
 
 private:
     // Both steps of the close path, shared by every way of closing.
@@ -484,6 +493,9 @@ private:
     std::optional<PanelInputs> m_panelDrawnFrom;
     bool m_boxOpen = false;
     bool m_timersEnabled = false;
+    // When the link's tick last ran (platform clock): a tick woken from rest
+    // keeps the step of the ticks it would have had.
+    qint64 m_lastLinkTickAt = 0;
 
     // Controls.
     QWidget* m_band = nullptr;

@@ -179,6 +179,16 @@ void MainForm::Form_Unload()
     endProcess(0);
 }
 
+bool MainForm::endSession()
+{
+    // A second instance that ended itself at start-up has nothing to save,
+    // and must not write over the running instance's placement.
+    if (m_unloaded || m_unloading || !m_startup || m_startup->isStopped())
+        return true;
+    Module1::gClosingDown = true;
+    return requestUnload(0);
+}
+
 void MainForm::hookSessionEnd()
 {
     if (m_sessionEndHooked || !qApp)
@@ -186,14 +196,6 @@ void MainForm::hookSessionEnd()
     m_sessionEndHooked = true;
     // The desktop ends the session: it cannot wait for answers, so the exit
     // goes without questions, through the same close handler and unload.
-    auto endSession = [this] {
-        // A second instance that ended itself at start-up has nothing to
-        // save, and must not write over the running instance's placement.
-        if (m_unloaded || m_unloading || !m_startup || m_startup->isStopped())
-            return;
-        Module1::gClosingDown = true;
-        requestUnload(0);
-    };
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [endSession](QSessionManager&) { endSession(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, endSession);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { endSession(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { endSession(); });
 }

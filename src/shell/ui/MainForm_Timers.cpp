@@ -7,6 +7,7 @@
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "shell/LinkTickScope.h"
 #include "shell/ShellState.h"
@@ -69,12 +70,31 @@ void MainForm::Timer1_Timer()
         LinkTickScope noModalBoxes;
         LinkPump::tick();
     }
+    m_lastLinkTickAt = platform::clock().monotonicMs();
+    // Nothing queued, awaited or running: the tick rests instead of waking
+    // the program 16 times a second for nothing. A queued line or an event of
+    // the line wakes it (wakeLinkTick), and the event timer looks once more.
+    if (LinkPump::isQuiet()) {
+        Timer1->stop();
+        return;
+    }
     // A wait of the transceiver's that ends before the next tick times that
     // tick; the one after it comes the usual interval later.
     const qint64 due = LinkPump::msUntilDue();
-    const int interval = due > 0 && due < kTimer1IntervalMs ? int(due) : kTimer1IntervalMs;
+    const int interval = due >= 0 && due < kTimer1IntervalMs ? int(due) : kTimer1IntervalMs;
     if (Timer1->isActive() && Timer1->interval() != interval)
         Timer1->start(interval);
+}
+
+void MainForm::wakeLinkTick()
+{
+    if (!m_timersEnabled || Timer1->isActive())
+        return;
+    // The next tick of the 60 ms steps the resting timer would have kept, so
+    // a line queued now leaves when it would have left with the timer running.
+    const qint64 since = platform::clock().monotonicMs() - m_lastLinkTickAt;
+    const int sinceInStep = since >= 0 ? int(since % kTimer1IntervalMs) : 0;
+    Timer1->start(kTimer1IntervalMs - sinceInStep);
 }
 
 void MainForm::Timer2_Timer()
@@ -91,8 +111,14 @@ void MainForm::Timer_60S_Timer()
 
 void MainForm::EventTimer_Timer()
 {
-    LinkTickScope noModalBoxes;
-    LinkTimers::EventTimer_Timer();
+    {
+        LinkTickScope noModalBoxes;
+        LinkTimers::EventTimer_Timer();
+    }
+    // Work that reached the link without a queued line (terminal mode or the
+    // debug labels switched on, a state set from outside) wakes its tick here.
+    if (!LinkPump::isQuiet())
+        wakeLinkTick();
 }
 
 void MainForm::MSComm1_OnComm(int event)
@@ -100,6 +126,12 @@ void MainForm::MSComm1_OnComm(int event)
     LinkTickScope noModalBoxes;
     LinkTimers::NoteCommEvent(event);
     LinkPump::OnComm(event);
+    // An upload's closing prompt is taken as it arrives; anything else the
+    // line brings wakes a resting tick.
+    if (LinkPump::tickDueNow() && m_timersEnabled)
+        Timer1->start(0);
+    else
+        wakeLinkTick();
 }
 
 // ---- Interface timers -------------------------------------------------------
@@ -142,8 +174,10 @@ void MainForm::MBoxTimer_Timer()
         QPointer<MainForm> alive(this);
         m_boxOpen = true;
         const int answer = platform::msgBox(text, platform::MbOkOnly, kDeferredBoxCaption);
-        if (!alive)
-            return; // the window went away while the box was open
+        // The window went away, or was unloaded (the session's end, a
+        // termination signal) while the box was open: the queues are gone.
+        if (!alive || m_unloaded)
+            return;
         m_boxOpen = false;
         if (answer <= 0)
             Module1::gErrorQueue->Enqueue(text); // not shown: after the texts already waiting
