@@ -191,6 +191,7 @@ public:
     FakePcPrinter();
     ~FakePcPrinter() override;
     QStringList installedPrinters() const override { return installed; }
+    bool offersFilePrinter() const override { return filePrinter; }
     QString currentPrinter() const override { return current; }
     bool setCurrentPrinter(const QString& name) override;
     platform::PrintSettings settings() const override { return applied; }
@@ -210,6 +211,8 @@ public:
 
     QStringList installed {QStringLiteral("Office Laser")};
     QString current {QStringLiteral("Office Laser")};
+    // The dialog offers a PDF file as a printer.
+    bool filePrinter = true;
     platform::PrintSettings applied;
     QList<platform::PrintJob> jobs;
     int dialogsShown = 0;

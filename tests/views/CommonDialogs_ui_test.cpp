@@ -8,7 +8,10 @@
 #include "views/ui/ViewsHandlers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -56,14 +59,31 @@ TEST_F(PrintTest, CancelledDialogPrintsNothingAndSaysNothing)
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// Only a dialog that cannot print to a file leaves nothing to print on.
 TEST_F(PrintTest, NoPrinterInstalledIsToldAndNoDialogShown)
 {
     printer.installed.clear();
     printer.current.clear();
+    printer.filePrinter = false;
     CommonDialogs::PrintText(&owner, QStringLiteral("x"), 0);
     EXPECT_EQ(printer.dialogsShown, 0);
     EXPECT_EQ(queuedTexts(),
-              QStringList {QStringLiteral("No PC printers available. Please add printer in Windows printer settings.")});
+              QStringList {QStringLiteral("No PC printers available. Please add printer in the system's printer settings.")});
+}
+
+// With no printer installed the dialog is still offered, for its PDF file.
+TEST_F(PrintTest, NoPrinterInstalledStillPrintsToTheDialogsFile)
+{
+    printer.installed.clear();
+    printer.current.clear();
+    printer.acceptDialog(QString(), {});
+    CommonDialogs::PrintText(&owner, QStringLiteral("to a file"), 0);
+    EXPECT_EQ(printer.dialogsShown, 1);
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_TRUE(printer.jobs.first().lines.contains(QStringLiteral("     to a file")))
+        << printer.jobs.first().lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(queuedTexts().isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(PrintTest, FailedPrintIsTold)
@@ -150,6 +170,38 @@ TEST(QtPcPrinterPdf, LongTextContinuesOnFurtherPages)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_GE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
+// The print dialog's own PDF file printer takes the job, with or without a
+// printer installed.
+TEST(QtPcPrinterPdf, FileChosenInTheDialogTakesTheJob)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
+    platform::QtPcPrinter printer;
+    ASSERT_TRUE(printer.offersFilePrinter());
+    QWidget owner;
+    bool accepted = false;
+    printer.askSettings(&owner, [&accepted](bool ok, const QString&, const platform::PrintSettings&) { accepted = ok; });
+    auto* dialog = owner.findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(fileName, nullptr);
+    // The file printer is the list's last entry.
+    printers->setCurrentIndex(printers->count() - 1);
+    fileName->setText(pdf);
+    dialog->accept();
+    ASSERT_TRUE(accepted);
+    platform::PrintJob job;
+    job.fontFamily = QStringLiteral("Courier New");
+    job.lines << QStringLiteral("Noon position");
+    QString error;
+    ASSERT_TRUE(printer.print(job, &error)) << error.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
 }
 
 TEST(Paginate, CutsIntoPagesOfWholeLines)

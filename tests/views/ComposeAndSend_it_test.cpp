@@ -163,6 +163,28 @@ TEST_F(ComposeAndSendTest, EachTransceiverPrintUploadsItsOwnText)
 
 namespace {
 
+// Each accepted "tx" gets its own file number, reference and plan: the list
+// in the scenario is taken in the order of the transmissions.
+TEST_F(ComposeAndSendTest, EachTransmissionTakesItsOwnPlan)
+{
+    connect(R"({"delivery": [{"outcome": "failed"}, {"reference": "55501"}]})");
+    SendLoop::Request r;
+    r.to = QStringLiteral("Agent;Office;");
+    r.text = QStringLiteral("Two groups.");
+    r.confirmation = false;
+    ASSERT_TRUE(SendLoop::run(r).completed) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    }
+    const QStringList index = indexLines();
+    ASSERT_EQ(index.size(), 2);
+    EXPECT_EQ(index[0].section(QLatin1Char(';'), 7, 8), QStringLiteral("OUT.001;Failed")) << sim.conversation().toStdString();
+    EXPECT_EQ(index[1].section(QLatin1Char(';'), 7, 8), QStringLiteral("55501;Delivered"));
+    EXPECT_TRUE(sim.pieces('#').contains(QStringLiteral("%1.out queued as OUT.002").arg(today(2)).toLatin1()))
+        << sim.conversation().toStdString();
+}
+
 TEST_F(ComposeAndSendTest, InsertUtcDateAndTimeInsertsTheTransceiversTime)
 {
     connect(QByteArray());
@@ -179,5 +201,95 @@ TEST_F(ComposeAndSendTest, InsertUtcDateAndTimeInsertsTheTransceiversTime)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^UTC Time: \\S.*\\d\\d:\\d\\d.*\r\n$")).match(view.editor).hasMatch())
         << view.editor.toStdString();
 }
+
+} // namespace
+
+namespace {
+
+// The transceiver's cycle after an accepted "tx": the sent item goes from
+// "Initiated" through "Sending" (INFO 82) to its outcome, one "st -l" poll at
+// a time, as the scenario plans it.
+struct DeliveryCase {
+    const char* name;
+    const char* scenario;
+    bool confirmation;
+    bool sendLater;
+    // The status after each of three polls, and the reference at the end.
+    QStringList statuses;
+    const char* reference;
+};
+
+class DeliveryCycle : public ComposeAndSendTest, public ::testing::WithParamInterface<DeliveryCase> {
+protected:
+    void poll()
+    {
+        Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    }
+    QString field(int n) const { return indexLines().value(0).section(QLatin1Char(';'), n, n); }
+};
+
+TEST_P(DeliveryCycle, SentItemStatusFollowsTheTransceiversNotices)
+{
+    const DeliveryCase& c = GetParam();
+    connect(QByteArray(c.scenario));
+    SendLoop::Request r;
+    r.to = QStringLiteral("Office;");
+    r.subject = QStringLiteral("Noon report");
+    r.text = QStringLiteral("All well.");
+    r.confirmation = c.confirmation;
+    if (c.sendLater) {
+        // Today at 23:59, by the PC's calendar.
+        r.sendLater = true;
+        r.month = QLocale::c().monthName(QDate::currentDate().month());
+        r.day = QDate::currentDate().toString(QStringLiteral("dd"));
+        r.hour = QStringLiteral("23");
+        r.minute = QStringLiteral("59");
+    }
+    ASSERT_TRUE(SendLoop::run(r).completed) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    ASSERT_EQ(field(8), QStringLiteral("Initiated"));
+    ASSERT_EQ(field(7), QStringLiteral("<None>"));
+
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        poll();
+        seen << field(8);
+    }
+    EXPECT_EQ(seen, c.statuses) << sim.conversation().toStdString();
+    EXPECT_EQ(field(7), QString::fromLatin1(c.reference));
+    EXPECT_EQ(indexLines().size(), 1);
+    const QStringList deferred = queuedMessages();
+    for (const QString& text : deferred)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("(CInfo."))) << text.toStdString();
+}
+
+std::string deliveryCaseName(const ::testing::TestParamInfo<DeliveryCase>& row)
+{
+    return row.param.name;
+}
+
+const QString kSending = QStringLiteral("Sending");
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulator, DeliveryCycle,
+    ::testing::Values(
+        DeliveryCase {"DeliveredByDefault", "", false, false,
+                      {kSending, QStringLiteral("Delivered"), QStringLiteral("Delivered")}, "4001"},
+        DeliveryCase {"ConfirmationRequestedIsConfirmed", "", true, false,
+                      {kSending, QStringLiteral("ConfReq"), QStringLiteral("Conf.OK")}, "4001"},
+        DeliveryCase {"NegativeConfirmation", R"({"delivery": {"confirmation": "negative"}})", true, false,
+                      {kSending, QStringLiteral("ConfReq"), QStringLiteral("Failed. Error code: 'NC'")}, "4001"},
+        DeliveryCase {"DelayedTwoPolls", R"({"delivery": {"afterPolls": 2, "reference": "77123"}})", false, false,
+                      {kSending, kSending, QStringLiteral("Delivered")}, "77123"},
+        DeliveryCase {"Failed", R"({"delivery": [{"outcome": "failed"}]})", false, false,
+                      {kSending, QStringLiteral("Failed"), QStringLiteral("Failed")}, "OUT.001"},
+        DeliveryCase {"Withheld", R"({"delivery": {"outcome": "withheld"}})", false, false,
+                      {kSending, kSending, kSending}, "OUT.001"},
+        DeliveryCase {"SentLaterWaitsForItsTime", R"({"status": {"clock": "2000-01-01T00:00:00"}})", false, true,
+                      {kSending, kSending, kSending}, "OUT.001"},
+        DeliveryCase {"SentLaterGoesOnceItsTimeHasCome", R"({"status": {"clock": "2099-01-01T00:00:00"}})", false,
+                      true, {kSending, QStringLiteral("Delivered"), QStringLiteral("Delivered")}, "4001"}),
+    deliveryCaseName);
 
 } // namespace

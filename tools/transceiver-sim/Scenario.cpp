@@ -275,6 +275,8 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         return std::nullopt;
     if (!s.setup.read(root.value(QLatin1String("setup")).toObject(), error))
         return std::nullopt;
+    if (!s.delivery.read(root.value(QLatin1String("delivery")), error))
+        return std::nullopt;
     return s;
 }
 

@@ -3,6 +3,7 @@
 // reports), the values of its status replies, pending notices, stored files,
 // canned replies and unsolicited text. Loaded from a JSON scenario file; see
 // README.md.
+#include "Delivery.h"
 #include "MessageReporting.h"
 #include "Reporting.h"
 #include "Setup.h"
@@ -139,6 +140,8 @@ struct Scenario {
     Setup setup;
     // Message position reporting, as "rs" lists it.
     MessageReporting messageReporting;
+    // The accepted transmissions and what becomes of them.
+    Delivery delivery;
 
     // The default scenario with the given persona.
     static Scenario withPersona(const Persona& persona);

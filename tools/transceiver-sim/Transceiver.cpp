@@ -241,6 +241,13 @@ QDateTime Transceiver::clock() const
     return m_scenario.status.clock.value_or(QDateTime::currentDateTimeUtc());
 }
 
+QDateTime Transceiver::sendingClock() const
+{
+    // A send-later time is the operator's local time; the simulator runs on
+    // the operator's PC.
+    return m_scenario.status.clock.value_or(QDateTime::currentDateTime());
+}
+
 QByteArray Transceiver::builtinBody(const QString& line)
 {
     if (const std::optional<Setup::Answer> setup = m_scenario.setup.answer(line, m_scenario.status.tdmOrigin)) {
@@ -271,7 +278,7 @@ QByteArray Transceiver::builtinBody(const QString& line)
     if (command == QLatin1String("st -s"))
         return signalBody();
     if (command == QLatin1String("st -l"))
-        return noticesBody();
+        return noticesBody() + m_scenario.delivery.poll(sendingClock());
     if (command == QLatin1String("st -m"))
         return "No test results available" + kCrLf;
     if (command == QLatin1String("se -m ALL_OCEANS"))
@@ -316,6 +323,11 @@ QByteArray Transceiver::builtinBody(const QString& line)
     }
     if (words.value(0) == QLatin1String("print") && words.size() >= 2)
         return printBody(words[1]);
+    if (words.value(0) == QLatin1String("tx") && words.size() >= 2) {
+        // Taken without comment and queued; the notices tell the rest.
+        emit note(m_scenario.delivery.accept(command, sendingClock()));
+        return QByteArray();
+    }
     // Anything else is taken without comment, as the transceiver does with
     // settings and with a transmission it accepts.
     return QByteArray();

@@ -84,6 +84,8 @@ private:
     QByteArray deleteBody(const QString& name);
     QByteArray printBody(const QString& name);
     QDateTime clock() const;
+    // The clock that send-later times are compared with.
+    QDateTime sendingClock() const;
 
     Scenario m_scenario;
     QByteArray m_line;

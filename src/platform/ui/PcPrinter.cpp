@@ -84,6 +84,15 @@ QStringList QtPcPrinter::installedPrinters() const
     return names;
 }
 
+bool QtPcPrinter::offersFilePrinter() const
+{
+#if QT_CONFIG(printdialog) && defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return true;
+#else
+    return false;
+#endif
+}
+
 QString QtPcPrinter::currentPrinter() const
 {
     const QStringList installed = installedPrinters();
@@ -147,6 +156,8 @@ bool QtPcPrinter::print(const PrintJob& job, QString* error)
     if (!pdf.isEmpty()) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
+    } else if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+        // The file the print dialog chose.
     } else if (installedPrinters().isEmpty()) {
         if (error)
             *error = QStringLiteral("No printer is installed");

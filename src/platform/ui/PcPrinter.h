@@ -42,6 +42,9 @@ public:
     virtual ~PcPrinter() = default;
     // The names of the installed printers ("" entries never).
     virtual QStringList installedPrinters() const = 0;
+    // The print dialog offers printing to a PDF file, so there is something
+    // to print on even when no printer is installed.
+    virtual bool offersFilePrinter() const = 0;
     // The current printer's name; "" when none is installed.
     virtual QString currentPrinter() const = 0;
     // Makes an installed printer current; false for an unknown name.
@@ -65,12 +68,15 @@ QList<QStringList> paginate(const QStringList& lines, int perPage);
 
 // The system's printers through QPrinter. With $KESTROVA_PRINT_PDF set, every
 // job goes to that PDF file instead, and a printer named "PDF" stands in when
-// the system has none.
+// the system has none. Qt's own print dialog, the one used on this platform,
+// always offers a PDF file as a printer: a file chosen there takes the jobs
+// until the dialog chooses otherwise.
 class QtPcPrinter : public PcPrinter {
 public:
     QtPcPrinter();
     ~QtPcPrinter() override;
     QStringList installedPrinters() const override;
+    bool offersFilePrinter() const override;
     QString currentPrinter() const override;
     bool setCurrentPrinter(const QString& name) override;
     PrintSettings settings() const override;

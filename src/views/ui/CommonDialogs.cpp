@@ -114,8 +114,9 @@ void PrintText(QWidget* frm, const QString& text, int flags)
         return;
     }
     platform::PcPrinter& printer = platform::pcPrinter();
-    if (printer.installedPrinters().isEmpty()) {
-        Module1::QueueMessageBox(QStringLiteral("No PC printers available. Please add printer in Windows printer settings."),
+    // Without a printer the dialog still prints to a PDF file where it can.
+    if (printer.installedPrinters().isEmpty() && !printer.offersFilePrinter()) {
+        Module1::QueueMessageBox(QStringLiteral("No PC printers available. Please add printer in the system's printer settings."),
                                  QStringLiteral("Info"));
         return;
     }

@@ -19,7 +19,9 @@ void SaveToFile(QWidget* frm, const QString& text, const QString& defaultName, c
 
 // Prints `text` on the transceiver's printer (UseMesPrinter set, product type
 // not 4) or on the PC printer chosen in the print dialog, which stays the
-// current printer for the run. `flags` is accepted for every caller.
+// current printer for the run. With no printer installed the dialog is still
+// offered when it can print to a PDF file; otherwise the operator is told to
+// add a printer. `flags` is accepted for every caller.
 void PrintText(QWidget* frm, const QString& text, int flags = 0);
 
 } // namespace CommonDialogs
