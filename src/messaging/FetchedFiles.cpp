@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 
 
@@ -68,6 +69,113 @@ void printIfAsked(const QString& settingKey, const QString& text)
     if (Module1::gSession->ProductType() == 4
         && settingNumber(QStringLiteral("Settings"), settingKey, QStringLiteral("0")) == 1)
         linkView().printFetchedFile(text);
+}
+
+QString withoutRunOn(const QString& reply, qsizetype textStart, qsizetype listedSize)
+{
+    if (textStart < 0 || listedSize < 0 || textStart > reply.size() - listedSize)
+        return reply;
+    const qsizetype end = textStart + listedSize;
+    const QStringView after = QStringView(reply).mid(end);
+    // The file's closing line end, any empty lines the transceiver put
+    // before its prompt, the prompt, and then more: the run-on.
+    if (!after.startsWith(QLatin1String("\r\n")))
+        return reply;
+    qsizetype at = 2;
+    while (after.mid(at).startsWith(QLatin1String("\r\n")))
+        at += 2;
+    if (!after.mid(at).startsWith(QLatin1String(": ")) || after.size() <= at + 2)
+        return reply;
+    return reply.left(end) + QStringLiteral("\r\n: ");
+}
+
+bool indexHoldsSameFile(QByteArrayView index, const QString& line, std::initializer_list<int> keyFields)
+{
+    const QList<QByteArray> wanted = platform::toWindows1252(line).split(':');
+    const QByteArray name = wanted.value(0);
+    if (name.isEmpty())
+        return false;
+    // The name's letters may stand in any case; what follows its dot (the
+    // number and the field's end) is searched for as it is.
+    const qsizetype dot = qMax<qsizetype>(name.lastIndexOf('.'), 0);
+    const QByteArrayMatcher matcher(name.mid(dot) + ':');
+    for (qsizetype at = matcher.indexIn(index, dot); at >= 0; at = matcher.indexIn(index, at + 1)) {
+        const qsizetype start = at - dot;
+        if (start > 0 && index.at(start - 1) != '\n' && index.at(start - 1) != '\r')
+            continue;
+        if (qstrnicmp(index.data() + start, dot, name.constData(), dot) != 0)
+            continue;
+        qsizetype end = index.indexOf('\n', start);
+        if (end < 0)
+            end = index.size();
+        QByteArrayView found = index.sliced(start, end - start);
+        if (found.endsWith('\r'))
+            found.chop(1);
+        const QList<QByteArray> fields = found.toByteArray().split(':');
+        bool same = true;
+        for (const int k : keyFields)
+            same = same && k < fields.size() && k < wanted.size() && fields.at(k).trimmed() == wanted.at(k).trimmed();
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+UnstoredFiles::File& UnstoredFiles::entry(const QString& name)
+{
+    for (File& f : m_files) {
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    m_files.append(File {name, false, false, {}});
+    return m_files.last();
+}
+
+bool UnstoredFiles::firstAlarm(const QString& name)
+{
+    File& f = entry(name);
+    const bool first = !f.alarmed;
+    f.alarmed = true;
+    return first;
+}
+
+bool UnstoredFiles::storeFailed(const QString& name, int error)
+{
+    File& f = entry(name);
+    f.retried = true;
+    if (f.reported.contains(error))
+        return false;
+    f.reported.append(error);
+    return true;
+}
+
+QStringList UnstoredFiles::retryList() const
+{
+    QStringList names;
+    for (const File& f : m_files) {
+        if (f.retried)
+            names << f.name;
+    }
+    return names;
+}
+
+bool UnstoredFiles::isRetried(const QString& name) const
+{
+    for (const File& f : m_files) {
+        if (f.retried && f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void UnstoredFiles::forget(const QString& name)
+{
+    m_files.removeIf([&](const File& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void UnstoredFiles::keepListed(const QStringList& listed)
+{
+    m_files.removeIf([&](const File& f) { return !listed.contains(f.name, Qt::CaseInsensitive); });
 }
 
 } // namespace FetchedFiles

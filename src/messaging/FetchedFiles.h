@@ -2,7 +2,12 @@
 // What the inbox transfer and the EGC store share when they fetch a file
 // from the transceiver and keep it on the PC.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 namespace FetchedFiles {
 
@@ -34,5 +39,57 @@ double settingNumber(const QString& section, const QString& key, const QString& 
 // Prints a fetched file on the PC printer when the installation has one and
 // the setting `settingKey` ("PrintIncomingMsg", "PrintEgcs") asks for it.
 void printIfAsked(const QString& settingKey, const QString& text);
+
+// A fetch reply cut back to the end of the typed file when it ran on into
+// the next reply. The text of a file of `listedSize` characters starting at
+// `textStart` is closed by its line end and the prompt (CR LF ": ", at times
+// with empty lines before the prompt); when more follows the prompt, that is
+// the echo of a command sent before this reply was seen to end (the link was
+// one reply out of step), and it is no part of the file. The cut reply ends
+// in CR LF ": " as a reply of its own does. Otherwise the reply as it is.
+QString withoutRunOn(const QString& reply, qsizetype textStart, qsizetype listedSize);
+
+// True when the index `index` (its bytes) already holds a line for the
+// fetched file that `line` describes: one whose first field is the same
+// transceiver file name (any case) and whose further fields at `keyFields` equal
+// those of `line`, blanks around them aside. The transceiver reuses its file
+// numbers, so the name alone does not make a file the same one; with its
+// reference and its date and time it does. Only lines that begin with the
+// name are taken apart, so a long index costs one search through its bytes.
+bool indexHoldsSameFile(QByteArrayView index, const QString& line, std::initializer_list<int> keyFields);
+
+// The transceiver files a fetch chain has read but not stored yet. A file
+// whose store failed stays on the transceiver (no "del") and is fetched again
+// until it is stored; its alarm sounds at its first reading, not at every
+// fetch; and a failure is reported once, not at every poll that meets it
+// again. A file is forgotten once it is stored or handed on, or when the
+// transceiver no longer lists it. Names compare without regard to case.
+class UnstoredFiles {
+public:
+    // True the first time for this file: its alarm is to be raised now.
+    bool firstAlarm(const QString& name);
+    // Its store failed with the error number `error`: it is fetched again.
+    // True when the failure is to be reported: the first one with this
+    // number since the file was met.
+    bool storeFailed(const QString& name, int error);
+    // The files whose store failed, in the order they failed first.
+    QStringList retryList() const;
+    bool isRetried(const QString& name) const;
+    // Stored, handed on or deleted: nothing more is kept about the file.
+    void forget(const QString& name);
+    // Keeps only the files named in `listed`.
+    void keepListed(const QStringList& listed);
+    void clear() { m_files.clear(); }
+
+private:
+    struct File {
+        QString name;
+        bool alarmed = false;
+        bool retried = false;
+        QList<int> reported;
+    };
+    File& entry(const QString& name);
+    QList<File> m_files;
+};
 
 } // namespace FetchedFiles

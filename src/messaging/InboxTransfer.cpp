@@ -37,10 +37,13 @@ const QString kSideCopyName = QStringLiteral("in.bak");
 const QString kErrorLog = QStringLiteral("ErrorLog.txt");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Files that could not be stored, and the listing entries they were held
+// Files without a receive-log line, and the listing entries they were held
 // under: they are fetched again only once the listing has changed.
 QSet<QString> g_held;
 QString g_heldEntries;
+// Files read but not stored: alarmed once, fetched again at every poll until
+// stored, each failure reported once.
+FetchedFiles::UnstoredFiles g_unstored;
 // Failures already written to the error log ("<number>|<size>"), so a file
 // that keeps failing is reported once.
 QSet<QString> g_logged;
@@ -120,8 +123,12 @@ void logOnce(const ListingEntry& entry, const QString& text)
     Module1::AppendToLogFile(text, kErrorLog, true);
 }
 
-void reportWriteError(int number)
+void reportWriteError(const QString& transceiverFile, int number)
 {
+    // A file that keeps failing is fetched again at every poll; the operator
+    // hears of each failure once.
+    if (!g_unstored.storeFailed(transceiverFile, number))
+        return;
     if (number == ErrorHandling::ErrDiskFull) {
         Module1::QueueMessageBox(QStringLiteral("(TransferInToPC) Error: Not enough disk space.\r\n"
                                                 "Due to this error, the message can not be saved."),
@@ -135,21 +142,30 @@ void reportWriteError(int number)
                              QStringLiteral("Error %1").arg(number));
 }
 
-// The index with one more line: one read, one atomic rewrite through the
-// side copy, so a crash leaves the old index or the new one. 0 or the error
-// number.
-int appendIndexLine(const QString& dir, const QString& line)
+// The index as it stands (empty when there is none yet); 0 or the error
+// number. A rename cut short by a crash is finished first.
+int readIndex(const QString& dir, QByteArray* bytes)
 {
     const QString index = platform::dataFile(dir, kIndexName);
     const QString side = platform::ownFile(dir, kSideCopyName);
     if (!QFileInfo::exists(index))
         platform::restoreFromSideCopy(index, side);
-    QByteArray bytes;
-    if (QFileInfo::exists(index)) {
-        int err = 0;
-        if (!platform::readWholeFile(index, &bytes, &err))
-            return ErrorHandling::fileErrorNumberFromErrno(err, index);
-    }
+    bytes->clear();
+    if (!QFileInfo::exists(index))
+        return 0;
+    int err = 0;
+    if (!platform::readWholeFile(index, bytes, &err))
+        return ErrorHandling::fileErrorNumberFromErrno(err, index);
+    return 0;
+}
+
+// The index read by readIndex with one more line, in one atomic rewrite
+// through the side copy, so a crash leaves the old index or the new one. 0 or
+// the error number.
+int appendIndexLine(const QString& dir, QByteArray bytes, const QString& line)
+{
+    const QString index = platform::dataFile(dir, kIndexName);
+    const QString side = platform::ownFile(dir, kSideCopyName);
     // A last line cut short keeps its own line: the new record never merges into it.
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
         bytes += "\r\n";
@@ -159,12 +175,16 @@ int appendIndexLine(const QString& dir, const QString& line)
     return FetchedFiles::replaceIndex(index, bytes, side);
 }
 
+bool isAlarmPriority(const QString& priority)
+{
+    return priority == QLatin1String("2") || priority == QLatin1String("3");
+}
+
+// Urgent and distress messages have had their alarm when they were read.
 void announce(const QString& priority)
 {
-    if (priority == QLatin1String("2") || priority == QLatin1String("3")) {
-        receivedMessageNotices().raiseAlarm(priority == QLatin1String("3"));
+    if (isAlarmPriority(priority))
         return;
-    }
     receivedMessageNotices().showNewMessageIcon();
     if (FetchedFiles::settingNumber(QStringLiteral("Settings"), QStringLiteral("NewMessageNotify"),
                                     QStringLiteral("1"))
@@ -231,19 +251,31 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
     return best;
 }
 
+namespace {
+
+// Where the message text starts: after the echo and two header lines; -1
+// when the reply has not that many lines.
+qsizetype fetchTextStart(const QString& reply)
+{
+    qsizetype cr = -1;
+    for (int i = 0; i < 3; ++i) {
+        cr = reply.indexOf(QLatin1Char('\r'), cr + 1);
+        if (cr < 0)
+            return -1;
+    }
+    return cr + 2;
+}
+
+} // namespace
+
 FetchReply parseFetchReply(const QString& reply)
 {
     FetchReply f;
     f.fileName = reply.mid(3, 6);
     f.checkText = reply.size() >= 4 ? reply.left(reply.size() - 4) : QString();
-    // The text starts after the echo and two header lines.
-    qsizetype cr = -1;
-    for (int i = 0; i < 3; ++i) {
-        cr = reply.indexOf(QLatin1Char('\r'), cr + 1);
-        if (cr < 0)
-            return f;
-    }
-    const qsizetype textStart = cr + 2;
+    const qsizetype textStart = fetchTextStart(reply);
+    if (textStart < 0)
+        return f;
     // The transceiver answers a file it no longer has with an error line in
     // place of the headers.
     const qsizetype echoEnd = reply.indexOf(QLatin1Char('\r'));
@@ -287,6 +319,7 @@ void reset()
     g_held.clear();
     g_heldEntries.clear();
     g_logged.clear();
+    g_unstored.clear();
 }
 
 } // namespace InboxTransfer
@@ -306,6 +339,10 @@ void OnInboxListReply(const QString& reply)
     const auto entries = listedEntries(reply);
     if (!g_held.isEmpty() && listingKey(entries) != g_heldEntries)
         g_held.clear();
+    QStringList listed;
+    for (const auto& [number, e] : entries)
+        listed << QStringLiteral("IN.") + number;
+    g_unstored.keepListed(listed);
     bool anyToFetch = false;
     for (const auto& [number, e] : entries)
         anyToFetch = anyToFetch || (e.mark != QLatin1Char('#') && !g_held.contains(number));
@@ -336,8 +373,15 @@ void QueueInboxTransfers()
         endTransfer();
 }
 
-void Transfer_IN_To_PC(const QString& reply)
+void Transfer_IN_To_PC(const QString& received)
 {
+    // A reply that ran on into the next one is cut back to the listed file.
+    QString reply = received;
+    const QString listedNumber = received.mid(6, 3);
+    if (listedNumber.size() == 3 && allDigits(listedNumber)) {
+        if (const auto listed = findListingEntry(gInboxListing, listedNumber))
+            reply = FetchedFiles::withoutRunOn(received, fetchTextStart(received), listed->size);
+    }
     const FetchReply fetch = parseFetchReply(reply);
     gFetchFileName = fetch.fileName;
     // The file is not there to be had: nothing to store, re-read or delete.
@@ -349,6 +393,7 @@ void Transfer_IN_To_PC(const QString& reply)
     const QString transceiverFile = QStringLiteral("IN.") + number;
 
     if (remoteConfigPackets().consume(fetch.checkText, transceiverFile, RemoteConfigPackets::Source::Message)) {
+        g_unstored.forget(transceiverFile);
         QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
         endIfIdle();
         return;
@@ -369,6 +414,25 @@ void Transfer_IN_To_PC(const QString& reply)
         endIfIdle();
         return;
     }
+
+    // A message already in the index (stored before a crash or an unplug
+    // kept its "del" from the transceiver) is not stored again; its "del" is
+    // sent again. The index is read once, for this check and the store.
+    const QString line = indexLine(transceiverFile, *logLine, entry->sizeText, QString());
+    QByteArray index;
+    int error = readIndex(gInboxDir, &index);
+    if (!error && FetchedFiles::indexHoldsSameFile(index, line, {4, 5, 7})) {
+        g_unstored.forget(transceiverFile);
+        QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
+        endIfIdle();
+        return;
+    }
+
+    // The alarm sounds as soon as text and priority are known: neither a
+    // re-read nor a failed store may hold it back, and a message fetched
+    // again after a failed store does not raise it a second time.
+    if (isAlarmPriority(logLine->priority) && g_unstored.firstAlarm(transceiverFile))
+        receivedMessageNotices().raiseAlarm(logLine->priority == QLatin1String("3"));
 
     if (allDigits(number)) {
         const qint16 fileNumber = qint16(number.toInt());
@@ -393,23 +457,26 @@ void Transfer_IN_To_PC(const QString& reply)
 
     HandleCommEvent();
     const QString messageFile = NewDatedFileName(gInboxDir, QStringLiteral("in"));
-    int error = messageFile.isEmpty() ? int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError)) : 0;
+    if (!error && messageFile.isEmpty())
+        error = int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError));
     const QString path = platform::ownFile(gInboxDir, messageFile);
     if (!error)
         error = FetchedFiles::writeStoredText(path, fetch.text);
     if (!error) {
-        error = appendIndexLine(gInboxDir, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
+        error = appendIndexLine(gInboxDir, index, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
         // An unindexed file would be stored twice when the message is fetched again.
         if (error)
             QFile::remove(path);
     }
     if (error) {
-        reportWriteError(error);
-        hold(number);
+        // The message stays on the transceiver and is fetched again at the
+        // next poll, until it is stored.
+        reportWriteError(transceiverFile, error);
         endIfIdle();
         return;
     }
 
+    g_unstored.forget(transceiverFile);
     receivedMessageNotices().addInboxRow(InboxRow {messageFile, transceiverFile, logLine->les, logLine->priority,
                                                    logLine->presentation, logLine->dateTime, entry->sizeText,
                                                    logLine->reference, logLine->routing});

@@ -5,8 +5,14 @@
 // against the listing (re-read at most ten times), stored as a dated file
 // with its "in.idx" line, deleted on the transceiver and announced.
 //
-// A message that could not be stored stays on the transceiver (no "del"):
-// it is fetched again once the listing has changed.
+// An urgent or distress message raises its alarm as soon as it is read,
+// before it is stored, and once only. A message that could not be stored
+// stays on the transceiver (no "del") and is fetched again at every poll until
+// it is stored; each failure is reported once. A message already in "in.idx"
+// (same transceiver name, reference, date and time: its "del" was lost to a
+// crash or an unplug) is not stored again and its "del" is sent again. One
+// without a receive-log line stays on the transceiver and is fetched again
+// once the listing has changed.
 #include <QList>
 #include <QString>
 

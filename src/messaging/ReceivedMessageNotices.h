@@ -1,8 +1,9 @@
 #pragma once
-// What the inbox transfer needs from the windows when a message has been
-// stored: the alarm for urgent and distress messages, the new-message icon,
-// and the inbox view's new row. Installed by the windows; uninstalled, the
-// transfer stores and indexes without telling anyone.
+// What the inbox transfer needs from the windows: the alarm for urgent and
+// distress messages (raised when the message is read, before it is stored),
+// and, once a message has been stored, the new-message icon and the inbox
+// view's new row. Installed by the windows; uninstalled, the transfer stores
+// and indexes without telling anyone.
 #include "core/Seam.h"
 
 #include <QString>

@@ -269,7 +269,12 @@ void CEGC::DecodeEGCFileList(QString& reply)
             TEgcFile e;
             e.FileName = f[0] + QLatin1Char('.') + f[1];
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
-            e.Size = qint32(listedValue(f[2]));
+            // A size no EGC can have (a garbled line) is no size: the line
+            // is skipped, and the next listing names the file again.
+            const double size = listedValue(f[2]);
+            if (!(size >= 0 && size <= 2147483647.0))
+                continue;
+            e.Size = qint32(size);
             e.Date = f[3];
             e.Time = f[4];
             m_files.append(e);
@@ -301,20 +306,10 @@ bool CEGC::DecodeEGCs(const QString& reply)
     DecodeEGCFileList(copy);
     // A failed store is only retried, and an alarm only remembered, while
     // the transceiver still holds the EGC.
-    const auto stillListed = [this](const QStringList& names) {
-        QStringList kept;
-        for (const QString& name : names) {
-            for (const TEgcFile& f : std::as_const(m_files)) {
-                if (f.FileName.compare(name, Qt::CaseInsensitive) == 0) {
-                    kept << name;
-                    break;
-                }
-            }
-        }
-        return kept;
-    };
-    m_retry = stillListed(m_retry);
-    m_alarmed = stillListed(m_alarmed);
+    QStringList listed;
+    for (const TEgcFile& f : std::as_const(m_files))
+        listed << f.FileName;
+    m_unstored.keepListed(listed);
 
     const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
     const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
@@ -330,10 +325,8 @@ bool CEGC::DecodeEGCs(const QString& reply)
             if (at.isValid() && (at < lastDate || (at == lastDate && f.Number <= lastNumber)))
                 isNew = false;
         }
-        if (!isNew) {
-            for (const QString& name : std::as_const(m_retry))
-                isNew = isNew || f.FileName.compare(name, Qt::CaseInsensitive) == 0;
-        }
+        if (!isNew)
+            isNew = m_unstored.isRetried(f.FileName);
         if (isNew)
             kept.append(f);
     }
@@ -413,18 +406,15 @@ void CEGC::endCycleIfIdle() const
 
 void CEGC::forgetRetry(const QString& name)
 {
-    for (qsizetype i = m_retry.size() - 1; i >= 0; --i) {
-        if (m_retry.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            m_retry.removeAt(i);
-    }
-    for (qsizetype i = m_alarmed.size() - 1; i >= 0; --i) {
-        if (m_alarmed.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            m_alarmed.removeAt(i);
-    }
+    m_unstored.forget(name);
 }
 
-void CEGC::reportStoreError(int number, const QString& storedPath)
+void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
 {
+    // An EGC that keeps failing is fetched again every cycle; the operator
+    // hears of each failure once.
+    if (!m_unstored.storeFailed(name, number))
+        return;
     if (number == ErrorHandling::ErrDiskFull) {
         Module1::QueueMessageBox(ErrorHandling::diskFullText(QStringLiteral("EGC.Transfer"), kNotSaved),
                                  QStringLiteral("Error"));
@@ -458,12 +448,21 @@ void CEGC::Transfer(QString& reply)
     }
 
     // The body: after the echo and the two header lines, less the
-    // closing line end and prompt.
+    // closing line end and prompt. A reply that ran on into the next one is
+    // cut back to the listed file first.
     QString body;
     {
         qsizetype at = reply.indexOf(kCrLf, 2);
         for (int i = 0; i < 2 && at >= 0; ++i)
             at = reply.indexOf(kCrLf, at + 2);
+        if (at >= 0) {
+            for (const TEgcFile& f : std::as_const(m_files)) {
+                if (f.FileName == name) {
+                    reply = FetchedFiles::withoutRunOn(reply, at + 2, f.Size);
+                    break;
+                }
+            }
+        }
         if (at >= 0 && at + 2 <= reply.size() - 4)
             body = reply.mid(at + 2, reply.size() - 4 - (at + 2));
     }
@@ -521,12 +520,51 @@ void CEGC::Transfer(QString& reply)
         return;
     }
 
+    // The index line it would get (the stored file's name aside).
+    QString les = QString::number(record.Les);
+    les = UsefullRoutines::FormatLesId(les);
+    const bool dateKnown = record.Date != QLatin1String("Unknown");
+    QString dateField = dateKnown ? FetchedFiles::indexField(record.Date) + QLatin1Char(' ') + record.Time
+                                  : QStringLiteral("Unknown:");
+    if (dateField.count(QLatin1Char(':')) != 1)
+        dateField = FetchedFiles::indexField(dateField) + QLatin1Char(':');
+    const auto indexLine = [&](const QString& storedName) {
+        return QStringList {name,
+                            les,
+                            QString::number(record.Service),
+                            QString::number(record.Priority),
+                            QString::number(record.Bits),
+                            dateField,
+                            QString::number(record.Size),
+                            QString::number(record.RefNo),
+                            FetchedFiles::indexField(record.Routing),
+                            QStringLiteral("No"),
+                            storedName}
+            .join(QLatin1Char(':'));
+    };
+
+    // An EGC already in the index (stored before a crash or an unplug kept
+    // its "del" and the new-file marks from the transceiver) is not stored
+    // again; the marks move on and its "del" is sent again. Without a date
+    // it cannot be told from another EGC of that number, so it is stored.
+    if (dateKnown) {
+        QByteArray index;
+        int readError = 0;
+        if (platform::readWholeFile(indexPath(), &index, &readError)
+            && FetchedFiles::indexHoldsSameFile(index, indexLine(QString()), {5, 6, 8})) {
+            FileHandling::SetIniValue(kLastNumber, number, false);
+            FileHandling::SetIniValue(kLastDate, dateTime, true);
+            Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+            forgetRetry(name);
+            reply.clear();
+            return;
+        }
+    }
+
     // The alarm starts now: neither a re-read nor a failed store may hold
     // it back. Each EGC raises it once, not at every reading.
-    if ((record.Priority == 2 || record.Priority == 3) && !m_alarmed.contains(name, Qt::CaseInsensitive)) {
-        m_alarmed << name;
+    if ((record.Priority == 2 || record.Priority == 3) && m_unstored.firstAlarm(name))
         egcAlarm().raise(record.Priority);
-    }
 
     // A size that differs from the listing is read again, at most ten times.
     if (!FetchedFiles::isModelWithoutSizeCheck() && listed) {
@@ -589,27 +627,8 @@ void CEGC::Transfer(QString& reply)
     int error = storedName.isEmpty() ? ErrorHandling::fileErrorNumber(QFileDevice::OpenError, storedPath) : 0;
     if (!error)
         error = FetchedFiles::writeStoredText(storedPath, text);
-    QString les = QString::number(record.Les);
-    les = UsefullRoutines::FormatLesId(les);
-    const bool dateKnown = record.Date != QLatin1String("Unknown");
-    QString dateField = dateKnown ? FetchedFiles::indexField(record.Date) + QLatin1Char(' ') + record.Time
-                                  : QStringLiteral("Unknown:");
-    if (dateField.count(QLatin1Char(':')) != 1)
-        dateField = FetchedFiles::indexField(dateField) + QLatin1Char(':');
     if (!error) {
-        const QString line = QStringList {name,
-                                          les,
-                                          QString::number(record.Service),
-                                          QString::number(record.Priority),
-                                          QString::number(record.Bits),
-                                          dateField,
-                                          QString::number(record.Size),
-                                          QString::number(record.RefNo),
-                                          FetchedFiles::indexField(record.Routing),
-                                          QStringLiteral("No"),
-                                          storedName}
-                                 .join(QLatin1Char(':'));
-        if (!Module1::AppendLineToFile(indexPath(), line)) {
+        if (!Module1::AppendLineToFile(indexPath(), indexLine(storedName))) {
             // A file without its index line would never be shown or cleaned up.
             QFile::remove(storedPath);
             error = QFileInfo(Module1::gEgcDir).isDir()
@@ -620,9 +639,7 @@ void CEGC::Transfer(QString& reply)
     if (error) {
         // The EGC stays on the transceiver and is fetched again next cycle,
         // newer EGCs stored meanwhile or not.
-        if (!m_retry.contains(name, Qt::CaseInsensitive))
-            m_retry << name;
-        reportStoreError(error, storedPath);
+        reportStoreError(name, error, storedPath);
         endCycleIfIdle();
         return;
     }
@@ -713,22 +730,29 @@ bool CEGC::DeleteEGC(const QString& storedFile)
         kept += line;
         kept += "\r\n";
     }
-    // The stored file goes first: on a full disk that is the room the
-    // rewrite needs.
-    if (!storedFile.isEmpty()) {
-        const QString stored = platform::dataFile(Module1::gEgcDir, storedFile);
-        if (QFileInfo(stored).isFile())
-            QFile::remove(stored);
+    // The line goes first, the file after it: a crash between the two
+    // leaves a file without a line, which nothing shows or opens, never a
+    // line without its file.
+    const QString stored = storedFile.isEmpty() ? QString() : platform::dataFile(Module1::gEgcDir, storedFile);
+    const bool isFile = !stored.isEmpty() && QFileInfo(stored).isFile();
+    if (found) {
+        error = rewriteIndex(path, kept, kCleanUpSide);
+        // On a full disk the rewrite may need the room of the file itself:
+        // emptied (not removed, so its line still names a file), it gives
+        // that room back, and the rewrite is tried once more.
+        if (error == ErrorHandling::ErrDiskFull && isFile && QFile::resize(stored, 0))
+            error = rewriteIndex(path, kept, kCleanUpSide);
+        if (error) {
+            if (error != ErrorHandling::ErrDiskFull)
+                Module1::gErrorLog->AddLine(ErrorHandling::procedureErrorText(
+                    QStringLiteral("cEGC.DeleteEGC"), error, ErrorHandling::errorDescription(error)));
+            return false;
+        }
     }
+    if (isFile)
+        QFile::remove(stored);
     if (!found)
         return false;
-    error = rewriteIndex(path, kept, kCleanUpSide);
-    if (error) {
-        if (error != ErrorHandling::ErrDiskFull)
-            Module1::gErrorLog->AddLine(ErrorHandling::procedureErrorText(QStringLiteral("cEGC.DeleteEGC"), error,
-                                                                          ErrorHandling::errorDescription(error)));
-        return false;
-    }
     egcViewRows().refillIfShown();
     return true;
 }

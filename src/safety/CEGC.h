@@ -10,6 +10,7 @@
 // completed once the log is at hand.
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
+#include "messaging/FetchedFiles.h"
 #include "safety/EgcConversions.h"
 
 #include <QByteArray>
@@ -85,7 +86,9 @@ public:
     // The stored file of the oldest index line of that priority (only lines
     // read by the operator when `readOnly`), or "".
     QString FindOldestEGC(quint8 priority, bool readOnly) const;
-    // Removes the stored file and its index line; true when a line was removed.
+    // Removes the index line of the stored file, then the file (a file
+    // without its line is harmless, a line without its file is not); true
+    // when a line was removed.
     bool DeleteEGC(const QString& storedFile);
     // Deletes the oldest EGC of that priority; true when one was deleted.
     bool Clean(quint8 priority, bool readOnly);
@@ -100,7 +103,7 @@ public:
     QList<TEgcLogEntry> EgcLog() const { return m_log; }
     // Transceiver files whose store failed: fetched again whatever the
     // new-file marks say, until stored.
-    QStringList RetryList() const { return m_retry; }
+    QStringList RetryList() const { return m_unstored.retryList(); }
 
     // Marks the time a reply is being handled: error boxes then wait for the
     // message-box timer instead of opening inside the link's tick.
@@ -119,7 +122,7 @@ public:
 private:
     void endCycleIfIdle() const;
     void forgetRetry(const QString& name);
-    void reportStoreError(int number, const QString& storedPath);
+    void reportStoreError(const QString& name, int number, const QString& storedPath);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
@@ -128,8 +131,9 @@ private:
     bool m_updateEgcLog = false;
     qint16 m_sequenceNo = 0;
     QString m_les;
-    QStringList m_retry;
-    QStringList m_alarmed;
+    // Read but not stored yet: the retry list, the alarms raised and the
+    // failures reported.
+    FetchedFiles::UnstoredFiles m_unstored;
     bool m_inReply = false;
 };
 

@@ -5,6 +5,9 @@
 #include "messaging/MessageHandling_RxErrors.h"
 #include "messaging/MessagingHandlers.h"
 
+#include "platform/TextCodec.h"
+
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -188,7 +191,9 @@ TEST_P(PriorityTest, AnnouncesByPriority)
     Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QString::fromLatin1(c.priority))}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
-    EXPECT_EQ(notices.calls.mid(1), c.calls);
+    QStringList calls = notices.calls;
+    EXPECT_EQ(calls.removeAll(QStringLiteral("row 26121401.in")), 1);
+    EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(queuedTexts(), c.boxes);
 }
 
@@ -344,6 +349,174 @@ TEST_F(InboxTransferTest, EveryReplyOfTheChainRestartsTheWatchdog)
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
     EXPECT_FALSE(LinkTimers::IsMessageWatchdogRunning());
 }
+
+// ---- Failed stores, repeated fetches, replies that run on ------------------------
+
+class InboxStoreTest : public InboxTransferTest {
+protected:
+    // One poll's listing and receive log of IN.001 (size 2), up to its fetch.
+    void pollOne(const QString& priority = QStringLiteral("0"), const QString& reference = QStringLiteral("1234567"))
+    {
+        Module1::gSession->setProcessingMsgs(false);
+        list(listing({listingLine(1, 2)}));
+        ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+        Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, priority, QStringLiteral("26-12-14  09:05"),
+                                                              QStringLiteral("102"), reference)}));
+        ASSERT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
+    }
+    // The index's side copy written to /dev/full: every rewrite of the index
+    // fails as on a full disk (the failed rewrite removes the link).
+    void fillDisk()
+    {
+        QFile::remove(Module1::gInboxDir + QStringLiteral("/in.bak"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), Module1::gInboxDir + QStringLiteral("/in.bak")));
+    }
+    // A fresh start over the same folders: what a kill forgets.
+    static void restart()
+    {
+        InboxTransfer::reset();
+        Module1::gCommandQueue.clear();
+        Module1::gSession->setProcessingMsgs(false);
+    }
+};
+
+const QByteArray kOldLine = "IN.009:102:0:0:26-12-13  08:00:    5:7654321:ROUTE01:Yes:26121301.in\r\n";
+const QString kDiskFullBox = QStringLiteral("(TransferInToPC) Error: Not enough disk space.\r\n"
+                                            "Due to this error, the message can not be saved.");
+
+// The store fails on a full disk: the alarm has sounded already, the message
+// stays on the transceiver and is fetched at every poll, one box tells of it,
+// and once there is room it is stored without a second alarm.
+TEST_F(InboxStoreTest, DistressOnAFullDiskAlarmsAtOnceAndIsFetchedAgainUntilStored)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    data.write(QStringLiteral("Inbox/in.idx"), kOldLine);
+    for (int poll = 0; poll < 3; ++poll) {
+        fillDisk();
+        pollOne(QStringLiteral("3"));
+        Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+        EXPECT_TRUE(queue().isEmpty()) << "poll " << poll; // no "del"
+        EXPECT_EQ(inboxFiles(), QStringList {"in.idx"}) << "poll " << poll;
+        EXPECT_EQ(queuedTexts(), poll == 0 ? QStringList {kDiskFullBox} : QStringList {}) << "poll " << poll;
+        EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
+    }
+    EXPECT_EQ(notices.calls, QStringList {"alarm distress"});
+
+    pollOne(QStringLiteral("3"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("26121401.in"), QByteArray("Hi"));
+    EXPECT_EQ(inboxFile("in.idx"),
+              kOldLine + "IN.001:102:3:0:26-12-14  09:05:    2:1234567:ROUTE01:No:26121401.in\r\n");
+    EXPECT_EQ(notices.calls, (QStringList {"alarm distress", "row 26121401.in"}));
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+// The alarm does not wait for the re-reads of a message read with errors.
+TEST_F(InboxStoreTest, UrgencyAlarmSoundsBeforeTheReReadsAndOnce)
+{
+    pollOne(QStringLiteral("2"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("H")));
+    EXPECT_EQ(notices.calls, QStringList {"alarm urgent"});
+    EXPECT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(notices.calls, (QStringList {"alarm urgent", "row 26121401.in"}));
+}
+
+struct RefetchCase {
+    const char* name;
+    const char* priority;
+    const char* reference; // of the message fetched after the restart
+    bool storedAgain;
+};
+
+class RefetchTest : public InboxStoreTest, public ::testing::WithParamInterface<RefetchCase> {};
+
+// Killed after the store and before its "del" went out: the transceiver still
+// lists the message at the next start.
+TEST_P(RefetchTest, MessageStoredBeforeAKillIsNotStoredTwiceAndItsDelIsSentAgain)
+{
+    const RefetchCase& c = GetParam();
+    const QString priority = QString::fromLatin1(c.priority);
+    pollOne(priority);
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    ASSERT_EQ(queue(), QStringList {"del IN.001"});
+    const QByteArray index = inboxFile("in.idx");
+    const QStringList callsBefore = notices.calls;
+    queuedTexts();
+
+    restart();
+    pollOne(priority, QString::fromLatin1(c.reference));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    if (c.storedAgain) {
+        EXPECT_EQ(inboxFiles(), (QStringList {"26121401.in", "26121402.in", "in.idx"}));
+        EXPECT_EQ(notices.calls.size(), callsBefore.size() * 2);
+    } else {
+        EXPECT_EQ(inboxFiles(), (QStringList {"26121401.in", "in.idx"}));
+        EXPECT_EQ(inboxFile("in.idx"), index);
+        EXPECT_EQ(notices.calls, callsBefore); // no second alarm, icon or row
+        EXPECT_TRUE(queuedTexts().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, RefetchTest,
+                         ::testing::Values(RefetchCase {"SameRoutineMessage", "0", "1234567", false},
+                                           RefetchCase {"SameDistressMessageNoSecondAlarm", "3", "1234567", false},
+                                           RefetchCase {"NumberReusedByAnotherMessage", "0", "7654321", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The duplicate is found among many lines, whatever the case of the name and
+// the line ends of the line that holds it.
+TEST_F(InboxStoreTest, DuplicateIsFoundInALongIndex)
+{
+    QByteArray index;
+    for (int i = 1; i <= 2000; ++i)
+        index += QByteArray("IN.001:102:0:0:26-12-13  09:05:    2:") + QByteArray::number(1000000 + i)
+                 + ":ROUTE01:No:x.in\r\n";
+    index += "in.001:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:Yes:26121301.in\n";
+    index += "IN.002:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:y.in";
+    data.write(QStringLiteral("Inbox/in.idx"), index);
+    pollOne();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFiles(), QStringList {"in.idx"});
+}
+
+struct RunOnCase {
+    const char* name;
+    int model;
+    QString text; // the message as listed
+    QString tail; // what followed it in the same reply
+};
+
+class RunOnTest : public InboxStoreTest, public ::testing::WithParamInterface<RunOnCase> {};
+
+// A reply that ran on into the next command's echo (the link one reply out
+// of step) holds the message exactly: it is stored as typed, not read again.
+TEST_P(RunOnTest, StoresExactlyTheTypedMessage)
+{
+    const RunOnCase& c = GetParam();
+    Module1::gSession->setProductModel(c.model);
+    list(listing({listingLine(1, int(c.text.size()))}));
+    takeFirst();
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    const QString fetchLine = takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(1, c.text, fetchLine.mid(9)).chopped(4) + c.tail);
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("26121401.in"), platform::toWindows1252(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RunOnTest,
+    ::testing::Values(
+        RunOnCase {"PromptThenEcho", 0, QStringLiteral("Hello"), QStringLiteral("\r\n: st -l\r\n: ")},
+        // The run-on once seen: 11 characters too many, "\r\n\r\n: st -l".
+        RunOnCase {"EmptyLinePromptThenEcho", 0, QStringLiteral("Hello"), QStringLiteral("\r\n\r\n: st -l\r\n: ")},
+        RunOnCase {"PromptInsideTheText", 0, QStringLiteral("A\r\n: B"), QStringLiteral("\r\n: st -l\r\n: ")},
+        RunOnCase {"ModelWithoutSizeCheck", 1, QStringLiteral("Hello"), QStringLiteral("\r\n: st -l\r\n: ")}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Robustness ----------------------------------------------------------------
 

@@ -13,8 +13,12 @@
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Clock.h"
 
+#include <QFileInfo>
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace testing_support;
@@ -67,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                      egcListing({"009 1 24-02-01 08:00", "012 1 24-01-31 14:05", "011 1 24-01-31 14:05",
                                  "003 1 99-12-31 23:59", "002 1 24-01-31 09:30"}),
                      {"EGC.003", "EGC.002", "EGC.011", "EGC.012", "EGC.009"}},
-        ListingCase {"NoEcho", "EGC 001 5 24-01-31 14:05\r\n: ", {}}),
+        ListingCase {"NoEcho", "EGC 001 5 24-01-31 14:05\r\n: ", {}},
+        // A size no 32-bit count can hold, or none can have, is a garbled line.
+        ListingCase {"SizeAboveThe32BitRangeSkipped",
+                     "ls egc.*\r\nEGC 1 3000000000 24-01-31 14:05\r\nEGC 2 2147483647 24-01-31 14:05\r\n"
+                     "EGC 3 1e300 24-01-31 14:05\r\nEGC 4 -5 24-01-31 14:05\r\nEGC 5 nan 24-01-31 14:05\r\n: ",
+                     {"EGC.2"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The new-file filter ---------------------------------------------------------
@@ -343,6 +352,97 @@ TEST_F(EgcStoreTest, FailedStoreKeepsTheEgcOnTheTransceiverAndOnTheRetryList)
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
 }
 
+// A folder that stays unwritable: the EGC is fetched every cycle, one box
+// tells of the failure, the alarm sounds once; stored once there is room.
+TEST_F(EgcStoreTest, FailedStoreIsReportedOnceNotAtEveryCycle)
+{
+    QDir(Module1::gEgcDir).removeRecursively();
+    QFile blocker(Module1::gEgcDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (int round = 0; round < 3; ++round) {
+        Module1::gCommandQueue.clear();
+        Module1::gSession->setProcessingEgcs(false);
+        cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+        ASSERT_EQ(queue(), QStringList {"ty EGC.012 -b -k"}) << "round " << round;
+        fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+        EXPECT_EQ(queuedTexts().size(), round == 0 ? 1 : 0) << "round " << round;
+        EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"}) << "no del, round " << round;
+    }
+    QFile::remove(Module1::gEgcDir);
+    QDir().mkpath(Module1::gEgcDir);
+    Module1::gCommandQueue.clear();
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(egcFile(today() + "01.egc"), "Lost");
+    EXPECT_EQ(queue().last(), "del EGC.012");
+    EXPECT_TRUE(queuedTexts().isEmpty());
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+}
+
+// Killed after the store and before the "del" and the new-file marks were
+// kept: the next start fetches the EGC again.
+TEST_F(EgcStoreTest, EgcStoredBeforeAKillIsNotStoredTwiceAndItsDelIsSentAgain)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    const QByteArray index = egcFile("egc.idx");
+    ASSERT_EQ(queue().last(), "del EGC.012");
+
+    Module1::gEGC.reset();
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcNumber]"), QString(), false);
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), QString(), false);
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(egcFile("egc.idx"), index);
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "del EGC.012"}));
+    EXPECT_EQ(key("[LastEgcNumber]"), "012");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:05");
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_EQ(rows.calls.size(), 1);
+
+    // Another broadcast under the same number is stored.
+    Module1::gCommandQueue.clear();
+    egc().DecodeEGCs(egcListing({"012 4 24-02-01 09:00"}));
+    QString log = egcLog({egcLogLine("EGC.012", 0, 7, 4, "+M", 31, "24-02-01", "09:00")});
+    egc().DecodeEgcLog(log);
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Next"));
+    EXPECT_EQ(egcFile(today() + "02.egc"), "Next");
+}
+
+struct EgcRunOnCase {
+    const char* name;
+    int bits;
+    QString tail;
+    QByteArray stored;
+};
+
+class EgcRunOnTest : public EgcStoreTest, public testing::WithParamInterface<EgcRunOnCase> {};
+
+// A reply that ran on into the next command's echo holds the EGC exactly:
+// it is stored as typed, not read again.
+TEST_P(EgcRunOnTest, StoresExactlyTheTypedEgc)
+{
+    const QString text = QStringLiteral("ZCZC AB12\r\nGale warning");
+    cycle({QStringLiteral("012 %1 24-01-31 14:05").arg(text.size())},
+          {egcLogLine("EGC.012", 1, GetParam().bits, int(text.size()))});
+    QString reply = egcFetch(QStringLiteral("EGC.012"), text).chopped(4) + GetParam().tail;
+    egc().Transfer(reply);
+    EXPECT_EQ(egcFile(today() + "01.egc"), GetParam().stored);
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "del EGC.012"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EgcRunOnTest,
+    testing::Values(EgcRunOnCase {"PromptThenEcho", 7, "\r\n: st -l\r\n: ", "ZCZC AB12\r\nGale warning"},
+                    // The run-on once seen: 11 characters too many, "\r\n\r\n: st -l".
+                    EgcRunOnCase {"EmptyLinePromptThenEcho", 7, "\r\n\r\n: st -l\r\n: ", "ZCZC AB12\r\nGale warning"},
+                    EgcRunOnCase {"Bits0", 0, "\r\n: st -l\r\n: ", "Gale warning"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(EgcStoreTest, LowDiskDeletesOlderEgcsOfTheSameOrLowerPriorityFirst)
 {
     writeIndex("EGC.001:112:31:0:7:24-01-01 10:00:4:1:+M:Yes:a.egc\r\n"
@@ -450,6 +550,34 @@ TEST_F(EgcStoreTest, DeleteEgcDropsShortLinesAndUsesNoLeftoverSideCopy)
                "short:line:of:eleven:fields:x:y:z:w:v:u\r\n"
                "E:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
     storedFile(QStringLiteral("a.egc"));
+    EXPECT_TRUE(egc().DeleteEGC(QStringLiteral("a.egc")));
+    EXPECT_EQ(egcFile("egc.idx"), "E:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
+    EXPECT_EQ(egcFolder(), QStringList {"egc.idx"});
+}
+
+// The index cannot be rewritten (its side copy's name is taken by a
+// folder): the file stays with its line, as a crash between the two would
+// leave it; never a line without its file.
+TEST_F(EgcStoreTest, DeleteEgcRemovesTheLineBeforeTheFile)
+{
+    const QByteArray index = "E:1:1:0:0:24-01-01 10:00:1:1:R:No:a.egc\r\n";
+    writeIndex(index);
+    storedFile(QStringLiteral("a.egc"));
+    QDir().mkpath(Module1::gEgcDir + QStringLiteral("/egc.tmp/x"));
+    EXPECT_FALSE(egc().DeleteEGC(QStringLiteral("a.egc")));
+    EXPECT_EQ(egcFile("egc.idx"), index);
+    EXPECT_EQ(egcFile("a.egc"), "text");
+}
+
+// On a full disk the file's own room lets the rewrite through.
+TEST_F(EgcStoreTest, DeleteEgcOnAFullDiskEmptiesTheFileForTheRewrite)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    writeIndex("E:1:1:0:0:24-01-01 10:00:1:1:R:No:a.egc\r\nE:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
+    storedFile(QStringLiteral("a.egc"));
+    // The first rewrite's side copy goes to /dev/full (and the failure removes the link).
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), Module1::gEgcDir + QStringLiteral("/egc.tmp")));
     EXPECT_TRUE(egc().DeleteEGC(QStringLiteral("a.egc")));
     EXPECT_EQ(egcFile("egc.idx"), "E:1:1:0:0:24-01-02 10:00:1:1:R:No:b.egc\r\n");
     EXPECT_EQ(egcFolder(), QStringList {"egc.idx"});
@@ -574,6 +702,65 @@ TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
     fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
     UsefullRoutines::setFreeSpaceQuery(nullptr);
     EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
+}
+
+// ---- Robustness ----------------------------------------------------------------------------
+
+QString mutate(QString s, QRandomGenerator& rng)
+{
+    static const QStringList pieces = {"\r\n", ": ", " ", "EGC", "egc.", ".", "-", "#", "3000000000", "99999999999999999999",
+                                       "-2147483649", "1e308", "nan", "inf", "0x10", "24-13-45", "25:99", "+M", "Mem",
+                                       "ERROR", "\xe9"};
+    const int edits = int(rng.bounded(6));
+    for (int i = 0; i < edits && !s.isEmpty(); ++i) {
+        const int at = int(rng.bounded(int(s.size())));
+        switch (rng.bounded(3)) {
+        case 0:
+            s.remove(at, int(rng.bounded(4)) + 1);
+            break;
+        case 1:
+            s.insert(at, pieces.at(int(rng.bounded(int(pieces.size())))));
+            break;
+        default:
+            s.replace(at, int(rng.bounded(8)), pieces.at(int(rng.bounded(int(pieces.size())))));
+        }
+    }
+    return s;
+}
+
+// Listings, logs and fetch replies mutated many ways: nothing crashes or
+// hangs, every listed size is one a file can have, and the chain ends.
+TEST_F(EgcStoreTest, MutatedListingsLogsAndRepliesNeitherCrashNorHang)
+{
+    QRandomGenerator rng(20261214);
+    for (int round = 0; round < 400; ++round) {
+        Module1::gCommandQueue.clear();
+        Module1::gSession->setProcessingEgcs(true);
+        QStringList listed, logged;
+        for (int f = 1; f <= int(rng.bounded(4)); ++f) {
+            listed << QStringLiteral("%1 %2 24-01-31 14:0%3").arg(f, 3, 10, QLatin1Char('0')).arg(rng.bounded(20)).arg(f);
+            logged << egcLogLine(QStringLiteral("EGC.%1").arg(f, 3, 10, QLatin1Char('0')), int(rng.bounded(4)));
+        }
+        if (egc().DecodeEGCs(mutate(egcListing(listed), rng))) {
+            for (const TEgcFile& f : egc().FileList())
+                ASSERT_GE(f.Size, 0) << "round " << round;
+            try {
+                egc().HandleEGCLog(mutate(egcLog(logged), rng));
+            } catch (const std::runtime_error&) {
+                // A log column that is no number ends the parse, as designed.
+            }
+        }
+        int steps = 0;
+        for (QStringList q = queue(); !q.isEmpty() && steps < 100; q = queue(), ++steps) {
+            const QString line = q.takeFirst();
+            Module1::gCommandQueue = q.isEmpty() ? QString() : q.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            if (line.startsWith(QLatin1String("ty "))) {
+                QString reply = mutate(egcFetch(line.mid(3, 7), QString(int(rng.bounded(20)), QLatin1Char('x'))), rng);
+                egc().Transfer(reply);
+            }
+        }
+        ASSERT_LT(steps, 100) << "round " << round;
+    }
 }
 
 } // namespace
