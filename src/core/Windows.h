@@ -27,6 +27,9 @@ public:
         Q_UNUSED(form);
         return false;
     }
+    // A modal window or box is open and waits for the operator: nothing that
+    // asks a question may come up under or over it now.
+    virtual bool modalShown() const { return false; }
     // Loads the window when it is not loaded yet and shows it without waiting.
     virtual void show(const QString& form) { Q_UNUSED(form); }
     // Shows it and runs `closed` once the operator has closed it. A window

@@ -186,6 +186,20 @@ void checkFreeSpace()
     Module1::gLowDiskWarningShown = true;
 }
 
+// "Adjust PC time ?" while the setting says ask. The PC clock would be set
+// from the transceiver's GPS time, so the question waits until a status
+// reply has brought one. It never comes up under or over another modal box
+// (the start-up notices, the disclaimer): a key meant for that one would
+// answer it.
+bool pcTimeQuestionDue()
+{
+    if (Module1::gSetPcTimeMode != 0)
+        return false;
+    if (!Module1::gSession->MesConnected() || Module1::gSession->strGPSTime().isEmpty())
+        return false;
+    return !windows().isVisible(QStringLiteral("ASISForm")) && !windows().modalShown();
+}
+
 } // namespace
 
 void reset()
@@ -281,7 +295,7 @@ void EventTimer_Timer()
 {
     if (Module1::gSession->IdentityChanged(Module1::gKnownMobileIdentity))
         onIdentityChanged();
-    if (Module1::gSetPcTimeMode == 0 && !windows().isVisible(QStringLiteral("ASISForm")))
+    if (pcTimeQuestionDue())
         windows().show(QStringLiteral("SetTimeForm"));
     showPendingDistressModeForm();
     CheckWatchdogs();

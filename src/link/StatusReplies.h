@@ -41,6 +41,7 @@ QString speedCourseInsertText();
 // The transceiver status window's text as the parser keeps it (it grows with
 // each status reply; the oldest part is dropped past 6000 characters).
 QString transceiverStatusText();
-// Forgets the status window's text (tests and a new session of the window).
+// Forgets the status window's text (the menu's Transceiver Status query
+// starts the window over).
 void clearTransceiverStatusText();
 } // namespace StatusReplies

@@ -142,10 +142,10 @@ QList<Entry> build()
     l << separator("ConfigMenu");
     l << item("ConfigMenu", "mobileNoMenu", "&Mobile Number");
     l << menu("ConfigMenu", "AntennaMenu", "&Antenna");
-    l << item("AntennaMenu", "ZRQ701ABFMenu", "ZR-Q70&1A/B");
-    l << item("AntennaMenu", "ZRQ702LMenu", "ZR-Q70&2L");
-    l << item("AntennaMenu", "ZRQ705ABMenu", "ZR-Q705&A/B");
-    l << item("AntennaMenu", "ZRQ705LMMenu", "ZR-Q705&L/M");
+    l << ticked(item("AntennaMenu", "ZRQ701ABFMenu", "ZR-Q70&1A/B"), Check::Handler);
+    l << ticked(item("AntennaMenu", "ZRQ702LMenu", "ZR-Q70&2L"), Check::Handler);
+    l << ticked(item("AntennaMenu", "ZRQ705ABMenu", "ZR-Q705&A/B"), Check::Handler);
+    l << ticked(item("AntennaMenu", "ZRQ705LMMenu", "ZR-Q705&L/M"), Check::Handler);
     l << item("ConfigMenu", "SetLocalTime", "Set Local T&ime...");
     l << item("ConfigMenu", "CommSettings", "COM Settings...");
 

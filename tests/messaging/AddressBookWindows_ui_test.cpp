@@ -345,8 +345,9 @@ TEST_F(AddressWindowsTest, PickerCcAndBccFollowTheDefaultProvider)
 
 struct ChoiceCase {
     const char* name;
-    // 0 OK after a selection, 1 Cancel after a selection, 2 Enter without a
-    // selection, 3 double click, 4 close box.
+    // 0 OK after a selection, 1 Cancel after a selection, 2 Enter as the
+    // dialog opens, 3 double click, 4 close box, 5 Enter with the selection
+    // cleared, then Cancel.
     int how;
     const char* item;
 };
@@ -366,7 +367,10 @@ TEST_P(MatchingAddresses, TheWayItClosesSettlesTheItem)
     EXPECT_EQ(child<QLabel>(dialog, "AddressText")->text(),
               QStringLiteral("Choose one of the matching addresses for 'agent'"));
     auto* list = child<QListWidget>(dialog, "AddressList");
-    EXPECT_FALSE(child<QPushButton>(dialog, "OKButton")->isEnabled());
+    // The first match stands selected, so OK (and Enter) can take it at once.
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_TRUE(child<QPushButton>(dialog, "OKButton")->isEnabled());
     switch (GetParam().how) {
     case 0:
         list->setCurrentRow(1);
@@ -383,6 +387,14 @@ TEST_P(MatchingAddresses, TheWayItClosesSettlesTheItem)
         list->setCurrentRow(1);
         emit list->itemDoubleClicked(list->item(1));
         break;
+    case 5:
+        list->clearSelection();
+        EXPECT_FALSE(child<QPushButton>(dialog, "OKButton")->isEnabled());
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(result) << "Enter takes nothing while nothing is selected";
+        EXPECT_EQ(AddressListForm::current(), dialog);
+        child<QPushButton>(dialog, "CancelButton")->click();
+        break;
     default:
         dialog->close();
         break;
@@ -394,7 +406,8 @@ TEST_P(MatchingAddresses, TheWayItClosesSettlesTheItem)
 INSTANTIATE_TEST_SUITE_P(Ways, MatchingAddresses,
                          testing::Values(ChoiceCase {"OkTakesTheSelection", 0, "Agent Bergen"},
                                          ChoiceCase {"CancelKeepsTheItemAsTyped", 1, "agent"},
-                                         ChoiceCase {"EnterWithoutSelectionRemovesIt", 2, ""},
+                                         ChoiceCase {"EnterTakesTheFirstMatchNotAnEmptyRow", 2, "Agent Oslo"},
+                                         ChoiceCase {"EnterWithTheSelectionClearedTakesNothing", 5, "agent"},
                                          ChoiceCase {"DoubleClickTakesTheEntry", 3, "Agent Bergen"},
                                          ChoiceCase {"CloseBoxKeepsTheItemAsTyped", 4, "agent"}),
                          [](const auto& p) { return std::string(p.param.name); });

@@ -1,9 +1,11 @@
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
+#include "config/AntennaVoltage.h"
 #include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "link/StatusReplies.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
 #include "shell/ProgramState.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -346,6 +349,60 @@ TEST_F(CommandsTest, ChosenFromTheMenuTheCommandSetsTheTick)
     EXPECT_TRUE(indian->isChecked());
     EXPECT_TRUE(recorded(710));
     EXPECT_FALSE(recorded(702)) << "the login item of the same region is another command";
+}
+
+// ---- antenna -------------------------------------------------------------------------
+
+// Like the preferred-region items, the antenna items show which one was
+// chosen last: that one is checked, the other three are not.
+TEST_F(CommandsTest, TheAntennaChosenFromTheMenuCarriesTheOnlyCheckMark)
+{
+    AntennaVoltage::registerHandlers(ConfigLock::setAction);
+    connect();
+    form->UpdateMenu(true);
+    const char* const items[] = {"ZRQ705ABMenu", "ZRQ702LMenu", "ZRQ701ABFMenu", "ZRQ705LMMenu", "ZRQ702LMenu"};
+    const char* const lines[] = {"se -f 1", "se -f 0", "se -f 1", "se -f 0", "se -f 0"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* chosen = form->mainMenu()->action(QString::fromLatin1(items[i]));
+        ASSERT_TRUE(chosen->isEnabled()) << items[i];
+        Module1::gCommandQueue.clear();
+        chosen->trigger();
+        EXPECT_TRUE(Module1::gCommandQueue.contains(QString::fromLatin1(lines[i]))) << items[i];
+        for (const char* other : {"ZRQ701ABFMenu", "ZRQ702LMenu", "ZRQ705ABMenu", "ZRQ705LMMenu"})
+            EXPECT_EQ(checked(other), qstrcmp(other, items[i]) == 0) << items[i] << " chosen, " << other;
+    }
+}
+
+// ---- transceiver status -------------------------------------------------------------
+
+QString statusReply(const char* clock)
+{
+    return QStringLiteral("st -w\r\nHARDWARE\r\nAntenna            : OK\r\nSOFTWARE\r\nSystem Clock 2024-03-15  %1\r\n"
+                          "Mobile no       :  492512345\r\nPROTOCOL\r\nLogged in          : yes\r\n"
+                          "TDM origin         : 144\r\nBulletin board errors : 3 of 100\r\n\r\n: ")
+        .arg(QString::fromLatin1(clock));
+}
+
+// The query from the menu starts the window over: the blocks the status
+// polls gathered since the start do not come back with the next reply.
+TEST_F(CommandsTest, TransceiverStatusShowsOnlyTheBlockOfItsOwnQuery)
+{
+    StandInDialog* window = registerDialog(QStringLiteral("TransceiverStatusForm"));
+    auto* output = window->add<QPlainTextEdit>(QStringLiteral("StatusOutput"));
+    connect();
+    Module1::ParseTransceiverStatus(statusReply("10:40:07"));
+    Module1::ParseTransceiverStatus(statusReply("10:41:07"));
+    ASSERT_EQ(output->toPlainText().count(QStringLiteral("HARDWARE")), 2) << "two polls so far";
+
+    run(713);
+    EXPECT_TRUE(output->toPlainText().isEmpty());
+    EXPECT_TRUE(Module1::gCommandQueue.contains(QStringLiteral("st -w")));
+
+    Module1::ParseTransceiverStatus(statusReply("10:42:07"));
+    const QString shown = output->toPlainText();
+    EXPECT_EQ(shown.count(QStringLiteral("HARDWARE")), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("10:42:07")));
+    EXPECT_TRUE(window->isVisible());
 }
 
 // ---- windows shown by name ---------------------------------------------------------

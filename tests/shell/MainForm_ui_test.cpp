@@ -12,7 +12,9 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
+#include "link/TransceiverIdentity.h"
 #include "messaging/IspTable.h"
+#include "platform/ui/QtMessageBoxes.h"
 #include "platform/ui/TrayIconService.h"
 #include "shell/HotListState.h"
 #include "shell/ProgramState.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
@@ -531,6 +534,8 @@ TEST_P(BoxInsideLinkTick, IsDeferredAndShownByTheMessageBoxTimer)
     EXPECT_TRUE(boxes.shown.isEmpty()) << "no modal box inside the tick";
     EXPECT_EQ(answer, c.answerInTick);
 
+    // The deferred box waits while the "Adjust PC time ?" question stands.
+    plugs.setTimeForm.hide();
     form->MBoxTimer_Timer();
     ASSERT_EQ(boxes.texts(), QStringList({"Asked in the tick"}));
     EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Kestrova Info"));
@@ -543,6 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase {"EventTimerQuestionAnswersNo", platform::MbYesNo, platform::MbResultNo,
                   [](TickPlugs& plugs, std::function<void()> ask) {
                       Module1::gSetPcTimeMode = 0;
+                      Module1::gSession->setMesConnected(true);
+                      Module1::gSession->setStrGPSTime(QStringLiteral("10:42"));
                       plugs.setTimeFormAsks(std::move(ask));
                   },
                   [](MainForm& f) { f.EventTimer_Timer(); }},
@@ -550,6 +557,100 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TickPlugs& plugs, std::function<void()> ask) { plugs.reopenedPortAsks(std::move(ask)); },
                   [](MainForm& f) { f.Timer2_Timer(); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- the start-up boxes ----------------------------------------------------
+
+// When the event timer asks "Adjust PC time ?": with the setting at "Ask",
+// only once a status reply has brought the transceiver's GPS time (the time
+// the PC clock would be set to), and never under another modal box.
+struct PcTimeQuestionCase {
+    const char* name;
+    bool connected;
+    const char* gpsTime;
+    bool modalBoxOpen;
+    bool asked;
+
+    friend void PrintTo(const PcTimeQuestionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PcTimeQuestion : public MainFormTest, public testing::WithParamInterface<PcTimeQuestionCase> {
+protected:
+    TickPlugs plugs;
+};
+
+TEST_P(PcTimeQuestion, ComesOnlyWithAGpsTimeAndNoOtherBoxOpen)
+{
+    const PcTimeQuestionCase& c = GetParam();
+    plugs.setTimeFormAsks({});
+    Module1::gSetPcTimeMode = 0;
+    Module1::gSession->setStrGPSTime(QString::fromLatin1(c.gpsTime));
+    Module1::gSession->setMesConnected(c.connected);
+    QWidget box(form.get(), Qt::Dialog);
+    if (c.modalBoxOpen) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+    }
+    form->EventTimer_Timer();
+    EXPECT_EQ(plugs.setTimeForm.isVisible(), c.asked);
+    if (c.modalBoxOpen) {
+        box.hide();
+        form->EventTimer_Timer();
+        EXPECT_TRUE(plugs.setTimeForm.isVisible()) << "asked once the box has gone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, PcTimeQuestion,
+    testing::Values(PcTimeQuestionCase {"NotWithoutATransceiver", false, "10:42", false, false},
+                    PcTimeQuestionCase {"NotBeforeAGpsTimeIsKnown", true, "", false, false},
+                    PcTimeQuestionCase {"NotWithAnUnreadableGpsTime", true, "--:--", false, false},
+                    PcTimeQuestionCase {"AskedOnceTheGpsTimeIsKnown", true, "10:42", false, true},
+                    PcTimeQuestionCase {"NotUnderAnOpenModalBox", true, "10:42", true, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The start-up notice about the PC's sound and standby, a real box, and the
+// question: one after the other, never one hidden under the other.
+TEST_F(MainFormTest, StartupNoticeAndPcTimeQuestionComeOneAfterTheOther)
+{
+    TickPlugs plugs;
+    plugs.setTimeFormAsks({});
+    Module1::gSetPcTimeMode = 0;
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setStrGPSTime(QStringLiteral("10:42"));
+    Module1::QueueMessageBox(TransceiverIdentity::pcAdviceText());
+
+    platform::QtMessageBoxes realBoxes;
+    platform::setMessageBoxes(&realBoxes);
+    bool noticeOpen = false;
+    bool askedUnderTheNotice = false;
+    // While the notice waits for its OK, the event timer ticks.
+    QTimer::singleShot(0, form.get(), [&] {
+        noticeOpen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        form->EventTimer_Timer();
+        askedUnderTheNotice = plugs.setTimeForm.isVisible();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                box->done(QMessageBox::Ok);
+        }
+    });
+    form->MBoxTimer_Timer();
+    platform::setMessageBoxes(nullptr);
+    EXPECT_TRUE(noticeOpen);
+    EXPECT_FALSE(askedUnderTheNotice);
+
+    form->EventTimer_Timer();
+    EXPECT_TRUE(plugs.setTimeForm.isVisible()) << "asked once the notice is closed";
+
+    // And the other way round: a notice waits while the question stands.
+    ScriptedMessageBoxes boxes;
+    Module1::QueueMessageBox(QStringLiteral("a later notice"));
+    form->MBoxTimer_Timer();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "no box over the question";
+    plugs.setTimeForm.hide();
+    form->MBoxTimer_Timer();
+    EXPECT_EQ(boxes.texts(), QStringList({"a later notice"}));
+    form->DisableTimers();
+}
 
 // ---- the link's tick -----------------------------------------------------
 

@@ -95,6 +95,9 @@ public:
     QMap<QString, std::function<void()>> onClosed;
 
     bool isVisible(const QString& form) const override { return visible.contains(form); }
+    // A modal box the test says is open.
+    bool modal = false;
+    bool modalShown() const override { return modal; }
     void show(const QString& form) override
     {
         shown << form;

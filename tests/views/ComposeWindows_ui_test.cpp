@@ -6,6 +6,7 @@
 #include "core/ui/MsgOceanRegionNotFound.h"
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
+#include "messaging/ui/AddressListForm.h"
 #include "shell/WindowServices.h"
 #include "shell/ui/MainForm.h"
 #include "support/Widgets.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -582,6 +584,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SendCase {"PasswordAskedForANormalMessage", "Logged in", true, 0, "password"},
                       SendCase {"DistressNeverAsksForThePassword", "Logged in", true, 1, "dialog"},
                       SendCase {"NoPasswordOpensTheDialog", "Logged in", false, 0, "dialog"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Send pressed while the cursor is still in a recipient row: the row is
+// settled first, its question answered alone, and only then do Send's checks
+// run and show what they show.
+struct RowBeingTypedCase {
+    const char* name;
+    const char* typed;
+    bool asks;          // the row's item matches several entries
+    const char* status;
+    const char* row;    // the row once settled
+    const char* shows;  // "dialog" or "box"
+};
+
+class SendWithARowBeingTyped : public ComposerTest, public ::testing::WithParamInterface<RowBeingTypedCase> {
+protected:
+    void TearDown() override
+    {
+        AddressListForm::unload();
+        ComposerTest::TearDown();
+    }
+    bool sendDialogShown() const { return SendingForm::isLoaded() && SendingForm::form()->isVisible(); }
+};
+
+TEST_P(SendWithARowBeingTyped, SettlesTheRowBeforeTheChecks)
+{
+    const RowBeingTypedCase& c = GetParam();
+    host.status->setText(QString::fromLatin1(c.status));
+    host.to->setText(QString::fromLatin1(c.typed));
+    host.to->setFocus();
+    ASSERT_EQ(host.focusWidget(), host.to);
+
+    composer->SendMessage_Click();
+    if (c.asks) {
+        ASSERT_TRUE(AddressListForm::isOpen()) << "the row's question first";
+        EXPECT_FALSE(sendDialogShown());
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        EXPECT_FALSE(VerifyTransmitPasswordForm::isLoaded());
+        // The row loses the focus to the question: it is not asked again.
+        AddressListForm* asked = AddressListForm::current();
+        leave(host.to);
+        EXPECT_EQ(AddressListForm::current(), asked);
+        EXPECT_EQ(host.to->text(), QString::fromLatin1(c.typed)) << "no second settling meanwhile";
+        QTest::keyClick(child<QListWidget>(AddressListForm::current(), "AddressList"), Qt::Key_Return);
+        EXPECT_FALSE(AddressListForm::isOpen());
+    }
+    EXPECT_EQ(host.to->text(), QString::fromLatin1(c.row));
+    const QByteArray shows(c.shows);
+    EXPECT_EQ(sendDialogShown(), shows == "dialog");
+    EXPECT_EQ(boxes.shown.size(), shows == "box" ? 1 : 0);
+
+    // The send dialog takes the focus from the settled row: nothing more is asked.
+    leave(host.to);
+    EXPECT_FALSE(AddressListForm::isOpen());
+    EXPECT_EQ(boxes.shown.size(), shows == "box" ? 1 : 0);
+    EXPECT_EQ(host.to->text(), QString::fromLatin1(c.row));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SendWithARowBeingTyped,
+    ::testing::Values(RowBeingTypedCase {"OneMatchSettlesAtOnce", "office", false, "Logged in", "Office;", "dialog"},
+                      RowBeingTypedCase {"SeveralMatchesAskThenTheDialog", "e", true, "Logged in", "Agent;", "dialog"},
+                      RowBeingTypedCase {"SeveralMatchesAskThenTheRefusal", "e", true, "Link Test...", "Agent;", "box"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The composer on the main window --------------------------------------

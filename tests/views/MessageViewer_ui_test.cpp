@@ -368,6 +368,40 @@ TEST_F(ViewerTest, TileVerticalPutsTheViewerBelowTheMainWindow)
     EXPECT_EQ(m.bottom() + 1, v.top());
 }
 
+// ---- the picture buttons -------------------------------------------------------
+
+struct PictureButtonCase {
+    const char* name;
+    const char* button;
+    const char* said; // what a screen reader and the tooltip say of it
+};
+
+void PrintTo(const PictureButtonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PictureButtons : public ViewerTest, public testing::WithParamInterface<PictureButtonCase> {};
+
+// A button that shows only a picture is named for screen readers and the
+// keyboard, and tells the mouse what it does.
+TEST_P(PictureButtons, AreNamedAndTellWhatTheyDo)
+{
+    ASSERT_FALSE(open("Inbox", "26121401.in", MailboxMessageType::Inbox, true, true));
+    auto* b = child<QToolButton>(viewer(), GetParam().button);
+    EXPECT_TRUE(b->text().isEmpty()) << "only a picture";
+    EXPECT_EQ(b->accessibleName(), QString::fromLatin1(GetParam().said));
+    EXPECT_EQ(b->toolTip(), QString::fromLatin1(GetParam().said));
+    EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << "reached with Tab";
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, PictureButtons,
+                         testing::Values(PictureButtonCase {"TileVertical", "VTileButton", "Tile vertical"},
+                                         PictureButtonCase {"TileHorizontal", "HTileButton", "Tile horizontal"},
+                                         PictureButtonCase {"Next", "NextButton", "Next message"},
+                                         PictureButtonCase {"Previous", "PrevButton", "Previous message"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // ---- the new-message notice -------------------------------------------------
 
 TEST_F(ViewerTest, WithoutATrayTheNoticeStandsInTheStatusBarAndItsClickShowsTheInbox)
@@ -381,6 +415,7 @@ TEST_F(ViewerTest, WithoutATrayTheNoticeStandsInTheStatusBarAndItsClickShowsTheI
     QToolButton* icon = standIns.front();
     EXPECT_TRUE(icon->isVisible());
     EXPECT_EQ(icon->toolTip(), QStringLiteral("New messages in Kestrova inbox"));
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("New messages")) << "only a picture: named for screen readers";
     auto* notice = NewMessageForm::form(false);
     ASSERT_NE(notice, nullptr) << "loaded for its picture";
     EXPECT_FALSE(notice->isVisible());

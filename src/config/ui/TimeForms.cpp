@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,13 @@ SetTimeForm::SetTimeForm(QWidget* owner)
     layout->addLayout(buttons);
     layout->addLayout(check);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The question may come up while the operator is still on a key meant
+    // for the box before it (Enter held on a notice repeats): every key
+    // reaches it through this filter.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
 SetTimeForm::~SetTimeForm() = default;
@@ -85,6 +93,16 @@ bool SetTimeForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("Label1")) {
         m_dontShowAgain->toggle();
         return true;
+    }
+    // Only a key pressed while the question is shown answers it: a repeat
+    // of a key held since before, or the release of a key pressed
+    // elsewhere, is dropped.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            m_keysPressedHere.insert(key->key());
+        else if (!m_keysPressedHere.contains(key->key()))
+            return true;
     }
     return SingleDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,8 @@
 #include "config/PcTime.h"
 #include "core/ui/SingleDialog.h"
 
+#include <QSet>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,11 +26,14 @@ public:
 
 protected:
     void reject() override { CommandCancel_Click(); }
-    // A click on the label beside the check box toggles it.
+    // A click on the label beside the check box toggles it; keys that were
+    // not pressed while the question stood answer nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCheckBox* m_dontShowAgain = nullptr;
+    // The keys pressed while the question was shown.
+    QSet<int> m_keysPressedHere;
 };
 
 class SetLocalTimeForm : public SingleDialog<SetLocalTimeForm> {

@@ -68,6 +68,11 @@ bool WindowRegistry::isVisible(const QString& form) const
     return w && w->isVisible();
 }
 
+bool WindowRegistry::modalShown() const
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 void WindowRegistry::show(const QString& form)
 {
     if (QWidget* w = window(form, true))

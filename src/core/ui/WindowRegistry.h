@@ -34,6 +34,7 @@ public:
 
     bool isRegistered(const QString& form) const override { return contains(form); }
     bool isVisible(const QString& form) const override;
+    bool modalShown() const override;
     void show(const QString& form) override;
     void showThen(const QString& form, std::function<void()> closed) override;
     void hide(const QString& form) override;

@@ -33,7 +33,6 @@ AddressListForm::AddressListForm(QWidget* owner, const QString& item, const QStr
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("AddressList"));
     m_list->addItems(names);
-    m_list->setCurrentRow(-1);
     m_list->installEventFilter(this);
     m_ok = new QPushButton(QStringLiteral("&Ok"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
@@ -44,6 +43,10 @@ AddressListForm::AddressListForm(QWidget* owner, const QString& item, const QStr
 
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this] { m_ok->setEnabled(!m_list->selectedItems().isEmpty()); });
+    // The first match stands selected, so that Enter takes it: an Enter with
+    // nothing selected would remove what the operator typed.
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OKButton_Click(); });
     connect(m_ok, &QPushButton::clicked, this, &AddressListForm::OKButton_Click);
     connect(m_cancel, &QPushButton::clicked, this, &AddressListForm::CancelButton_Click);
@@ -102,7 +105,9 @@ bool AddressListForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OKButton_Click();
+            // As the greyed OK: with nothing selected Enter takes nothing.
+            if (m_ok->isEnabled())
+                OKButton_Click();
             return true;
         }
     }

@@ -14,8 +14,9 @@ class QPushButton;
 class AddressListForm : public QDialog {
     Q_OBJECT
 public:
-    // taken: OK, Enter or a double click (name: the selection, empty when
-    // none); not taken: Cancel or the close box.
+    // taken: OK, Enter or a double click (name: the selection; the first
+    // match stands selected when the dialog opens); not taken: Cancel or the
+    // close box, which keep the item as typed.
     using Answer = std::function<void(bool taken, const QString& name)>;
 
     static AddressListForm* open(QWidget* owner, const QString& item, const QStringList& names, Answer answered);

@@ -24,6 +24,7 @@
 #include "shell/ui/cMainForm.h"
 #include "views/PrintLayout.h"
 #include "views/ui/CommonDialogs.h"
+#include "views/ui/Composer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -189,6 +190,11 @@ MainForm::MainForm(QWidget* parent)
 
 MainForm::~MainForm()
 {
+    // The composer watches controls of this window and places a button of
+    // its own among them: it goes first, while they all still stand, and
+    // takes its event filters with it. Left to the QObject clean-up it would
+    // go after the widgets, which send it events as they are destroyed.
+    qDeleteAll(findChildren<Composer*>(Qt::FindDirectChildrenOnly));
     TerminalModeForm::removeView();
     m_seams.reset();
     if (platform::TrayIcon* icon = platform::trayIcon())

@@ -14,6 +14,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
+#include "link/StatusReplies.h"
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
@@ -318,6 +319,10 @@ void MainForm::TransceiverStatusMenu_Click()
         Module1::gShowTransceiverStatus = true;
         showWaitForm(QStringLiteral("Getting Transceiver Status..."));
         Module1::QueueCommand(QStringLiteral("st -w"), true, true);
+        // The window starts over with the block this query brings: the text
+        // the status polls gathered goes with what the control shows, or the
+        // next reply would put every earlier block back.
+        StatusReplies::clearTransceiverStatusText();
         windows().setControlText(QStringLiteral("TransceiverStatusForm"), QStringLiteral("StatusOutput"), QString());
     } else {
         // What the last successful query left in it.

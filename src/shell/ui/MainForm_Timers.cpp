@@ -2,6 +2,7 @@
 #include "shell/ui/MainForm.h"
 
 #include "core/MessageQueue.h"
+#include "core/Windows.h"
 #include "core/ui/BusyBoxes.h"
 #include "core/ui/Screensaver.h"
 #include "link/LinkPump.h"
@@ -164,8 +165,11 @@ void MainForm::MBoxTimer_Timer()
         return;
     MBoxTimer->stop();
     // One box at a time: not over another modal window (the operator's own
-    // question, a dialog) and never from inside a link tick.
-    const bool mayShow = !LinkTickScope::active() && !QApplication::activeModalWidget();
+    // question, a dialog), not over the "Adjust PC time ?" question, which
+    // waits without being modal (a key meant for the box would answer it),
+    // and never from inside a link tick.
+    const bool mayShow = !LinkTickScope::active() && !QApplication::activeModalWidget()
+                         && !windows().isVisible(QStringLiteral("SetTimeForm"));
     if (mayShow && Module1::gErrorQueue->Count() > 0) {
         const QString text = Module1::gErrorQueue->Dequeue().toString();
         // The box waits for the operator; a screen saver must not hide it.

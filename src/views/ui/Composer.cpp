@@ -176,11 +176,8 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
     m_editor = child<QPlainTextEdit>(mainWindow, "Editor");
 
     const QString tip = QStringLiteral("Click to enter addresses or double-click to choose from address book");
-    for (QLineEdit* row : {m_to, m_cc, m_bcc}) {
+    for (QLineEdit* row : {m_to, m_cc, m_bcc})
         row->setToolTip(tip);
-        row->installEventFilter(this);
-    }
-    m_subject->installEventFilter(this);
     if (m_toButton)
         m_toButton->setToolTip(QStringLiteral("Insert TO addresses"));
     if (m_ccButton)
@@ -200,13 +197,13 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
     // name and the status frames (which move right when the in-harbour button
     // is shown).
     QWidget* band = m_to->parentWidget();
+    m_band = band;
     m_sendButton = new QPushButton(QStringLiteral("Send"), band);
     m_sendButton->setObjectName(QStringLiteral("SendButton"));
     m_sendButton->setToolTip(QStringLiteral("Send message"));
     m_sendButton->setFocusPolicy(Qt::TabFocus);
     const QSize rowButton = m_toButton ? m_toButton->size() : QSize(79, 19);
     m_sendButton->resize(std::max(rowButton.width(), m_sendButton->sizeHint().width()), rowButton.height() * 2);
-    band->installEventFilter(this);
     placeSendButton();
     m_sendButton->show();
     m_sendButton->raise();
@@ -231,11 +228,30 @@ Composer::Composer(QWidget* mainWindow, CommandRunner runCommand)
         connect(item, &QAction::triggered, this, &Composer::DistressEditorButton_Click);
 
     m_seams = std::make_unique<Seams>(*this);
+
+    // The filters go with the composer (removeFilters); the window deletes
+    // the composer before its widgets (MainForm::~MainForm), so no widget
+    // event reaches a composer that is gone or a control of its that is.
+    for (QWidget* w : {static_cast<QWidget*>(m_to), static_cast<QWidget*>(m_cc), static_cast<QWidget*>(m_bcc),
+                       static_cast<QWidget*>(m_subject), band}) {
+        w->installEventFilter(this);
+        m_filtered.append(w);
+    }
 }
 
 Composer::~Composer()
 {
+    removeFilters();
     FunctionKeyForm::setEditorTextSource({});
+}
+
+void Composer::removeFilters()
+{
+    for (const QPointer<QWidget>& w : std::as_const(m_filtered)) {
+        if (w)
+            w->removeEventFilter(this);
+    }
+    m_filtered.clear();
 }
 
 void Composer::HandleFunctionKey(int keyCode, int modifiers)
@@ -258,6 +274,28 @@ void Composer::SendDefaultMessage(int key)
 }
 
 void Composer::SendMessage_Click()
+{
+    // A row the cursor is still in has not been left yet, so nothing has
+    // settled what was typed there: settle it now, before the checks, so the
+    // operator answers its questions one at a time and before anything of
+    // the send appears. The checks follow once the row is settled.
+    m_sendWaiting = true;
+    auto* row = qobject_cast<QLineEdit*>(m_window->focusWidget());
+    if ((row == m_to || row == m_cc || row == m_bcc) && !isResolving(row)
+        && row->text() != m_settledText.value(row))
+        resolveRow(row);
+    rowResolved();
+}
+
+void Composer::rowResolved()
+{
+    if (m_sendWaiting && m_resolving.isEmpty()) {
+        m_sendWaiting = false;
+        runSendChecks();
+    }
+}
+
+void Composer::runSendChecks()
 {
     // 1. The composer in its priority.
     composerAddressRows().changeToEditor();
@@ -441,28 +479,47 @@ void Composer::editorShown()
 
 void Composer::normaliseRow(QLineEdit* row)
 {
+    // One settling per row at a time: the row loses the focus again while
+    // its question is open.
+    if (!isResolving(row))
+        resolveRow(row);
+}
+
+bool Composer::resolveRow(QLineEdit* row)
+{
     if (row == m_to && distress())
-        return;
+        return false;
     if (row->text().isEmpty())
-        return;
+        return false;
     // The book settles each item, asking the operator where several entries
     // match or none does; the row is rebuilt from what it settled, and a
     // Cc or Bcc name joins the open picker's list.
     const int which = row == m_cc ? ComposerAddressRows::Cc : row == m_bcc ? ComposerAddressRows::Bcc
                                                                             : ComposerAddressRows::To;
+    m_resolving.insert(row);
+    QPointer<Composer> self(this);
     QPointer<QLineEdit> target(row);
-    AddressBook::ResolveRecipients(row->text(), QStringLiteral(";"), true,
-                                   [target, which](const AddressBook::RecipientResolution::Result& result) {
-                                       if (!target)
-                                           return;
-                                       target->setText(ComposerRows::rowOf(result.items));
-                                       if (which == ComposerAddressRows::To)
-                                           return;
-                                       for (const QString& item : result.items) {
-                                           if (!item.trimmed().isEmpty())
-                                               AddressBookForm::appendRecipient(which, item.trimmed());
-                                       }
-                                   });
+    const QLineEdit* key = row;
+    AddressBook::ResolveRecipients(
+        row->text(), QStringLiteral(";"), true,
+        [self, target, key, which](const AddressBook::RecipientResolution::Result& result) {
+            if (target) {
+                target->setText(ComposerRows::rowOf(result.items));
+                if (self)
+                    self->m_settledText.insert(key, target->text());
+                if (which != ComposerAddressRows::To) {
+                    for (const QString& item : result.items) {
+                        if (!item.trimmed().isEmpty())
+                            AddressBookForm::appendRecipient(which, item.trimmed());
+                    }
+                }
+            }
+            if (self) {
+                self->m_resolving.remove(key);
+                self->rowResolved();
+            }
+        });
+    return true;
 }
 
 void Composer::guardEditorText(int position, int removed, int added)
@@ -507,7 +564,7 @@ void Composer::placeSendButton()
 
 bool Composer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_sendButton && watched == m_sendButton->parentWidget() && event->type() == QEvent::Resize)
+    if (m_sendButton && m_band && watched == m_band && event->type() == QEvent::Resize)
         placeSendButton();
     auto* row = qobject_cast<QLineEdit*>(watched);
     if (!row)
@@ -515,7 +572,9 @@ bool Composer::eventFilter(QObject* watched, QEvent* event)
     const bool recipientRow = row == m_to || row == m_cc || row == m_bcc;
     switch (event->type()) {
     case QEvent::FocusOut:
-        if (recipientRow)
+        // A row left unchanged since it was settled asks nothing again (the
+        // send dialog taking the focus after Send settled it, say).
+        if (recipientRow && row->text() != m_settledText.value(row))
             normaliseRow(row);
         break;
     case QEvent::MouseButtonDblClick:

@@ -5,8 +5,11 @@
 // row, and installs for the window's lifetime what the window and the send
 // dialog ask of it: ComposerKeys, ComposerView and ComposerFields.
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -30,8 +33,9 @@ public:
     static Composer* attach(QWidget* mainWindow, CommandRunner runCommand);
     ~Composer() override;
 
-    // The Send command: the checks in order, then the transmit password or
-    // the send dialog. The caller counts command 400.
+    // The Send command: the recipient row the cursor is still in is settled
+    // first (it may ask the operator), then the checks in order, then the
+    // transmit password or the send dialog. The caller counts command 400.
     void SendMessage_Click();
     // The composer's window-wide keys (classic key code and shift state).
     void ComposerHotKeys(int keyCode, int shift);
@@ -47,6 +51,8 @@ public:
     bool IsEditorGUIEnabled() const;
     // Normalises a recipient row ("To", "Cc" or "Bcc").
     void normaliseRow(QLineEdit* row);
+    // The row is being settled (a question about one of its items is open).
+    bool isResolving(const QLineEdit* row) const { return m_resolving.contains(row); }
     // The editor's whole text, and replacing it (the message viewer's Reply
     // and Forward); rows and subject stay as they are.
     QString editorText() const;
@@ -76,6 +82,12 @@ private:
     void editorShown();
     void enterDistressEditor();
     void focusEditor();
+    // Settles `row` through the address book; false when there was nothing
+    // to settle. The row's text afterwards counts as settled.
+    bool resolveRow(QLineEdit* row);
+    void rowResolved();
+    void runSendChecks();
+    void removeFilters();
 
     QWidget* m_window = nullptr;
     CommandRunner m_runCommand;
@@ -88,9 +100,19 @@ private:
     QPushButton* m_toButton = nullptr;
     QPushButton* m_ccButton = nullptr;
     QPushButton* m_bccButton = nullptr;
-    QPushButton* m_sendButton = nullptr;
+    // Guarded: the window's widgets go before the composer when the window
+    // is destroyed.
+    QPointer<QPushButton> m_sendButton;
+    QPointer<QWidget> m_band;
+    QList<QPointer<QWidget>> m_filtered;
     QPlainTextEdit* m_editor = nullptr;
     bool m_guarding = false;
+    // The text each recipient row had when it was last settled: leaving a
+    // row that has not changed since asks nothing again.
+    QHash<const QLineEdit*, QString> m_settledText;
+    QSet<const QLineEdit*> m_resolving;
+    // Send was pressed while a row was still being settled.
+    bool m_sendWaiting = false;
     QPointer<QDialog> m_distressPrompt;
 
     struct Seams;

@@ -184,7 +184,10 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon,
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(icon);
+    // A picture says nothing to a screen reader: the button is named by what
+    // it does, as its tooltip says it to the mouse.
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     return b;
 }
 

@@ -58,6 +58,9 @@ void addStandIn(const QIcon& picture)
     button->setObjectName(QStringLiteral("NewMessageIcon"));
     button->setIcon(picture);
     button->setToolTip(QStringLiteral("New messages in Kestrova inbox"));
+    // Only a picture: the name is what a screen reader says of it.
+    button->setAccessibleName(QStringLiteral("New messages"));
+    button->setAccessibleDescription(QStringLiteral("Opens the inbox"));
     button->setAutoRaise(true);
     // The right button acts as the left one does, as on the tray icon.
     button->setContextMenuPolicy(Qt::CustomContextMenu);
