@@ -147,6 +147,26 @@ private:
     QHash<qint64, std::optional<int>> m_offsets;
 };
 
+// A kind or number field: plain digits (a minus first for a number) read by
+// hand, anything else as QString::toUInt or toInt reads it.
+qint64 smallNumber(QStringView field, bool signedField, bool* ok)
+{
+    const bool negative = signedField && !field.isEmpty() && field[0] == u'-';
+    const QStringView digits = negative ? field.mid(1) : field;
+    bool plain = !digits.isEmpty() && digits.size() <= 9;
+    qint64 value = 0;
+    for (qsizetype i = 0; plain && i < digits.size(); ++i) {
+        const char16_t c = digits[i].unicode();
+        plain = c >= u'0' && c <= u'9';
+        value = value * 10 + (c - u'0');
+    }
+    if (plain) {
+        *ok = true;
+        return negative ? -value : value;
+    }
+    return signedField ? qint64(field.toInt(ok)) : qint64(field.toUInt(ok));
+}
+
 } // namespace
 
 namespace InfoHandler {
@@ -215,6 +235,8 @@ QList<InfoLogEntry> cInfoLog::ReadInfoLog()
     const QString content = platform::fromWindows1252(in.readAll());
     in.close();
 
+    // Most lines are about 60 characters; the list grows beyond a guess.
+    entries.reserve(content.size() / 48 + 1);
     StampReader stamps;
     for (QStringView line : QStringView(content).tokenize(QLatin1String("\r\n"))) {
         // A damaged line (a lost field, a stamp or number that does not read)
@@ -233,8 +255,8 @@ QList<InfoLogEntry> cInfoLog::ReadInfoLog()
             continue;
         bool kindOk = false;
         bool numberOk = false;
-        const uint kind = fields[1].toUInt(&kindOk);
-        const int number = fields[2].toInt(&numberOk);
+        const qint64 kind = smallNumber(fields[1], false, &kindOk);
+        const qint64 number = smallNumber(fields[2], true, &numberOk);
         if (!kindOk || kind > 255 || !numberOk || number < -32768 || number > 32767)
             continue;
         InfoLogEntry e;
