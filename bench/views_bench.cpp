@@ -1,11 +1,24 @@
-// Time to fill the main window's inbox, sent-items and EGC grids from their
-// index files of 10,000 and 100,000 lines (read, rows made, sorted, model
-// reset, column widths), and the sent-items grid's refill after one notice
-// changed an entry of a 10,000-line index while the grid is shown. The grids
-// are the real ones of the main window, offscreen. Each is warmed up,
-// repeated, and printed as min/median/max. The goal for 10,000 lines is
-// 200 ms or less.
-// Run by hand: build/bin/views_bench
+// How long the main window is frozen when the operator opens one of its four
+// views: the inbox, sent-items and EGC grids from index files and the info
+// log from InfoLog.txt, of 10,000, 100,000 and 1,000,000 lines. One measure
+// is the whole click as the operator sees it: the button's handler (read,
+// rows, sort, model reset, column widths) and then the event loop run until
+// the grid has painted its first screen. Beside each, in the same run and the
+// same window size, the reference: a bare QTableView over a plain model whose
+// rows are already made in memory, reset and painted the same way (what any
+// view of that many rows costs Qt), and a bare read of the same file. Also
+// the sent-items grid's refill after one notice changed an entry of a
+// 10,000-line index while the grid is shown. Each case is warmed up once,
+// repeated, and printed as min/median/max.
+//
+// Goals: 10,000 lines within 200 ms, 100,000 within 1 s, and no view freezes
+// the window for more than 1 s at 1,000,000 lines.
+//
+// Not covered: a cold file cache (the files were just written), scrolling
+// through the grid (each newly shown row is made then), rows arriving while a
+// view is open, a real X server or GPU (the offscreen platform paints to
+// memory), and a machine busy with other work unless it is run on one.
+// Run by hand: build/bin/views_bench [largest line count, default 1000000]
 #include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -18,13 +31,18 @@
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -33,6 +51,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray inboxIndex(int lines)
@@ -64,10 +88,101 @@ QByteArray egcIndex(int lines)
     return b;
 }
 
-void measure(const char* name, const std::function<void()>& op, int runs)
+// Newest first, one entry every 37 seconds: many days, thousands of hours.
+QByteArray infoLog(int lines)
 {
-    const bench::Spread s = bench::timeRuns(runs, 1, op);
-    std::printf("%-44s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", name, s.min, s.median, s.max);
+    const QDateTime newest(QDate(2026, 12, 14), QTime(9, 0));
+    QByteArray b;
+    for (int i = 0; i < lines; ++i)
+        b += newest.addSecs(-37LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + '\x02'
+            + QByteArray::number(1 + i % 2) + '\x02' + QByteArray::number(i % 600) + '\x02'
+            + (i % 7 ? "Message to LES 102 delivered, reference " + QByteArray::number(i) : QByteArray("SEARCH&RESCUE alert"))
+            + "\r\n";
+    return b;
+}
+
+// The reference grid's model: every cell's text made before the measure.
+class PlainModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_rows[size_t(index.row())].value(index.column());
+    }
+    void fill(std::vector<QStringList> rows, int columns)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_columns = columns;
+        endResetModel();
+    }
+
+private:
+    std::vector<QStringList> m_rows;
+    int m_columns = 0;
+};
+
+// Runs the event loop until `view` has painted once after `op`.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* view)
+        : m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+    void runUntilPainted(const std::function<void()>& op)
+    {
+        m_painted = false;
+        op();
+        m_view->update();
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_painted && limit.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!m_painted)
+            std::printf("  (no paint within 10 s!)\n");
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+    bool m_painted = false;
+};
+
+void print(const char* name, const bench::Spread& s)
+{
+    std::printf("%-46s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", name, s.min, s.median, s.max);
+}
+
+// As many rows as the grid has: its first thousand, over and over (shared
+// copies, so a million rows take little memory; the bare view paints only
+// the first screen of them either way).
+std::vector<QStringList> referenceRows(int count, const std::function<QStringList(int)>& row)
+{
+    std::vector<QStringList> first;
+    for (int r = 0; r < std::min(count, 1000); ++r)
+        first.push_back(row(r));
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(count));
+    for (int r = 0; r < count; ++r)
+        rows.push_back(first[size_t(r % 1000)]);
+    return rows;
 }
 
 } // namespace
@@ -77,6 +192,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int largest = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
     platform::MemoryRegistryStore registry;
     platform::setRegistry(&registry);
@@ -90,31 +206,82 @@ int main(int argc, char** argv)
     Module1::gSentItemsDir = dir.filePath(QStringLiteral("Sent items"));
     Module1::gEgcDir = dir.filePath(QStringLiteral("Egc"));
     MainForm::setBrowserFactory([](QWidget* parent) { return new QWidget(parent); });
+    std::printf("Each case: the click with its first paint; beside it the bare view and the bare read.\n");
     {
         MainForm form;
         form.SetDefaultWindowSize();
         form.show();
         MailboxViews* views = MailboxViews::attach(&form);
-        for (int lines : {10000, 100000}) {
-            const int runs = lines > 10000 ? 5 : 20;
-            writeFile(Module1::gInboxDir + QStringLiteral("/IN.IDX"), inboxIndex(lines));
-            writeFile(Module1::gSentItemsDir + QStringLiteral("/OUT.IDX"), sentIndex(lines));
-            writeFile(Module1::gEgcDir + QStringLiteral("/egc.idx"), egcIndex(lines));
+        QTableView* grids[] = {form.findChild<QTableView*>(QStringLiteral("InboxMSGrid")),
+                               form.findChild<QTableView*>(QStringLiteral("OutboxMSGrid")),
+                               form.findChild<QTableView*>(QStringLiteral("EGCMSGrid")),
+                               form.findChild<QTableView*>(QStringLiteral("MessageGrid"))};
+        QTableView bare;
+        bare.resize(grids[0]->size());
+        PlainModel plain;
+        bare.setModel(&plain);
+        bare.show();
+        PaintWatch bareWatch(bare.viewport());
+
+        for (int lines : {10000, 100000, 1000000}) {
+            if (lines > largest)
+                break;
+            const int runs = lines >= 1000000 ? 3 : lines > 10000 ? 5 : 15;
+            const QString files[] = {Module1::gInboxDir + QStringLiteral("/IN.IDX"),
+                                     Module1::gSentItemsDir + QStringLiteral("/OUT.IDX"),
+                                     Module1::gEgcDir + QStringLiteral("/egc.idx"),
+                                     dir.filePath(QStringLiteral("InfoLog.txt"))};
+            writeFile(files[0], inboxIndex(lines));
+            writeFile(files[1], sentIndex(lines));
+            writeFile(files[2], egcIndex(lines));
+            writeFile(files[3], infoLog(lines));
             const QByteArray n = QByteArray::number(lines);
-            measure(("inbox fill, " + n + " lines").constData(), [&] { form.InboxButton_Click(); }, runs);
-            measure(("sent-items fill, " + n + " lines").constData(), [&] { form.OutboxButton_Click(); }, runs);
-            measure(("EGC fill, " + n + " lines").constData(), [&] { form.EGCButton_Click(); }, runs);
-            if (views->model(MailboxRows::Grid::Inbox)->rowCount() != lines
-                || views->model(MailboxRows::Grid::Egc)->rowCount() != lines)
-                std::printf("  (rows missing!)\n");
+            struct View {
+                const char* name;
+                std::function<void()> click;
+            };
+            const View list[] = {{"inbox", [&] { form.InboxButton_Click(); }},
+                                 {"sent items", [&] { form.OutboxButton_Click(); }},
+                                 {"EGC", [&] { form.EGCButton_Click(); }},
+                                 {"info log", [&] { form.mnuInfoLog_Click(); }}};
+            for (int v = 0; v < 4; ++v) {
+                PaintWatch watch(grids[v]->viewport());
+                print((QByteArray(list[v].name) + " click + paint, " + n + " lines").constData(),
+                      bench::timeRuns(runs, 1, [&] { watch.runUntilPainted(list[v].click); }));
+                // The same rows, made beforehand, in a bare view.
+                std::vector<QStringList> rows;
+                int columns = 0;
+                if (v < 3) {
+                    const MailboxGridModel& m = *views->model(MailboxRows::Grid(v));
+                    rows = referenceRows(m.rowCount(), [&m](int r) { return m.row(r).cells; });
+                    columns = m.columnCount();
+                } else {
+                    const QList<InfoLogRows::Row> all = views->infoLogModel()->rows();
+                    rows = referenceRows(int(all.size()), [&all](int r) {
+                        return QStringList {all[r].date, all[r].type, all[r].number, all[r].text};
+                    });
+                    columns = InfoLogRows::ColumnCount;
+                }
+                if (int(rows.size()) != lines)
+                    std::printf("  (%d rows of %d!)\n", int(rows.size()), lines);
+                print("  reference: bare view reset + paint",
+                      bench::timeRuns(runs, 1, [&] { bareWatch.runUntilPainted([&] { plain.fill(rows, columns); }); },
+                                      [&] { plain.fill({}, 0); }));
+                print("  reference: bare read of the file",
+                      bench::timeRuns(runs, 1, [&] { readFile(files[v]); }));
+            }
+            plain.fill({}, 0);
         }
         writeFile(Module1::gSentItemsDir + QStringLiteral("/OUT.IDX"), sentIndex(10000));
         form.OutboxButton_Click();
         int status = 0;
-        measure("sent-items refill after one notice, 10,000", [&] {
-            Module1::gOutBox->Confirmed(QStringLiteral("102"), QStringLiteral("9000"), QString(),
-                                        ++status % 2 ? QStringLiteral("Conf.OK") : QStringLiteral("Delivered"));
-        }, 20);
+        PaintWatch watch(grids[1]->viewport());
+        print("sent-items refill after one notice, 10,000", bench::timeRuns(15, 1, [&] {
+                  watch.runUntilPainted([&] {
+                      Module1::gOutBox->Confirmed(QStringLiteral("102"), QStringLiteral("9000"), QString(),
+                                                  ++status % 2 ? QStringLiteral("Conf.OK") : QStringLiteral("Delivered"));
+                  });
+              }));
     }
     Module1::ResetProgramState();
     platform::setRegistry(nullptr);

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace InfoLogRows {
 
@@ -39,7 +40,34 @@ QString kindTextLive(const QString& kindDigits)
 
 QString stamp(const QDateTime& time)
 {
-    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Written by hand: the format string is parsed anew on every call, and
+    // a log of a million lines calls it a million times.
+    const QDate d = time.date();
+    const QTime t = time.time();
+    if (!time.isValid() || d.year() < 1 || d.year() > 9999)
+        return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = QChar(u'0' + value % 10);
+            value /= 10;
+        }
+        out += digits;
+    };
+    auto sep = [&out](char16_t c) { *out++ = QChar(c); };
+    put(d.year(), 4);
+    sep(u'-');
+    put(d.month(), 2);
+    sep(u'-');
+    put(d.day(), 2);
+    sep(u' ');
+    put(t.hour(), 2);
+    sep(u':');
+    put(t.minute(), 2);
+    sep(u':');
+    put(t.second(), 2);
+    return text;
 }
 
 Row fromEntry(const InfoLogEntry& entry)
@@ -62,28 +90,81 @@ std::optional<Row> fromLine(const QString& line)
     return Row {f[0], kindTextLive(f[1]), f[2], f[3], highlighted(f[2].trimmed().toLongLong(), f[3])};
 }
 
+namespace {
+
+// A text's sort key: its case-folded form, whose first sixteen units (those
+// below 255; the first other one as 255 and nothing after it) are packed
+// into two numbers that decide most comparisons without touching the texts.
+// Equal numbers only say "compare the folded texts".
+struct TextKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    QString folded;
+};
+
+TextKey textKey(const QString& text)
+{
+    TextKey k;
+    k.folded = text.toCaseFolded();
+    const qsizetype n = std::min<qsizetype>(16, k.folded.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = k.folded[i].unicode();
+        const quint64 v = std::min<char16_t>(u, 255);
+        (i < 8 ? k.high : k.low) |= v << (8 * (7 - i % 8));
+        if (u >= 255)
+            break;
+    }
+    return k;
+}
+
+int compareKeys(const TextKey& a, const TextKey& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high ? -1 : 1;
+    if (a.low != b.low)
+        return a.low < b.low ? -1 : 1;
+    return a.folded.compare(b.folded, Qt::CaseSensitive);
+}
+
+} // namespace
+
 void sortRows(QList<Row>& rows, int column, bool ascending)
 {
-    auto text = [column](const Row& r) -> const QString& {
-        switch (column) {
-        case DateColumn: return r.date;
-        case TypeColumn: return r.type;
-        case NumberColumn: return r.number;
-        default: return r.text;
-        }
-    };
+    // Each row's key is taken once, not once per comparison: a million
+    // rows sort in a fraction of a second. Equal keys keep their order.
+    std::vector<qsizetype> order(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[size_t(i)] = i;
     if (column == NumberColumn) {
-        std::stable_sort(rows.begin(), rows.end(), [ascending](const Row& a, const Row& b) {
-            const qint64 x = a.number.trimmed().toLongLong();
-            const qint64 y = b.number.trimmed().toLongLong();
-            return ascending ? x < y : y < x;
+        std::vector<qint64> numbers;
+        numbers.reserve(order.size());
+        for (const Row& r : rows)
+            numbers.push_back(r.number.trimmed().toLongLong());
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return ascending ? numbers[size_t(a)] < numbers[size_t(b)] : numbers[size_t(b)] < numbers[size_t(a)];
         });
-        return;
+    } else {
+        auto text = [column](const Row& r) -> const QString& {
+            switch (column) {
+            case DateColumn: return r.date;
+            case TypeColumn: return r.type;
+            default: return r.text;
+            }
+        };
+        std::vector<TextKey> keys;
+        keys.reserve(order.size());
+        for (const Row& r : rows)
+            keys.push_back(textKey(text(r)));
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int c = compareKeys(keys[size_t(a)], keys[size_t(b)]);
+            return ascending ? c < 0 : c > 0;
+        });
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const int c = text(a).compare(text(b), Qt::CaseInsensitive);
-        return ascending ? c < 0 : c > 0;
-    });
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 bool SortMarks::click(int column)

@@ -2,11 +2,15 @@
 
 #include "core/UsefullRoutines.h"
 #include "messaging/CommandLineValues.h"
+#include "platform/TextCodec.h"
 #include "safety/EgcConversions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace MailboxRows {
 
@@ -231,6 +235,213 @@ void sortDescending(QList<Row>& rows, int column)
     for (const auto& k : keys)
         sorted.append(std::move(rows[k.second]));
     rows = std::move(sorted);
+}
+
+namespace {
+
+// Each byte's place in the order of case-folded text. The index files hold
+// one Windows-1252 byte per character, and each folds to one UTF-16 unit:
+// comparing the ranks of two byte strings compares their folded texts as
+// QString does, without decoding them.
+struct FoldRanks {
+    std::array<quint8, 256> rank {};
+    std::array<char16_t, 256> folded {};
+};
+
+const FoldRanks& foldRanks()
+{
+    static const FoldRanks table = [] {
+        FoldRanks t;
+        QList<char16_t> units;
+        for (int b = 0; b < 256; ++b) {
+            const QString folded = platform::fromWindows1252(QByteArray(1, char(b))).toCaseFolded();
+            t.folded[b] = folded.isEmpty() ? char16_t(0) : folded[0].unicode();
+            units << t.folded[b];
+        }
+        std::sort(units.begin(), units.end());
+        units.erase(std::unique(units.begin(), units.end()), units.end());
+        for (int b = 0; b < 256; ++b)
+            t.rank[b] = quint8(std::lower_bound(units.begin(), units.end(), t.folded[b]) - units.begin());
+        return t;
+    }();
+    return table;
+}
+
+// Field `i` of a line split at `separator`; `present` false when the line
+// has fewer.
+QByteArrayView fieldOf(QByteArrayView line, char separator, int i, bool* present = nullptr)
+{
+    const char* at = line.data();
+    const char* end = at + line.size();
+    for (int k = 0; k < i; ++k) {
+        const void* next = std::memchr(at, separator, size_t(end - at));
+        if (!next) {
+            if (present)
+                *present = false;
+            return {};
+        }
+        at = static_cast<const char*>(next) + 1;
+    }
+    const void* stop = std::memchr(at, separator, size_t(end - at));
+    if (present)
+        *present = true;
+    return QByteArrayView(at, stop ? static_cast<const char*>(stop) : end);
+}
+
+qsizetype fieldCount(QByteArrayView line, char separator)
+{
+    return qsizetype(std::count(line.begin(), line.end(), separator)) + 1;
+}
+
+void appendWithout(QByteArray& out, QByteArrayView field, char dropped)
+{
+    for (char c : field)
+        if (c != dropped)
+            out += c;
+}
+
+// The bytes of the text column 0 or 5 of a line's row shows (as rowOfLine
+// builds it), appended to `out`.
+void cellBytes(Grid grid, QByteArrayView line, int column, QByteArray& out)
+{
+    switch (grid) {
+    case Grid::Inbox:
+        if (column == 0) {
+            out += fieldOf(line, ':', 10);
+        } else {
+            out += fieldOf(line, ':', 4);
+            out += ':';
+            out += fieldOf(line, ':', 5);
+        }
+        return;
+    case Grid::SentItems:
+        if (column == 0) {
+            appendWithout(out, fieldOf(line, ';', 0), ':');
+        } else {
+            out += fieldOf(line, ';', 4);
+            out += ' ';
+            out += fieldOf(line, ';', 5);
+        }
+        return;
+    case Grid::Egc:
+        if (column == 0) {
+            appendWithout(out, fieldOf(line, ':', 11), ' ');
+        } else {
+            const QByteArrayView date = fieldOf(line, ':', 5);
+            out += date;
+            if (date != QByteArrayView("Unknown")) {
+                out += ':';
+                out += fieldOf(line, ':', 6);
+            }
+        }
+        return;
+    }
+}
+
+// A line's sort text as fold ranks: the first sixteen packed into two
+// numbers (zeros after a short text, which rank 0 also stands for, so equal
+// numbers only say "look further"), the whole in the shared buffer.
+struct SortKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    qsizetype at = 0;
+    qint32 length = 0;
+    qint32 index = 0;
+};
+
+int compareKeys(const SortKey& a, const SortKey& b, const QByteArray& ranks)
+{
+    if (a.high != b.high)
+        return a.high < b.high ? -1 : 1;
+    if (a.low != b.low)
+        return a.low < b.low ? -1 : 1;
+    const qint32 common = std::min(a.length, b.length);
+    if (common > 16) {
+        const int c = std::memcmp(ranks.constData() + a.at + 16, ranks.constData() + b.at + 16, size_t(common - 16));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+    }
+    return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+}
+
+} // namespace
+
+QList<LineSpan> lineSpans(Grid grid, const QByteArray& bytes)
+{
+    QList<LineSpan> lines;
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    for (const char* at = begin; at < end;) {
+        const void* found = std::memchr(at, '\n', size_t(end - at));
+        const char* stop = found ? static_cast<const char*>(found) : end;
+        qsizetype length = stop - at;
+        if (length > 0 && at[length - 1] == '\r')
+            --length;
+        const QByteArrayView line(at, length);
+        if (length > 0 && (grid != Grid::Egc || fieldCount(line, ':') >= 12))
+            lines.append({at - begin, length});
+        at = stop + 1;
+    }
+    return lines;
+}
+
+Row rowOfLine(Grid grid, QByteArrayView line)
+{
+    const QString text = platform::fromWindows1252(line.toByteArray());
+    switch (grid) {
+    case Grid::Inbox: return inboxRow(text);
+    case Grid::SentItems: return sentItemRow(text);
+    case Grid::Egc: return egcRow(text).value_or(Row {});
+    }
+    return {};
+}
+
+void sortDescending(Grid grid, const QByteArray& bytes, QList<LineSpan>& lines, int column)
+{
+    const FoldRanks& fold = foldRanks();
+    QByteArray ranks;
+    ranks.reserve(lines.size() * 16);
+    std::vector<SortKey> keys;
+    keys.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SortKey k;
+        k.at = ranks.size();
+        k.index = qint32(i);
+        cellBytes(grid, QByteArrayView(bytes.constData() + lines[i].offset, lines[i].length), column, ranks);
+        k.length = qint32(ranks.size() - k.at);
+        char* r = ranks.data() + k.at;
+        for (qint32 j = 0; j < k.length; ++j)
+            r[j] = char(fold.rank[quint8(r[j])]);
+        for (qint32 j = 0; j < 16; ++j) {
+            const quint64 v = j < k.length ? quint8(r[j]) : 0;
+            (j < 8 ? k.high : k.low) |= v << (8 * (7 - j % 8));
+        }
+        keys.push_back(k);
+    }
+    // Newest first; equal texts keep their order.
+    std::sort(keys.begin(), keys.end(), [&ranks](const SortKey& a, const SortKey& b) {
+        const int c = compareKeys(a, b, ranks);
+        return c != 0 ? c > 0 : a.index < b.index;
+    });
+    QList<LineSpan> sorted;
+    sorted.reserve(lines.size());
+    for (const SortKey& k : keys)
+        sorted.append(lines[k.index]);
+    lines = std::move(sorted);
+}
+
+bool fileNameIs(Grid grid, QByteArrayView line, const QString& folded)
+{
+    thread_local QByteArray cell;
+    cell.resize(0);
+    cellBytes(grid, line, 0, cell);
+    if (cell.size() != folded.size())
+        return false;
+    const FoldRanks& fold = foldRanks();
+    for (qsizetype i = 0; i < cell.size(); ++i)
+        if (fold.folded[quint8(cell[i])] != folded[i].unicode())
+            return false;
+    return true;
 }
 
 bool selectedTextRed(Grid grid, const QStringList& cells)

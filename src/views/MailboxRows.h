@@ -5,6 +5,8 @@
 // when a view is filled whole and when a row is added later, so a row looks
 // the same whichever way it came. Also the column-width settings of the three
 // grids and the checks the views make before they touch a file or the link.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,27 @@ QList<Row> rowsOf(Grid grid, const QString& indexText);
 // Sorts by the text of `column`, descending, without regard to case; rows of
 // equal text keep their order.
 void sortDescending(QList<Row>& rows, int column);
+
+// Where one line of an index lies in the file's bytes (its line end left
+// out). A grid of a million lines keeps these and the bytes, and makes the
+// row of a line only when it is shown.
+struct LineSpan {
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// The lines of an index file's bytes that give a row, in file order: the
+// rows rowsOf gives for the decoded text, one for one.
+QList<LineSpan> lineSpans(Grid grid, const QByteArray& bytes);
+// The row of one such line, as rowsOf makes it.
+Row rowOfLine(Grid grid, QByteArrayView line);
+// sortDescending for lines that are not made into rows: the same order, by
+// the text the row would show in `column` (0, the file name, or 5, the date
+// and time), read straight from the bytes.
+void sortDescending(Grid grid, const QByteArray& bytes, QList<LineSpan>& lines, int column);
+// Whether the file name a line's row would show (column 0) is the name
+// `folded` (given case-folded: QString::toCaseFolded), without regard to case.
+bool fileNameIs(Grid grid, QByteArrayView line, const QString& folded);
 
 // The selected text of a row is red when its key cell says so: the inbox's
 // priority (column 3) and the EGC's (column 4) reading exactly "Distress" or

@@ -2,6 +2,7 @@
 // confirmation command and the info log's rows and sort marks.
 #include "views/InfoLogRows.h"
 #include "views/MailboxRows.h"
+#include "platform/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,102 @@ TEST(MailboxRows, DescendingSortIgnoresCaseAndKeepsEqualRowsInOrder)
         order << r.cells[1];
     EXPECT_EQ(order, (QStringList {"c1", "b1", "A1", "a1"}));
 }
+
+// The grids keep an index's bytes and make a row only when it is shown; the
+// rows, their order and the file-name matches must be those of decoding the
+// whole text, making every row and sorting the rows, column after column.
+struct LinesCase {
+    const char* name;
+    Grid grid;
+    QList<int> columns; // sorted by each in turn
+    QByteArray index;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IndexLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(IndexLines, GiveTheRowsAndOrderOfTheDecodedText)
+{
+    const LinesCase& c = GetParam();
+    QList<Row> expected = MailboxRows::rowsOf(c.grid, platform::fromWindows1252(c.index));
+    QList<MailboxRows::LineSpan> lines = MailboxRows::lineSpans(c.grid, c.index);
+    for (int column : c.columns) {
+        MailboxRows::sortDescending(expected, column);
+        MailboxRows::sortDescending(c.grid, c.index, lines, column);
+    }
+    QList<Row> rows;
+    for (const MailboxRows::LineSpan& l : lines)
+        rows.append(MailboxRows::rowOfLine(c.grid, QByteArrayView(c.index.constData() + l.offset, l.length)));
+    ASSERT_EQ(rows.size(), expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].cells, expected[i].cells) << "row " << i;
+    // Every row's file name found as the rows' own texts compare it.
+    for (const Row& named : expected) {
+        const QString name = named.cells.value(0);
+        for (const QString& asked : {name, name.toUpper(), name.toLower()}) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QByteArrayView line(c.index.constData() + lines[i].offset, lines[i].length);
+                EXPECT_EQ(MailboxRows::fileNameIs(c.grid, line, asked.toCaseFolded()),
+                          rows[i].cells.value(0).compare(asked, Qt::CaseInsensitive) == 0)
+                    << "row " << i << " asked " << asked.toStdString();
+            }
+        }
+    }
+}
+
+QByteArray joined(std::initializer_list<QByteArray> lines)
+{
+    QByteArray b;
+    for (const QByteArray& l : lines)
+        b += l + "\r\n";
+    return b;
+}
+
+// Texts that tell a byte order from the order of folded text: accented
+// capitals and small letters (0xC9, 0xE9), the euro sign (0x80, U+20AC),
+// the ligatures (0x8C, 0x9C), sharp s (0xDF), a NUL byte; keys equal for
+// the first sixteen characters and different after; short and odd lines.
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, IndexLines,
+    ::testing::Values(
+        LinesCase {"InboxByDateAndTime", Grid::Inbox, {5},
+                   joined({"IN.1:102:0:0:26-12-14 09:05:1:1:R:No:a.in", "IN.2:102:0:0:26-12-14 0A:05:1:1:R:No:b.in",
+                           "IN.3:102:0:0:26-12-14 0a:05:1:1:R:No:c.in", "IN.4:102:0:0:26-12-14 \xC9:05:1:1:R:No:d.in",
+                           "IN.5:102:0:0:26-12-14 \xE9:05:1:1:R:No:e.in", "IN.6:102:0:0:26-12-14 \x80:05:1:1:R:No:f.in",
+                           "IN.7:102:0:0:26-12-14 \x8C:1:1:1:R:No:g.in", "IN.8:102:0:0:26-12-14 \x9C:1:1:1:R:No:h.in",
+                           "IN.9:102:0:0:26-12-14 \xDF:1:1:1:R:No:i.in", "IN.10:102:0:0:26-12-14 ss:1:1:1:R:No:j.in",
+                           "IN.11", "IN.12:1:2:3:26-12-14", "IN.13:1:2:3:26-12-14 09:05:1:1:R:No:k.in",
+                           "IN.14:1:2:3:26-12-14 09:05:1:1:R:No:K.IN",
+                           "IN.15:1:2:3:26-12-14 09 and a long tail x:05:1:1:R:No:l.in",
+                           "IN.16:1:2:3:26-12-14 09 and a long tail y:05:1:1:R:No:m.in",
+                           "IN.17:1:2:3:26-12-14 09 and a long tail:05:1:1:R:No:n.in",
+                           QByteArray("IN.18:1:2:3:26-12-14 09\0:1:1:1:R:No:o.in", 39),
+                           "IN.19:1:2:3:26-12-14 09:1:1:1:R:No:p.in", "", "\r",
+                           "IN.20:1:2:3:26-12-14 09:05\r:1:1:R:No:q.in"})
+                       + "IN.21:1:2:3:26-12-15 00:00:1:1:R:No:last-line-without-its-end.in"},
+        LinesCase {"SentItemsShownAnew", Grid::SentItems, {0, 5},
+                   joined({"26121401.out;a;102;T;26-12-14;09:05;1;R;Sent", "26121402.out;a;102;T;26-12-14;09:05;1;R;Sent",
+                           "2612:1402.out;a;102;T;26-12-14;09:05;1;R;Sent", "26121403.OUT;a;102;T;26-12-14;09:06;1;R;Sent",
+                           "26121403.out;a;102;T;26-12-14;09:06;1;R;Sent", "\xC9t\xE9.out;a;102;T;26-12-13;23:59;1;R;Sent",
+                           "\xE9T\xC9.out;a;102;T;26-12-13;23:59;1;R;Sent", "x.out;a;102;T", "y.out", ";;;;;;",
+                           "26121404.out;a;102;T;26-12-14 and a long tail x;09:05;1;R;Sent",
+                           "26121405.out;a;102;T;26-12-14 and a long tail X;09:05;1;R;Sent"})},
+        LinesCase {"SentItemsRefilled", Grid::SentItems, {0},
+                   joined({"b.out;a;102;T;26-12-14;09:05", "A.out;a;102;T;26-12-14;09:05", "c.out;a;102;T;26-12-14;09:05",
+                           "a.out;a;102;T;26-12-14;09:05", "\x80.out;a", "\xDF.out;a", "ss.out;a"})},
+        LinesCase {"EgcByFileName", Grid::Egc, {0},
+                   joined({"EGC.1:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013101.egc",
+                           "EGC.2:112:31:1:0:24-01-31 14:05:1:2:+M:No:2401 3102.egc",
+                           "EGC.3:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013102.EGC",
+                           "EGC.4:112:31:1:0:Unknown::1:2:+M:No:24013102.egc", "EGC.5:112:31",
+                           "EGC.6:112:31:1:0:24-01-31 14:05:1:2:+M:No:\xC9" "24013101.egc",
+                           "EGC.7:112:31:1:0:24-01-31 14:05:1:2:+M:No:\xE9" "24013101.egc",
+                           "EGC.8:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013101.egc:and more"})}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct WidthCase {
     const char* name;
@@ -342,6 +439,48 @@ TEST(InfoLogRows, NumbersSortAsNumbersAndTextWithoutCase)
     EXPECT_EQ(rows[0].number + rows[1].number + rows[2].number, QStringLiteral("910100"));
     InfoLogRows::sortRows(rows, InfoLogRows::NumberColumn, false);
     EXPECT_EQ(rows[0].number + rows[1].number + rows[2].number, QStringLiteral("100109"));
+}
+
+// The info log sorts by keys taken once per row; the order must be the one
+// of comparing the row texts without case each time, equal ones in order.
+TEST(InfoLogRows, KeyedSortGivesTheOrderOfComparingTextsWithoutCase)
+{
+    const QStringList texts {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral(""),
+                             QStringLiteral("\u00c9t\u00e9"), QStringLiteral("\u00e9T\u00c9"), QStringLiteral("\u20ac"),
+                             QStringLiteral("\u0152uvre"), QStringLiteral("\u0153UVRE"), QStringLiteral("\u00df"),
+                             QStringLiteral("ss"), QStringLiteral("SS"), QStringLiteral("2026-12-14 09:01:00"),
+                             QStringLiteral("2026-12-14 09:01:59"), QStringLiteral("2026-12-14 09:01"),
+                             QStringLiteral("2026-12-14 09:01:59 and more"), QString(QChar(0)),
+                             QStringLiteral("a") + QChar(0), QStringLiteral("\u0100\u0101 z"), QStringLiteral("\u0101\u0100 a"),
+                             QStringLiteral("\u0101\u0100 b"), QStringLiteral("\u00ff\u0100"), QStringLiteral("\u00ff")};
+    for (int column : {int(InfoLogRows::DateColumn), int(InfoLogRows::TypeColumn), int(InfoLogRows::TextColumn)}) {
+        for (bool ascending : {true, false}) {
+            QList<InfoLogRows::Row> rows;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                InfoLogRows::Row r {texts[i], texts[(i + 5) % texts.size()], QString::number(i), texts[(i + 11) % texts.size()]};
+                rows.append(r);
+            }
+            QList<InfoLogRows::Row> expected = rows;
+            auto text = [column](const InfoLogRows::Row& r) -> const QString& {
+                return column == InfoLogRows::DateColumn ? r.date : column == InfoLogRows::TypeColumn ? r.type : r.text;
+            };
+            std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+                const int c = text(a).compare(text(b), Qt::CaseInsensitive);
+                return ascending ? c < 0 : c > 0;
+            });
+            InfoLogRows::sortRows(rows, column, ascending);
+            EXPECT_EQ(rows, expected) << "column " << column << (ascending ? " ascending" : " descending");
+        }
+    }
+}
+
+TEST(InfoLogRows, StampTextIsTheLibrarysFormat)
+{
+    for (const QDateTime& t : {QDateTime(QDate(2026, 12, 14), QTime(9, 1, 2)), QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(999, 3, 4), QTime(23, 59, 59)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+                               QDateTime(QDate(-5, 1, 1), QTime(1, 2, 3)), QDateTime(QDate(2026, 1, 1), QTime(1, 2, 3), Qt::OffsetFromUTC, 3600),
+                               QDateTime()})
+        EXPECT_EQ(InfoLogRows::stamp(t), t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))) << t.toString().toStdString();
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -366,6 +367,57 @@ TEST_F(MailboxViewsTest, DefaultWidthsShowTheInboxCellsWhole)
         const QString text = g->model()->index(0, column).data().toString();
         EXPECT_GE(g->columnWidth(column), metrics.horizontalAdvance(text) + 4) << column << " " << text.toStdString();
     }
+}
+
+// At the window's default size the sent items show every column up to
+// Status without scrolling sideways, the date and time whole; widths the
+// operator has set win.
+TEST_F(MailboxViewsTest, DefaultWidthsShowTheSentItemsStatusWithoutScrolling)
+{
+    ASSERT_LE(form->width(), 821);
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "2612" + QByteArray::number(1000 + i) + ".out;someone@example.com;102;E-Mail 7 Bit;26-12-14;09:05;1200;"
+            + QByteArray::number(4000000 + i) + ";Initiated;0;;;;;;;;Some One;;\r\n";
+    // A few rows, and enough for the vertical scroll bar.
+    for (const QByteArray& index : {kSentIndex, many}) {
+        data.write(QStringLiteral("Sent items/OUT.IDX"), index);
+        click("OutboxButton");
+        QApplication::processEvents();
+        QTableView* g = grid("OutboxMSGrid");
+        const int status = 9;
+        QStringList widths;
+        for (int c = 0; c < 10; ++c)
+            widths << QString::number(g->columnWidth(c));
+        SCOPED_TRACE(widths.join(QLatin1Char(' ')).toStdString() + " in " + std::to_string(g->viewport()->width()));
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(g->columnViewportPosition(status) + g->columnWidth(status), g->viewport()->width());
+        EXPECT_GE(g->columnWidth(1), 40);
+        const QFontMetrics metrics(g->font());
+        for (int column : {0, 5, 6, 8, status}) {
+            for (int row = 0; row < std::min(g->model()->rowCount(), 30); ++row) {
+                const QString text = g->model()->index(row, column).data().toString();
+                EXPECT_GE(g->columnWidth(column), metrics.horizontalAdvance(text) + 4)
+                    << column << " " << text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MailboxViewsTest, SentItemsWidthsTheOperatorSetWinOverTheFit)
+{
+    const QString set = QStringLiteral(" 3000: 2325: 1350: 630: 1560: 795: 600: 705: 1005: 1005:");
+    UsefullRoutines::SaveSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"), QStringLiteral("SENTITEMSGRID"),
+                                   set);
+    click("OutboxButton");
+    QTableView* g = grid("OutboxMSGrid");
+    EXPECT_NEAR(g->columnWidth(0), 2 * g->columnWidth(4) * 3000 / 3120.0, 2);
+    EXPECT_GT(g->horizontalScrollBar()->maximum(), 0);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(g, &out);
+    EXPECT_EQ(UsefullRoutines::GetSettingEx(QStringLiteral("Kestrova"), QStringLiteral("Config"),
+                                            QStringLiteral("SENTITEMSGRID")),
+              set);
 }
 
 struct ConfirmCase {

@@ -21,7 +21,7 @@ MailboxGridModel::MailboxGridModel(MailboxRows::Grid grid, QObject* parent)
 
 int MailboxGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 int MailboxGridModel::columnCount(const QModelIndex& parent) const
@@ -29,16 +29,40 @@ int MailboxGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : MailboxRows::columnCount(m_grid);
 }
 
+MailboxRows::Row MailboxGridModel::made(const Entry& e) const
+{
+    MailboxRows::Row r = e.length < 0 ? m_added[e.offset]
+                                      : MailboxRows::rowOfLine(m_grid, QByteArrayView(m_bytes.constData() + e.offset,
+                                                                                        e.length));
+    if (e.bold >= 0)
+        r.bold = e.bold != 0;
+    return r;
+}
+
+const MailboxRows::Row& MailboxGridModel::cached(int r) const
+{
+    const Entry& e = m_entries[size_t(r)];
+    CacheSlot& slot = m_cache[size_t(quint64(e.offset) * 2654435761u % m_cache.size())];
+    if (slot.offset != e.offset || slot.length != e.length) {
+        slot.offset = e.offset;
+        slot.length = e.length;
+        slot.row = made(Entry {e.offset, e.length, -1});
+    }
+    return slot.row;
+}
+
 QVariant MailboxGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= columnCount())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const MailboxRows::Row& r = m_rows[index.row()];
+    const MailboxRows::Row& r = cached(index.row());
+    const qint8 boldMark = m_entries[size_t(index.row())].bold;
+    const bool bold = boldMark < 0 ? r.bold : boldMark != 0;
     switch (role) {
     case Qt::DisplayRole:
         return index.column() < r.cells.size() ? r.cells[index.column()] : QString();
     case Qt::FontRole:
-        return r.bold ? QVariant(m_bold) : QVariant();
+        return bold ? QVariant(m_bold) : QVariant();
     case Qt::ForegroundRole:
         // The EGC grid's other rows keep the grid's own text colour.
         if (r.red)
@@ -62,49 +86,117 @@ QVariant MailboxGridModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+QList<MailboxRows::Row> MailboxGridModel::rows() const
+{
+    QList<MailboxRows::Row> all;
+    all.reserve(qsizetype(m_entries.size()));
+    for (const Entry& e : m_entries)
+        all.append(made(e));
+    return all;
+}
+
+MailboxRows::Row MailboxGridModel::row(int r) const
+{
+    if (r < 0 || r >= rowCount())
+        return {};
+    MailboxRows::Row made = cached(r);
+    if (m_entries[size_t(r)].bold >= 0)
+        made.bold = m_entries[size_t(r)].bold != 0;
+    return made;
+}
+
 QString MailboxGridModel::fileName(int r) const
 {
-    return r >= 0 && r < m_rows.size() && !m_rows[r].cells.isEmpty() ? m_rows[r].cells[0] : QString();
+    if (r < 0 || r >= rowCount())
+        return {};
+    const MailboxRows::Row& made = cached(r);
+    return made.cells.isEmpty() ? QString() : made.cells[0];
 }
 
 QList<int> MailboxGridModel::rowsOf(const QString& name) const
 {
+    // Read from the lines themselves: a million rows are not made for this.
+    const QString folded = name.toCaseFolded();
     QList<int> found;
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (fileName(r).compare(name, Qt::CaseInsensitive) == 0)
+    for (int r = 0; r < rowCount(); ++r) {
+        const Entry& e = m_entries[size_t(r)];
+        const bool same = e.length < 0
+            ? (!m_added[e.offset].cells.isEmpty() && m_added[e.offset].cells[0].compare(name, Qt::CaseInsensitive) == 0)
+            : MailboxRows::fileNameIs(m_grid, QByteArrayView(m_bytes.constData() + e.offset, e.length), folded);
+        if (same)
             found << r;
+    }
     return found;
 }
 
 void MailboxGridModel::setRows(QList<MailboxRows::Row> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_bytes.clear();
+    m_entries.clear();
+    m_added = std::move(rows);
+    m_entries.reserve(size_t(m_added.size()));
+    for (qsizetype i = 0; i < m_added.size(); ++i)
+        m_entries.push_back(Entry {i, -1, -1});
+    m_cache = {};
+    endResetModel();
+}
+
+void MailboxGridModel::setLines(QByteArray bytes, QList<MailboxRows::LineSpan> lines)
+{
+    beginResetModel();
+    m_bytes = std::move(bytes);
+    m_added.clear();
+    m_entries.clear();
+    m_entries.reserve(size_t(lines.size()));
+    for (const MailboxRows::LineSpan& l : lines)
+        m_entries.push_back(Entry {l.offset, l.length, -1});
+    m_cache = {};
     endResetModel();
 }
 
 void MailboxGridModel::insertRowAt(int at, MailboxRows::Row row)
 {
-    at = std::clamp(at, 0, int(m_rows.size()));
+    at = std::clamp(at, 0, rowCount());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.insert(at, std::move(row));
+    m_added.append(std::move(row));
+    m_entries.insert(m_entries.begin() + at, Entry {m_added.size() - 1, -1, -1});
     endInsertRows();
+}
+
+int MailboxGridModel::insertSorted(MailboxRows::Row row, int column)
+{
+    // The rows are in that order already (each fill sorts them so, a
+    // deletion keeps it): the new row goes after every row whose text is not
+    // below its own, as a stable sort of the rows with it last would put it.
+    const QString key = row.cells.value(column).toCaseFolded();
+    int low = 0;
+    int high = rowCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (cached(mid).cells.value(column).toCaseFolded() >= key)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    insertRowAt(low, std::move(row));
+    return low;
 }
 
 void MailboxGridModel::removeRowAt(int at)
 {
-    if (at < 0 || at >= m_rows.size())
+    if (at < 0 || at >= rowCount())
         return;
     beginRemoveRows(QModelIndex(), at, at);
-    m_rows.removeAt(at);
+    m_entries.erase(m_entries.begin() + at);
     endRemoveRows();
 }
 
 void MailboxGridModel::setBold(int r, bool bold)
 {
-    if (r < 0 || r >= m_rows.size() || m_rows[r].bold == bold)
+    if (r < 0 || r >= rowCount() || row(r).bold == bold)
         return;
-    m_rows[r].bold = bold;
+    m_entries[size_t(r)].bold = bold ? 1 : 0;
     emit dataChanged(index(r, 0), index(r, columnCount() - 1), {Qt::FontRole});
 }
 

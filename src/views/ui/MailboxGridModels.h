@@ -11,6 +11,9 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
+#include <array>
+#include <vector>
+
 class MailboxGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,25 +25,54 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const QList<MailboxRows::Row>& rows() const { return m_rows; }
-    const MailboxRows::Row& row(int r) const { return m_rows[r]; }
+    // Every row, made whole (a grid of many lines makes its rows only as
+    // they are shown; this is for a look at all of them).
+    QList<MailboxRows::Row> rows() const;
+    MailboxRows::Row row(int r) const;
     // The row's file name (column 0).
     QString fileName(int r) const;
     // The rows whose file name is `name` (no case), first to last.
     QList<int> rowsOf(const QString& name) const;
 
     void setRows(QList<MailboxRows::Row> rows);
+    // The rows of an index's lines, in the order given: `lines` lie in
+    // `bytes` (MailboxRows::lineSpans), and each is made a row only when it
+    // is asked for.
+    void setLines(QByteArray bytes, QList<MailboxRows::LineSpan> lines);
     void insertRowAt(int at, MailboxRows::Row row);
+    // A row placed where sorting every row again by `column`, newest first,
+    // would place it, the others in the order they had.
+    int insertSorted(MailboxRows::Row row, int column);
     void removeRowAt(int at);
     void setBold(int r, bool bold);
     // The grid's font, of which unread rows show the bold form.
     void setBaseFont(const QFont& font);
 
 private:
+    // A row: a line of the index (its place in m_bytes) or a row added whole
+    // (its place in m_added), with the bold mark the views set on it.
+    struct Entry {
+        qsizetype offset = 0;
+        qsizetype length = -1; // -1: offset is an index into m_added
+        qint8 bold = -1;       // -1: as the line says
+    };
+    MailboxRows::Row made(const Entry& e) const;
+    const MailboxRows::Row& cached(int r) const;
+
     MailboxRows::Grid m_grid;
-    QList<MailboxRows::Row> m_rows;
+    QByteArray m_bytes;
+    std::vector<Entry> m_entries;
+    QList<MailboxRows::Row> m_added;
     QStringList m_headers;
     QFont m_bold;
+    // The rows last made, by entry: a painted row asks for every cell and
+    // role in turn.
+    struct CacheSlot {
+        qsizetype offset = -1;
+        qsizetype length = -2;
+        MailboxRows::Row row;
+    };
+    mutable std::array<CacheSlot, 64> m_cache {};
 };
 
 class InfoLogModel : public QAbstractTableModel {

@@ -34,11 +34,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <cmath>
 
 #include <algorithm>
+#include <numeric>
 
 using MailboxRows::Grid;
 
@@ -401,21 +404,24 @@ bool MailboxViews::fill(Pane& p, bool reload)
     if (!platform::readWholeFile(index, &bytes, &err))
         return failed(ErrorHandling::fileErrorNumberFromErrno(err, index), QString());
 
-    QList<MailboxRows::Row> rows = MailboxRows::rowsOf(p.grid, platform::fromWindows1252(bytes));
+    // The model keeps the bytes and where each line lies, and makes a row
+    // only when it is shown: an index of a million lines opens in a fraction
+    // of a second.
+    QList<MailboxRows::LineSpan> lines = MailboxRows::lineSpans(p.grid, bytes);
     // Newest first: the inbox by its date and time, the others by their
     // file names, which begin with the day they were stored; a sent-items
     // view shown anew then by its date and time.
     switch (p.grid) {
-    case Grid::Inbox: MailboxRows::sortDescending(rows, 5); break;
+    case Grid::Inbox: MailboxRows::sortDescending(p.grid, bytes, lines, 5); break;
     case Grid::SentItems:
-        MailboxRows::sortDescending(rows, 0);
+        MailboxRows::sortDescending(p.grid, bytes, lines, 0);
         if (!reload)
-            MailboxRows::sortDescending(rows, 5);
+            MailboxRows::sortDescending(p.grid, bytes, lines, 5);
         break;
-    case Grid::Egc: MailboxRows::sortDescending(rows, 0); break;
+    case Grid::Egc: MailboxRows::sortDescending(p.grid, bytes, lines, 0); break;
     }
     p.table->setUpdatesEnabled(false);
-    p.model->setRows(std::move(rows));
+    p.model->setLines(std::move(bytes), std::move(lines));
     applyWidths(p);
     p.table->setUpdatesEnabled(true);
     // A refill after a change of the index leaves the oldest entry current.
@@ -495,10 +501,81 @@ void MailboxViews::applyWidths(Pane& p)
     p.appliedPixels.clear();
     for (int i = 0; i < widths.size(); ++i) {
         const int twips = std::max(0, widths[i]);
-        const int pixels = int(std::lround(twips * scale));
-        p.table->setColumnWidth(i, pixels);
         p.appliedTwips << twips;
-        p.appliedPixels << pixels;
+        p.appliedPixels << int(std::lround(twips * scale));
+    }
+    // The sent items' default widths are wider than the grid at the
+    // window's default size, and the operator would scroll sideways to see
+    // whether a message went. Until the operator sets widths of their own,
+    // the grid's columns are fitted to it. Widths set stay as set.
+    if (p.grid == Grid::SentItems && widths == MailboxRows::parseWidths(MailboxRows::defaultWidths(p.grid), widths.size()))
+        fitToView(p, p.appliedPixels);
+    for (int i = 0; i < p.appliedPixels.size(); ++i)
+        p.table->setColumnWidth(i, p.appliedPixels[i]);
+}
+
+int MailboxViews::viewWidth(const Pane& p) const
+{
+    QTableView* t = p.table;
+    int width = t->viewport()->width();
+    // The vertical scroll bar the rows are about to need takes its room.
+    const qint64 height = qint64(p.rows()) * t->verticalHeader()->defaultSectionSize();
+    if (height > t->viewport()->height() && !t->verticalScrollBar()->isVisible())
+        width -= t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    return std::max(0, width);
+}
+
+void MailboxViews::fitToView(Pane& p, QList<int>& pixels)
+{
+    const int available = viewWidth(p);
+    const int columns = int(pixels.size());
+    // What each column needs for its header and the texts of the first
+    // rows (those in view when the grid opens).
+    QTableView* t = p.table;
+    QStyle* style = t->style();
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t->horizontalHeader());
+    QFont boldFont = t->font();
+    boldFont.setBold(true);
+    const QFontMetrics regular(t->font());
+    const QFontMetrics bold(boldFont);
+    const QFontMetrics headerMetrics(t->horizontalHeader()->font());
+    QList<int> needed;
+    for (int c = 0; c < columns; ++c)
+        needed << headerMetrics.horizontalAdvance(p.model->headerData(c, Qt::Horizontal).toString()) + headerMargin;
+    const int sample = std::min(p.rows(), 200);
+    for (int r = 0; r < sample; ++r) {
+        const MailboxRows::Row row = p.model->row(r);
+        const QFontMetrics& metrics = row.bold ? bold : regular;
+        for (int c = 0; c < columns && c < row.cells.size(); ++c)
+            needed[c] = std::max(needed[c], metrics.horizontalAdvance(row.cells[c]) + cellMargin);
+    }
+    // The date and time always whole.
+    constexpr int kDate = 5;
+    if (kDate < columns)
+        pixels[kDate] = std::max(pixels[kDate], needed[kDate]);
+    int excess = int(std::accumulate(pixels.begin(), pixels.end(), 0LL)) - available;
+    if (excess <= 0)
+        return;
+    // First what the columns have beyond their texts, each in proportion.
+    qint64 slack = 0;
+    for (int c = 0; c < columns; ++c)
+        slack += std::max(0, pixels[c] - needed[c]);
+    if (slack > 0) {
+        const qint64 cut = std::min<qint64>(excess, slack);
+        for (int c = 0; c < columns; ++c) {
+            const int give = int(std::max(0, pixels[c] - needed[c]) * cut / slack);
+            pixels[c] -= give;
+            excess -= give;
+        }
+    }
+    // Then the address and the destination, whose texts are cut short.
+    for (int c : {1, 2}) {
+        if (excess <= 0 || c >= columns)
+            break;
+        const int give = std::min(excess, std::max(0, pixels[c] - 40));
+        pixels[c] -= give;
+        excess -= give;
     }
 }
 
@@ -577,10 +654,7 @@ void MailboxViews::addInboxRow(const QString& indexLine)
     if (!p.table->isVisibleTo(m_window))
         return;
     const QString current = p.model->fileName(p.currentRow());
-    QList<MailboxRows::Row> rows = p.model->rows();
-    rows.append(MailboxRows::inboxRow(indexLine));
-    MailboxRows::sortDescending(rows, 5);
-    p.model->setRows(std::move(rows));
+    p.model->insertSorted(MailboxRows::inboxRow(indexLine), 5);
     const QList<int> at = p.model->rowsOf(current);
     selectWholeRow(p, at.isEmpty() ? 0 : at.first());
 }
@@ -618,7 +692,7 @@ void MailboxViews::ResubmitMessage_Click()
     std::optional<QString> command;
     QString name;
     if (r >= 0) {
-        const QStringList& cells = p.model->row(r).cells;
+        const QStringList cells = p.model->row(r).cells;
         name = cells.value(0);
         command = MailboxRows::confirmationCommand(cells.value(8), cells.value(3));
     }

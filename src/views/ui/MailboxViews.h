@@ -102,6 +102,8 @@ private:
     void beforeGridShown();
     bool fill(Pane& p, bool reload);
     void applyWidths(Pane& p);
+    int viewWidth(const Pane& p) const;
+    void fitToView(Pane& p, QList<int>& pixels);
     void saveWidths(Pane& p);
     void selectWholeRow(Pane& p, int row);
     void selectAll(Pane& p);
