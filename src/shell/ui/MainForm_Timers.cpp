@@ -69,6 +69,8 @@ void MainForm::Timer1_Timer()
         LinkTickScope noModalBoxes;
         LinkPump::tick();
     }
+    // The first tick has put the first command on the line.
+    clearUnsentOfLastRun();
     // A wait of the transceiver's that ends before the next tick times that
     // tick; the one after it comes the usual interval later.
     const qint64 due = LinkPump::msUntilDue();
