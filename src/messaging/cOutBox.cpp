@@ -105,12 +105,14 @@ void restoreIndex(const QString& dir)
         platform::restoreFromSideCopy(index, side);
 }
 
-// The index as read: missing (no entries), unreadable, or its bytes. The
-// bytes are the file mapped into memory where the system allows it: a change
-// then neither copies the index nor touches more of it than it searches, and
-// a rewrite writes the unchanged spans straight from the mapping. The index
-// is only ever replaced by a rename or grown by an append, never cut short in
-// place, so the mapped bytes stay what was read.
+// The index as read: missing (no entries), unreadable, or its bytes. A large
+// index is mapped into memory rather than read: a change then does not copy
+// it, and a rewrite writes the unchanged spans straight from the mapping. (A
+// read of such a size gets fresh memory from the system each time, and
+// filling it costs several times the whole change; a smaller index is read
+// into memory the allocator keeps and hands out again, which is cheaper than
+// mapping it.) The index is only ever replaced by a rename or grown by an
+// append, never cut short in place, so the mapped bytes stay what was read.
 struct IndexRead {
     QString path;
     std::unique_ptr<QFile> file; // keeps the mapping
@@ -135,8 +137,9 @@ IndexRead readIndex(const QString& dir)
         return r;
     }
     ++g_access.reads;
+    constexpr qint64 kMapFrom = 32 * 1024 * 1024;
     const qint64 size = f.size();
-    if (size > 0) {
+    if (size >= kMapFrom) {
         if (const uchar* mapped = f.map(0, size)) {
             r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
             return r;
