@@ -1,11 +1,19 @@
 // Time per operation of the sent-items store on large folders and indexes: a
 // status change (a full read and atomic rewrite), a change that matches
-// nothing (a full read only), a lookup of the newest entry, the append of a
-// transmission's line and the choice of a new message name. Each runs with 0,
-// 10,000 and 100,000 message files beside the index, is warmed up, repeated,
-// and printed as min/median/max with its ratio to a bare read, rewrite, fsync
-// and rename of the same index file in the same run (the floor any whole-file
-// rewrite that keeps the crash guarantees can reach).
+// nothing (a full read only), the transceiver's notices that change one entry
+// (INFO 82 hands the oldest unsent entry over; INFO 80 and 81 name the
+// transceiver file in either case), the restart's and the start-up's bulk
+// changes, a lookup of the newest entry, the append of a transmission's line
+// and the choice of a new message name. Each runs with 0, 10,000 and 100,000
+// message files beside an index of 1 (the "empty" index), 10,000, 100,000 and
+// 1,000,000 lines, is warmed up, repeated, and printed as min/median/max with
+// its ratio to a bare read, rewrite, fsync and rename of the same index file
+// in the same run (the floor any whole-file rewrite that keeps the crash
+// guarantees can reach when it reads the file into memory). A second floor,
+// the same rewrite written from the file mapped into memory, shows what is
+// left when the read copies nothing. Not covered: the sent-items view's own
+// refill after a change (it is filled only while shown), and a cold page
+// cache (every run reads an index the previous run wrote).
 // Run by hand: build/bin/outbox_bench [--quick]
 #include "BenchTiming.h"
 #include "core/Definitions.h"
@@ -21,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +88,30 @@ void bareRewrite(const QString& dir)
     std::rename(side.constData(), index.constData());
 }
 
+// The second floor: the index mapped, written whole to a side copy, fsync,
+// rename.
+void bareMappedRewrite(const QString& dir)
+{
+    const QByteArray index = QFile::encodeName(dir + QStringLiteral("/OUT.IDX"));
+    const QByteArray side = QFile::encodeName(dir + QStringLiteral("/OUT.BAK"));
+    QFile in(QString::fromLocal8Bit(index));
+    in.open(QIODevice::ReadOnly);
+    const qint64 size = in.size();
+    const uchar* bytes = in.map(0, size);
+    const int fd = ::open(side.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    qint64 done = 0;
+    while (bytes && done < size) {
+        const ssize_t n = ::write(fd, bytes + done, std::size_t(size - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    in.close();
+    std::rename(side.constData(), index.constData());
+}
+
 using Stats = bench::Spread;
 
 // `op(0)` warms up (caches, allocator, first touch); then op(1) .. op(repeats).
@@ -113,32 +146,48 @@ int main(int argc, char** argv)
     for (const int files : {0, 10000, 100000}) {
         fillFolder(dir.path(), filesSoFar, files);
         filesSoFar = files;
-        for (const int lines : {10000, 100000, 1000000}) {
+        for (const int lines : {1, 10000, 100000, 1000000}) {
             if (quick && lines > 100000)
                 continue;
-            // Big cases get fewer repeats so a run stays within minutes; the
-            // million-line index is measured for the rewrite only.
+            // Big cases get fewer repeats so a run stays within minutes.
             const int repeats = lines >= 1000000 ? 3 : lines >= 100000 ? 9 : 21;
             writeIndex(index, lines);
+            // The newest entry, which the notices below are about, and a
+            // change that puts it back as it was before each measured one.
+            const QString newest = QStringLiteral("%1.out").arg(260305000 + lines);
+            auto setNewest = [&](const char* reference, const char* status) {
+                return [&box, newest, reference, status] {
+                    box.UpdateOutBoxFile(newest, QString::fromLatin1(reference), QString::fromLatin1(status), true);
+                };
+            };
             const Stats bare = measure(repeats, [&](int) { bareRewrite(dir.path()); });
             print("bare read-rewrite-fsync-rename", files, lines, bare, bare.median);
-            print("UpdateOutBox (change, rewrite)", files, lines, measure(repeats, [&](int i) {
-                      // Back and forth, so every call changes the entry and rewrites.
-                      if (i % 2 == 0)
-                          box.UpdateOutBox(QString(), QStringLiteral("OUT.123"), QStringLiteral("Sending"), QString(),
-                                           QStringLiteral("Failed"), true);
-                      else
-                          box.UpdateOutBox(QString(), QStringLiteral("OUT.123"), QStringLiteral("Failed"), QString(),
-                                           QStringLiteral("Sending"), true);
-                  }),
-                  bare.median);
+            print("bare mapped-rewrite-fsync-rename", files, lines,
+                  measure(repeats, [&](int) { bareMappedRewrite(dir.path()); }), bare.median);
+            auto ratioed = [&](const char* what, const std::function<void()>& op, const std::function<void()>& prepare) {
+                print(what, files, lines, bench::timeRuns(repeats, 1, op, prepare), bare.median);
+            };
+            ratioed("UpdateOutBox (change, rewrite)", [&] {
+                box.UpdateOutBox(QString(), QStringLiteral("OUT.123"), QStringLiteral("Sending"), QString(),
+                                 QStringLiteral("Failed"), true);
+            }, setNewest("OUT.123", "Sending"));
+            ratioed("UpdateOutBox (no match, read)", [&] {
+                box.UpdateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"),
+                                 QStringLiteral("OUT.9"), QStringLiteral("Sending"), false);
+            }, {});
+            ratioed("HandedOver (INFO 82)", [&] { box.HandedOver(QStringLiteral("OUT.123")); },
+                    setNewest("<None>", "Initiated"));
+            ratioed("TransferFailed (INFO 80, case)", [&] { box.TransferFailed(QStringLiteral("out.123")); },
+                    setNewest("OUT.123", "Sending"));
+            ratioed("Delivered (INFO 81, case)", [&] { box.Delivered(QStringLiteral("out.123"), QStringLiteral("4711")); },
+                    setNewest("OUT.123", "Sending"));
+            ratioed("MarkMesCleared (restart)", [&] { box.MarkMesCleared(); }, setNewest("OUT.123", "Sending"));
+            ratioed("CountUnsentEntries (start-up)", [&] { box.CountUnsentEntries(); }, setNewest("<None>", "Initiated"));
+            ratioed("MarkUnsentEntriesPcCleared", [&] { box.MarkUnsentEntriesPcCleared(); },
+                    setNewest("<None>", "Initiated"));
+            setNewest("OUT.123", "Sending")();
             if (lines >= 1000000)
                 continue;
-            print("UpdateOutBox (no match, read)", files, lines, measure(repeats, [&](int) {
-                      box.UpdateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"),
-                                       QStringLiteral("OUT.9"), QStringLiteral("Sending"), false);
-                  }),
-                  bare.median);
             print("GetIndexValue (newest entry)", files, lines, measure(repeats, [&](int) {
                       QString value;
                       box.GetIndexValue(7, QStringLiteral("OUT.123"), 9, value);

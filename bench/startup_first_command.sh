@@ -5,7 +5,10 @@
 # the index), starts the transceiver simulator and then the program on a
 # virtual X display, and measures from the program's start to the first line
 # the simulator receives. The same with an index of one entry gives the
-# program's own start-up. Each round restores the index first.
+# program's own start-up. Each round restores the index first. It also
+# prints when the start-up marking of that unsent entry ("PC Cleared") was on
+# disk, which now follows the first command; the window is busy for the
+# marking's own time only (the rewrite of the whole index).
 #   bench/startup_first_command.sh [rounds=3] [lines=1000000]
 # KESTROVA_BIN names another program build to measure (default build/bin/kestrova).
 set -euo pipefail
@@ -38,7 +41,8 @@ start_simulator --quiet --record "$WORK/conversation.txt"
 
 cat >"$WORK/round.sh" <<'INNER'
 #!/usr/bin/env bash
-# On one display: one start per index; prints "<large ms> <small ms>".
+# On one display: one start per index; prints "<large ms> <large marked ms>
+# <small ms> <small marked ms>".
 set -u
 first_command() { # index file -> milliseconds from start to the first line sent
   cp "$1" "$OUTBOX/OUT.IDX"
@@ -54,26 +58,35 @@ first_command() { # index file -> milliseconds from start to the first line sent
     sleep 0.005
   done
   t1=$(date +%s%N)
+  # The unsent entry is the index's last line.
+  for _ in $(seq 3000); do
+    tail -c 200 "$OUTBOX/OUT.IDX" 2>/dev/null | grep -q 'PC Cleared' && break
+    sleep 0.005
+  done
+  t2=$(date +%s%N)
   kill $p; wait $p 2>/dev/null
   sleep 1 # the simulator answers what is still on its way
-  echo $(((t1 - t0) / 1000000))
+  echo "$(((t1 - t0) / 1000000)) $(((t2 - t0) / 1000000))"
 }
-LARGE=$(first_command "$WORK/large.idx")
-SMALL=$(first_command "$WORK/small.idx")
-echo "$LARGE $SMALL"
+read -r LARGE LARGE_MARKED < <(first_command "$WORK/large.idx")
+read -r SMALL SMALL_MARKED < <(first_command "$WORK/small.idx")
+echo "$LARGE $LARGE_MARKED $SMALL $SMALL_MARKED"
 INNER
 chmod +x "$WORK/round.sh"
 export WORK OUTBOX
 
-printf '%-6s %16s %16s\n' round "$LINES-line ms" "1-line ms"
+printf '%-6s %16s %16s %16s %16s\n' round "$LINES-line ms" "marked ms" "1-line ms" "marked ms"
 LARGES=()
 SMALLS=()
+MARKED=()
 for r in $(seq "$ROUNDS"); do
-  read -r LARGE SMALL < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh")
-  printf '%-6s %16s %16s\n' "$r" "$LARGE" "$SMALL"
+  read -r LARGE LARGE_MARKED SMALL SMALL_MARKED < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh")
+  printf '%-6s %16s %16s %16s %16s\n' "$r" "$LARGE" "$LARGE_MARKED" "$SMALL" "$SMALL_MARKED"
   LARGES+=("$LARGE")
   SMALLS+=("$SMALL")
+  MARKED+=("$LARGE_MARKED")
 done
 spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "min %d median %d max %d ms", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 echo "$LINES-line index: $(spread "${LARGES[@]}")"
 echo "1-line index:      $(spread "${SMALLS[@]}")"
+echo "$LINES-line index marked \"PC Cleared\" on disk: $(spread "${MARKED[@]}")"

@@ -6,6 +6,7 @@
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/OutBoxMatching.h"
 #include "core/FileHandling_DataFolders.h"
 #include "link/LinkView.h"
 #include "platform/Clock.h"
@@ -16,11 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <concepts>
 #include <cstring>
+#include <deque>
 #include <functional>
-#include <string.h> // memmem
+#include <memory>
 #include <vector>
 
 namespace Module1 {
@@ -105,9 +105,17 @@ void restoreIndex(const QString& dir)
         platform::restoreFromSideCopy(index, side);
 }
 
-// The index as read: missing (no entries), unreadable, or its bytes.
+// The index as read: missing (no entries), unreadable, or its bytes. A large
+// index is mapped into memory rather than read: a change then does not copy
+// it, and a rewrite writes the unchanged spans straight from the mapping. (A
+// read of such a size gets fresh memory from the system each time, and
+// filling it costs several times the whole change; a smaller index is read
+// into memory the allocator keeps and hands out again, which is cheaper than
+// mapping it.) The index is only ever replaced by a rename or grown by an
+// append, never cut short in place, so the mapped bytes stay what was read.
 struct IndexRead {
     QString path;
+    std::unique_ptr<QFile> file; // keeps the mapping
     QByteArray bytes;
     bool missing = false;
     int error = 0;
@@ -118,153 +126,38 @@ IndexRead readIndex(const QString& dir)
     IndexRead r;
     restoreIndex(dir);
     r.path = platform::dataFile(dir, kIndexName);
-    QFile f(r.path);
     if (!QFileInfo::exists(r.path)) {
         r.missing = true;
         return r;
     }
+    r.file = std::make_unique<QFile>(r.path);
+    QFile& f = *r.file;
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = ErrorHandling::fileErrorNumber(f);
         return r;
     }
-    r.bytes = f.readAll();
     ++g_access.reads;
+    constexpr qint64 kMapFrom = 32 * 1024 * 1024;
+    const qint64 size = f.size();
+    if (size >= kMapFrom) {
+        if (const uchar* mapped = f.map(0, size)) {
+            r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+            return r;
+        }
+    }
+    r.bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         r.error = ErrorHandling::fileErrorNumber(f);
     return r;
 }
 
-// Calls `line` for every non-empty line of `bytes`; CR LF, lone CR and lone
-// LF all end a line.
-template <class F>
-void forEachLine(const QByteArray& bytes, F&& line)
-{
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && p[i] != '\r' && p[i] != '\n')
-            continue;
-        if (i > start) {
-            if (!line(QByteArrayView(p + start, i - start)))
-                return;
-        }
-        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-}
+using OutBoxMatching::Criterion;
+using OutBoxMatching::Fields;
+using OutBoxMatching::LetterCase;
+using OutBoxMatching::Matcher;
 
-using Fields = std::vector<QByteArrayView>;
-
-void splitFields(QByteArrayView line, Fields& out)
-{
-    out.clear();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == ';') {
-            out.push_back(line.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    out.push_back(line.sliced(start));
-}
-
-// A criterion text as the bytes the file would hold; `exact` is false when the
-// text has a character the file cannot hold, so nothing can equal it.
-// Transceiver file names ("OUT.123") compare without regard to letter case:
-// the transceiver writes them in either.
-enum class LetterCase { Counts, Ignored };
-
-struct Criterion {
-    QByteArray bytes;
-    bool exact = true;
-    LetterCase letterCase = LetterCase::Counts;
-    explicit Criterion(const QString& text, LetterCase c = LetterCase::Counts)
-        : bytes(platform::toWindows1252(text))
-        , exact(platform::fromWindows1252(bytes) == text)
-        , letterCase(c)
-    {
-    }
-    bool equals(QByteArrayView field) const
-    {
-        if (!exact || field.size() != bytes.size())
-            return false;
-        if (bytes.isEmpty())
-            return true;
-        if (letterCase == LetterCase::Ignored)
-            return QByteArrayView(bytes).compare(field, Qt::CaseInsensitive) == 0;
-        return std::memcmp(field.data(), bytes.constData(), std::size_t(bytes.size())) == 0;
-    }
-};
-
-// The numeric value of a LES text: its leading number, blanks skipped
-// anywhere, a text without one counting 0 (so "102" and "0102" are equal).
-double lesValue(QByteArrayView text)
-{
-    qsizetype i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-            ++i;
-    };
-    skipBlanks();
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0;
-    bool fraction = false;
-    double scale = 1;
-    for (;; ++i) {
-        skipBlanks();
-        if (i >= text.size())
-            break;
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (fraction) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if (c == '.' && !fraction) {
-            fraction = true;
-        } else {
-            break;
-        }
-    }
-    return negative ? -value : value;
-}
-
-// One change of the index: `matches` decides for each examined line of at
-// least 10 fields; a matching line gets the new reference (when not empty)
-// and status.
-//
-// `needle`, when not empty, is bytes that every matching line holds as they
-// stand (a reference or file name compared exactly): only lines that hold it
-// are split into fields, which on a large index is a few lines instead of all.
-struct Matcher {
-    std::function<bool(const Fields&)> test;
-    QByteArray needle;
-
-    template <class F>
-        requires(!std::same_as<std::decay_t<F>, Matcher>)
-    Matcher(F f, QByteArray bytes = QByteArray())
-        : test(std::move(f))
-        , needle(std::move(bytes))
-    {
-    }
-    bool operator()(const Fields& f) const { return test(f); }
-};
-
-// What `needle` can be for a field that must equal `c`: nothing when the
-// comparison ignores case or the criterion is empty.
-QByteArray needleFor(const Criterion& c)
-{
-    return c.exact && c.letterCase == LetterCase::Counts ? c.bytes : QByteArray();
-}
-
+// One change of the index: the lines `matches` accepts (only the first one
+// unless `updateAll`) get the new reference (when not empty) and status.
 struct Change {
     QString newReference;
     QString newStatus;
@@ -272,40 +165,11 @@ struct Change {
     Matcher matches;
 };
 
-// Calls `candidate` with every line of `bytes` that holds `needle`, in file
-// order, until it returns false. Lines end at CR or LF as in forEachLine.
-template <class F>
-void forEachLineHolding(const QByteArray& bytes, const QByteArray& needle, F&& candidate)
-{
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    // A field holds no separator and no line end, so such a needle is in no
-    // matching line.
-    if (needle.contains(';') || needle.contains('\r') || needle.contains('\n'))
-        return;
-    qsizetype from = 0;
-    while (from < n) {
-        const void* hit = ::memmem(p + from, std::size_t(n - from), needle.constData(), std::size_t(needle.size()));
-        if (!hit)
-            return;
-        const qsizetype at = static_cast<const char*>(hit) - p;
-        qsizetype start = at;
-        while (start > 0 && p[start - 1] != '\r' && p[start - 1] != '\n')
-            --start;
-        qsizetype end = at + needle.size();
-        while (end < n && p[end] != '\r' && p[end] != '\n')
-            ++end;
-        if (!candidate(start, end))
-            return;
-        from = end;
-    }
-}
-
 // True when every line of `bytes` ends in CR LF and none is empty: the form
 // the rewrite writes, so unchanged spans can be copied as they stand.
-bool canonicalLines(const QByteArray& bytes)
+bool canonicalLines(QByteArrayView bytes)
 {
-    const char* p = bytes.constData();
+    const char* p = bytes.data();
     const char* const end = p + bytes.size();
     if (p == end)
         return true;
@@ -327,13 +191,16 @@ bool canonicalLines(const QByteArray& bytes)
 }
 
 // A matching line as the change leaves it.
-QByteArray changedLine(Fields& fields, const QByteArray& newReference, const QByteArray& newStatus,
+QByteArray changedLine(QByteArrayView line, const QByteArray& newReference, const QByteArray& newStatus,
                        bool setReference)
 {
+    Fields fields;
+    OutBoxMatching::splitFields(line, fields);
     if (setReference)
         fields[OutBoxLines::ReferenceField] = QByteArrayView(newReference);
     fields[OutBoxLines::StatusField] = QByteArrayView(newStatus);
     QByteArray out;
+    out.reserve(line.size() + newReference.size() + newStatus.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ';';
@@ -342,129 +209,83 @@ QByteArray changedLine(Fields& fields, const QByteArray& newReference, const QBy
     return out;
 }
 
-// The result of a change: `count` lines matched; `out` is the new index and
-// `changed` says whether it differs from what was read (when nothing matched,
-// `out` is not built).
+// The result of a change: `count` lines matched; `pieces`, written one after
+// the other, are the new index, and `changed` says whether it differs from
+// what was read (when nothing matched, nothing is built). The pieces point
+// into the bytes read and into `lines`.
 struct Applied {
     int count = 0;
     bool changed = false;
-    QByteArray out;
+    std::vector<QByteArrayView> pieces;
+    std::deque<QByteArray> lines;
 };
 
-// The change applied line by line: empty lines dropped, every line end
-// written CR LF. For any index; the fast path below covers the usual one.
-Applied appliedByLines(const QByteArray& bytes, const Change& change)
-{
-    const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
-    const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
-    Applied r;
-    r.out.reserve(bytes.size() + 64);
-    Fields fields;
-    forEachLine(bytes, [&](QByteArrayView line) {
-        if (change.updateAll || r.count == 0) {
-            splitFields(line, fields);
-            if (fields.size() >= 10 && change.matches(fields)) {
-                ++r.count;
-                r.out += changedLine(fields, newReference, newStatus, !change.newReference.isEmpty());
-                r.out += "\r\n";
-                return true;
-            }
-        }
-        r.out.append(line.data(), line.size());
-        r.out += "\r\n";
-        return true;
-    });
-    if (r.count > 0)
-        r.changed = r.out != bytes;
-    return r;
-}
-
-// The index with `change` applied to the bytes read. When the matcher names
-// bytes every match holds, only the lines holding them are split and nothing
-// is copied when none matches; when the index is in the written form already,
-// the unchanged spans between matches are copied whole.
+// The index with `change` applied to the bytes read. Only the lines holding
+// the matcher's needles are split, and nothing is built when none matches.
+// When the index is in the written form already, the new index is the
+// unchanged spans between the changed lines, as they stand; otherwise every
+// line is written anew with CR LF, empty lines dropped.
 Applied applied(const QByteArray& bytes, const Change& change)
 {
-    if (change.matches.needle.isEmpty())
-        return appliedByLines(bytes, change);
-    const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
-    const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
-    struct Edit {
-        qsizetype start, end;
-        QByteArray line;
-    };
-    std::vector<Edit> edits;
     Applied r;
-    Fields fields;
-    forEachLineHolding(bytes, change.matches.needle, [&](qsizetype start, qsizetype end) {
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        splitFields(line, fields);
-        if (fields.size() < 10 || !change.matches(fields))
-            return true;
-        ++r.count;
-        QByteArray now = changedLine(fields, newReference, newStatus, !change.newReference.isEmpty());
-        if (QByteArrayView(now) != line)
-            edits.push_back({start, end, std::move(now)});
-        return change.updateAll;
-    });
+    std::vector<OutBoxMatching::Line> matched = OutBoxMatching::matchedLines(bytes, change.matches, change.updateAll);
+    r.count = int(matched.size());
     if (r.count == 0)
         return r;
-    // An index with other line ends or empty lines is written anew whole,
-    // in the form the rewrite writes.
-    if (!canonicalLines(bytes))
-        return appliedByLines(bytes, change);
-    if (edits.empty())
+    const QByteArray newReference = platform::toWindows1252(OutBoxLines::fieldText(change.newReference));
+    const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
+    const bool setReference = !change.newReference.isEmpty();
+    const QByteArrayView all(bytes);
+    if (canonicalLines(bytes)) {
+        qsizetype at = 0;
+        for (const OutBoxMatching::Line& m : matched) {
+            const QByteArrayView line = all.sliced(m.start, m.end - m.start);
+            QByteArray now = changedLine(line, newReference, newStatus, setReference);
+            if (QByteArrayView(now) == line)
+                continue;
+            r.pieces.push_back(all.sliced(at, m.start - at));
+            r.lines.push_back(std::move(now));
+            r.pieces.push_back(QByteArrayView(r.lines.back()));
+            at = m.end;
+        }
+        if (r.lines.empty())
+            return r;
+        r.changed = true;
+        r.pieces.push_back(all.sliced(at));
         return r;
-    r.changed = true;
-    qsizetype size = bytes.size();
-    for (const Edit& e : edits)
-        size += e.line.size() - (e.end - e.start);
-    r.out.reserve(size);
-    qsizetype at = 0;
-    for (const Edit& e : edits) {
-        r.out.append(bytes.constData() + at, e.start - at);
-        r.out += e.line;
-        at = e.end;
     }
-    r.out.append(bytes.constData() + at, bytes.size() - at);
+    // Every line anew: the matched ones changed.
+    QByteArray& out = r.lines.emplace_back();
+    out.reserve(bytes.size() + 64);
+    auto next = matched.cbegin();
+    OutBoxMatching::forEachLine(all, [&](QByteArrayView line) {
+        if (next != matched.cend() && line.data() == all.data() + next->start) {
+            out += changedLine(line, newReference, newStatus, setReference);
+            ++next;
+        } else {
+            out.append(line.data(), line.size());
+        }
+        out += "\r\n";
+        return true;
+    });
+    r.changed = out != bytes;
+    r.pieces.push_back(QByteArrayView(out));
     return r;
-}
-
-// Blanks (only) removed at both ends.
-QByteArrayView trimBlanks(QByteArrayView v)
-{
-    while (!v.isEmpty() && v.front() == ' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == ' ')
-        v.chop(1);
-    return v;
 }
 
 // Field `wanted` (blanks removed) of the first entry of at least 8 fields
 // whose field `keyField`, blanks removed, equals `key`; "not found" without one.
-// Only the lines that hold the key's bytes are split when the key compares
-// exactly.
 QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int wanted)
 {
-    QString value = kNotFound;
+    const std::vector<OutBoxMatching::Line> found =
+        OutBoxMatching::matchedLines(bytes, OutBoxMatching::keyField(keyField, key), false);
+    if (found.empty())
+        return kNotFound;
     Fields fields;
-    auto examine = [&](QByteArrayView line) {
-        splitFields(line, fields);
-        if (fields.size() < 8 || std::size_t(keyField) >= fields.size()
-            || !key.equals(trimBlanks(fields[std::size_t(keyField)])))
-            return true;
-        if (std::size_t(wanted) < fields.size())
-            value = platform::fromWindows1252(trimBlanks(fields[std::size_t(wanted)]).toByteArray());
-        return false;
-    };
-    const QByteArray needle = needleFor(key);
-    if (needle.isEmpty())
-        forEachLine(bytes, examine);
-    else
-        forEachLineHolding(bytes, needle, [&](qsizetype start, qsizetype end) {
-            return examine(QByteArrayView(bytes.constData() + start, end - start));
-        });
-    return value;
+    OutBoxMatching::splitFields(QByteArrayView(bytes).sliced(found[0].start, found[0].end - found[0].start), fields);
+    if (std::size_t(wanted) >= fields.size())
+        return kNotFound;
+    return platform::fromWindows1252(OutBoxMatching::trimBlanks(fields[std::size_t(wanted)]).toByteArray());
 }
 
 // Reads the index once and applies the first of the changes that `plan`
@@ -491,13 +312,12 @@ int rewriteIndex(const QString& procedure, const std::function<QList<Change>(con
     const int count = result.count;
     if (count == 0)
         return 0;
-    const QByteArray& out = result.out;
     // A change that leaves every byte as it was (counting, or a status set
     // again) needs no rewrite.
     if (result.changed) {
         const QString side = platform::ownFile(dir, kSideCopyName);
         ++g_access.rewrites;
-        if (!platform::replaceFileAtomically(in.path, out, side)) {
+        if (!platform::replaceFileAtomically(in.path, result.pieces, side)) {
             // A full disk, else the side copy could not be written or renamed
             // (no access, a folder in its place).
             const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, side);
@@ -516,26 +336,11 @@ int rewriteIndex(const QString& procedure, const Change& change)
     return rewriteIndex(procedure, [&](const QByteArray&) { return QList<Change> {change}; });
 }
 
-// Entries by LES (any when `lesNo` is empty), reference and status (any when
-// `status` is empty).
-Matcher entryMatcher(const QString& lesNo, const QString& reference, const QString& status,
-                     LetterCase referenceCase = LetterCase::Counts)
-{
-    const bool anyLes = lesNo.isEmpty();
-    const double les = anyLes ? 0 : lesValue(QByteArrayView(platform::toWindows1252(lesNo)));
-    const bool anyStatus = status.isEmpty();
-    const Criterion ref(reference, referenceCase);
-    return Matcher([anyLes, les, anyStatus, ref, st = Criterion(status)](const Fields& f) {
-        return (anyLes || lesValue(f[OutBoxLines::LesField]) == les) && ref.equals(f[OutBoxLines::ReferenceField])
-            && (anyStatus || st.equals(f[OutBoxLines::StatusField]));
-    }, needleFor(ref));
-}
-
 // The oldest entry not handed to the transceiver yet.
 Change oldestUnsent(const QString& les, const QString& newReference, const QString& newStatus)
 {
     return Change {newReference, newStatus, false,
-                   entryMatcher(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
+                   OutBoxMatching::entries(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
 }
 
 } // namespace
@@ -560,30 +365,23 @@ int cOutBox::UpdateOutBox(const QString& strLesNo, const QString& strRefNo, cons
                           const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll)
 {
     return rewriteIndex(QStringLiteral("UpdateOutBox"),
-                        Change {strNewRefNo, strNewStatus, bUpdateAll, entryMatcher(strLesNo, strRefNo, strStatus)});
+                        Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::entries(strLesNo, strRefNo, strStatus)});
 }
 
 int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
                               bool bUpdateAll)
 {
-    const Criterion file(strFileName);
     return rewriteIndex(QStringLiteral("UpdateOutBoxFile"),
-                        Change {strNewRefNo, strNewStatus, bUpdateAll,
-                                Matcher([file](const Fields& f) { return file.equals(f[OutBoxLines::FileNameField]); },
-                                        needleFor(file))});
+                        Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
 int cOutBox::MarkMesCleared()
 {
-    const Criterion initiated(QStringLiteral("Initiated"));
-    const Criterion sending(QStringLiteral("Sending"));
-    const Criterion confReq(QStringLiteral("ConfReq"));
     // One pass does what three passes by status would: a line has one status.
     return rewriteIndex(QStringLiteral("MarkOutboxMesCleared"),
-                        Change {QString(), QStringLiteral("MES Cleared"), true, [=](const Fields& f) {
-                                    const QByteArrayView s = f[OutBoxLines::StatusField];
-                                    return initiated.equals(s) || sending.equals(s) || confReq.equals(s);
-                                }});
+                        Change {QString(), QStringLiteral("MES Cleared"), true,
+                                OutBoxMatching::statuses({QStringLiteral("Initiated"), QStringLiteral("Sending"),
+                                                          QStringLiteral("ConfReq")})});
 }
 
 int cOutBox::CountUnsentEntries()
@@ -687,7 +485,7 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
 
 int cOutBox::DistressAlertResult(bool acknowledged)
 {
-    const Matcher alertSending = entryMatcher(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
+    const Matcher alertSending = OutBoxMatching::entries(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
     return rewriteIndex(QStringLiteral("UpdateOutBox"),
                         acknowledged ? Change {QString(), QStringLiteral("Conf.Ok"), true, alertSending}
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
@@ -699,7 +497,7 @@ int cOutBox::TransferFailed(const QString& transceiverFile)
     return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {
             {transceiverFile, failed, true,
-             entryMatcher(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
+             OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
             oldestUnsent(QString(), transceiverFile, failed)};
     });
 }
@@ -716,7 +514,7 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
         const QString status = confirmationAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
         return QList<Change> {
             {reference, status, true,
-             entryMatcher(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
+             OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
             oldestUnsent(QString(), reference, status)};
     });
 }
@@ -730,9 +528,9 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
                        const QString& status)
 {
     return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
-        return QList<Change> {{reference, status, true, entryMatcher(les, reference, QString())},
+        return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
-                               entryMatcher(les, transceiverFile, QString(), LetterCase::Ignored)},
+                               OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)},
                               oldestUnsent(les, reference, status)};
     });
 }

@@ -131,6 +131,12 @@ QString ownFile(const QString& folder, const QString& name)
 bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                            const QString& sideCopy, QString* error)
 {
+    return replaceFileAtomically(target, std::vector<QByteArrayView> {QByteArrayView(contents)}, sideCopy, error);
+}
+
+bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
+                           const QString& sideCopy, QString* error)
+{
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
@@ -140,8 +146,10 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
     QFile side(sideCopy);
     if (!side.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(side.errorString());
-    if (side.write(contents) != contents.size())
-        return fail(side.errorString());
+    for (const QByteArrayView piece : pieces) {
+        if (side.write(piece.data(), piece.size()) != piece.size())
+            return fail(side.errorString());
+    }
     if (!side.flush())
         return fail(side.errorString());
     if (::fsync(side.handle()) != 0)

@@ -1,8 +1,11 @@
 #pragma once
 // File-system helpers every data file goes through.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
+
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +42,11 @@ QString normalizeSeparators(const QString& path);
 // never a truncated one. On failure the target is untouched, the side copy is
 // removed and `error` (when given) says why.
 bool replaceFileAtomically(const QString& target, const QByteArray& contents,
+                           const QString& sideCopy, QString* error = nullptr);
+// The same with the new contents given as pieces written one after the other,
+// so a large file changed in a few places is written from the spans it keeps
+// without first being copied whole.
+bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
                            const QString& sideCopy, QString* error = nullptr);
 
 // Whether an error text of the file functions (Qt's wording or the C

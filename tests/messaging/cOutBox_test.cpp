@@ -335,4 +335,36 @@ TEST_F(ProgramStart, CountingUnsentEntriesWritesNothing)
     EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 0);
 }
 
+// An index of tens of megabytes is mapped rather than read, and rewritten
+// from the mapping's unchanged spans: the result must be byte for byte the
+// one a small index gets, the first and the last line included.
+TEST_F(OutBoxTest, LargeIndexIsChangedLikeASmallOne)
+{
+    const QByteArray unsent = (entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1();
+    const QByteArray cleared = (entry(A, "102", "<None>", "PC Cleared") + "\r\n").toLatin1();
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i)
+        block += (entry(QStringLiteral("%1.out").arg(i), "102", QString::number(40000 + i), "Delivered") + "\r\n")
+                     .toLatin1();
+    QByteArray before = unsent;
+    QByteArray after = cleared;
+    int blocks = 0;
+    while (before.size() < 33 * 1024 * 1024) {
+        before += block;
+        after += block;
+        if (++blocks % 100 == 0) {
+            before += unsent;
+            after += cleared;
+        }
+    }
+    before += unsent;
+    after += cleared;
+    data.write(sent("OUT.IDX"), before);
+
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 2 + blocks / 100);
+    EXPECT_EQ(Module1::gOutBox->MarkUnsentEntriesPcCleared(), 2 + blocks / 100);
+    EXPECT_TRUE(indexBytes() == after);
+    EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+}
+
 } // namespace

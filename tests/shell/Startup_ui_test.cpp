@@ -371,19 +371,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, UnsentItemsOfTheLastRunArePcClearedAndThePortIsOpenAgainAtOnce)
 {
     acceptedSettings();
-    data.write(QStringLiteral("sent items/OUT.IDX"),
-               outLine("OUT00001.TXT", "<None>", "Initiated") + outLine("OUT00002.TXT", "4711", "Sent"));
+    const QByteArray before =
+        outLine("OUT00001.TXT", "<None>", "Initiated") + outLine("OUT00002.TXT", "4711", "Sent");
+    data.write(QStringLiteral("sent items/OUT.IDX"), before);
 
     form->Form_Load();
 
-    const QByteArray index = data.read(QStringLiteral("sent items/OUT.IDX"));
-    EXPECT_TRUE(index.contains("OUT00001.TXT;a@b.c;102;E-Mail 7 Bit;26-03-05;14:30; 12;<None>;PC Cleared;"))
-        << index.toStdString();
-    EXPECT_TRUE(index.contains(";4711;Sent;"));
     // Closed to drop the old sends, then opened again before the queries.
     EXPECT_EQ(port.openCount, 2);
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(Module1::gCommandQueue, kQueries);
+    // The index is rewritten only once the first query is on the line.
+    EXPECT_EQ(data.read(QStringLiteral("sent items/OUT.IDX")), before);
+    EXPECT_TRUE(port.takeWritten().isEmpty());
+
+    form->Timer1_Timer();
+
+    EXPECT_EQ(port.takeWritten(), QByteArray("st -l\r\n"));
+    const QByteArray index = data.read(QStringLiteral("sent items/OUT.IDX"));
+    EXPECT_TRUE(index.contains("OUT00001.TXT;a@b.c;102;E-Mail 7 Bit;26-03-05;14:30; 12;<None>;PC Cleared;"))
+        << index.toStdString();
+    EXPECT_TRUE(index.contains(";4711;Sent;"));
+    EXPECT_EQ(port.openCount, 2);
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 0);
+}
+
+TEST_F(StartupTest, UnsentItemsOfTheLastRunAreNoQuestionWhenClosedBeforeTheFirstTick)
+{
+    acceptedSettings();
+    data.write(QStringLiteral("sent items/OUT.IDX"), outLine("OUT00001.TXT", "<None>", "Initiated"));
+    form->Form_Load();
+    boxes.answer(platform::MbResultYes);
+
+    form->ExitMenu_Click();
+
+    // Only the exit confirmation: the earlier run's entry was marked first.
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(data.read(QStringLiteral("sent items/OUT.IDX")).contains(";<None>;PC Cleared;"));
 }
 
 TEST_F(StartupTest, MenuStateFromTheSettingsAndTheCommandLine)

@@ -331,7 +331,13 @@ private:
     void continueAfterDisclaimer(int outcome);
     void wireSubsystems();
     void reportStartupFailure(const QString& step, const StepFailure& failure);
+    // Marks "PC Cleared" the sent items an earlier run left unsent, when
+    // start-up found any and has not marked them yet.
+    void clearUnsentOfLastRun();
     std::unique_ptr<StartupSequence> m_startup;
+    // Start-up found sent items an earlier run left unsent: the first link
+    // tick marks them once it has put the first command on the line.
+    bool m_unsentOfLastRun = false;
     // The start-up marker was taken by this run (the unload puts it back).
     bool m_markerTaken = false;
     // The unload saves the placement only of a window that was placed: one

@@ -76,7 +76,9 @@ void MainForm::Form_QueryUnload(bool& cancel, int /*unloadMode*/)
         return;
     }
 
-    // Sent items whose send began but never got a reference number.
+    // Sent items whose send began but never got a reference number; those
+    // of an earlier run are no question of this one.
+    clearUnsentOfLastRun();
     const int unsent = Module1::gOutBox->CountUnsentEntries();
     if (unsent > 0) {
         if (platform::msgBox(StartupSteps::unsentItemsText(unsent), platform::MbYesNo,

@@ -224,6 +224,16 @@ void MainForm::Form_Load()
     m_startup->run();
 }
 
+void MainForm::clearUnsentOfLastRun()
+{
+    if (!m_unsentOfLastRun)
+        return;
+    m_unsentOfLastRun = false;
+    // Inside the link's tick: a failure waits in the deferred queue.
+    OutBox::DeferredReports deferred;
+    Module1::MarkOutboxPcCleared();
+}
+
 void MainForm::reportStartupFailure(const QString& /*step*/, const StepFailure& failure)
 {
     Module1::QueueMessageBox(StartupSteps::loadErrorText(failure), StartupSteps::loadErrorTitle(failure), 3);
@@ -481,13 +491,19 @@ void MainForm::buildStartupSteps(StartupSequence& s)
         {}, {kPort}));
     s.add(step(
         "unsent sent items",
-        [] {
-            platform::SerialDevice& device = LinkPort::device();
-            // When there were any, the port is closed to drop what the
+        [this] {
+            // Only counted here, which reads the few lines that can be unsent:
+            // the rewrite that marks them waits until the first command is on
+            // the line, so a large index never holds back the first query.
+            // Nothing reads or changes the index in between: the replies and
+            // their notices are handled on later ticks.
+            m_unsentOfLastRun = Module1::gOutBox->CountUnsentEntries() > 0;
+            // When there are any, the port is closed to drop what the
             // transceiver may still hold of those sends. It is opened again
             // at once: left closed, the first queries below would wait ten
             // seconds for the reconnection and could be lost on the way.
-            if (Module1::MarkOutboxPcCleared() > 0 && device.isOpen()) {
+            platform::SerialDevice& device = LinkPort::device();
+            if (m_unsentOfLastRun && device.isOpen()) {
                 device.close();
                 Comm::OpenComPort(Comm::GetComPortSetting(), Comm::GetComSettings());
             }

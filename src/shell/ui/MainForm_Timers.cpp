@@ -71,6 +71,8 @@ void MainForm::Timer1_Timer()
         LinkTickScope noModalBoxes;
         LinkPump::tick();
     }
+    // The first tick has put the first command on the line.
+    clearUnsentOfLastRun();
     m_lastLinkTickAt = platform::clock().monotonicMs();
     // Nothing queued, awaited or running: the tick rests instead of waking
     // the program 16 times a second for nothing. A queued line or an event of
