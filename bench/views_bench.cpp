@@ -9,7 +9,9 @@
 // view of that many rows costs Qt), and a bare read of the same file. Also
 // the sent-items grid's refill after one notice changed an entry of a
 // 10,000-line index while the grid is shown. Each case is warmed up once,
-// repeated, and printed as min/median/max.
+// repeated, and printed as min/median/max of the wall clock, with the median
+// of the GUI thread's processor time beside it (on a loaded machine the
+// wall clock also counts the time other programs had the processor).
 //
 // Goals: 10,000 lines within 200 ms, 100,000 within 1 s, and no view freezes
 // the window for more than 1 s at 1,000,000 lines.
@@ -18,7 +20,7 @@
 // through the grid (each newly shown row is made then), rows arriving while a
 // view is open, a real X server or GPU (the offscreen platform paints to
 // memory), and a machine busy with other work unless it is run on one.
-// Run by hand: build/bin/views_bench [largest line count, default 1000000]
+// Run by hand: build/bin/views_bench [largest line count, default 1000000] [only this view: inbox, sent, EGC, info]
 #include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -165,9 +168,34 @@ private:
     bool m_painted = false;
 };
 
+// The GUI thread's processor time, for a machine busy with other work: there
+// the wall-clock figures grow with the load, this one hardly.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+std::vector<double> g_cpu;
+
+// `op` with its processor time noted.
+std::function<void()> noted(std::function<void()> op)
+{
+    return [op = std::move(op)] {
+        const double start = threadCpuMs();
+        op();
+        g_cpu.push_back(threadCpuMs() - start);
+    };
+}
+
 void print(const char* name, const bench::Spread& s)
 {
-    std::printf("%-46s min %9.1f ms  median %9.1f ms  max %9.1f ms\n", name, s.min, s.median, s.max);
+    std::sort(g_cpu.begin(), g_cpu.end());
+    const double cpu = g_cpu.empty() ? 0 : g_cpu[g_cpu.size() / 2];
+    g_cpu.clear();
+    std::printf("%-46s min %9.1f ms  median %9.1f ms  max %9.1f ms  (cpu median %8.1f ms)\n", name, s.min, s.median,
+                s.max, cpu);
 }
 
 // As many rows as the grid has: its first thousand, over and over (shared
@@ -193,6 +221,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int largest = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     QTemporaryDir dir;
     platform::MemoryRegistryStore registry;
     platform::setRegistry(&registry);
@@ -226,6 +255,8 @@ int main(int argc, char** argv)
         for (int lines : {10000, 100000, 1000000}) {
             if (lines > largest)
                 break;
+            if (!only.isEmpty() && lines < largest)
+                continue;
             const int runs = lines >= 1000000 ? 3 : lines > 10000 ? 5 : 15;
             const QString files[] = {Module1::gInboxDir + QStringLiteral("/IN.IDX"),
                                      Module1::gSentItemsDir + QStringLiteral("/OUT.IDX"),
@@ -245,9 +276,11 @@ int main(int argc, char** argv)
                                  {"EGC", [&] { form.EGCButton_Click(); }},
                                  {"info log", [&] { form.mnuInfoLog_Click(); }}};
             for (int v = 0; v < 4; ++v) {
+                if (!only.isEmpty() && !QByteArray(list[v].name).startsWith(only))
+                    continue;
                 PaintWatch watch(grids[v]->viewport());
                 print((QByteArray(list[v].name) + " click + paint, " + n + " lines").constData(),
-                      bench::timeRuns(runs, 1, [&] { watch.runUntilPainted(list[v].click); }));
+                      bench::timeRuns(runs, 1, noted([&] { watch.runUntilPainted(list[v].click); })));
                 // The same rows, made beforehand, in a bare view.
                 std::vector<QStringList> rows;
                 int columns = 0;
@@ -265,10 +298,10 @@ int main(int argc, char** argv)
                 if (int(rows.size()) != lines)
                     std::printf("  (%d rows of %d!)\n", int(rows.size()), lines);
                 print("  reference: bare view reset + paint",
-                      bench::timeRuns(runs, 1, [&] { bareWatch.runUntilPainted([&] { plain.fill(rows, columns); }); },
+                      bench::timeRuns(runs, 1, noted([&] { bareWatch.runUntilPainted([&] { plain.fill(rows, columns); }); }),
                                       [&] { plain.fill({}, 0); }));
                 print("  reference: bare read of the file",
-                      bench::timeRuns(runs, 1, [&] { readFile(files[v]); }));
+                      bench::timeRuns(runs, 1, noted([&] { readFile(files[v]); })));
             }
             plain.fill({}, 0);
         }
@@ -276,12 +309,12 @@ int main(int argc, char** argv)
         form.OutboxButton_Click();
         int status = 0;
         PaintWatch watch(grids[1]->viewport());
-        print("sent-items refill after one notice, 10,000", bench::timeRuns(15, 1, [&] {
+        print("sent-items refill after one notice, 10,000", bench::timeRuns(15, 1, noted([&] {
                   watch.runUntilPainted([&] {
                       Module1::gOutBox->Confirmed(QStringLiteral("102"), QStringLiteral("9000"), QString(),
                                                   ++status % 2 ? QStringLiteral("Conf.OK") : QStringLiteral("Delivered"));
                   });
-              }));
+              })));
     }
     Module1::ResetProgramState();
     platform::setRegistry(nullptr);

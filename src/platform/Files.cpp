@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -200,15 +201,19 @@ bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
         *err = errno;
         return false;
     }
-    QByteArray out;
-    // Sized once for what the file holds now (indexes run to megabytes);
-    // a file that grows meanwhile is still read to its end.
+    // Read straight into a buffer of the file's size: a file of a hundred
+    // megabytes read in small pieces spent seconds growing its copy. A file
+    // that grows meanwhile is read to its end all the same.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (qint64(1) << 31))
-        out.reserve(qsizetype(st.st_size) + 1);
-    char buffer[65536];
+    qsizetype size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        size = qsizetype(st.st_size);
+    QByteArray out(size + 1, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == out.size())
+            out.resize(out.size() + std::max<qsizetype>(out.size() / 2, 16384));
+        const ssize_t n = ::read(fd, out.data() + used, size_t(out.size() - used));
         if (n == 0)
             break;
         if (n < 0) {
@@ -218,10 +223,11 @@ bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
             ::close(fd);
             return false;
         }
-        out.append(buffer, n);
+        used += n;
     }
     ::close(fd);
-    *bytes = out;
+    out.truncate(used);
+    *bytes = std::move(out);
     return true;
 }
 

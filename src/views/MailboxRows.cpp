@@ -340,7 +340,8 @@ void cellBytes(Grid grid, QByteArrayView line, int column, QByteArray& out)
 
 // A line's sort text as fold ranks: the first sixteen packed into two
 // numbers (zeros after a short text, which rank 0 also stands for, so equal
-// numbers only say "look further"), the whole in the shared buffer.
+// numbers only say "look further"), the rest of a longer text in a shared
+// buffer (`at` + 16 is where it begins there).
 struct SortKey {
     quint64 high = 0;
     quint64 low = 0;
@@ -369,6 +370,7 @@ int compareKeys(const SortKey& a, const SortKey& b, const QByteArray& ranks)
 QList<LineSpan> lineSpans(Grid grid, const QByteArray& bytes)
 {
     QList<LineSpan> lines;
+    lines.reserve(qsizetype(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     for (const char* at = begin; at < end;) {
@@ -399,22 +401,25 @@ Row rowOfLine(Grid grid, QByteArrayView line)
 void sortDescending(Grid grid, const QByteArray& bytes, QList<LineSpan>& lines, int column)
 {
     const FoldRanks& fold = foldRanks();
+    // Only the texts longer than sixteen characters are kept whole.
     QByteArray ranks;
-    ranks.reserve(lines.size() * 16);
+    QByteArray cell;
     std::vector<SortKey> keys;
     keys.reserve(size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         SortKey k;
-        k.at = ranks.size();
         k.index = qint32(i);
-        cellBytes(grid, QByteArrayView(bytes.constData() + lines[i].offset, lines[i].length), column, ranks);
-        k.length = qint32(ranks.size() - k.at);
-        char* r = ranks.data() + k.at;
+        cell.resize(0);
+        cellBytes(grid, QByteArrayView(bytes.constData() + lines[i].offset, lines[i].length), column, cell);
+        k.length = qint32(cell.size());
+        char* r = cell.data();
         for (qint32 j = 0; j < k.length; ++j)
             r[j] = char(fold.rank[quint8(r[j])]);
-        for (qint32 j = 0; j < 16; ++j) {
-            const quint64 v = j < k.length ? quint8(r[j]) : 0;
-            (j < 8 ? k.high : k.low) |= v << (8 * (7 - j % 8));
+        for (qint32 j = 0; j < 16 && j < k.length; ++j)
+            (j < 8 ? k.high : k.low) |= quint64(quint8(r[j])) << (8 * (7 - j % 8));
+        if (k.length > 16) {
+            k.at = ranks.size() - 16;
+            ranks.append(r + 16, k.length - 16);
         }
         keys.push_back(k);
     }
