@@ -90,7 +90,8 @@ TEST_F(InboxConversationTest, UrgentMessageRaisesTheAlarm)
     Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
     const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
-    EXPECT_EQ(notices.calls, (QStringList {"row " + day + "01.in", "alarm urgent"}));
+    // The alarm sounds when the message is read, before it is stored.
+    EXPECT_EQ(notices.calls, (QStringList {"alarm urgent", "row " + day + "01.in"}));
     EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
 }
 
