@@ -55,12 +55,14 @@ for _ in $(seq "$SAMPLES"); do
 done
 echo "mem program $(mem $P)"
 echo "mem bare $(mem $B)"
-kill $P $B; wait $P $B 2>/dev/null
+kill $P $B; wait $P $B 2>/dev/null || true
 INNER
 chmod +x "$WORK/run.sh"
 export WORK BIN SAMPLES SPELL SETTLE
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/run.sh" >"$WORK/out.txt"
+# The two processes end by signal; what counts is what they printed.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/run.sh" >"$WORK/out.txt" || true
+grep -q "^mem bare" "$WORK/out.txt" || { echo "The run did not finish." >&2; exit 1; }
 
 printf '%-6s %10s %10s\n' spell program% bare%
 awk -v s="$SPELL" '/^cpu/ { n++; printf "%-6d %10.3f %10.3f\n", n, $2 / (s * 1e7), $3 / (s * 1e7) }' "$WORK/out.txt"

@@ -181,6 +181,7 @@ public:
         } else if (m_trNs >= 0 && lineAfterPrompt) {
             // The line that follows the closing prompt: the upload is over.
             uploadMs = double(now - m_trNs) / 1e6;
+            closingMs = double(now - m_promptNs) / 1e6;
             m_trNs = -1;
         }
         m_promptNs = -1;
@@ -197,6 +198,8 @@ public:
     // and to the line written after its closing prompt; -1 until then.
     double firstTextMs = -1;
     double uploadMs = -1;
+    // From the closing prompt's arrival to that line: the pump's own part.
+    double closingMs = -1;
 
 private:
     platform::SerialDevice& m_inner;
@@ -309,6 +312,7 @@ struct UploadRun {
     int length = 0;
     double elapsedMs = 0;
     double firstTextMs = 0;
+    double closingMs = 0;
     QString listing;
     bool ok = false;
 };
@@ -342,6 +346,7 @@ UploadRun runUpload(int length, const QString& sentItems, QTimer& timer1, TimedD
         fail("the upload's lines were not seen");
     run.elapsedMs = device.uploadMs;
     run.firstTextMs = device.firstTextMs;
+    run.closingMs = device.closingMs;
     // The size stands 16 characters behind the name in the listing line.
     const qsizetype at = run.listing.indexOf(name.left(8), run.listing.indexOf(QStringLiteral("\r\n")));
     run.ok = at > 0 && run.listing.mid(at + 16, 8).trimmed() == QString::number(length);
@@ -480,15 +485,18 @@ int main(int argc, char** argv)
     for (int length : {250, 1000, 4000}) {
         std::vector<double> ms;
         std::vector<double> firstText;
+        std::vector<double> closing;
         bool ok = true;
         for (int r = 0; r < kUploadRepeats; ++r) {
             const UploadRun u = runUpload(length, sentItems, timer1, device);
             ms.push_back(u.elapsedMs);
             firstText.push_back(u.firstTextMs);
+            closing.push_back(u.closingMs);
             ok = ok && u.ok;
         }
         const Spread s = spreadOf(ms);
         const Spread ft = spreadOf(firstText);
+        const Spread cl = spreadOf(closing);
         const double lineMs = double(length) * kBitsPerCharacter * 1000.0 / 9600.0;
         const double goalMs = kTrEchoWaitMs + kFirstPieceWaitMs + lineMs + kTimerTickMs;
         std::printf("  %5d characters: min %6.0f  median %6.0f  max %6.0f ms; line time %6.0f ms, median/line %5.2f; "
@@ -497,6 +505,8 @@ int main(int argc, char** argv)
                     std::max(0.0, s.median - goalMs), ok ? "checked" : "WRONG");
         std::printf("  %5s             \"tr\" to the first text byte: min %4.0f  median %4.0f  max %4.0f ms\n", "",
                     ft.min, ft.median, ft.max);
+        std::printf("  %5s             closing prompt to the next line: min %4.0f  median %4.0f  max %4.0f ms\n", "",
+                    cl.min, cl.median, cl.max);
     }
 
     std::printf("\nTransceiver counted as lost %d time(s) during the run.\n", lossCounter.losses);

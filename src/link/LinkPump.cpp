@@ -649,7 +649,9 @@ bool isQuiet()
 {
     const State& s = st();
     return Module1::gLinkState == Module1::LinkIdle && s.receiveArmed && !s.upload.active && !s.lineGone
-        && Module1::gCommandQueue.isEmpty() && !Module1::gTerminalModeActive && !Module1::gDebugMode;
+        && Module1::gCommandQueue.isEmpty() && !Module1::gTerminalModeActive && !Module1::gDebugMode
+        // Data waiting unannounced (a device that raised no event for it).
+        && LinkPort::device().bytesAvailable() == 0;
 }
 
 QString replyBuffer()

@@ -9,6 +9,7 @@
 #include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
+#include "link/LinkPump.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
@@ -738,6 +739,14 @@ TEST_F(MainFormTest, LinkTickRestsWhileIdleAndWakesInStep)
     form->EventTimer_Timer();
     EXPECT_TRUE(timer1->isActive());
     Module1::gDebugMode = false;
+    // Data waiting that no event announced.
+    line.readAll();
+    LinkPump::reset();
+    form->Timer1_Timer();
+    ASSERT_FALSE(timer1->isActive());
+    line.inject(QByteArray("\r\nINFO 81\r\n"));
+    form->EventTimer_Timer();
+    EXPECT_TRUE(timer1->isActive());
 
     form->DisableTimers();
     LinkPort::setDevice(nullptr);
