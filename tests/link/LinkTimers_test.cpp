@@ -415,9 +415,25 @@ TEST_F(SupervisionTest, PcTimeQuestionWaitsForTheDisclaimer)
 {
     forms.visible << QStringLiteral("ASISForm");
     Module1::gSetPcTimeMode = 0;
+    // The question needs the transceiver's GPS time to set the clock from.
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setStrGPSTime(QStringLiteral("10:42"));
     LinkTimers::EventTimer_Timer();
     EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 0);
     forms.visible.removeAll(QStringLiteral("ASISForm"));
+    LinkTimers::EventTimer_Timer();
+    EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 1);
+}
+
+TEST_F(SupervisionTest, PcTimeQuestionWaitsForAnOpenModalBox)
+{
+    Module1::gSetPcTimeMode = 0;
+    Module1::gSession->setMesConnected(true);
+    Module1::gSession->setStrGPSTime(QStringLiteral("10:42"));
+    forms.modal = true;
+    LinkTimers::EventTimer_Timer();
+    EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 0);
+    forms.modal = false;
     LinkTimers::EventTimer_Timer();
     EXPECT_EQ(forms.shown.count(QStringLiteral("SetTimeForm")), 1);
 }
