@@ -1,9 +1,11 @@
 #include "link/CSession.h"
 
 #include "link/ReplyText.h"
+#include "platform/Clock.h"
 
 #include <QLocale>
 #include <QStringList>
+#include <QTimeZone>
 
 
 SharedObject<CSession> Module1::gSession;
@@ -84,6 +86,7 @@ void CSession::setStrGPSDate(const QString& text)
         m_strGpsDate.clear();
         m_gpsDate = kNoGpsDate;
     }
+    takeGpsReading();
 }
 
 void CSession::setStrGPSTime(const QString& text)
@@ -96,6 +99,26 @@ void CSession::setStrGPSTime(const QString& text)
         m_strGpsTime.clear();
         m_gpsTime = QTime(0, 0);
     }
+    takeGpsReading();
+}
+
+void CSession::takeGpsReading()
+{
+    // The date and the time come one after the other from one reply; each
+    // write takes the pair as it then stands, so the second completes it.
+    if (m_strGpsDate.isEmpty() || m_strGpsTime.isEmpty() || m_gpsDate == kNoGpsDate) {
+        m_gpsReading = QDateTime();
+        return;
+    }
+    m_gpsReading = QDateTime(m_gpsDate, m_gpsTime, QTimeZone::utc());
+    m_gpsReadingAtMs = platform::clock().monotonicMs();
+}
+
+QDateTime CSession::KnownGpsUtc() const
+{
+    if (!m_gpsReading.isValid())
+        return {};
+    return m_gpsReading.addMSecs(platform::clock().monotonicMs() - m_gpsReadingAtMs);
 }
 
 void CSession::setMobileType(qint64 v)
@@ -202,7 +225,8 @@ void CSession::Reset()
     m_mobileTypeQ720AB = false;
     m_messagePriority = 0;
 
-    // GPSDate, GPSTime, course and speed survive a reset on purpose.
+    // GPSDate, GPSTime, the known GPS clock, course and speed survive a
+    // reset on purpose.
     ResetPos();
 }
 

@@ -11,6 +11,7 @@
 #include "core/SharedObject.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QtGlobal>
@@ -82,6 +83,13 @@ public:
     QTime GPSTime() const { return m_gpsTime; }
     QString strGPSTime() const { return m_strGpsTime; }
     void setStrGPSTime(const QString& text);
+    // The transceiver's GPS clock now (UTC): the last reading that gave a
+    // date past the no-fix date and a time of day, moved on by the time
+    // passed since on the program's monotonic clock. Invalid when no such
+    // reading was made, or when the last date or time read said the clock
+    // is unknown. A lost link (Reset) does not forget it: the transceiver
+    // said nothing about its clock by going silent.
+    QDateTime KnownGpsUtc() const;
 
     // 0 unknown, 1 land mobile, 2 maritime, 3 fishery, 4 aero, 5 ship security alert system.
     qint16 MobileType() const { return m_mobileType; }
@@ -142,7 +150,8 @@ public:
     void SetPos(const QString& position, const QString& course, const QString& updated, const QString& speed,
                 bool valid);
     void SetGpsStatus(const QString& text) { m_gpsStatusText = text; }
-    // Every member back to its empty value; GPSDate, GPSTime, course and speed stay.
+    // Every member back to its empty value; GPSDate, GPSTime, the known GPS
+    // clock, course and speed stay.
     void Reset();
 
     PositionRecord GetPosition() const { return m_position; }
@@ -154,6 +163,8 @@ public:
     bool IdentityChanged(const MobileIdentity& known) const;
 
 private:
+    void takeGpsReading();
+
     bool m_mesConnected = false;
     qint16 m_tdmChannel = 0;
     qint16 m_tdmOrigin = 0;
@@ -169,6 +180,8 @@ private:
     QString m_strGpsDate;
     QTime m_gpsTime;
     QString m_strGpsTime;
+    QDateTime m_gpsReading;      // UTC; invalid while no valid clock is known
+    qint64 m_gpsReadingAtMs = 0; // monotonic time of that reading
     qint16 m_mobileType = 0;
     qint32 m_mobileNumber = 0;
     qint16 m_productType = 0;

@@ -44,11 +44,12 @@ bool RemoteConfigReception::consume(const QString& text, const QString& transcei
     auto log = std::make_shared<cLog>();
     log->ILog_SetLogFile(cRemoteConfigProcess::kLogFile);
 
-    // The GPS clock as the last status reply gave it; a text it could not
-    // read leaves no valid time.
-    const CSession& session = *Module1::gSession;
-    const QDate date = session.strGPSDate().isEmpty() ? QDate() : session.GPSDate();
-    const QTime time = session.strGPSTime().isEmpty() ? QTime() : session.GPSTime();
+    // The GPS clock as the last status reply that gave it valid left it,
+    // kept across a lost link or a cut reply; a reply whose date or time
+    // could not be read leaves no valid time.
+    const QDateTime known = Module1::gSession->KnownGpsUtc();
+    const QDate date = known.isValid() ? known.date() : QDate();
+    const QTime time = known.isValid() ? known.time() : QTime();
 
     cRemoteConfig decoder;
     decoder.setLogging(log);
@@ -57,14 +58,16 @@ bool RemoteConfigReception::consume(const QString& text, const QString& transcei
     decoder.setUTCTime(time);
     const RemoteConfigPacket packet = decoder.DecodePacket(text);
 
-    if (packet.OverLimit) {
-        announce(kFailureBox);
-        return true;
-    }
     if (!packet.PasswordOK) {
         log->Log(kPasswordLine);
         announce(kPasswordBox);
         return false;
+    }
+    // Authenticated beyond the limits: refused, and consumed so that an EGC
+    // does not come back with every poll.
+    if (packet.OverLimit) {
+        announce(kFailureBox);
+        return true;
     }
 
     const QDateTime now(date, time, QTimeZone::utc());
@@ -75,12 +78,17 @@ bool RemoteConfigReception::consume(const QString& text, const QString& transcei
         announce(kFailureBox);
         return true;
     }
-    // Recorded before anything runs: a packet that cannot be recorded could
-    // be run again by anyone who heard it, so it does not run at all.
-    if (!replays.record(identity, now)) {
+    // Noted as begun before anything runs: a packet that cannot be noted
+    // could be run again by anyone who heard it, so it does not run at all,
+    // and stays an ordinary message so that nothing of it is lost. A packet
+    // found begun was cut short (the program ended in the middle of it): it
+    // runs again, which completes it.
+    if (replays.begun(identity, now)) {
+        log->Log(kResumeLine);
+    } else if (!replays.begin(identity, now)) {
         log->Log(kFailureLine);
         announce(kFailureBox);
-        return true;
+        return false;
     }
 
     bool completed = false;
@@ -88,6 +96,13 @@ bool RemoteConfigReception::consume(const QString& text, const QString& transcei
         cRemoteConfigProcess process;
         process.SetLogFile(cRemoteConfigProcess::kLogFile);
         completed = process.ProcessConfig(packet);
+    }
+    // Carried out only now that every command has returned, its files
+    // replaced; until then a fetch after a crash runs it again. Only then is
+    // it deleted on the transceiver (the caller's "del").
+    if (!replays.record(identity, now)) {
+        log->Log(kNotRecordedLine);
+        completed = false;
     }
     if (completed) {
         log->Log(kSuccessLine);

@@ -17,6 +17,8 @@ namespace {
 // entries are kept (far more than two hours of packets).
 constexpr qsizetype kMaxEntries = 1000;
 const QString kStampFormat = QStringLiteral("yyyy-MM-ddThh:mm:ss");
+// Ends the line of a packet begun and not carried out.
+const QByteArray kBegunTag = QByteArrayLiteral(";begun");
 
 } // namespace
 
@@ -44,14 +46,20 @@ QList<ReplayStore::Entry> ReplayStore::load(const QDateTime& nowUtc) const
         const qsizetype semicolon = line.indexOf(';');
         if (semicolon != 64)
             continue;
-        QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(semicolon + 1)), kStampFormat);
+        QByteArray stamp = line.mid(semicolon + 1);
+        bool done = true;
+        if (stamp.endsWith(kBegunTag)) {
+            stamp.chop(kBegunTag.size());
+            done = false;
+        }
+        QDateTime at = QDateTime::fromString(QString::fromLatin1(stamp), kStampFormat);
         if (!at.isValid())
             continue;
         at.setTimeZone(QTimeZone::utc());
         // Past its two hours no digest of that packet is accepted any more.
         if (at.secsTo(nowUtc) >= kKeepSeconds)
             continue;
-        entries.append({line.left(semicolon), at});
+        entries.append({line.left(semicolon), at, done});
     }
     return entries;
 }
@@ -59,18 +67,35 @@ QList<ReplayStore::Entry> ReplayStore::load(const QDateTime& nowUtc) const
 bool ReplayStore::seen(const QByteArray& id, const QDateTime& nowUtc) const
 {
     const QList<Entry> entries = load(nowUtc);
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id; });
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id && e.done; });
+}
+
+bool ReplayStore::begun(const QByteArray& id, const QDateTime& nowUtc) const
+{
+    const QList<Entry> entries = load(nowUtc);
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.id == id && !e.done; });
+}
+
+bool ReplayStore::begin(const QByteArray& id, const QDateTime& nowUtc)
+{
+    return keep(id, nowUtc, false);
 }
 
 bool ReplayStore::record(const QByteArray& id, const QDateTime& nowUtc)
 {
+    return keep(id, nowUtc, true);
+}
+
+bool ReplayStore::keep(const QByteArray& id, const QDateTime& nowUtc, bool done)
+{
     QList<Entry> entries = load(nowUtc);
-    entries.append({id, nowUtc.toUTC()});
+    entries.removeIf([&](const Entry& e) { return e.id == id; });
+    entries.append({id, nowUtc.toUTC(), done});
     if (entries.size() > kMaxEntries)
         entries = entries.mid(entries.size() - kMaxEntries);
     QByteArray contents;
     for (const Entry& e : entries)
-        contents += e.id + ';' + e.at.toString(kStampFormat).toLatin1() + "\r\n";
+        contents += e.id + ';' + e.at.toString(kStampFormat).toLatin1() + (e.done ? QByteArray() : kBegunTag) + "\r\n";
     // Created owner-only first: the atomic replace keeps the permissions.
     platform::ensureOwnerOnlyFile(m_path);
     return platform::replaceFileAtomically(m_path, contents, m_path + QStringLiteral(".tmp"));

@@ -32,11 +32,21 @@ bool sameInConstantTime(const QString& a, const QString& b)
 }
 
 // The packet of a text that failed to decode: nothing but its start marker.
-RemoteConfigPacket emptyPacket(const QString& socid, bool overLimit = false)
+RemoteConfigPacket emptyPacket(const QString& socid)
 {
     RemoteConfigPacket p;
     p.SOCID = socid;
-    p.OverLimit = overLimit;
+    return p;
+}
+
+// A packet beyond the limits: none of its commands is kept, but its digest
+// field is, so that only a sender who knows the password can have it
+// refused (and deleted); anyone else's text stays an ordinary message.
+RemoteConfigPacket overLimitPacket(const RemoteConfigPacket& parsed)
+{
+    RemoteConfigPacket p = emptyPacket(parsed.SOCID);
+    p.Password = parsed.Password;
+    p.OverLimit = true;
     return p;
 }
 
@@ -144,7 +154,7 @@ RemoteConfigPacket cRemoteConfig::ParsePacket(const QString& text)
             break;
         }
         if (packet.Commands.size() >= kMaxCommands)
-            return emptyPacket(packet.SOCID, true);
+            return overLimitPacket(packet);
         RemoteConfigCommand command;
         command.Name = text.mid(c + 1, nameEnd - c - 1);
         if (hasParams) {
@@ -163,7 +173,7 @@ RemoteConfigPacket cRemoteConfig::ParsePacket(const QString& text)
                     break;
             }
             if (pieces.size() > kMaxParams)
-                return emptyPacket(packet.SOCID, true);
+                return overLimitPacket(packet);
             for (qsizetype i = 0; i < pieces.size(); ++i)
                 command.Param[size_t(i)] = Unescape(pieces[i]);
             command.ParamCount = quint8(pieces.size());
@@ -219,13 +229,10 @@ RemoteConfigPacket cRemoteConfig::DecodePacket(const QString& text)
     }
     log(QStringLiteral("Remote configuration packet found"));
     RemoteConfigPacket packet = ParsePacket(text);
-    if (packet.OverLimit) {
-        log(QStringLiteral("Error: packet exceeds the limits (%1 commands, %2 parameters a command); "
-                           "nothing was carried out")
-                .arg(kMaxCommands)
-                .arg(kMaxParams));
-        return packet;
-    }
+    // The digest first, whatever the size: the digest proves only that the
+    // sender knows the password at this hour, so it is checked the same way
+    // for a packet of any size, and a text that merely looks like a packet
+    // is never treated as one.
     if (!CheckPassword(packet.Password)) {
         packet.PasswordOK = false;
         log(QStringLiteral("Error: password check failed"));
@@ -233,6 +240,13 @@ RemoteConfigPacket cRemoteConfig::DecodePacket(const QString& text)
     }
     packet.PasswordOK = true;
     log(QStringLiteral("Password check OK"));
+    if (packet.OverLimit) {
+        log(QStringLiteral("Error: packet exceeds the limits (%1 commands, %2 parameters a command); "
+                           "nothing was carried out")
+                .arg(kMaxCommands)
+                .arg(kMaxParams));
+        return packet;
+    }
     if (packet.Commands.isEmpty()) {
         log(QStringLiteral("No commands in packet"));
     } else {

@@ -33,7 +33,8 @@ struct RemoteConfigPacket {
     QString EOCIDLine;
     QString Data;
     // Beyond the limits (kMaxCommands commands, six parameters a command):
-    // nothing of it was decoded and nothing of it may run.
+    // none of its commands was kept and none may run. The digest field is
+    // kept and checked as for any packet.
     bool OverLimit = false;
 };
 

@@ -96,7 +96,8 @@ std::optional<Refusal> total(const DistressGeneratorValues& t, bool latitude)
 // auto item "401" on product type 4 (`forAlertList`: "0") and "0" elsewhere.
 QString lesFor(const Entry& e, int region, bool forAlertList, bool* automatic)
 {
-    const std::optional<QString> les = listedLes(e.lesTexts[size_t(region)]);
+    const std::optional<QString> les =
+        region >= 0 && region < int(e.lesTexts.size()) ? listedLes(e.lesTexts[size_t(region)]) : std::nullopt;
     *automatic = !les;
     if (les)
         return *les;
@@ -161,9 +162,14 @@ bool gpsModeOffered()
     return session().ProductType() == 4;
 }
 
-bool lesListEnabled(int region)
+int shownRegion()
 {
-    return gpsModeOffered() || region == Module1::gConfiguration->LastOcean();
+    return Module1::gConfiguration->LastOcean();
+}
+
+bool lesListEnabled(int region, int shown)
+{
+    return gpsModeOffered() || region == shown;
 }
 
 bool onlyPiracy()
@@ -171,10 +177,10 @@ bool onlyPiracy()
     return session().MobileType() == 5;
 }
 
-QStringList lesItems(int region)
+QStringList lesItems(int region, int regionShown)
 {
     QStringList items {kAutoLesItem};
-    if (!lesListEnabled(region))
+    if (!lesListEnabled(region, regionShown))
         return items;
     const QString available = Module1::gConfiguration->AvailableLESs(OceanRegion(region));
     if (available.isEmpty())
@@ -251,7 +257,7 @@ std::optional<Refusal> checkFields(const DistressGeneratorValues& t)
 
 QStringList okCommands(const Entry& e)
 {
-    const OceanRegion ocean = Module1::gConfiguration->LastOcean();
+    const int ocean = e.region;
     bool automatic = false;
     const QString les = lesFor(e, ocean, false, &automatic);
     QStringList lines;
@@ -291,10 +297,12 @@ QStringList okCommands(const Entry& e)
 std::optional<Refusal> applyOk(const Entry& e)
 {
     CConfiguration& config = *Module1::gConfiguration;
-    const OceanRegion ocean = config.LastOcean();
+    // The region the window showed, not the one logged in to now: the
+    // status poll may have moved that under the open window.
+    const int ocean = e.region;
     const Refusal noOcean {kNoOceanText, QStringLiteral("Info"), false, QString()};
     if (e.gps) {
-        if (ocean > 3)
+        if (ocean < 0 || ocean > 3)
             return noOcean;
     } else {
         if (auto refused = checkFields(e.texts))
@@ -304,7 +312,7 @@ std::optional<Refusal> applyOk(const Entry& e)
         if (!session().MesConnected())
             return Refusal {ResourceStrings::text(kTransceiverNotConnected), QStringLiteral("Info"), false, QString()};
         // No region known: there is no list to take the alert LES from.
-        if (ocean > 3)
+        if (ocean < 0 || ocean > 3)
             return noOcean;
         windows().show(kWaitForm);
     }
@@ -320,7 +328,7 @@ std::optional<Refusal> applyOk(const Entry& e)
     } else {
         lesFor(e, ocean, false, &automatic);
         if (automatic)
-            config.SetDistressGenLes(ocean, 0);
+            config.SetDistressGenLes(OceanRegion(ocean), 0);
     }
     for (const QString& line : okCommands(e))
         Module1::QueueCommand(line, true, false);

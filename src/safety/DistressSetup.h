@@ -34,13 +34,14 @@ void readGenerator();
 // How the set-up window starts.
 // Product type 4 shows every region's list and the GPS box (ticked).
 bool gpsModeOffered();
-// The region's list can be chosen from; otherwise it shows the auto label.
-bool lesListEnabled(int region);
+// The region's list can be chosen from when the window shows `shown`
+// (shownRegion() at its opening); otherwise it shows the auto label.
+bool lesListEnabled(int region, int shown);
 // Only "Piracy" may be chosen (mobile type 5).
 bool onlyPiracy();
 // The items of a region's list: the auto item first and, when the list is
 // enabled, "<id>, <name>" for every valid id of the region's available LES.
-QStringList lesItems(int region);
+QStringList lesItems(int region, int regionShown);
 // The item showing the region's stored alert LES, or 0 (the auto item).
 int selectedLesItem(int region, const QStringList& items);
 
@@ -52,10 +53,18 @@ struct Field {
 };
 const std::array<Field, 12>& fields();
 
+// The ocean region whose list a set-up window opened now offers to choose
+// from (the last region logged in to); Definitions::kNoOcean when none.
+int shownRegion();
+
 // What the window holds when OK is pressed.
 struct Entry {
     bool gps = false;                  // "Always use latest position from GPS"
     int nature = 0;                    // option index
+    // The region whose list the window showed (shownRegion() when it
+    // opened): its LES is the one sent, even if the region logged in to has
+    // moved since, so that what is sent is what the operator saw.
+    int region = 4;
     std::array<QString, 4> lesTexts;   // the text each region's list shows
     // LatDeg, LatMin, LatHund, NordSyd, LonDeg, LonMin, LonHund, OestVest,
     // TOPHour, TOPMin, Course, Speed.

@@ -6,11 +6,13 @@
 #include "LinkFixture.h"
 
 #include "link/CInfo.h"
+#include "link/LinkSessionHandlers.h"
 #include "link/LinkTimers.h"
 #include "link/cInfoLog.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -194,6 +196,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectedCase{"PortErrorWhileDisconnected", false, true, "", 1},
                       ConnectedCase{"PortErrorAfterTheLinkWasLost", true, true, "", 1}),
     [](const ::testing::TestParamInfo<ConnectedCase>& row) { return std::string(row.param.name); });
+
+// ---- A lost link does not forget the GPS clock ----
+
+// A status reply with the transceiver's clock at `clock`.
+QString statusReply(const QString& clock)
+{
+    return QStringLiteral("HARDWARE\r\nAntenna            : OK\r\nSOFTWARE\r\nSystem Clock ") + clock
+           + QStringLiteral("\r\nPROTOCOL\r\nTDM origin         : 144\r\nBulletin board errors : 0 of 100");
+}
+
+// Fault pinned: a cut reply ended in silence, the lost link emptied the
+// session, and with it the GPS time the status reply had given a moment
+// before; every remote-configuration packet of the next fetch was refused
+// for "no valid UTC time".
+TEST_F(ConversationTest, ACutReplyKeepsTheGpsClockAndItRunsOn)
+{
+    LinkSessionHandlers::registerHandlers();
+    Module1::gSession->setMesConnected(true);
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    ASSERT_EQ(nextWritten(), QStringLiteral("st -w\r\n"));
+    answer(QStringLiteral("st -w"), statusReply(QStringLiteral("2024-03-15  10:42:07")));
+    ASSERT_TRUE(runUntilIdle(200));
+    const qint64 readAt = clock.monotonicMs();
+    ASSERT_EQ(Module1::gSession->KnownGpsUtc(), QDateTime(QDate(2024, 3, 15), QTime(10, 42), QTimeZone::utc()));
+
+    // The listing is cut off: the echo and a line, then nothing.
+    Module1::gCommandQueue = QStringLiteral("ls egc.*\r\n");
+    ASSERT_EQ(nextWritten(), QStringLiteral("ls egc.*\r\n"));
+    port.inject(QStringLiteral("ls egc.*\r\nEGC 1 12"));
+    ASSERT_TRUE(runUntilIdle(200));
+    ASSERT_EQ(disconnects(), 1);
+    EXPECT_TRUE(Module1::gSession->strGPSTime().isEmpty()) << "the session's texts are emptied as before";
+    EXPECT_EQ(Module1::gSession->KnownGpsUtc(), QDateTime(QDate(2024, 3, 15), QTime(10, 42), QTimeZone::utc())
+                                                     .addMSecs(clock.monotonicMs() - readAt));
+
+    // A status reply that says the clock is unknown is believed.
+    Module1::gSession->setMesConnected(true);
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    ASSERT_EQ(nextWritten(), QStringLiteral("st -w\r\n"));
+    answer(QStringLiteral("st -w"), statusReply(QStringLiteral("----------  --:--:--")));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_FALSE(Module1::gSession->KnownGpsUtc().isValid());
+}
 
 // ---- An upload on a line slower than the pump ----
 

@@ -148,8 +148,20 @@ TEST(Limits, TwoHundredFiftyFiveCommandsAndSixParametersAreRead)
     EXPECT_FALSE(six.OverLimit);
 }
 
-TEST(Limits, BeyondThemNothingIsDecoded)
+struct OverLimitCase {
+    const char* name;
+    const char* digest;
+    QStringList lines; // after "Remote configuration packet found"
+};
+void PrintTo(const OverLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class BeyondTheLimits : public testing::TestWithParam<OverLimitCase> {};
+
+// The digest is checked before the size: only the password's holder can have
+// a packet refused for its size; anyone else's text is no packet at all.
+TEST_P(BeyondTheLimits, NoCommandIsKeptAndTheDigestDecidesFirst)
 {
+    const OverLimitCase& c = GetParam();
     for (const QString& body : {commands(256), QStringLiteral("$SAVEISP$X#1&2&3&4&5&6&7")}) {
         auto log = std::make_shared<RecordingLog>();
         cRemoteConfig decoder;
@@ -157,17 +169,26 @@ TEST(Limits, BeyondThemNothingIsDecoded)
         decoder.setPassword(QStringLiteral("secret"));
         decoder.setUTCDate(QDate(2024, 1, 31));
         decoder.setUTCTime(QTime(13, 0));
-        const RemoteConfigPacket p =
-            decoder.DecodePacket(packet(QStringLiteral("f825199ee671b59d0B42c5a8dbf5dd23"), body));
+        const RemoteConfigPacket p = decoder.DecodePacket(packet(QLatin1String(c.digest), body));
         EXPECT_TRUE(p.OverLimit);
-        EXPECT_FALSE(p.PasswordOK);
+        EXPECT_EQ(p.Password, QLatin1String(c.digest));
+        EXPECT_EQ(p.PasswordOK, c.lines.contains(QStringLiteral("Password check OK")));
         EXPECT_TRUE(p.Commands.isEmpty());
-        ASSERT_EQ(log->lines.size(), 2);
-        EXPECT_EQ(log->lines[0], QStringLiteral("Remote configuration packet found"));
-        EXPECT_EQ(log->lines[1], QStringLiteral("Error: packet exceeds the limits (255 commands, 6 parameters a "
-                                                "command); nothing was carried out"));
+        EXPECT_EQ(log->lines, QStringList {"Remote configuration packet found"} + c.lines);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BeyondTheLimits,
+    testing::Values(OverLimitCase {"Authenticated",
+                                   "f825199ee671b59d0B42c5a8dbf5dd23",
+                                   {"Password check OK",
+                                    "Error: packet exceeds the limits (255 commands, 6 parameters a command); "
+                                    "nothing was carried out"}},
+                    // Fault: refused (and so deleted) before any password check.
+                    OverLimitCase {"ForgedDigest", "0123456789abcdef0123456789abcdef",
+                                   {"Error: password check failed"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The decoder's lines ---------------------------------------------------------
 

@@ -5,7 +5,10 @@
 #include "core/ui/WindowRegistry.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/LinkPort.h"
+#include "link/LinkPump.h"
 #include "link/LinkTimers.h"
+#include "link/StatusReplies.h"
 #include "safety/DistressGenerator.h"
 #include "safety/LandMobileDistress.h"
 #include "safety/LatestDistress.h"
@@ -219,6 +222,63 @@ TEST_F(DistressFormsTest, OkWritesTheGeneratorAndCloses)
     EXPECT_FALSE(DistressGeneratorForm::isLoaded());
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("se -g 102,P,N,55,40,12,E,012,05,30,09,05,123,12\r\nse -g\r\n"));
     EXPECT_TRUE(WaitForm::form()->isVisible());
+}
+
+// Fault pinned: logged in to another region (TDM origin 312) than the
+// generator's LES (102, Atlantic East), the window showed the Atlantic East
+// list with 102 selected; the status poll then moved the region to the
+// Indian Ocean under the open window, and OK wrote "se -g 0,..." (the LES
+// chosen by the mobile) without a word. What OK writes is what was shown.
+TEST_F(DistressFormsTest, OkWritesTheLesTheWindowShowedWhereverThePollMovedTheRegion)
+{
+    readGenerator();
+    QWidget* form = open(kGenerator);
+    QComboBox* east = child<QComboBox>(form, "DistressLesList(1)");
+    ASSERT_EQ(east->currentText(), QStringLiteral("102, Station 102"));
+
+    // The status poll's reply: logged in to the Indian Ocean region.
+    Module1::ParseTransceiverStatus(QStringLiteral("st -w\r\nHARDWARE\r\nPROTOCOL\r\nTDM origin         : 312\r\n"
+                                                   "Bulletin board errors : 0 of 100\r\n: "));
+    ASSERT_EQ(Module1::gConfiguration->LastOcean(), 3);
+    // The open window still shows what it showed, and only that.
+    EXPECT_TRUE(east->isVisible());
+    EXPECT_EQ(east->currentText(), QStringLiteral("102, Station 102"));
+    EXPECT_FALSE(child<QComboBox>(form, "DistressLesList(3)")->isVisible());
+    EXPECT_TRUE(child<QLabel>(form, "LabelAutoLes(3)")->isVisible());
+
+    child<QPushButton>(form, "OKButton")->click();
+    testsupport::runDeferredDeletes();
+    EXPECT_FALSE(DistressGeneratorForm::isLoaded());
+    EXPECT_EQ(Module1::gConfiguration->GetDistressGenLes(1), 102);
+
+    // The line as it goes out on the serial line.
+    testing_support::FakeClock clock;
+    testing_support::FakeSerialDevice port;
+    port.open(1, QStringLiteral("4800,n,8,1"));
+    LinkPort::setDevice(&port);
+    QByteArray written;
+    for (int tick = 0; tick < 50 && written.isEmpty(); ++tick) {
+        clock.advance(60);
+        LinkPump::tick();
+        written = port.takeWritten();
+    }
+    LinkPort::setDevice(nullptr);
+    EXPECT_EQ(written, QByteArray("se -g 102,C,N,55,40,12,E,012,05,30,09,05,123,12\r\n"));
+}
+
+// A window opened after the move shows the new region's list, and sends from it.
+TEST_F(DistressFormsTest, AWindowOpenedAfterTheMoveShowsAndSendsTheNewRegion)
+{
+    readGenerator();
+    CConfiguration& config = *Module1::gConfiguration;
+    config.SetLastOcean(3);
+    config.SetavailableLESs(3, QStringLiteral("305,312"));
+    config.SetDistressGenLes(3, 312);
+    QWidget* form = open(kGenerator);
+    EXPECT_FALSE(child<QComboBox>(form, "DistressLesList(1)")->isVisible());
+    EXPECT_EQ(child<QComboBox>(form, "DistressLesList(3)")->currentText(), QStringLiteral("312, Station 312"));
+    child<QPushButton>(form, "OKButton")->click();
+    EXPECT_TRUE(Module1::gCommandQueue.startsWith(QStringLiteral("se -g 312,C,"))) << Module1::gCommandQueue.toStdString();
 }
 
 // ---- the land-mobile windows -----------------------------------------------------------

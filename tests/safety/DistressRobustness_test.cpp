@@ -60,6 +60,7 @@ TEST(DistressRobustness, GeneratedRepliesNeitherCrashNorHangNorSendUncheckedValu
         e.nature = DistressSetup::natureIndex(e.texts.Nature);
         e.lesTexts.fill(DistressSetup::kAutoLesItem);
         e.lesTexts[1] = QStringLiteral("102, Name");
+        e.region = 1;
         Module1::gConfiguration->SetLastOcean(1);
         if (DistressSetup::applyOk(e))
             continue;

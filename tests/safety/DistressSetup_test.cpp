@@ -80,11 +80,12 @@ TEST_F(DistressSetupTest, ListShowsOnlyValidIdsAndSelectsTheStoredAlertLes)
     config.SetLastOcean(1);
     config.SetavailableLESs(1, QStringLiteral("100,165,102,104"));
     config.SetDistressGenLes(1, 102);
-    const QStringList items = DistressSetup::lesItems(1);
+    ASSERT_EQ(DistressSetup::shownRegion(), 1);
+    const QStringList items = DistressSetup::lesItems(1, 1);
     EXPECT_EQ(items, (QStringList {DistressSetup::kAutoLesItem, QStringLiteral("102, Station"),
                                    QStringLiteral("104, Station")}));
     EXPECT_EQ(DistressSetup::selectedLesItem(1, items), 1);
-    EXPECT_EQ(DistressSetup::lesItems(0), QStringList {DistressSetup::kAutoLesItem}) << "not the current region";
+    EXPECT_EQ(DistressSetup::lesItems(0, 1), QStringList {DistressSetup::kAutoLesItem}) << "not the current region";
 }
 
 // ---- field checks ------------------------------------------------------------------------
@@ -191,6 +192,7 @@ TEST_P(OkCommands, AreQueuedInOrder)
         config.SetDistressGenLes(OceanRegion(region), qint16(7 + region));
     Entry e;
     e.gps = c.gps;
+    e.region = 1;
     e.nature = 2; // Flooding
     const QStringList texts = QString::fromLatin1(c.regionTexts).split(QLatin1Char('|'));
     for (int region = 0; region < 4; ++region) {
@@ -234,6 +236,7 @@ TEST_F(DistressSetupTest, GpsModeIsQueuedWithoutAConnectionToo)
     Module1::gSession->setMesConnected(false);
     Module1::gConfiguration->SetLastOcean(2);
     Entry e;
+    e.region = 2;
     e.gps = true;
     e.nature = DistressSetup::kPiracy;
     e.lesTexts.fill(DistressSetup::kAutoLesItem);
@@ -267,6 +270,7 @@ TEST_P(OkRefused, QueuesNothingAndSaysWhy)
     Module1::gConfiguration->SetDistressGenLes(0, 44);
     Entry e;
     e.gps = c.gps;
+    e.region = c.lastOcean;
     e.lesTexts.fill(DistressSetup::kAutoLesItem);
     e.texts = goodTexts();
     const std::optional<DistressSetup::Refusal> r = DistressSetup::applyOk(e);

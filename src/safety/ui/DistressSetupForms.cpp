@@ -206,13 +206,17 @@ DistressGeneratorForm::DistressGeneratorForm(QWidget* ownerWindow)
     if (DistressSetup::onlyPiracy())
         m_natures[DistressSetup::kPiracy]->setEnabled(true);
     const bool gps = DistressSetup::gpsModeOffered();
+    // Taken once: the lists shown stay those of this region while the window
+    // is open, and OK sends from them, wherever the status poll moves the
+    // region logged in to meanwhile.
+    m_region = DistressSetup::shownRegion();
     for (int i = 0; i < 4; ++i) {
-        const bool enabled = DistressSetup::lesListEnabled(i);
+        const bool enabled = DistressSetup::lesListEnabled(i, m_region);
         QComboBox* list = m_lesLists[size_t(i)];
         list->setEnabled(enabled);
         list->setVisible(enabled);
         m_autoLabels[size_t(i)]->setVisible(!enabled);
-        const QStringList items = DistressSetup::lesItems(i);
+        const QStringList items = DistressSetup::lesItems(i, m_region);
         list->addItems(items);
         list->setCurrentIndex(enabled ? DistressSetup::selectedLesItem(i, items) : -1);
     }
@@ -273,6 +277,7 @@ void DistressGeneratorForm::OKButton_Click()
     DistressSetup::Entry e;
     e.gps = m_useGps->isChecked();
     e.nature = m_nature;
+    e.region = m_region;
     for (int i = 0; i < 4; ++i)
         e.lesTexts[size_t(i)] = m_lesLists[size_t(i)]->currentText();
     QString* const texts[] = {&e.texts.LatDeg, &e.texts.LatMin, &e.texts.LatHund, &e.texts.NordSyd,

@@ -43,6 +43,7 @@ private:
     QList<QLabel*> m_positionLabels;     // their labels and units
     QCheckBox* m_useGps = nullptr;
     int m_nature = 0;
+    int m_region = 4; // the region whose list the window shows
 };
 
 namespace DistressWindows {
