@@ -44,9 +44,11 @@ protected:
 
     // Connects with `files` on the transceiver and reads its status (the GPS
     // clock); sent() starts after it.
-    void start(const QJsonObject& files, const QJsonObject& status = {})
+    void start(const QJsonObject& files, const QJsonObject& status = {}, const QJsonObject& more = {})
     {
         QJsonObject scenario {{"persona", "q726c"}, {"files", files}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            scenario.insert(it.key(), it.value());
         QJsonObject st {{"clock", "2026-12-14T12:34:00"}};
         for (auto it = status.begin(); it != status.end(); ++it)
             st.insert(it.key(), it.value());
@@ -234,9 +236,9 @@ protected:
         FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), QStringLiteral("24-01-31 14:05"), true);
     }
     // Starts and polls the EGC listing once.
-    void receive(const QJsonObject& files, const QJsonObject& status = {})
+    void receive(const QJsonObject& files, const QJsonObject& status = {}, const QJsonObject& more = {})
     {
-        start(files, status);
+        start(files, status, more);
         ASSERT_FALSE(HasFatalFailure());
         poll(QStringLiteral("ls egc.*"));
     }
@@ -291,6 +293,27 @@ TEST_F(RemoteConfigEgcConversation, OverLimitPacketInAnEgcIsDeletedOnceAndRunsNo
         << remoteLog().join('\n').toStdString();
     EXPECT_EQ(queuedTexts(), QStringList {RemoteConfigReception::kFailureBox});
     EXPECT_EQ(rebuilt, 0);
+}
+
+// Fault pinned: a text with the markers and more than 255 commands was
+// deleted unstored before any password check, so anyone could erase a
+// distress relay with it. Without the digest it is an ordinary EGC: stored,
+// alarmed by its priority, deleted only once stored.
+TEST_F(RemoteConfigEgcConversation, ForgedOverLimitPacketInADistressEgcIsStoredAndAlarmed)
+{
+    QString many;
+    for (int i = 0; i < 256; ++i)
+        many += QStringLiteral("$SAVEISP");
+    const QString text = "MAYDAY RELAY\r\n$XYWGHJIP$0123456789abcdef0123456789abcdef" + many + kEnd;
+    receive({{"EGC.012", text}}, {}, {{"egcLog", QJsonObject {{"EGC.012", QJsonObject {{"priority", "3"}}}}}});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(data.read("EGC/" + day() + "01.egc"), text.toLatin1());
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_EQ(sent().count("del EGC.012"), 1) << sim.conversation().toStdString();
+    EXPECT_EQ(remoteLog(), (QStringList {"Remote configuration packet found", "Error: password check failed",
+                                         RemoteConfigReception::kPasswordLine}));
+    EXPECT_FALSE(data.exists(QStringLiteral("isp.dat")));
 }
 
 TEST_F(RemoteConfigEgcConversation, WrongDigestInAnEgcIsStoredAsAnOrdinaryEgc)
