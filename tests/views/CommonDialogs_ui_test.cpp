@@ -201,7 +201,15 @@ TEST(QtPcPrinterPdf, FileChosenInTheDialogTakesTheJob)
     ASSERT_TRUE(printer.print(job, &error)) << error.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    const QByteArray printed = file.readAll();
+    EXPECT_TRUE(printed.startsWith("%PDF"));
+    file.close();
+    // A later print without the dialog (a fetched message) leaves the chosen
+    // file as it is, whether or not a printer takes it instead.
+    job.lines = QStringList {QStringLiteral("Fetched message"), QStringLiteral("second page?")};
+    printer.print(job, &error);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), printed);
 }
 
 TEST(Paginate, CutsIntoPagesOfWholeLines)

@@ -153,11 +153,13 @@ bool QtPcPrinter::print(const PrintJob& job, QString* error)
 {
     QPrinter& p = printer();
     const QString pdf = pdfTarget();
+    bool fileOfTheDialog = false;
     if (!pdf.isEmpty()) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
     } else if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
-        // The file the print dialog chose.
+        // The file the print dialog chose: it takes this one job only.
+        fileOfTheDialog = true;
     } else if (installedPrinters().isEmpty()) {
         if (error)
             *error = QStringLiteral("No printer is installed");
@@ -192,6 +194,12 @@ bool QtPcPrinter::print(const PrintJob& job, QString* error)
         }
     }
     const bool ok = painter.end() && p.printerState() != QPrinter::Error;
+    if (fileOfTheDialog) {
+        // A later print without the dialog (a fetched message, an EGC) must
+        // not write over the file the operator chose for this one.
+        p.setOutputFileName(QString());
+        p.setOutputFormat(QPrinter::NativeFormat);
+    }
     if (!ok && error)
         *error = QStringLiteral("The printer reported an error");
     return ok;
