@@ -136,22 +136,59 @@ private:
         if (found != m_offsets.cend())
             return *found;
         std::optional<int> offset;
-        const QDateTime first(date, QTime(hour, 0, 0));
-        if (first.isValid()) {
-            const int o = first.offsetFromUtc();
-            const qint64 at = first.toMSecsSinceEpoch();
-            constexpr qint64 kHour = 3600 * 1000;
+        constexpr qint64 kHour = 3600 * 1000;
+        // Next to a steady hour, the hour's start lies an hour from that
+        // one's: the clock keeps its offset over both (the steady hour's
+        // probes span them), so no other instant reads as this local time
+        // unless the clock jumps by more than two hours, and the probes
+        // below check the rest.
+        qint64 at = 0;
+        int o = 0;
+        bool nextToSteady = false;
+        for (int side : {-1, 1}) {
+            const auto near = m_starts.constFind(key + side);
+            if (!nextToSteady && near != m_starts.cend()) {
+                at = *near - side * kHour;
+                o = *m_offsets.constFind(key + side).value();
+                nextToSteady = true;
+            }
+        }
+        const QDateTime first = nextToSteady ? QDateTime() : QDateTime(date, QTime(hour, 0, 0));
+        if (nextToSteady || first.isValid()) {
+            if (!nextToSteady) {
+                o = first.offsetFromUtc();
+                at = first.toMSecsSinceEpoch();
+            }
             bool steady = true;
             for (qint64 probe : {at - 2 * kHour, at - kHour, at + kHour, at + 2 * kHour, at + 3 * kHour})
-                steady = steady && QDateTime::fromMSecsSinceEpoch(probe, Qt::LocalTime).offsetFromUtc() == o;
-            if (steady)
+                steady = steady && offsetAt(probe) == o;
+            if (steady) {
                 offset = o;
+                m_starts.insert(key, at);
+            }
         }
         m_offsets.insert(key, offset);
         return offset;
     }
 
+    // The offset of the local clock at an instant. Each conversion asks
+    // the C library, which re-reads the zone file; the hours of a log lie
+    // one after the other, and each hour's probes are mostly the ones of the
+    // hour before.
+    int offsetAt(qint64 msecs)
+    {
+        const auto found = m_probes.constFind(msecs);
+        if (found != m_probes.cend())
+            return *found;
+        const int o = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
+        m_probes.insert(msecs, o);
+        return o;
+    }
+
     QHash<qint64, std::optional<int>> m_offsets;
+    QHash<qint64, int> m_probes;
+    // Where each steady hour starts (UTC milliseconds).
+    QHash<qint64, qint64> m_starts;
 };
 
 // A kind or number field: plain digits (a minus first for a number) read by
@@ -185,12 +222,19 @@ void scanLines(const QByteArray& bytes, Take take)
 {
     StampReader stamps;
     const char* begin = bytes.constData();
-    const QByteArrayView crLf("\r\n");
     qsizetype at = 0;
     while (at <= bytes.size()) {
-        qsizetype stop = bytes.indexOf(crLf, at);
-        if (stop < 0)
-            stop = bytes.size();
+        qsizetype stop = at;
+        for (;;) {
+            const void* cr = std::memchr(begin + stop, '\r', size_t(bytes.size() - stop));
+            stop = cr ? static_cast<const char*>(cr) - begin : bytes.size();
+            if (stop + 1 >= bytes.size() || begin[stop + 1] == '\n') {
+                if (stop + 1 >= bytes.size())
+                    stop = bytes.size();
+                break;
+            }
+            ++stop;
+        }
         const char* line = begin + at;
         const char* lineEnd = begin + stop;
         const qsizetype lineAt = at;
