@@ -219,6 +219,19 @@ int compareFrom(const SortText& a, const SortText& b, qsizetype from, const std:
 std::vector<qint32> sortedOrder(const std::vector<SortText>& texts, bool ascending)
 {
     const std::array<char16_t, 256>& fold = foldedBytes();
+    // A log is kept newest first: opened by its stamps, it is in order
+    // already, and one pass over the texts says so without building keys.
+    bool inOrder = true;
+    for (size_t n = 1; inOrder && n < texts.size(); ++n) {
+        const int c = compareFrom(texts[n - 1], texts[n], 0, fold);
+        inOrder = ascending ? c <= 0 : c >= 0;
+    }
+    if (inOrder) {
+        std::vector<qint32> order(texts.size());
+        for (size_t n = 0; n < order.size(); ++n)
+            order[n] = qint32(n);
+        return order;
+    }
     std::vector<SourceKey> keys(texts.size());
     for (size_t n = 0; n < texts.size(); ++n) {
         SourceKey& k = keys[n];
@@ -235,7 +248,7 @@ std::vector<qint32> sortedOrder(const std::vector<SortText>& texts, bool ascendi
             }
         }
     }
-    std::sort(keys.begin(), keys.end(), [&fold, ascending](const SourceKey& a, const SourceKey& b) {
+    const auto before = [&fold, ascending](const SourceKey& a, const SourceKey& b) {
         int c = 0;
         if (a.high != b.high)
             c = a.high < b.high ? -1 : 1;
@@ -246,7 +259,8 @@ std::vector<qint32> sortedOrder(const std::vector<SortText>& texts, bool ascendi
         if (c != 0)
             return ascending ? c < 0 : c > 0;
         return a.index < b.index;
-    });
+    };
+    std::sort(keys.begin(), keys.end(), before);
     std::vector<qint32> order;
     order.reserve(keys.size());
     for (const SourceKey& k : keys)

@@ -134,7 +134,8 @@ void PrintTo(const SortCase& c, std::ostream* os)
 
 class InfoLogModelSort : public InfoLogModelTest, public ::testing::WithParamInterface<SortCase> {};
 
-// Sorted twice, so the second sort starts from the first one's order; rows
+// Sorted by the text first, so the sort starts from another order, and
+// then again by the same column, which finds the rows in order; rows
 // added while the view is open (texts beyond Windows-1252 among them) sort
 // with the others.
 TEST_P(InfoLogModelSort, GivesTheOrderOfSortingTheWholeRows)
@@ -149,7 +150,7 @@ TEST_P(InfoLogModelSort, GivesTheOrderOfSortingTheWholeRows)
         expected.prepend(r);
         model.insertFirst(r);
     }
-    for (int column : {int(InfoLogRows::TextColumn), GetParam().column}) {
+    for (int column : {int(InfoLogRows::TextColumn), GetParam().column, GetParam().column}) {
         InfoLogRows::sortRows(expected, column, GetParam().ascending);
         model.sortBy(column, GetParam().ascending);
         ASSERT_EQ(model.rows(), expected) << "by column " << column;
