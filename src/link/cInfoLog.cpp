@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cstring>
 #include <optional>
 
 
@@ -74,7 +75,11 @@ int rewriteErrorNumber(const QString& folder, const QString& target)
 // is the instant the library parse gives, the same local date and time.
 class StampReader {
 public:
-    QDateTime read(QStringView text)
+    // The stamp of a line (its Windows-1252 bytes): whether it is valid,
+    // and when it is in this log's own shape away from a change of offset,
+    // its local date, time and UTC offset, `library` left invalid; else the
+    // library's parse in `library`.
+    bool read(QByteArrayView text, QDate& date, QTime& time, int& offset, QDateTime& library)
     {
         int year = 0;
         int month = 0;
@@ -82,31 +87,33 @@ public:
         int hour = 0;
         int minute = 0;
         int second = 0;
-        if (!canonical(text, year, month, day, hour, minute, second))
-            return QDateTime::fromString(text.toString(), kStampFormat);
-        if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
-            return {};
-        const QDate date(year, month, day);
-        const QTime time(hour, minute, second);
-        const std::optional<int> offset = hourOffset(date, hour);
-        if (!offset)
-            return QDateTime::fromString(text.toString(), kStampFormat);
-        return QDateTime(date, time, Qt::OffsetFromUTC, *offset);
+        if (canonical(text, year, month, day, hour, minute, second)) {
+            if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
+                return false;
+            date = QDate(year, month, day);
+            time = QTime(hour, minute, second);
+            if (const std::optional<int> o = hourOffset(date, hour)) {
+                offset = *o;
+                return true;
+            }
+        }
+        library = QDateTime::fromString(platform::fromWindows1252(text.toByteArray()), kStampFormat);
+        return library.isValid();
     }
 
 private:
-    static bool canonical(QStringView t, int& year, int& month, int& day, int& hour, int& minute, int& second)
+    static bool canonical(QByteArrayView t, int& year, int& month, int& day, int& hour, int& minute, int& second)
     {
-        if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
             return false;
         bool ok = true;
         auto digits = [&](qsizetype at, qsizetype count) {
             int v = 0;
             for (qsizetype i = at; i < at + count; ++i) {
-                const char16_t c = t[i].unicode();
-                if (c < u'0' || c > u'9')
+                const char c = t[i];
+                if (c < '0' || c > '9')
                     ok = false;
-                v = v * 10 + int(c - u'0');
+                v = v * 10 + int(c - '0');
             }
             return v;
         };
@@ -129,42 +136,145 @@ private:
         if (found != m_offsets.cend())
             return *found;
         std::optional<int> offset;
-        const QDateTime first(date, QTime(hour, 0, 0));
-        if (first.isValid()) {
-            const int o = first.offsetFromUtc();
-            const qint64 at = first.toMSecsSinceEpoch();
-            constexpr qint64 kHour = 3600 * 1000;
+        constexpr qint64 kHour = 3600 * 1000;
+        // Next to a steady hour, the hour's start lies an hour from that
+        // one's: the clock keeps its offset over both (the steady hour's
+        // probes span them), so no other instant reads as this local time
+        // unless the clock jumps by more than two hours, and the probes
+        // below check the rest.
+        qint64 at = 0;
+        int o = 0;
+        bool nextToSteady = false;
+        for (int side : {-1, 1}) {
+            const auto near = m_starts.constFind(key + side);
+            if (!nextToSteady && near != m_starts.cend()) {
+                at = *near - side * kHour;
+                o = *m_offsets.constFind(key + side).value();
+                nextToSteady = true;
+            }
+        }
+        const QDateTime first = nextToSteady ? QDateTime() : QDateTime(date, QTime(hour, 0, 0));
+        if (nextToSteady || first.isValid()) {
+            if (!nextToSteady) {
+                o = first.offsetFromUtc();
+                at = first.toMSecsSinceEpoch();
+            }
             bool steady = true;
             for (qint64 probe : {at - 2 * kHour, at - kHour, at + kHour, at + 2 * kHour, at + 3 * kHour})
-                steady = steady && QDateTime::fromMSecsSinceEpoch(probe, Qt::LocalTime).offsetFromUtc() == o;
-            if (steady)
+                steady = steady && offsetAt(probe) == o;
+            if (steady) {
                 offset = o;
+                m_starts.insert(key, at);
+            }
         }
         m_offsets.insert(key, offset);
         return offset;
     }
 
+    // The offset of the local clock at an instant. Each conversion asks
+    // the C library, which re-reads the zone file; the hours of a log lie
+    // one after the other, and each hour's probes are mostly the ones of the
+    // hour before.
+    int offsetAt(qint64 msecs)
+    {
+        const auto found = m_probes.constFind(msecs);
+        if (found != m_probes.cend())
+            return *found;
+        const int o = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
+        m_probes.insert(msecs, o);
+        return o;
+    }
+
     QHash<qint64, std::optional<int>> m_offsets;
+    QHash<qint64, int> m_probes;
+    // Where each steady hour starts (UTC milliseconds).
+    QHash<qint64, qint64> m_starts;
 };
 
 // A kind or number field: plain digits (a minus first for a number) read by
 // hand, anything else as QString::toUInt or toInt reads it.
-qint64 smallNumber(QStringView field, bool signedField, bool* ok)
+qint64 smallNumber(QByteArrayView field, bool signedField, bool* ok)
 {
-    const bool negative = signedField && !field.isEmpty() && field[0] == u'-';
-    const QStringView digits = negative ? field.mid(1) : field;
+    const bool negative = signedField && !field.isEmpty() && field[0] == '-';
+    const QByteArrayView digits = negative ? field.sliced(1) : field;
     bool plain = !digits.isEmpty() && digits.size() <= 9;
     qint64 value = 0;
     for (qsizetype i = 0; plain && i < digits.size(); ++i) {
-        const char16_t c = digits[i].unicode();
-        plain = c >= u'0' && c <= u'9';
-        value = value * 10 + (c - u'0');
+        const char c = digits[i];
+        plain = c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
     }
     if (plain) {
         *ok = true;
         return negative ? -value : value;
     }
-    return signedField ? qint64(field.toInt(ok)) : qint64(field.toUInt(ok));
+    const QString text = platform::fromWindows1252(field.toByteArray());
+    return signedField ? qint64(text.toInt(ok)) : qint64(text.toUInt(ok));
+}
+
+// Every readable line of the log's bytes, in file order, handed to `take`.
+// The bytes are read as their Windows-1252 text would be: CR, LF, STX,
+// digits and the stamp's marks are one byte each and no other byte decodes
+// to them. A damaged line (a lost field, a stamp or number that does not
+// read) is left out; the rest of the log stays readable.
+template<typename Take>
+void scanLines(const QByteArray& bytes, Take take)
+{
+    StampReader stamps;
+    const char* begin = bytes.constData();
+    qsizetype at = 0;
+    while (at <= bytes.size()) {
+        qsizetype stop = at;
+        for (;;) {
+            const void* cr = std::memchr(begin + stop, '\r', size_t(bytes.size() - stop));
+            stop = cr ? static_cast<const char*>(cr) - begin : bytes.size();
+            if (stop + 1 >= bytes.size() || begin[stop + 1] == '\n') {
+                if (stop + 1 >= bytes.size())
+                    stop = bytes.size();
+                break;
+            }
+            ++stop;
+        }
+        const char* line = begin + at;
+        const char* lineEnd = begin + stop;
+        const qsizetype lineAt = at;
+        at = stop + 2;
+        // Exactly four fields: three STX.
+        const char* sep[3];
+        int count = 0;
+        for (const char* p = line; p < lineEnd; ++p) {
+            p = static_cast<const char*>(std::memchr(p, '\x02', size_t(lineEnd - p)));
+            if (!p)
+                break;
+            if (count == 3) {
+                count = 4;
+                break;
+            }
+            sep[count++] = p;
+        }
+        if (count != 3)
+            continue;
+        bool kindOk = false;
+        bool numberOk = false;
+        const qint64 kind = smallNumber(QByteArrayView(sep[0] + 1, sep[1]), false, &kindOk);
+        const qint64 number = smallNumber(QByteArrayView(sep[1] + 1, sep[2]), true, &numberOk);
+        if (!kindOk || kind > 255 || !numberOk || number < -32768 || number > 32767)
+            continue;
+        QDate date;
+        QTime time;
+        int offset = 0;
+        QDateTime library;
+        if (!stamps.read(QByteArrayView(line, sep[0]), date, time, offset, library))
+            continue;
+        InfoLogLine l;
+        l.Offset = lineAt;
+        l.TextAt = sep[2] + 1 - begin;
+        l.TextLength = lineEnd - (sep[2] + 1);
+        l.Number = static_cast<qint16>(number);
+        l.EntryType = static_cast<quint8>(kind);
+        l.Stamp = std::move(library);
+        take(std::move(l), date, time, offset);
+    }
 }
 
 } // namespace
@@ -232,42 +342,38 @@ QList<InfoLogEntry> cInfoLog::ReadInfoLog()
     QFile in(target);
     if (!in.open(QIODevice::ReadOnly))
         return entries;
-    const QString content = platform::fromWindows1252(in.readAll());
+    const QByteArray bytes = in.readAll();
     in.close();
+    const QString content = platform::fromWindows1252(bytes);
 
     // Most lines are about 60 characters; the list grows beyond a guess.
     entries.reserve(content.size() / 48 + 1);
-    StampReader stamps;
-    for (QStringView line : QStringView(content).tokenize(QLatin1String("\r\n"))) {
-        // A damaged line (a lost field, a stamp or number that does not read)
-        // is left out; the rest of the log stays readable. The last line's
-        // end leaves nothing after it.
-        QStringView fields[4];
-        int count = 0;
-        for (QStringView f : line.tokenize(kStx)) {
-            if (count == 4) {
-                count = 5;
-                break;
-            }
-            fields[count++] = f;
-        }
-        if (count != 4)
-            continue;
-        bool kindOk = false;
-        bool numberOk = false;
-        const qint64 kind = smallNumber(fields[1], false, &kindOk);
-        const qint64 number = smallNumber(fields[2], true, &numberOk);
-        if (!kindOk || kind > 255 || !numberOk || number < -32768 || number > 32767)
-            continue;
+    scanLines(bytes, [&](InfoLogLine l, const QDate& date, const QTime& time, int offset) {
         InfoLogEntry e;
-        e.Stamp = stamps.read(fields[0]);
-        if (!e.Stamp.isValid())
-            continue;
-        e.EntryType = static_cast<quint8>(kind);
-        e.Number = static_cast<qint16>(number);
-        e.Text = fields[3].toString();
+        e.Stamp = l.Stamp.isValid() ? std::move(l.Stamp) : QDateTime(date, time, Qt::OffsetFromUTC, offset);
+        e.EntryType = l.EntryType;
+        e.Number = l.Number;
+        e.Text = QStringView(content).mid(l.TextAt, l.TextLength).toString();
         entries.append(std::move(e));
-    }
+    });
     m_lineCount = entries.size();
     return entries;
+}
+
+std::vector<InfoLogLine> cInfoLog::ReadInfoLogLines(QByteArray* bytes)
+{
+    m_lineCount = 0;
+    bytes->clear();
+    std::vector<InfoLogLine> lines;
+    const QString folder = dataFolder();
+    const QString target = platform::dataFile(folder, kLogName);
+    platform::restoreFromSideCopy(target, platform::ownFile(folder, kSideName));
+
+    int err = 0;
+    if (!platform::readWholeFile(target, bytes, &err))
+        return lines;
+    lines.reserve(size_t(bytes->size() / 48 + 1));
+    scanLines(*bytes, [&lines](InfoLogLine l, const QDate&, const QTime&, int) { lines.push_back(std::move(l)); });
+    m_lineCount = qint32(lines.size());
+    return lines;
 }

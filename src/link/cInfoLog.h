@@ -5,14 +5,33 @@
 // side copy InfoLog.tmp.
 #include "core/SharedObject.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 struct InfoLogEntry {
     quint8 EntryType = 0; // 1 INFO, 2 ERROR, 4 the program's own
     qint16 Number = 0;
     QString Text;
+    QDateTime Stamp;
+};
+
+// An entry left in the log's bytes: where its line and its text lie. A view
+// of a million entries keeps these and the bytes, and decodes an entry only
+// when it is shown.
+struct InfoLogLine {
+    qsizetype Offset = 0; // the line's first byte (its stamp)
+    qsizetype TextAt = 0; // the text's first byte
+    qsizetype TextLength = 0;
+    qint16 Number = 0;
+    quint8 EntryType = 0;
+    // Invalid when the stamp is the line's first 19 characters as written
+    // ("yyyy-MM-dd HH:mm:ss", the entry's local date and time); else the
+    // instant ReadInfoLog gives (a stamp of another shape, or one near a
+    // change of the clock's offset).
     QDateTime Stamp;
 };
 
@@ -25,6 +44,9 @@ public:
     bool AddInfo(const QDateTime& time, quint8 kind, qint16 number, const QString& text);
     // Every readable entry, newest first; a damaged line is left out.
     QList<InfoLogEntry> ReadInfoLog();
+    // The same entries left in the log's bytes (`bytes` gets them), in the
+    // same order.
+    std::vector<InfoLogLine> ReadInfoLogLines(QByteArray* bytes);
     // Entries returned by the last ReadInfoLog.
     qint32 LineCount() const { return m_lineCount; }
 

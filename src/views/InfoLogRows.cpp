@@ -1,5 +1,7 @@
 #include "views/InfoLogRows.h"
 
+#include "platform/TextCodec.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -165,6 +167,116 @@ void sortRows(QList<Row>& rows, int column, bool ascending)
     for (qsizetype i : order)
         sorted.append(std::move(rows[i]));
     rows = std::move(sorted);
+}
+
+namespace {
+
+// Each Windows-1252 byte's case-folded character: every one folds to one
+// UTF-16 unit.
+const std::array<char16_t, 256>& foldedBytes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b) {
+            const QString folded = platform::fromWindows1252(QByteArray(1, char(b))).toCaseFolded();
+            t[size_t(b)] = folded.isEmpty() ? char16_t(0) : folded[0].unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// TextKey's packed numbers for a text read where it lies; `clean` when
+// none of its first sixteen units was cut to 255, so equal numbers mean
+// equal first sixteen units.
+struct SourceKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    SortText text;
+    qint32 index = 0;
+    bool clean = true;
+};
+
+char16_t unitAt(const SortText& t, qsizetype i, const std::array<char16_t, 256>& fold)
+{
+    return t.bytes ? fold[quint8(t.bytes[i])] : t.folded[i].unicode();
+}
+
+int compareFrom(const SortText& a, const SortText& b, qsizetype from, const std::array<char16_t, 256>& fold)
+{
+    const qsizetype common = std::min(a.size, b.size);
+    for (qsizetype i = from; i < common; ++i) {
+        const char16_t x = unitAt(a, i, fold);
+        const char16_t y = unitAt(b, i, fold);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
+}
+
+} // namespace
+
+std::vector<qint32> sortedOrder(const std::vector<SortText>& texts, bool ascending)
+{
+    const std::array<char16_t, 256>& fold = foldedBytes();
+    // A log is kept newest first: opened by its stamps, it is in order
+    // already, and one pass over the texts says so without building keys.
+    bool inOrder = true;
+    for (size_t n = 1; inOrder && n < texts.size(); ++n) {
+        const int c = compareFrom(texts[n - 1], texts[n], 0, fold);
+        inOrder = ascending ? c <= 0 : c >= 0;
+    }
+    if (inOrder) {
+        std::vector<qint32> order(texts.size());
+        for (size_t n = 0; n < order.size(); ++n)
+            order[n] = qint32(n);
+        return order;
+    }
+    std::vector<SourceKey> keys(texts.size());
+    for (size_t n = 0; n < texts.size(); ++n) {
+        SourceKey& k = keys[n];
+        k.text = texts[n];
+        k.index = qint32(n);
+        const qsizetype count = std::min<qsizetype>(16, k.text.size);
+        for (qsizetype i = 0; i < count; ++i) {
+            const char16_t u = unitAt(k.text, i, fold);
+            const quint64 v = std::min<char16_t>(u, 255);
+            (i < 8 ? k.high : k.low) |= v << (8 * (7 - i % 8));
+            if (u >= 255) {
+                k.clean = false;
+                break;
+            }
+        }
+    }
+    const auto before = [&fold, ascending](const SourceKey& a, const SourceKey& b) {
+        int c = 0;
+        if (a.high != b.high)
+            c = a.high < b.high ? -1 : 1;
+        else if (a.low != b.low)
+            c = a.low < b.low ? -1 : 1;
+        else
+            c = compareFrom(a.text, b.text, a.clean && b.clean ? 16 : 0, fold);
+        if (c != 0)
+            return ascending ? c < 0 : c > 0;
+        return a.index < b.index;
+    };
+    std::sort(keys.begin(), keys.end(), before);
+    std::vector<qint32> order;
+    order.reserve(keys.size());
+    for (const SourceKey& k : keys)
+        order.push_back(k.index);
+    return order;
+}
+
+std::vector<qint32> sortedOrder(const std::vector<qint64>& numbers, bool ascending)
+{
+    std::vector<qint32> order(numbers.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qint32(i);
+    std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+        return ascending ? numbers[size_t(a)] < numbers[size_t(b)] : numbers[size_t(b)] < numbers[size_t(a)];
+    });
+    return order;
 }
 
 bool SortMarks::click(int column)

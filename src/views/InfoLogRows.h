@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace InfoLogRows {
 
@@ -45,6 +46,18 @@ std::optional<Row> fromLine(const QString& line);
 // Sorts stably by one column: Number by its value, the others as text
 // without regard to case.
 void sortRows(QList<Row>& rows, int column, bool ascending);
+
+// A text to sort by, as sortRows compares it: Windows-1252 bytes (folded
+// here), or a text already case-folded (QString::toCaseFolded).
+struct SortText {
+    const char* bytes = nullptr;
+    const QChar* folded = nullptr;
+    qsizetype size = 0;
+};
+// The order sortRows gives rows of these texts (or numbers): positions into
+// the list, equal ones in their order.
+std::vector<qint32> sortedOrder(const std::vector<SortText>& texts, bool ascending);
+std::vector<qint32> sortedOrder(const std::vector<qint64>& numbers, bool ascending);
 
 // Each column's mark for its next header click: ascending first, then
 // descending, then ascending again; every column keeps its own.

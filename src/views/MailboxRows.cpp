@@ -423,13 +423,36 @@ void sortDescending(Grid grid, const QByteArray& bytes, QList<LineSpan>& lines, 
         }
         keys.push_back(k);
     }
-    // Newest first; equal texts keep their order.
+    // Newest first; equal texts keep their order. An index is written
+    // oldest first or already newest first: one pass tells either, and the
+    // lines are then reversed run by run of equal texts or left as they are.
+    bool descending = true;
+    bool ascending = true;
+    for (size_t i = 1; i < keys.size() && (descending || ascending); ++i) {
+        const int c = compareKeys(keys[i - 1], keys[i], ranks);
+        descending = descending && c >= 0;
+        ascending = ascending && c <= 0;
+    }
+    if (descending)
+        return;
+    QList<LineSpan> sorted;
+    sorted.reserve(lines.size());
+    if (ascending) {
+        for (size_t end = keys.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && compareKeys(keys[begin - 1], keys[begin], ranks) == 0)
+                --begin;
+            for (size_t i = begin; i < end; ++i)
+                sorted.append(lines[keys[i].index]);
+            end = begin;
+        }
+        lines = std::move(sorted);
+        return;
+    }
     std::sort(keys.begin(), keys.end(), [&ranks](const SortKey& a, const SortKey& b) {
         const int c = compareKeys(a, b, ranks);
         return c != 0 ? c > 0 : a.index < b.index;
     });
-    QList<LineSpan> sorted;
-    sorted.reserve(lines.size());
     for (const SortKey& k : keys)
         sorted.append(lines[k.index]);
     lines = std::move(sorted);

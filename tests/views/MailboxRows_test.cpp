@@ -255,6 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase {"SentItemsRefilled", Grid::SentItems, {0},
                    joined({"b.out;a;102;T;26-12-14;09:05", "A.out;a;102;T;26-12-14;09:05", "c.out;a;102;T;26-12-14;09:05",
                            "a.out;a;102;T;26-12-14;09:05", "\x80.out;a", "\xDF.out;a", "ss.out;a"})},
+        // Written oldest first: the newest-first order is the lines reversed
+        // run by run of equal texts, each run in its own order.
+        LinesCase {"SentItemsOldestFirst", Grid::SentItems, {0, 5},
+                   joined({"26121401.out;a;102;T;26-12-14;09:05", "26121402.OUT;b;102;T;26-12-14;09:05",
+                           "26121402.out;c;102;T;26-12-14;09:06", "26121402.Out;d;102;T;26-12-14;09:06",
+                           "26121403.out;e;102;T;26-12-14;09:06", "26121404.out;f;102;T;26-12-14;09:07",
+                           "26121404.out;g;102;T;26-12-14;09:07"})},
+        // Already newest first, with equal texts: left as it is.
+        LinesCase {"EgcNewestFirst", Grid::Egc, {0},
+                   joined({"EGC.1:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013103.egc",
+                           "EGC.2:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013102.EGC",
+                           "EGC.3:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013102.egc",
+                           "EGC.4:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013101.egc"})},
         LinesCase {"EgcByFileName", Grid::Egc, {0},
                    joined({"EGC.1:112:31:1:0:24-01-31 14:05:1:2:+M:No:24013101.egc",
                            "EGC.2:112:31:1:0:24-01-31 14:05:1:2:+M:No:2401 3102.egc",

@@ -1,6 +1,7 @@
 #include "views/ui/MailboxGridModels.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/TextCodec.h"
 
 #include <QColor>
 
@@ -216,7 +217,7 @@ InfoLogModel::InfoLogModel(QObject* parent)
 
 int InfoLogModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int InfoLogModel::columnCount(const QModelIndex& parent) const
@@ -224,11 +225,39 @@ int InfoLogModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(InfoLogRows::ColumnCount);
 }
 
+InfoLogRows::Row InfoLogModel::made(Id id) const
+{
+    if (id < 0)
+        return m_added[-1 - id];
+    // As InfoLogRows::fromEntry makes the row of the entry ReadInfoLog gives.
+    const InfoLogLine& l = m_lines[size_t(id)];
+    InfoLogRows::Row r;
+    r.date = l.Stamp.isValid() ? InfoLogRows::stamp(l.Stamp)
+                               : QString::fromLatin1(m_bytes.constData() + l.Offset, 19);
+    r.type = InfoLogRows::kindTextOnFill(l.EntryType);
+    r.number = QString::number(l.Number);
+    r.text = platform::fromWindows1252(m_bytes.mid(l.TextAt, l.TextLength));
+    r.highlighted = InfoLogRows::highlighted(l.Number, r.text);
+    return r;
+}
+
+const InfoLogRows::Row& InfoLogModel::cached(int r) const
+{
+    const Id id = m_order[size_t(r)];
+    CacheSlot& slot = m_cache[size_t(quint64(quint32(id)) * 2654435761u % m_cache.size())];
+    if (!slot.filled || slot.id != id) {
+        slot.id = id;
+        slot.filled = true;
+        slot.row = made(id);
+    }
+    return slot.row;
+}
+
 QVariant InfoLogModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= InfoLogRows::ColumnCount)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= InfoLogRows::ColumnCount)
         return {};
-    const InfoLogRows::Row& r = m_rows[index.row()];
+    const InfoLogRows::Row& r = cached(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -260,25 +289,110 @@ QVariant InfoLogModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
+const QList<InfoLogRows::Row>& InfoLogModel::rows() const
+{
+    m_all.clear();
+    m_all.reserve(qsizetype(m_order.size()));
+    for (Id id : m_order)
+        m_all.append(made(id));
+    return m_all;
+}
+
+InfoLogRows::Row InfoLogModel::row(int r) const
+{
+    return r >= 0 && r < rowCount() ? cached(r) : InfoLogRows::Row {};
+}
+
 void InfoLogModel::setRows(QList<InfoLogRows::Row> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_bytes.clear();
+    m_lines.clear();
+    m_added = std::move(rows);
+    m_order.clear();
+    m_order.reserve(size_t(m_added.size()));
+    for (qsizetype i = 0; i < m_added.size(); ++i)
+        m_order.push_back(Id(-1 - i));
+    m_cache = {};
+    endResetModel();
+}
+
+void InfoLogModel::setLines(QByteArray bytes, std::vector<InfoLogLine> lines)
+{
+    beginResetModel();
+    m_bytes = std::move(bytes);
+    m_lines = std::move(lines);
+    m_added.clear();
+    m_order.resize(m_lines.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = Id(i);
+    m_cache = {};
     endResetModel();
 }
 
 void InfoLogModel::insertFirst(InfoLogRows::Row row)
 {
     beginInsertRows(QModelIndex(), 0, 0);
-    m_rows.prepend(std::move(row));
+    m_added.append(std::move(row));
+    m_order.insert(m_order.begin(), Id(-m_added.size()));
     endInsertRows();
 }
 
 void InfoLogModel::sortBy(int column, bool ascending)
 {
+    // The keys are read straight from the log's bytes: a million rows are
+    // not made for a sort.
+    std::vector<qint32> order;
+    if (column == InfoLogRows::NumberColumn) {
+        std::vector<qint64> numbers;
+        numbers.reserve(m_order.size());
+        for (Id id : m_order)
+            numbers.push_back(id >= 0 ? m_lines[size_t(id)].Number : m_added[-1 - id].number.trimmed().toLongLong());
+        order = InfoLogRows::sortedOrder(numbers, ascending);
+    } else {
+        // Folded texts the keys point into: each kind's text, the stamps
+        // not kept as written, the rows added whole.
+        std::array<QString, 256> kinds;
+        for (int k = 0; k < 256; ++k)
+            kinds[size_t(k)] = InfoLogRows::kindTextOnFill(k).toCaseFolded();
+        std::vector<QString> held;
+        auto hold = [&held](const QString& text) {
+            held.push_back(text.toCaseFolded());
+            return InfoLogRows::SortText {nullptr, held.back().constData(), held.back().size()};
+        };
+        std::vector<InfoLogRows::SortText> texts;
+        texts.reserve(m_order.size());
+        held.reserve(m_added.size() + 16);
+        for (Id id : m_order) {
+            if (id < 0) {
+                const InfoLogRows::Row& r = m_added[-1 - id];
+                texts.push_back(hold(column == InfoLogRows::DateColumn ? r.date
+                                     : column == InfoLogRows::TypeColumn ? r.type
+                                                                         : r.text));
+                continue;
+            }
+            const InfoLogLine& l = m_lines[size_t(id)];
+            if (column == InfoLogRows::TypeColumn) {
+                const QString& k = kinds[l.EntryType];
+                texts.push_back({nullptr, k.constData(), k.size()});
+            } else if (column == InfoLogRows::DateColumn && l.Stamp.isValid()) {
+                texts.push_back(hold(InfoLogRows::stamp(l.Stamp)));
+            } else if (column == InfoLogRows::DateColumn) {
+                texts.push_back({m_bytes.constData() + l.Offset, nullptr, 19});
+            } else {
+                texts.push_back({m_bytes.constData() + l.TextAt, nullptr, l.TextLength});
+            }
+        }
+        order = InfoLogRows::sortedOrder(texts, ascending);
+    }
     // No row of this grid is worth keeping selected across a sort.
     beginResetModel();
-    InfoLogRows::sortRows(m_rows, column, ascending);
+    std::vector<Id> sorted;
+    sorted.reserve(order.size());
+    for (qint32 i : order)
+        sorted.push_back(m_order[size_t(i)]);
+    m_order = std::move(sorted);
+    m_cache = {};
     endResetModel();
 }
 

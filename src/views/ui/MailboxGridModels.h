@@ -85,15 +85,38 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const QList<InfoLogRows::Row>& rows() const { return m_rows; }
+    // Every row, made whole (a log of many lines makes its rows only as they
+    // are shown; this is for a look at all of them).
+    const QList<InfoLogRows::Row>& rows() const;
+    InfoLogRows::Row row(int r) const;
     void setRows(QList<InfoLogRows::Row> rows);
+    // The rows of the log's entries, in the order given: `lines` lie in
+    // `bytes` (cInfoLog::ReadInfoLogLines), and each is made a row only when
+    // it is asked for.
+    void setLines(QByteArray bytes, std::vector<InfoLogLine> lines);
     void insertFirst(InfoLogRows::Row row);
     void sortBy(int column, bool ascending);
 
 private:
-    QList<InfoLogRows::Row> m_rows;
+    // A row: an entry of m_lines when 0 or more, else row -1 - id of m_added.
+    using Id = qint32;
+    InfoLogRows::Row made(Id id) const;
+    const InfoLogRows::Row& cached(int r) const;
+
+    QByteArray m_bytes;
+    std::vector<InfoLogLine> m_lines;
+    QList<InfoLogRows::Row> m_added;
+    std::vector<Id> m_order;
     QFont m_regular;
     QFont m_bold;
+    // The rows last made: a painted row asks for every cell and role in turn.
+    struct CacheSlot {
+        Id id = 0;
+        bool filled = false;
+        InfoLogRows::Row row;
+    };
+    mutable std::array<CacheSlot, 64> m_cache {};
+    mutable QList<InfoLogRows::Row> m_all;
 };
 
 // The selected text of a mailbox grid's row in red when the row's key cell
