@@ -2,8 +2,10 @@
 // The models behind the main window's four grids: the inbox, sent-items and
 // EGC grids show the rows their index lines give (views/MailboxRows.h), the
 // info-log grid the entries of the info log (views/InfoLogRows.h). A model
-// holds its rows as texts with their marks; filling it whole is one reset, a
-// row added later one insertion.
+// keeps the file's bytes and where each line lies, and makes a row's texts
+// only when the view asks for it, so a long index opens without building a
+// million rows; filling it whole is one reset, a row added later one
+// insertion.
 #include "views/InfoLogRows.h"
 #include "views/MailboxRows.h"
 
