@@ -2,7 +2,6 @@
 
 #include "core/CConfiguration.h"
 #include "core/Logs.h"
-#include "platform/Clock.h"
 
 #include <QFile>
 
@@ -34,7 +33,7 @@ DebugLogText& DebugLogText::instance()
 
 void DebugLogText::addLine(const QString& text)
 {
-    const QString line = logfile::fixedStamp(platform::clock().now()) + QStringLiteral("  ") + text;
+    const QString line = logfile::fixedStampNow() + QStringLiteral("  ") + text;
     m_text += line + QStringLiteral("\r\n");
     bool trimmed = false;
     if (m_text.size() > maxChars) {

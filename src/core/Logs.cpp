@@ -32,6 +32,48 @@ QString fixedStamp(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString fixedStamp(qint64 localWallMs)
+{
+    // Every debug line is stamped (the forms server writes eight per
+    // request): the fields are set down directly rather than through a
+    // QDateTime and the locale's format parser.
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    constexpr qint64 kJulianDayOf1970 = 2440588;
+    qint64 day = localWallMs / kDayMs;
+    qint64 msOfDay = localWallMs % kDayMs;
+    if (msOfDay < 0) {
+        --day;
+        msOfDay += kDayMs;
+    }
+    int year = 0, month = 0, dayOfMonth = 0;
+    QDate::fromJulianDay(day + kJulianDayOf1970).getDate(&year, &month, &dayOfMonth);
+    if (year < 1000 || year > 9999) // not four digits: left to Qt's own rules
+        return fixedStamp(QDateTime::fromMSecsSinceEpoch(localWallMs, Qt::UTC));
+    const int secondOfDay = int(msOfDay / 1000);
+    char text[19];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, month, 2);
+    text[7] = '-';
+    put(8, dayOfMonth, 2);
+    text[10] = ' ';
+    put(11, secondOfDay / 3600, 2);
+    text[13] = ':';
+    put(14, secondOfDay / 60 % 60, 2);
+    text[16] = ':';
+    put(17, secondOfDay % 60, 2);
+    return QString::fromLatin1(text, sizeof text);
+}
+
+QString fixedStampNow()
+{
+    return fixedStamp(platform::clock().localWallMs());
+}
+
 bool appendLine(const QString& fileName, const QString& line, bool createWhenMissing)
 {
     const QString folder = Module1::gConfiguration->DataPath;
@@ -86,5 +128,5 @@ bool cLog::ILog_Log(const QString& text)
     if (m_fileName.isEmpty())
         return false;
     return logfile::appendLine(m_fileName,
-                               logfile::fixedStamp(platform::clock().now()) + QStringLiteral("  ") + text);
+                               logfile::fixedStampNow() + QStringLiteral("  ") + text);
 }

@@ -54,6 +54,11 @@ namespace logfile {
 QString shortStamp(const QDateTime& when);
 // "2005-03-03 09:05:07" (cLog and the debug log).
 QString fixedStamp(const QDateTime& when);
+// The same form for a local wall-clock time given as milliseconds from
+// 1970-01-01 00:00 on that clock (platform::Clock::localWallMs).
+QString fixedStamp(qint64 localWallMs);
+// fixedStamp of the clock's time now, read the cheap way.
+QString fixedStampNow();
 // Appends `line` and CR LF to `fileName` (relative to the data folder, found
 // without regard to letter case). A missing file is created owner-only when
 // `createWhenMissing`, else nothing is written. True when all of it was

@@ -6,6 +6,7 @@
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/Logs.h"
 #include "core/ResourceStrings.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Settings.h"
@@ -501,7 +502,9 @@ QString cHttpServerProcessing::plainTagValue(int tag) const
     case TagUtcTime:
         return Module1::gSession->strGPSDate() + QLatin1Char(' ') + Module1::gSession->strGPSTime();
     case TagLocalTime:
-        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        // "yyyy-MM-dd hh:mm": the debug lines' stamp to the minute, read the
+        // same cheap way (every page with the tag asks for it).
+        return logfile::fixedStampNow().left(16);
     case TagSignature:
         return FileHandling::GetIniValue(QStringLiteral("[Signature]"));
     case TagShipName:

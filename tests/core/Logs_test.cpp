@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,46 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"TwoDigitFieldsAreAlike", at(2024, 11, 20, 23, 59, 58), "2024-11-20 23:59:58 x",
                                 "2024-11-20 23:59:58  x"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A wall-clock reading in milliseconds is stamped as the QDateTime of the
+// same fields is.
+struct WallStampCase {
+    const char* name;
+    QDateTime wall; // its fields, read as UTC
+    const char* stamp;
+};
+
+class WallStampTest : public ::testing::TestWithParam<WallStampCase> {};
+
+TEST_P(WallStampTest, IsTheFixedStampOfTheSameFields)
+{
+    const QDateTime wall(GetParam().wall.date(), GetParam().wall.time(), Qt::UTC);
+    EXPECT_EQ(logfile::fixedStamp(wall.toMSecsSinceEpoch()), QString::fromLatin1(GetParam().stamp));
+    EXPECT_EQ(logfile::fixedStamp(wall.toMSecsSinceEpoch()), logfile::fixedStamp(wall));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WallStampTest,
+    ::testing::Values(
+        WallStampCase{"Epoch", QDateTime(QDate(1970, 1, 1), QTime(0, 0)), "1970-01-01 00:00:00"},
+        WallStampCase{"MillisecondsAreCutNotRounded", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+                      "2024-02-29 23:59:59"},
+        WallStampCase{"LastSecondOfAYear", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), "1999-12-31 23:59:59"},
+        WallStampCase{"BeforeTheEpoch", QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500)),
+                      "1969-12-31 23:59:59"},
+        WallStampCase{"NoLeapDayIn2100", QDateTime(QDate(2100, 3, 1), QTime(1, 2, 3)), "2100-03-01 01:02:03"},
+        WallStampCase{"LastFourDigitYear", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), "9999-12-31 23:59:59"},
+        WallStampCase{"ThreeDigitYear", QDateTime(QDate(999, 6, 1), QTime(12, 0)), "0999-06-01 12:00:00"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LogTest, DebugLinesAreStampedWithTheClockInForce)
+{
+    clock.setNow(QDateTime(QDate(2026, 3, 29), QTime(3, 0, 1), QTimeZone(7200)));
+    DebugLogText::instance().clear();
+    DebugLogText::instance().addLine(QStringLiteral("x"));
+    EXPECT_EQ(DebugLogText::instance().text(), QStringLiteral("2026-03-29 03:00:01  x\r\n"));
+    DebugLogText::instance().clear();
+}
 
 // --- Writing ----------------------------------------------------------------
 

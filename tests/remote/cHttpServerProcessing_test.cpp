@@ -1,11 +1,13 @@
 // What the forms server answers to a request: commands and their parameter
 // errors, pages and their containment, fill-in tags, escaping.
 #include "FormsFixture.h"
+#include "support/Fakes.h"
 #include "support/QtPrinters.h"
 
 #include "link/CSession.h"
 
 #include <QFile>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +366,13 @@ TEST_F(FormsFixture, PlainTagsAreFilledInAnyCaseAndEscaped)
                                            "<%=REQUESTSHIPNAME%>|<%=REQUESTSERVERIP%>|<%=REQUESTSERVERPORT%>|"
                                            "<%=REQUESTSPEED%>/<%=REQUESTCOURSE%>")),
               QStringLiteral("492123456|2026-12-14 10:20|Master &lt;b&gt;&amp;|&quot;Aurora&quot;|127.0.0.1|8123|0/0"));
+}
+
+TEST_F(FormsFixture, LocalTimeIsTheClocksToTheMinute)
+{
+    testing_support::FakeClock clock(QDateTime(QDate(2026, 3, 8), QTime(3, 4, 59, 999), QTimeZone(-9000)));
+    cHttpServerProcessing p;
+    EXPECT_EQ(p.ReplaceTags(QStringLiteral("[<%=REQUESTLOCALTIME%>]")), QStringLiteral("[2026-03-08 03:04]"));
 }
 
 TEST_F(FormsFixture, UnknownPositionReadsNoPositionAvailableOnlyWithThePositionTag)
