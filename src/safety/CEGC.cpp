@@ -510,13 +510,18 @@ void CEGC::Transfer(QString& reply)
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
     // An ENID download changes the transceiver's ENIDs and is not kept.
-    if (record.Service == 33) {
-        UsefullRoutines::ShowStatus(QStringLiteral("New ENID Downloaded"));
+    // Done with this EGC without storing it: the new-file marks move on and
+    // it is deleted on the transceiver.
+    const auto passOver = [&] {
         FileHandling::SetIniValue(kLastNumber, number, false);
         FileHandling::SetIniValue(kLastDate, dateTime, true);
         Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
         forgetRetry(name);
         reply.clear();
+    };
+    if (record.Service == 33) {
+        UsefullRoutines::ShowStatus(QStringLiteral("New ENID Downloaded"));
+        passOver();
         return;
     }
 
@@ -552,11 +557,7 @@ void CEGC::Transfer(QString& reply)
         int readError = 0;
         if (platform::readWholeFile(indexPath(), &index, &readError)
             && FetchedFiles::indexHoldsSameFile(index, indexLine(QString()), {5, 6, 8})) {
-            FileHandling::SetIniValue(kLastNumber, number, false);
-            FileHandling::SetIniValue(kLastDate, dateTime, true);
-            Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
-            forgetRetry(name);
-            reply.clear();
+            passOver();
             return;
         }
     }

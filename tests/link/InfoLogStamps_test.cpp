@@ -6,6 +6,7 @@
 #include "link/cInfoLog.h"
 #include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDataFolder.h"
 
 #include <QDateTime>
@@ -27,29 +28,7 @@ QByteArray storedLine(const QString& stamp, int number)
         + "\r\n";
 }
 
-// The local zone of this process for one test; the machine's own after it.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
+using testing_support::ScopedTimeZone;
 
 class InfoLogStampsTest : public DataFolderTest {
 protected:

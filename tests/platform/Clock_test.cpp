@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QByteArray>
 
@@ -30,28 +31,10 @@ QString wall(qint64 localWallMs)
 // Sets the process's time zone for one test and restores it after.
 class TimeZoneTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_hadZone = qEnvironmentVariableIsSet("TZ");
-        m_zone = qgetenv("TZ");
-    }
-    void TearDown() override
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_zone);
-        else
-            qunsetenv("TZ");
-        ::tzset();
-    }
-    static void useZone(const char* zone)
-    {
-        qputenv("TZ", zone);
-        ::tzset();
-    }
+    static void useZone(const char* zone) { testing_support::ScopedTimeZone::use(zone); }
 
 private:
-    bool m_hadZone = false;
-    QByteArray m_zone;
+    testing_support::ScopedTimeZone m_restore;
 };
 
 struct OffsetCase {

@@ -6,6 +6,7 @@
 #include "link/cInfoLog.h"
 #include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDataFolder.h"
 #include "views/InfoLogRows.h"
 #include "views/ui/MailboxGridModels.h"
@@ -18,29 +19,7 @@ using testing_support::DataFolderTest;
 
 namespace {
 
-// The local zone of this process for one test; the machine's own after it.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
+using testing_support::ScopedTimeZone;
 
 QByteArray line(const QByteArray& stamp, const QByteArray& kind, const QByteArray& number, const QByteArray& text)
 {
