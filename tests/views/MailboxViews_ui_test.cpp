@@ -504,14 +504,16 @@ TEST_F(MailboxViewsTest, SentItemsIndexThatCannotBeMadeIsAWarningLater)
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral(" and restart Kestrova.")));
 }
 
-// A view whose folder is gone stays empty and says how to mend the path:
-// the inbox at once, the EGC log through the deferred boxes.
+// A view whose folder is gone stays empty, names the index it could not
+// make and says how to mend the path: the inbox at once, the EGC log through
+// the deferred boxes.
 struct MissingFolderCase {
     const char* name;
     const char* button;
     Grid grid;
     bool atOnce;
     const char* procedure;
+    const char* index;
     const char* advice;
 };
 
@@ -528,15 +530,18 @@ TEST_P(MissingFolder, LeavesTheGridEmptyAndNamesTheRoutingSetting)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(%1) Error '76': ").arg(QString::fromLatin1(c.procedure))))
         << texts[0].toStdString();
+    const QString index = data.file(QStringLiteral("No such folder/") + QString::fromLatin1(c.index));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("\r\nCould not open the file '") + index + QStringLiteral("'.\r\n")))
+        << texts[0].toStdString();
     EXPECT_TRUE(texts[0].endsWith(QString::fromLatin1(c.advice))) << texts[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Views, MissingFolder,
-    testing::Values(MissingFolderCase {"Inbox", "InboxButton", Grid::Inbox, true, "MainForm.InboxButton_Click",
+    testing::Values(MissingFolderCase {"Inbox", "InboxButton", Grid::Inbox, true, "MainForm.InboxButton_Click", "IN.IDX",
                                        "Please set a valid Inbox path in Options->Configuration->Routing and make "
                                        "sure you have write access."},
-                    MissingFolderCase {"Egc", "EGCButton", Grid::Egc, false, "MainForm.EGCButton_Click",
+                    MissingFolderCase {"Egc", "EGCButton", Grid::Egc, false, "MainForm.EGCButton_Click", "EGC.IDX",
                                        "Please set a valid path for EGC's in Options->Configuration->Routing and "
                                        "make sure you have write access."}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -808,6 +813,9 @@ TEST_F(MailboxViewsTest, AnIndexThatCannotBeReadIsToldTheSameWayWhenReadOffTheWi
     const QStringList atOnce = boxes.texts();
     ASSERT_EQ(atOnce.size(), 1);
     EXPECT_TRUE(atOnce[0].startsWith(QStringLiteral("(MainForm.InboxButton_Click) Error '"))) << atOnce[0].toStdString();
+    EXPECT_TRUE(atOnce[0].contains(QStringLiteral("\r\nCould not open the file '") + data.file(QStringLiteral("Inbox/IN.IDX"))
+                                   + QStringLiteral("'.\r\n")))
+        << atOnce[0].toStdString();
     boxes.shown.clear();
 
     click("EGCButton");

@@ -503,7 +503,7 @@ bool MailboxViews::fill(Pane& p, bool reload)
     // An index that cannot be made: the sent items say how to mend the settings.
     auto notCreated = [&](int number) {
         if (p.grid != Grid::SentItems)
-            return failFill(p, reload, number, QString());
+            return failFill(p, reload, number, index);
         p.model->setRows({});
         emit filled(viewOf(p.grid));
         reportFailure(p, QStringLiteral("create"), number, index);
@@ -527,7 +527,7 @@ bool MailboxViews::fill(Pane& p, bool reload)
     };
     auto put = [this, &p, reload, index](IndexSnapshot s) {
         if (!s.read)
-            return failFill(p, reload, ErrorHandling::fileErrorNumberFromErrno(s.readErrno, index), QString());
+            return failFill(p, reload, ErrorHandling::fileErrorNumberFromErrno(s.readErrno, index), index);
         install(p, reload, std::move(s));
         return true;
     };
@@ -629,10 +629,10 @@ void MailboxViews::reportFailure(Pane& p, const QString& action, int number, con
     if (p.grid == Grid::Egc) {
         if (action == QLatin1String("delete"))
             ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCDelete_Click"), number, description,
-                                               QString(), kEgcPathAdvice);
+                                               file, kEgcPathAdvice);
         else
             ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCMarkUnread_Click"), number, description,
-                                               QString(), pathMissing ? QStringLiteral("\r\n") + kEgcPathAdvice
+                                               file, pathMissing ? QStringLiteral("\r\n") + kEgcPathAdvice
                                                                       : QString());
         return;
     }
