@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,11 +36,28 @@ void keepWrittenLines(QMessageBox& box, const QString& text)
     label->setMinimumWidth(std::min(widest, boxLimit - 100));
 }
 
+// The box is placed over the active window and kept above it, but belongs to
+// no window. The active window may close and delete itself while the box is
+// open (an alarm window acknowledged from inside the box's event loop deletes
+// itself when the loop next runs), and a window deletes the children it owns:
+// a box it owned, living on this function's stack, would be freed twice.
+// Only the link to the window over which the box stands goes with the window.
+void placeOver(QMessageBox& box, QWidget* window)
+{
+    if (!window)
+        return;
+    QWindow* over = window->window()->windowHandle();
+    box.winId(); // makes the box's own window, to which the link is set
+    if (over && box.windowHandle())
+        box.windowHandle()->setTransientParent(over);
+}
+
 } // namespace
 
 int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box;
+    placeOver(box, QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
     keepWrittenLines(box, text);
