@@ -242,11 +242,9 @@ int main(int argc, char** argv)
         MainForm form;
         // Told to end (shutdown, logout, kill, Ctrl+C): closed as the end of
         // the desktop session closes it, settings written and the running
-        // marker put back.
-        QObject::connect(&terminationSignals, &platform::TerminationSignals::requested, &form, [&form](int) {
-            if (!form.endSession())
-                QApplication::exit(0);
-        });
+        // marker put back, from whatever box or start-up step is open.
+        QObject::connect(&terminationSignals, &platform::TerminationSignals::requested, &form,
+                         [&form](int) { form.endOnSignal(); });
         // The whole start-up; the window shows once it is through (after the
         // disclaimer on first use). Another running instance ends this one.
         form.Form_Load();

@@ -1,10 +1,16 @@
 #include "platform/MessageBoxes.h"
 
+#include <QList>
+
 #include <cstdio>
 
 namespace platform {
 namespace {
 MessageBoxPresenter* g_presenter = nullptr;
+bool g_ended = false;
+// The presenter of each box open now, the innermost last: a presenter
+// installed for a while (a link tick's) may not be the one whose box is open.
+QList<MessageBoxPresenter*> g_open;
 }
 
 int firstButtonOf(int style)
@@ -43,7 +49,66 @@ void setMessageBoxes(MessageBoxPresenter* p)
 
 int msgBox(const QString& text, int style, const QString& caption)
 {
-    return messageBoxes().show(text, style, caption);
+    if (g_ended)
+        return closedAnswer(style);
+    MessageBoxPresenter& presenter = messageBoxes();
+    g_open.append(&presenter);
+    struct Closed {
+        ~Closed() { g_open.removeLast(); }
+    } closed;
+    const int answer = presenter.show(text, style, caption);
+    // A box the end closed answers as closed, whatever the presenter made of it.
+    return g_ended ? closedAnswer(style) : answer;
+}
+
+void endMessageBoxes()
+{
+    if (g_ended)
+        return;
+    g_ended = true;
+    // Each presenter once, the innermost box's first; its closing only asks
+    // the nested loops to end, so the list stays as it is meanwhile.
+    QList<MessageBoxPresenter*> told;
+    for (qsizetype i = g_open.size() - 1; i >= 0; --i) {
+        MessageBoxPresenter* presenter = g_open.at(i);
+        if (told.contains(presenter))
+            continue;
+        told.append(presenter);
+        presenter->closeOpenBoxes();
+    }
+}
+
+bool messageBoxesEnded()
+{
+    return g_ended;
+}
+
+void allowMessageBoxes()
+{
+    g_ended = false;
+}
+
+int openMessageBoxes()
+{
+    return int(g_open.size());
+}
+
+int closedAnswer(int style)
+{
+    if (style == MbYesYesToAllNoToAll)
+        return MbResultCancel;
+    switch (style & 0x0F) {
+    case MbOkCancel:
+    case MbYesNoCancel:
+    case MbRetryCancel:
+        return MbResultCancel;
+    case MbYesNo:
+        return MbResultNo;
+    case MbAbortRetryIgnore:
+        return MbResultAbort;
+    default:
+        return MbResultOk;
+    }
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,9 +18,34 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 
 // The write end of the pair of the object in force; -1 when none. A handler
-// may run at any moment, so this is all it reads.
+// may run at any moment, so this and the two below are all it touches.
 volatile sig_atomic_t g_writeFd = -1;
+// 1 once a signal arrived while the object was in force.
+volatile sig_atomic_t g_arrived = 0;
+// The signal the last resort ends the process with; 0 while it is not armed.
+volatile sig_atomic_t g_lastResortSignal = 0;
 struct sigaction g_previous[kSignalCount];
+struct sigaction g_previousAlarm;
+
+// The orderly close that the first signal asked for has not ended the
+// process within the time a later signal gave it: the later signal's own
+// default action ends it now, as if it had never been caught.
+void onLastResort(int)
+{
+    const int number = g_lastResortSignal;
+    if (number == 0)
+        return;
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(number, &byDefault, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, number);
+    ::pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    ::raise(number);
+    ::_exit(128 + number); // only if the signal could not be delivered here
+}
 
 void onSignal(int signalNumber)
 {
@@ -29,6 +55,20 @@ void onSignal(int signalNumber)
         const unsigned char number = static_cast<unsigned char>(signalNumber);
         // A full socket means a request is already waiting: nothing is lost.
         [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+    }
+    // A signal after the first: whoever sends it is still waiting, so the
+    // close is stuck (a box that will not close, a blocked call, an event
+    // loop that never gets to it). It gets a few seconds more, once: later
+    // signals do not push the end back.
+    const bool later = g_arrived > 0;
+    g_arrived = 1;
+    if (later && g_lastResortSignal == 0) {
+        g_lastResortSignal = signalNumber;
+        struct sigaction action {};
+        action.sa_handler = onLastResort;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGALRM, &action, &g_previousAlarm);
+        ::alarm(TerminationSignals::kLastResortSeconds);
     }
     errno = savedErrno;
 }
@@ -48,9 +88,15 @@ TerminationSignals::TerminationSignals(QObject* parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
     g_writeFd = m_fds[1];
 
+    g_arrived = 0;
+    g_lastResortSignal = 0;
     struct sigaction action {};
     action.sa_handler = onSignal;
+    // One handler at a time: a second signal during the first one's handler
+    // waits for it, so the count of arrivals stays whole.
     sigemptyset(&action.sa_mask);
+    for (const int number : kSignals)
+        sigaddset(&action.sa_mask, number);
     // Interrupted system calls start again: the rest of the program never
     // sees EINTR because of these signals.
     action.sa_flags = SA_RESTART;
@@ -67,6 +113,14 @@ TerminationSignals::~TerminationSignals()
         for (int i = 0; i < kSignalCount; ++i)
             ::sigaction(kSignals[i], &g_previous[i], nullptr);
         g_writeFd = -1;
+        // The close ended in time (or this object goes for another reason):
+        // the last resort is off.
+        if (g_lastResortSignal != 0) {
+            ::alarm(0);
+            ::sigaction(SIGALRM, &g_previousAlarm, nullptr);
+            g_lastResortSignal = 0;
+        }
+        g_arrived = 0;
     }
     delete m_notifier;
     for (int fd : m_fds) {

@@ -11,7 +11,10 @@
 //
 // The handler itself only writes the signal's number to a socket pair (one
 // async-signal-safe call); a socket notifier on the other end brings it into
-// the event loop. Nothing else runs inside the handler.
+// the event loop. Nothing else runs inside the handler, but for the last
+// resort: a second signal (whoever sent the first is still waiting) gives the
+// close kLastResortSeconds more, then the signal's default action ends the
+// process even when the event loop never got to the request.
 #include <QObject>
 
 class QSocketNotifier;
@@ -21,6 +24,10 @@ namespace platform {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
+    // What a second signal leaves the orderly close before the process ends
+    // without it.
+    static constexpr unsigned kLastResortSeconds = 3;
+
     explicit TerminationSignals(QObject* parent = nullptr);
     // Puts back the handlers that were in force before.
     ~TerminationSignals() override;

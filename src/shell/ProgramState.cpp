@@ -26,6 +26,7 @@
 #include "messaging/InboxTransfer.h"
 #include "messaging/IspTable.h"
 #include "messaging/cOutBox.h"
+#include "platform/MessageBoxes.h"
 #include "safety/CEGC.h"
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
@@ -114,6 +115,8 @@ void ResetProgramState()
     gOsMajorVersion = 0;
     gOsSuiteMask = 0;
     DebugLogText::instance().clear();
+    // A process told to end opens no box; a fresh start does.
+    platform::allowMessageBoxes();
 
     // Folders and the settings file, then the configuration last.
     for (QString* dir : {&gAddressBookDir, &gDraftsDir, &gEgcDir, &gInboxDir, &gSentItemsDir, &gSavedFilesDir})

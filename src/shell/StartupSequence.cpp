@@ -60,6 +60,11 @@ void StartupSequence::run()
     m_running = true;
     while (m_next < m_steps.size()) {
         const Flow flow = runStep(m_steps[m_next++]);
+        if (m_stopped) {
+            // Stopped by stop() while the step ran.
+            m_running = false;
+            return;
+        }
         if (flow == Flow::Suspend) {
             m_suspended = true;
             m_running = false;
@@ -77,6 +82,11 @@ void StartupSequence::run()
         if (onFinished)
             onFinished();
     }
+}
+
+void StartupSequence::stop()
+{
+    m_stopped = true;
 }
 
 void StartupSequence::resume()

@@ -43,9 +43,15 @@ public:
     void run();
     // Continues after a step that suspended; ignored otherwise.
     void resume();
+    // Ends the sequence where it stands, as a step returning Stop does: the
+    // process is ending. A step under way (one whose box is open) finishes,
+    // and no later step runs; a suspended sequence is never resumed.
+    void stop();
 
     bool isSuspended() const { return m_suspended; }
     bool isStopped() const { return m_stopped; }
+    // A step is under way: its caller is still on the stack.
+    bool isRunning() const { return m_running; }
     bool isFinished() const { return m_next >= m_steps.size() && !m_suspended; }
 
     // A failure, with the name of the failed step. Unset: nothing reported.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,41 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return running(); }, kStartLimitMs)) << "the program did not start";
     }
 
+    // The program catches the three signals (its handlers are in place, so a
+    // signal sent now reaches its event loop rather than killing it).
+    bool catchesTheSignals() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_program.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("SigCgt:"))
+                continue;
+            bool ok = false;
+            const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+            const auto bit = [](int number) { return 1ULL << (number - 1); };
+            return ok && (caught & bit(SIGTERM)) && (caught & bit(SIGHUP)) && (caught & bit(SIGINT));
+        }
+        return false;
+    }
+
+    // Starts the program and waits until it catches the signals; start-up is
+    // then under way (its first box may be open) or done.
+    void startCatching()
+    {
+        m_program.start();
+        ASSERT_TRUE(m_program.waitForStarted(kStartLimitMs));
+        ASSERT_TRUE(waitUntil([this] { return catchesTheSignals(); }, kStartLimitMs)) << "no handlers";
+    }
+
+    void endsCleanlyOn(int signalNumber)
+    {
+        ASSERT_EQ(::kill(pid_t(m_program.processId()), signalNumber), 0);
+        ASSERT_TRUE(m_program.waitForFinished(kEndLimitMs)) << "the program did not end";
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(m_program.exitCode(), 0);
+    }
+
     QTemporaryDir m_home;
     QProcess m_program;
 };
@@ -157,6 +193,47 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndsOnSignal, ::testing::Values(SIGTERM
                                                 : row.param == SIGHUP ? "SIGHUP"
                                                                       : "SIGINT");
                          });
+
+// A settings file of noise: start-up shows its error box and waits in the
+// box's event loop, where the signal arrives (or is already waiting when the
+// box opens). Before the mend the box closed, the disclaimer opened and the
+// program ran on, deaf to every later signal.
+TEST_P(ProgramEndsOnSignal, FromTheSettingsErrorBoxAtStartUp)
+{
+    QByteArray noise(4096, '\0');
+    QRandomGenerator noiseSource(4096);
+    for (char& c : noise)
+        c = char(noiseSource.bounded(256));
+    QFile ini(dataFile(QStringLiteral("Kestrova.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(noise);
+    ini.close();
+
+    ASSERT_NO_FATAL_FAILURE(startCatching());
+    ASSERT_NO_FATAL_FAILURE(endsCleanlyOn(GetParam()));
+
+    // Start-up went no further than the box: no marker taken, the file as it was.
+    EXPECT_FALSE(running());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), noise);
+}
+
+// A first start waits at the disclaimer: the signal ends it from there, and
+// the acceptance stays unwritten.
+TEST_P(ProgramEndsOnSignal, WhileTheDisclaimerWaits)
+{
+    ASSERT_TRUE(QFile::remove(dataFile(QStringLiteral("Kestrova.ini"))));
+    ASSERT_NO_FATAL_FAILURE(startCatching());
+    // Written by the step before the disclaimer.
+    ASSERT_TRUE(waitUntil([this] { return QFileInfo::exists(dataFile(QStringLiteral("Kestrova.ini"))); },
+                          kStartLimitMs));
+    ASSERT_NO_FATAL_FAILURE(endsCleanlyOn(GetParam()));
+
+    EXPECT_FALSE(running());
+    QFile ini(dataFile(QStringLiteral("Kestrova.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("[AS IS Accepted?]\r\nNO\r\n"));
+}
 
 // The fixture sees the fault it guards against: a program that cannot close
 // (killed outright) leaves the marker that makes the next start complain.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <sys/time.h>
 
 namespace {
 
@@ -33,6 +35,47 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalsTest, ::testing::Values(SIGT
                                                 : row.param == SIGHUP ? "SIGHUP"
                                                                       : "SIGINT");
                          });
+
+// The seconds left on the process's real-time timer (the last resort's).
+double lastResortLeft()
+{
+    itimerval left {};
+    ::getitimer(ITIMER_REAL, &left);
+    return double(left.it_value.tv_sec) + double(left.it_value.tv_usec) / 1e6;
+}
+
+// Whoever sent the first signal is still waiting when a second one comes:
+// the close gets a few seconds more, then ends without the event loop. The
+// first signal alone leaves the orderly close all the time it needs, and an
+// object that goes (the close finished) takes the last resort with it.
+TEST(TerminationSignals, ASecondSignalGivesTheCloseAFewSecondsMore)
+{
+    {
+        TerminationSignals handlers;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        EXPECT_EQ(lastResortLeft(), 0.0);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_GT(lastResortLeft(), 0.0);
+        EXPECT_LE(lastResortLeft(), double(TerminationSignals::kLastResortSeconds));
+    }
+    EXPECT_EQ(lastResortLeft(), 0.0);
+}
+
+// What the last resort does when its time is up (SIGALRM, raised here rather
+// than waited for): the later signal's default action ends the process.
+TEST(TerminationSignalsDeathTest, LastResortEndsTheProcessByTheSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TerminationSignals handlers;
+            ::raise(SIGTERM);
+            ::raise(SIGINT);
+            ::raise(SIGALRM);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "");
+}
 
 TEST(TerminationSignals, PutsBackTheHandlersInForceBefore)
 {

@@ -101,6 +101,41 @@ TEST_F(StartupSequenceTest, StopEndsTheSequenceForGood)
     EXPECT_EQ(finished, 0);
 }
 
+// The process is told to end while a step's box is open: the step finishes,
+// nothing after it runs, and a suspended sequence stays where it is.
+TEST_F(StartupSequenceTest, StopFromInsideAStepEndsTheSequenceAfterIt)
+{
+    add("data folder");
+    add("settings", {}, {}, [this] {
+        EXPECT_TRUE(seq.isRunning());
+        seq.stop();
+        return Flow::Next;
+    });
+    add("disclaimer");
+
+    seq.run();
+    seq.run();
+
+    EXPECT_EQ(order, (QStringList {"data folder", "settings"}));
+    EXPECT_TRUE(seq.isStopped());
+    EXPECT_FALSE(seq.isRunning());
+    EXPECT_FALSE(seq.isFinished());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(StartupSequenceTest, StopWhileSuspendedIsNeverResumed)
+{
+    add("disclaimer", {}, {}, [] { return Flow::Suspend; });
+    add("wiring");
+
+    seq.run();
+    seq.stop();
+    seq.resume();
+
+    EXPECT_EQ(order, QStringList {"disclaimer"});
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(StartupSequenceTest, StepThatResumesFromInsideIsNotRunTwice)
 {
     add("first", {}, {}, [this] {

@@ -2,6 +2,10 @@
 
 #include "platform/TextCodec.h"
 
+#include <QTimer>
+
+#include <utility>
+
 namespace testing_support {
 
 FakeClock::FakeClock(const QDateTime& start)
@@ -28,11 +32,43 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes()
 int ScriptedMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
     shown.append({text, style, caption});
+    if (!m_holdText.isNull() && text.startsWith(m_holdText)) {
+        m_holdText = QString();
+        QEventLoop loop;
+        m_open.append(&loop);
+        // A hang guard only: the box should have closed long before.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, [this, &loop] {
+            ++heldTooLong;
+            loop.exit(platform::MbResultOk);
+        });
+        guard.start(10000);
+        if (const std::function<void()> whileOpen = std::exchange(m_whileOpen, {}))
+            QTimer::singleShot(0, &loop, whileOpen);
+        const int result = loop.exec();
+        m_open.removeOne(&loop);
+        return result == 0 ? platform::closedAnswer(style) : platform::firstButtonOf(style);
+    }
     if (m_answers.empty())
         return platform::firstButtonOf(style);
     const int a = m_answers.front();
     m_answers.pop_front();
     return a;
+}
+
+void ScriptedMessageBoxes::closeOpenBoxes()
+{
+    for (QEventLoop* loop : m_open) {
+        ++closedByEnd;
+        loop->exit(0);
+    }
+}
+
+void ScriptedMessageBoxes::holdOpen(const QString& textStart, std::function<void()> whileOpen)
+{
+    m_holdText = textStart.isNull() ? QStringLiteral("") : textStart;
+    m_whileOpen = std::move(whileOpen);
 }
 
 QStringList ScriptedMessageBoxes::texts() const

@@ -12,11 +12,13 @@
 #include "platform/ui/PcPrinter.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace testing_support {
 
@@ -37,6 +39,11 @@ private:
 
 // Records every box and answers from a script (first-button answers once the
 // script is used up). Installs itself while alive.
+//
+// A box can be held open as a real one is: its show() runs a nested event
+// loop until closeOpenBoxes() closes it (the process told to end), so what
+// the event loop brings meanwhile (a signal, a timer) reaches the program
+// with the box open.
 class ScriptedMessageBoxes : public platform::MessageBoxPresenter {
 public:
     struct Shown {
@@ -47,12 +54,24 @@ public:
     ScriptedMessageBoxes();
     ~ScriptedMessageBoxes() override;
     int show(const QString& text, int style, const QString& caption) override;
+    void closeOpenBoxes() override;
     void answer(int result) { m_answers.push_back(result); }
+    // The next box whose text starts with `textStart` stays open; `whileOpen`
+    // runs once it is open (raises a signal, say). A box still open after the
+    // hang guard (10 s) closes with its first button and counts in
+    // heldTooLong.
+    void holdOpen(const QString& textStart, std::function<void()> whileOpen = {});
     QList<Shown> shown;
     QStringList texts() const;
+    // Boxes closeOpenBoxes() closed, and held boxes nothing closed.
+    int closedByEnd = 0;
+    int heldTooLong = 0;
 
 private:
     std::deque<int> m_answers;
+    QString m_holdText;
+    std::function<void()> m_whileOpen;
+    QList<QEventLoop*> m_open;
 };
 
 // In-memory registry store, installed while alive.

@@ -68,7 +68,7 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
         QPushButton* noToAll = box.addButton(QStringLiteral("No to all"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(noToAll);
-        box.exec();
+        exec(box);
         if (box.clickedButton() == yes)
             return MbResultYes;
         if (box.clickedButton() == yesToAll)
@@ -96,15 +96,30 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
     int defaultIndex = (style & MbDefaultButton3) ? 2 : (style & MbDefaultButton2) ? 1 : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
-    const int chosen = box.exec();
+    const int chosen = exec(box);
     for (const auto& b : buttons)
         if (b.first == chosen)
             return b.second;
     // Closed by the window's close box: the cancelling answer where there is one.
-    for (const auto& b : buttons)
-        if (b.second == MbResultCancel || b.second == MbResultNo)
-            return b.second;
-    return buttons.first().second;
+    return closedAnswer(style);
+}
+
+int QtMessageBoxes::exec(QMessageBox& box)
+{
+    m_open.append(&box);
+    const int chosen = box.exec();
+    m_open.removeOne(&box);
+    return chosen;
+}
+
+void QtMessageBoxes::closeOpenBoxes()
+{
+    // done() hides the box and asks its loop to end; the loop returns once
+    // the event being handled now (the request to end) is over.
+    for (const QPointer<QMessageBox>& box : m_open) {
+        if (box)
+            box->done(0);
+    }
 }
 
 } // namespace platform

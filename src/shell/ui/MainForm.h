@@ -314,8 +314,8 @@ public:
     const StartupSequence* startupSequence() const { return m_startup.get(); }
 
     // How the process ends: after the unload, and when another instance runs.
-    // Default: leave the event loop with the code (at once, when none runs
-    // yet). Tests replace it.
+    // Default: leave every event loop running now with the code, and the main
+    // loop too when it starts only later. Tests replace it.
     using EndProcess = std::function<void(int code)>;
     static void setEndProcess(EndProcess endProcess);
     static void endProcess(int code);
@@ -344,6 +344,8 @@ private:
     bool m_unsentOfLastRun = false;
     // The start-up marker was taken by this run (the unload puts it back).
     bool m_markerTaken = false;
+    // Another instance runs: start-up told the operator and ended the process.
+    bool m_anotherInstance = false;
     // The unload saves the placement only of a window that was placed: one
     // left hidden behind a refused disclaimer has no size of the operator's.
     bool m_placementRestored = false;
@@ -368,11 +370,21 @@ public:
     // Unloaded already (the process is ending).
     bool isUnloaded() const { return m_unloaded; }
     // The desktop session ends, or the process is told to end (SIGTERM,
-    // SIGHUP, SIGINT): the close path without questions, at once, whatever
-    // transfers are under way. Nothing for a window that is already going or
-    // that ended itself at start-up (another instance runs). True when the
-    // window is unloaded or was never to be unloaded by this call.
+    // SIGHUP, SIGINT): the close path without questions, whatever transfers
+    // are under way. The request holds for good: the boxes open now close, no
+    // box or start-up window opens any more, and start-up goes no further.
+    // The unload runs at once, or, when a box was open (its nested event
+    // loop brought the request) or a start-up step is under way, as soon as
+    // the code that waits on them has gone on. Nothing to unload for a window
+    // that is already going or that ended itself at start-up (another
+    // instance runs). True when the window is unloaded or was never to be
+    // unloaded by this call.
     bool endSession();
+    // A termination signal arrived: endSession(), and, once the window has
+    // unloaded, the end of the process asked for again.
+    void endOnSignal();
+    // The process was told to end (endSession).
+    bool isEnding() const { return m_endRequested; }
 
 private:
     // Both steps of the close path, shared by every way of closing.
@@ -382,6 +394,7 @@ private:
     bool m_unloaded = false;
     bool m_unloading = false;
     bool m_sessionEndHooked = false;
+    bool m_endRequested = false;
 
 public:
 

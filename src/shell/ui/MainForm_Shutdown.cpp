@@ -183,12 +183,40 @@ void MainForm::Form_Unload()
 
 bool MainForm::endSession()
 {
+    if (!m_endRequested) {
+        m_endRequested = true;
+        // The open boxes return (their answers change nothing) and no other
+        // opens; start-up, which may be waiting on one of them, opens no
+        // further window (the disclaimer, the splash, this one).
+        platform::endMessageBoxes();
+        if (m_startup)
+            m_startup->stop();
+    }
     // A second instance that ended itself at start-up has nothing to save,
     // and must not write over the running instance's placement.
-    if (m_unloaded || m_unloading || !m_startup || m_startup->isStopped())
+    if (m_unloaded || m_unloading || !m_startup || m_anotherInstance)
         return true;
     Module1::gClosingDown = true;
+    if (platform::openMessageBoxes() > 0 || m_startup->isRunning()) {
+        // Brought by a box's nested event loop: the code waiting on the box
+        // still holds the shared objects the unload releases. It goes on
+        // once this returns; the unload follows from the event loop (or from
+        // the end of the start-up run).
+        QTimer::singleShot(0, this, [this] { endSession(); });
+        return false;
+    }
     return requestUnload(0);
+}
+
+void MainForm::endOnSignal()
+{
+    // Unloaded already, yet the signal reached a loop that still runs: the
+    // end of the process is asked for once more, for the loop that started
+    // after the first request.
+    const bool unloaded = m_unloaded;
+    endSession();
+    if (unloaded)
+        endProcess(0);
 }
 
 void MainForm::hookSessionEnd()

@@ -80,7 +80,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -161,12 +160,11 @@ void MainForm::endProcess(int code)
         g_endProcess(code);
         return;
     }
-    // exit() is ignored until the event loop runs: then it leaves as soon as
-    // the loop starts.
-    if (QThread::currentThread()->loopLevel() == 0)
-        QTimer::singleShot(0, [code] { QCoreApplication::exit(code); });
-    else
-        QCoreApplication::exit(code);
+    // exit() ends every loop running now (the main loop and any box's), but
+    // a loop that starts later forgets it: the main loop, when start-up
+    // ended the process before it ran. The queued exit ends that one too.
+    QCoreApplication::exit(code);
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
 }
 
 void MainForm::setInstanceLockPath(const QString& path)
@@ -222,6 +220,9 @@ void MainForm::Form_Load()
     };
     buildStartupSteps(*m_startup);
     m_startup->run();
+    // Told to end while a step's box was open: the unload waited for the step.
+    if (m_endRequested)
+        endSession();
 }
 
 void MainForm::clearUnsentOfLastRun()
@@ -244,9 +245,16 @@ void MainForm::continueAfterDisclaimer(int outcome)
     // Refused: the close path has ended the process (or is ending it).
     if (outcome == int(ASISForm::Outcome::Refused) || m_unloaded)
         return;
+    // Accepted after the process was told to end: no window opens.
+    if (m_endRequested) {
+        endSession();
+        return;
+    }
     show();
     if (m_startup)
         m_startup->resume();
+    if (m_endRequested)
+        endSession();
 }
 
 void MainForm::wireSubsystems()
@@ -333,11 +341,12 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step("version", [] { Definitions::SetVersionFromResource(); }));
     s.add(step(
         "data folder", [] { Module1::gConfiguration->DataPath = GetDataPath(); }, {}, {kDataFolder}));
-    s.add({QStringLiteral("single instance"), {}, {}, [] {
+    s.add({QStringLiteral("single instance"), {}, {}, [this] {
                if (!anotherInstanceRuns())
                    return Flow::Next;
                // Shown at once: no queue or timer exists yet, and the
                // running instance is left alone.
+               m_anotherInstance = true;
                platform::msgBox(QStringLiteral("Kestrova instance already running."), platform::MbOkOnly,
                                 QStringLiteral("Info"));
                endProcess(0);
