@@ -1,8 +1,30 @@
 #include "remote/HttpRequestFraming.h"
 
+#include <limits>
+
 namespace {
 
 const QByteArray kHeaderEnd("\r\n\r\n");
+
+// The value of a Content-Length that is one or more decimal digits and
+// nothing else; -1 for any other text. A number past what 64 bits hold
+// gives the largest one: it is too large all the same.
+qint64 decimalLength(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return -1;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            value = std::numeric_limits<qint64>::max();
+        else
+            value = value * 10 + digit;
+    }
+    return value;
+}
 
 } // namespace
 
@@ -29,9 +51,14 @@ HttpRequestBuffer::State HttpRequestBuffer::append(const QByteArray& bytes)
         m_headerEnd = end + kHeaderEnd.size();
         readHeaderBlock();
     }
-    if (qint64(m_headerEnd) + m_contentLength > m_maxBytes)
+    // The announced length is weighed against the room the header block left
+    // under the limit: adding it to the header block's length could overflow
+    // for a length near the largest number, and the request would pass as
+    // whole and empty.
+    const qint64 room = m_maxBytes - qint64(m_headerEnd);
+    if (m_contentLength > room)
         m_state = State::TooLarge;
-    else if (qint64(m_data.size()) >= qint64(m_headerEnd) + m_contentLength)
+    else if (qint64(m_data.size()) - qint64(m_headerEnd) >= m_contentLength)
         m_state = State::Complete;
     return m_state;
 }
@@ -50,11 +77,25 @@ void HttpRequestBuffer::readHeaderBlock()
             value = QByteArray("");
         m_headers.append({line.left(colon).trimmed(), value});
     }
-    // A length that is not a plain number announces no body: the request
-    // ends with its header block.
-    bool ok = false;
-    const qint64 length = header("Content-Length").toLongLong(&ok);
-    m_contentLength = (ok && length > 0) ? length : 0;
+    // Every Content-Length line must give the same plain decimal number
+    // (RFC 9112, 6.3): a sign, a blank inside, hex or two lengths that differ
+    // leave where the body ends open to guesses, so such a request is
+    // refused whole (HttpRequestGuard) and no body is waited for.
+    m_contentLength = 0;
+    m_lengthValid = true;
+    bool first = true;
+    for (const auto& [key, value] : std::as_const(m_headers)) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        const qint64 length = decimalLength(value);
+        if (length < 0 || (!first && length != m_contentLength)) {
+            m_lengthValid = false;
+            m_contentLength = 0;
+            return;
+        }
+        m_contentLength = length;
+        first = false;
+    }
 }
 
 QByteArray HttpRequestBuffer::request() const

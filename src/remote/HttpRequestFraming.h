@@ -36,6 +36,11 @@ public:
     // The header block has ended (the request line and headers can be read,
     // the body may still be on its way).
     bool headersComplete() const { return m_headerEnd >= 0; }
+    // False once the header block has ended with a Content-Length that is not
+    // a plain decimal number, or with two that differ: where its body ends
+    // cannot be told, and the request counts as ending with its header
+    // block (for the server to refuse it, HttpRequestGuard).
+    bool contentLengthValid() const { return m_lengthValid; }
 
     // The request: the header block with its empty line and the announced
     // body, nothing after it. Empty until complete.
@@ -58,6 +63,7 @@ private:
     qsizetype m_searchFrom = 0; // where the next search for the empty line starts
     qsizetype m_headerEnd = -1; // index just past the empty line
     qint64 m_contentLength = 0;
+    bool m_lengthValid = true;
     // Name and value (blanks around both removed) of each header line, in
     // the order they came.
     QList<QPair<QByteArray, QByteArray>> m_headers;

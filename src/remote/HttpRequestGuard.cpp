@@ -96,6 +96,10 @@ bool sameOrigin(const QString& url, const QString& requestHost, const QHostAddre
 
 QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QHostAddress& address, quint16 port)
 {
+    // A body whose end cannot be told would leave what follows it to be
+    // read as the body or as another request, depending on the reader.
+    if (!request.contentLengthValid())
+        return QString::fromLatin1(kBadContentLength);
     // Only one Host header may stand (RFC 9112, 3.2): with two, a check of the
     // first says nothing about the one another reader would take.
     if (request.headerCount("Host") > 1)
@@ -122,7 +126,7 @@ QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QH
 
 QByteArray refusalResponse(const QString& reason)
 {
-    if (reason == QLatin1String(kSeveralHosts))
+    if (reason == QLatin1String(kSeveralHosts) || reason == QLatin1String(kBadContentLength))
         return QByteArray(kBadRequest);
     return QByteArray(kRefusal);
 }

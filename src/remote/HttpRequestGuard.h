@@ -17,10 +17,12 @@ namespace HttpRequestGuard {
 // The refusal: status line, empty line, text.
 inline constexpr char kRefusal[] = "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.";
 // The answer to a request that is not well-formed HTTP (more than one Host
-// header: which of them would the checks have to believe?).
+// header: which of them would the checks have to believe? A Content-Length
+// that is no plain number, or two that differ: where does the body end?).
 inline constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\n\r\n";
-// The reason refusalReason() gives for such a request.
+// The reasons refusalReason() gives for such requests.
 inline constexpr char kSeveralHosts[] = "Several Host headers";
+inline constexpr char kBadContentLength[] = "Content-Length";
 
 // Whether a Host value ("host", "host:port", "[v6]:port") names the listener:
 // its address or "localhost", with the listener's port (no port: 80).

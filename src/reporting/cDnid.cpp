@@ -1,5 +1,6 @@
 #include "reporting/cDnid.h"
 
+#include "core/Logs.h"
 #include "core/Windows.h"
 #include "link/LinkState.h"
 #include "reporting/ProgramSetup.h"
@@ -100,11 +101,18 @@ void cDnid::SaveData(const QString& block)
     const QString crLf = QStringLiteral("\r\n");
     const qsizetype header = block.indexOf(QStringLiteral("Rd\r\n"), 0, Qt::CaseInsensitive);
     if (header >= 0) {
-        QString rest = block.mid(header + 4);
-        // Rows of exactly 58 characters; the first other line ends the list.
-        while (rest.indexOf(crLf) == 58) {
-            m_dnids.append(DnidList::parseRow(rest.left(58)));
-            rest = rest.mid(60);
+        // Rows of exactly 58 characters up to the closing "DNID(s) stored",
+        // which has no line end in the block. A line of another length
+        // (garbled, cut short) is left out with a line in the error log: the
+        // rows after it are still the operator's DNIDs.
+        qsizetype start = header + 4;
+        for (qsizetype end = block.indexOf(crLf, start); end >= 0; end = block.indexOf(crLf, start)) {
+            const QString line = block.mid(start, end - start);
+            start = end + crLf.size();
+            if (line.size() == 58)
+                m_dnids.append(DnidList::parseRow(line));
+            else if (!line.trimmed().isEmpty())
+                Module1::gErrorLog->AddLine(QStringLiteral("Line of the DNID list that cannot be read, skipped: ") + line);
         }
     }
     m_CountDnids = qint32(m_dnids.size());

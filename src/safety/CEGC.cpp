@@ -27,7 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <optional>
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -146,22 +146,42 @@ double listedValue(const QString& text)
     return ok ? std::round(v) : 0;
 }
 
-// A whole number of the log; anything else stops the parse.
-qint32 logNumber(const QString& text)
+// A number of the log, rounded to a whole one; false for text that is no
+// number or one its column cannot hold.
+bool logNumber(const QString& text, qint32* value)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || std::isnan(v) || std::abs(v) > 2147483647.0)
-        throw std::runtime_error("Type mismatch in the EGC log");
-    return qint32(std::round(v));
+        return false;
+    *value = qint32(std::round(v));
+    return true;
 }
 
-qint16 logNumber16(const QString& text)
+bool logNumber16(const QString& text, qint16* value)
 {
-    const qint32 v = logNumber(text);
-    if (v < -32768 || v > 32767)
-        throw std::runtime_error("Overflow in the EGC log");
-    return qint16(v);
+    qint32 v = 0;
+    if (!logNumber(text, &v) || v < -32768 || v > 32767)
+        return false;
+    *value = qint16(v);
+    return true;
+}
+
+// The entry of a log line of twelve columns; nothing when a numeric column
+// cannot be read.
+std::optional<TEgcLogEntry> logEntry(const QStringList& f)
+{
+    TEgcLogEntry e;
+    const bool read = logNumber16(f[0], &e.Les) && logNumber16(f[1], &e.Service) && logNumber16(f[2], &e.Priority)
+                      && logNumber16(f[3], &e.Bits) && logNumber(f[6], &e.Size) && logNumber16(f[7], &e.RefNo)
+                      && logNumber16(f[8], &e.Extra1) && logNumber16(f[9], &e.Extra2);
+    if (!read)
+        return std::nullopt;
+    e.Date = f[4];
+    e.Time = f[5];
+    e.Routing = f[10];
+    e.FileName = f[11];
+    return e;
 }
 
 // The date-time the listing and the filter keys are compared by.
@@ -272,8 +292,10 @@ void CEGC::DecodeEGCFileList(QString& reply)
             // A size no EGC can have (a garbled line) is no size: the line
             // is skipped, and the next listing names the file again.
             const double size = listedValue(f[2]);
-            if (!(size >= 0 && size <= 2147483647.0))
+            if (!(size >= 0 && size <= 2147483647.0)) {
+                logUnreadableLine(QStringLiteral("EGC listing"), line);
                 continue;
+            }
             e.Size = qint32(size);
             e.Date = f[3];
             e.Time = f[4];
@@ -336,6 +358,20 @@ bool CEGC::DecodeEGCs(const QString& reply)
 
 // ---- the log ---------------------------------------------------------------------
 
+void CEGC::logUnreadableLine(const QString& reply, const QString& line)
+{
+    // The transceiver keeps the line in its log and lists it again at every
+    // cycle: it is written to the error log once.
+    constexpr qsizetype kRemembered = 1000;
+    const QString key = reply + QLatin1Char('|') + line;
+    if (m_unreadableLines.contains(key))
+        return;
+    if (m_unreadableLines.size() >= kRemembered)
+        m_unreadableLines.clear();
+    m_unreadableLines.insert(key);
+    Module1::gErrorLog->AddLine(QStringLiteral("Line of the %1 that cannot be read, skipped: %2").arg(reply, line));
+}
+
 void CEGC::DecodeEgcLog(QString& reply)
 {
     m_log.clear();
@@ -348,22 +384,17 @@ void CEGC::DecodeEgcLog(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.size() != 12 || !f[11].startsWith(QLatin1String("EGC.")))
+            if (f.isEmpty() || !f.last().startsWith(QLatin1String("EGC.")))
                 continue;
-            TEgcLogEntry e;
-            e.Les = logNumber16(f[0]);
-            e.Service = logNumber16(f[1]);
-            e.Priority = logNumber16(f[2]);
-            e.Bits = logNumber16(f[3]);
-            e.Date = f[4];
-            e.Time = f[5];
-            e.Size = logNumber(f[6]);
-            e.RefNo = logNumber16(f[7]);
-            e.Extra1 = logNumber16(f[8]);
-            e.Extra2 = logNumber16(f[9]);
-            e.Routing = f[10];
-            e.FileName = f[11];
-            m_log.append(e);
+            // A line that names an EGC but cannot be read (a number its
+            // column cannot hold, a column missing) is left out; the lines
+            // after it still count, a distress EGC's among them.
+            const std::optional<TEgcLogEntry> e = f.size() == 12 ? logEntry(f) : std::nullopt;
+            if (!e) {
+                logUnreadableLine(QStringLiteral("EGC log"), line);
+                continue;
+            }
+            m_log.append(*e);
         }
         reply = reply.mid(consumed);
     }

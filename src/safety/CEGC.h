@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -68,8 +69,9 @@ public:
     // store failed); true when any remain.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
-    // A numeric column that is no whole number ends the parse with
-    // std::runtime_error.
+    // A line naming an EGC whose numeric columns cannot be read (or that has
+    // not twelve columns) is skipped with a line in the error log; the rest
+    // of the reply is read.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: queues the fetch of every listed EGC marked for
     // saving; the others are only logged.
@@ -123,6 +125,9 @@ private:
     void endCycleIfIdle() const;
     void forgetRetry(const QString& name);
     void reportStoreError(const QString& name, int number, const QString& storedPath);
+    // Writes to the error log that a line of `reply` ("EGC log", "EGC
+    // listing") was skipped, once per line for as long as the object lives.
+    void logUnreadableLine(const QString& reply, const QString& line);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
@@ -135,6 +140,7 @@ private:
     // failures reported.
     FetchedFiles::UnstoredFiles m_unstored;
     bool m_inReply = false;
+    QSet<QString> m_unreadableLines;
 };
 
 namespace Module1 {

@@ -1,9 +1,12 @@
 // A request is complete once its header block has ended and its announced
 // body has come, in however many pieces; too large ones are refused.
 #include "remote/HttpRequestFraming.h"
+#include "remote/HttpRequestGuard.h"
 #include "support/QtPrinters.h"
 
+#include <QHostAddress>
 #include <QList>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,145 @@ TEST(Framing, EveryHeaderLineOfANameIsCounted)
     EXPECT_EQ(buffer.headerCount("Host"), 2);
     EXPECT_EQ(buffer.header("Host"), "a") << "the first one's value";
     EXPECT_EQ(buffer.headerCount("Origin"), 0);
+}
+
+// ---- the announced length -------------------------------------------------
+
+enum class Outcome {
+    Body,       // a plain length within the limit: its body is waited for
+    TooLarge,   // refused with 413 before any body is read
+    BadRequest, // no plain length, or two that differ: refused with 400
+};
+
+struct LengthCase {
+    const char* name;
+    QList<QByteArray> lengths; // the value of each Content-Length line
+    Outcome outcome;
+};
+
+const QByteArray kListenerHost = "127.0.0.1:8080";
+
+QByteArray headerBlockWith(const QList<QByteArray>& lengths)
+{
+    QByteArray block = "POST /TXMESSAGE HTTP/1.1\r\nHost: " + kListenerHost + "\r\n";
+    for (const QByteArray& length : lengths)
+        block += "Content-Length: " + length + "\r\n";
+    return block + "\r\n";
+}
+
+// "room" and "room+1" stand for the length that fills the request exactly up
+// to the limit, and one more.
+QList<QByteArray> withRoomFilledIn(QList<QByteArray> lengths)
+{
+    for (QByteArray& length : lengths) {
+        if (length != "room" && length != "room+1")
+            continue;
+        const qint64 extra = length == "room+1" ? 1 : 0;
+        qint64 room = 0;
+        for (int digits = 1; digits < 20; ++digits) {
+            room = HttpLimits::kMaxRequestBytes - headerBlockWith({QByteArray(digits, '0')}).size();
+            if (QByteArray::number(room).size() == digits)
+                break;
+        }
+        length = QByteArray::number(room + extra);
+    }
+    return lengths;
+}
+
+class AnnouncedLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(AnnouncedLength, IsAPlainNumberWithinTheLimit)
+{
+    const QList<QByteArray> lengths = withRoomFilledIn(GetParam().lengths);
+    const QByteArray head = headerBlockWith(lengths);
+    HttpRequestBuffer buffer;
+    const State state = buffer.append(head);
+    const QString reason = HttpRequestGuard::refusalReason(buffer, true, QHostAddress::LocalHost, 8080);
+    switch (GetParam().outcome) {
+    case Outcome::Body: {
+        EXPECT_TRUE(buffer.contentLengthValid());
+        EXPECT_EQ(reason, QString());
+        const qint64 length = lengths.first().toLongLong();
+        EXPECT_EQ(state, length == 0 ? State::Complete : State::Incomplete);
+        EXPECT_EQ(buffer.append(QByteArray(length, 'b') + "next"), State::Complete);
+        EXPECT_EQ(buffer.request().size(), head.size() + length) << "the body, nothing after it";
+        EXPECT_LE(buffer.request().size(), HttpLimits::kMaxRequestBytes);
+        break;
+    }
+    case Outcome::TooLarge:
+        EXPECT_EQ(state, State::TooLarge);
+        EXPECT_EQ(buffer.request(), QByteArray());
+        break;
+    case Outcome::BadRequest:
+        EXPECT_FALSE(buffer.contentLengthValid());
+        EXPECT_EQ(HttpRequestGuard::refusalResponse(reason), "HTTP/1.1 400 Bad Request\r\n\r\n");
+        EXPECT_EQ(buffer.append("abc"), State::Complete) << "no body is waited for";
+        EXPECT_EQ(buffer.request(), head) << "what follows is read as no body";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, AnnouncedLength,
+    testing::Values(
+        LengthCase {"LargestSignedOverflowedIntoACompleteRequest", {"9223372036854775807"}, Outcome::TooLarge},
+        LengthCase {"OneBelowTheLargest", {"9223372036854775806"}, Outcome::TooLarge},
+        LengthCase {"NearTheLargestOverflowedToo", {"9223372036854775770"}, Outcome::TooLarge},
+        LengthCase {"TwentyDigits", {"99999999999999999999"}, Outcome::TooLarge},
+        LengthCase {"TwoMillion", {"2000000"}, Outcome::TooLarge},
+        LengthCase {"UpToTheLimit", {"room"}, Outcome::Body},
+        LengthCase {"OneOverTheLimit", {"room+1"}, Outcome::TooLarge},
+        LengthCase {"Zero", {"0"}, Outcome::Body},
+        LengthCase {"LeadingZeros", {"007"}, Outcome::Body},
+        // Blanks around a header value are not part of it.
+        LengthCase {"BlankBefore", {" 5"}, Outcome::Body},
+        LengthCase {"TwoEqual", {"5", "5"}, Outcome::Body},
+        LengthCase {"Negative", {"-5"}, Outcome::BadRequest},
+        LengthCase {"PlusSign", {"+5"}, Outcome::BadRequest},
+        LengthCase {"BlankInside", {"5 5"}, Outcome::BadRequest},
+        LengthCase {"Hex", {"0x10"}, Outcome::BadRequest},
+        LengthCase {"Empty", {""}, Outcome::BadRequest},
+        LengthCase {"NotANumber", {"ab"}, Outcome::BadRequest},
+        LengthCase {"CommaList", {"5, 5"}, Outcome::BadRequest},
+        LengthCase {"TwoDifferent", {"5", "6"}, Outcome::BadRequest},
+        LengthCase {"TwoDifferentTheFirstHuge", {"9223372036854775807", "5"}, Outcome::BadRequest}),
+    [](const testing::TestParamInfo<LengthCase>& row) { return std::string(row.param.name); });
+
+// Lengths of every size and shape, each header block in random pieces: a
+// request is complete only with its whole announced body and never past
+// the limit, however near the largest number the length is.
+TEST(Framing, GeneratedLengthsNeverCompleteShortOrPastTheLimit)
+{
+    QRandomGenerator random(20261215);
+    const QByteArray alphabet = "0123456789999999 +-x,";
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray length;
+        const int size = int(random.bounded(26));
+        for (int i = 0; i < size; ++i)
+            length += alphabet.at(qsizetype(random.bounded(int(alphabet.size()))));
+        if (round % 3 == 0) // a plain number close to a power of two
+            length = QByteArray::number(qint64((quint64(1) << random.bounded(64)) - random.bounded(64)));
+        const qint64 cap = 16 + qint64(random.bounded(200));
+        const QByteArray head = "POST / x\r\nContent-Length: " + length + "\r\n\r\n";
+        const QByteArray body(qsizetype(random.bounded(300)), 'b');
+        const QByteArray request = head + body;
+        HttpRequestBuffer buffer(cap);
+        State state = State::Incomplete;
+        for (qsizetype at = 0; at < request.size() && state == State::Incomplete;) {
+            const qsizetype piece = 1 + qsizetype(random.bounded(40));
+            state = buffer.append(request.mid(at, piece));
+            at += piece;
+        }
+        if (state != State::Complete)
+            continue;
+        const QByteArray taken = buffer.request();
+        ASSERT_LE(taken.size(), cap) << length.constData();
+        if (buffer.contentLengthValid()) {
+            ASSERT_EQ(taken.size() - head.size(), length.trimmed().toLongLong()) << length.constData();
+        } else {
+            ASSERT_EQ(taken, head) << length.constData();
+        }
+    }
 }
 
 TEST(Framing, LimitsAreOneMebibyteAndThirtySeconds)

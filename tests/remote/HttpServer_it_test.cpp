@@ -364,6 +364,39 @@ TEST_F(ServerTest, AnnouncedBodyOverOneMebibyteIsRefusedAtOnce)
     EXPECT_TRUE(reply.closed);
 }
 
+// A length the server cannot hold or cannot read is answered at once, before
+// any body, and what the client sends after it is never taken as a request.
+struct LengthRefusalCase {
+    const char* name;
+    const char* lengthLines;
+    const char* response;
+};
+
+class LengthRefusals : public ServerTest, public testing::WithParamInterface<LengthRefusalCase> {};
+
+TEST_P(LengthRefusals, AreAnsweredBeforeAnyBody)
+{
+    page(QStringLiteral("index.htm"), "I");
+    const HttpReply reply = exchange(port, {"POST /TXMESSAGE HTTP/1.1\r\n" + host() + GetParam().lengthLines
+                                            + "\r\nGET / HTTP/1.1\r\n\r\n"});
+    EXPECT_EQ(reply.bytes, GetParam().response);
+    EXPECT_TRUE(reply.closed);
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty()) << "nothing reaches the transceiver";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LengthRefusals,
+    testing::Values(
+        LengthRefusalCase {"LargestSignedWasServedTheIndexPage", "Content-Length: 9223372036854775807\r\n",
+                           "HTTP/1.1 413 Payload Too Large\r\n\r\n"},
+        LengthRefusalCase {"NearTheLargestWasServedTheIndexPage", "Content-Length: 9223372036854775770\r\n",
+                           "HTTP/1.1 413 Payload Too Large\r\n\r\n"},
+        LengthRefusalCase {"PlusSign", "Content-Length: +5\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n"},
+        LengthRefusalCase {"Negative", "Content-Length: -5\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n"},
+        LengthRefusalCase {"TwoThatDiffer", "Content-Length: 5\r\nContent-Length: 30\r\n",
+                           "HTTP/1.1 400 Bad Request\r\n\r\n"}),
+    [](const testing::TestParamInfo<LengthRefusalCase>& row) { return std::string(row.param.name); });
+
 // A refusal the header block decides is sent at once: the body a cross-site
 // page announces is never waited for, let alone read whole.
 TEST_F(ServerTest, CrossSiteSendIsRefusedBeforeItsBodyComes)

@@ -64,10 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase {"DuplicatesStay", block({row("A", 1, 102, 11), row("A", 1, 102, 11)}), {11, 11}},
         BlockCase {"HeaderEndInLowerCase",
                    block({row("A", 1, 102, 11)}, QStringLiteral("Name  En LES DNID rd")), {11}},
-        BlockCase {"Row57EndsTheList", block({row("A", 1, 102, 11), row("B", 1, 102, 22).left(57), row("C", 1, 1, 33)}),
-                   {11}},
-        BlockCase {"Row59EndsTheList", block({row("A", 1, 102, 11), row("B", 1, 102, 22) + u' ', row("C", 1, 1, 33)}),
-                   {11}},
+        // A garbled row used to end the list: the rows after it were lost.
+        BlockCase {"Row57SkippedRowsAfterItKept",
+                   block({row("A", 1, 102, 11), row("B", 1, 102, 22).left(57), row("C", 1, 1, 33)}), {11, 33}},
+        BlockCase {"Row59SkippedRowsAfterItKept",
+                   block({row("A", 1, 102, 11), row("B", 1, 102, 22) + u' ', row("C", 1, 1, 33)}), {11, 33}},
+        BlockCase {"CutRowFirstSkipped", block({QStringLiteral("Fleet & Cargo  01 1"), row("C", 1, 1, 33)}), {33}},
+        BlockCase {"EmptyLineSkipped", block({row("A", 1, 102, 11), QString(), row("C", 1, 1, 33)}), {11, 33}},
         BlockCase {"SixDigitDnidKeptWhole", block({row("A", 1, 102, 123456)}), {123456}},
         BlockCase {"NoHeaderEnd", QStringLiteral("Name") + kCrLf + row("A", 1, 102, 11) + kCrLf, {}}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -114,6 +117,17 @@ TEST_F(DnidReplyTest, ListTargetFillsTheListAndLogsTheBlock)
     QFile log(data.file(QStringLiteral("ErrorLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(block({row("A", 1, 102, 11)}) + kCrLf));
+}
+
+TEST_F(DnidReplyTest, GarbledRowIsSkippedWithALogLineAndTheRowsAfterItKept)
+{
+    const QString garbled = row("B", 1, 102, 22).left(40);
+    ReplyDispatch::Dispatch(reply({row("A", 1, 102, 11), garbled, row("C", 1, 1, 33)}));
+    ASSERT_EQ(Module1::gDnid->m_CountDnids, 2);
+    EXPECT_EQ(Module1::gDnid->GetDnids().last().DNID, 33);
+    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(log.readAll()).count("Line of the DNID list that cannot be read, skipped: " + garbled), 1);
 }
 
 TEST_F(DnidReplyTest, ProgramTargetsLeaveTheListAlone)

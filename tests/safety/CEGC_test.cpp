@@ -149,11 +149,61 @@ TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsNotRead)
     EXPECT_EQ(egc().IsLogLoaded(), "False");
 }
 
-TEST_F(EgcStoreTest, LogColumnThatIsNoNumberStopsTheParse)
+// A line of the log that cannot be read is left out with a line in the error
+// log; the EGCs listed beside it are still fetched, a distress one alarms.
+struct BadLogLineCase {
+    const char* name;
+    QString line; // of EGC.021, before the distress EGC.022
+};
+
+class EgcBadLogLineTest : public EgcStoreTest, public testing::WithParamInterface<BadLogLineCase> {};
+
+TEST_P(EgcBadLogLineTest, IsSkippedAndTheDistressEgcBesideItAlarms)
 {
-    QString reply = egcLog({egcLogLine("EGC.001"), "112 x 1 0 24-01-31 14:05 1 2 0 0 +M EGC.002\r\n"});
-    EXPECT_THROW(egc().DecodeEgcLog(reply), std::runtime_error);
-    EXPECT_EQ(egc().IsLogLoaded(), "False");
+    const QStringList listed = {"021 4 24-01-31 14:05", "022 4 24-01-31 14:06", "023 4 24-01-31 14:07"};
+    const QStringList logged = {egcLogLine("EGC.020"), GetParam().line,
+                                egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06"),
+                                egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07")};
+    for (int cycleNo = 0; cycleNo < 2; ++cycleNo) {
+        Module1::gCommandQueue.clear();
+        cycle(listed, logged);
+    }
+    QStringList names;
+    for (const TEgcLogEntry& e : egc().EgcLog())
+        names << e.FileName;
+    EXPECT_EQ(names, (QStringList {"EGC.020", "EGC.022", "EGC.023"}));
+    EXPECT_TRUE(queue().contains("ty EGC.022 -b -k")) << queue().join(" | ").toStdString();
+    EXPECT_TRUE(queue().contains("ty EGC.023 -b -k"));
+    const QString skipped = "Line of the EGC log that cannot be read, skipped: " + GetParam().line.chopped(2);
+    EXPECT_EQ(errorLog(data).count(skipped), 1) << "once, not at every cycle: " << errorLog(data).toStdString();
+
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcBadLogLineTest,
+    testing::Values(
+        BadLogLineCase {"SizeAbove32BitsStoppedAllReception",
+                        "112 31 0 7 24-01-31 14:05 3000000000   345 0 0 +M   EGC.021\r\n"},
+        BadLogLineCase {"TwentyDigitSize", "112 31 0 7 24-01-31 14:05 99999999999999999999 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"LesAbove16Bits", "70000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"PriorityNoNumber", "112 31 x 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeNotANumber", "112 31 0 7 24-01-31 14:05 nan 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"CutShort", "112 31 0 7 24-01-31 14:05 +M EGC.021\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(EgcStoreTest, ListedSizeThatCannotBeReadIsLoggedOnce)
+{
+    for (int cycleNo = 0; cycleNo < 2; ++cycleNo) {
+        QString reply = QStringLiteral("ls egc.*\r\nEGC 1 3000000000 24-01-31 14:05\r\nEGC 2 4 24-01-31 14:05\r\n: ");
+        egc().DecodeEGCFileList(reply);
+    }
+    ASSERT_EQ(egc().FileList().size(), 1);
+    EXPECT_EQ(egc().FileList().first().FileName, "EGC.2");
+    EXPECT_EQ(errorLog(data).count("Line of the EGC listing that cannot be read, skipped: EGC 1 3000000000 24-01-31 14:05"),
+              1);
 }
 
 // ---- Marked for saving and the fetch command -----------------------------------------
@@ -744,11 +794,7 @@ TEST_F(EgcStoreTest, MutatedListingsLogsAndRepliesNeitherCrashNorHang)
         if (egc().DecodeEGCs(mutate(egcListing(listed), rng))) {
             for (const TEgcFile& f : egc().FileList())
                 ASSERT_GE(f.Size, 0) << "round " << round;
-            try {
-                egc().HandleEGCLog(mutate(egcLog(logged), rng));
-            } catch (const std::runtime_error&) {
-                // A log column that is no number ends the parse, as designed.
-            }
+            egc().HandleEGCLog(mutate(egcLog(logged), rng));
         }
         int steps = 0;
         for (QStringList q = queue(); !q.isEmpty() && steps < 100; q = queue(), ++steps) {
