@@ -10,9 +10,12 @@
 // several runs taken in turns (forms, nginx, forms, ...), and printed as
 // min / median / max requests per second; the ratio is of the medians.
 //
-// The stall is the longest gap between two ticks of a 5 ms timer on the
+// The stall is the longest gap between two ticks of a 1 ms timer on the
 // window's thread while the clients run: for the plain page and for a page
-// holding the sent-items list of an index of --outbox-lines lines.
+// holding the sent-items list of an index of --outbox-lines lines, written
+// as the program writes it (SentItemsIndex.h); the list page's rows are
+// counted before any time is printed, and a bare read of the index stands
+// beside its figures.
 //
 // Not covered: sends (POST /TXMESSAGE, which reach the transceiver), the
 // received-messages list, keep-alive (the server answers one request per
@@ -21,8 +24,10 @@
 //
 // Run by hand (never by ctest):
 //   build/bin/forms_server_bench [--seconds N] [--runs N] [--clients N] [--outbox-lines N]
+#include "SentItemsIndex.h"
 #include "core/CConfiguration.h"
 #include "core/FileHandling_DataFolders.h"
+#include "platform/Files.h"
 #include "remote/HttpServer.h"
 
 #include <QApplication>
@@ -63,8 +68,8 @@ const QByteArray kPage = R"(<html><head><title>Catch report</title></head><body>
 const QByteArray kListPage = "<html><body><h1>Sent items</h1><%=REQUESTOUTBOX%></body></html>\n";
 
 // One request on a new connection, read until the server closes; true when
-// a 200 response came.
-bool fetch(quint16 port, const QByteArray& request)
+// a 200 response came. `whole`, when given, receives all of the response.
+bool fetch(quint16 port, const QByteArray& request, QByteArray* whole = nullptr)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -79,10 +84,12 @@ bool fetch(quint16 port, const QByteArray& request)
     char buffer[16384];
     QByteArray head;
     for (ssize_t n; ok && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
-        if (head.size() < 12)
+        if (head.size() < 12 || whole)
             head.append(buffer, qsizetype(n));
     }
     ::close(fd);
+    if (whole)
+        *whole = head;
     return ok && head.startsWith("HTTP/1.") && head.mid(9, 3) == "200";
 }
 
@@ -129,7 +136,7 @@ Result measure(quint16 port, const QByteArray& path, int clients, double seconds
         if (stop.load() && running.load() == 0)
             loop.quit();
     });
-    tick.start(5);
+    tick.start(1);
     loop.exec();
     for (std::thread& t : threads)
         t.join();
@@ -159,25 +166,6 @@ QString triple(const Spread& s, const char* format)
 {
     return QString::asprintf(format, s.min) + QLatin1Char('/') + QString::asprintf(format, s.median)
         + QLatin1Char('/') + QString::asprintf(format, s.max);
-}
-
-// An OUT.IDX of `lines` message lines.
-void writeOutIdx(const QString& folder, int lines)
-{
-    QFile f(folder + QStringLiteral("/OUT.IDX"));
-    f.open(QIODevice::WriteOnly);
-    QByteArray chunk;
-    for (int i = 0; i < lines; ++i) {
-        chunk += QString::asprintf("%06d%02d.out;ops%d@example.org;112;E-Mail 7 Bit;26-12-14;09:%02d; 1234;"
-                                      "%d;Delivered;1;0;0;0;0;;;ops;;;Catch report %d\r\n",
-                                      i / 100, i % 100, i, i % 60, 100000 + i, i)
-                     .toLatin1();
-        if (chunk.size() > (1 << 20)) {
-            f.write(chunk);
-            chunk.clear();
-        }
-    }
-    f.write(chunk);
 }
 
 // Starts nginx on `port` serving `root`; false when there is none.
@@ -258,9 +246,15 @@ int main(int argc, char** argv)
         page.open(QIODevice::WriteOnly);
         page.write(bytes);
     }
+    bench::SentAtClock sentAt;
+    platform::setClock(&sentAt);
+    if (!bench::provenEqual()) {
+        std::fprintf(stderr, "the bench's OUT.IDX lines differ from the program's: no figures\n");
+        return 1;
+    }
     Module1::gSentItemsDir = home.path() + QStringLiteral("/Sent items");
     QDir().mkpath(Module1::gSentItemsDir);
-    writeOutIdx(Module1::gSentItemsDir, outboxLines);
+    bench::writeSentIndex(Module1::gSentItemsDir, outboxLines);
 
     // The program's setting: a shown window, and the pump's 60 ms timer.
     QWidget window;
@@ -313,6 +307,39 @@ int main(int argc, char** argv)
     }
 
     // The sent-items list page: how long the window stands still for it.
+    // First the page itself: the rows it must list, or no figures.
+    {
+        QByteArray response;
+        const qsizetype expected = std::min(outboxLines, 1024);
+        bool served = false;
+        QThread* client = QThread::create([&] {
+            served = fetch(server.port(), "GET /list.htm HTTP/1.1\r\n\r\n", &response);
+        });
+        QEventLoop waiting;
+        QObject::connect(client, &QThread::finished, &waiting, &QEventLoop::quit);
+        client->start();
+        waiting.exec();
+        client->wait();
+        delete client;
+        const qsizetype rows = bench::listedRows(response);
+        std::printf("sent-items list page: %lld rows listed (%lld expected), %lld bytes, first %s\n",
+                    static_cast<long long>(rows), static_cast<long long>(expected),
+                    static_cast<long long>(response.size()),
+                    response.mid(response.indexOf("ID=") + 3, 12).constData());
+        if (!served || rows != expected) {
+            std::printf("the list page is not what it must be: no figures\n");
+            return 1;
+        }
+    }
+    std::vector<double> bareReads;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        QByteArray bytes;
+        int err = 0;
+        platform::readWholeFile(Module1::gSentItemsDir + QStringLiteral("/OUT.IDX"), &bytes, &err);
+        bareReads.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
     std::vector<double> stalls;
     std::vector<double> rates;
     measure(server.port(), "/list.htm", 1, seconds / 2);
@@ -321,8 +348,11 @@ int main(int argc, char** argv)
         stalls.push_back(a.stallMs);
         rates.push_back(a.perSecond);
     }
-    std::printf("sent-items list page (%d-line OUT.IDX, newest 1024 shown), 1 client: %s req/s, window stall %s ms\n",
-                outboxLines, qPrintable(triple(spread(rates), "%.1f")), qPrintable(triple(spread(stalls), "%.1f")));
+    std::printf("sent-items list page (%d-line OUT.IDX, newest 1024 shown), 1 client: %s req/s, window stall %s ms;"
+                " bare read of the index %s ms\n",
+                outboxLines, qPrintable(triple(spread(rates), "%.1f")), qPrintable(triple(spread(stalls), "%.1f")),
+                qPrintable(triple(spread(bareReads), "%.1f")));
+    platform::setClock(nullptr);
     if (haveNginx) {
         nginx.terminate();
         nginx.waitForFinished(3000);

@@ -38,11 +38,6 @@ int sortColumn(qint16 sortBy)
 
 } // namespace
 
-bool CInbox::ReadInIdx(MailboxPages::IndexTable& table, bool bUnreadOnly)
-{
-    return MailboxPages::readIndex(Module1::gInboxDir, QStringLiteral("IN.IDX"), QLatin1Char(':'), kFieldCount,
-                                   bUnreadOnly ? kReadMarkField : -1, QStringLiteral("No"), table);
-}
 
 QString CInbox::BuildIndexTable(const MailboxPages::IndexTable& table)
 {
@@ -83,10 +78,33 @@ QString CInbox::BuildIndexTable(const MailboxPages::IndexTable& table)
 
 QString CInbox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending, bool bUnreadOnly)
 {
+    return indexHtml(indexSnapshot(), Items, SortBy, SortOrderAscending, bUnreadOnly);
+}
+
+MailboxPages::IndexSnapshot CInbox::indexSnapshot()
+{
+    return MailboxPages::IndexSnapshot::open(Module1::gInboxDir, QStringLiteral("IN.IDX"));
+}
+
+QString CInbox::indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
+                          bool SortOrderAscending, bool bUnreadOnly)
+{
+    // The rows of "IN.IDX" with their 11 fields; with `bUnreadOnly` only
+    // those whose read mark is exactly "No".
     MailboxPages::IndexTable table;
-    ReadInIdx(table, bUnreadOnly);
-    if (table.rowCount() > 0)
-        MailboxPages::chooseRows(table, kFileNameField, Items, sortColumn(SortBy), SortOrderAscending);
+    QByteArray bytes;
+    if (Items >= 1 && index.read(&bytes)) {
+        MailboxPages::ListChoice choice;
+        choice.separator = ':';
+        choice.fieldCount = kFieldCount;
+        choice.filterField = bUnreadOnly ? kReadMarkField : -1;
+        choice.filterValue = QStringLiteral("No");
+        choice.fileNameColumn = kFileNameField;
+        choice.items = Items;
+        choice.sortColumn = sortColumn(SortBy);
+        choice.ascending = SortOrderAscending;
+        MailboxPages::chooseRows(bytes, choice, table);
+    }
     return BuildIndexTable(table);
 }
 

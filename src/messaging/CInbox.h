@@ -14,6 +14,12 @@ public:
     // name), unread ones only when `bUnreadOnly`. Every field is escaped and
     // every link's ID percent-encoded.
     QString LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending, bool bUnreadOnly);
+    // The same list in two steps, so that a long index is read off the
+    // window's thread: the index opened now (created when missing), and the
+    // list of it built from what it held then, on any thread.
+    static MailboxPages::IndexSnapshot indexSnapshot();
+    static QString indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
+                             bool SortOrderAscending, bool bUnreadOnly);
     // `strFileName`, a file name of the inbox folder, becomes its full path;
     // `strMessage` receives the message page, or the "Does not exist!" text
     // for a missing file and for a name that is not a plain file name of the
@@ -21,9 +27,6 @@ public:
     bool GetInBoxMessage(QString& strFileName, QString& strMessage);
 
 private:
-    // Rows of "IN.IDX" with their 11 fields; with `bUnreadOnly` only those
-    // whose read mark is exactly "No". True when the read ended normally.
-    static bool ReadInIdx(MailboxPages::IndexTable& table, bool bUnreadOnly);
     static QString BuildIndexTable(const MailboxPages::IndexTable& table);
 };
 

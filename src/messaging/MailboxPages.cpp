@@ -8,6 +8,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MailboxPages {
 
@@ -104,6 +111,14 @@ bool readIndex(const QString& folder, const QString& indexName, QChar separator,
     return true;
 }
 
+void IndexTable::orderBy(int sortColumn, bool ascending)
+{
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        return ascending ? textLess(text(a, sortColumn), text(b, sortColumn))
+                         : textLess(text(b, sortColumn), text(a, sortColumn));
+    });
+}
+
 void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn, bool ascending)
 {
     std::vector<int>& order = table.m_order;
@@ -111,22 +126,244 @@ void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn
         order.clear();
         return;
     }
-    const auto text = [&table](int line, int column) {
-        const IndexTable::Span& s
-            = table.m_fields[std::size_t(line) * std::size_t(table.m_fieldCount) + std::size_t(column)];
-        return QStringView(table.m_text).mid(s.start, s.size);
+    const auto newestFirst = [&](int a, int b) {
+        const int c = table.text(a, fileNameColumn).compare(table.text(b, fileNameColumn), Qt::CaseSensitive);
+        return c != 0 ? c > 0 : a > b;
     };
-    const auto newestFirst = [&](int a, int b) { return textLess(text(b, fileNameColumn), text(a, fileNameColumn)); };
     if (std::size_t(items) < order.size()) {
         std::partial_sort(order.begin(), order.begin() + items, order.end(), newestFirst);
         order.resize(std::size_t(items));
     } else {
         std::sort(order.begin(), order.end(), newestFirst);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return ascending ? textLess(text(a, sortColumn), text(b, sortColumn))
-                         : textLess(text(b, sortColumn), text(a, sortColumn));
-    });
+    table.orderBy(sortColumn, ascending);
+}
+
+namespace {
+
+// The character each byte of an index stands for, and its place in the order
+// of those characters: comparing the ranks of two byte strings compares
+// their texts as QString does (character by character, capitals counting)
+// without decoding them.
+struct ByteOrder {
+    std::array<char16_t, 256> unit {};
+    std::array<quint8, 256> rank {};
+};
+
+const ByteOrder& byteOrder()
+{
+    static const ByteOrder table = [] {
+        ByteOrder t;
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString decoded = platform::fromWindows1252(all);
+        std::vector<char16_t> units;
+        for (int b = 0; b < 256; ++b) {
+            t.unit[std::size_t(b)] = decoded[b].unicode();
+            units.push_back(t.unit[std::size_t(b)]);
+        }
+        std::sort(units.begin(), units.end());
+        units.erase(std::unique(units.begin(), units.end()), units.end());
+        for (int b = 0; b < 256; ++b)
+            t.rank[std::size_t(b)]
+                = quint8(std::lower_bound(units.begin(), units.end(), t.unit[std::size_t(b)]) - units.begin());
+        return t;
+    }();
+    return table;
+}
+
+// A line of an index that a list may show: where it lies in the bytes (its
+// line end left out) and where its file name lies.
+struct KeptLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype name = 0;
+    qsizetype nameSize = 0;
+};
+
+int compareBytes(const ByteOrder& order, const char* a, qsizetype aSize, const char* b, qsizetype bSize)
+{
+    const qsizetype common = std::min(aSize, bSize);
+    for (qsizetype i = 0; i < common; ++i) {
+        const quint8 ra = order.rank[quint8(a[i])];
+        const quint8 rb = order.rank[quint8(b[i])];
+        if (ra != rb)
+            return ra < rb ? -1 : 1;
+    }
+    return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
+}
+
+bool sameText(const ByteOrder& order, const char* bytes, qsizetype size, const QString& text)
+{
+    if (size != text.size())
+        return false;
+    for (qsizetype i = 0; i < size; ++i)
+        if (order.unit[quint8(bytes[i])] != text[i].unicode())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void chooseRows(const QByteArray& bytes, const ListChoice& choice, IndexTable& table)
+{
+    table = IndexTable();
+    table.m_fieldCount = choice.fieldCount;
+    if (choice.items < 1 || choice.fieldCount < 1)
+        return;
+    const ByteOrder& order = byteOrder();
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    const int nameField = std::clamp(choice.fileNameColumn, 0, choice.fieldCount - 1);
+    const bool filtered = choice.filterField >= 0 && choice.filterField < choice.fieldCount;
+
+    // The lines of enough fields (and the filter's value), each with its file
+    // name; and whether their names already stand oldest first.
+    std::vector<KeptLine> kept;
+    bool oldestFirst = true;
+    for (qsizetype start = 0; start < size;) {
+        const void* found = std::memchr(data + start, '\n', std::size_t(size - start));
+        qsizetype end = found ? static_cast<const char*>(found) - data : size;
+        const qsizetype next = end + 1;
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        KeptLine line {start, end, 0, 0};
+        qsizetype fieldStart = start;
+        bool enough = true;
+        bool passes = !filtered;
+        for (int k = 0; k < choice.fieldCount; ++k) {
+            const void* sep = k + 1 < choice.fieldCount
+                ? std::memchr(data + fieldStart, choice.separator, std::size_t(end - fieldStart))
+                : nullptr;
+            if (!sep && k + 1 < choice.fieldCount) {
+                enough = false;
+                break;
+            }
+            // The last field ends at the next separator or at the line's end.
+            qsizetype fieldEnd = sep ? static_cast<const char*>(sep) - data : end;
+            if (!sep) {
+                const void* more = std::memchr(data + fieldStart, choice.separator, std::size_t(end - fieldStart));
+                if (more)
+                    fieldEnd = static_cast<const char*>(more) - data;
+            }
+            if (k == nameField) {
+                line.name = fieldStart;
+                line.nameSize = fieldEnd - fieldStart;
+            }
+            if (filtered && k == choice.filterField)
+                passes = sameText(order, data + fieldStart, fieldEnd - fieldStart, choice.filterValue);
+            fieldStart = fieldEnd + 1;
+        }
+        start = next;
+        if (!enough || !passes)
+            continue;
+        if (oldestFirst && !kept.empty()) {
+            const KeptLine& last = kept.back();
+            oldestFirst = compareBytes(order, data + last.name, last.nameSize, data + line.name, line.nameSize) <= 0;
+        }
+        kept.push_back(line);
+    }
+
+    // The newest first; of equal names the later line.
+    const std::size_t count = std::min(kept.size(), std::size_t(choice.items));
+    std::vector<int> newest;
+    newest.reserve(oldestFirst ? count : kept.size());
+    if (oldestFirst) {
+        for (std::size_t i = 0; i < count; ++i)
+            newest.push_back(int(kept.size() - 1 - i));
+    } else {
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            newest.push_back(int(i));
+        std::partial_sort(newest.begin(), newest.begin() + qsizetype(count), newest.end(), [&](int a, int b) {
+            const KeptLine& la = kept[std::size_t(a)];
+            const KeptLine& lb = kept[std::size_t(b)];
+            const int c = compareBytes(order, data + la.name, la.nameSize, data + lb.name, lb.nameSize);
+            return c != 0 ? c > 0 : a > b;
+        });
+        newest.resize(count);
+    }
+
+    // Only those lines decoded and split, as readIndex splits a line.
+    qsizetype textSize = 0;
+    for (const int i : newest)
+        textSize += kept[std::size_t(i)].end - kept[std::size_t(i)].start;
+    table.m_text = QString(textSize, Qt::Uninitialized);
+    QChar* const text = table.m_text.data();
+    table.m_fields.reserve(count * std::size_t(choice.fieldCount));
+    table.m_order.reserve(count);
+    const QChar separator = QLatin1Char(choice.separator);
+    qsizetype at = 0;
+    for (const int i : newest) {
+        const KeptLine& line = kept[std::size_t(i)];
+        const qsizetype lineStart = at;
+        for (qsizetype b = line.start; b < line.end; ++b)
+            text[at++] = QChar(order.unit[quint8(data[b])]);
+        int fields = 0;
+        qsizetype fieldStart = lineStart;
+        for (qsizetype c = lineStart; c <= at && fields < choice.fieldCount; ++c) {
+            if (c == at || text[c] == separator) {
+                table.m_fields.push_back({fieldStart, c - fieldStart});
+                ++fields;
+                fieldStart = c + 1;
+            }
+        }
+        table.m_order.push_back(int(table.m_order.size()));
+    }
+    table.orderBy(choice.sortColumn, choice.ascending);
+}
+
+struct IndexSnapshot::File {
+    int fd = -1;
+    qint64 size = 0;
+    ~File()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+IndexSnapshot IndexSnapshot::open(const QString& folder, const QString& indexName)
+{
+    IndexSnapshot snapshot;
+    if (folder.trimmed().isEmpty())
+        return snapshot;
+    const QString path = platform::dataFile(folder, indexName);
+    if (!QFileInfo::exists(path)) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly))
+            return snapshot;
+    }
+    auto file = std::make_shared<File>();
+    file->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (file->fd < 0 || ::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return snapshot;
+    file->size = qint64(st.st_size);
+    snapshot.m_file = std::move(file);
+    return snapshot;
+}
+
+bool IndexSnapshot::read(QByteArray* bytes) const
+{
+    bytes->clear();
+    if (!m_file)
+        return false;
+    QByteArray out(qsizetype(m_file->size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(m_file->fd, out.data() + done, std::size_t(out.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break; // cut short since: what is there
+        done += n;
+    }
+    out.truncate(done);
+    *bytes = std::move(out);
+    return true;
 }
 
 QString styleBlock(bool inboxRows)

@@ -6,12 +6,29 @@
 // Index files are written by the program and by hand alike, and a page is
 // opened in the browser view inside the main window: no field may add markup
 // or script to a page, and no ID may reach a file outside its mailbox folder.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace MailboxPages {
+
+// Which rows of an index a list shows: the lines of at least `fieldCount`
+// fields split at `separator` (with field `filterField`, when not -1,
+// exactly `filterValue`), the newest `items` of them by the file-name
+// column, ordered by `sortColumn`.
+struct ListChoice {
+    char separator = ';';
+    int fieldCount = 1;
+    int filterField = -1;
+    QString filterValue;
+    int fileNameColumn = 0;
+    int items = 0;
+    int sortColumn = 0;
+    bool ascending = false;
+};
 
 // The kept lines of an index, each with exactly the index's field count.
 // The fields are views into the one decoded text, so a long index costs one
@@ -35,6 +52,14 @@ public:
 private:
     friend bool readIndex(const QString&, const QString&, QChar, int, int, const QString&, IndexTable&);
     friend void chooseRows(IndexTable&, int, int, int, bool);
+    friend void chooseRows(const QByteArray&, const ListChoice&, IndexTable&);
+    // The rows in their present order sorted by `sortColumn`, stably.
+    void orderBy(int sortColumn, bool ascending);
+    QStringView text(int line, int column) const
+    {
+        const Span& s = m_fields[std::size_t(line) * std::size_t(m_fieldCount) + std::size_t(column)];
+        return QStringView(m_text).mid(s.start, s.size);
+    }
     QString m_text;
     int m_fieldCount = 0;
     std::vector<Span> m_fields;
@@ -52,9 +77,41 @@ bool readIndex(const QString& folder, const QString& indexName, QChar separator,
                const QString& filterValue, IndexTable& table);
 
 // The newest `items` rows (by the file-name column, texts compared
-// character by character, capitals counting) ordered by `sortColumn`. Rows
-// whose sort texts are equal stay newest first. Fewer than 1 item keeps none.
+// character by character, capitals counting; of equal names the later line is
+// the newer) ordered by `sortColumn`. Rows whose sort texts are equal stay
+// newest first. Fewer than 1 item keeps none.
 void chooseRows(IndexTable& table, int fileNameColumn, int items, int sortColumn, bool ascending);
+
+// The rows readIndex and chooseRows give for an index file's bytes, in the
+// same order, read straight from the bytes: only the lines a list shows are
+// decoded and split, and an index whose file names already stand oldest first
+// (as the program appends them) gives its newest rows without a sort. At most
+// a few thousand rows are shown of an index of a million lines. Touches
+// nothing but its arguments, so a page may be built off the window's thread.
+void chooseRows(const QByteArray& bytes, const ListChoice& choice, IndexTable& table);
+
+// An index as a list page reads it: opened when the page is asked for (on the
+// window's thread, which alone appends to an index) and read later on any
+// thread. The read gives the bytes the file held when it was opened: lines
+// appended later lie beyond the size it had then, and a rewrite replaces the
+// file by a rename, which leaves the opened one as it was. Copies share the
+// open file; the last one closes it.
+class IndexSnapshot {
+public:
+    IndexSnapshot() = default;
+    // `indexName` in `folder` (any letter case of the name), created empty
+    // when missing. Not open when the folder is not set or the file cannot be
+    // opened.
+    static IndexSnapshot open(const QString& folder, const QString& indexName);
+    bool isOpen() const { return m_file != nullptr; }
+    // The bytes up to the size the file had when opened; false when it is
+    // not open or the read failed.
+    bool read(QByteArray* bytes) const;
+
+private:
+    struct File;
+    std::shared_ptr<const File> m_file;
+};
 
 // The style block in front of both lists; the inbox list adds its row
 // colours.

@@ -20,6 +20,7 @@
 
 namespace MailboxPages {
 class IndexTable;
+class IndexSnapshot;
 }
 
 class cOutBox {
@@ -78,6 +79,12 @@ public:
     // one sent message (`strFileName` becomes its full path). The same
     // contract as CInbox's pair, without the unread filter.
     QString LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending);
+    // The same list in two steps, so that a long index is read off the
+    // window's thread: the index opened now (created when missing), and the
+    // list of it built from what it held then, on any thread.
+    static MailboxPages::IndexSnapshot indexSnapshot();
+    static QString indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
+                             bool SortOrderAscending);
     bool GetOutBoxMessage(QString& strFileName, QString& strMessage);
     // The sent-items list of those rows, in their order: the style block, the
     // heading and one shaded or plain row per entry, every field escaped and

@@ -36,12 +36,6 @@ int sortColumn(qint16 sortBy)
     }
 }
 
-// Rows of "OUT.IDX" with their 21 fields. True when the read ended normally.
-bool ReadOutIdx(MailboxPages::IndexTable& table)
-{
-    return MailboxPages::readIndex(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QLatin1Char(';'), kFieldCount,
-                                   -1, QString(), table);
-}
 
 } // namespace
 
@@ -84,10 +78,30 @@ QString cOutBox::BuildIndexTable(const MailboxPages::IndexTable& table)
 
 QString cOutBox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscending)
 {
+    return indexHtml(indexSnapshot(), Items, SortBy, SortOrderAscending);
+}
+
+MailboxPages::IndexSnapshot cOutBox::indexSnapshot()
+{
+    return MailboxPages::IndexSnapshot::open(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"));
+}
+
+QString cOutBox::indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
+                           bool SortOrderAscending)
+{
+    // The rows of "OUT.IDX" with their 21 fields.
     MailboxPages::IndexTable table;
-    ReadOutIdx(table);
-    if (table.rowCount() > 0)
-        MailboxPages::chooseRows(table, kFileNameField, Items, sortColumn(SortBy), SortOrderAscending);
+    QByteArray bytes;
+    if (Items >= 1 && index.read(&bytes)) {
+        MailboxPages::ListChoice choice;
+        choice.separator = ';';
+        choice.fieldCount = kFieldCount;
+        choice.fileNameColumn = kFileNameField;
+        choice.items = Items;
+        choice.sortColumn = sortColumn(SortBy);
+        choice.ascending = SortOrderAscending;
+        MailboxPages::chooseRows(bytes, choice, table);
+    }
     return BuildIndexTable(table);
 }
 

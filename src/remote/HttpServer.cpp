@@ -10,6 +10,7 @@
 #include "remote/cHttpServerProcessing.h"
 
 #include <QBasicTimer>
+#include <QFutureWatcher>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
@@ -224,6 +225,7 @@ public:
     }
     ~HttpConnection() override
     {
+        dropPage();
         m_read.setEnabled(false);
         m_write.setEnabled(false);
         if (m_fd >= 0)
@@ -245,6 +247,7 @@ public:
         m_answered = false;
         m_sent = false;
         m_peerClosed = false;
+        dropPage();
         m_read.setSocket(fd);
         m_write.setSocket(fd);
         m_read.setEnabled(true);
@@ -260,6 +263,7 @@ public:
         DebugLogText::Burst burst;
         qsizetype used = 0;
         bool ended = false;
+        bool reset = false;
         int error = 0;
         for (;;) {
             if (m_in.size() - used < 4096)
@@ -275,6 +279,7 @@ public:
             }
             if (n == 0 || errno == ECONNRESET) {
                 ended = true;
+                reset = n != 0;
                 break;
             }
             if (errno == EINTR)
@@ -294,9 +299,10 @@ public:
                 traceError(error);
             finish(m_sent ? QString() : QStringLiteral("Winsock connection closed"));
         } else if (ended) {
-            // A response still on its way is sent to its end first: the
-            // client may have closed only its sending side.
-            if (m_answered && !m_sent) {
+            // A response still on its way (or still being built) is sent to
+            // its end first: the client may have closed only its sending side.
+            // A client that reset the connection is gone: its page is dropped.
+            if ((m_answered && !m_sent) || (m_page && !reset)) {
                 m_peerClosed = true;
                 m_read.setEnabled(false);
                 return;
@@ -318,7 +324,7 @@ protected:
 private:
     void received(const QByteArray& bytes)
     {
-        if (m_answered)
+        if (m_answered || m_page)
             return; // read only to be drained
         trace(QStringLiteral("Winsock data received..."));
         m_idle.start(m_server->m_idleTimeoutMs, this);
@@ -351,11 +357,46 @@ private:
         if (state != HttpRequestBuffer::State::Complete)
             return;
         const QString request = QString::fromLatin1(m_buffer.request());
-        QString body = Module1::gHttpServerProcessing->ProcessData(request);
+        const QFuture<QString> page = Module1::gHttpServerProcessing->ProcessRequest(request);
+        if (page.isFinished()) {
+            answer(page.resultCount() > 0 ? page.result() : QString());
+            return;
+        }
+        // A page with a mailbox list is built on the page threads; the
+        // client waits for it without an idle limit, and the window serves
+        // other clients meanwhile. The page comes back as a queued call.
+        m_idle.stop();
+        m_page = new QFutureWatcher<QString>(this);
+        QFutureWatcher<QString>* const watcher = m_page;
+        QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            if (watcher != m_page)
+                return;
+            m_page = nullptr;
+            const QFuture<QString> built = watcher->future();
+            answer(built.resultCount() > 0 ? built.result() : QString());
+        });
+        watcher->setFuture(page);
+    }
+
+    void answer(QString body)
+    {
         if (body.isEmpty())
             body = QStringLiteral("No data in file");
         trace(QStringLiteral("Winsock response sent"));
         respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + HttpServer::bodyBytes(body));
+    }
+
+    // A page still being built for a client that went away is not built
+    // (when it has not begun) and its result, when it comes, is let go.
+    void dropPage()
+    {
+        if (!m_page)
+            return;
+        m_page->disconnect(this);
+        m_page->future().cancel();
+        m_page->deleteLater();
+        m_page = nullptr;
     }
 
     // The response goes out now rather than at the event loop's next pass:
@@ -425,6 +466,7 @@ private:
         m_read.setEnabled(false);
         m_write.setEnabled(false);
         m_idle.stop();
+        dropPage();
         ::close(m_fd);
         m_fd = -1;
         m_out.clear();
@@ -439,6 +481,7 @@ private:
     HttpRequestBuffer m_buffer;
     QByteArray m_in;     // what one pass read
     QByteArray m_out;    // the response
+    QFutureWatcher<QString>* m_page = nullptr; // the page being built (a child)
     qsizetype m_outSent = 0;
     qint64 m_openedAtMs = 0; // monotonic
     bool m_checked = false;  // the header block passed the refusal checks

@@ -8,6 +8,9 @@
 // QTcpSocket: pages are small and asked for one per connection, and the
 // socket object's own set-up, buffering and deferred deletion cost more than
 // the page. Finished connections are kept and reused for the next client.
+// A page with a mailbox list, whose index may hold a million lines, is built
+// off the window's thread (cHttpServerProcessing::ProcessRequest): its
+// connection waits for it while the window serves everything else.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>

@@ -21,10 +21,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace Module1 {
@@ -206,19 +209,24 @@ cHttpServerProcessing::Command cHttpServerProcessing::commandOf(const QString& p
     return Command::None;
 }
 
-QString cHttpServerProcessing::ProcessData(const QString& request)
+bool cHttpServerProcessing::answerOrPage(const QString& request, QString& result)
 {
     const QString path = GetRequestPath(request);
     DebugLogText::instance().addLine(path);
     const QString query = GetQueryString(request);
     const QString body = GetBody(request);
 
-    QString result;
     if (ProcessCommand(commandOf(path), query, body, result))
+        return true;
+    return !LoadPage(path, result);
+}
+
+QString cHttpServerProcessing::ProcessData(const QString& request)
+{
+    QString result;
+    if (answerOrPage(request, result))
         return result;
-    if (LoadPage(path, result))
-        return ReplaceTags(result);
-    return result;
+    return ReplaceTags(result);
 }
 
 // ---- Commands ---------------------------------------------------------------------
@@ -533,9 +541,105 @@ QString cHttpServerProcessing::plainTagValue(int tag) const
     }
 }
 
+namespace {
+
+// Fills the list tags of one mailbox (`outbox` or the inbox) with what
+// `list(outbox, items, sortBy, ascending, unreadOnly)` gives. False: a list
+// tag without its "%>" ended the filling.
+template <class ListPage>
+bool replaceListTags(QString& page, bool outbox, const ListPage& list)
+{
+    const QString& name = outbox ? kOutboxTag : kInboxTag;
+    qsizetype from = 0;
+    for (qsizetype at; (at = findTag(page, name, from)) >= 0;) {
+        const qsizetype end = page.indexOf(kTagEnd, at + name.size());
+        if (end < 0)
+            return false; // the rest of the page stays as it is
+        const QStringList args =
+            page.mid(at + name.size(), end - at - name.size()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto arg = [&args](int i) { return i < args.size() ? cHttpServerProcessing::listArgument(args[i]) : qint16(0); };
+        const qint16 items = args.isEmpty() ? kDefaultListItems : arg(0);
+        QString filled;
+        if (items >= 1) {
+            if (outbox)
+                filled = list(true, items, arg(1), arg(2) != 0, false);
+            else
+                filled = list(false, items, arg(2), arg(3) != 0, arg(1) != 0);
+        }
+        page.replace(at, end + kTagEnd.size() - at, filled);
+        from = at + filled.size();
+    }
+    return true;
+}
+
+// Both mailboxes' list tags, the sent items' first.
+template <class ListPage>
+void replaceListTags(QString& page, const ListPage& list)
+{
+    if (replaceListTags(page, true, list))
+        replaceListTags(page, false, list);
+}
+
+} // namespace
+
 QString cHttpServerProcessing::ReplaceTags(const QString& source)
 {
     QString page = source;
+    replacePlainTags(page);
+    replaceListTags(page, [this](bool outbox, qint16 items, qint16 sortBy, bool ascending, bool unreadOnly) {
+        return outbox ? outboxListPage(items, sortBy, ascending)
+                      : inboxListPage(items, sortBy, ascending, unreadOnly);
+    });
+    return page;
+}
+
+QFuture<QString> cHttpServerProcessing::ProcessRequest(const QString& request)
+{
+    QString page;
+    if (answerOrPage(request, page))
+        return QtFuture::makeReadyFuture(page);
+    replacePlainTags(page);
+    const bool outbox = findTag(page, kOutboxTag, 0) >= 0;
+    const bool inbox = findTag(page, kInboxTag, 0) >= 0;
+    if (!outbox && !inbox)
+        return QtFuture::makeReadyFuture(page);
+
+    // The indexes as they stand now; what the lists show of them is read and
+    // chosen on the page threads.
+    const MailboxPages::IndexSnapshot sent = outbox ? cOutBox::indexSnapshot() : MailboxPages::IndexSnapshot();
+    const MailboxPages::IndexSnapshot received = inbox ? CInbox::indexSnapshot() : MailboxPages::IndexSnapshot();
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> future = promise->future();
+    promise->start();
+    pageThreads()->start([promise, page, sent, received]() mutable {
+        if (!promise->isCanceled()) {
+            replaceListTags(page, [&](bool forSent, qint16 items, qint16 sortBy, bool ascending, bool unreadOnly) {
+                return forSent ? cOutBox::indexHtml(sent, items, sortBy, ascending)
+                               : CInbox::indexHtml(received, items, sortBy, ascending, unreadOnly);
+            });
+            promise->addResult(std::move(page));
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QThreadPool* cHttpServerProcessing::pageThreads()
+{
+    // Two builds at a time: more clients asking for long lists wait their
+    // turn rather than take every core from the window. Its end waits for a
+    // build still running when the program ends.
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return &pool;
+}
+
+void cHttpServerProcessing::replacePlainTags(QString& page)
+{
     for (int tag = 0; tag < kPlainTagCount; ++tag) {
         const QString name = QLatin1String(kPlainTags[tag]);
         // Looked up at the first use of the tag, the same for every use.
@@ -550,35 +654,6 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
         if (tag == TagPosition && value)
             page.replace(kUnknownPosition, kNoPosition);
     }
-    if (!replaceListTags(page, true))
-        return page;
-    replaceListTags(page, false);
-    return page;
-}
-
-bool cHttpServerProcessing::replaceListTags(QString& page, bool outbox)
-{
-    const QString& name = outbox ? kOutboxTag : kInboxTag;
-    qsizetype from = 0;
-    for (qsizetype at; (at = findTag(page, name, from)) >= 0;) {
-        const qsizetype end = page.indexOf(kTagEnd, at + name.size());
-        if (end < 0)
-            return false; // the rest of the page stays as it is
-        const QStringList args =
-            page.mid(at + name.size(), end - at - name.size()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        auto arg = [&args](int i) { return i < args.size() ? listArgument(args[i]) : qint16(0); };
-        const qint16 items = args.isEmpty() ? kDefaultListItems : arg(0);
-        QString list;
-        if (items >= 1) {
-            if (outbox)
-                list = outboxListPage(items, arg(1), arg(2) != 0);
-            else
-                list = inboxListPage(items, arg(2), arg(3) != 0, arg(1) != 0);
-        }
-        page.replace(at, end + kTagEnd.size() - at, list);
-        from = at + list.size();
-    }
-    return true;
 }
 
 QString cHttpServerProcessing::outboxListPage(qint16 items, qint16 sortBy, bool ascending)

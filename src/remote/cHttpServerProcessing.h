@@ -12,6 +12,7 @@
 #include "core/SharedObject.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,8 @@ struct TxRequest {
     QString text;
 };
 
+class QThreadPool;
+
 class cHttpServerProcessing {
 public:
     enum class Command { None, TxMessage, RequestTxMsg, RequestRxMsg, RequestMsgStatus };
@@ -41,6 +44,17 @@ public:
 
     // The body of the response to the request text.
     QString ProcessData(const QString& request);
+    // The same body as the server answers with it. A command, a plain page
+    // and a missing one are done when this returns (a finished future); a
+    // page with a mailbox list has its other tags filled now, its indexes
+    // opened now, and is finished on pageThreads(), where the lists are read
+    // from what the indexes held when it was asked for. The window's thread
+    // never waits for an index however long it grows. Cancelling the future
+    // drops a page not yet built.
+    QFuture<QString> ProcessRequest(const QString& request);
+    // Where the pages with mailbox lists are built: not Qt's global pool,
+    // which the window's painting waits for.
+    static QThreadPool* pageThreads();
 
     // The command a path names: its last segment, exactly one of the four
     // names in any letter case. Anything else is a page.
@@ -97,8 +111,10 @@ private:
     QString SendToAddressBookEntry(const QString& entries, const QString& subject, const QString& text);
     QString sendReply(qint16 code, const QString& reference) const;
     QString plainTagValue(int tag) const;
-    // false: a list tag without its "%>" ended the filling.
-    bool replaceListTags(QString& page, bool outbox);
+    // The command's answer or the not-found text (true), or the page the
+    // path names with none of its tags filled (false).
+    bool answerOrPage(const QString& request, QString& result);
+    void replacePlainTags(QString& page);
 
     std::unique_ptr<ILog> m_errorLog;
     quint16 m_serverPort = 80;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,153 @@ INSTANTIATE_TEST_SUITE_P(
                   {"26121404.out", "26121403.out", "26121402.out", "26121406.out", "26121405.out"}},
         ListCase {"SentItemsOldestFirst", true, 3, 99, true, false, {"26121404.out", "26121405.out", "26121406.out"}}),
     [](const ::testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
+
+// The rows a list shows are read straight from the index's bytes; each row
+// of this table is a small index and the rows the page must list, and for the
+// sent items also the whole page that reading the index decoded and split
+// (readIndex and chooseRows) gives.
+struct ByteListCase {
+    const char* name;
+    bool sentItems;
+    QByteArray index;
+    qint16 items;
+    qint16 sortBy;
+    int sortColumn; // the column sortBy orders by
+    bool ascending;
+    bool unreadOnly;
+    QStringList ids;
+};
+
+// A sent-items line as the program writes it, 21 fields, with its status.
+QByteArray programLine(const char* file, const char* status)
+{
+    return QByteArray(file) + ";someone0@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;40000;" + status
+        + ";0;0;0;0;05;03;14;30;Someone 0;;;Subject of message 0";
+}
+
+class ListFromBytes : public MailboxPagesTest, public ::testing::WithParamInterface<ByteListCase> {};
+
+TEST_P(ListFromBytes, ListsTheRowsReadingTheWholeIndexListed)
+{
+    const ByteListCase& c = GetParam();
+    data.write(c.sentItems ? QStringLiteral("Sent items/OUT.IDX") : QStringLiteral("Inbox/IN.IDX"), c.index);
+    const QString html = c.sentItems ? Module1::gOutBox->LoadIndexHTML(c.items, c.sortBy, c.ascending)
+                                     : Module1::gInbox->LoadIndexHTML(c.items, c.sortBy, c.ascending, c.unreadOnly);
+    EXPECT_EQ(linkedIds(html), c.ids) << html.toStdString();
+    if (!c.sentItems)
+        return;
+    MailboxPages::IndexTable table;
+    ASSERT_TRUE(MailboxPages::readIndex(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QLatin1Char(';'), 21, -1,
+                                        QString(), table));
+    MailboxPages::chooseRows(table, 0, c.items, c.sortColumn, c.ascending);
+    EXPECT_EQ(html, cHTML::BuildOutBoxTable(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, ListFromBytes,
+    ::testing::Values(
+        ByteListCase {"ProgramLinesOldestFirstTwoNewest", true,
+                      programLine("00010101.out", "Delivered") + "\r\n" + programLine("00010102.out", "Sending")
+                          + "\r\n" + programLine("00010103.out", "Failed") + "\r\n",
+                      2, 0, 0, false, false, {"00010103.out", "00010102.out"}},
+        ByteListCase {"ProgramLinesOldestFirstByStatus", true,
+                      programLine("00010101.out", "Delivered") + "\r\n" + programLine("00010102.out", "Sending")
+                          + "\r\n" + programLine("00010103.out", "Failed") + "\r\n",
+                      1024, 8, 8, true, false, {"00010101.out", "00010103.out", "00010102.out"}},
+        // Fewer than 21 fields, an empty line and a blank line are skipped;
+        // fields past the 21st are dropped; a line may end in a bare LF or
+        // with the file.
+        ByteListCase {"ShortEmptyAndLongLinesAsReadBefore", true,
+                      programLine("00010101.out", "Delivered") + "\r\n"
+                          + programLine("00010109.out", "Sending").left(programLine("00010109.out", "Sending").lastIndexOf(';'))
+                          + "\r\n\r\n \r\n" + programLine("00010102.out", "Sending") + ";extra;fields\n"
+                          + programLine("00010103.out", "Failed"),
+                      1024, 0, 0, false, false, {"00010103.out", "00010102.out", "00010101.out"}},
+        ByteListCase {"NewestFirstFile", true,
+                      programLine("00010103.out", "Failed") + "\r\n" + programLine("00010102.out", "Sending") + "\r\n"
+                          + programLine("00010101.out", "Delivered") + "\r\n",
+                      2, 0, 0, true, false, {"00010102.out", "00010103.out"}},
+        ByteListCase {"NoOrderAtAll", true,
+                      programLine("00010102.out", "Sending") + "\r\n" + programLine("00010105.out", "Failed") + "\r\n"
+                          + programLine("00010101.out", "Delivered") + "\r\n" + programLine("00010104.out", "Initiated")
+                          + "\r\n" + programLine("00010103.out", "Conf.OK") + "\r\n",
+                      3, 8, 8, false, false, {"00010104.out", "00010105.out", "00010103.out"}},
+        ByteListCase {"EqualNamesTheLaterLineIsNewer", true,
+                      programLine("00010101.out", "Delivered") + "\r\n" + programLine("00010102.out", "Sending") + "\r\n"
+                          + programLine("00010102.out", "Failed") + "\r\n",
+                      1, 8, 8, false, false, {"00010102.out"}},
+        // Capitals count: "a" comes after "B"; and a byte's place is its
+        // character's: the euro sign (0x80) comes after "ÿ" (0xFF).
+        ByteListCase {"CapitalsAndHighBytesOrderAsTheirCharacters", true,
+                      programLine("a.out", "Sent") + "\r\n" + programLine("B.out", "Sent") + "\r\n"
+                          + programLine("\x80.out", "Sent") + "\r\n" + programLine("\xff.out", "Sent") + "\r\n",
+                      1024, 0, 0, false, false, {"%80.out", "%FF.out", "a.out", "B.out"}},
+        ByteListCase {"InboxUnreadOnlyExactlyNo", false,
+                      "IN.001:102:0:0:26-12-14 09:05: 1:1:R:No:26121401.in\r\n"
+                      "IN.002:102:0:0:26-12-14 09:05: 1:1:R:NO:26121402.in\r\n"
+                      "IN.003:102:0:0:26-12-14 09:05: 1:1:R:No :26121403.in\r\n"
+                      "IN.004:102:0:0:26-12-14 09:05: 1:1:R:No:26121404.in\r\n"
+                      "IN.005:102:0:0:26-12-14 09:05: 1:1:R:No\r\n",
+                      1024, 0, 10, false, true, {"26121404.in", "26121401.in"}}),
+    [](const ::testing::TestParamInfo<ByteListCase>& row) { return std::string(row.param.name); });
+
+// Many lines in no order, equal names among them, and lines of every length
+// around the 21 fields: for each way of asking, the page is the one that
+// reading the whole index gave.
+TEST_F(MailboxPagesTest, GeneratedSentItemsIndexListsAsReadingItWhole)
+{
+    QRandomGenerator random(20260305);
+    QByteArray index;
+    for (int i = 0; i < 600; ++i) {
+        QByteArray line = programLine(QByteArray::number(260300 + random.bounded(200)).append(".out").constData(),
+                                      i % 3 ? "Delivered" : "Sending");
+        line.replace("40000", QByteArray::number(random.bounded(100000)));
+        if (i % 17 == 0)
+            line = line.left(line.lastIndexOf(';')); // 20 fields
+        if (i % 23 == 0)
+            line += ";more";
+        index += line + (i % 5 ? "\r\n" : "\n");
+    }
+    data.write(QStringLiteral("Sent items/OUT.IDX"), index);
+    const struct {
+        qint16 items;
+        qint16 sortBy;
+        int column;
+        bool ascending;
+    } asks[] = {{1024, 0, 0, false}, {10, 0, 0, true}, {50, 8, 8, false}, {32767, 7, 7, true}, {1, 2, 1, false}};
+    for (const auto& a : asks) {
+        const QString html = Module1::gOutBox->LoadIndexHTML(a.items, a.sortBy, a.ascending);
+        MailboxPages::IndexTable table;
+        ASSERT_TRUE(MailboxPages::readIndex(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QLatin1Char(';'), 21, -1,
+                                            QString(), table));
+        MailboxPages::chooseRows(table, 0, a.items, a.column, a.ascending);
+        EXPECT_EQ(html, cHTML::BuildOutBoxTable(table)) << a.items << " " << a.sortBy;
+        EXPECT_EQ(linkedIds(html).size(), std::min<qsizetype>(a.items, table.rowCount()));
+    }
+}
+
+// A list reads the index as it stood when it was opened: a line appended
+// since and a rewrite that replaced the file are not in it.
+TEST_F(MailboxPagesTest, SnapshotReadsTheIndexAsItWasWhenOpened)
+{
+    data.write(QStringLiteral("Sent items/OUT.IDX"),
+               programLine("00010101.out", "Initiated") + "\r\n" + programLine("00010102.out", "Initiated") + "\r\n");
+    const MailboxPages::IndexSnapshot snapshot = cOutBox::indexSnapshot();
+    ASSERT_TRUE(snapshot.isOpen());
+    OutBoxLines::MessageEntry entry;
+    entry.fileName = QStringLiteral("00010103.out");
+    ASSERT_TRUE(Module1::gOutBox->AppendMessageLine(entry));
+    ASSERT_EQ(Module1::gOutBox->UpdateOutBoxFile(QStringLiteral("00010101.out"), QStringLiteral("777"),
+                                                 QStringLiteral("Delivered"), false),
+              1);
+
+    const QString then = cOutBox::indexHtml(snapshot, 1024, 0, false);
+    EXPECT_EQ(linkedIds(then), (QStringList {"00010102.out", "00010101.out"}));
+    EXPECT_FALSE(then.contains(QStringLiteral("Delivered")));
+    const QString now = cOutBox::indexHtml(cOutBox::indexSnapshot(), 1024, 0, false);
+    EXPECT_EQ(linkedIds(now), (QStringList {"00010103.out", "00010102.out", "00010101.out"}));
+    EXPECT_TRUE(now.contains(QStringLiteral("Delivered")));
+}
 
 TEST_F(MailboxPagesTest, MissingIndexIsCreatedAndListsTheHeadingOnly)
 {

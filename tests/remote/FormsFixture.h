@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace forms_test {
 
@@ -39,6 +41,43 @@ protected:
 
     testing_support::ScopedMemoryRegistry registry;
     testing_support::ScriptedMessageBoxes boxes;
+};
+
+// Keeps every page thread busy until let go (or until it goes): a page with a
+// mailbox list asked for meanwhile waits for its turn, so what happens before
+// it is built shows. Waits for the page threads to be done when it goes.
+class PageThreadsHeld {
+public:
+    PageThreadsHeld()
+    {
+        QThreadPool* pool = cHttpServerProcessing::pageThreads();
+        m_count = pool->maxThreadCount();
+        for (int i = 0; i < m_count; ++i)
+            pool->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_count);
+    }
+    ~PageThreadsHeld()
+    {
+        release();
+        cHttpServerProcessing::pageThreads()->waitForDone();
+    }
+    PageThreadsHeld(const PageThreadsHeld&) = delete;
+    PageThreadsHeld& operator=(const PageThreadsHeld&) = delete;
+    void release()
+    {
+        if (!m_released)
+            m_gate.release(m_count);
+        m_released = true;
+    }
+
+private:
+    QSemaphore m_started;
+    QSemaphore m_gate;
+    int m_count = 0;
+    bool m_released = false;
 };
 
 // The request text of a GET.

@@ -601,6 +601,95 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator& random)
     return bytes;
 }
 
+// ---- pages with a mailbox list ------------------------------------------------
+
+class ListPageTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+        data.write(QStringLiteral("Sent items/OUT.IDX"),
+                   "00010101.out;someone0@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;40000;Delivered;0;0;0;0;"
+                   "05;03;14;30;Someone 0;;;Subject of message 0\r\n");
+        page(QStringLiteral("list.htm"), "<h1>Sent</h1><%=REQUESTOUTBOX%>");
+        page(QStringLiteral("index.htm"), "I");
+    }
+    QByteArray listRequest() const { return "GET /list.htm HTTP/1.1\r\n" + host() + "\r\n"; }
+    QByteArray listResponse() const
+    {
+        return "HTTP/1.1 200 OK\r\n\r\n"
+            + HttpServer::bodyBytes(Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(listRequest())));
+    }
+    // A client that sent its request and reads what comes back.
+    std::unique_ptr<QTcpSocket> ask(const QByteArray& request) const
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(socket->waitForConnected(3000));
+        socket->write(request);
+        testing_support::waitUntil([&] { return socket->bytesToWrite() == 0; });
+        return socket;
+    }
+    static int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+};
+
+// While two list pages wait to be built, another client is served, and
+// each waiting client then gets its own page.
+TEST_F(ListPageTest, PagesBeingBuiltLetOtherClientsBeServed)
+{
+    forms_test::PageThreadsHeld held;
+    const auto first = ask(listRequest());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 1; }));
+    const auto second = ask(listRequest());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 2; }));
+
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_EQ(first->bytesAvailable(), 0);
+    EXPECT_EQ(first->state(), QAbstractSocket::ConnectedState);
+
+    held.release();
+    QByteArray a;
+    QByteArray b;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        a += first->readAll();
+        b += second->readAll();
+        return first->state() == QAbstractSocket::UnconnectedState
+            && second->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(a.contains("ID=00010101.out>")) << a.constData();
+    EXPECT_EQ(a, listResponse());
+    EXPECT_EQ(b, listResponse());
+}
+
+// A client that resets its connection while its page waits is let go at once
+// and its page never built; one that closes is answered into the void when
+// its page is done. Neither leaves a connection or a descriptor behind.
+TEST_F(ListPageTest, ClientGoneWhileItsPageIsBuiltLeavesNothingBehind)
+{
+    const int before = openDescriptors();
+    forms_test::PageThreadsHeld held;
+    {
+        const auto resetting = ask(listRequest());
+        const auto closing = ask(listRequest());
+        ASSERT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 2; }));
+        // No lingering: the close resets the connection.
+        const linger now {1, 0};
+        ASSERT_EQ(::setsockopt(int(resetting->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now), 0);
+        resetting->abort();
+        closing->close();
+    }
+    // A reset is noticed at once; the closed one may only have shut its
+    // sending side, so it waits for its page.
+    ASSERT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 1; }));
+    held.release();
+    cHttpServerProcessing::pageThreads()->waitForDone();
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return openDescriptors() <= before; })) << openDescriptors();
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+}
+
 TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)
 {
     // Cut requests end at the idle limit: keep it short so the run stays short.

@@ -489,6 +489,37 @@ TEST_F(FormsFixture, TagValueHoldingATagIsNotFilledAgain)
               QStringLiteral("&lt;%=REQUESTSIGNATURE%&gt;"));
 }
 
+// A page with both mailboxes' lists: its plain tags are filled when it is
+// asked for, its lists on the page threads, and the page is the one
+// ProcessData gives at once.
+TEST_F(FormsFixture, ListPageIsFinishedOnThePageThreadsAsProcessDataGivesIt)
+{
+    QDir(data.path()).mkpath(QStringLiteral("Inbox"));
+    QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+    Module1::gInboxDir = data.file(QStringLiteral("Inbox"));
+    Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+    data.write(QStringLiteral("Inbox/IN.IDX"), "IN.001:102:0:0:26-12-14 09:05: 1:1:R:No:26121401.in\r\n");
+    data.write(QStringLiteral("Sent items/OUT.IDX"),
+               "00010101.out;someone0@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;40000;Delivered;0;0;0;0;05;03;"
+               "14;30;Someone 0;;;Subject of message 0\r\n");
+    Module1::gSession->setMobileNumber(492123456);
+    page(QStringLiteral("list.htm"), "<%=REQUESTMOBILENO%><%=REQUESTOUTBOX 5 8%>|<%=REQUESTINBOX 5 1%>");
+    page(QStringLiteral("plain.htm"), "<%=REQUESTMOBILENO%>");
+
+    forms_test::PageThreadsHeld held;
+    QFuture<QString> list = Module1::gHttpServerProcessing->ProcessRequest(get(QStringLiteral("/list.htm")));
+    const QFuture<QString> plain = Module1::gHttpServerProcessing->ProcessRequest(get(QStringLiteral("/plain.htm")));
+    EXPECT_FALSE(list.isFinished());
+    ASSERT_TRUE(plain.isFinished());
+    EXPECT_EQ(plain.result(), QStringLiteral("492123456"));
+    held.release();
+    list.waitForFinished();
+    const QString expected = Module1::gHttpServerProcessing->ProcessData(get(QStringLiteral("/list.htm")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("ID=00010101.out>"))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("ID=26121401.in>"))) << expected.toStdString();
+    EXPECT_EQ(list.result(), expected);
+}
+
 struct ListCase {
     const char* name;
     const char* page;
