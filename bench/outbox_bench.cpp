@@ -14,7 +14,8 @@
 // left when the read copies nothing. Not covered: the sent-items view's own
 // refill after a change (it is filled only while shown), and a cold page
 // cache (every run reads an index the previous run wrote).
-// Run by hand: build/bin/outbox_bench [--quick]
+// Run by hand: build/bin/outbox_bench [--quick] [--files N] [--lines N,N,...]
+// (--files and --lines pick one folder size and the index sizes to run).
 #include "BenchTiming.h"
 #include "core/Definitions.h"
 #include "core/FileHandling_DataFolders.h"
@@ -175,7 +176,20 @@ void print(const char* what, int files, int lines, const Stats& s, double bareMe
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    QList<int> fileCounts {0, 10000, 100000};
+    QList<int> lineCounts {1, 10000, 100000, 1000000};
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[a], "--files") == 0 && a + 1 < argc) {
+            fileCounts = {std::atoi(argv[++a])};
+        } else if (std::strcmp(argv[a], "--lines") == 0 && a + 1 < argc) {
+            lineCounts.clear();
+            for (const QByteArray& n : QByteArray(argv[++a]).split(','))
+                lineCounts << n.toInt();
+        }
+    }
     Definitions::initVocabularies();
     QTemporaryDir dir;
     Module1::gSentItemsDir = dir.path();
@@ -185,10 +199,10 @@ int main(int argc, char** argv)
     std::printf("%-32s %7s %8s  %9s %9s %9s     %s\n", "operation", "files", "lines", "min", "median", "max",
                 "ratio");
     int filesSoFar = 0;
-    for (const int files : {0, 10000, 100000}) {
+    for (const int files : fileCounts) {
         fillFolder(dir.path(), filesSoFar, files);
         filesSoFar = files;
-        for (const int lines : {1, 10000, 100000, 1000000}) {
+        for (const int lines : lineCounts) {
             if (quick && lines > 100000)
                 continue;
             // Big cases get fewer repeats so a run stays within minutes.
