@@ -49,6 +49,9 @@ cat >"$WORK/round.sh" <<'INNER'
 set -u
 first_command() { # index file -> milliseconds from start to the first line sent
   cp "$1" "$OUTBOX/OUT.IDX"
+  # On disk before the start, as a station's index is: otherwise the
+  # write-back of the fresh copy holds up the start's own small writes.
+  sync "$OUTBOX/OUT.IDX"
   rm -f "$WORK/data/#Kestrova.tmp" "$WORK/data/Kestrova.tmp"
   local before after t0 t1 p
   before=$(grep -c '^< ' "$WORK/conversation.txt" || true)
