@@ -14,18 +14,23 @@
 // left when the read copies nothing. Not covered: the sent-items view's own
 // refill after a change (it is filled only while shown), and a cold page
 // cache (every run reads an index the previous run wrote).
-// Run by hand: build/bin/outbox_bench [--quick]
+// Run by hand: build/bin/outbox_bench [--quick] [--files N] [--lines N,N,...]
+// (--files and --lines pick one folder size and the index sizes to run).
 #include "BenchTiming.h"
 #include "core/Definitions.h"
 #include "core/FileHandling_DataFolders.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/OutBoxLines.h"
 #include "messaging/cOutBox.h"
+#include "platform/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -34,25 +39,63 @@
 
 namespace {
 
-QByteArray line(int i, const QByteArray& reference, const QByteArray& status)
+// A line as the program writes it: the fields of a sent message through
+// OutBoxLines (the same writer AppendMessageLine uses), then the reference
+// and status the transceiver's notices gave it, as a change of the index
+// puts them. Message files are named as NewDatedFileName names them: the
+// day (one day per hundred messages, from 2000-01-01) and a counter.
+QByteArray line(int i, const QString& reference, const QString& status)
 {
-    return QByteArray::number(260305000 + i) + ".out;someone" + QByteArray::number(i)
-        + "@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;" + reference + ";" + status
-        + ";0;0;0;0;05;03;14;30;Someone " + QByteArray::number(i) + ";;;Subject of message " + QByteArray::number(i)
-        + "\r\n";
+    const QDateTime sent(QDate(2000, 1, 1).addDays(i / 100), QTime(8, 0).addSecs(60 * (i % 100)));
+    OutBoxLines::MessageEntry e;
+    e.fileName = sent.date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1.out").arg(i % 100 + 1, 2, 10, QLatin1Char('0'));
+    e.destination = 0;
+    e.presentation = 0;
+    e.to = QStringLiteral("someone%1@example.com").arg(i);
+    e.les = QStringLiteral("102");
+    e.size = 1234;
+    e.toAlias = QStringLiteral("Someone %1").arg(i);
+    e.subject = QStringLiteral("Subject of message %1").arg(i);
+    QStringList fields = OutBoxLines::messageFields(e, sent);
+    fields[OutBoxLines::ReferenceField] = reference;
+    fields[OutBoxLines::StatusField] = status;
+    return platform::toWindows1252(OutBoxLines::joinFields(fields)) + "\r\n";
 }
 
+QString fileOf(int i)
+{
+    const QByteArray l = line(i, QString(), QString());
+    return QString::fromLatin1(l.left(l.indexOf(';')));
+}
+
+// The index: delivered entries, the newest one "Sending" as OUT.123. The
+// first line is checked against the shape the program writes (21 fields).
 void writeIndex(const QString& path, int lines)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(lines) * 130);
+    bytes.reserve(qsizetype(lines) * 160);
     for (int i = 0; i < lines - 1; ++i)
-        bytes += line(i, QByteArray::number(40000 + i), "Delivered");
+        bytes += line(i, QString::number(40000 + i), QStringLiteral("Delivered"));
     // The newest entry is the one the transceiver's notices are about.
-    bytes += line(lines, "OUT.123", "Sending");
+    bytes += line(lines - 1, QStringLiteral("OUT.123"), QStringLiteral("Sending"));
+    if (bytes.left(bytes.indexOf('\r')).count(';') != OutBoxLines::kFieldCount - 1) {
+        std::fprintf(stderr, "index lines are not the program's shape\n");
+        std::exit(1);
+    }
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
+}
+
+// The newest line of the index as it stands (the last one).
+QByteArray newestLine(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    f.seek(std::max<qint64>(0, f.size() - 400));
+    QByteArray tail = f.readAll();
+    tail.chop(2);
+    return tail.mid(tail.lastIndexOf('\n') + 1);
 }
 
 // Message files of earlier days, as a busy station's folder holds them.
@@ -133,7 +176,20 @@ void print(const char* what, int files, int lines, const Stats& s, double bareMe
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false;
+    QList<int> fileCounts {0, 10000, 100000};
+    QList<int> lineCounts {1, 10000, 100000, 1000000};
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[a], "--files") == 0 && a + 1 < argc) {
+            fileCounts = {std::atoi(argv[++a])};
+        } else if (std::strcmp(argv[a], "--lines") == 0 && a + 1 < argc) {
+            lineCounts.clear();
+            for (const QByteArray& n : QByteArray(argv[++a]).split(','))
+                lineCounts << n.toInt();
+        }
+    }
     Definitions::initVocabularies();
     QTemporaryDir dir;
     Module1::gSentItemsDir = dir.path();
@@ -143,10 +199,10 @@ int main(int argc, char** argv)
     std::printf("%-32s %7s %8s  %9s %9s %9s     %s\n", "operation", "files", "lines", "min", "median", "max",
                 "ratio");
     int filesSoFar = 0;
-    for (const int files : {0, 10000, 100000}) {
+    for (const int files : fileCounts) {
         fillFolder(dir.path(), filesSoFar, files);
         filesSoFar = files;
-        for (const int lines : {1, 10000, 100000, 1000000}) {
+        for (const int lines : lineCounts) {
             if (quick && lines > 100000)
                 continue;
             // Big cases get fewer repeats so a run stays within minutes.
@@ -154,7 +210,7 @@ int main(int argc, char** argv)
             writeIndex(index, lines);
             // The newest entry, which the notices below are about, and a
             // change that puts it back as it was before each measured one.
-            const QString newest = QStringLiteral("%1.out").arg(260305000 + lines);
+            const QString newest = fileOf(lines - 1);
             auto setNewest = [&](const char* reference, const char* status) {
                 return [&box, newest, reference, status] {
                     box.UpdateOutBoxFile(newest, QString::fromLatin1(reference), QString::fromLatin1(status), true);
@@ -164,27 +220,71 @@ int main(int argc, char** argv)
             print("bare read-rewrite-fsync-rename", files, lines, bare, bare.median);
             print("bare mapped-rewrite-fsync-rename", files, lines,
                   measure(repeats, [&](int) { bareMappedRewrite(dir.path()); }), bare.median);
-            auto ratioed = [&](const char* what, const std::function<void()>& op, const std::function<void()>& prepare) {
-                print(what, files, lines, bench::timeRuns(repeats, 1, op, prepare), bare.median);
+            // Each operation's work is checked after every run (outside the
+            // time): the count it returned and the newest line as it must
+            // stand, reference and status. A run that did nothing stops the
+            // bench before a time is printed.
+            auto ratioed = [&](const char* what, const std::function<int()>& op, const char* prepared[2],
+                               int expectedCount, const char* reference, const char* status) {
+                const QByteArray expected = line(lines - 1, QString::fromLatin1(reference), QString::fromLatin1(status));
+                bool ran = false;
+                int count = 0;
+                auto check = [&] {
+                    if (!ran)
+                        return;
+                    box.FinishPcClearedMark();
+                    const QByteArray now = newestLine(index) + "\r\n";
+                    if (count != expectedCount || now != expected) {
+                        std::fprintf(stderr, "%s: %d entries, newest line \"%s\"\n", what, count, now.constData());
+                        std::exit(1);
+                    }
+                };
+                const Stats s = bench::timeRuns(repeats, 1, [&] { count = op(); ran = true; }, [&] {
+                    check();
+                    if (prepared)
+                        setNewest(prepared[0], prepared[1])();
+                });
+                check();
+                print(what, files, lines, s, bare.median);
             };
+            const char* sending[2] = {"OUT.123", "Sending"};
+            const char* unsent[2] = {"<None>", "Initiated"};
             ratioed("UpdateOutBox (change, rewrite)", [&] {
-                box.UpdateOutBox(QString(), QStringLiteral("OUT.123"), QStringLiteral("Sending"), QString(),
-                                 QStringLiteral("Failed"), true);
-            }, setNewest("OUT.123", "Sending"));
+                return box.UpdateOutBox(QString(), QStringLiteral("OUT.123"), QStringLiteral("Sending"), QString(),
+                                        QStringLiteral("Failed"), true);
+            }, sending, 1, "OUT.123", "Failed");
             ratioed("UpdateOutBox (no match, read)", [&] {
-                box.UpdateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"),
-                                 QStringLiteral("OUT.9"), QStringLiteral("Sending"), false);
-            }, {});
-            ratioed("HandedOver (INFO 82)", [&] { box.HandedOver(QStringLiteral("OUT.123")); },
-                    setNewest("<None>", "Initiated"));
-            ratioed("TransferFailed (INFO 80, case)", [&] { box.TransferFailed(QStringLiteral("out.123")); },
-                    setNewest("OUT.123", "Sending"));
-            ratioed("Delivered (INFO 81, case)", [&] { box.Delivered(QStringLiteral("out.123"), QStringLiteral("4711")); },
-                    setNewest("OUT.123", "Sending"));
-            ratioed("MarkMesCleared (restart)", [&] { box.MarkMesCleared(); }, setNewest("OUT.123", "Sending"));
-            ratioed("CountUnsentEntries (start-up)", [&] { box.CountUnsentEntries(); }, setNewest("<None>", "Initiated"));
-            ratioed("MarkUnsentEntriesPcCleared", [&] { box.MarkUnsentEntriesPcCleared(); },
-                    setNewest("<None>", "Initiated"));
+                return box.UpdateOutBox(QString(), QStringLiteral("<None>"), QStringLiteral("Initiated"),
+                                        QStringLiteral("OUT.9"), QStringLiteral("Sending"), false);
+            }, sending, 0, "OUT.123", "Sending");
+            ratioed("HandedOver (INFO 82)", [&] { return box.HandedOver(QStringLiteral("OUT.123")); }, unsent, 1,
+                    "OUT.123", "Sending");
+            ratioed("TransferFailed (INFO 80, case)", [&] { return box.TransferFailed(QStringLiteral("out.123")); },
+                    sending, 1, "out.123", "Failed");
+            ratioed("Delivered (INFO 81, case)",
+                    [&] { return box.Delivered(QStringLiteral("out.123"), QStringLiteral("4711")); }, sending, 1,
+                    "4711", "Delivered");
+            ratioed("MarkMesCleared (restart)", [&] { return box.MarkMesCleared(); }, sending, 1, "OUT.123",
+                    "MES Cleared");
+            ratioed("CountUnsentEntries (start-up)", [&] { return box.CountUnsentEntries(); }, unsent, 1, "<None>",
+                    "Initiated");
+            ratioed("FindUnsentOfLastRun (start-up)", [&] { return box.FindUnsentOfLastRun(); }, unsent, 1, "<None>",
+                    "Initiated");
+            ratioed("MarkUnsentEntriesPcCleared", [&] { return box.MarkUnsentEntriesPcCleared(); }, unsent, 1,
+                    "<None>", "PC Cleared");
+            // The start-up's mark: the window's thread's part (finding the
+            // entries, starting the rewrite) and the whole of it.
+            ratioed("start-up mark, window's part", [&] {
+                const int found = box.FindUnsentOfLastRun();
+                box.MarkUnsentOfLastRunPcCleared();
+                return found;
+            }, unsent, 1, "<None>", "PC Cleared");
+            ratioed("start-up mark, to the rename", [&] {
+                const int found = box.FindUnsentOfLastRun();
+                box.MarkUnsentOfLastRunPcCleared();
+                box.FinishPcClearedMark();
+                return found;
+            }, unsent, 1, "<None>", "PC Cleared");
             setNewest("OUT.123", "Sending")();
             if (lines >= 1000000)
                 continue;

@@ -27,6 +27,9 @@ OUTBOX="${OUTBOX//\\//}"
 [ -n "$OUTBOX" ] || { echo "No sent-items folder in the settings file." >&2; exit 1; }
 mkdir -p "$OUTBOX"
 
+# The lines are those the program writes (21 fields; the same bytes as
+# OutBoxLines writes for such a message, then the reference and status its
+# notices gave it, as outbox_bench builds them through the writer itself).
 index() { # lines file: delivered entries, the last one unsent
   awk -v n="$1" 'BEGIN {
     for (i = 0; i < n - 1; i++)
@@ -46,6 +49,9 @@ cat >"$WORK/round.sh" <<'INNER'
 set -u
 first_command() { # index file -> milliseconds from start to the first line sent
   cp "$1" "$OUTBOX/OUT.IDX"
+  # On disk before the start, as a station's index is: otherwise the
+  # write-back of the fresh copy holds up the start's own small writes.
+  sync "$OUTBOX/OUT.IDX"
   rm -f "$WORK/data/#Kestrova.tmp" "$WORK/data/Kestrova.tmp"
   local before after t0 t1 p
   before=$(grep -c '^< ' "$WORK/conversation.txt" || true)
@@ -59,17 +65,25 @@ first_command() { # index file -> milliseconds from start to the first line sent
   done
   t1=$(date +%s%N)
   # The unsent entry is the index's last line.
+  local marked=0
   for _ in $(seq 3000); do
-    tail -c 200 "$OUTBOX/OUT.IDX" 2>/dev/null | grep -q 'PC Cleared' && break
+    tail -c 200 "$OUTBOX/OUT.IDX" 2>/dev/null | grep -q ';<None>;PC Cleared;' && { marked=1; break; }
     sleep 0.005
   done
   t2=$(date +%s%N)
   kill $p; wait $p 2>/dev/null
+  # A start that sent nothing or never marked the entry is no measure: the
+  # index must still hold every line, the last one marked.
+  if [ "$after" -le "$before" ] || [ "$marked" -ne 1 ] \
+     || [ "$(grep -c $'\r$' "$OUTBOX/OUT.IDX")" -ne "$(grep -c $'\r$' "$1")" ]; then
+    echo "round failed: first command or mark missing, or lines lost" >&2
+    exit 1
+  fi
   sleep 1 # the simulator answers what is still on its way
   echo "$(((t1 - t0) / 1000000)) $(((t2 - t0) / 1000000))"
 }
-read -r LARGE LARGE_MARKED < <(first_command "$WORK/large.idx")
-read -r SMALL SMALL_MARKED < <(first_command "$WORK/small.idx")
+read -r LARGE LARGE_MARKED < <(first_command "$WORK/large.idx") || exit 1
+read -r SMALL SMALL_MARKED < <(first_command "$WORK/small.idx") || exit 1
 echo "$LARGE $LARGE_MARKED $SMALL $SMALL_MARKED"
 INNER
 chmod +x "$WORK/round.sh"
@@ -80,7 +94,8 @@ LARGES=()
 SMALLS=()
 MARKED=()
 for r in $(seq "$ROUNDS"); do
-  read -r LARGE LARGE_MARKED SMALL SMALL_MARKED < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh")
+  read -r LARGE LARGE_MARKED SMALL SMALL_MARKED < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh") \
+    || { echo "round $r failed" >&2; exit 1; }
   printf '%-6s %16s %16s %16s %16s\n' "$r" "$LARGE" "$LARGE_MARKED" "$SMALL" "$SMALL_MARKED"
   LARGES+=("$LARGE")
   SMALLS+=("$SMALL")

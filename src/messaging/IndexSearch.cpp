@@ -60,14 +60,21 @@ public:
         auto usable = [&](uchar c) { return !m_caseBlind || c < 0x80; };
         for (qsizetype i = 0; i < m_needle.size(); ++i) {
             const uchar c = uchar(m_needle[i]);
-            if (!usable(c))
-                continue;
-            if (m_first < 0 || cost(c) < cost(uchar(m_needle[m_first]))) {
-                m_second = m_first;
+            if (usable(c) && (m_first < 0 || cost(c) < cost(uchar(m_needle[m_first]))))
                 m_first = i;
-            } else if (m_second < 0 || cost(c) < cost(uchar(m_needle[m_second]))) {
+        }
+        // The second anchor: the rarest of the others, and among equally
+        // rare ones the farthest from the first. Two bytes of one field
+        // ("<None>") stand together in every line holding that field
+        // whatever the others hold (";<None>;PC Cleared;"); two fields apart
+        // they stand so only where the fields are those of the needle.
+        for (qsizetype i = 0; m_first >= 0 && i < m_needle.size(); ++i) {
+            const uchar c = uchar(m_needle[i]);
+            if (i == m_first || !usable(c))
+                continue;
+            if (m_second < 0 || cost(c) < cost(uchar(m_needle[m_second]))
+                || (cost(c) == cost(uchar(m_needle[m_second])) && qAbs(i - m_first) > qAbs(m_second - m_first)))
                 m_second = i;
-            }
         }
         if (m_first >= 0 && m_second < 0)
             m_second = m_first;

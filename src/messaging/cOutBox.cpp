@@ -14,14 +14,22 @@
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Module1 {
 SharedObject<cOutBox> gOutBox;
@@ -58,6 +66,12 @@ namespace {
 
 const QString kIndexName = QStringLiteral("OUT.IDX");
 const QString kSideCopyName = QStringLiteral("OUT.BAK");
+// The copy the start-up's mark is built in off the window's thread. Not
+// OUT.BAK: a rewrite on the window's thread (a notice, a delete in the view)
+// may write that one meanwhile. It only ever replaces OUT.IDX by a rename
+// once it is complete, so it is never needed to restore the index; one left
+// by a crash is written over by the next mark.
+const QString kMarkCopyName = QStringLiteral("OUT.TMP");
 const QString kNotFound = QStringLiteral("not found");
 
 QString folder()
@@ -236,31 +250,41 @@ Applied applied(const QByteArray& bytes, const Change& change)
     const QByteArray newStatus = platform::toWindows1252(OutBoxLines::fieldText(change.newStatus));
     const bool setReference = !change.newReference.isEmpty();
     const QByteArrayView all(bytes);
+    // The matched lines that change. When none does (a count, a status set
+    // again) nothing else of the index is looked at: the start-up's count
+    // reads only the lines the search found.
+    struct Changed {
+        const OutBoxMatching::Line* line;
+        QByteArray now;
+    };
+    std::vector<Changed> changes;
+    for (const OutBoxMatching::Line& m : matched) {
+        const QByteArrayView line = all.sliced(m.start, m.end - m.start);
+        QByteArray now = changedLine(line, newReference, newStatus, setReference);
+        if (QByteArrayView(now) != line)
+            changes.push_back({&m, std::move(now)});
+    }
+    if (changes.empty())
+        return r;
+    r.changed = true;
     if (canonicalLines(bytes)) {
         qsizetype at = 0;
-        for (const OutBoxMatching::Line& m : matched) {
-            const QByteArrayView line = all.sliced(m.start, m.end - m.start);
-            QByteArray now = changedLine(line, newReference, newStatus, setReference);
-            if (QByteArrayView(now) == line)
-                continue;
-            r.pieces.push_back(all.sliced(at, m.start - at));
-            r.lines.push_back(std::move(now));
+        for (Changed& c : changes) {
+            r.pieces.push_back(all.sliced(at, c.line->start - at));
+            r.lines.push_back(std::move(c.now));
             r.pieces.push_back(QByteArrayView(r.lines.back()));
-            at = m.end;
+            at = c.line->end;
         }
-        if (r.lines.empty())
-            return r;
-        r.changed = true;
         r.pieces.push_back(all.sliced(at));
         return r;
     }
-    // Every line anew: the matched ones changed.
+    // Every line anew: the changed ones as changed.
     QByteArray& out = r.lines.emplace_back();
     out.reserve(bytes.size() + 64);
-    auto next = matched.cbegin();
+    auto next = changes.begin();
     OutBoxMatching::forEachLine(all, [&](QByteArrayView line) {
-        if (next != matched.cend() && line.data() == all.data() + next->start) {
-            out += changedLine(line, newReference, newStatus, setReference);
+        if (next != changes.end() && line.data() == all.data() + next->line->start) {
+            out += next->now;
             ++next;
         } else {
             out.append(line.data(), line.size());
@@ -268,7 +292,6 @@ Applied applied(const QByteArray& bytes, const Change& change)
         out += "\r\n";
         return true;
     });
-    r.changed = out != bytes;
     r.pieces.push_back(QByteArrayView(out));
     return r;
 }
@@ -291,8 +314,12 @@ QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int 
 // Reads the index once and applies the first of the changes that `plan`
 // gives (from what was read) that matches any entry; the index is rewritten
 // at most once. Returns the number of entries that change matched.
-int rewriteIndex(const QString& procedure, const std::function<QList<Change>(const QByteArray&)>& plan)
+int rewriteIndex(cOutBox& box, const QString& procedure,
+                 const std::function<QList<Change>(const QByteArray&)>& plan)
 {
+    // The start-up's mark first: no change may be made to an index whose
+    // entries of the last run still read as unsent.
+    box.FinishPcClearedMark();
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
@@ -331,9 +358,9 @@ int rewriteIndex(const QString& procedure, const std::function<QList<Change>(con
     return count;
 }
 
-int rewriteIndex(const QString& procedure, const Change& change)
+int rewriteIndex(cOutBox& box, const QString& procedure, const Change& change)
 {
-    return rewriteIndex(procedure, [&](const QByteArray&) { return QList<Change> {change}; });
+    return rewriteIndex(box, procedure, [&](const QByteArray&) { return QList<Change> {change}; });
 }
 
 // The oldest entry not handed to the transceiver yet.
@@ -343,7 +370,152 @@ Change oldestUnsent(const QString& les, const QString& newReference, const QStri
                    OutBoxMatching::entries(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
 }
 
+FileIdentity identity(const struct stat& st)
+{
+    FileIdentity id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedSec = qint64(st.st_mtim.tv_sec);
+    id.modifiedNsec = qint64(st.st_mtim.tv_nsec);
+    id.mode = uint(st.st_mode & 07777);
+    return id;
+}
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identity(st);
+}
+
+// Every line the mark changes is an unsent entry of the last run, found by
+// its message file: an entry sent in this run is never marked.
+Matcher unsentOf(const QSet<QByteArray>& files)
+{
+    Matcher m = OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated);
+    m.test = [unsent = m.test, files](const Fields& f) {
+        return unsent(f) && files.contains(f[OutBoxLines::FileNameField].toByteArray());
+    };
+    return m;
+}
+
+bool writeCopy(const QString& path, const std::vector<QByteArrayView>& pieces, uint mode)
+{
+    QFile out(path);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QByteArrayView piece : pieces)
+        ok = ok && out.write(piece.data(), piece.size()) == piece.size();
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    if (ok)
+        ::fchmod(out.handle(), mode);
+    return ok;
+}
+
 } // namespace
+
+MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSet<QByteArray>& files)
+{
+    const Matcher unsent = unsentOf(files);
+    MarkCopy r;
+    r.index = index;
+    r.copy = copy;
+    QFile f(index);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(index)) {
+            r.missing = true;
+        } else {
+            r.error = ErrorHandling::fileErrorNumber(f);
+            r.errorPath = index;
+        }
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(f.handle(), &st) != 0) {
+        r.error = ErrorHandling::ErrDeviceIo;
+        r.errorPath = index;
+        return r;
+    }
+    r.read = identity(st);
+    QByteArray bytes;
+    constexpr qint64 kMapFrom = 32 * 1024 * 1024;
+    if (r.read.size >= kMapFrom) {
+        if (const uchar* mapped = f.map(0, r.read.size))
+            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(r.read.size));
+    }
+    if (bytes.isNull()) {
+        bytes = f.read(r.read.size);
+        if (f.error() != QFileDevice::NoError || bytes.size() != r.read.size) {
+            r.error = ErrorHandling::fileErrorNumber(f);
+            if (r.error == 0)
+                r.error = ErrorHandling::ErrDeviceIo;
+            r.errorPath = index;
+            return r;
+        }
+    }
+    const Applied a = applied(bytes, Change {QString(), QStringLiteral("PC Cleared"), true, unsent});
+    r.count = a.count;
+    if (!a.changed)
+        return r;
+    if (!writeCopy(copy, a.pieces, r.read.mode)) {
+        const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, copy);
+        r.error = number == ErrorHandling::ErrDiskFull ? number : int(ErrorHandling::ErrPathFileAccess);
+        r.errorPath = copy;
+        QFile::remove(copy);
+        return r;
+    }
+    r.changed = true;
+    return r;
+}
+
+Landing putPcClearedCopyInPlace(const MarkCopy& c)
+{
+    const QString procedure = QStringLiteral("MarkOutboxPcCleared");
+    if (c.missing)
+        return Landing::Done;
+    if (c.error != 0) {
+        reportFileError(procedure, c.error, c.errorPath);
+        return Landing::Done;
+    }
+    if (!c.changed)
+        return Landing::Done;
+    const FileIdentity now = identityOf(c.index);
+    if (!(now == c.read)) {
+        if (!now.sameFile(c.read) || now.size < c.read.size) {
+            QFile::remove(c.copy);
+            return Landing::IndexChanged;
+        }
+        // Lines appended meanwhile (a message sent): the copy gets them too.
+        QFile in(c.index);
+        QFile out(c.copy);
+        QByteArray tail;
+        bool ok = in.open(QIODevice::ReadOnly) && in.seek(c.read.size);
+        if (ok) {
+            tail = in.readAll();
+            ok = in.error() == QFileDevice::NoError;
+        }
+        ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(tail) == tail.size()
+            && out.flush() && ::fsync(out.handle()) == 0;
+        out.close();
+        // Another line may have come between the stat and the read: only a
+        // copy that ends where the index ends now is the index plus the mark.
+        if (!ok || identityOf(c.index).size != c.read.size + tail.size()) {
+            QFile::remove(c.copy);
+            return Landing::IndexChanged;
+        }
+    }
+    if (std::rename(QFile::encodeName(c.copy).constData(), QFile::encodeName(c.index).constData()) != 0) {
+        const int number = ErrorHandling::fileErrorNumberFromErrno(errno, c.copy);
+        QFile::remove(c.copy);
+        reportFileError(procedure, number, c.copy);
+        return Landing::Done;
+    }
+    ++g_access.rewrites;
+    refreshGrid();
+    return Landing::Done;
+}
 
 QString indexPath()
 {
@@ -361,24 +533,152 @@ QString sideCopyPath()
 
 using namespace OutBox;
 
+// A start-up mark on its way: the worker that builds the copy, and the copy
+// it built (the worker writes it before it ends; the window's thread reads it
+// after joining).
+struct cOutBox::Mark {
+    QSet<QByteArray> files;
+    std::thread worker;
+    MarkCopy built;
+};
+
+cOutBox::cOutBox() = default;
+
+cOutBox::~cOutBox()
+{
+    // Released with a mark still on its way (the unload lands it first): the
+    // copy is dropped, and the entries, still unsent in the index, are found
+    // again by the next start.
+    if (m_mark) {
+        if (m_mark->worker.joinable())
+            m_mark->worker.join();
+        if (m_mark->built.changed)
+            QFile::remove(m_mark->built.copy);
+    }
+}
+
+int cOutBox::FindUnsentOfLastRun()
+{
+    FinishPcClearedMark();
+    m_unsentOfLastRun.clear();
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return 0;
+    const IndexRead in = readIndex(dir);
+    if (in.missing)
+        return 0;
+    if (in.error != 0) {
+        reportFileError(QStringLiteral("UpdateOutBox"), in.error, in.path);
+        return 0;
+    }
+    const std::vector<OutBoxMatching::Line> unsent = OutBoxMatching::matchedLines(
+        in.bytes, OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated), true);
+    Fields fields;
+    for (const OutBoxMatching::Line& l : unsent) {
+        OutBoxMatching::splitFields(QByteArrayView(in.bytes).sliced(l.start, l.end - l.start), fields);
+        m_unsentOfLastRun.insert(fields[OutBoxLines::FileNameField].toByteArray());
+    }
+    return int(unsent.size());
+}
+
+void cOutBox::MarkUnsentOfLastRunPcCleared()
+{
+    FinishPcClearedMark();
+    if (m_unsentOfLastRun.isEmpty())
+        return;
+    m_mark = std::make_shared<Mark>();
+    m_mark->files = std::exchange(m_unsentOfLastRun, {});
+    startMark();
+}
+
+bool cOutBox::PcClearedMarkPending() const
+{
+    return m_mark != nullptr;
+}
+
+void cOutBox::FinishPcClearedMark()
+{
+    if (m_mark)
+        landMark(true);
+}
+
+void cOutBox::startMark()
+{
+    const QString dir = folder();
+    if (dir.isEmpty()) {
+        m_mark.reset();
+        return;
+    }
+    restoreIndex(dir);
+    Mark* mark = m_mark.get();
+    const QString index = platform::dataFile(dir, kIndexName);
+    const QString copy = platform::ownFile(dir, kMarkCopyName);
+    std::weak_ptr<Mark> alive = m_mark;
+    mark->worker = std::thread([this, mark, alive, index, copy, files = mark->files] {
+        mark->built = buildPcClearedCopy(index, copy, files);
+        // Back on the window's thread; nothing when the mark was landed
+        // meanwhile or this object is gone.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [this, alive] {
+                    if (const std::shared_ptr<Mark> m = alive.lock(); m && m == m_mark)
+                        landMark(false);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void cOutBox::landMark(bool waitForChanges)
+{
+    // Its failures, like the link's, go through the deferred queue: it lands
+    // from the event loop, where no modal box may open unasked.
+    DeferredReports deferred;
+    Mark& mark = *m_mark;
+    if (mark.worker.joinable())
+        mark.worker.join();
+    ++g_access.reads;
+    if (putPcClearedCopyInPlace(mark.built) == Landing::Done) {
+        m_mark.reset();
+        return;
+    }
+    // OUT.IDX was rewritten meanwhile: the mark is built again from it.
+    if (!waitForChanges) {
+        startMark();
+        return;
+    }
+    const QString dir = folder();
+    if (dir.isEmpty()) {
+        m_mark.reset();
+        return;
+    }
+    // On this thread nothing else changes the index between the build and
+    // the rename.
+    ++g_access.reads;
+    putPcClearedCopyInPlace(
+        buildPcClearedCopy(platform::dataFile(dir, kIndexName), platform::ownFile(dir, kMarkCopyName), mark.files));
+    m_mark.reset();
+}
+
 int cOutBox::UpdateOutBox(const QString& strLesNo, const QString& strRefNo, const QString& strStatus,
                           const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll)
 {
-    return rewriteIndex(QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::entries(strLesNo, strRefNo, strStatus)});
 }
 
 int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
                               bool bUpdateAll)
 {
-    return rewriteIndex(QStringLiteral("UpdateOutBoxFile"),
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBoxFile"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
 int cOutBox::MarkMesCleared()
 {
     // One pass does what three passes by status would: a line has one status.
-    return rewriteIndex(QStringLiteral("MarkOutboxMesCleared"),
+    return rewriteIndex(*this, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true,
                                 OutBoxMatching::statuses({QStringLiteral("Initiated"), QStringLiteral("Sending"),
                                                           QStringLiteral("ConfReq")})});
@@ -486,7 +786,7 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
 int cOutBox::DistressAlertResult(bool acknowledged)
 {
     const Matcher alertSending = OutBoxMatching::entries(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
-    return rewriteIndex(QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
                         acknowledged ? Change {QString(), QStringLiteral("Conf.Ok"), true, alertSending}
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
 }
@@ -494,7 +794,7 @@ int cOutBox::DistressAlertResult(bool acknowledged)
 int cOutBox::TransferFailed(const QString& transceiverFile)
 {
     const QString failed = QStringLiteral("Failed");
-    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {
             {transceiverFile, failed, true,
              OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
@@ -504,7 +804,7 @@ int cOutBox::TransferFailed(const QString& transceiverFile)
 
 int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 {
-    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
         const bool confirmationAsked =
@@ -521,13 +821,13 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 
 int cOutBox::HandedOver(const QString& transceiverFile)
 {
-    return rewriteIndex(QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
 }
 
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                        const QString& status)
 {
-    return rewriteIndex(QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
                                OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)},

@@ -15,8 +15,11 @@
 #include "messaging/OutBoxLines.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace MailboxPages {
 class IndexTable;
@@ -25,6 +28,11 @@ class IndexSnapshot;
 
 class cOutBox {
 public:
+    cOutBox();
+    ~cOutBox();
+    cOutBox(const cOutBox&) = delete;
+    cOutBox& operator=(const cOutBox&) = delete;
+
     // Gives the matching entries (only the first one unless `bUpdateAll`) the
     // status `strNewStatus` and, when `strNewRefNo` is not empty, that
     // reference. An entry (a line of at least 10 fields) matches when its LES
@@ -75,6 +83,25 @@ public:
     // entry becomes "MES Cleared". Returns the number changed.
     int MarkMesCleared();
 
+    // Start-up's pair for the entries an earlier run left unsent. The first
+    // finds them (only the lines holding ";<None>;Initiated;" are read into
+    // fields, nothing is written) and keeps their message files; it returns
+    // how many. The second marks those entries "PC Cleared": the new index is
+    // built and flushed to disk off the window's thread, then put in place on
+    // it, as one rename, only when OUT.IDX is still the file it was built
+    // from or has only grown by appended lines since (which it then gets
+    // too); after any other change meanwhile it is built again from the new
+    // index. So the mark lands whole or not at all and never undoes a change
+    // made while it was on its way. Every other rewrite of the index through
+    // this class waits for a mark on its way first (an INFO 82 must never
+    // hand over an entry of the last run).
+    int FindUnsentOfLastRun();
+    void MarkUnsentOfLastRunPcCleared();
+    // Waits for a mark on its way and puts it in place (at once when the
+    // index changed meanwhile). Nothing when none is on its way.
+    void FinishPcClearedMark();
+    bool PcClearedMarkPending() const;
+
     // The forms server's pages: the sent-items list as an HTML fragment, and
     // one sent message (`strFileName` becomes its full path). The same
     // contract as CInbox's pair, without the unread filter.
@@ -90,6 +117,15 @@ public:
     // heading and one shaded or plain row per entry, every field escaped and
     // each file name a link to its message.
     static QString BuildIndexTable(const MailboxPages::IndexTable& table);
+
+private:
+    struct Mark;
+    void startMark();
+    void landMark(bool waitForChanges);
+
+    // The message files of the unsent entries FindUnsentOfLastRun() found.
+    QSet<QByteArray> m_unsentOfLastRun;
+    std::shared_ptr<Mark> m_mark;
 };
 
 namespace Module1 {
@@ -129,5 +165,49 @@ struct IndexAccess {
 };
 IndexAccess indexAccess();
 void resetIndexAccess();
+
+// The two halves of the start-up's "PC Cleared" mark (see
+// cOutBox::MarkUnsentOfLastRunPcCleared).
+//
+// The index file as a copy was made from it: an append changes its size, a
+// rewrite puts another file (inode) in its place; it is never changed in
+// place otherwise.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSec = 0;
+    qint64 modifiedNsec = 0;
+    uint mode = 0;
+    bool sameFile(const FileIdentity& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
+    bool operator==(const FileIdentity& o) const
+    {
+        return sameFile(o) && size == o.size && modifiedSec == o.modifiedSec && modifiedNsec == o.modifiedNsec;
+    }
+};
+
+// The index with the entries of `files` that are still unsent marked, as
+// built off the window's thread: it touches nothing but the two files named
+// and shares nothing with the rest of the program.
+struct MarkCopy {
+    QString index;
+    QString copy;
+    FileIdentity read; // OUT.IDX as it was read
+    int count = 0;        // the entries marked
+    bool changed = false; // the copy is written and flushed, ready to rename
+    bool missing = false;
+    int error = 0; // a file error number
+    QString errorPath;
+};
+MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSet<QByteArray>& files);
+
+// On the window's thread: the copy is renamed over the index when OUT.IDX is
+// still the file it was built from, or that file with lines appended since
+// (which the copy gets first). Any other change meanwhile (a rewrite by a
+// notice or a view) leaves the index as it is and drops the copy: the mark is
+// to be built again from the index as it is now. Failures are reported.
+enum class Landing { Done, IndexChanged };
+Landing putPcClearedCopyInPlace(const MarkCopy& copy);
 
 } // namespace OutBox

@@ -5,9 +5,15 @@
 #include "OutBoxFixture.h"
 
 #include "link/LinkPort.h"
+#include "messaging/OutBoxLines.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testing_support::entry;
 using testing_support::OutBoxTest;
@@ -333,6 +339,186 @@ TEST_F(ProgramStart, CountingUnsentEntriesWritesNothing)
     EXPECT_EQ(indexBytes(), original);
     EXPECT_EQ(Module1::gOutBox->MarkUnsentEntriesPcCleared(), 2);
     EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 0);
+}
+
+// ---- The start-up's "PC Cleared" mark, built off the window's thread ----------
+
+// Start-up finds the entries of the last run that were never handed over;
+// finding them writes nothing, not even an index with odd line ends.
+TEST_F(ProgramStart, FindingTheUnsentEntriesOfTheLastRunWritesNothing)
+{
+    const QByteArray index = (entry(A, "102", "<None>", "Initiated") + "\n" + entry(B, "102", "OUT.2", "Initiated")
+                              + "\r\n" + entry(C, "102", "<None>", "Initiated"))
+                                 .toLatin1();
+    data.write(sent("OUT.IDX"), index);
+    EXPECT_EQ(Module1::gOutBox->FindUnsentOfLastRun(), 2);
+    EXPECT_EQ(indexBytes(), index);
+    EXPECT_FALSE(Module1::gOutBox->PcClearedMarkPending());
+}
+
+// What happens to the index while the mark is on its way, and what the index
+// holds once it has landed: every change made meanwhile is kept, the mark is
+// applied whole, and only to the entries of the last run.
+struct MeanwhileCase {
+    const char* name;
+    std::function<void()> meanwhile;
+    std::function<QStringList()> after;
+};
+
+class MarkMeanwhile : public ProgramStart, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+const QString D = QStringLiteral("26030504.out");
+
+// A message sent in this run: its line as AppendMessageLine writes it.
+OutBoxLines::MessageEntry sentNow()
+{
+    OutBoxLines::MessageEntry e;
+    e.fileName = D;
+    e.to = QStringLiteral("a@b.c");
+    e.les = QStringLiteral("102");
+    e.size = 12;
+    return e;
+}
+
+QString sentNowLine(const QString& reference = QStringLiteral("<None>"), const QString& status = QStringLiteral("Initiated"))
+{
+    QStringList f = OutBoxLines::messageFields(sentNow(), QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+    f[OutBoxLines::ReferenceField] = reference;
+    f[OutBoxLines::StatusField] = status;
+    return OutBoxLines::joinFields(f);
+}
+
+TEST_P(MarkMeanwhile, KeepsTheChangeAndMarksTheLastRunsEntries)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.2", "Sending"),
+                entry(C, "102", "<None>", "Initiated")});
+    ASSERT_EQ(Module1::gOutBox->FindUnsentOfLastRun(), 2);
+    Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+    GetParam().meanwhile();
+    Module1::gOutBox->FinishPcClearedMark();
+
+    EXPECT_FALSE(Module1::gOutBox->PcClearedMarkPending());
+    EXPECT_EQ(indexLines(), GetParam().after());
+    EXPECT_FALSE(data.exists(sent("OUT.TMP")));
+    EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MarkMeanwhile,
+    ::testing::Values(
+        MeanwhileCase {"NothingMeanwhile", [] {},
+                       [] {
+                           return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Sending"),
+                                               entry(C, "102", "<None>", "PC Cleared")};
+                       }},
+        MeanwhileCase {"MessageSentMeanwhileIsKeptAndStaysUnsent",
+                       [] { ASSERT_TRUE(Module1::gOutBox->AppendMessageLine(sentNow())); },
+                       [] {
+                           return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Sending"),
+                                               entry(C, "102", "<None>", "PC Cleared"), sentNowLine()};
+                       }},
+        // INFO 82 must hand over the message of this run, never an entry the
+        // mark is about to clear.
+        MeanwhileCase {"HandedOverMeanwhileTakesThisRunsMessage",
+                       [] {
+                           ASSERT_TRUE(Module1::gOutBox->AppendMessageLine(sentNow()));
+                           EXPECT_EQ(Module1::gOutBox->HandedOver(QStringLiteral("OUT.7")), 1);
+                       },
+                       [] {
+                           return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Sending"),
+                                               entry(C, "102", "<None>", "PC Cleared"),
+                                               sentNowLine(QStringLiteral("OUT.7"), QStringLiteral("Sending"))};
+                       }},
+        MeanwhileCase {"DeliveredMeanwhile",
+                       [] { EXPECT_EQ(Module1::gOutBox->Delivered(QStringLiteral("OUT.2"), QStringLiteral("4711")), 1); },
+                       [] {
+                           return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "4711", "Delivered"),
+                                               entry(C, "102", "<None>", "PC Cleared")};
+                       }},
+        // A delete in the sent-items view replaces the index by a rename.
+        MeanwhileCase {"RewrittenByTheViewMeanwhile",
+                       [] {
+                           const QByteArray without = (entry(B, "102", "OUT.2", "Sending") + "\r\n"
+                                                       + entry(C, "102", "<None>", "Initiated") + "\r\n")
+                                                          .toLatin1();
+                           ASSERT_TRUE(platform::replaceFileAtomically(OutBox::indexPath(), without,
+                                                                       OutBox::sideCopyPath()));
+                       },
+                       [] {
+                           return QStringList {entry(B, "102", "OUT.2", "Sending"), entry(C, "102", "<None>", "PC Cleared")};
+                       }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The two halves on their own, so that the copy is certainly built from the
+// index as it was before the change: the rename only takes place over the
+// file the copy was made from, grown by appends at most.
+struct LandingCase {
+    const char* name;
+    std::function<void()> meanwhile;
+    OutBox::Landing landing;
+    std::function<QStringList()> after;
+};
+
+class MarkLanding : public ProgramStart, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(MarkLanding, RenamesOnlyOverTheFileTheCopyWasMadeFrom)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")});
+    const OutBox::MarkCopy copy =
+        OutBox::buildPcClearedCopy(OutBox::indexPath(), sentDir + QStringLiteral("/OUT.TMP"), {A.toLatin1()});
+    EXPECT_EQ(copy.count, 1);
+    ASSERT_TRUE(copy.changed);
+    GetParam().meanwhile();
+    EXPECT_EQ(OutBox::putPcClearedCopyInPlace(copy), GetParam().landing);
+    EXPECT_EQ(indexLines(), GetParam().after());
+    EXPECT_FALSE(data.exists(sent("OUT.TMP")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MarkLanding,
+    ::testing::Values(
+        LandingCase {"Unchanged", [] {}, OutBox::Landing::Done,
+                     [] { return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "<None>", "Initiated")}; }},
+        LandingCase {"LinesAppended",
+                     [] { ASSERT_TRUE(Module1::gOutBox->AppendMessageLine(sentNow())); }, OutBox::Landing::Done,
+                     [] {
+                         return QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "<None>", "Initiated"),
+                                             sentNowLine()};
+                     }},
+        LandingCase {"Rewritten",
+                     [] { EXPECT_EQ(Module1::gOutBox->HandedOver(QStringLiteral("OUT.7")), 1); },
+                     OutBox::Landing::IndexChanged,
+                     [] { return QStringList {entry(A, "102", "OUT.7", "Sending"), entry(B, "102", "<None>", "Initiated")}; }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A copy that cannot be written leaves the index as it was, byte for byte;
+// the failure waits in the deferred queue and the entries stay unsent.
+TEST_F(ProgramStart, MarkThatCannotBeWrittenLeavesTheIndexWhole)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Delivered")});
+    const QByteArray original = indexBytes();
+    QDir(sentDir).mkpath(QStringLiteral("OUT.TMP"));
+    ASSERT_EQ(Module1::gOutBox->FindUnsentOfLastRun(), 1);
+    Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+    Module1::gOutBox->FinishPcClearedMark();
+    EXPECT_EQ(indexBytes(), original);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(queuedTexts().size(), 1);
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 1);
+}
+
+// Left alone, the mark lands from the event loop once its copy is built.
+TEST_F(ProgramStart, MarkLandsFromTheEventLoop)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated")});
+    ASSERT_EQ(Module1::gOutBox->FindUnsentOfLastRun(), 1);
+    Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+    while (Module1::gOutBox->PcClearedMarkPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(indexLines(), QStringList {entry(A, "102", "<None>", "PC Cleared")});
+    EXPECT_EQ(gridLoads, 1);
 }
 
 // An index of tens of megabytes is mapped rather than read, and rewritten

@@ -386,6 +386,8 @@ TEST_F(StartupTest, UnsentItemsOfTheLastRunArePcClearedAndThePortIsOpenAgainAtOn
     EXPECT_TRUE(port.takeWritten().isEmpty());
 
     form->Timer1_Timer();
+    // The mark is built off the window's thread; here it is waited for.
+    Module1::gOutBox->FinishPcClearedMark();
 
     EXPECT_EQ(port.takeWritten(), QByteArray("st -l\r\n"));
     const QByteArray index = data.read(QStringLiteral("sent items/OUT.IDX"));

@@ -230,9 +230,10 @@ void MainForm::clearUnsentOfLastRun()
     if (!m_unsentOfLastRun)
         return;
     m_unsentOfLastRun = false;
-    // Inside the link's tick: a failure waits in the deferred queue.
+    // Inside the link's tick: a failure waits in the deferred queue. The
+    // index is rewritten off the window's thread and put in place when done.
     OutBox::DeferredReports deferred;
-    Module1::MarkOutboxPcCleared();
+    Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
 }
 
 void MainForm::reportStartupFailure(const QString& /*step*/, const StepFailure& failure)
@@ -501,12 +502,12 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step(
         "unsent sent items",
         [this] {
-            // Only counted here, which reads the few lines that can be unsent:
-            // the rewrite that marks them waits until the first command is on
-            // the line, so a large index never holds back the first query.
-            // Nothing reads or changes the index in between: the replies and
-            // their notices are handled on later ticks.
-            m_unsentOfLastRun = Module1::gOutBox->CountUnsentEntries() > 0;
+            // Only found here, which reads the few lines that can be unsent:
+            // the rewrite that marks them starts once the first command is on
+            // the line and runs off the window's thread, so a large index
+            // never holds back the first query nor the window. Every other
+            // change of the index through the sent items waits for that mark.
+            m_unsentOfLastRun = Module1::gOutBox->FindUnsentOfLastRun() > 0;
             // When there are any, the port is closed to drop what the
             // transceiver may still hold of those sends. It is opened again
             // at once: left closed, the first queries below would wait ten
