@@ -7,6 +7,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/Logs.h"
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
@@ -73,6 +74,9 @@ struct State {
     // The port closed itself on a line error; acted on outside the device's
     // own call.
     bool lineGone = false;
+    // The line whose reply is being collected, without its line end; empty
+    // for unsolicited text, an empty line and an upload's closing reply.
+    QString lineInFlight;
     // The name announced in the "tr " line sent for the reply being collected.
     QString announcedName;
     // That line was a print upload, and the text it carries.
@@ -221,6 +225,10 @@ void stepIdle()
     queue.remove(0, head.size());
     Module1::gCommandQueueBusy = false;
 
+    s.lineInFlight = head;
+    while (s.lineInFlight.endsWith(QLatin1Char('\n')) || s.lineInFlight.endsWith(QLatin1Char('\r')))
+        s.lineInFlight.chop(1);
+
     if (!head.isEmpty()) {
         // A wait for an echo belongs to the line in flight only (a line lost
         // with the transceiver leaves none behind).
@@ -254,7 +262,7 @@ void stepIdle()
     }
 }
 
-bool endsAtPrompt(const QString& b)
+bool endsAtPrompt(QStringView b)
 {
     return b.endsWith(QLatin1String("> ")) || b.endsWith(QLatin1String(": ")) || b.endsWith(QLatin1String(" >"));
 }
@@ -336,12 +344,94 @@ QString terminalText(const QString& buffer)
     return out;
 }
 
+// A file typed out by the transceiver ("ty", "type"): what it holds is
+// stored, printed or carried out, so only the fetch that asked for it may
+// have it.
+bool isTypedFile(const QString& reply)
+{
+    return reply.startsWith(QLatin1String("ty "), Qt::CaseInsensitive)
+        || reply.startsWith(QLatin1String("type "), Qt::CaseInsensitive);
+}
+
+// Where the echo of `line` stands right behind a prompt, the last such
+// place (text that arrived earlier cannot forge one after the real echo);
+// -1 when nowhere.
+qsizetype echoBehindPrompt(const QString& buffer, const QString& line)
+{
+    const QString echo = line + QLatin1String("\r\n");
+    for (qsizetype at = buffer.lastIndexOf(echo); at > 0; at = buffer.lastIndexOf(echo, at - 1)) {
+        if (endsAtPrompt(QStringView(buffer).left(at)))
+            return at;
+    }
+    return -1;
+}
+
+// A reply the link fell behind with: the late answer to a line given up on,
+// or to one sent before the program was last started. Text that begins a
+// line of its own is the transceiver speaking unasked (its restart notice)
+// and is handled as such; anything else answers no command this run awaits
+// and is dropped, with a line in the error log.
+void takeStray(const QString& text)
+{
+    if (text.startsWith(QLatin1String("\r\n"))) {
+        try {
+            ReplyDispatch::Dispatch(text);
+        } catch (...) {
+            // As with any reply: a parser failure never stops the pump.
+        }
+        // Its reply is still to be handled; nothing of the unasked text
+        // changes what the pump does next.
+        Module1::gLinkState = Module1::LinkReplyComplete;
+        return;
+    }
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
+    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
+                                    .arg(text.size())
+                                    .arg(CommLogSecrets::maskSent(first)));
+}
+
+// Puts the link back in step with the transceiver: the buffer keeps the
+// reply to the line in flight, which begins with that line's echo (the
+// transceiver echoes every line). What arrived before the echo is taken
+// apart from it (takeStray), and so is a typed file that no line in flight
+// asked for. False when nothing of the reply to the line in flight has
+// come yet.
+bool takeOwnReply()
+{
+    State& s = st();
+    const QString& line = s.lineInFlight;
+    if (!line.isEmpty()) {
+        if (s.buffer.startsWith(line + QLatin1String("\r\n")))
+            return true;
+        const qsizetype at = echoBehindPrompt(s.buffer, line);
+        if (at > 0) {
+            const QString stray = s.buffer.left(at);
+            s.buffer.remove(0, at);
+            takeStray(stray);
+            return true;
+        }
+    }
+    if (!isTypedFile(s.buffer))
+        return true;
+    takeStray(s.buffer);
+    s.buffer.clear();
+    return line.isEmpty();
+}
+
 void stepReplyComplete()
 {
     State& s = st();
     const bool terminal = terminalVisible();
-    if (terminal)
+    if (terminal) {
         terminalView().appendReply(terminalText(s.buffer));
+    } else if (!takeOwnReply()) {
+        // The answer to the line in flight is still to come: collecting goes
+        // on, with a fresh silence window.
+        Module1::gLinkState = Module1::LinkReceiving;
+        Module1::gLastRxTime = nowMs();
+        return;
+    }
 
     // The notices ride on the reply to "st -l"; they are read even while the
     // terminal window owns the link.
@@ -447,6 +537,8 @@ void finishUpload()
     Module1::gLinkState = Module1::LinkReceiving;
     s.receiveArmed = true;
     s.closingReplyAwaited = true;
+    // The closing reply carries no echo of its own.
+    s.lineInFlight.clear();
     Module1::gLastRxTime = nowMs();
 }
 
@@ -615,6 +707,7 @@ void OnComm(int event)
         // Unsolicited text is a reply of its own.
         s.buffer.clear();
         s.announcedName.clear();
+        s.lineInFlight.clear();
     } else if (Module1::gLinkState != Module1::LinkReceiving) {
         return;
     }

@@ -6,6 +6,14 @@
 // ends at a prompt (or after 4 s of silence), hands it to the reply dispatch
 // and writes the announced file after a "tr " echo.
 //
+// A reply belongs to the line in flight from that line's echo on (the
+// transceiver echoes every line): what came before the echo, the late answer
+// to a line given up on or sent before the program was last started, is not
+// taken for it, and a typed file ("ty", "type") that the line in flight did
+// not ask for reaches no parser. Such a reply is dropped with a line in the
+// error log; text the transceiver sends unasked on a line of its own (its
+// restart notice) is still handled as a reply of its own.
+//
 // A reply is complete at the first tick that reads nothing more (its quiet
 // tick): a prompt-like ": " inside a reply that is still arriving must not end
 // it. That same tick processes the reply and sends the next queued line, so a

@@ -392,17 +392,19 @@ void Transfer_IN_To_PC(const QString& received)
     const QString number = fetch.fileName.right(3);
     const QString transceiverFile = QStringLiteral("IN.") + number;
 
-    if (remoteConfigPackets().consume(fetch.checkText, transceiverFile, RemoteConfigPackets::Source::Message)) {
-        g_unstored.forget(transceiverFile);
-        QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
-        endIfIdle();
-        return;
-    }
-
+    // Only a message of the listing was asked for: any other is neither
+    // stored, carried out nor deleted.
     gTransferFileNumber = number;
     const auto entry = findListingEntry(gInboxListing, number);
     if (!entry) {
         printIfAsked(fetch.checkText);
+        endIfIdle();
+        return;
+    }
+
+    if (remoteConfigPackets().consume(fetch.checkText, transceiverFile, RemoteConfigPackets::Source::Message)) {
+        g_unstored.forget(transceiverFile);
+        QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
         endIfIdle();
         return;
     }

@@ -478,6 +478,24 @@ void CEGC::Transfer(QString& reply)
         }
     }
 
+    // Only an EGC of this run's listing was asked for: any other typed EGC
+    // (a late answer to a fetch of an earlier run, say) has no listed size
+    // to be checked against, and is neither stored, carried out nor deleted.
+    const QList<TEgcFile> files = m_files;
+    const TEgcFile* listed = nullptr;
+    for (const TEgcFile& f : files) {
+        if (f.FileName == name) {
+            listed = &f;
+            break;
+        }
+    }
+    if (!listed) {
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: no fetch of this EGC was asked for"));
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
+
     // The body: after the echo and the two header lines, less the
     // closing line end and prompt. A reply that ran on into the next one is
     // cut back to the listed file first.
@@ -486,14 +504,8 @@ void CEGC::Transfer(QString& reply)
         qsizetype at = reply.indexOf(kCrLf, 2);
         for (int i = 0; i < 2 && at >= 0; ++i)
             at = reply.indexOf(kCrLf, at + 2);
-        if (at >= 0) {
-            for (const TEgcFile& f : std::as_const(m_files)) {
-                if (f.FileName == name) {
-                    reply = FetchedFiles::withoutRunOn(reply, at + 2, f.Size);
-                    break;
-                }
-            }
-        }
+        if (at >= 0)
+            reply = FetchedFiles::withoutRunOn(reply, at + 2, listed->Size);
         if (at >= 0 && at + 2 <= reply.size() - 4)
             body = reply.mid(at + 2, reply.size() - 4 - (at + 2));
     }
@@ -507,7 +519,6 @@ void CEGC::Transfer(QString& reply)
     }
 
     // The header data from the log and the listing.
-    const QList<TEgcFile> files = m_files;
     const QList<TEgcLogEntry> log = m_log;
     const TEgcLogEntry* logEntry = nullptr;
     if (!m_logLoaded) {
@@ -521,22 +532,15 @@ void CEGC::Transfer(QString& reply)
             }
         }
     }
-    const TEgcFile* listed = nullptr;
-    for (const TEgcFile& f : files) {
-        if (f.FileName == name) {
-            listed = &f;
-            break;
-        }
-    }
     TEgcLogEntry record;
     if (logEntry) {
         record = *logEntry;
     } else {
         record.Routing = QStringLiteral("Unknown");
         record.FileName = name;
-        record.Date = listed ? listed->Date : QStringLiteral("Unknown");
-        record.Time = listed ? listed->Time : QStringLiteral("Unknown");
-        record.Size = listed ? listed->Size : -1;
+        record.Date = listed->Date;
+        record.Time = listed->Time;
+        record.Size = listed->Size;
     }
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
@@ -599,7 +603,7 @@ void CEGC::Transfer(QString& reply)
         egcAlarm().raise(record.Priority);
 
     // A size that differs from the listing is read again, at most ten times.
-    if (!FetchedFiles::isModelWithoutSizeCheck() && listed) {
+    if (!FetchedFiles::isModelWithoutSizeCheck()) {
         const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
         bool numeric = false;
         const int fileNumber = number.toInt(&numeric);
@@ -619,6 +623,13 @@ void CEGC::Transfer(QString& reply)
                                          .arg(count),
                                      QStringLiteral("Info"));
             MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+        } else {
+            // No number to count its readings by: a copy of the wrong size
+            // is never kept, and the EGC stays on the transceiver.
+            Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: not the size listed"));
+            reply.clear();
+            endCycleIfIdle();
+            return;
         }
         Module1::HandleCommEvent();
     }

@@ -77,7 +77,9 @@ public:
     // saving; the others are only logged.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
-    // text.
+    // text. Only an EGC of the listing is taken, and kept (then deleted on
+    // the transceiver) at its listed size; a wrong size is read again, and
+    // only the eleventh wrong reading is kept as received.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }

@@ -445,6 +445,128 @@ TEST_F(LinkPumpTest, WriteFailureIsLoggedAndThePumpGoesOn)
     EXPECT_EQ(log.count("Transmit buffer Threshold event!."), 1);
 }
 
+// ---- Replies the link fell behind with ------------------------------------------------
+
+// An EGC typed out for a fetch the program sent before it was last started,
+// as the transceiver answers it (late), and the answer to the line in flight.
+const QString kLateFetch = QStringLiteral("ty EGC.021 -b -k\r\nEGC EGC.021 from LES 112\r\nReceived 24-01-31 14:05\r\n"
+                                          "Buoy adrift\r\n: ");
+const QString kNoticesReply = QStringLiteral("st -l\r\nINFO 111: Update position\r\n: ");
+
+struct StrayCase {
+    const char* name;
+    const char* queued;       // the line sent first, "" for none
+    QStringList pieces;       // what arrives, a quiet tick between pieces
+    bool dropped;             // a reply no command awaits: a line in the error log
+    bool restartNoticeSeen;
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StrayReplyTest : public LinkPumpTest, public ::testing::WithParamInterface<StrayCase> {};
+
+// Fault pinned: a fetch answered late, across a restart of the program, was
+// taken as the answer to the new run's first line and stored with that
+// line's prompt and echo inside, 11 characters too long, then deleted on the
+// transceiver. A typed file reaches its rows only as the answer to the fetch
+// in flight; whatever came before the echo of the line in flight is not its
+// answer, and that answer is still read.
+TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
+{
+    const StrayCase& c = GetParam();
+    for (const ReplyDispatch::Row row : {ReplyDispatch::Row::TyEgc, ReplyDispatch::Row::TyIn, ReplyDispatch::Row::Type,
+                                         ReplyDispatch::Row::StartingApplicationProgram})
+        watchRow(row);
+    const QString queued = QString::fromLatin1(c.queued);
+    Module1::gCommandQueue = queued;
+    step();
+    ASSERT_EQ(written(), queued);
+    for (const QString& piece : c.pieces) {
+        port.inject(piece);
+        steps(3);
+    }
+    ASSERT_TRUE(runUntilIdle(200));
+
+    QList<QPair<ReplyDispatch::Row, QString>> expectedRows;
+    if (c.restartNoticeSeen)
+        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram,
+                                  QStringLiteral("\r\nStarting application program.\r\n: "));
+    EXPECT_EQ(rowsRun, expectedRows);
+    EXPECT_EQ(view.infoRows, queued == QLatin1String("st -l\r\n") ? QStringList {QStringLiteral("1|111|Update position")}
+                                                                    : QStringList {});
+    const QByteArray log = data.read(QStringLiteral("ErrorLog.txt"));
+    EXPECT_EQ(log.count("Reply dropped, no command awaits it"), c.dropped ? 1 : 0) << log.toStdString();
+    EXPECT_EQ(written(), QString());
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrayReplyTest,
+    ::testing::Values(
+        StrayCase {"LateFetchRightBeforeTheEcho", "st -l\r\n", {kLateFetch + kNoticesReply}, true, false},
+        StrayCase {"LateFetchThenAQuietTickBeforeTheEcho", "st -l\r\n", {kLateFetch, kNoticesReply}, true, false},
+        // The old run had read the echo before it ended.
+        StrayCase {"LateFetchWithoutItsEcho", "st -l\r\n", {kLateFetch.mid(18) + kNoticesReply}, true, false},
+        StrayCase {"LateFetchOfAMessage", "st -l\r\n",
+                   {QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004 from LES 102\r\nReceived 26-12-14  09:05\r\n"
+                                   "$XYWGHJIP$...\r\n: ")
+                    + kNoticesReply},
+                   true, false},
+        StrayCase {"LatePrintedReport", "st -l\r\n", {QStringLiteral("type REPORT.007\r\nReport\r\n: "), kNoticesReply},
+                   true, false},
+        StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, false},
+        StrayCase {"LateFetchBeforeTheAnswerToAnEmptyLine", "\r\n", {kLateFetch + QStringLiteral("\r\n: ")}, true,
+                   false},
+        // The transceiver speaking unasked is still heard.
+        StrayCase {"RestartNoticeRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("\r\nStarting application program.\r\n: ") + kNoticesReply}, false, true}),
+    [](const ::testing::TestParamInfo<StrayCase>& row) { return std::string(row.param.name); });
+
+// The line given up on after its silence is answered at last, just before
+// the next line's echo: the late answer is not taken for the next line's,
+// nor is the next line's answer lost in it.
+TEST_F(LinkPumpTest, LateAnswerToALineGivenUpOnIsDroppedAndTheNextLineReadsItsOwn)
+{
+    watchRow(ReplyDispatch::Row::StW);
+    watchRow(ReplyDispatch::Row::StS);
+    Module1::gCommandQueue = QStringLiteral("st -w\r\nst -s\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    QString out;
+    for (int guard = 0; out.isEmpty() && guard < 400; ++guard) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -s\r\n"));
+    const QString late = QStringLiteral("st -w\r\nHARDWARE\r\nSignal strength    : 4\r\n: ");
+    port.inject(late + QStringLiteral("st -s\r\nSignal: 3\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (QList<QPair<ReplyDispatch::Row, QString>> {
+                           qMakePair(ReplyDispatch::Row::StS, QStringLiteral("st -s\r\nSignal: 3\r\n: "))}));
+    const QByteArray log = data.read(QStringLiteral("ErrorLog.txt"));
+    EXPECT_EQ(log.count(QStringLiteral("Reply dropped, no command awaits it (%1 characters): st -w\r\n")
+                            .arg(late.size())
+                            .toLatin1()),
+              1)
+        << log.toStdString();
+}
+
+// The fetch in flight gets its typed file, even when the same fetch of an
+// earlier run was answered just before it.
+TEST_F(LinkPumpTest, TypedFileOfTheFetchInFlightReachesItsRow)
+{
+    watchRow(ReplyDispatch::Row::TyEgc);
+    Module1::gCommandQueue = QStringLiteral("ty EGC.021 -b -k\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("ty EGC.021 -b -k\r\n"));
+    port.inject(kLateFetch);
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (QList<QPair<ReplyDispatch::Row, QString>> {qMakePair(ReplyDispatch::Row::TyEgc, kLateFetch)}));
+}
+
 } // namespace
 
 namespace {

@@ -329,6 +329,23 @@ TEST_F(InboxTransferTest, ConsumedPacketIsDeletedAndNeverStoredOthersAreStored)
     EXPECT_TRUE(remote.offers.first().startsWith(QLatin1String("IN.001 ")));
 }
 
+// A typed message the listing does not name was not asked for (the late
+// answer to a fetch of an earlier run): a packet in it is not carried out,
+// and the transceiver keeps it.
+TEST_F(InboxTransferTest, MessageTheListingDoesNotNameIsNeitherCarriedOutStoredNorDeleted)
+{
+    FakeRemoteConfigPackets remote;
+    remote.packet = [](const QString&) { return true; };
+    list(listing({listingLine(1, 6)}));
+    takeFirst();
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(4)}));
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(4, QStringLiteral("PACKET")));
+    EXPECT_TRUE(remote.offers.isEmpty()) << remote.offers.join('|').toStdString();
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_TRUE(inboxFiles().isEmpty());
+}
+
 TEST_F(InboxTransferTest, EveryReplyOfTheChainRestartsTheWatchdog)
 {
     MessagingHandlers::registerHandlers();

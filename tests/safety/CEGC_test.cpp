@@ -311,17 +311,26 @@ TEST_F(EgcStoreTest, StoredEgcGetsItsIndexLineRowKeysAndDeletion)
     EXPECT_EQ(queue().last(), "del EGC.012");
 }
 
-TEST_F(EgcStoreTest, EgcKnownToNeitherLogNorListingIsStoredWithUnknownFields)
+// The listing's size is what a fetched EGC is checked against; one that no
+// listing of this run names (the late answer to a fetch of an earlier run)
+// was not asked for. It once was stored, 11 characters too long, and deleted.
+TEST_F(EgcStoreTest, EgcNoListingNamesIsNeitherStoredNorDeleted)
 {
-    fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
-    const QString stored = today() + "01.egc";
-    EXPECT_EQ(egcFile("egc.idx"), "EGC.077:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:" + stored.toLatin1() + "\r\n");
-    EXPECT_EQ(rows.calls, (QStringList {stored + "|EGC.077|Unk|Unknown|Unknown|Unknown|Unknown:|-1|Unknown|Unknown"}));
-    // No log yet: it is asked for first, to complete the line afterwards.
-    EXPECT_TRUE(egc().UpdateEgcLog());
-    EXPECT_EQ(queue(), (QStringList {"st -e", "del EGC.077"}));
-    EXPECT_EQ(key("[LastEgcDate]"), "Unknown Unknown");
+    FakeRemoteConfigPackets packets;
+    packets.packet = [](const QString&) { return true; };
+    fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan\r\n\r\n: st -l"));
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Late"));
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(rows.calls.isEmpty());
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_TRUE(packets.offers.isEmpty());
     EXPECT_TRUE(alarm.calls.isEmpty());
+    EXPECT_EQ(key("[LastEgcNumber]"), QString());
+    const QString log = QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("EGC.077 not saved: no fetch of this EGC was asked for"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("EGC.021 not saved: no fetch of this EGC was asked for"))) << log.toStdString();
 }
 
 TEST_F(EgcStoreTest, EnidDownloadIsDeletedAndMovesTheKeysOnly)
@@ -719,10 +728,11 @@ protected:
 // the line instead of fetching again.
 TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
 {
+    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
     ASSERT_TRUE(egc().UpdateEgcLog());
+    ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.005:Unk:"));
     Module1::gCommandQueue.clear();
-    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
     ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
@@ -749,6 +759,7 @@ TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
     storedFile(QStringLiteral("a.egc"));
     storedFile(QStringLiteral("b.egc"));
     UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
+    egc().DecodeEGCs(egcListing({"077 6 24-01-31 14:05"}));
     fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
     UsefullRoutines::setFreeSpaceQuery(nullptr);
     EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
