@@ -17,9 +17,15 @@
 // it (on a loaded machine the wall clock also counts the time other programs
 // had the processor). The files differ in size for the same line count: a
 // sent-items line is the longest (about 125 bytes, an inbox line 70).
+// Then, at the largest size, a delete in each view and a mark unread in the
+// inbox and the EGC view, from the popup entry until the index is replaced
+// on disk, with the window's longest stall meanwhile, beside a bare read and
+// replace of the same file (its stall is its whole time: it runs on the
+// window's thread).
 //
 // Goals: 10,000 lines within 200 ms, 100,000 within 1 s, and no view freezes
-// the window for more than 1 s at 1,000,000 lines.
+// the window for more than 1 s at 1,000,000 lines; no delete or mark unread
+// stalls it for more than 200 ms at 1,000,000 lines.
 //
 // Not covered: a cold file cache (the files were just written), scrolling
 // through the grid (each newly shown row is made then), rows arriving while a
@@ -27,6 +33,7 @@
 // paints to memory), and a machine busy with other work unless it is run on
 // one (run it under `taskset -c 0,1` for a 2-core machine).
 // Run by hand: build/bin/views_bench [largest line count, default 1000000] [only this view: inbox, sent, EGC, info]
+// (the changes: only those whose name starts with it, "inbox", "sent", "EGC")
 #include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -34,9 +41,11 @@
 #include "core/FileHandling_DataFolders.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/cOutBox.h"
+#include "platform/MessageBoxes.h"
 #include "platform/RegistryStore.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
+#include "views/IndexRewrites.h"
 #include "views/MailboxIndex.h"
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
@@ -45,7 +54,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,6 +65,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,6 +242,37 @@ std::function<void()> noted(std::function<void()> op)
     };
 }
 
+// Runs `op` and then the event loop until `done`; notes in g_stalls the
+// longest gap between two beats of a 1 ms timer on this thread meanwhile.
+void runBeating(const std::function<void()>& op, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    double last = 0;
+    double longest = 0;
+    auto beat = [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, beat);
+    clock.start();
+    timer.start();
+    op();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    beat();
+    g_stalls.push_back(longest);
+}
+
+// Yes to every box (the delete's question).
+class YesBoxes : public platform::MessageBoxPresenter {
+public:
+    int show(const QString&, int, const QString&) override { return platform::MbResultYes; }
+};
+
 void print(const char* name, const bench::Spread& s)
 {
     std::sort(g_cpu.begin(), g_cpu.end());
@@ -376,21 +420,121 @@ int main(int argc, char** argv)
               })));
     }
     {
-        // A delete from the inbox view: the index rewritten without the
-        // message's line, on the window's thread; beside a bare read of the
-        // same file and its replacement through the same side copy, flushed
-        // to the disk and renamed, as every index change is made.
-        const QString index = Module1::gInboxDir + QStringLiteral("/IN.IDX");
-        const QByteArray bytes = inboxIndex(largest);
-        const QString name = QStringLiteral("%1.in").arg(26000000 + largest / 2);
-        const MailboxIndex::Files files {Module1::gInboxDir, QStringLiteral("IN.IDX"), QStringLiteral("in.bak")};
+        // A delete and a mark unread in each view, at the largest size: from
+        // the popup entry until the index is replaced on disk (and, for the
+        // inbox's mark unread, its rows read again and put in), with the
+        // window's longest stall meanwhile; beside it the bare read of the
+        // same file and its replacement through a side copy, flushed to the
+        // disk and renamed, as every index change is made. Each run starts
+        // from the file as written, its view filled and the row selected,
+        // and is checked to have changed the line.
+        YesBoxes yes;
+        platform::setMessageBoxes(&yes);
+        MainForm form;
+        form.SetDefaultWindowSize();
+        form.show();
+        MailboxViews* views = MailboxViews::attach(&form);
         const QByteArray n = QByteArray::number(largest);
-        print(("inbox delete, index rewritten, " + n + " lines").constData(),
-              bench::timeRuns(5, 1, [&] { MailboxIndex::deleteEntry(files, name, MailboxIndex::Match::LineEndsWithName); },
-                              [&] { writeFile(index, bytes); }));
-        print("  reference: bare read and replace of the file",
-              bench::timeRuns(5, 1, [&] { FetchedFiles::replaceIndex(index, readFile(index), Module1::gInboxDir + QStringLiteral("/in.bak")); },
-                              [&] { writeFile(index, bytes); }));
+        const int middle = largest / 2 + (largest / 2 % 3 == 0 ? 1 : 0); // a read inbox line
+        struct Change {
+            const char* name;
+            MailboxRows::Grid grid;
+            const char* table;
+            const char* popup;
+            const char* entry;
+            QString folder;
+            QString indexName;
+            QString sideCopy;
+            QString message;
+            std::function<QByteArray()> index;
+            bool unread;
+        };
+        const QString inName = QStringLiteral("%1.in").arg(26000000 + middle);
+        const QString outName = QStringLiteral("%1.out").arg(26000000 + middle);
+        const QString egcName = QStringLiteral("%1.egc").arg(24000000 + middle);
+        // The EGC line to mark unread has been read.
+        auto egcWithRead = [&] {
+            QByteArray b = egcIndex(largest);
+            const QByteArray unread = ":No:" + egcName.toLatin1() + "\r\n";
+            const qsizetype at = b.indexOf(unread);
+            if (at >= 0)
+                b.replace(at, unread.size(), ":Yes:" + egcName.toLatin1() + "\r\n");
+            return b;
+        };
+        const Change changes[] = {
+            {"inbox delete", MailboxRows::Grid::Inbox, "InboxMSGrid", "InboxPopup", "InboxDeleteMessage",
+             Module1::gInboxDir, QStringLiteral("IN.IDX"), QStringLiteral("in.bak"), inName, [&] { return inboxIndex(largest); }, false},
+            {"inbox mark unread", MailboxRows::Grid::Inbox, "InboxMSGrid", "InboxPopup", "InboxMarkUnread",
+             Module1::gInboxDir, QStringLiteral("IN.IDX"), QStringLiteral("in.bak"), inName, [&] { return inboxIndex(largest); }, true},
+            {"sent items delete", MailboxRows::Grid::SentItems, "OutboxMSGrid", "SentItemsPopup", "SentItemsDeleteMessage",
+             Module1::gSentItemsDir, QStringLiteral("OUT.IDX"), QStringLiteral("OUT.BAK"), outName, [&] { return sentIndex(largest); }, false},
+            {"EGC delete", MailboxRows::Grid::Egc, "EGCMSGrid", "EGCPopup", "EGCDelete", Module1::gEgcDir,
+             QStringLiteral("egc.idx"), QStringLiteral("egc.bak"), egcName, egcWithRead, false},
+            {"EGC mark unread", MailboxRows::Grid::Egc, "EGCMSGrid", "EGCPopup", "EGCMarkUnread", Module1::gEgcDir,
+             QStringLiteral("egc.idx"), QStringLiteral("egc.bak"), egcName, egcWithRead, true},
+        };
+        auto settled = [&] {
+            return !views->rewrites().busy() && !views->fillPending(1)
+                && !views->fillPending(2) && !views->fillPending(3);
+        };
+        for (const Change& c : changes) {
+            if (!only.isEmpty() && !QByteArray(c.name).startsWith(only))
+                continue;
+            const QString index = c.folder + QLatin1Char('/') + c.indexName;
+            const QByteArray bytes = c.index();
+            QTableView* table = form.findChild<QTableView*>(QString::fromLatin1(c.table));
+            QAction* entry = form.findChild<QMenu*>(QString::fromLatin1(c.popup))->findChild<QAction*>(QString::fromLatin1(c.entry));
+            int notDone = 0;
+            auto prepare = [&] {
+                writeFile(index, bytes);
+                writeFile(c.folder + QLatin1Char('/') + c.message, "text");
+                views->fillView(int(c.grid) + 1);
+                while (!settled())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                const QList<int> rows = views->model(c.grid)->rowsOf(c.message);
+                if (!rows.isEmpty())
+                    table->selectionModel()->setCurrentIndex(views->model(c.grid)->index(rows.first(), 0),
+                                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            };
+            auto check = [&] {
+                const QByteArray after = readFile(index);
+                const bool done = c.unread ? after.size() == bytes.size() - 1 : after.size() < bytes.size();
+                if (!done)
+                    ++notDone;
+            };
+            for (const bool before : {false, true}) {
+                // As before: every rewrite on the window's thread.
+                const qint64 from = MailboxViews::backgroundFillFrom();
+                if (before)
+                    MailboxViews::setBackgroundFillFrom(std::numeric_limits<qint64>::max());
+                print((QByteArray(before ? "  as before, on the window's thread" : c.name)
+                       + (before ? QByteArray() : ", " + n + " lines, until on disk"))
+                          .constData(),
+                      bench::timeRuns(3, 1, noted([&] {
+                                          runBeating([&] { entry->trigger(); }, settled);
+                                          check();
+                                      }),
+                                      prepare));
+                MailboxViews::setBackgroundFillFrom(from);
+                if (notDone)
+                    std::printf("  (%d runs did not change the index!)\n", std::exchange(notDone, 0));
+            }
+        }
+        for (const Change& c : changes) {
+            if (c.unread || (!only.isEmpty() && !QByteArray(c.name).startsWith(only)))
+                continue;
+            const QString index = c.folder + QLatin1Char('/') + c.indexName;
+            const QByteArray bytes = c.index();
+            print(("  reference: bare read and replace, " + QByteArray(c.name).split(' ').first() + " index").constData(),
+                  bench::timeRuns(3, 1, noted([&] {
+                                      runBeating([&] {
+                                          FetchedFiles::replaceIndex(index, readFile(index),
+                                                                     c.folder + QLatin1Char('/') + c.sideCopy);
+                                      }, [] { return true; });
+                                  }),
+                                  [&] { writeFile(index, bytes); }));
+        }
+        platform::setMessageBoxes(nullptr);
     }
     Module1::ResetProgramState();
     platform::setRegistry(nullptr);

@@ -135,8 +135,8 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
     return replaceFileAtomically(target, std::vector<QByteArrayView> {QByteArrayView(contents)}, sideCopy, error);
 }
 
-bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
-                           const QString& sideCopy, QString* error)
+bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pieces, const QString& sideCopy,
+                   QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -160,9 +160,44 @@ bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayVi
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)
         ::fchmod(side.handle(), st.st_mode & 07777);
     side.close();
-    if (std::rename(QFile::encodeName(sideCopy).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
+}
+
+bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
+                           const QString& sideCopy, QString* error)
+{
+    if (!writeSideCopy(target, pieces, sideCopy, error))
+        return false;
+    if (std::rename(QFile::encodeName(sideCopy).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(sideCopy);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+} // namespace
+
+FileStamp fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return stampOf(st);
 }
 
 bool isDiskFullError(const QString& errorText)
@@ -196,6 +231,12 @@ namespace platform {
 
 bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
 {
+    FileStamp stamp;
+    return readWholeFile(path, bytes, err, &stamp);
+}
+
+bool readWholeFile(const QString& path, QByteArray* bytes, int* err, FileStamp* stamp)
+{
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *err = errno;
@@ -206,8 +247,11 @@ bool readWholeFile(const QString& path, QByteArray* bytes, int* err)
     // that grows meanwhile is read to its end all the same.
     struct stat st {};
     qsizetype size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        size = qsizetype(st.st_size);
+    if (::fstat(fd, &st) == 0) {
+        *stamp = stampOf(st);
+        if (S_ISREG(st.st_mode) && st.st_size > 0)
+            size = qsizetype(st.st_size);
+    }
     QByteArray out(size + 1, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {

@@ -53,6 +53,26 @@ bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayVi
 // library's) tells of a full disk or an exhausted quota.
 bool isDiskFullError(const QString& errorText);
 
+// The first half of replaceFileAtomically: the side copy written whole,
+// flushed to disk and given the permissions of `target`, not yet renamed. A
+// rewrite made off the window's thread writes its side copy there and leaves
+// the rename, which takes no time, to the thread that owns the file.
+bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pieces, const QString& sideCopy,
+                   QString* error = nullptr);
+
+// What tells one state of a file from the next without reading it: every
+// writer either replaces the file (another inode) or appends to it (another
+// size and modification time).
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1; // -1: no such file
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const QString& path);
+
 // Start-up repair: when `target` is missing and its side copy exists (a rename
 // that did not finish), the side copy becomes the target. Returns true when a
 // file was restored.
@@ -61,6 +81,8 @@ bool restoreFromSideCopy(const QString& target, const QString& sideCopy);
 // Reads a whole file. On failure `err` holds the errno of the step that failed,
 // so callers can turn it into the program's own file error numbers.
 bool readWholeFile(const QString& path, QByteArray* bytes, int* err);
+// The same, with the stamp of the file as it was opened.
+bool readWholeFile(const QString& path, QByteArray* bytes, int* err, FileStamp* stamp);
 
 // Creates a file readable and writable by its owner only when it does not
 // exist yet; used for logs and the registry store.

@@ -1,7 +1,6 @@
 #include "views/MailboxIndex.h"
 
 #include "core/ErrorHandling.h"
-#include "messaging/FetchedFiles.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "views/MailboxRows.h"
@@ -12,7 +11,7 @@
 
 #include <cstring>
 
-#include <functional>
+#include <optional>
 
 namespace MailboxIndex {
 
@@ -62,13 +61,33 @@ QString lineText(QByteArrayView line)
     return platform::fromWindows1252(QByteArray::fromRawData(line.data(), line.size()));
 }
 
-// Rewrites the index line by line: `candidate` tells from a line's bytes
-// whether `change` need look at it; `change` returns false to drop a line, or
-// edits it in place. Lines keep their order and end in CR LF; the lines no
-// change touches keep their bytes, so an index of a million lines is rewritten
-// in about the time of its copy.
-void rewrite(const Files& files, Outcome& out, const std::function<bool(QByteArrayView line)>& candidate,
-             const std::function<bool(QString& line)>& change)
+// Whether `edit` need look at a line, from its bytes.
+bool isCandidate(const Edit& edit, QByteArrayView line)
+{
+    const QString& name = edit.name;
+    if (edit.kind == Edit::Kind::Delete && edit.match == Match::FirstFieldIsName) {
+        const qsizetype semicolon = line.indexOf(';');
+        return mayBeName(semicolon < 0 ? line : line.first(semicolon), name);
+    }
+    return line.size() >= name.size() && mayBeName(line.last(name.size()), name);
+}
+
+// Makes `edit` on the line: false to drop it, else the line edited in place.
+bool makeEdit(const Edit& edit, QString& line)
+{
+    if (edit.kind == Edit::Kind::MarkUnread) {
+        if (lineEndsWith(line, edit.name))
+            line = withReadMark(line, edit.readField, QStringLiteral("No"));
+        return true;
+    }
+    if (edit.match == Match::LineEndsWithName)
+        return !lineEndsWith(line, edit.name);
+    return line.isEmpty() || !firstFieldIs(line, edit.name);
+}
+
+// Rewrites the index through its side copy with the edits made; a failure
+// leaves it as it was.
+void rewrite(const Files& files, Outcome& out, const Edit& edit)
 {
     const QString index = platform::dataFile(files.folder, files.indexName);
     const QString side = platform::ownFile(files.folder, files.sideCopyName);
@@ -83,56 +102,17 @@ void rewrite(const Files& files, Outcome& out, const std::function<bool(QByteArr
         out.errorFile = index;
         return;
     }
-    // Runs of untouched lines that already end in CR LF are copied whole.
-    QByteArray text;
-    text.reserve(bytes.size() + 2);
-    int changed = 0;
-    const char* const begin = bytes.constData();
-    const char* const end = begin + bytes.size();
-    const char* run = begin;
-    auto flushRunTo = [&](const char* to) {
-        text.append(run, to - run);
-    };
-    for (const char* at = begin; at < end;) {
-        const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-        const char* next = lf ? lf + 1 : end;
-        QByteArrayView line(at, (lf ? lf : end) - at);
-        const char* const lineStart = at;
-        at = next;
-        const bool crLf = line.endsWith('\r') && lf;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        QByteArray replacement;
-        bool keep = true;
-        if (candidate(line)) {
-            QString edited = lineText(line);
-            const QString before = edited;
-            keep = change(edited);
-            if (!keep || edited != before) {
-                ++changed;
-                if (keep)
-                    replacement = platform::toWindows1252(edited) + "\r\n";
-            }
-        }
-        if (keep && replacement.isEmpty() && crLf)
-            continue; // stays in the run
-        flushRunTo(lineStart);
-        run = next;
-        if (!keep)
-            continue;
-        if (replacement.isEmpty())
-            replacement = line.toByteArray() + "\r\n";
-        text += replacement;
-    }
-    if (changed == 0)
+    const Edited edited = applyEdits(std::move(bytes), {edit});
+    if (edited.total == 0)
         return;
-    flushRunTo(end);
-    if (const int error = FetchedFiles::replaceIndex(index, text, side)) {
-        out.error = error;
+    QString why;
+    if (!platform::replaceFileAtomically(index, edited.pieces, side, &why)) {
+        out.error = platform::isDiskFullError(why) ? ErrorHandling::ErrDiskFull
+                                                   : ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
         out.errorFile = index;
         return;
     }
-    out.linesChanged = changed;
+    out.linesChanged = edited.total;
 }
 
 } // namespace
@@ -147,7 +127,70 @@ QString withReadMark(const QString& line, int readField, const QString& mark)
     return kept.join(QLatin1Char(':'));
 }
 
-Outcome deleteEntry(const Files& files, const QString& name, Match match)
+// Lines keep their order and end in CR LF; the lines no edit touches keep
+// their bytes and runs of them are written straight from the bytes read, so
+// an index of a million lines is rewritten in about the time of its copy.
+Edited applyEdits(QByteArray bytes, const QList<Edit>& edits)
+{
+    Edited out;
+    out.source = std::move(bytes);
+    out.changed = QList<int>(edits.size(), 0);
+    const char* const begin = out.source.constData();
+    const char* const end = begin + out.source.size();
+    // Runs of untouched lines that already end in CR LF are kept whole.
+    const char* run = begin;
+    auto endRunAt = [&](const char* to) {
+        if (to > run)
+            out.pieces.emplace_back(run, to - run);
+    };
+    for (const char* at = begin; at < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* next = lf ? lf + 1 : end;
+        QByteArrayView line(at, (lf ? lf : end) - at);
+        const char* const lineStart = at;
+        at = next;
+        const bool crLf = line.endsWith('\r') && lf;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // Decoded once an edit may touch it; from then on every later edit
+        // looks at the line as the earlier ones left it.
+        std::optional<QString> text;
+        bool keep = true;
+        bool edited = false;
+        for (qsizetype i = 0; i < edits.size() && keep; ++i) {
+            if (!text && !isCandidate(edits[i], line))
+                continue;
+            if (!text)
+                text = lineText(line);
+            const QString before = *text;
+            keep = makeEdit(edits[i], *text);
+            if (!keep || *text != before) {
+                ++out.changed[i];
+                edited = true;
+            }
+        }
+        if (!edited && crLf)
+            continue; // stays in the run
+        endRunAt(lineStart);
+        run = next;
+        if (!keep)
+            continue;
+        if (edited) {
+            out.made.push_back(platform::toWindows1252(*text) + "\r\n");
+            out.pieces.emplace_back(out.made.back());
+        } else {
+            // A line without its CR LF gets one.
+            out.pieces.emplace_back(line);
+            out.pieces.emplace_back("\r\n", 2);
+        }
+    }
+    endRunAt(end);
+    for (int c : out.changed)
+        out.total += c;
+    return out;
+}
+
+Outcome deleteMessageFile(const Files& files, const QString& name)
 {
     Outcome out;
     const QString path = messageFile(files, name);
@@ -157,20 +200,22 @@ Outcome deleteEntry(const Files& files, const QString& name, Match match)
         if (!f.remove()) {
             out.error = ErrorHandling::fileErrorNumber(f);
             out.errorFile = path;
-            return out;
         }
     }
-    auto candidate = [&](QByteArrayView line) {
-        if (match == Match::LineEndsWithName)
-            return line.size() >= name.size() && mayBeName(line.last(name.size()), name);
-        const qsizetype semicolon = line.indexOf(';');
-        return mayBeName(semicolon < 0 ? line : line.first(semicolon), name);
-    };
-    rewrite(files, out, candidate, [&](QString& line) {
-        if (match == Match::LineEndsWithName)
-            return !lineEndsWith(line, name);
-        return line.isEmpty() || !firstFieldIs(line, name);
-    });
+    return out;
+}
+
+bool hasMessageFile(const Files& files, const QString& name)
+{
+    return !messageFile(files, name).isEmpty();
+}
+
+Outcome deleteEntry(const Files& files, const QString& name, Match match)
+{
+    Outcome out = deleteMessageFile(files, name);
+    if (out.error)
+        return out;
+    rewrite(files, out, Edit {Edit::Kind::Delete, name, match});
     return out;
 }
 
@@ -180,14 +225,7 @@ Outcome markUnread(const Files& files, const QString& name, int readField)
     if (messageFile(files, name).isEmpty())
         return out;
     out.fileExisted = true;
-    auto candidate = [&](QByteArrayView line) {
-        return line.size() >= name.size() && mayBeName(line.last(name.size()), name);
-    };
-    rewrite(files, out, candidate, [&](QString& line) {
-        if (lineEndsWith(line, name))
-            line = withReadMark(line, readField, QStringLiteral("No"));
-        return true;
-    });
+    rewrite(files, out, Edit {Edit::Kind::MarkUnread, name, Match::LineEndsWithName, readField});
     return out;
 }
 

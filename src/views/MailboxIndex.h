@@ -5,7 +5,13 @@
 // complete, so a failure leaves the index as it was. A message file is
 // deleted only when its name from the index is a plain name in the folder;
 // its index lines go all the same.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+
+#include <deque>
+#include <vector>
 
 namespace MailboxIndex {
 
@@ -19,6 +25,13 @@ struct Files {
     QString folder;
     QString indexName;    // "IN.IDX", "OUT.IDX", "egc.idx" (any case on disk)
     QString sideCopyName; // "in.bak", "OUT.BAK", "egc.bak"
+    // The side copy of a rewrite made off the window's thread ("in.new",
+    // "OUT.NEW", "egc.new"): the window's thread may write the side copy
+    // above at any moment (a fetched message's index line), and two writers
+    // of one side copy would mix their bytes. It is never taken back at
+    // start-up: a crash may leave it half written, and the index it was to
+    // replace is whole beside it.
+    QString workCopyName {};
 };
 
 struct Outcome {
@@ -32,6 +45,12 @@ struct Outcome {
 // removes every index line of it. An empty name matches no line.
 Outcome deleteEntry(const Files& files, const QString& name, Match match);
 
+// The message file's part of deleteEntry: the file `name` deleted when it
+// exists and the name is plain; an error when it could not be deleted.
+Outcome deleteMessageFile(const Files& files, const QString& name);
+// Whether the message file `name` exists (markUnread changes nothing else).
+bool hasMessageFile(const Files& files, const QString& name);
+
 // An index line (fields split at ':') with its read mark, field `readField`,
 // made `mark`: fields 0 to readField - 1, the mark and field readField + 1
 // (the file name), joined by ':'; later fields are dropped.
@@ -41,5 +60,28 @@ QString withReadMark(const QString& line, int readField, const QString& mark);
 // name gets the read mark "No" (withReadMark). Nothing changes when the file
 // is missing.
 Outcome markUnread(const Files& files, const QString& name, int readField);
+
+// One change of an index's lines, as the views make it.
+struct Edit {
+    enum class Kind { Delete, MarkUnread };
+    Kind kind = Kind::Delete;
+    QString name;
+    Match match = Match::LineEndsWithName; // Delete
+    int readField = -1;                    // MarkUnread
+};
+
+// An index's bytes with edits made, line by line in the order given: each
+// line goes through every edit as if they had been made one after the other.
+// The new contents are `pieces`, spans of the old bytes and of the lines
+// made (kept alive here); `changed` counts the lines each edit removed or
+// rewrote.
+struct Edited {
+    QByteArray source;
+    std::deque<QByteArray> made;
+    std::vector<QByteArrayView> pieces;
+    QList<int> changed;
+    int total = 0;
+};
+Edited applyEdits(QByteArray bytes, const QList<Edit>& edits);
 
 } // namespace MailboxIndex

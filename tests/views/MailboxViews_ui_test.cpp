@@ -14,6 +14,8 @@
 #include "link/LinkState.h"
 #include "link/LinkView.h"
 #include "link/cInfoLog.h"
+#include "messaging/DatedFiles.h"
+#include "messaging/FetchedFiles.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fakes.h"
@@ -26,6 +28,7 @@
 #include "safety/CEGC.h"
 #include "views/ui/InboxNoticeWindows.h"
 #include "views/ui/MailboxGridModels.h"
+#include "views/IndexRewrites.h"
 #include "views/ui/MailboxViews.h"
 
 #include <QAbstractItemModelTester>
@@ -829,3 +832,233 @@ TEST_F(MailboxViewsTest, AnIndexThatCannotBeReadIsToldTheSameWayWhenReadOffTheWi
     EXPECT_EQ(boxes.texts(), atOnce);
     EXPECT_EQ(views->model(Grid::Inbox)->rowCount(), 0);
 }
+
+// ---- Index changes made off the window's thread -----------------------------
+
+struct RewriteCase {
+    const char* name;
+    void (MainForm::*show)();
+    const char* grid;
+    const char* popup;
+    const char* action; // the popup entry: a delete or a mark unread
+    bool asks;          // the delete's box
+    const char* index;  // in the data folder
+    const char* sideCopy;
+    const char* workCopy;
+    QByteArray original;
+    const char* messageFiles; // the folder and the extension of its three message files
+    const char* extension;
+    QByteArray stored; // a line the link stores meanwhile
+    bool storedByAppending; // else by a rewrite through the side copy, as the inbox stores
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BackgroundRewrite : public MailboxViewsTest, public testing::WithParamInterface<RewriteCase> {
+protected:
+    void SetUp() override
+    {
+        MailboxViewsTest::SetUp();
+        (form.get()->*GetParam().show)();
+    }
+    void TearDown() override
+    {
+        MailboxViews::setBackgroundFillFrom(m_from);
+        MailboxViewsTest::TearDown();
+    }
+    QString indexPath() const { return data.file(QString::fromLatin1(GetParam().index)); }
+    QByteArray index() const { return data.read(QString::fromLatin1(GetParam().index)); }
+    // The case's action on `row` of the shown grid.
+    void act(int row)
+    {
+        const RewriteCase& c = GetParam();
+        selectRows(grid(c.grid), {row});
+        if (c.asks)
+            boxes.answer(6);
+        popupEntry(c.popup, c.action)->trigger();
+    }
+    // The index and the message files as the test began, the grid filled
+    // again from them.
+    void restore()
+    {
+        const RewriteCase& c = GetParam();
+        data.write(QString::fromLatin1(c.index), c.original);
+        for (int i = 1; i <= 3; ++i)
+            data.write(QStringLiteral("%1/2612140%2.%3").arg(QString::fromLatin1(c.messageFiles)).arg(i).arg(
+                           QString::fromLatin1(c.extension)),
+                       "text");
+        settle();
+        (form.get()->*c.show)();
+        settle();
+    }
+    // What `steps` leave in the index when every change is made on the
+    // window's thread; the files are then as they were.
+    QByteArray onTheWindowsThread(const std::function<void()>& steps)
+    {
+        MailboxViews::setBackgroundFillFrom(std::numeric_limits<qint64>::max());
+        restore();
+        steps();
+        EXPECT_FALSE(views->rewrites().busy());
+        const QByteArray result = index();
+        restore();
+        MailboxViews::setBackgroundFillFrom(0);
+        return result;
+    }
+    // Every change and every fill under way has ended and what it posted
+    // has been handled.
+    void settle()
+    {
+        while (views && (views->rewrites().busy() || views->fillPending(1) || views->fillPending(2)
+                         || views->fillPending(3))) {
+            MailboxViews::fillThreads()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+    }
+    // A line stored as the link stores it.
+    void storeLine()
+    {
+        const RewriteCase& c = GetParam();
+        if (c.storedByAppending) {
+            ASSERT_TRUE(Module1::AppendLineToFile(indexPath(), QString::fromLatin1(c.stored)));
+            return;
+        }
+        ASSERT_EQ(FetchedFiles::replaceIndex(indexPath(), index() + c.stored + "\r\n",
+                                             data.file(QString::fromLatin1(c.sideCopy))),
+                  0);
+    }
+    QStringList names() const
+    {
+        const Grid g = GetParam().grid == QByteArray("InboxMSGrid") ? Grid::Inbox
+            : GetParam().grid == QByteArray("EGCMSGrid")            ? Grid::Egc
+                                                                    : Grid::SentItems;
+        QStringList out;
+        for (const MailboxRows::Row& r : views->model(g)->rows())
+            out << r.cells.join('|') + (r.bold ? " bold" : "");
+        return out;
+    }
+
+private:
+    qint64 m_from = MailboxViews::backgroundFillFrom();
+};
+
+TEST_P(BackgroundRewrite, WritesTheSameBytesAsOnTheWindowsThreadAndShowsTheChangeAtOnce)
+{
+    QStringList rowsAfter;
+    const QByteArray expected = onTheWindowsThread([&] {
+        act(1);
+        rowsAfter = names();
+    });
+    ASSERT_NE(expected, GetParam().original);
+    act(1);
+    // The index is replaced only once the event loop runs again; the grid
+    // shows the change already.
+    EXPECT_TRUE(views->rewrites().busy());
+    EXPECT_EQ(index(), GetParam().original);
+    EXPECT_EQ(names(), rowsAfter);
+    settle();
+    EXPECT_EQ(index(), expected);
+    EXPECT_FALSE(data.exists(QString::fromLatin1(GetParam().workCopy)));
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+TEST_P(BackgroundRewrite, ASecondChangeAskedMeanwhileIsMadeOnTheResultOfTheFirst)
+{
+    const QByteArray expected = onTheWindowsThread([&] {
+        act(1);
+        act(0);
+    });
+    act(1);
+    // The first is written, not yet put in place, when the second comes.
+    MailboxViews::fillThreads()->waitForDone();
+    act(0);
+    settle();
+    EXPECT_EQ(index(), expected);
+}
+
+TEST_P(BackgroundRewrite, ALineStoredWhileTheIndexIsRewrittenIsInTheFinalFile)
+{
+    const QByteArray expected = onTheWindowsThread([&] {
+        storeLine();
+        act(1);
+    });
+    ASSERT_TRUE(expected.contains(GetParam().stored + "\r\n"));
+    act(1);
+    MailboxViews::fillThreads()->waitForDone();
+    storeLine();
+    settle();
+    EXPECT_EQ(index(), expected);
+}
+
+TEST_P(BackgroundRewrite, AFillAskedWhileTheIndexIsRewrittenShowsTheChange)
+{
+    QStringList rowsAfter;
+    onTheWindowsThread([&] {
+        act(1);
+        (form.get()->*GetParam().show)();
+        rowsAfter = names();
+    });
+    act(1);
+    (form.get()->*GetParam().show)();
+    settle();
+    EXPECT_EQ(names(), rowsAfter);
+}
+
+TEST_P(BackgroundRewrite, ClosingTheWindowMidRewriteFinishesIt)
+{
+    const QByteArray expected = onTheWindowsThread([&] { act(1); });
+    act(1);
+    form.reset();
+    views = nullptr;
+    EXPECT_EQ(index(), expected);
+    EXPECT_FALSE(data.exists(QString::fromLatin1(GetParam().workCopy)));
+}
+
+TEST_P(BackgroundRewrite, AWriteErrorLeavesTheIndexWholeAndIsToldAsOnTheWindowsThread)
+{
+    const RewriteCase& c = GetParam();
+    // A folder where the side copy would go: it cannot be written.
+    MailboxViews::setBackgroundFillFrom(std::numeric_limits<qint64>::max());
+    restore();
+    const QStringList rowsBefore = names();
+    QDir(data.path()).mkpath(QString::fromLatin1(c.sideCopy) + QStringLiteral("/x"));
+    act(1);
+    const QStringList toldAtOnce = queuedTexts();
+    ASSERT_EQ(toldAtOnce.size(), 1);
+    ASSERT_EQ(index(), c.original);
+    restore();
+    MailboxViews::setBackgroundFillFrom(0);
+
+    QDir(data.path()).mkpath(QString::fromLatin1(c.workCopy) + QStringLiteral("/x"));
+    act(1);
+    settle();
+    EXPECT_EQ(queuedTexts(), toldAtOnce);
+    EXPECT_EQ(index(), c.original);
+    // The rows as the index still holds them.
+    if (c.asks) {
+        EXPECT_EQ(names().size(), rowsBefore.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, BackgroundRewrite,
+    testing::Values(
+        RewriteCase {"InboxDelete", &MainForm::InboxButton_Click, "InboxMSGrid", "InboxPopup", "InboxDeleteMessage",
+                     true, "Inbox/IN.IDX", "Inbox/in.bak", "Inbox/in.new", kInboxIndex, "Inbox", "in",
+                     "IN.004:102:2:0:26-12-14 09:08:150  :1004:R4:No:26121404.in", false},
+        RewriteCase {"InboxMarkUnread", &MainForm::InboxButton_Click, "InboxMSGrid", "InboxPopup", "InboxMarkUnread",
+                     false, "Inbox/IN.IDX", "Inbox/in.bak", "Inbox/in.new", kInboxIndex, "Inbox", "in",
+                     "IN.004:102:2:0:26-12-14 09:08:150  :1004:R4:No:26121404.in", false},
+        RewriteCase {"EgcDelete", &MainForm::EGCButton_Click, "EGCMSGrid", "EGCPopup", "EGCDelete", true,
+                     "Egc/egc.idx", "Egc/egc.bak", "Egc/egc.new", kEgcIndex, "Egc", "egc",
+                     "EGC.004:112:31:2:0:26-12-14 09:08:100:14:+M:No:26121404.egc", true},
+        RewriteCase {"EgcMarkUnread", &MainForm::EGCButton_Click, "EGCMSGrid", "EGCPopup", "EGCMarkUnread", false,
+                     "Egc/egc.idx", "Egc/egc.bak", "Egc/egc.new", kEgcIndex, "Egc", "egc",
+                     "EGC.004:112:31:2:0:26-12-14 09:08:100:14:+M:No:26121404.egc", true},
+        RewriteCase {"SentItemsDelete", &MainForm::OutboxButton_Click, "OutboxMSGrid", "SentItemsPopup",
+                     "SentItemsDeleteMessage", true, "Sent items/OUT.IDX", "Sent items/OUT.BAK", "Sent items/OUT.NEW",
+                     kSentIndex, "Sent items", "out",
+                     "26121404.out;b@x.org;112;E-Mail 7 Bit;26-12-14;09:08;9;89;Delivered;0;;;;;;;;B;;", true}),
+    [](const auto& row) { return std::string(row.param.name); });

@@ -20,6 +20,7 @@
 #include "safety/CEGC.h"
 #include "shell/WindowServices.h"
 #include "views/ui/FunctionKeyForm.h"
+#include "views/IndexRewrites.h"
 #include "views/MailboxIndex.h"
 #include "views/MessageText.h"
 #include "views/ui/Composer.h"
@@ -108,11 +109,15 @@ struct MailboxViews::PendingFill {
     QFutureWatcherBase* watcher = nullptr; // the read under way (a child of the views)
     bool reload = false;                   // as fill() was asked
     std::optional<int> selectAfter;        // the row to select once the rows are in
+    // Not read yet: a change of the index is being made off the window's
+    // thread, and the rows are read once it is on disk.
+    bool awaitingRewrite = false;
 
-    bool active() const { return watcher != nullptr; }
+    bool active() const { return watcher != nullptr || awaitingRewrite; }
     void drop()
     {
         ++generation;
+        awaitingRewrite = false;
         // A read not begun yet is never run.
         if (watcher)
             watcher->cancel();
@@ -159,6 +164,7 @@ struct MailboxViews::Pane {
     MailboxMessageType type;
     QString indexName;    // as the fill reads it (any case on disk)
     QString sideCopyName; // the side copy of its rewrites
+    QString workCopyName; // that of its rewrites made off the window's thread
     QTableView* table = nullptr;
     MailboxGridModel* model = nullptr;
     QMenu* popup = nullptr;
@@ -178,7 +184,7 @@ struct MailboxViews::Pane {
         }
         return {};
     }
-    MailboxIndex::Files files() const { return {folder(), indexName, sideCopyName}; }
+    MailboxIndex::Files files() const { return {folder(), indexName, sideCopyName, workCopyName}; }
     int rows() const;
     int currentRow() const;
 };
@@ -283,10 +289,13 @@ MailboxViews::MailboxViews(QWidget* mainWindow)
     , m_infoPending(std::make_unique<PendingFill>())
 {
     setObjectName(QStringLiteral("MailboxViews"));
-    m_inbox.reset(new Pane {Grid::Inbox, MailboxMessageType::Inbox, QStringLiteral("IN.IDX"), QStringLiteral("in.bak")});
-    m_sent.reset(
-        new Pane {Grid::SentItems, MailboxMessageType::SentItem, QStringLiteral("OUT.IDX"), QStringLiteral("OUT.BAK")});
-    m_egc.reset(new Pane {Grid::Egc, MailboxMessageType::Egc, QStringLiteral("EGC.IDX"), QStringLiteral("egc.bak")});
+    m_inbox.reset(new Pane {Grid::Inbox, MailboxMessageType::Inbox, QStringLiteral("IN.IDX"), QStringLiteral("in.bak"),
+                            QStringLiteral("in.new")});
+    m_sent.reset(new Pane {Grid::SentItems, MailboxMessageType::SentItem, QStringLiteral("OUT.IDX"),
+                           QStringLiteral("OUT.BAK"), QStringLiteral("OUT.NEW")});
+    m_egc.reset(new Pane {Grid::Egc, MailboxMessageType::Egc, QStringLiteral("EGC.IDX"), QStringLiteral("egc.bak"),
+                          QStringLiteral("egc.new")});
+    m_rewrites = std::make_unique<IndexRewrites>(fillThreads());
     setUpPane(*m_inbox, mainWindow->findChild<QTableView*>(QStringLiteral("InboxMSGrid")));
     setUpPane(*m_sent, mainWindow->findChild<QTableView*>(QStringLiteral("OutboxMSGrid")));
     setUpPane(*m_egc, mainWindow->findChild<QTableView*>(QStringLiteral("EGCMSGrid")));
@@ -295,7 +304,13 @@ MailboxViews::MailboxViews(QWidget* mainWindow)
     g_current = this;
 }
 
-MailboxViews::~MailboxViews() = default;
+MailboxViews::~MailboxViews()
+{
+    // A change of an index under way is finished (its file written and
+    // renamed over the index) before the window goes; its rows are not.
+    m_closing = true;
+    m_rewrites.reset();
+}
 
 void MailboxViews::setBackgroundFillFrom(qint64 bytes)
 {
@@ -500,6 +515,22 @@ bool MailboxViews::fill(Pane& p, bool reload)
     p.pending.drop();
     const QString folder = p.folder();
     const QString index = platform::dataFile(folder, p.indexName);
+    // Read now, the index would still hold the rows of a delete under way.
+    if (m_rewrites->busy(index)) {
+        p.pending.awaitingRewrite = true;
+        p.pending.reload = reload;
+        const quint64 mine = p.pending.generation;
+        m_rewrites->whenIdle(index, this, [this, &p, mine, reload] {
+            if (m_closing || mine != p.pending.generation || !p.pending.awaitingRewrite)
+                return;
+            p.pending.awaitingRewrite = false;
+            const std::optional<int> row = p.pending.selectAfter;
+            fill(p, reload);
+            if (row)
+                selectAfterFill(p, *row);
+        });
+        return true;
+    }
     // An index that cannot be made: the sent items say how to mend the settings.
     auto notCreated = [&](int number) {
         if (p.grid != Grid::SentItems)
@@ -578,6 +609,19 @@ void MailboxViews::selectAfterFill(Pane& p, int row)
         p.pending.selectAfter = row;
     else
         selectWholeRow(p, row);
+}
+
+QString MailboxViews::indexPath(const Pane& p) const
+{
+    return platform::dataFile(p.folder(), p.indexName);
+}
+
+// A change of a large index is made off the window's thread, and so is any
+// change asked for while one is: they are made in the order asked.
+bool MailboxViews::rewriteOffThread(const Pane& p) const
+{
+    const QString index = indexPath(p);
+    return m_rewrites->busy(index) || QFileInfo(index).size() >= g_backgroundFillFrom;
 }
 
 void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file)
@@ -1094,9 +1138,33 @@ int MailboxViews::deleteEntry(Pane& p, int row, bool ask)
         if (result != kYes && result != kYesToAll)
             return kNoToAll;
     }
-    const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(
-        p.files(), name,
-        p.grid == Grid::SentItems ? MailboxIndex::Match::FirstFieldIsName : MailboxIndex::Match::LineEndsWithName);
+    const MailboxIndex::Match match =
+        p.grid == Grid::SentItems ? MailboxIndex::Match::FirstFieldIsName : MailboxIndex::Match::LineEndsWithName;
+    if (rewriteOffThread(p)) {
+        // The message file goes at once; the index's lines go off the
+        // window's thread and the rows now. Should the index not be
+        // rewritten, the rows come back as it still holds them.
+        const MailboxIndex::Outcome removed = MailboxIndex::deleteMessageFile(p.files(), name);
+        if (removed.error) {
+            reportFailure(p, QStringLiteral("delete"), removed.error, removed.errorFile);
+            return p.grid == Grid::Egc ? 0 : result;
+        }
+        m_rewrites->submit(p.files(), MailboxIndex::Edit {MailboxIndex::Edit::Kind::Delete, name, match}, this,
+                           [this, &p](const MailboxIndex::Outcome& outcome) {
+                               if (m_closing || !outcome.error)
+                                   return;
+                               reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
+                               fill(p, false);
+                           });
+        QList<int> rows = name.isEmpty() ? QList<int> {row} : p.model->rowsOf(name);
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        for (int r : rows)
+            p.model->removeRowAt(r);
+        refillIfPending(p);
+        selectAfterFill(p, row);
+        return result;
+    }
+    const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(p.files(), name, match);
     if (outcome.error) {
         reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
         return p.grid == Grid::Egc ? 0 : result;
@@ -1125,8 +1193,32 @@ void MailboxViews::markSelectedUnread(Pane& p)
     bool changed = false;
     for (int r : rows) {
         p.model->setBold(r, true);
+        const QString name = p.model->fileName(r);
+        if (rewriteOffThread(p)) {
+            if (!MailboxIndex::hasMessageFile(p.files(), name))
+                continue;
+            m_rewrites->submit(p.files(),
+                               MailboxIndex::Edit {MailboxIndex::Edit::Kind::MarkUnread, name,
+                                                   MailboxIndex::Match::LineEndsWithName,
+                                                   MessageText::readMarkField(p.type)},
+                               this, [this, &p](const MailboxIndex::Outcome& outcome) {
+                                   if (m_closing)
+                                       return;
+                                   if (outcome.error)
+                                       reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
+                                   else if (outcome.linesChanged > 0 && p.grid == Grid::Inbox) {
+                                       // Read once the index is written, the current row kept.
+                                       const int at = p.currentRow();
+                                       fill(p, false);
+                                       if (at >= 0)
+                                           selectAfterFill(p, at);
+                                   } else if (outcome.linesChanged > 0)
+                                       refillIfPending(p);
+                               });
+            continue;
+        }
         const MailboxIndex::Outcome outcome =
-            MailboxIndex::markUnread(p.files(), p.model->fileName(r), MessageText::readMarkField(p.type));
+            MailboxIndex::markUnread(p.files(), name, MessageText::readMarkField(p.type));
         if (outcome.error)
             reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
         else if (outcome.linesChanged > 0)

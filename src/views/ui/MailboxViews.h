@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class IndexRewrites;
 class InfoLogModel;
 class MailboxGridModel;
 class QMenu;
@@ -46,8 +47,11 @@ public:
     // (the smaller ones take no longer than a repaint).
     static void setBackgroundFillFrom(qint64 bytes);
     static qint64 backgroundFillFrom();
-    // The threads those reads run on.
+    // The threads those reads run on, and the index rewrites of a delete or
+    // a mark unread at or above that size.
     static QThreadPool* fillThreads();
+    // Those rewrites, one queue per index.
+    IndexRewrites& rewrites() const { return *m_rewrites; }
 
     // ---- Inbox --------------------------------------------------------
     void InboxButton_Click();
@@ -139,6 +143,8 @@ private:
     int deleteEntry(Pane& p, int row, bool ask);
     void markSelectedUnread(Pane& p);
     void reportFailure(Pane& p, const QString& action, int number, const QString& file);
+    QString indexPath(const Pane& p) const;
+    bool rewriteOffThread(const Pane& p) const;
 
     QWidget* m_window = nullptr;
     std::unique_ptr<Pane> m_inbox;
@@ -149,4 +155,6 @@ private:
     InfoLogRows::SortMarks m_marks;
     std::unique_ptr<PendingFill> m_infoPending;
     std::unique_ptr<Seams> m_seams;
+    std::unique_ptr<IndexRewrites> m_rewrites;
+    bool m_closing = false;
 };
