@@ -499,7 +499,11 @@ bool MailboxViews::fill(Pane& p, bool reload)
 {
     p.pending.drop();
     const QString folder = p.folder();
-    const QString index = platform::dataFile(folder, p.indexName);
+    QString index = platform::dataFile(folder, p.indexName);
+    // A missing index is made in the folder as it is spelled on disk (the
+    // settings may spell it in another case), in the index's own spelling.
+    if (!QFileInfo::exists(index))
+        index = platform::ownFile(folder, p.indexName);
     // An index that cannot be made: the sent items say how to mend the settings.
     auto notCreated = [&](int number) {
         if (p.grid != Grid::SentItems)
