@@ -807,6 +807,18 @@ TEST_F(MailboxViewsTest, AMessageStoredWhileTheInboxIsReadIsAmongItsRows)
     EXPECT_EQ(column(Grid::Inbox, 0), (QStringList {"26121404.in", "26121403.in", "26121402.in", "26121401.in"}));
 }
 
+// The settings name the folder in another case than the disk: a missing
+// index is made in the folder that is there, not reported as a missing path.
+TEST_F(MailboxViewsTest, AMissingIndexIsMadeInTheFolderTheSettingsSpellInAnotherCase)
+{
+    QFile::remove(data.file(QStringLiteral("Inbox/IN.IDX")));
+    Module1::gInboxDir = data.file(QStringLiteral("inbox"));
+    click("InboxButton");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(data.exists(QStringLiteral("Inbox/IN.IDX")));
+    EXPECT_EQ(views->model(Grid::Inbox)->rowCount(), 0);
+}
+
 TEST_F(MailboxViewsTest, AnIndexThatCannotBeReadIsToldTheSameWayWhenReadOffTheWindowsThread)
 {
     // A folder where the index should be: it opens, but does not read.

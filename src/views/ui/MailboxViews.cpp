@@ -514,7 +514,11 @@ bool MailboxViews::fill(Pane& p, bool reload)
 {
     p.pending.drop();
     const QString folder = p.folder();
-    const QString index = platform::dataFile(folder, p.indexName);
+    QString index = platform::dataFile(folder, p.indexName);
+    // A missing index is made in the folder as it is spelled on disk (the
+    // settings may spell it in another case), in the index's own spelling.
+    if (!QFileInfo::exists(index))
+        index = platform::ownFile(folder, p.indexName);
     // Read now, the index would still hold the rows of a delete under way.
     if (m_rewrites->busy(index)) {
         p.pending.awaitingRewrite = true;
