@@ -5,6 +5,7 @@
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
+#include "link/LinkSessionHandlers.h"
 #include "platform/Clock.h"
 #include "safety/CEGC.h"
 #include "safety/SafetyHandlers.h"
@@ -43,6 +44,19 @@ protected:
     {
         Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
         return runUntilIdle();
+    }
+    // The program ends (its port closed, everything it held forgotten) and
+    // starts again on the same line; the simulator goes on.
+    void restartProgram()
+    {
+        timer1.stop();
+        device.close();
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
+        LinkSessionHandlers::registerHandlers();
+        registerSubsystem();
+        ASSERT_EQ(device.open(1, QStringLiteral("4800,n,8,1")), platform::SerialOk) << device.errorText().toStdString();
+        timer1.start();
     }
     QStringList queuedTexts()
     {
@@ -122,6 +136,43 @@ TEST_F(EgcConversationTest, WrongSizeAtEveryReadingIsTypedElevenTimesAndStoredOn
                                           "received with errors."});
     EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
     EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("Short"));
+}
+
+// Fault pinned: the program ended while the transceiver was still typing an
+// EGC for it; the next start took the late answer for its own first line's,
+// stored it with that line's prompt and echo inside and deleted the EGC on
+// the transceiver. The late answer is dropped (one line in the error log);
+// the next poll fetches the EGC and stores it once, whole.
+TEST_F(EgcConversationTest, FetchAnsweredAfterARestartIsKeptOnlyWhenThisRunFetchesIt)
+{
+    connect(R"({
+        "files": { "EGC.021": "NAVAREA I 123\r\nBuoy adrift" },
+        "replies": [ { "command": "ty EGC.021*", "delayMs": 3000, "lateEcho": true, "times": 1 } ]
+    })");
+    ASSERT_FALSE(HasFatalFailure());
+    Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
+    const QByteArray fetch = "ty EGC.021" + options() + "\r\n";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sim.sentByProgram().endsWith(fetch); }, 20000))
+        << sim.conversation().toStdString();
+    ASSERT_NO_FATAL_FAILURE(restartProgram());
+
+    Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+    const auto dropped = [&] {
+        return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
+            .contains(QStringLiteral("Reply dropped, no command awaits it"));
+    };
+    ASSERT_TRUE(testing_support::waitUntil(dropped, 10000)) << sim.conversation().toStdString();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_FALSE(sim.sentByProgram().contains("del ")) << sim.conversation().toStdString();
+    EXPECT_TRUE(Module1::gSession->MesConnected());
+
+    const qsizetype before = sim.sentByProgram().size();
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sim.sentByProgram().mid(before), "ls egc.*\r\nst -e\r\n" + fetch + "del EGC.021\r\n")
+        << sim.conversation().toStdString();
+    EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
 }
 
 TEST_F(EgcConversationTest, EnidDownloadIsDeletedWithoutBeingStored)

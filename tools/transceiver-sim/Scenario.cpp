@@ -118,6 +118,7 @@ bool readReply(const QJsonObject& o, CannedReply& r, QString* error)
     r.prompt = o.value(QLatin1String("prompt")).toBool(true);
     r.silent = o.value(QLatin1String("silent")).toBool(false);
     r.delayMs = o.value(QLatin1String("delayMs")).toInt(0);
+    r.lateEcho = o.value(QLatin1String("lateEcho")).toBool(false);
     r.pieces = qMax(1, o.value(QLatin1String("pieces")).toInt(1));
     r.gapMs = o.value(QLatin1String("gapMs")).toInt(0);
     r.times = o.value(QLatin1String("times")).toInt(0);

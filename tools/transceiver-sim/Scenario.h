@@ -81,6 +81,7 @@ struct CannedReply {
     bool prompt = true;
     bool silent = false;          // no echo, no answer at all
     int delayMs = 0;              // before the answer (the echo comes at once)
+    bool lateEcho = false;        // the echo waits for delayMs with the answer
     int pieces = 1;               // the answer split into this many writes
     int gapMs = 0;                // between pieces
     int times = 0;                // 0: every time; n: the first n times only

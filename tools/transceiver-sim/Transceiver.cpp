@@ -130,7 +130,7 @@ void Transceiver::handle(const QString& line)
         }
         m_ownPrompt = false;
         const QByteArray body = r.body ? *r.body : builtinBody(line);
-        answer(line, body, r.echo, r.prompt && !m_ownPrompt, r.delayMs, r.pieces, r.gapMs);
+        answer(line, body, r.echo, r.prompt && !m_ownPrompt, r.delayMs, r.pieces, r.gapMs, r.lateEcho);
         followUps(line);
         return;
     }
@@ -187,7 +187,7 @@ void Transceiver::abandonUpload()
 }
 
 void Transceiver::answer(const QString& line, const QByteArray& body, bool echo, bool prompt, int delayMs,
-                         int pieces, int gapMs)
+                         int pieces, int gapMs, bool lateEcho)
 {
     QByteArray head = echo ? toLine(line) + kCrLf : QByteArray();
     QByteArray rest = body;
@@ -196,6 +196,8 @@ void Transceiver::answer(const QString& line, const QByteArray& body, bool echo,
             rest += kCrLf;
         rest += kPrompt;
     }
+    if (lateEcho)
+        rest = std::exchange(head, QByteArray()) + rest;
     enqueue(0, head);
     const int count = int(qMin<qsizetype>(qMax(1, pieces), qMax<qsizetype>(1, rest.size())));
     const qsizetype size = (rest.size() + count - 1) / count;

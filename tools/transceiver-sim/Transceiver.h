@@ -51,9 +51,10 @@ private:
     bool startUpload(const QString& line);
     void finishUpload();
     void abandonUpload();
-    // Echo, body and prompt, the body split and delayed as asked.
+    // Echo, body and prompt, the body split and delayed as asked; a late
+    // echo waits with the body.
     void answer(const QString& line, const QByteArray& body, bool echo, bool prompt, int delayMs, int pieces,
-                int gapMs);
+                int gapMs, bool lateEcho = false);
     void followUps(const QString& line);
     void enqueue(int delayMs, const QByteArray& bytes);
     void pump();
