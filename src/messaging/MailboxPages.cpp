@@ -184,8 +184,13 @@ struct KeptLine {
 
 int compareBytes(const ByteOrder& order, const char* a, qsizetype aSize, const char* b, qsizetype bSize)
 {
+    // Equal bytes are equal characters: only where the bytes differ do
+    // their characters' places decide.
     const qsizetype common = std::min(aSize, bSize);
     for (qsizetype i = 0; i < common; ++i) {
+        i = std::mismatch(a + i, a + common, b + i).first - a;
+        if (i == common)
+            break;
         const quint8 ra = order.rank[quint8(a[i])];
         const quint8 rb = order.rank[quint8(b[i])];
         if (ra != rb)
@@ -275,12 +280,18 @@ void chooseRows(const QByteArray& bytes, const ListChoice& choice, IndexTable& t
     } else {
         for (std::size_t i = 0; i < kept.size(); ++i)
             newest.push_back(int(i));
-        std::partial_sort(newest.begin(), newest.begin() + qsizetype(count), newest.end(), [&](int a, int b) {
+        const auto newer = [&](int a, int b) {
             const KeptLine& la = kept[std::size_t(a)];
             const KeptLine& lb = kept[std::size_t(b)];
             const int c = compareBytes(order, data + la.name, la.nameSize, data + lb.name, lb.nameSize);
             return c != 0 ? c > 0 : a > b;
-        });
+        };
+        // The newest set apart first, then only they are sorted: a list of
+        // nearly every line costs a sort, not a heap's sort.
+        const auto cut = newest.begin() + qsizetype(count);
+        if (cut != newest.end())
+            std::nth_element(newest.begin(), cut, newest.end(), newer);
+        std::sort(newest.begin(), cut, newer);
         newest.resize(count);
     }
 
