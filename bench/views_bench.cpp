@@ -33,7 +33,8 @@
 // paints to memory), and a machine busy with other work unless it is run on
 // one (run it under `taskset -c 0,1` for a 2-core machine).
 // Run by hand: build/bin/views_bench [largest line count, default 1000000] [only this view: inbox, sent, EGC, info]
-// (the changes: only those whose name starts with it, "inbox", "sent", "EGC")
+// (the changes: only those whose name starts with it, "inbox", "sent", "EGC";
+// "changes" for the changes alone)
 #include "BenchTiming.h"
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
@@ -477,8 +478,11 @@ int main(int argc, char** argv)
             return !views->rewrites().busy() && !views->fillPending(1)
                 && !views->fillPending(2) && !views->fillPending(3);
         };
+        auto chosen = [&](const Change& c) {
+            return only.isEmpty() || only == "changes" || QByteArray(c.name).startsWith(only);
+        };
         for (const Change& c : changes) {
-            if (!only.isEmpty() && !QByteArray(c.name).startsWith(only))
+            if (!chosen(c))
                 continue;
             const QString index = c.folder + QLatin1Char('/') + c.indexName;
             const QByteArray bytes = c.index();
@@ -521,7 +525,7 @@ int main(int argc, char** argv)
             }
         }
         for (const Change& c : changes) {
-            if (c.unread || (!only.isEmpty() && !QByteArray(c.name).startsWith(only)))
+            if (c.unread || !chosen(c))
                 continue;
             const QString index = c.folder + QLatin1Char('/') + c.indexName;
             const QByteArray bytes = c.index();

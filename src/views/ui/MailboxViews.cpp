@@ -1122,7 +1122,7 @@ void MailboxViews::deleteSelected(Pane& p)
         const QList<int> at = p.model->rowsOf(name);
         if (at.isEmpty())
             continue;
-        const int result = deleteEntry(p, at.first(), ask);
+        const int result = deleteEntry(p, at, ask);
         if (result == kNoToAll)
             break;
         if (result == kYesToAll)
@@ -1130,8 +1130,11 @@ void MailboxViews::deleteSelected(Pane& p)
     }
 }
 
-int MailboxViews::deleteEntry(Pane& p, int row, bool ask)
+// `rowsOfName` are the rows of the entry's name, the first one selected.
+int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
 {
+    const int row = rowsOfName.first();
+    const int rowsBefore = p.rows();
     selectWholeRow(p, row);
     const QString name = p.model->fileName(row);
     int result = kYesToAll;
@@ -1160,7 +1163,17 @@ int MailboxViews::deleteEntry(Pane& p, int row, bool ask)
                                reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
                                fill(p, false);
                            });
-        QList<int> rows = name.isEmpty() ? QList<int> {row} : p.model->rowsOf(name);
+        // The rows found before the box, unless rows came or went while it
+        // was open: looking through a million rows again takes a while.
+        auto stillThere = [&] {
+            if (p.rows() != rowsBefore)
+                return false;
+            for (int r : rowsOfName)
+                if (p.model->fileName(r).compare(name, Qt::CaseInsensitive) != 0)
+                    return false;
+            return true;
+        };
+        QList<int> rows = name.isEmpty() ? QList<int> {row} : stillThere() ? rowsOfName : p.model->rowsOf(name);
         std::sort(rows.begin(), rows.end(), std::greater<int>());
         for (int r : rows)
             p.model->removeRowAt(r);

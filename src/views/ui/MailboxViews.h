@@ -140,7 +140,7 @@ private:
     bool open(Pane& p);
     void step(Pane& p, int by);
     void deleteSelected(Pane& p);
-    int deleteEntry(Pane& p, int row, bool ask);
+    int deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask);
     void markSelectedUnread(Pane& p);
     void reportFailure(Pane& p, const QString& action, int number, const QString& file);
     QString indexPath(const Pane& p) const;
