@@ -14,6 +14,7 @@
 // menu and saves a picture of the main window once the form has loaded.
 #include "link/LinkPort.h"
 #include "link/LinkTimers.h"
+#include "platform/Descriptors.h"
 #include "platform/Files.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
@@ -50,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -213,7 +215,13 @@ int main(int argc, char** argv)
     // driver at start in every run. The forms view's web engine, loaded when
     // the forms are first opened, gets its share context then
     // (WebViewLibrary).
+    // All the descriptors the session allows, before Qt takes its first ones.
+    platform::raiseDescriptorLimit();
     QApplication app(argc, argv);
+    // The painter hands parts of large fills to Qt's own pool; its threads,
+    // started now and kept, spare a paint the thread start that a lack of
+    // descriptors would turn into the end of the program.
+    platform::keepThreadsStarted(*QThreadPool::globalInstance());
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
 

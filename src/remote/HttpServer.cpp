@@ -5,6 +5,7 @@
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "platform/Clock.h"
+#include "platform/Descriptors.h"
 #include "remote/HttpRequestFraming.h"
 #include "remote/HttpRequestGuard.h"
 #include "remote/cHttpServerProcessing.h"
@@ -204,6 +205,8 @@ constexpr qint64 kAcceptPassMs = 5;
 constexpr qint64 kTimersTurnMs = 4;
 // How long accepting rests when the process is out of descriptors or memory.
 constexpr int kAcceptRetryMs = 250;
+// The least the reserve of descriptors is, under any limit.
+constexpr int kMinDescriptorReserve = 32;
 
 } // namespace
 
@@ -491,8 +494,28 @@ private:
     bool m_peerClosed = false; // the client stopped sending before the response was out
 };
 
+int HttpServer::descriptorReserve(int limit)
+{
+    return std::max(kMinDescriptorReserve, limit / 4);
+}
+
 void HttpServer::acceptPending()
 {
+    // Clients must never take the descriptors the rest of the program needs
+    // (a message arriving needs files; a window, a sound or a thread needs
+    // more; and a thread started without one ends the program). The system
+    // gives every new descriptor the lowest number free, so a client whose
+    // descriptor comes at or above `ceiling` means that every number below
+    // it is taken; it is closed at once and accepting rests. Then the
+    // connections of this server, all below the ceiling, leave the program
+    // at least `reserve` descriptors beyond those it holds below it, however
+    // many clients come and go. Counting the open descriptors would cost a
+    // pass over all of them at every client; this costs nothing. The count
+    // of connections is capped as well: a raised limit would otherwise let
+    // hundreds of thousands of idle clients fill memory and slow every pass
+    // of the event loop.
+    const int limit = platform::descriptorLimit();
+    const int ceiling = limit - descriptorReserve(limit);
     // A few clients per pass: each is served at once when its request came
     // with it, and the window's other events must get their turn between. A
     // client whose page took long (a long sent-items list) is the pass's last.
@@ -500,7 +523,20 @@ void HttpServer::acceptPending()
     for (int i = 0; i < kAcceptsPerPass; ++i) {
         if (i > 0 && platform::clock().monotonicMs() - passStartMs >= kAcceptPassMs)
             break;
+        if (m_connections >= kMaxConnections) {
+            // The waiting clients stay in the listener's queue until a
+            // connection ends.
+            m_full = true;
+            m_acceptor->setEnabled(false);
+            break;
+        }
         const int fd = ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0 && fd >= ceiling) {
+            ::close(fd);
+            trace(QStringLiteral("Winsock connection refused, descriptors kept for the program"));
+            restAccepting();
+            break;
+        }
         if (fd >= 0) {
             accept(fd);
             continue;
@@ -511,13 +547,20 @@ void HttpServer::acceptPending()
         // Then the waiting client would wake this at once again and again, so
         // accepting rests a moment and tries again: a server that stopped for
         // good would leave the forms unanswered until the program restarts.
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_acceptor->setEnabled(false);
-            QTimer::singleShot(kAcceptRetryMs, m_acceptor, [acceptor = m_acceptor] { acceptor->setEnabled(true); });
-        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            restAccepting();
         break;
     }
     keepTimersTurn();
+}
+
+void HttpServer::restAccepting()
+{
+    m_acceptor->setEnabled(false);
+    QTimer::singleShot(kAcceptRetryMs, m_acceptor, [this] {
+        if (!m_full)
+            m_acceptor->setEnabled(true);
+    });
 }
 
 void HttpServer::keepTimersTurn()
@@ -551,6 +594,10 @@ void HttpServer::accept(int fd)
 void HttpServer::release(HttpConnection* connection)
 {
     --m_connections;
+    if (m_full && m_acceptor) {
+        m_full = false;
+        m_acceptor->setEnabled(true);
+    }
     if (m_spare.size() < kMaxSpare)
         m_spare.append(connection);
     else

@@ -49,6 +49,12 @@ public:
     // Connections open right now.
     int connectionCount() const { return m_connections; }
 
+    // The descriptors the server leaves to the rest of the program under a
+    // limit of `limit` open files, and the most connections it keeps open
+    // at once (see acceptPending()).
+    static int descriptorReserve(int limit);
+    static constexpr int kMaxConnections = 512;
+
     // The name of a socket state in the debug log.
     static QString stateName(int state);
     // The text of the port-in-use box.
@@ -71,12 +77,17 @@ private:
     void keepTimersTurn();
     // A connection is done; it waits for the next client.
     void release(HttpConnection* connection);
+    // Accepting rests a moment (out of descriptors or memory, or the
+    // reserve reached), then tries again.
+    void restAccepting();
 
     QTcpServer* m_server;
     QSocketNotifier* m_acceptor = nullptr;
     // Finished connections, ready for reuse.
     QList<HttpConnection*> m_spare;
     int m_connections = 0;
+    // Accepting waits for a connection to end (kMaxConnections are open).
+    bool m_full = false;
     int m_idleTimeoutMs;
     bool m_turnPosted = false;
     qint64 m_turnPostedAtMs = 0;

@@ -6,6 +6,7 @@
 #include "messaging/MessagingHandlers.h"
 
 #include "platform/TextCodec.h"
+#include "support/TakenDescriptors.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -428,6 +429,32 @@ TEST_F(InboxStoreTest, DistressOnAFullDiskAlarmsAtOnceAndIsFetchedAgainUntilStor
               kOldLine + "IN.001:102:3:0:26-12-14  09:05:    2:1234567:ROUTE01:No:26121401.in\r\n");
     EXPECT_EQ(notices.calls, (QStringList {"alarm distress", "row 26121401.in"}));
     EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+// A distress message arrives while another program has used up every
+// descriptor: the alarm is raised, nothing is stored half and the message
+// stays on the transceiver; the next fetch, with descriptors again, stores it.
+TEST_F(InboxStoreTest, DistressWithoutAFreeDescriptorAlarmsAndIsFetchedAgainUntilStored)
+{
+    data.write(QStringLiteral("Inbox/in.idx"), kOldLine);
+    pollOne(QStringLiteral("3"));
+    {
+        testing_support::TakenDescriptors taken;
+        ASSERT_TRUE(taken.exhausted());
+        Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    }
+    EXPECT_TRUE(queue().isEmpty()); // no "del"
+    EXPECT_EQ(inboxFiles(), QStringList {"in.idx"});
+    EXPECT_EQ(inboxFile("in.idx"), kOldLine);
+    EXPECT_EQ(queuedTexts().size(), 1);
+    EXPECT_EQ(notices.calls, QStringList {"alarm distress"});
+    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
+
+    pollOne(QStringLiteral("3"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("26121401.in"), QByteArray("Hi"));
+    EXPECT_EQ(notices.calls, (QStringList {"alarm distress", "row 26121401.in"}));
 }
 
 // The alarm does not wait for the re-reads of a message read with errors.

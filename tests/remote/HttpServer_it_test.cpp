@@ -8,6 +8,7 @@
 #include "link/LinkState.h"
 #include "remote/HttpRequestFraming.h"
 #include "remote/HttpServer.h"
+#include "platform/Descriptors.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -19,7 +20,10 @@
 #include <cerrno>
 #include <memory>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,6 +201,103 @@ TEST_F(ServerTest, ClientWaitingWhileDescriptorsRanOutIsServedAfterwards)
         return socket.state() == QAbstractSocket::UnconnectedState || reply.endsWith("INDEX");
     }, 5000));
     EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\n\r\nINDEX");
+}
+
+// Clients held open by another process, as a local program flooding the
+// port would hold them: their descriptors are not this process's.
+class HeldClients {
+public:
+    HeldClients(quint16 port, int count)
+    {
+        if (::pipe(m_end) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only system calls from here on: the parent has threads.
+            ::close(m_end[1]);
+            rlimit limit {};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            sockaddr_in to {};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            for (int i = 0; i < count; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (fd >= 0)
+                    ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            }
+            char c;
+            while (::read(m_end[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(m_end[0]);
+    }
+    ~HeldClients() { letGo(); }
+    bool started() const { return m_pid > 0; }
+    // The clients' process ends, and every connection with it.
+    void letGo()
+    {
+        if (m_pid <= 0)
+            return;
+        ::close(m_end[1]);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    int m_end[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+// Puts the soft limit on open files back as it was.
+class LoweredLimit {
+public:
+    explicit LoweredLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = soft;
+        m_ok = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~LoweredLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_saved {};
+    bool m_ok = false;
+};
+
+// Far more clients than descriptors: the server stops taking them while the
+// program still has its reserve, and serves again once they are gone.
+TEST_F(ServerTest, FloodOfClientsLeavesTheProgramItsReserveOfDescriptors)
+{
+    page(QStringLiteral("index.htm"), "INDEX");
+    server.setIdleTimeoutMs(60000);
+    int inUse = 0;
+    for (int fd = 0; fd < platform::descriptorLimit(); ++fd)
+        inUse += ::fcntl(fd, F_GETFD) >= 0 ? 1 : 0;
+    // Room for about seventy clients above the reserve.
+    LoweredLimit limit(rlim_t(inUse + 100));
+    ASSERT_TRUE(limit.ok());
+    const int reserve = HttpServer::descriptorReserve(platform::descriptorLimit());
+
+    HeldClients clients(port, 150);
+    ASSERT_TRUE(clients.started());
+    const QString refused = QStringLiteral("Winsock connection refused, descriptors kept for the program");
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return DebugLogText::instance().text().contains(refused) || !platform::descriptorsFree(reserve / 2); },
+        15000));
+    EXPECT_TRUE(DebugLogText::instance().text().contains(refused))
+        << "in use " << inUse << ", limit " << platform::descriptorLimit() << ", connections " << server.connectionCount();
+    EXPECT_TRUE(platform::descriptorsFree(reserve / 2));
+    EXPECT_GT(server.connectionCount(), 0);
+
+    clients.letGo();
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }, 10000));
+    EXPECT_EQ(forms_test::get(port, "/index.htm").bytes, "HTTP/1.1 200 OK\r\n\r\nINDEX");
 }
 
 // A connection left with half a request behind it serves the next client's

@@ -1,5 +1,7 @@
 #include "platform/ui/Desktop.h"
 
+#include "platform/Descriptors.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -15,8 +17,19 @@ namespace platform {
 QtSoundPlayer::QtSoundPlayer() = default;
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+namespace {
+// What the audio output may open when it starts (its server connection, its
+// threads' wake-ups, shared buffers), with room to spare.
+constexpr int kSoundDescriptors = 32;
+} // namespace
+
 void QtSoundPlayer::play(const QString& wavPath)
 {
+    // The audio output starts threads of its own, and a thread started
+    // without a free descriptor ends the program. Short of descriptors the
+    // sound is left out; the alarm window shows all the same.
+    if (!descriptorsFree(kSoundDescriptors))
+        return;
     if (QMediaDevices::audioOutputs().isEmpty() || !QFileInfo::exists(wavPath))
         return;
     if (!m_effect)

@@ -13,6 +13,7 @@
 #include "link/cInfoLog.h"
 #include "messaging/cOutBox.h"
 #include "messaging/ui/TestForm.h"
+#include "platform/Descriptors.h"
 #include "platform/Files.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemInfo.h"
@@ -331,6 +332,9 @@ QThreadPool* MailboxViews::fillThreads()
     static QThreadPool pool;
     static const bool sized = [] {
         pool.setMaxThreadCount(2);
+        // Its threads are kept from the first fill on: a fill after a
+        // message arrived never needs a new thread (and its descriptor).
+        platform::keepThreadsStarted(pool);
         return true;
     }();
     Q_UNUSED(sized);
