@@ -15,6 +15,7 @@
 #include "messaging/CTransmission.h"
 #include "messaging/MailboxPages.h"
 #include "messaging/cOutBox.h"
+#include "platform/Descriptors.h"
 #include "platform/Files.h"
 #include "remote/FolderContainment.h"
 
@@ -632,6 +633,10 @@ QThreadPool* cHttpServerProcessing::pageThreads()
     static QThreadPool pool;
     static const bool sized = [] {
         pool.setMaxThreadCount(2);
+        // Its threads are kept from the first list page on: a page asked for
+        // while descriptors have run out never needs a new thread (and the
+        // descriptor of its event loop's wake-up).
+        platform::keepThreadsStarted(pool);
         return true;
     }();
     Q_UNUSED(sized);
