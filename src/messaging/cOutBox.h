@@ -126,9 +126,9 @@ extern SharedObject<cOutBox> gOutBox;
 
 // Called when a reply tells that the transceiver restarted.
 void MarkOutboxMesCleared();
-// Called once at start-up: entries that an earlier run left "Initiated" with
-// "<None>" become "PC Cleared". Returns how many; start-up decides what that
-// means for the serial port.
+// Every entry left "Initiated" with "<None>" becomes "PC Cleared", at once
+// on this thread. Returns how many. (The start-up marks only the entries of
+// the last run, off the window's thread: cOutBox::FindUnsentOfLastRun.)
 int MarkOutboxPcCleared();
 } // namespace Module1
 

@@ -363,6 +363,7 @@ struct MeanwhileCase {
     const char* name;
     std::function<void()> meanwhile;
     std::function<QStringList()> after;
+    friend void PrintTo(const MeanwhileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MarkMeanwhile : public ProgramStart, public ::testing::WithParamInterface<MeanwhileCase> {};
@@ -459,6 +460,7 @@ struct LandingCase {
     std::function<void()> meanwhile;
     OutBox::Landing landing;
     std::function<QStringList()> after;
+    friend void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MarkLanding : public ProgramStart, public ::testing::WithParamInterface<LandingCase> {};
