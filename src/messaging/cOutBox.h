@@ -94,7 +94,17 @@ public:
     // made while it was on its way. Every other rewrite of the index through
     // this class waits for a mark on its way first (an INFO 82 must never
     // hand over an entry of the last run).
-    int FindUnsentOfLastRun();
+    //
+    // StartFindUnsentOfLastRun() begins that search off the window's thread,
+    // over OUT.IDX as it stands now (the file opened here, and only the bytes
+    // it holds now): lines appended later, by this run's sends, are never
+    // among the entries found. FindUnsentOfLastRun() then takes its result;
+    // without `wait`, a search of a large index still on its way gives
+    // kUnsentNotKnownYet instead of holding up the window, and a mark asked
+    // for meanwhile starts when the result comes in.
+    static constexpr int kUnsentNotKnownYet = -1;
+    void StartFindUnsentOfLastRun();
+    int FindUnsentOfLastRun(bool wait = true);
     void MarkUnsentOfLastRunPcCleared();
     // Waits for a mark on its way and puts it in place (at once when the
     // index changed meanwhile). Nothing when none is on its way.
@@ -113,12 +123,17 @@ public:
 
 private:
     struct Mark;
+    struct Search;
     void startMark();
     void landMark(bool waitForChanges);
+    // Joins the search on its way, keeps what it found and starts the mark
+    // when one was asked for meanwhile.
+    void takeSearch();
 
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     std::shared_ptr<Mark> m_mark;
+    std::shared_ptr<Search> m_search;
 };
 
 namespace Module1 {
