@@ -162,7 +162,7 @@ IndexRead readIndex(const QString& dir)
             return r;
         }
     }
-    r.bytes = f.read(search->size);
+    r.bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         r.error = ErrorHandling::fileErrorNumber(f);
     return r;
