@@ -14,6 +14,12 @@
 // left when the read copies nothing. Not covered: the sent-items view's own
 // refill after a change (it is filled only while shown), and a cold page
 // cache (every run reads an index the previous run wrote).
+// The index lines are made by the program's own line writer (OutBoxLines),
+// and every measured run is checked afterwards (the count it returned, the
+// newest line as it must then stand); a run that did not do its work stops
+// the bench before any time is printed. The start-up's mark is timed twice:
+// the window's thread's part (finding the entries, starting the rewrite) and
+// up to the rename.
 // Run by hand: build/bin/outbox_bench [--quick] [--files N] [--lines N,N,...]
 // (--files and --lines pick one folder size and the index sizes to run).
 #include "BenchTiming.h"

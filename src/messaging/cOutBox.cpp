@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -542,6 +545,43 @@ struct cOutBox::Mark {
     MarkCopy built;
 };
 
+// The start-up's search for the unsent entries of the last run, on its way
+// off the window's thread. The worker fills in the result before it sets
+// `done`; the window's thread reads it only after joining.
+struct cOutBox::Search {
+    std::thread worker;
+    std::atomic<bool> done {false};
+    qint64 size = 0; // OUT.IDX's length when the search began: all it reads
+    QString path;
+    QSet<QByteArray> files;
+    int count = 0;
+    int error = 0;
+    // Window's thread only.
+    bool taken = false;
+    bool markWanted = false;
+};
+
+namespace {
+
+// Below this an index is searched in a few milliseconds: start-up waits for
+// such a search rather than go on without its answer.
+constexpr qint64 kSearchWaitedBelow = 8 * 1024 * 1024;
+
+// The message files of the lines that read ";<None>;Initiated;"; how many.
+int collectUnsent(const QByteArray& bytes, QSet<QByteArray>& files)
+{
+    const std::vector<OutBoxMatching::Line> unsent = OutBoxMatching::matchedLines(
+        bytes, OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated), true);
+    Fields fields;
+    for (const OutBoxMatching::Line& l : unsent) {
+        OutBoxMatching::splitFields(QByteArrayView(bytes).sliced(l.start, l.end - l.start), fields);
+        files.insert(fields[OutBoxLines::FileNameField].toByteArray());
+    }
+    return int(unsent.size());
+}
+
+} // namespace
+
 cOutBox::cOutBox() = default;
 
 cOutBox::~cOutBox()
@@ -549,6 +589,8 @@ cOutBox::~cOutBox()
     // Released with a mark still on its way (the unload lands it first): the
     // copy is dropped, and the entries, still unsent in the index, are found
     // again by the next start.
+    if (m_search && m_search->worker.joinable())
+        m_search->worker.join();
     if (m_mark) {
         if (m_mark->worker.joinable())
             m_mark->worker.join();
@@ -557,8 +599,104 @@ cOutBox::~cOutBox()
     }
 }
 
-int cOutBox::FindUnsentOfLastRun()
+void cOutBox::StartFindUnsentOfLastRun()
 {
+    FinishPcClearedMark();
+    m_search.reset();
+    m_unsentOfLastRun.clear();
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    restoreIndex(dir);
+    const QString path = platform::dataFile(dir, kIndexName);
+    // Opened here, so that the worker reads this file even when a rewrite
+    // puts another one in its place meanwhile, and only up to its present
+    // end: what this run appends later is not the last run's. A missing or
+    // unreadable index is left to FindUnsentOfLastRun(), which reports it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return;
+    }
+    ++g_access.reads;
+    m_search = std::make_shared<Search>();
+    Search* search = m_search.get();
+    search->size = qint64(st.st_size);
+    search->path = path;
+    std::weak_ptr<Search> alive = m_search;
+    search->worker = std::thread([this, search, alive, fd] {
+        {
+            QFile f;
+            if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                search->error = ErrorHandling::fileErrorNumber(f);
+            } else {
+                QByteArray bytes;
+                constexpr qint64 kMapFrom = 32 * 1024 * 1024;
+                if (search->size >= kMapFrom) {
+                    if (uchar* mapped = f.map(0, search->size)) {
+                        // Read ahead in large steps: page by page, a cold
+                        // index takes several times as long to scan.
+                        ::madvise(mapped, size_t(search->size), MADV_SEQUENTIAL);
+                        ::madvise(mapped, size_t(search->size), MADV_WILLNEED);
+                        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(search->size));
+                    }
+                }
+                if (bytes.isNull())
+                    bytes = f.read(search->size);
+                if (f.error() != QFileDevice::NoError)
+                    search->error = ErrorHandling::fileErrorNumber(f);
+                else
+                    search->count = collectUnsent(bytes, search->files);
+            }
+        }
+        search->done = true;
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [this, alive] {
+                    if (const std::shared_ptr<Search> s = alive.lock(); s && s == m_search)
+                        takeSearch();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void cOutBox::takeSearch()
+{
+    if (!m_search || m_search->taken)
+        return;
+    Search& search = *m_search;
+    if (search.worker.joinable())
+        search.worker.join();
+    search.taken = true;
+    if (search.error != 0) {
+        DeferredReports deferred;
+        reportFileError(QStringLiteral("UpdateOutBox"), search.error, search.path);
+        search.count = 0;
+        search.files.clear();
+    }
+    m_unsentOfLastRun = std::exchange(search.files, {});
+    if (search.markWanted) {
+        m_search.reset();
+        MarkUnsentOfLastRunPcCleared();
+    }
+}
+
+int cOutBox::FindUnsentOfLastRun(bool wait)
+{
+    if (m_search) {
+        if (!wait && !m_search->taken && !m_search->done && m_search->size >= kSearchWaitedBelow)
+            return kUnsentNotKnownYet;
+        const std::shared_ptr<Search> search = m_search;
+        takeSearch();
+        m_search.reset();
+        return search->count;
+    }
     FinishPcClearedMark();
     m_unsentOfLastRun.clear();
     const QString dir = folder();
@@ -571,18 +709,19 @@ int cOutBox::FindUnsentOfLastRun()
         reportFileError(QStringLiteral("UpdateOutBox"), in.error, in.path);
         return 0;
     }
-    const std::vector<OutBoxMatching::Line> unsent = OutBoxMatching::matchedLines(
-        in.bytes, OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated), true);
-    Fields fields;
-    for (const OutBoxMatching::Line& l : unsent) {
-        OutBoxMatching::splitFields(QByteArrayView(in.bytes).sliced(l.start, l.end - l.start), fields);
-        m_unsentOfLastRun.insert(fields[OutBoxLines::FileNameField].toByteArray());
-    }
-    return int(unsent.size());
+    return collectUnsent(in.bytes, m_unsentOfLastRun);
 }
 
 void cOutBox::MarkUnsentOfLastRunPcCleared()
 {
+    if (m_search) {
+        // Still searching: the mark starts when the result comes in.
+        if (!m_search->taken) {
+            m_search->markWanted = true;
+            return;
+        }
+        m_search.reset();
+    }
     FinishPcClearedMark();
     if (m_unsentOfLastRun.isEmpty())
         return;
@@ -593,11 +732,14 @@ void cOutBox::MarkUnsentOfLastRunPcCleared()
 
 bool cOutBox::PcClearedMarkPending() const
 {
-    return m_mark != nullptr;
+    return m_mark != nullptr || (m_search && m_search->markWanted);
 }
 
 void cOutBox::FinishPcClearedMark()
 {
+    // A search still on its way is waited for first; a mark asked for
+    // meanwhile then starts.
+    takeSearch();
     if (m_mark)
         landMark(true);
 }

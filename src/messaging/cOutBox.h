@@ -95,7 +95,17 @@ public:
     // made while it was on its way. Every other rewrite of the index through
     // this class waits for a mark on its way first (an INFO 82 must never
     // hand over an entry of the last run).
-    int FindUnsentOfLastRun();
+    //
+    // StartFindUnsentOfLastRun() begins that search off the window's thread,
+    // over OUT.IDX as it stands now (the file opened here, and only the bytes
+    // it holds now): lines appended later, by this run's sends, are never
+    // among the entries found. FindUnsentOfLastRun() then takes its result;
+    // without `wait`, a search of a large index still on its way gives
+    // kUnsentNotKnownYet instead of holding up the window, and a mark asked
+    // for meanwhile starts when the result comes in.
+    static constexpr int kUnsentNotKnownYet = -1;
+    void StartFindUnsentOfLastRun();
+    int FindUnsentOfLastRun(bool wait = true);
     void MarkUnsentOfLastRunPcCleared();
     // Waits for a mark on its way and puts it in place (at once when the
     // index changed meanwhile). Nothing when none is on its way.
@@ -120,12 +130,17 @@ public:
 
 private:
     struct Mark;
+    struct Search;
     void startMark();
     void landMark(bool waitForChanges);
+    // Joins the search on its way, keeps what it found and starts the mark
+    // when one was asked for meanwhile.
+    void takeSearch();
 
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     std::shared_ptr<Mark> m_mark;
+    std::shared_ptr<Search> m_search;
 };
 
 namespace Module1 {
@@ -133,9 +148,9 @@ extern SharedObject<cOutBox> gOutBox;
 
 // Called when a reply tells that the transceiver restarted.
 void MarkOutboxMesCleared();
-// Called once at start-up: entries that an earlier run left "Initiated" with
-// "<None>" become "PC Cleared". Returns how many; start-up decides what that
-// means for the serial port.
+// Every entry left "Initiated" with "<None>" becomes "PC Cleared", at once
+// on this thread. Returns how many. (The start-up marks only the entries of
+// the last run, off the window's thread: cOutBox::FindUnsentOfLastRun.)
 int MarkOutboxPcCleared();
 } // namespace Module1
 

@@ -3,7 +3,11 @@
 // over lines made to mislead the search (names differing only in case, the
 // digits or the status text in another field, short lines, odd line ends).
 #include "messaging/IndexSearch.h"
+#include "messaging/OutBoxLines.h"
 #include "messaging/OutBoxMatching.h"
+#include "platform/TextCodec.h"
+
+#include <QDateTime>
 
 #include <QRandomGenerator>
 
@@ -158,6 +162,72 @@ TEST(OutBoxMatching, LongIndexesAgreeLineForLine)
         }
     }
 }
+
+// Lines as the program's own writer makes them (OutBoxLines), their other
+// fields holding the bytes of the needles: dates and times of digits, file
+// names with ".out", aliases and subjects quoting references and statuses.
+// Half the index holds "<None>" with a status other than "Initiated" (failed
+// and cleared sends), so that "<None>" alone marks no match.
+QByteArray writtenLine(int i, const QString& reference, const QString& status, const QString& alias,
+                       const QString& subject)
+{
+    const QDateTime sent(QDate(2000, 1, 1).addDays(i / 100), QTime(8, 0).addSecs(60 * (i % 100)));
+    OutBoxLines::MessageEntry e;
+    e.fileName = sent.date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1.out").arg(i % 100 + 1, 2, 10, QLatin1Char('0'));
+    e.to = QStringLiteral("someone%1@example.com").arg(i);
+    e.les = QStringLiteral("102");
+    e.size = 1234;
+    e.toAlias = alias;
+    e.subject = subject;
+    QStringList f = OutBoxLines::messageFields(e, sent);
+    f[OutBoxLines::ReferenceField] = reference;
+    f[OutBoxLines::StatusField] = status;
+    return platform::toWindows1252(OutBoxLines::joinFields(f)) + "\r\n";
+}
+
+struct WrittenCase {
+    const char* name;
+    std::function<Matcher()> matcher;
+    friend void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WrittenLines : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(WrittenLines, CandidateSearchFindsWhatSplittingEveryLineFinds)
+{
+    QRandomGenerator random(39);
+    const QString refs[] = {"<None>", "OUT.123", "out.123", "OUT.1234", "40123", "123"};
+    const QString statuses[] = {"Initiated", "Sending", "PC Cleared", "Failed", "Delivered", "MES Cleared"};
+    const QString texts[] = {"Someone", "<None>", "Initiated", "OUT.123;Sending", "00-01-01", "0001010",
+                             "26030501.out", "14:30"};
+    QByteArray index;
+    for (int i = 0; i < 3000; ++i) {
+        const bool unsentLike = random.bounded(2) == 0;
+        index += writtenLine(i, unsentLike ? refs[0] : refs[random.bounded(6)], statuses[random.bounded(6)],
+                             texts[random.bounded(8)], texts[random.bounded(8)]);
+    }
+    ASSERT_EQ(index.left(index.indexOf('\r')).count(';'), OutBoxLines::kFieldCount - 1);
+    const Matcher m = GetParam().matcher();
+    for (const bool all : {true, false}) {
+        const auto bySplitting = OutBoxMatching::matchedLinesBySplitting(index, m, all);
+        EXPECT_FALSE(bySplitting.empty());
+        EXPECT_EQ(OutBoxMatching::matchedLines(index, m, all), bySplitting);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WrittenLines,
+    ::testing::Values(WrittenCase {"OldestUnsent", oldestUnsent},
+                      WrittenCase {"TransceiverFileEitherCase", [] { return transceiverFile("OUT.123"); }},
+                      WrittenCase {"TransceiverFileAnyStatus", [] { return transceiverFile("OUT.123", ""); }},
+                      WrittenCase {"NumericReferenceOfOneLes",
+                                   [] { return OutBoxMatching::entries("102", "123", ""); }},
+                      WrittenCase {"RestartStatuses",
+                                   [] { return OutBoxMatching::statuses({"Initiated", "Sending", "ConfReq"}); }},
+                      WrittenCase {"MessageFile", [] { return OutBoxMatching::messageFile("00010101.out"); }},
+                      WrittenCase {"LookupOfTheReference",
+                                   [] { return OutBoxMatching::keyField(7, Criterion("OUT.123", LetterCase::Ignored)); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The search itself against a plain search, over generated texts and needles
 // of few letters (so that near misses are everywhere), in either case mode.

@@ -363,6 +363,7 @@ struct MeanwhileCase {
     const char* name;
     std::function<void()> meanwhile;
     std::function<QStringList()> after;
+    friend void PrintTo(const MeanwhileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MarkMeanwhile : public ProgramStart, public ::testing::WithParamInterface<MeanwhileCase> {};
@@ -451,6 +452,54 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The search begun early at start-up, its result coming in only after the
+// port opened: a message this run sends meanwhile is not of the last run and
+// stays unsent, whether the mark is asked for before the result is in or
+// after, and whether the result comes from the event loop or is waited for.
+struct EarlySearchCase {
+    const char* name;
+    bool markAskedFirst;
+    bool fromEventLoop;
+    friend void PrintTo(const EarlySearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EarlySearch : public ProgramStart, public ::testing::WithParamInterface<EarlySearchCase> {};
+
+TEST_P(EarlySearch, MessageSentBeforeTheResultIsInStaysUnsent)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.2", "Sending"),
+                entry(C, "102", "<None>", "Initiated")});
+    Module1::gOutBox->StartFindUnsentOfLastRun();
+    ASSERT_TRUE(Module1::gOutBox->AppendMessageLine(sentNow()));
+    if (GetParam().markAskedFirst) {
+        Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+        EXPECT_TRUE(Module1::gOutBox->PcClearedMarkPending());
+    } else {
+        EXPECT_EQ(Module1::gOutBox->FindUnsentOfLastRun(), 2);
+        Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+    }
+    if (GetParam().fromEventLoop) {
+        while (Module1::gOutBox->PcClearedMarkPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } else {
+        Module1::gOutBox->FinishPcClearedMark();
+    }
+
+    EXPECT_FALSE(Module1::gOutBox->PcClearedMarkPending());
+    EXPECT_EQ(indexLines(), (QStringList {entry(A, "102", "<None>", "PC Cleared"), entry(B, "102", "OUT.2", "Sending"),
+                                          entry(C, "102", "<None>", "PC Cleared"), sentNowLine()}));
+    EXPECT_FALSE(data.exists(sent("OUT.TMP")));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EarlySearch,
+                         ::testing::Values(EarlySearchCase {"MarkAskedBeforeTheResult", true, false},
+                                           EarlySearchCase {"MarkAskedBeforeTheResultLandsFromTheEventLoop", true, true},
+                                           EarlySearchCase {"ResultCollectedThenMarked", false, false},
+                                           EarlySearchCase {"ResultCollectedThenMarkedFromTheEventLoop", false, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // The two halves on their own, so that the copy is certainly built from the
 // index as it was before the change: the rename only takes place over the
 // file the copy was made from, grown by appends at most.
@@ -459,6 +508,7 @@ struct LandingCase {
     std::function<void()> meanwhile;
     OutBox::Landing landing;
     std::function<QStringList()> after;
+    friend void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MarkLanding : public ProgramStart, public ::testing::WithParamInterface<LandingCase> {};

@@ -473,6 +473,12 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     }));
     s.add(step(
         "data files", [] { FileHandling::CheckDataFilesAndFolders(); }, {kDataFolder, kFolderKeys}, {kFolders}));
+    // The search for the sent items an earlier run left unsent begins as
+    // soon as their folder is known and goes on off the window's thread
+    // while the steps up to the port's opening run; it reads the index only
+    // as it stands now, before this run can send anything.
+    s.add(step(
+        "unsent search", [] { Module1::gOutBox->StartFindUnsentOfLastRun(); }, {kFolders}));
     s.add(step("event timer", [this] { EventTimer->start(); }));
     s.add(step("PC clock", [] { StartupSteps::applyPcTimeSetting(); }));
     s.add(step("address book", [] { AddressBook::ReadAddressBookFile(); }, {kFolders}));
@@ -502,16 +508,21 @@ void MainForm::buildStartupSteps(StartupSequence& s)
     s.add(step(
         "unsent sent items",
         [this] {
-            // Only found here, which reads the few lines that can be unsent:
-            // the rewrite that marks them starts once the first command is on
-            // the line and runs off the window's thread, so a large index
-            // never holds back the first query nor the window. Every other
-            // change of the index through the sent items waits for that mark.
-            m_unsentOfLastRun = Module1::gOutBox->FindUnsentOfLastRun() > 0;
+            // The search begun above is only collected here, and not waited
+            // for when a large index still keeps it busy: the mark then
+            // starts once its result is in. The rewrite that marks them
+            // starts once the first command is on the line and runs off the
+            // window's thread, so a large index never holds back the first
+            // query nor the window. Every other change of the index through
+            // the sent items waits for that mark.
+            const int found = Module1::gOutBox->FindUnsentOfLastRun(false);
+            m_unsentOfLastRun = found != 0;
             // When there are any, the port is closed to drop what the
-            // transceiver may still hold of those sends. It is opened again
-            // at once: left closed, the first queries below would wait ten
-            // seconds for the reconnection and could be lost on the way.
+            // transceiver may still hold of those sends; when that is not
+            // known yet, all the same: nothing of this run has been sent on
+            // it. It is opened again at once: left closed, the first queries
+            // below would wait ten seconds for the reconnection and could be
+            // lost on the way.
             platform::SerialDevice& device = LinkPort::device();
             if (m_unsentOfLastRun && device.isOpen()) {
                 device.close();
