@@ -25,10 +25,8 @@ WORK="$(mktemp -d)"
 SIM_PID=""
 trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 accepted_program_copy "$WORK" "$PROGRAM"
-OUTBOX="$(awk '/^\[outbox\]\r?$/ { getline; sub(/\r$/, ""); print; exit }' "$WORK/data/Kestrova.ini")"
-OUTBOX="${OUTBOX//\\//}"
-[ -n "$OUTBOX" ] || { echo "No sent-items folder in the settings file." >&2; exit 1; }
-mkdir -p "$OUTBOX" "$WORK/data/html"
+OUTBOX="$(sent_items_folder "$WORK")"
+mkdir -p "$WORK/data/html"
 
 awk -v n="$LINES" 'BEGIN {
   for (i = 0; i < n; i++)

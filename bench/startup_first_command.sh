@@ -22,10 +22,7 @@ WORK="$(mktemp -d)"
 SIM_PID=""
 trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 accepted_program_copy "$WORK" "$PROGRAM"
-OUTBOX="$(awk '/^\[outbox\]\r?$/ { getline; sub(/\r$/, ""); print; exit }' "$WORK/data/Kestrova.ini")"
-OUTBOX="${OUTBOX//\\//}"
-[ -n "$OUTBOX" ] || { echo "No sent-items folder in the settings file." >&2; exit 1; }
-mkdir -p "$OUTBOX"
+OUTBOX="$(sent_items_folder "$WORK")"
 
 # The lines are those the program writes (21 fields; the same bytes as
 # OutBoxLines writes for such a message, then the reference and status its

@@ -79,3 +79,14 @@ start_simulator() {
   [ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
   for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
 }
+
+# The sent-items folder that the settings file of the program copy under $1
+# names (made when missing), with forward slashes; fails when none is named.
+sent_items_folder() {
+  local folder
+  folder="$(awk '/^\[outbox\]\r?$/ { getline; sub(/\r$/, ""); print; exit }' "$1/data/Kestrova.ini")"
+  folder="${folder//\\//}"
+  [ -n "$folder" ] || { echo "No sent-items folder in the settings file." >&2; return 1; }
+  mkdir -p "$folder"
+  printf '%s' "$folder"
+}

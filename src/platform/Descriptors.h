@@ -6,7 +6,7 @@
 // needs a descriptor for its wake-up; when none is free, GLib ends the whole
 // process. So a thread is never started at the moment a message arrives: the
 // pools the windows paint and read with keep their threads from start-up on.
-class QThreadPool;
+#include <QThreadPool>
 
 namespace platform {
 
@@ -25,5 +25,16 @@ bool descriptorsFree(int count);
 // lives, so that its later work never starts a thread. Returns at once; a
 // thread the system refuses is left out without holding up the others.
 void keepThreadsStarted(QThreadPool& pool);
+
+// A pool of threads of its own whose threads are kept as above from its
+// creation on. Its end waits for work still running.
+class KeptThreadPool : public QThreadPool {
+public:
+    explicit KeptThreadPool(int threads)
+    {
+        setMaxThreadCount(threads);
+        keepThreadsStarted(*this);
+    }
+};
 
 } // namespace platform

@@ -628,18 +628,10 @@ QFuture<QString> cHttpServerProcessing::ProcessRequest(const QString& request)
 QThreadPool* cHttpServerProcessing::pageThreads()
 {
     // Two builds at a time: more clients asking for long lists wait their
-    // turn rather than take every core from the window. Its end waits for a
-    // build still running when the program ends.
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(2);
-        // Its threads are kept from the first list page on: a page asked for
-        // while descriptors have run out never needs a new thread (and the
-        // descriptor of its event loop's wake-up).
-        platform::keepThreadsStarted(pool);
-        return true;
-    }();
-    Q_UNUSED(sized);
+    // turn rather than take every core from the window. Its threads are kept
+    // from the first list page on: a page asked for while descriptors have
+    // run out never needs a new thread (and its event loop's wake-up).
+    static platform::KeptThreadPool pool(2);
     return &pool;
 }
 

@@ -327,17 +327,10 @@ QThreadPool* MailboxViews::fillThreads()
 {
     // Not Qt's global pool: the raster painter hands parts of its fills to
     // that pool's threads and waits for them, and a read of a second or more
-    // there held up the window's paint on a two-core machine.
-    // Its end waits for a read still running when the program ends.
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(2);
-        // Its threads are kept from the first fill on: a fill after a
-        // message arrived never needs a new thread (and its descriptor).
-        platform::keepThreadsStarted(pool);
-        return true;
-    }();
-    Q_UNUSED(sized);
+    // there held up the window's paint on a two-core machine. Its threads are
+    // kept from the first fill on: a fill after a message arrived never needs
+    // a new thread (and its descriptor).
+    static platform::KeptThreadPool pool(2);
     return &pool;
 }
 
