@@ -461,6 +461,10 @@ void sortDescending(Grid grid, const QByteArray& bytes, QList<LineSpan>& lines, 
 QList<LineSpan> shownLines(Grid grid, const QByteArray& bytes, bool reload)
 {
     QList<LineSpan> lines = lineSpans(grid, bytes);
+    // Worked out here, off the window's thread: a delete finds its rows by
+    // them without reading a million lines on it.
+    for (LineSpan& l : lines)
+        l.nameKey = fileNameKey(grid, QByteArrayView(bytes.constData() + l.offset, l.length));
     switch (grid) {
     case Grid::Inbox: sortDescending(grid, bytes, lines, 5); break;
     case Grid::SentItems:
@@ -485,6 +489,41 @@ bool fileNameIs(Grid grid, QByteArrayView line, const QString& folded)
         if (fold.folded[quint8(cell[i])] != folded[i].unicode())
             return false;
     return true;
+}
+
+namespace {
+
+// FNV-1a over the folded UTF-16 units, 0 made 1 (0 stands for "no key").
+struct NameKey {
+    quint32 hash = 2166136261u;
+    void add(char16_t unit)
+    {
+        hash = (hash ^ quint32(unit)) * 16777619u;
+        hash = (hash ^ quint32(unit >> 8)) * 16777619u;
+    }
+    quint32 value() const { return hash == 0 ? 1 : hash; }
+};
+
+} // namespace
+
+quint32 fileNameKey(Grid grid, QByteArrayView line)
+{
+    thread_local QByteArray cell;
+    cell.resize(0);
+    cellBytes(grid, line, 0, cell);
+    const FoldRanks& fold = foldRanks();
+    NameKey key;
+    for (char c : std::as_const(cell))
+        key.add(fold.folded[quint8(c)]);
+    return key.value();
+}
+
+quint32 fileNameKey(const QString& folded)
+{
+    NameKey key;
+    for (QChar c : folded)
+        key.add(c.unicode());
+    return key.value();
 }
 
 bool selectedTextRed(Grid grid, const QStringList& cells)

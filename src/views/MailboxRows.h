@@ -51,6 +51,9 @@ void sortDescending(QList<Row>& rows, int column);
 struct LineSpan {
     qsizetype offset = 0;
     qsizetype length = 0;
+    // fileNameKey of the line, or 0 when it was not worked out (lineSpans
+    // leaves it so; shownLines fills it in).
+    quint32 nameKey = 0;
 };
 
 // The lines of an index file's bytes that give a row, in file order: the
@@ -72,6 +75,12 @@ QList<LineSpan> shownLines(Grid grid, const QByteArray& bytes, bool reload);
 // Whether the file name a line's row would show (column 0) is the name
 // `folded` (given case-folded: QString::toCaseFolded), without regard to case.
 bool fileNameIs(Grid grid, QByteArrayView line, const QString& folded);
+// A number the lines of one file name share (never 0): lines whose keys
+// differ from a name's key cannot be that name (fileNameIs), so finding a
+// name's rows among a million looks at the few lines of its key only.
+quint32 fileNameKey(Grid grid, QByteArrayView line);
+// The key of the name `folded` (given case-folded, as for fileNameIs).
+quint32 fileNameKey(const QString& folded);
 
 // The selected text of a row is red when its key cell says so: the inbox's
 // priority (column 3) and the EGC's (column 4) reading exactly "Distress" or

@@ -75,7 +75,7 @@ const MailboxRows::Row& MailboxGridModel::cached(int r) const
     if (slot.offset != e.offset || slot.length != e.length) {
         slot.offset = e.offset;
         slot.length = e.length;
-        slot.row = made(Entry {e.offset, e.length, -1});
+        slot.row = made(Entry {e.offset, e.length, -1, 0});
     }
     return slot.row;
 }
@@ -145,10 +145,15 @@ QString MailboxGridModel::fileName(int r) const
 QList<int> MailboxGridModel::rowsOf(const QString& name) const
 {
     // Read from the lines themselves: a million rows are not made for this.
+    // The lines of another name's key are passed over unread: the fill
+    // worked the keys out off the window's thread.
     const QString folded = name.toCaseFolded();
+    const quint32 key = MailboxRows::fileNameKey(folded);
     QList<int> found;
     for (int r = 0; r < rowCount(); ++r) {
         const Entry& e = m_entries[size_t(r)];
+        if (e.length >= 0 && e.nameKey != 0 && e.nameKey != key)
+            continue;
         const bool same = e.length < 0
             ? (!m_added[e.offset].cells.isEmpty() && m_added[e.offset].cells[0].compare(name, Qt::CaseInsensitive) == 0)
             : MailboxRows::fileNameIs(m_grid, QByteArrayView(m_bytes.constData() + e.offset, e.length), folded);
@@ -166,7 +171,7 @@ void MailboxGridModel::setRows(QList<MailboxRows::Row> rows)
     m_added = std::move(rows);
     m_entries.reserve(size_t(m_added.size()));
     for (qsizetype i = 0; i < m_added.size(); ++i)
-        m_entries.push_back(Entry {i, -1, -1});
+        m_entries.push_back(Entry {i, -1, -1, 0});
     m_cache = {};
     endResetModel();
 }
@@ -179,7 +184,7 @@ void MailboxGridModel::setLines(QByteArray bytes, QList<MailboxRows::LineSpan> l
     m_entries.clear();
     m_entries.reserve(size_t(lines.size()));
     for (const MailboxRows::LineSpan& l : lines)
-        m_entries.push_back(Entry {l.offset, l.length, -1});
+        m_entries.push_back(Entry {l.offset, l.length, -1, l.nameKey});
     m_cache = {};
     endResetModel();
 }
@@ -189,7 +194,7 @@ void MailboxGridModel::insertRowAt(int at, MailboxRows::Row row)
     at = std::clamp(at, 0, rowCount());
     beginInsertRows(QModelIndex(), at, at);
     m_added.append(std::move(row));
-    m_entries.insert(m_entries.begin() + at, Entry {m_added.size() - 1, -1, -1});
+    m_entries.insert(m_entries.begin() + at, Entry {m_added.size() - 1, -1, -1, 0});
     endInsertRows();
 }
 

@@ -57,6 +57,7 @@ private:
         qsizetype offset = 0;
         qsizetype length = -1; // -1: offset is an index into m_added
         qint8 bold = -1;       // -1: as the line says
+        quint32 nameKey = 0;   // MailboxRows::fileNameKey of the line; 0: not known
     };
     MailboxRows::Row made(const Entry& e) const;
     const MailboxRows::Row& cached(int r) const;
