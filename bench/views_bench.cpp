@@ -20,13 +20,13 @@
 // Then, at the largest size, a delete in each view, a mark unread in the
 // inbox and the EGC view, and the viewer's opening of an unread message in
 // both (its read mark), from the popup entry or the opening until the index
-// is replaced on disk, with the window's longest stall meanwhile, beside a bare read and
-// replace of the same file (its stall is its whole time: it runs on the
-// window's thread).
+// is replaced on disk, with the window's longest stall meanwhile, beside a
+// bare read and replace of the same file (its stall is its whole time: it
+// runs on the window's thread).
 //
 // Goals: 10,000 lines within 200 ms, 100,000 within 1 s, and no view freezes
-// the window for more than 1 s at 1,000,000 lines; no delete or mark unread
-// stalls it for more than 200 ms at 1,000,000 lines.
+// the window for more than 1 s at 1,000,000 lines; no delete, mark unread
+// or opening stalls it for more than 200 ms at 1,000,000 lines.
 //
 // Not covered: a cold file cache (the files were just written), scrolling
 // through the grid (each newly shown row is made then), rows arriving while a
