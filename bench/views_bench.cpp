@@ -17,15 +17,16 @@
 // it (on a loaded machine the wall clock also counts the time other programs
 // had the processor). The files differ in size for the same line count: a
 // sent-items line is the longest (about 125 bytes, an inbox line 70).
-// Then, at the largest size, a delete in each view and a mark unread in the
-// inbox and the EGC view, from the popup entry until the index is replaced
-// on disk, with the window's longest stall meanwhile, beside a bare read and
-// replace of the same file (its stall is its whole time: it runs on the
-// window's thread).
+// Then, at the largest size, a delete in each view, a mark unread in the
+// inbox and the EGC view, and the viewer's opening of an unread message in
+// both (its read mark), from the popup entry or the opening until the index
+// is replaced on disk, with the window's longest stall meanwhile, beside a
+// bare read and replace of the same file (its stall is its whole time: it
+// runs on the window's thread).
 //
 // Goals: 10,000 lines within 200 ms, 100,000 within 1 s, and no view freezes
-// the window for more than 1 s at 1,000,000 lines; no delete or mark unread
-// stalls it for more than 200 ms at 1,000,000 lines.
+// the window for more than 1 s at 1,000,000 lines; no delete, mark unread
+// or opening stalls it for more than 200 ms at 1,000,000 lines.
 //
 // Not covered: a cold file cache (the files were just written), scrolling
 // through the grid (each newly shown row is made then), rows arriving while a
@@ -50,6 +51,7 @@
 #include "views/MailboxIndex.h"
 #include "views/ui/MailboxGridModels.h"
 #include "views/ui/MailboxViews.h"
+#include "views/ui/MessageForm.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -449,19 +451,22 @@ int main(int argc, char** argv)
             QString message;
             std::function<QByteArray()> index;
             bool unread;
+            bool open = false; // the viewer opens the message and marks it read
         };
         const QString inName = QStringLiteral("%1.in").arg(26000000 + middle);
         const QString outName = QStringLiteral("%1.out").arg(26000000 + middle);
         const QString egcName = QStringLiteral("%1.egc").arg(24000000 + middle);
         // The EGC line to mark unread has been read.
-        auto egcWithRead = [&] {
-            QByteArray b = egcIndex(largest);
-            const QByteArray unread = ":No:" + egcName.toLatin1() + "\r\n";
-            const qsizetype at = b.indexOf(unread);
+        auto marked = [](QByteArray b, const QString& name, const QByteArray& from, const QByteArray& to) {
+            const QByteArray line = ":" + from + ":" + name.toLatin1() + "\r\n";
+            const qsizetype at = b.indexOf(line);
             if (at >= 0)
-                b.replace(at, unread.size(), ":Yes:" + egcName.toLatin1() + "\r\n");
+                b.replace(at, line.size(), ":" + to + ":" + name.toLatin1() + "\r\n");
             return b;
         };
+        auto egcWithRead = [&] { return marked(egcIndex(largest), egcName, "No", "Yes"); };
+        // The inbox line the viewer marks read is unread.
+        auto inboxWithUnread = [&] { return marked(inboxIndex(largest), inName, "Yes", "No"); };
         const Change changes[] = {
             {"inbox delete", MailboxRows::Grid::Inbox, "InboxMSGrid", "InboxPopup", "InboxDeleteMessage",
              Module1::gInboxDir, QStringLiteral("IN.IDX"), QStringLiteral("in.bak"), inName, [&] { return inboxIndex(largest); }, false},
@@ -473,6 +478,10 @@ int main(int argc, char** argv)
              QStringLiteral("egc.idx"), QStringLiteral("egc.bak"), egcName, egcWithRead, false},
             {"EGC mark unread", MailboxRows::Grid::Egc, "EGCMSGrid", "EGCPopup", "EGCMarkUnread", Module1::gEgcDir,
              QStringLiteral("egc.idx"), QStringLiteral("egc.bak"), egcName, egcWithRead, true},
+            {"inbox open", MailboxRows::Grid::Inbox, "InboxMSGrid", "InboxPopup", "InboxMarkUnread",
+             Module1::gInboxDir, QStringLiteral("IN.IDX"), QStringLiteral("in.bak"), inName, inboxWithUnread, false, true},
+            {"EGC open", MailboxRows::Grid::Egc, "EGCMSGrid", "EGCPopup", "EGCMarkUnread", Module1::gEgcDir,
+             QStringLiteral("egc.idx"), QStringLiteral("egc.bak"), egcName, [&] { return egcIndex(largest); }, false, true},
         };
         auto settled = [&] {
             return !views->rewrites().busy() && !views->fillPending(1)
@@ -502,7 +511,9 @@ int main(int argc, char** argv)
             };
             auto check = [&] {
                 const QByteArray after = readFile(index);
-                const bool done = c.unread ? after.size() == bytes.size() - 1 : after.size() < bytes.size();
+                const bool done = c.open     ? after.size() == bytes.size() + 1
+                                  : c.unread ? after.size() == bytes.size() - 1
+                                             : after.size() < bytes.size();
                 if (!done)
                     ++notDone;
             };
@@ -515,7 +526,16 @@ int main(int argc, char** argv)
                        + (before ? QByteArray() : ", " + n + " lines, until on disk"))
                           .constData(),
                       bench::timeRuns(3, 1, noted([&] {
-                                          runBeating([&] { entry->trigger(); }, settled);
+                                          runBeating([&] {
+                                              if (!c.open) {
+                                                  entry->trigger();
+                                                  return;
+                                              }
+                                              MessageForm::form(true)->LoadText(
+                                                  c.folder, c.message, false, false,
+                                                  int(c.grid == MailboxRows::Grid::Inbox ? MailboxMessageType::Inbox
+                                                                                         : MailboxMessageType::Egc));
+                                          }, settled);
                                           check();
                                       }),
                                       prepare));
@@ -525,7 +545,7 @@ int main(int argc, char** argv)
             }
         }
         for (const Change& c : changes) {
-            if (c.unread || !chosen(c))
+            if (c.unread || c.open || !chosen(c))
                 continue;
             const QString index = c.folder + QLatin1Char('/') + c.indexName;
             const QByteArray bytes = c.index();

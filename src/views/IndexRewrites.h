@@ -1,18 +1,18 @@
 #pragma once
-// The views' index changes (a delete, a mark unread) made off the window's
-// thread, for an index too large to rewrite within a repaint. One queue per
-// index file: its changes are made one batch after the other, each batch on
-// the index as the one before left it, so a second change asked for meanwhile
-// is neither lost nor made on a stale copy.
+// The views' index changes (a delete, a mark unread, the viewer's read mark)
+// made off the window's thread, for an index too large to rewrite within a
+// repaint. One queue per index file: its changes are made one batch after the
+// other, each batch on the index as the one before left it, so a second change
+// asked for meanwhile is neither lost nor made on a stale copy.
 //
 // Every other writer of the index (the link storing a fetched message or an
-// EGC, the viewer's read mark, the sent-items store) runs on the window's
-// thread and goes on writing as it does. A batch is read and written to its
-// own side copy on a pool thread; the last step, on the window's thread, is
-// to check that the index is still the file the batch read and only then to
-// rename the side copy over it. When it changed meanwhile (a line was stored),
-// the batch is made again on the index as it now stands, so the stored line
-// stays.
+// EGC, the viewer's read mark of a small index, the sent-items store) runs on
+// the window's thread and goes on writing as it does. A batch is read and
+// written to its own side copy on a pool thread; the last step, on the window's
+// thread, is to check that the index is still the file the batch read and only
+// then to rename the side copy over it. When it changed meanwhile (a line was
+// stored), the batch is made again on the index as it now stands, so the stored
+// line stays.
 #include "platform/Files.h"
 #include "views/MailboxIndex.h"
 

@@ -1,6 +1,7 @@
 #include "views/MailboxIndex.h"
 
 #include "core/ErrorHandling.h"
+#include "core/UsefullRoutines.h"
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "views/MailboxRows.h"
@@ -75,6 +76,10 @@ bool isCandidate(const Edit& edit, QByteArrayView line)
 // Makes `edit` on the line: false to drop it, else the line edited in place.
 bool makeEdit(const Edit& edit, QString& line)
 {
+    if (edit.kind == Edit::Kind::MarkRead) {
+        line = withReadMarkYes(line, edit.name, edit.readField);
+        return true;
+    }
     if (edit.kind == Edit::Kind::MarkUnread) {
         if (lineEndsWith(line, edit.name))
             line = withReadMark(line, edit.readField, QStringLiteral("No"));
@@ -125,6 +130,15 @@ QString withReadMark(const QString& line, int readField, const QString& mark)
         kept << f.value(i);
     kept << mark << f.value(readField + 1);
     return kept.join(QLatin1Char(':'));
+}
+
+QString withReadMarkYes(const QString& line, const QString& name, int readField)
+{
+    if (name.isEmpty() || readField < 0 || !line.endsWith(name))
+        return line;
+    if (UsefullRoutines::GetField(line, readField + 1, QStringLiteral(":")).toUpper() != QLatin1String("NO"))
+        return line;
+    return withReadMark(line, readField, QStringLiteral("Yes"));
 }
 
 // Lines keep their order and end in CR LF; the lines no edit touches keep

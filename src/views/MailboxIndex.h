@@ -56,6 +56,11 @@ bool hasMessageFile(const Files& files, const QString& name);
 // (the file name), joined by ':'; later fields are dropped.
 QString withReadMark(const QString& line, int readField, const QString& mark);
 
+// The line with its read mark, field `readField`, made "Yes" (withReadMark)
+// when the line ends with `name` (capitals counting) and its mark reads "No"
+// in any case; any other line comes back unchanged.
+QString withReadMarkYes(const QString& line, const QString& name, int readField);
+
 // When the message file `name` exists: every index line that ends with the
 // name gets the read mark "No" (withReadMark). Nothing changes when the file
 // is missing.
@@ -63,11 +68,11 @@ Outcome markUnread(const Files& files, const QString& name, int readField);
 
 // One change of an index's lines, as the views make it.
 struct Edit {
-    enum class Kind { Delete, MarkUnread };
+    enum class Kind { Delete, MarkUnread, MarkRead };
     Kind kind = Kind::Delete;
     QString name;
     Match match = Match::LineEndsWithName; // Delete
-    int readField = -1;                    // MarkUnread
+    int readField = -1;                    // MarkUnread, MarkRead
 };
 
 // An index's bytes with edits made, line by line in the order given: each

@@ -17,14 +17,6 @@ namespace MessageText {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kColon = QStringLiteral(":");
-
-// Field `n` of an index line, numbered from 0.
-QString field(const QString& line, int n)
-{
-    return UsefullRoutines::GetField(line, n + 1, kColon);
-}
-
 // An index's lines as the reader of a text file sees them: CR LF, CR or LF
 // ends a line, and a last line end makes no empty line after it.
 QStringList indexLines(const QString& text)
@@ -96,14 +88,8 @@ int readMarkField(MailboxMessageType type)
 
 QString markedLine(const QString& line, const QString& fileName, MailboxMessageType type)
 {
-    if (fileName.isEmpty() || !line.endsWith(fileName))
-        return line;
-    const int mark = readMarkField(type);
-    if (mark < 0)
-        return line;
-    if (field(line, mark).toUpper() != QLatin1String("NO"))
-        return line;
-    return MailboxIndex::withReadMark(line, mark, QStringLiteral("Yes"));
+    // The same change as a read mark made off the window's thread.
+    return MailboxIndex::withReadMarkYes(line, fileName, readMarkField(type));
 }
 
 ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type)

@@ -3,6 +3,7 @@
 #include "ViewsFixture.h"
 
 #include "core/ErrorHandling.h"
+#include "views/MailboxIndex.h"
 #include "views/MessagePlacement.h"
 #include "views/MessageText.h"
 
@@ -63,6 +64,23 @@ TEST_P(ReadMarks, MarkTheOpenedMessageAndRewriteOnlyWhenALineChanges)
     } else {
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A large index is marked by the views' rewrites off the window's thread:
+// the same bytes, and no rewrite when no line changes.
+TEST_P(ReadMarks, TheRewritesEditGivesTheSameIndex)
+{
+    const MarkCase& c = GetParam();
+    if (!c.indexName)
+        return;
+    const MailboxIndex::Edited edited = MailboxIndex::applyEdits(
+        c.before, {MailboxIndex::Edit {MailboxIndex::Edit::Kind::MarkRead, QString::fromLatin1(c.fileName),
+                                       MailboxIndex::Match::LineEndsWithName, MessageText::readMarkField(c.type)}});
+    EXPECT_EQ(edited.total > 0, c.outcome == Outcome::Marked);
+    QByteArray after;
+    for (QByteArrayView piece : edited.pieces)
+        after += piece;
+    EXPECT_EQ(edited.total > 0 ? after : c.before, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

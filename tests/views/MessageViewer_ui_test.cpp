@@ -18,14 +18,18 @@
 #include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 #include "support/Widgets.h"
+#include "views/IndexRewrites.h"
+#include "views/MailboxIndex.h"
 #include "views/MailboxViewer.h"
 #include "views/MessagePlacement.h"
 #include "views/ui/Composer.h"
 #include "views/ui/InboxNoticeWindows.h"
+#include "views/ui/MailboxViews.h"
 #include "views/ui/MessageForm.h"
 #include "views/ui/NewMessageForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -34,7 +38,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -459,5 +466,149 @@ TEST_F(ViewerTest, NoticeBoxOkUnloadsIt)
     runDeferredDeletes();
     EXPECT_FALSE(NewMessageForm::isLoaded());
 }
+
+// ---- the read mark of a large index, made off the window's thread -----------
+
+struct LargeIndexCase {
+    const char* name;
+    const char* folder;
+    const char* file;  // the message opened
+    const char* other; // another message, deleted meanwhile
+    MailboxMessageType type;
+    const char* index; // in the data folder
+    MailboxIndex::Files files;
+    QByteArray lines;        // three lines: the message's (its mark in capitals), the other's, one
+                             // ending with the message's name in other capitals
+    QByteArray withoutOther; // the same without the other's line
+};
+
+void PrintTo(const LargeIndexCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LargeIndexViewer : public ViewerTest, public testing::WithParamInterface<LargeIndexCase> {
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        views = MailboxViews::attach(form.get());
+        ASSERT_EQ(views, MailboxViews::current());
+        ASSERT_NE(views, nullptr);
+        const LargeIndexCase& c = GetParam();
+        data.write(QStringLiteral("%1/%2").arg(QLatin1String(c.folder), QLatin1String(c.other)), "other\r\n");
+        data.write(QString::fromLatin1(c.index), c.lines);
+        MailboxViews::setBackgroundFillFrom(1);
+    }
+    void TearDown() override
+    {
+        MailboxViews::setBackgroundFillFrom(m_from);
+        ViewerTest::TearDown();
+    }
+    QByteArray index() const { return data.read(QString::fromLatin1(GetParam().index)); }
+    bool openIt() { return open(GetParam().folder, GetParam().file, GetParam().type); }
+    // What opening the message leaves in the index `before` when the mark is
+    // made on the window's thread, and the queued texts it told; the index
+    // is then as the case has it and the viewer unloaded.
+    QByteArray markedOnTheWindowsThread(const QByteArray& before, QStringList* told = nullptr)
+    {
+        MailboxViews::setBackgroundFillFrom(std::numeric_limits<qint64>::max());
+        data.write(QString::fromLatin1(GetParam().index), before);
+        openIt();
+        const QByteArray result = index();
+        const QStringList texts = queuedTexts();
+        if (told)
+            *told = texts;
+        MessageForm::unload();
+        runDeferredDeletes();
+        data.write(QString::fromLatin1(GetParam().index), GetParam().lines);
+        MailboxViews::setBackgroundFillFrom(1);
+        return result;
+    }
+    // Every rewrite has ended and what it posted has been handled.
+    void settle()
+    {
+        while (views->rewrites().busy()) {
+            MailboxViews::fillThreads()->waitForDone();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    MailboxViews* views = nullptr;
+
+private:
+    qint64 m_from = MailboxViews::backgroundFillFrom();
+};
+
+TEST_P(LargeIndexViewer, OpensAtOnceAndTheIndexGetsTheBytesOfTheMarkOnTheWindowsThread)
+{
+    const QByteArray expected = markedOnTheWindowsThread(GetParam().lines);
+    ASSERT_NE(expected, GetParam().lines);
+
+    EXPECT_FALSE(openIt());
+    EXPECT_TRUE(viewer()->isVisible());
+    // Untouched until the event loop runs.
+    EXPECT_TRUE(views->rewrites().busy());
+    EXPECT_EQ(index(), GetParam().lines);
+    settle();
+    EXPECT_EQ(index(), expected);
+    EXPECT_FALSE(
+        data.exists(QStringLiteral("%1/%2").arg(QLatin1String(GetParam().folder), GetParam().files.workCopyName)));
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+TEST_P(LargeIndexViewer, AMarkAskedBehindADeleteOfAnotherMessageLandsOnTheDeletesResult)
+{
+    const LargeIndexCase& c = GetParam();
+    const QByteArray expected = markedOnTheWindowsThread(c.withoutOther);
+    MailboxIndex::Files files = c.files;
+    files.folder = data.file(QString::fromLatin1(c.folder));
+    views->rewrites().submit(
+        files, MailboxIndex::Edit {MailboxIndex::Edit::Kind::Delete, QString::fromLatin1(c.other)}, views,
+        [](const MailboxIndex::Outcome&) {});
+    // The delete is written, not yet put in place, when the viewer opens.
+    MailboxViews::fillThreads()->waitForDone();
+    EXPECT_FALSE(openIt());
+    EXPECT_EQ(index(), c.lines);
+    settle();
+    EXPECT_EQ(index(), expected);
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
+TEST_P(LargeIndexViewer, AWriteErrorLeavesTheIndexWholeAndIsToldWithTheSameBoxOnceTheRewriteEnds)
+{
+    const LargeIndexCase& c = GetParam();
+    // A folder where the side copy would go: it cannot be written.
+    QDir(data.path()).mkpath(QStringLiteral("%1/%2/x").arg(QLatin1String(c.folder), c.files.sideCopyName));
+    QStringList toldAtOnce;
+    markedOnTheWindowsThread(c.lines, &toldAtOnce);
+    ASSERT_EQ(toldAtOnce.size(), 1);
+
+    QDir(data.path()).mkpath(QStringLiteral("%1/%2/x").arg(QLatin1String(c.folder), c.files.workCopyName));
+    EXPECT_FALSE(openIt());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+    settle();
+    EXPECT_EQ(queuedTexts(), toldAtOnce);
+    EXPECT_EQ(index(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, LargeIndexViewer,
+    testing::Values(
+        LargeIndexCase {"Inbox", "Inbox", "26121401.in", "26121402.in", MailboxMessageType::Inbox, "Inbox/in.idx",
+                        {QString(), QStringLiteral("IN.IDX"), QStringLiteral("in.bak"), QStringLiteral("in.new")},
+                        "IN.001:102:0:0:26-12-14  09:05:  130:1234567:ROUTE01:NO:26121401.in\r\n"
+                        "IN.002:102:0:0:26-12-14  09:06:  130:1234568:ROUTE01:No:26121402.in\r\n"
+                        "IN.003:102:0:0:26-12-14  09:07:  130:1234569:ROUTE01:No:26121401.IN\r\n",
+                        "IN.001:102:0:0:26-12-14  09:05:  130:1234567:ROUTE01:NO:26121401.in\r\n"
+                        "IN.003:102:0:0:26-12-14  09:07:  130:1234569:ROUTE01:No:26121401.IN\r\n"},
+        LargeIndexCase {"Egc", "Egc", "26121401.egc", "26121402.egc", MailboxMessageType::Egc, "Egc/egc.idx",
+                        {QString(), QStringLiteral("EGC.IDX"), QStringLiteral("egc.bak"), QStringLiteral("egc.new")},
+                        "EGC.001:102:2:0:26-12-14  10:15:  300:A1:31:NAVAREA:NO:26121401.egc\r\n"
+                        "EGC.002:102:2:0:26-12-14  10:16:  300:A2:31:NAVAREA:No:26121402.egc\r\n"
+                        "EGC.003:102:2:0:26-12-14  10:17:  300:A3:31:NAVAREA:No:26121401.EGC\r\n",
+                        "EGC.001:102:2:0:26-12-14  10:15:  300:A1:31:NAVAREA:NO:26121401.egc\r\n"
+                        "EGC.003:102:2:0:26-12-14  10:17:  300:A3:31:NAVAREA:No:26121401.EGC\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

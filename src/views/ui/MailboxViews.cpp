@@ -625,6 +625,32 @@ bool MailboxViews::rewriteOffThread(const Pane& p) const
     return m_rewrites->busy(index) || QFileInfo(index).size() >= g_backgroundFillFrom;
 }
 
+bool MailboxViews::markReadOffThread(const QString& folder, const QString& fileName, MailboxMessageType type,
+                                     std::function<void(int error)> failed)
+{
+    const Pane* p = type == MailboxMessageType::Inbox ? m_inbox.get()
+                    : type == MailboxMessageType::Egc ? m_egc.get()
+                                                      : nullptr;
+    if (!p)
+        return false;
+    MailboxIndex::Files files = p->files();
+    files.folder = folder;
+    const QString index = platform::dataFile(folder, files.indexName);
+    // A missing index is told at once, as on this thread.
+    const QFileInfo info(index);
+    if (!info.exists() || (!m_rewrites->busy(index) && info.size() < g_backgroundFillFrom))
+        return false;
+    m_rewrites->submit(files,
+                       MailboxIndex::Edit {MailboxIndex::Edit::Kind::MarkRead, fileName,
+                                           MailboxIndex::Match::LineEndsWithName, MessageText::readMarkField(type)},
+                       this, [this, failed = std::move(failed)](const MailboxIndex::Outcome& outcome) {
+                           // Told even when the viewer is closed by now, not as the window goes.
+                           if (!m_closing && outcome.error && outcome.error != ErrorHandling::ErrDiskFull)
+                               failed(outcome.error);
+                       });
+    return true;
+}
+
 void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file)
 {
     const QString description = ErrorHandling::errorDescription(number);

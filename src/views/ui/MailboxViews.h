@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class IndexRewrites;
@@ -48,10 +49,17 @@ public:
     static void setBackgroundFillFrom(qint64 bytes);
     static qint64 backgroundFillFrom();
     // The threads those reads run on, and the index rewrites of a delete or
-    // a mark unread at or above that size.
+    // a mark unread (or the viewer's read mark) at or above that size.
     static QThreadPool* fillThreads();
     // Those rewrites, one queue per index.
     IndexRewrites& rewrites() const { return *m_rewrites; }
+    // The viewer's read mark of `fileName` in the inbox or EGC index in
+    // `folder`, made through those rewrites when the index is that large or
+    // a change of it is queued: true then, and `failed` runs with the file
+    // error number once the rewrite fails (a full disk leaves the message
+    // unread, told to nobody). False: the caller marks it on this thread.
+    bool markReadOffThread(const QString& folder, const QString& fileName, MailboxMessageType type,
+                           std::function<void(int error)> failed);
 
     // ---- Inbox --------------------------------------------------------
     void InboxButton_Click();

@@ -16,6 +16,7 @@
 #include "views/MessageText.h"
 #include "views/ui/CommonDialogs.h"
 #include "views/ui/Composer.h"
+#include "views/ui/MailboxViews.h"
 #include "views/ui/NewMessageForm.h"
 
 #include <QApplication>
@@ -352,7 +353,18 @@ bool MessageForm::LoadText(const QString& strFilePath, const QString& strFileNam
         m_forward->setText(kind == MailboxMessageType::Inbox ? QStringLiteral("&Reply") : QStringLiteral("&Forward"));
         if (windowState() & Qt::WindowMinimized)
             setWindowState(windowState() & ~Qt::WindowMinimized);
-        const MessageText::ReadMark mark = MessageText::markRead(strFilePath, strFileName, kind);
+        // A large index is marked off the window's thread, so the viewer
+        // opens at once; a failure is told once the rewrite ends.
+        MailboxViews* views = MailboxViews::current();
+        const QString path = m_strFilePath;
+        const bool queued =
+            views && views->markReadOffThread(strFilePath, strFileName, kind, [path](int number) {
+                Module1::QueueMessageBox(
+                    MessageText::loadErrorText(number, ErrorHandling::errorDescription(number), path),
+                    QStringLiteral("Error %1").arg(number));
+            });
+        const MessageText::ReadMark mark =
+            queued ? MessageText::ReadMark {} : MessageText::markRead(strFilePath, strFileName, kind);
         // A full disk leaves the message unread in its index, without a box.
         if (mark.outcome == MessageText::ReadMark::Outcome::Failed) {
             error = mark.errorNumber;
