@@ -42,10 +42,11 @@ inline void namesAsAtStart()
         Definitions::initVocabularies();
 }
 
-inline OutBoxLines::MessageEntry sentEntry(int i)
+// Message i of the benches, its file named `fileName`.
+inline OutBoxLines::MessageEntry sentEntry(int i, const QString& fileName)
 {
     OutBoxLines::MessageEntry e;
-    e.fileName = QStringLiteral("%1.out").arg(10101 + i, 8, 10, QLatin1Char('0'));
+    e.fileName = fileName;
     e.destination = 0;
     e.presentation = 0;
     e.to = QStringLiteral("someone%1@example.com").arg(i);
@@ -54,6 +55,11 @@ inline OutBoxLines::MessageEntry sentEntry(int i)
     e.toAlias = QStringLiteral("Someone %1").arg(i);
     e.subject = QStringLiteral("Subject of message %1").arg(i);
     return e;
+}
+
+inline OutBoxLines::MessageEntry sentEntry(int i)
+{
+    return sentEntry(i, QStringLiteral("%1.out").arg(10101 + i, 8, 10, QLatin1Char('0')));
 }
 
 inline QString deliveredReference(int i)

@@ -23,6 +23,7 @@
 // Run by hand: build/bin/outbox_bench [--quick] [--files N] [--lines N,N,...]
 // (--files and --lines pick one folder size and the index sizes to run).
 #include "BenchTiming.h"
+#include "SentItemsIndex.h"
 #include "core/Definitions.h"
 #include "core/FileHandling_DataFolders.h"
 #include "messaging/DatedFiles.h"
@@ -53,15 +54,8 @@ namespace {
 QByteArray line(int i, const QString& reference, const QString& status)
 {
     const QDateTime sent(QDate(2000, 1, 1).addDays(i / 100), QTime(8, 0).addSecs(60 * (i % 100)));
-    OutBoxLines::MessageEntry e;
-    e.fileName = sent.date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1.out").arg(i % 100 + 1, 2, 10, QLatin1Char('0'));
-    e.destination = 0;
-    e.presentation = 0;
-    e.to = QStringLiteral("someone%1@example.com").arg(i);
-    e.les = QStringLiteral("102");
-    e.size = 1234;
-    e.toAlias = QStringLiteral("Someone %1").arg(i);
-    e.subject = QStringLiteral("Subject of message %1").arg(i);
+    const OutBoxLines::MessageEntry e = bench::sentEntry(
+        i, sent.date().toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1.out").arg(i % 100 + 1, 2, 10, QLatin1Char('0')));
     QStringList fields = OutBoxLines::messageFields(e, sent);
     fields[OutBoxLines::ReferenceField] = reference;
     fields[OutBoxLines::StatusField] = status;

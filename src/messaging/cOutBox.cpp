@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -166,6 +167,20 @@ IndexRead readIndex(const QString& dir)
     if (f.error() != QFileDevice::NoError)
         r.error = ErrorHandling::fileErrorNumber(f);
     return r;
+}
+
+// The index to change or count; nothing when it is missing (no entry to
+// change) or cannot be read, which is told under `procedure`.
+std::optional<IndexRead> readIndexToUse(const QString& dir, const QString& procedure)
+{
+    IndexRead in = readIndex(dir);
+    if (in.missing)
+        return std::nullopt;
+    if (in.error != 0) {
+        reportFileError(procedure, in.error, in.path);
+        return std::nullopt;
+    }
+    return in;
 }
 
 using OutBoxMatching::Criterion;
@@ -326,13 +341,10 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
-    const IndexRead in = readIndex(dir);
-    if (in.missing)
+    const std::optional<IndexRead> read = readIndexToUse(dir, procedure);
+    if (!read)
         return 0;
-    if (in.error != 0) {
-        reportFileError(procedure, in.error, in.path);
-        return 0;
-    }
+    const IndexRead& in = *read;
     Applied result;
     for (const Change& change : plan(in.bytes)) {
         result = applied(in.bytes, change);
@@ -702,14 +714,8 @@ int cOutBox::FindUnsentOfLastRun(bool wait)
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
-    const IndexRead in = readIndex(dir);
-    if (in.missing)
-        return 0;
-    if (in.error != 0) {
-        reportFileError(QStringLiteral("UpdateOutBox"), in.error, in.path);
-        return 0;
-    }
-    return collectUnsent(in.bytes, m_unsentOfLastRun);
+    const std::optional<IndexRead> in = readIndexToUse(dir, QStringLiteral("UpdateOutBox"));
+    return in ? collectUnsent(in->bytes, m_unsentOfLastRun) : 0;
 }
 
 void cOutBox::MarkUnsentOfLastRunPcCleared()
