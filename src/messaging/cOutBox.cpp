@@ -20,7 +20,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -521,7 +520,7 @@ Landing putPcClearedCopyInPlace(const MarkCopy& c)
             return Landing::IndexChanged;
         }
     }
-    if (std::rename(QFile::encodeName(c.copy).constData(), QFile::encodeName(c.index).constData()) != 0) {
+    if (!platform::renameOver(c.copy, c.index)) {
         const int number = ErrorHandling::fileErrorNumberFromErrno(errno, c.copy);
         QFile::remove(c.copy);
         reportFileError(procedure, number, c.copy);

@@ -12,6 +12,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -168,13 +170,35 @@ bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayVi
 {
     if (!writeSideCopy(target, pieces, sideCopy, error))
         return false;
-    if (std::rename(QFile::encodeName(sideCopy).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!renameOver(sideCopy, target)) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(sideCopy);
         return false;
     }
     return true;
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    // Below this the pages go in about a millisecond: not worth a thread.
+    constexpr off_t kHeldFromBytes = 4 << 20;
+    const QByteArray target = QFile::encodeName(to);
+    int held = -1;
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kHeldFromBytes)
+        held = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    const bool renamed = std::rename(QFile::encodeName(from).constData(), target.constData()) == 0;
+    const int error = errno;
+    if (held >= 0) {
+        try {
+            std::thread([held] { ::close(held); }).detach();
+        } catch (const std::system_error&) {
+            ::close(held);
+        }
+    }
+    errno = error;
+    return renamed;
 }
 
 namespace {

@@ -49,6 +49,14 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
 bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
                            const QString& sideCopy, QString* error = nullptr);
 
+// Renames `from` over `to` (false with errno set when it fails). Replacing a
+// file frees its pages in memory once its last reference goes, which for an
+// index of a hundred megabytes keeps the kernel busy for tens of milliseconds
+// inside the rename: a large file being replaced is held open over the rename
+// and let go on a short-lived thread of its own, so the caller (often the
+// window's thread) does not wait for that.
+bool renameOver(const QString& from, const QString& to);
+
 // Whether an error text of the file functions (Qt's wording or the C
 // library's) tells of a full disk or an exhausted quota.
 bool isDiskFullError(const QString& errorText);
@@ -56,7 +64,8 @@ bool isDiskFullError(const QString& errorText);
 // The first half of replaceFileAtomically: the side copy written whole,
 // flushed to disk and given the permissions of `target`, not yet renamed. A
 // rewrite made off the window's thread writes its side copy there and leaves
-// the rename, which takes no time, to the thread that owns the file.
+// the rename (renameOver, which takes no time) to the thread that owns the
+// file.
 bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pieces, const QString& sideCopy,
                    QString* error = nullptr);
 

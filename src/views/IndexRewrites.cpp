@@ -9,7 +9,6 @@
 #include <QThreadPool>
 
 #include <cerrno>
-#include <cstdio>
 
 // What a pool thread gets: copies of all it reads, and room for its result.
 struct IndexRewrites::Batch {
@@ -166,7 +165,7 @@ void IndexRewrites::ended(const std::shared_ptr<Batch>& batch)
             launch(q);
             return;
         }
-        if (std::rename(QFile::encodeName(batch->work).constData(), QFile::encodeName(batch->index).constData()) != 0) {
+        if (!platform::renameOver(batch->work, batch->index)) {
             QFile::remove(batch->work);
             batch->error = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, batch->index);
             batch->errorFile = batch->index;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 using testing_support::DataFolderTest;
@@ -77,4 +79,38 @@ TEST_F(DataFolderTest, MissingFileIsRestoredFromItsSideCopy)
     data.write(QStringLiteral("InfoLog.tmp"), "stale");
     EXPECT_FALSE(platform::restoreFromSideCopy(data.file(QStringLiteral("InfoLog.txt")), data.file(QStringLiteral("InfoLog.tmp"))));
     EXPECT_EQ(data.read(QStringLiteral("InfoLog.txt")), QByteArray("kept"));
+}
+
+// A small target, a large one (held open over the rename and let go on
+// another thread) and none at all: each ends as the renamed file, and a
+// reader that had the old file open still reads it whole.
+class RenameOverTest : public DataFolderTest, public testing::WithParamInterface<qsizetype> {};
+
+TEST_P(RenameOverTest, TargetBecomesTheRenamedFileAndReadersKeepTheOldOne)
+{
+    const qsizetype oldSize = GetParam();
+    const QByteArray old(oldSize, 'o');
+    QFile reader(data.file(QStringLiteral("OUT.IDX")));
+    if (oldSize >= 0) {
+        data.write(QStringLiteral("OUT.IDX"), old);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    }
+    data.write(QStringLiteral("OUT.TMP"), "new\r\n");
+    ASSERT_TRUE(platform::renameOver(data.file(QStringLiteral("OUT.TMP")), data.file(QStringLiteral("OUT.IDX"))));
+    EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")), QByteArray("new\r\n"));
+    EXPECT_FALSE(data.exists(QStringLiteral("OUT.TMP")));
+    if (oldSize >= 0) {
+        EXPECT_EQ(reader.readAll(), old);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenameOverTest, testing::Values(qsizetype(-1), qsizetype(5), qsizetype(5 << 20)));
+
+TEST_F(DataFolderTest, RenameOverAMissingFileFailsWithItsErrorAndKeepsTheTarget)
+{
+    data.write(QStringLiteral("OUT.IDX"), QByteArray(5 << 20, 'o'));
+    errno = 0;
+    EXPECT_FALSE(platform::renameOver(data.file(QStringLiteral("OUT.TMP")), data.file(QStringLiteral("OUT.IDX"))));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")).size(), 5 << 20);
 }
