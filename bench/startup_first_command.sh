@@ -24,18 +24,8 @@ trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 accepted_program_copy "$WORK" "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 
-# The lines are those the program writes (21 fields; the same bytes as
-# OutBoxLines writes for such a message, then the reference and status its
-# notices gave it, as outbox_bench builds them through the writer itself).
-index() { # lines file: delivered entries, the last one unsent
-  awk -v n="$1" 'BEGIN {
-    for (i = 0; i < n - 1; i++)
-      printf "%d.out;someone%d@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;%d;Delivered;0;0;0;0;05;03;14;30;Someone %d;;;Subject of message %d\r\n", 260305000 + i, i, 40000 + i, i, i
-    printf "%d.out;someone@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;<None>;Initiated;0;0;0;0;05;03;14;30;Someone;;;Unsent\r\n", 270305000
-  }' >"$2"
-}
-index "$LINES" "$WORK/large.idx"
-index 1 "$WORK/small.idx"
+sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"
+sent_items_index_ending_unsent 1 "$WORK/small.idx"
 
 start_simulator --quiet --record "$WORK/conversation.txt"
 

@@ -90,3 +90,17 @@ sent_items_folder() {
   mkdir -p "$folder"
   printf '%s' "$folder"
 }
+
+# Writes an OUT.IDX of $1 lines to the file $2: delivered entries, the last one
+# an unsent "Initiated" entry without a reference, so that a start marks it
+# "PC Cleared" and rewrites the index. The lines are those the program writes
+# (21 fields; the same bytes as its line writer gives such a message, then the
+# reference and status its notices gave it, as outbox_bench builds them
+# through the writer itself).
+sent_items_index_ending_unsent() {
+  awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n - 1; i++)
+      printf "%d.out;someone%d@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;%d;Delivered;0;0;0;0;05;03;14;30;Someone %d;;;Subject of message %d\r\n", 260305000 + i, i, 40000 + i, i, i
+    printf "%d.out;someone@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;<None>;Initiated;0;0;0;0;05;03;14;30;Someone;;;Unsent\r\n", 270305000
+  }' >"$2"
+}
