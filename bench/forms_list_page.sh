@@ -35,10 +35,7 @@ awk -v n="$LINES" 'BEGIN {
 printf '<html><body><h1>Sent items</h1><%%=REQUESTOUTBOX%%></body></html>' >"$WORK/data/html/list.htm"
 printf 'probe' >"$WORK/data/html/probe.htm"
 
-PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-CONF="$WORK/config/Kestrova/Kestrova.conf"
-mkdir -p "$(dirname "$CONF")"
-printf '\n[ElectronicForms]\nLocalPort=%s\n' "$PORT" >>"$CONF"
+forms_server_on_free_port "$WORK"
 
 start_simulator --quiet
 

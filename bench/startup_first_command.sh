@@ -88,7 +88,6 @@ for r in $(seq "$ROUNDS"); do
   SMALLS+=("$SMALL")
   MARKED+=("$LARGE_MARKED")
 done
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "min %d median %d max %d ms", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 echo "$LINES-line index: $(spread "${LARGES[@]}")"
 echo "1-line index:      $(spread "${SMALLS[@]}")"
 echo "$LINES-line index marked \"PC Cleared\" on disk: $(spread "${MARKED[@]}")"

@@ -28,10 +28,7 @@ printf 'probe' >"$WORK/data/html/probe.htm"
 sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"
 sent_items_index_ending_unsent 1 "$WORK/small.idx"
 
-PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-CONF="$WORK/config/Kestrova/Kestrova.conf"
-mkdir -p "$(dirname "$CONF")"
-printf '\n[ElectronicForms]\nLocalPort=%s\n' "$PORT" >>"$CONF"
+forms_server_on_free_port "$WORK"
 
 start_simulator --quiet
 
@@ -127,6 +124,5 @@ for r in $(seq "$ROUNDS"); do
   LARGES+=("$LW")
   SMALLS+=("$SW")
 done
-spread() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "min %.1f median %.1f max %.1f ms", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 echo "window's longest wait, $LINES-line index: $(spread "${LARGES[@]}")"
 echo "window's longest wait, 1-line index:      $(spread "${SMALLS[@]}")"

@@ -104,3 +104,17 @@ sent_items_index_ending_unsent() {
     printf "%d.out;someone@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;<None>;Initiated;0;0;0;0;05;03;14;30;Someone;;;Unsent\r\n", 270305000
   }' >"$2"
 }
+
+# Points the forms server of the program copy under $1 at a free local port,
+# and sets PORT to it.
+forms_server_on_free_port() {
+  PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  local conf="$1/config/Kestrova/Kestrova.conf"
+  mkdir -p "$(dirname "$conf")"
+  printf '\n[ElectronicForms]\nLocalPort=%s\n' "$PORT" >>"$conf"
+}
+
+# "min <v> median <v> max <v> ms" of the figures given.
+spread() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "min %s median %s max %s ms", v[1], v[int((NR + 1) / 2)], v[NR] }'
+}
