@@ -76,6 +76,14 @@ const QString kSideCopyName = QStringLiteral("OUT.BAK");
 // by a crash is written over by the next mark.
 const QString kMarkCopyName = QStringLiteral("OUT.TMP");
 const QString kNotFound = QStringLiteral("not found");
+// An index of this size or more is mapped into memory rather than read: a
+// read of a few megabytes gets fresh memory from the system, and filling it
+// costs several times the whole change (a notice at 100,000 lines: 42 ms to
+// read, against a fraction of a millisecond to map), while a change then does
+// not copy the index and a rewrite writes the unchanged spans straight from
+// the mapping. The index is only ever replaced by a rename or grown by an
+// append, never cut short in place, so the mapped bytes stay what was read.
+constexpr qint64 kMapIndexFrom = 4 * 1024 * 1024;
 
 QString folder()
 {
@@ -122,14 +130,8 @@ void restoreIndex(const QString& dir)
         platform::restoreFromSideCopy(index, side);
 }
 
-// The index as read: missing (no entries), unreadable, or its bytes. A large
-// index is mapped into memory rather than read: a change then does not copy
-// it, and a rewrite writes the unchanged spans straight from the mapping. (A
-// read of such a size gets fresh memory from the system each time, and
-// filling it costs several times the whole change; a smaller index is read
-// into memory the allocator keeps and hands out again, which is cheaper than
-// mapping it.) The index is only ever replaced by a rename or grown by an
-// append, never cut short in place, so the mapped bytes stay what was read.
+// The index as read: missing (no entries), unreadable, or its bytes (mapped
+// from kMapIndexFrom on).
 struct IndexRead {
     QString path;
     std::unique_ptr<QFile> file; // keeps the mapping
@@ -154,9 +156,8 @@ IndexRead readIndex(const QString& dir)
         return r;
     }
     ++g_access.reads;
-    constexpr qint64 kMapFrom = 32 * 1024 * 1024;
     const qint64 size = f.size();
-    if (size >= kMapFrom) {
+    if (size >= kMapIndexFrom) {
         if (const uchar* mapped = f.map(0, size)) {
             r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
             return r;
@@ -454,8 +455,7 @@ MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSe
     }
     r.read = identity(st);
     QByteArray bytes;
-    constexpr qint64 kMapFrom = 32 * 1024 * 1024;
-    if (r.read.size >= kMapFrom) {
+    if (r.read.size >= kMapIndexFrom) {
         if (const uchar* mapped = f.map(0, r.read.size))
             bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(r.read.size));
     }
@@ -646,8 +646,7 @@ void cOutBox::StartFindUnsentOfLastRun()
                 search->error = ErrorHandling::fileErrorNumber(f);
             } else {
                 QByteArray bytes;
-                constexpr qint64 kMapFrom = 32 * 1024 * 1024;
-                if (search->size >= kMapFrom) {
+                if (search->size >= kMapIndexFrom) {
                     if (uchar* mapped = f.map(0, search->size)) {
                         // Read ahead in large steps: page by page, a cold
                         // index takes several times as long to scan.

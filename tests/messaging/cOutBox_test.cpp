@@ -571,7 +571,7 @@ TEST_F(ProgramStart, MarkLandsFromTheEventLoop)
     EXPECT_EQ(gridLoads, 1);
 }
 
-// An index of tens of megabytes is mapped rather than read, and rewritten
+// An index of megabytes is mapped rather than read, and rewritten
 // from the mapping's unchanged spans: the result must be byte for byte the
 // one a small index gets, the first and the last line included.
 TEST_F(OutBoxTest, LargeIndexIsChangedLikeASmallOne)
@@ -585,7 +585,7 @@ TEST_F(OutBoxTest, LargeIndexIsChangedLikeASmallOne)
     QByteArray before = unsent;
     QByteArray after = cleared;
     int blocks = 0;
-    while (before.size() < 33 * 1024 * 1024) {
+    while (before.size() < 5 * 1024 * 1024) {
         before += block;
         after += block;
         if (++blocks % 100 == 0) {
