@@ -158,7 +158,12 @@ IndexRead readIndex(const QString& dir)
     ++g_access.reads;
     const qint64 size = f.size();
     if (size >= kMapIndexFrom) {
-        if (const uchar* mapped = f.map(0, size)) {
+        if (uchar* mapped = f.map(0, size)) {
+#ifdef MADV_POPULATE_READ
+            // Its pages in one call rather than fault by fault (a kernel
+            // without it says EINVAL, and they come by faults as before).
+            ::madvise(mapped, size_t(size), MADV_POPULATE_READ);
+#endif
             r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
             return r;
         }
@@ -359,7 +364,9 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     if (result.changed) {
         const QString side = platform::ownFile(dir, kSideCopyName);
         ++g_access.rewrites;
-        if (!platform::replaceFileAtomically(in.path, result.pieces, side)) {
+        // The unchanged spans are copied from the index by the kernel.
+        const platform::PieceSource source {in.file->handle(), in.bytes.constData(), in.bytes.size()};
+        if (!platform::replaceFileAtomically(in.path, result.pieces, side, nullptr, source)) {
             // A full disk, else the side copy could not be written or renamed
             // (no access, a folder in its place).
             const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, side);

@@ -137,8 +137,35 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
     return replaceFileAtomically(target, std::vector<QByteArrayView> {QByteArrayView(contents)}, sideCopy, error);
 }
 
+namespace {
+
+// Writes all of `size` bytes at `data` to `fd`; false with errno set.
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool isOutOfRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO;
+}
+
+} // namespace
+
 bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pieces, const QString& sideCopy,
-                   QString* error)
+                   QString* error, const PieceSource& source)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -146,29 +173,59 @@ bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pie
         QFile::remove(sideCopy);
         return false;
     };
+    auto failErrno = [&] { return fail(QString::fromLocal8Bit(std::strerror(errno))); };
+    // The file only holds the descriptor: every byte goes through it
+    // directly, so the kernel's copies and the writes follow one another.
     QFile side(sideCopy);
-    if (!side.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!side.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(side.errorString());
+    const int fd = side.handle();
+    bool kernelCopies = source.fd >= 0 && source.bytes != nullptr;
+    // Where a piece lies in the source file; -1 when it lies elsewhere.
+    auto offsetInSource = [&](QByteArrayView piece) -> qint64 {
+        const quintptr start = reinterpret_cast<quintptr>(source.bytes);
+        const quintptr at = reinterpret_cast<quintptr>(piece.data());
+        if (at < start || at - start > quintptr(source.size) || quintptr(piece.size()) > quintptr(source.size) - (at - start))
+            return -1;
+        return qint64(at - start);
+    };
     for (const QByteArrayView piece : pieces) {
-        if (side.write(piece.data(), piece.size()) != piece.size())
-            return fail(side.errorString());
+        qint64 done = 0;
+        if (const qint64 offset = kernelCopies ? offsetInSource(piece) : -1; offset >= 0) {
+            loff_t from = offset;
+            while (done < piece.size()) {
+                const ssize_t n = ::copy_file_range(source.fd, &from, fd, nullptr, size_t(piece.size() - done), 0);
+                if (n > 0) {
+                    done += n;
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && isOutOfRoom(errno))
+                    return failErrno();
+                // Not on this file system (or no progress): the rest is
+                // written from memory, this piece and every later one.
+                kernelCopies = false;
+                break;
+            }
+        }
+        if (!writeAll(fd, piece.data() + done, piece.size() - done))
+            return failErrno();
     }
-    if (!side.flush())
-        return fail(side.errorString());
-    if (::fsync(side.handle()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::fsync(fd) != 0)
+        return failErrno();
     // Keep the permissions of the file being replaced (logs stay 0600).
     struct stat st {};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        ::fchmod(side.handle(), st.st_mode & 07777);
+        ::fchmod(fd, st.st_mode & 07777);
     side.close();
     return true;
 }
 
 bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
-                           const QString& sideCopy, QString* error)
+                           const QString& sideCopy, QString* error, const PieceSource& source)
 {
-    if (!writeSideCopy(target, pieces, sideCopy, error))
+    if (!writeSideCopy(target, pieces, sideCopy, error, source))
         return false;
     if (!renameOver(sideCopy, target)) {
         if (error)

@@ -46,8 +46,19 @@ bool replaceFileAtomically(const QString& target, const QByteArray& contents,
 // The same with the new contents given as pieces written one after the other,
 // so a large file changed in a few places is written from the spans it keeps
 // without first being copied whole.
+//
+// `source` may name where the pieces come from: an open file and its whole
+// contents at `bytes` (read or mapped from its start). A piece lying within
+// those bytes is then copied from the file by the kernel rather than written
+// from memory, which for the unchanged spans of a large index is about twice
+// as fast; where the file system cannot, it is written as any other piece.
+struct PieceSource {
+    int fd = -1;
+    const char* bytes = nullptr;
+    qint64 size = 0;
+};
 bool replaceFileAtomically(const QString& target, const std::vector<QByteArrayView>& pieces,
-                           const QString& sideCopy, QString* error = nullptr);
+                           const QString& sideCopy, QString* error = nullptr, const PieceSource& source = {});
 
 // Renames `from` over `to` (false with errno set when it fails). Replacing a
 // file frees its pages in memory once its last reference goes, which for an
@@ -67,7 +78,7 @@ bool isDiskFullError(const QString& errorText);
 // the rename (renameOver, which takes no time) to the thread that owns the
 // file.
 bool writeSideCopy(const QString& target, const std::vector<QByteArrayView>& pieces, const QString& sideCopy,
-                   QString* error = nullptr);
+                   QString* error = nullptr, const PieceSource& source = {});
 
 // What tells one state of a file from the next without reading it: every
 // writer either replaces the file (another inode) or appends to it (another

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -114,3 +116,46 @@ TEST_F(DataFolderTest, RenameOverAMissingFileFailsWithItsErrorAndKeepsTheTarget)
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")).size(), 5 << 20);
 }
+
+// The side copy is the same bytes whether its unchanged spans are copied from
+// the source file by the kernel, written from memory, or the kernel cannot
+// copy from the source (a pipe) and they are written after all.
+enum class Source { None, File, Pipe };
+
+class SideCopySourceTest : public DataFolderTest, public testing::WithParamInterface<Source> {};
+
+TEST_P(SideCopySourceTest, TheCopyHoldsTheSpansAndTheNewBytesInOrder)
+{
+    QByteArray old;
+    for (int i = 0; i < 20000; ++i)
+        old += QByteArray::number(i) + ".out;Delivered\r\n";
+    data.write(QStringLiteral("OUT.IDX"), old);
+    QFile index(data.file(QStringLiteral("OUT.IDX")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const uchar* mapped = index.map(0, index.size());
+    ASSERT_NE(mapped, nullptr);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(mapped), index.size());
+    const QByteArray changed("7.out;Sending\r\n");
+    const qsizetype cut = old.indexOf("7.out;");
+    const qsizetype resume = cut + qsizetype(strlen("7.out;Delivered\r\n"));
+    const std::vector<QByteArrayView> pieces {bytes.first(cut), QByteArrayView(changed), bytes.sliced(resume)};
+
+    int pipeEnds[2] = {-1, -1};
+    platform::PieceSource source;
+    if (GetParam() == Source::File)
+        source = {index.handle(), bytes.data(), bytes.size()};
+    if (GetParam() == Source::Pipe) {
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        source = {pipeEnds[0], bytes.data(), bytes.size()};
+    }
+    QString error;
+    EXPECT_TRUE(platform::replaceFileAtomically(data.file(QStringLiteral("OUT.IDX")), pieces,
+                                                data.file(QStringLiteral("OUT.BAK")), &error, source))
+        << error.toStdString();
+    for (int end : pipeEnds)
+        if (end >= 0)
+            ::close(end);
+    EXPECT_EQ(data.read(QStringLiteral("OUT.IDX")), old.first(cut) + changed + old.sliced(resume));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SideCopySourceTest, testing::Values(Source::None, Source::File, Source::Pipe));
