@@ -21,10 +21,7 @@ LINES="${1:-100000}"
 ROUNDS="${2:-10}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-accepted_program_copy "$WORK" "$PROGRAM"
+bench_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 mkdir -p "$WORK/data/html"
 
@@ -33,7 +30,6 @@ awk -v n="$LINES" 'BEGIN {
     printf "%08d.out;someone%d@example.com;102;E-Mail 7 Bit;26-03-05;14:30; 1234;%d;Delivered;0;0;0;0;05;03;14;30;Someone %d;;;Subject of message %d\r\n", 10101 + i, i, 40000 + i, i, i
 }' >"$OUTBOX/OUT.IDX"
 printf '<html><body><h1>Sent items</h1><%%=REQUESTOUTBOX%%></body></html>' >"$WORK/data/html/list.htm"
-printf 'probe' >"$WORK/data/html/probe.htm"
 
 forms_server_on_free_port "$WORK"
 

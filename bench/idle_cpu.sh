@@ -30,10 +30,7 @@ SPELL="${2:-10}"
 PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
 SETTLE=15
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-accepted_program_copy "$WORK" "$PROGRAM"
+bench_program_copy "$PROGRAM"
 
 start_simulator
 

@@ -18,14 +18,8 @@ ROUNDS="${1:-5}"
 LINES="${2:-100000}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-accepted_program_copy "$WORK" "$PROGRAM"
+bench_program_copy "$PROGRAM"
 forms_server_on_free_port "$WORK"
-# The forms server runs when the forms folder holds a page.
-mkdir -p "$WORK/data/html"
-printf 'probe' >"$WORK/data/html/probe.htm"
 # E-mail goes out through the settings' default provider.
 if grep -q '^\[Default ISP\]' "$WORK/data/Kestrova.ini"; then
   sed -i '/^\[Default ISP\]\r\?$/{n;s/^[^\r]*/FT SkyFile C/}' "$WORK/data/Kestrova.ini"

@@ -18,10 +18,7 @@ ROUNDS="${1:-3}"
 LINES="${2:-1000000}"
 PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-accepted_program_copy "$WORK" "$PROGRAM"
+bench_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 
 sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"

@@ -18,13 +18,8 @@ ROUNDS="${1:-3}"
 LINES="${2:-1000000}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-WORK="$(mktemp -d)"
-SIM_PID=""
-trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-accepted_program_copy "$WORK" "$PROGRAM"
+bench_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
-mkdir -p "$WORK/data/html"
-printf 'probe' >"$WORK/data/html/probe.htm"
 sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"
 sent_items_index_ending_unsent 1 "$WORK/small.idx"
 

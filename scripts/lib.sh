@@ -59,6 +59,15 @@ accepted_program_copy() {
   sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$work/data/Kestrova.ini"
 }
 
+# A bench's own folder WORK (removed at exit, with the simulator this shell
+# started) holding an accepted copy of the program $1.
+bench_program_copy() {
+  WORK="$(mktemp -d)"
+  SIM_PID=""
+  trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
+  accepted_program_copy "$WORK" "$1"
+}
+
 # Starts the transceiver simulator with the options given (ending the one this
 # shell started before), its output in a log file of the folder $WORK, and
 # points every COM port at its pseudo-terminal. Sets SIM_PID and PTY.
@@ -106,8 +115,11 @@ sent_items_index_ending_unsent() {
 }
 
 # Points the forms server of the program copy under $1 at a free local port,
-# and sets PORT to it.
+# and sets PORT to it. The server runs when the forms folder holds a page:
+# it gets a plain one, "probe.htm", holding the word "probe".
 forms_server_on_free_port() {
+  mkdir -p "$1/data/html"
+  printf 'probe' >"$1/data/html/probe.htm"
   PORT="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   local conf="$1/config/Kestrova/Kestrova.conf"
   mkdir -p "$(dirname "$conf")"
