@@ -79,10 +79,9 @@ const QString kNotFound = QStringLiteral("not found");
 // An index of this size or more is mapped into memory rather than read: a
 // read of a few megabytes gets fresh memory from the system, and filling it
 // costs several times the whole change (a notice at 100,000 lines: 42 ms to
-// read, against a fraction of a millisecond to map), while a change then does
-// not copy the index and a rewrite writes the unchanged spans straight from
-// the mapping. The index is only ever replaced by a rename or grown by an
-// append, never cut short in place, so the mapped bytes stay what was read.
+// read, against a fraction of a millisecond to map), and a change then does
+// not copy the index. The index is only ever replaced by a rename or grown by
+// an append, never cut short in place, so the mapped bytes stay what was read.
 constexpr qint64 kMapIndexFrom = 4 * 1024 * 1024;
 
 QString folder()
