@@ -1,7 +1,8 @@
-// The real message box stands over the active window but is not owned by it:
-// a window may close and delete itself while the box is open (an alarm
-// window acknowledged from inside the box's event loop), and the box, which
-// lives on the presenter's stack, must outlive it.
+// The real message box stands over the active window, on top as the alarm
+// windows are, but is not owned by it: a window may close and delete itself
+// while the box is open (an alarm window acknowledged from inside the box's
+// event loop), and the box, which lives on the presenter's stack, must
+// outlive it.
 #include "platform/MessageBoxes.h"
 #include "platform/ui/QtMessageBoxes.h"
 
@@ -47,6 +48,34 @@ TEST(QtMessageBoxesOwner, ABoxOutlivesTheWindowItStandsOverAndIsStillAnswered)
     EXPECT_TRUE(stoodOverIt);
     EXPECT_TRUE(openAfterIt);
     EXPECT_FALSE(watched);
+}
+
+// A window of the program that keeps itself on top (an alarm) is active when
+// the box opens: the box stands over it, on top as it is, so the window it
+// blocks cannot hide it.
+TEST(QtMessageBoxesOwner, ABoxStandsOnTopOverAWindowThatKeepsItselfOnTop)
+{
+    QWidget alarm(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    alarm.show();
+    QApplication::setActiveWindow(&alarm);
+    ASSERT_EQ(QApplication::activeWindow(), &alarm);
+
+    bool overIt = false;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        QWindow* handle = box->windowHandle();
+        overIt = handle && handle->transientParent() == alarm.windowHandle();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && handle
+                && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+        box->done(QMessageBox::Ok);
+    });
+    platform::QtMessageBoxes boxes;
+    EXPECT_EQ(boxes.show(QStringLiteral("Permission denied"), platform::MbOkOnly, QStringLiteral("Error 70")),
+              platform::MbResultOk);
+    EXPECT_TRUE(overIt);
+    EXPECT_TRUE(onTop);
 }
 
 } // namespace

@@ -57,6 +57,10 @@ void placeOver(QMessageBox& box, QWidget* window)
 int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
     QMessageBox box;
+    // The box blocks the program's other windows until it is answered. The
+    // alarm windows keep themselves on top; a box that did not would stand
+    // under the alarm it blocks, out of sight, and neither could be answered.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     placeOver(box, QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
