@@ -123,7 +123,8 @@ void logOnce(const ListingEntry& entry, const QString& text)
     Module1::AppendToLogFile(text, kErrorLog, true);
 }
 
-void reportWriteError(const QString& transceiverFile, int number)
+// `file` is the file that could not be written (the message's or the index).
+void reportWriteError(const QString& transceiverFile, int number, const QString& file)
 {
     // A file that keeps failing is fetched again at every poll; the operator
     // hears of each failure once.
@@ -135,11 +136,9 @@ void reportWriteError(const QString& transceiverFile, int number)
                                  QStringLiteral("Error"));
         return;
     }
-    Module1::QueueMessageBox(QStringLiteral("(Transfer_IN_To_PC) Error '%1': %2.\r\n"
-                                            "Due to this error, Kestrova might not have saved the Message")
-                                 .arg(number)
-                                 .arg(ErrorHandling::errorDescription(number)),
-                             QStringLiteral("Error %1").arg(number));
+    ErrorHandling::QueueProcedureError(QStringLiteral("Transfer_IN_To_PC"), number,
+                                       ErrorHandling::errorDescription(number), file,
+                                       kCrLf + QStringLiteral("Due to this error, Kestrova might not have saved the Message"));
 }
 
 // The index as it stands (empty when there is none yet); 0 or the error
@@ -458,13 +457,19 @@ void Transfer_IN_To_PC(const QString& received)
     }
 
     HandleCommEvent();
+    const QString indexFile = platform::dataFile(gInboxDir, kIndexName);
     const QString messageFile = NewDatedFileName(gInboxDir, QStringLiteral("in"));
-    if (!error && messageFile.isEmpty())
-        error = int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError));
-    const QString path = platform::ownFile(gInboxDir, messageFile);
-    if (!error)
-        error = FetchedFiles::writeStoredText(path, fetch.text);
+    const QString path = platform::ownFile(gInboxDir, messageFile.isEmpty() ? QStringLiteral("?.in") : messageFile);
+    // The file the operator is told of when the message cannot be stored: the
+    // index (read above) until the message's own file is written.
+    QString unwritten = indexFile;
     if (!error) {
+        unwritten = path;
+        error = messageFile.isEmpty() ? int(ErrorHandling::fileErrorNumber(QFileDevice::OpenError))
+                                      : FetchedFiles::writeStoredText(path, fetch.text);
+    }
+    if (!error) {
+        unwritten = indexFile;
         error = appendIndexLine(gInboxDir, index, indexLine(transceiverFile, *logLine, entry->sizeText, messageFile));
         // An unindexed file would be stored twice when the message is fetched again.
         if (error)
@@ -473,7 +478,7 @@ void Transfer_IN_To_PC(const QString& received)
     if (error) {
         // The message stays on the transceiver and is fetched again at the
         // next poll, until it is stored.
-        reportWriteError(transceiverFile, error);
+        reportWriteError(transceiverFile, error, unwritten);
         endIfIdle();
         return;
     }

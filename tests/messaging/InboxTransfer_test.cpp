@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace testing_support;
 
 namespace {
@@ -290,6 +292,56 @@ TEST_F(InboxTransferTest, UnwritableInboxKeepsTheMessageOnTheTransceiver)
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(Transfer_IN_To_PC) Error '"))) << texts[0].toStdString();
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
 }
+
+// Each way the store can fail; the box names the file that could not be
+// written. Nothing here can be written by root either.
+struct UnwritableCase {
+    const char* name;
+    std::function<void(const QString& inbox)> spoil;
+    const char* named; // the file the box names, in the inbox folder
+};
+
+class UnwritableInboxTest : public InboxTransferTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableInboxTest, TheBoxNamesTheFileThatCouldNotBeWritten)
+{
+    GetParam().spoil(Module1::gInboxDir);
+    list(listing({listingLine(1, 2)}));
+    takeFirst();
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+
+    EXPECT_TRUE(queue().isEmpty()); // no "del": the message stays on the transceiver
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    const QString named = Module1::gInboxDir + QLatin1Char('/') + QLatin1String(GetParam().named);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(Transfer_IN_To_PC) Error '"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("\r\nCould not open the file '") + named + QStringLiteral("'.\r\n")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r\nDue to this error, Kestrova might not have saved the Message")))
+        << texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Module1::gInboxDir + QStringLiteral("/26121401.in")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnwritableInboxTest,
+    ::testing::Values(
+        // A file where the folder should be, as a folder that cannot be written.
+        UnwritableCase {"MessageFileOfAReadOnlyFolderIsNamed",
+                        [](const QString& inbox) {
+                            QDir(inbox).removeRecursively();
+                            QFile file(inbox);
+                            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        },
+                        "26121401.in"},
+        UnwritableCase {"IndexThatCannotBeReadIsNamed",
+                        [](const QString& inbox) { ASSERT_TRUE(QDir(inbox).mkdir(QStringLiteral("in.idx"))); },
+                        "in.idx"},
+        UnwritableCase {"IndexThatCannotBeReplacedIsNamed",
+                        [](const QString& inbox) { ASSERT_TRUE(QDir(inbox).mkdir(QStringLiteral("in.bak"))); },
+                        "in.idx"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InboxTransferTest, UnavailableFileIsNeitherStoredNorDeleted)
 {

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,15 @@ private:
     std::deque<std::function<void()>> m_steps;
 };
 
+// A click that comes through the window system, as the operator's does: a
+// window that a modal box blocks does not get it.
+void clickAsTheOperator(QPushButton* button)
+{
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(window, button->rect().center()));
+}
+
 struct OrderCase {
     const char* name;
     const char* activeAlarm; // the alarm that flashed last: the window a box opens over
@@ -84,8 +94,7 @@ struct OrderCase {
     std::vector<const char*> acknowledged; // in turn; each later one inside the next box to open
 };
 
-class AlarmAcknowledgementTest : public testing_support::DataFolderTest,
-                                 public ::testing::WithParamInterface<OrderCase> {
+class AlarmsOverUnwritableFolders : public testing_support::DataFolderTest {
 protected:
     void SetUp() override
     {
@@ -158,6 +167,8 @@ protected:
     std::unique_ptr<MainForm> form;
 };
 
+class AlarmAcknowledgementTest : public AlarmsOverUnwritableFolders, public ::testing::WithParamInterface<OrderCase> {};
+
 TEST_P(AlarmAcknowledgementTest, EveryOrderEndsWithBothAlarmsDownAndEveryFileNamed)
 {
     distressEgcArrives();
@@ -224,5 +235,58 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase {"EgcInsideTheStoreErrorBoxOverTheEgcAlarmThenMessage", "egc", true, {"egc", "message"}},
         OrderCase {"MessageInsideTheStoreErrorBoxThenEgcInsideTheInboxBox", "egc", true, {"message", "egc"}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The alarms keep themselves on top and flash every 333 ms; the box that waits
+// for an answer blocks their OK buttons. The box must stay in front of them
+// (on top as they are, and never raised over) and hold the keyboard, or the
+// operator sees an alarm that cannot be acknowledged and no box to answer.
+TEST_F(AlarmsOverUnwritableFolders, AWaitingBoxStaysInFrontOfTheFlashingAlarmsWhichAcknowledgeOnceItIsAnswered)
+{
+    distressEgcArrives();
+    DistressMessageForm::start(3);
+    flash(QStringLiteral("message"));
+    ASSERT_EQ(QApplication::activeWindow(), alarm(QStringLiteral("message")));
+
+    BoxScript script;
+    bool boxOnTop = false;
+    std::string frontWhileOpen;
+    bool alarmsShown = false;
+    bool messageAlarmLeftUp = false;
+    script.insideNextBox([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->windowHandle()
+                   && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        // Both alarms flash while the box waits: the EGC alarm shows itself
+        // for the first time, the message alarm once more.
+        flash(QStringLiteral("egc"));
+        flash(QStringLiteral("message"));
+        QWidget* front = QApplication::activeWindow();
+        frontWhileOpen = front == box ? "the box" : front ? front->objectName().toStdString() : "no window";
+        alarmsShown = alarm(QStringLiteral("egc"))->isVisible() && alarm(QStringLiteral("message"))->isVisible();
+        // The operator clicks the alarm's OK before answering the box.
+        clickAsTheOperator(testsupport::child<QPushButton>(alarm(QStringLiteral("message")), "OKButton"));
+        testsupport::runDeferredDeletes();
+        messageAlarmLeftUp = alarm(QStringLiteral("message")) != nullptr;
+    });
+    form->MBoxTimer_Timer();
+    ASSERT_EQ(script.texts.size(), 1) << script.texts.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(boxOnTop);
+    EXPECT_TRUE(alarmsShown);
+    EXPECT_TRUE(messageAlarmLeftUp);
+    EXPECT_EQ(frontWhileOpen, "the box");
+
+    // The box answered, the next flash brings each alarm forward and its OK
+    // acknowledges it.
+    for (const QString& which : {QStringLiteral("message"), QStringLiteral("egc")}) {
+        QPointer<AlarmWindow> window = alarm(which);
+        ASSERT_TRUE(window) << which.toStdString();
+        flash(which);
+        EXPECT_EQ(QApplication::activeWindow(), window.data()) << which.toStdString();
+        clickAsTheOperator(testsupport::child<QPushButton>(window, "OKButton"));
+        testsupport::runDeferredDeletes();
+        EXPECT_FALSE(window) << which.toStdString();
+    }
+}
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -36,20 +35,30 @@ void keepWrittenLines(QMessageBox& box, const QString& text)
     label->setMinimumWidth(std::min(widest, boxLimit - 100));
 }
 
-// The box is placed over the active window and kept above it, but belongs to
-// no window. The active window may close and delete itself while the box is
-// open (an alarm window acknowledged from inside the box's event loop deletes
-// itself when the loop next runs), and a window deletes the children it owns:
-// a box it owned, living on this function's stack, would be freed twice.
-// Only the link to the window over which the box stands goes with the window.
-void placeOver(QMessageBox& box, QWidget* window)
+// The box waits for an answer and blocks every window of the program, so it
+// stands above all of them, the alarm windows that keep themselves on top
+// included: on top as they are, and belonging to no window. A window manager
+// raises a box that is a window's transient together with that window and
+// within that window's layer: a box of the main window would stay under the
+// alarms however often it was raised, while a box of the program as a whole
+// rises above each of its windows. Nor is the box a window's child: the
+// active window may close and delete itself while the box is open (an alarm
+// acknowledged from inside the box's event loop) and would take the box,
+// which lives on the presenter's stack, with it. The box is placed in the
+// middle of the active window, on the screen.
+void placeAboveTheProgram(QMessageBox& box, QWidget* window)
 {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!window)
         return;
-    QWindow* over = window->window()->windowHandle();
-    box.winId(); // makes the box's own window, to which the link is set
-    if (over && box.windowHandle())
-        box.windowHandle()->setTransientParent(over);
+    QRect area(QPoint(), box.sizeHint());
+    area.moveCenter(window->window()->frameGeometry().center());
+    if (const QScreen* screen = window->screen()) {
+        const QRect free = screen->availableGeometry();
+        area.moveLeft(std::max(free.left(), std::min(area.left(), free.right() + 1 - area.width())));
+        area.moveTop(std::max(free.top(), std::min(area.top(), free.bottom() + 1 - area.height())));
+    }
+    box.move(area.topLeft());
 }
 
 } // namespace
@@ -57,7 +66,6 @@ void placeOver(QMessageBox& box, QWidget* window)
 int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
     QMessageBox box;
-    placeOver(box, QApplication::activeWindow());
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
     keepWrittenLines(box, text);
@@ -106,6 +114,7 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 
 int QtMessageBoxes::exec(QMessageBox& box)
 {
+    placeAboveTheProgram(box, QApplication::activeWindow());
     m_open.append(&box);
     const int chosen = box.exec();
     m_open.removeOne(&box);

@@ -147,12 +147,24 @@ void AlarmWindow::FlashTimer_Timer()
     if (!isVisible())
         show();
     Screensaver::CloseScreenSaver();
-    raise();
-    activateWindow();
+    bringForward();
     QApplication::alert(this);
     m_heading->setVisible(!m_heading->isVisible());
     if (!m_closed)
         m_flash->start();
+}
+
+void AlarmWindow::bringForward()
+{
+    // A box or dialog waiting for an answer blocks this window's OK button:
+    // raised over it, the alarm would hide the one window that can be
+    // answered, and a key meant for the box would find the alarm. The waiting
+    // window comes forward instead; once it is answered, the next flash
+    // brings the alarm forward and it can be acknowledged.
+    QWidget* waiting = QApplication::activeModalWidget();
+    QWidget* front = waiting && waiting != this ? waiting : this;
+    front->raise();
+    front->activateWindow();
 }
 
 void AlarmWindow::BeepTimer_Timer()

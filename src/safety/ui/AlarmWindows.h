@@ -1,6 +1,7 @@
 #pragma once
 // The alarm windows for urgent and distress traffic, and the sound test.
-// An alarm window keeps itself on top, blinks its heading every 333 ms,
+// An alarm window keeps itself on top (but never over a box that waits for an
+// answer, which blocks the alarm), blinks its heading every 333 ms,
 // wakes the screen from its screen saver and sounds "alarm.wav" again 1000 ms
 // after each sound has ended, until the operator acknowledges it. Sounds
 // never block: the player reports the end of each.
@@ -42,6 +43,8 @@ protected:
     bool m_quiet = false;
 
 private:
+    // This window, or the box that waits for an answer, to the front.
+    void bringForward();
     void stopAlarm();
     void soundEnded();
 
