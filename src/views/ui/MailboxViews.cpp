@@ -1171,17 +1171,19 @@ int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
     const MailboxIndex::Match match =
         p.grid == Grid::SentItems ? MailboxIndex::Match::FirstFieldIsName : MailboxIndex::Match::LineEndsWithName;
     if (rewriteOffThread(p)) {
-        // The message file goes at once; the index's lines go off the
-        // window's thread and the rows now. Should the index not be
-        // rewritten, the rows come back as it still holds them.
-        const MailboxIndex::Outcome removed = MailboxIndex::deleteMessageFile(p.files(), name);
-        if (removed.error) {
-            reportFailure(p, QStringLiteral("delete"), removed.error, removed.errorFile);
-            return p.grid == Grid::Egc ? 0 : result;
-        }
+        // The index's lines go off the window's thread and the rows now; the
+        // message file once the index without its lines is in place, the
+        // window closing or not. Should the index not be rewritten, the file
+        // stays and the rows come back as the index still holds them.
         m_rewrites->submit(p.files(), MailboxIndex::Edit {MailboxIndex::Edit::Kind::Delete, name, match}, this,
-                           [this, &p](const MailboxIndex::Outcome& outcome) {
-                               if (m_closing || !outcome.error)
+                           [this, &p, files = p.files(), name](const MailboxIndex::Outcome& outcome) {
+                               if (!outcome.error) {
+                                   const MailboxIndex::Outcome removed = MailboxIndex::deleteMessageFile(files, name);
+                                   if (removed.error && !m_closing)
+                                       reportFailure(p, QStringLiteral("delete"), removed.error, removed.errorFile);
+                                   return;
+                               }
+                               if (m_closing)
                                    return;
                                reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
                                fill(p, false);
@@ -1207,7 +1209,9 @@ int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
     const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(p.files(), name, match);
     if (outcome.error) {
         reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
-        return p.grid == Grid::Egc ? 0 : result;
+        // Its rows go only when its lines did (the file alone could not).
+        if (outcome.linesChanged == 0)
+            return p.grid == Grid::Egc ? 0 : result;
     }
     const int noted = row;
     // An entry without a name is its row alone.
