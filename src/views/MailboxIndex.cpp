@@ -226,10 +226,17 @@ bool hasMessageFile(const Files& files, const QString& name)
 
 Outcome deleteEntry(const Files& files, const QString& name, Match match)
 {
-    Outcome out = deleteMessageFile(files, name);
+    // The lines first, the file once the index without them is in place: a
+    // rewrite that fails or is cut short leaves the entry whole, never a line
+    // without its message.
+    Outcome out;
+    rewrite(files, out, Edit {Edit::Kind::Delete, name, match});
     if (out.error)
         return out;
-    rewrite(files, out, Edit {Edit::Kind::Delete, name, match});
+    const Outcome removed = deleteMessageFile(files, name);
+    out.fileExisted = removed.fileExisted;
+    out.error = removed.error;
+    out.errorFile = removed.errorFile;
     return out;
 }
 

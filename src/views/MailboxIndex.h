@@ -3,8 +3,8 @@
 // entry with its message file, and marking an entry unread. The index is read
 // whole and written whole through its side copy, which replaces it only once
 // complete, so a failure leaves the index as it was. A message file is
-// deleted only when its name from the index is a plain name in the folder;
-// its index lines go all the same.
+// deleted only once its index lines are gone, and only when its name from the
+// index is a plain name in the folder; its index lines go all the same.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -41,12 +41,15 @@ struct Outcome {
     QString errorFile;        // the file the error was on
 };
 
-// Deletes the message file `name` (when it exists and the name is plain) and
-// removes every index line of it. An empty name matches no line.
+// Removes every index line of `name`, then deletes its message file (when it
+// exists and the name is plain). When the index cannot be rewritten, the file
+// stays with its lines. An error with lines changed is the file alone that
+// could not go. An empty name matches no line.
 Outcome deleteEntry(const Files& files, const QString& name, Match match);
 
-// The message file's part of deleteEntry: the file `name` deleted when it
-// exists and the name is plain; an error when it could not be deleted.
+// The message file's part of deleteEntry, for once its lines are gone: the
+// file `name` deleted when it exists and the name is plain; an error when it
+// could not be deleted.
 Outcome deleteMessageFile(const Files& files, const QString& name);
 // Whether the message file `name` exists (markUnread changes nothing else).
 bool hasMessageFile(const Files& files, const QString& name);

@@ -103,9 +103,10 @@ TEST_F(ViewsTest, UntouchedLinesKeepTheirBytesAndEveryLineEndsInCrLf)
               odd + "\r\nIN.004:102:0:0:26-12-14 09:08:5:4:R:Yes:26121404.in\r\n");
 }
 
-TEST_F(ViewsTest, AnIndexThatCannotBeReplacedStaysWholeAndTheErrorIsGiven)
+TEST_F(ViewsTest, AnIndexThatCannotBeReplacedStaysWholeWithTheMessageFileAndTheErrorIsGiven)
 {
     data.write(QStringLiteral("Inbox/IN.IDX"), kInbox);
+    data.write(QStringLiteral("Inbox/26121404.in"), "text");
     // A folder in the side copy's place: the rewrite cannot be made.
     QDir(data.path()).mkpath(QStringLiteral("Inbox/in.bak/x"));
     const MailboxIndex::Outcome out = MailboxIndex::deleteEntry(
@@ -113,6 +114,8 @@ TEST_F(ViewsTest, AnIndexThatCannotBeReplacedStaysWholeAndTheErrorIsGiven)
         QStringLiteral("26121404.in"), Match::LineEndsWithName);
     EXPECT_NE(out.error, 0);
     EXPECT_EQ(data.read(QStringLiteral("Inbox/IN.IDX")), kInbox);
+    // The line stays, and so does its message.
+    EXPECT_TRUE(data.exists(QStringLiteral("Inbox/26121404.in")));
 }
 
 TEST_F(ViewsTest, InboxUnreadRewritesTheMarkAndDropsLaterFields)

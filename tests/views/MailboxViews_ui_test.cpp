@@ -941,15 +941,24 @@ protected:
                                              data.file(QString::fromLatin1(c.sideCopy))),
                   0);
     }
+    Grid shownGrid() const
+    {
+        return GetParam().grid == QByteArray("InboxMSGrid") ? Grid::Inbox
+            : GetParam().grid == QByteArray("EGCMSGrid")    ? Grid::Egc
+                                                            : Grid::SentItems;
+    }
     QStringList names() const
     {
-        const Grid g = GetParam().grid == QByteArray("InboxMSGrid") ? Grid::Inbox
-            : GetParam().grid == QByteArray("EGCMSGrid")            ? Grid::Egc
-                                                                    : Grid::SentItems;
         QStringList out;
-        for (const MailboxRows::Row& r : views->model(g)->rows())
+        for (const MailboxRows::Row& r : views->model(shownGrid())->rows())
             out << r.cells.join('|') + (r.bold ? " bold" : "");
         return out;
+    }
+    // The message file of `row` of the shown grid, in the data folder.
+    QString messageFile(int row) const
+    {
+        return QString::fromLatin1(GetParam().messageFiles) + QLatin1Char('/')
+            + views->model(shownGrid())->fileName(row);
     }
 
 private:
@@ -1021,25 +1030,30 @@ TEST_P(BackgroundRewrite, AFillAskedWhileTheIndexIsRewrittenShowsTheChange)
 TEST_P(BackgroundRewrite, ClosingTheWindowMidRewriteFinishesIt)
 {
     const QByteArray expected = onTheWindowsThread([&] { act(1); });
+    const QString file = messageFile(1);
     act(1);
     form.reset();
     views = nullptr;
     EXPECT_EQ(index(), expected);
     EXPECT_FALSE(data.exists(QString::fromLatin1(GetParam().workCopy)));
+    // A deleted entry's message goes with its line.
+    EXPECT_EQ(data.exists(file), !GetParam().asks);
 }
 
-TEST_P(BackgroundRewrite, AWriteErrorLeavesTheIndexWholeAndIsToldAsOnTheWindowsThread)
+TEST_P(BackgroundRewrite, AWriteErrorLeavesTheIndexAndTheMessageWholeAndIsToldAsOnTheWindowsThread)
 {
     const RewriteCase& c = GetParam();
     // A folder where the side copy would go: it cannot be written.
     MailboxViews::setBackgroundFillFrom(std::numeric_limits<qint64>::max());
     restore();
     const QStringList rowsBefore = names();
+    const QString file = messageFile(1);
     QDir(data.path()).mkpath(QString::fromLatin1(c.sideCopy) + QStringLiteral("/x"));
     act(1);
     const QStringList toldAtOnce = queuedTexts();
     ASSERT_EQ(toldAtOnce.size(), 1);
     ASSERT_EQ(index(), c.original);
+    EXPECT_TRUE(data.exists(file));
     restore();
     MailboxViews::setBackgroundFillFrom(0);
 
@@ -1048,10 +1062,30 @@ TEST_P(BackgroundRewrite, AWriteErrorLeavesTheIndexWholeAndIsToldAsOnTheWindowsT
     settle();
     EXPECT_EQ(queuedTexts(), toldAtOnce);
     EXPECT_EQ(index(), c.original);
+    EXPECT_TRUE(data.exists(file));
     // The rows as the index still holds them.
     if (c.asks) {
         EXPECT_EQ(names().size(), rowsBefore.size());
     }
+}
+
+// A program ended between the two steps of a change (the side copy written,
+// not yet renamed over the index) leaves a delete not begun: the message file
+// goes only once its line has left the index.
+TEST_P(BackgroundRewrite, TheMessageFileGoesOnlyOnceItsLineHasLeftTheIndex)
+{
+    const RewriteCase& c = GetParam();
+    MailboxViews::setBackgroundFillFrom(0);
+    const QString file = messageFile(1);
+    act(1);
+    MailboxViews::fillThreads()->waitForDone();
+    ASSERT_TRUE(data.exists(QString::fromLatin1(c.workCopy)));
+    EXPECT_EQ(index(), c.original);
+    EXPECT_TRUE(data.exists(file));
+    settle();
+    EXPECT_NE(index(), c.original);
+    EXPECT_EQ(data.exists(file), !c.asks);
+    EXPECT_TRUE(queuedTexts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,5 @@
 #include "views/ui/MailboxViews.h"
 
-#include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/ErrorHandling.h"
 #include "core/FileHandling_DataFolders.h"
@@ -22,10 +21,9 @@
 #include "shell/WindowServices.h"
 #include "views/ui/FunctionKeyForm.h"
 #include "views/IndexRewrites.h"
-#include "views/MailboxIndex.h"
-#include "views/MessageText.h"
 #include "views/ui/Composer.h"
 #include "views/ui/MailboxGridModels.h"
+#include "views/ui/MailboxViewsPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -42,7 +39,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -75,14 +71,6 @@ int viewOf(Grid grid)
     return kEgcView;
 }
 
-// The answers of the three-button delete box.
-constexpr int kYes = platform::MbResultYes;
-constexpr int kYesToAll = 7;
-constexpr int kNoToAll = 2;
-
-const QString kEgcPathAdvice =
-    QStringLiteral("Please set a valid path for EGC's in Options->Configuration->Routing and make sure you have write access.");
-
 int twipsPerPixel()
 {
     return std::max(1, platform::systemInfo().twipsPerPixelX());
@@ -100,52 +88,6 @@ double pixelsPerTwip(const QTableView* table)
 
 } // namespace
 
-// A grid's fill being read off the window's thread. Each fill takes the next
-// generation, and only the newest one's rows are put in: a fill superseded or
-// dropped while its read runs leaves no trace. The read owns copies of all it
-// needs, so the views may close while it runs; its result is then let go
-// when it ends.
-struct MailboxViews::PendingFill {
-    quint64 generation = 0;
-    QFutureWatcherBase* watcher = nullptr; // the read under way (a child of the views)
-    bool reload = false;                   // as fill() was asked
-    std::optional<int> selectAfter;        // the row to select once the rows are in
-    // Not read yet: a change of the index is being made off the window's
-    // thread, and the rows are read once it is on disk.
-    bool awaitingRewrite = false;
-
-    bool active() const { return watcher != nullptr || awaitingRewrite; }
-    void drop()
-    {
-        ++generation;
-        awaitingRewrite = false;
-        // A read not begun yet is never run.
-        if (watcher)
-            watcher->cancel();
-        delete watcher;
-        watcher = nullptr;
-        selectAfter.reset();
-    }
-    // Runs `read` on the thread pool and hands its result to `install` on
-    // the owner's thread, unless another fill came first.
-    template<typename Snapshot, typename Read, typename Install>
-    void start(QObject* owner, Read read, Install install)
-    {
-        drop();
-        auto* w = new QFutureWatcher<Snapshot>(owner);
-        watcher = w;
-        const quint64 mine = generation;
-        QObject::connect(w, &QFutureWatcherBase::finished, owner, [this, w, mine, install] {
-            w->deleteLater();
-            if (mine != generation)
-                return;
-            watcher = nullptr;
-            install(w->future().takeResult());
-        });
-        w->setFuture(QtConcurrent::run(MailboxViews::fillThreads(), std::move(read)));
-    }
-};
-
 // An index as a fill reads it: its bytes and its lines in the grid's order.
 struct MailboxViews::IndexSnapshot {
     bool read = false;
@@ -158,36 +100,6 @@ struct MailboxViews::IndexSnapshot {
 struct MailboxViews::InfoLogSnapshot {
     QByteArray bytes;
     std::vector<InfoLogLine> lines;
-};
-
-struct MailboxViews::Pane {
-    Grid grid;
-    MailboxMessageType type;
-    QString indexName;    // as the fill reads it (any case on disk)
-    QString sideCopyName; // the side copy of its rewrites
-    QString workCopyName; // that of its rewrites made off the window's thread
-    QTableView* table = nullptr;
-    MailboxGridModel* model = nullptr;
-    QMenu* popup = nullptr;
-    // The widths last applied, in twips and in pixels: a column the operator
-    // left alone is written back as it was read, so the setting never drifts
-    // through rounding.
-    QList<int> appliedTwips {};
-    QList<int> appliedPixels {};
-    PendingFill pending {};
-
-    QString folder() const
-    {
-        switch (grid) {
-        case Grid::Inbox: return Module1::gInboxDir;
-        case Grid::SentItems: return Module1::gSentItemsDir;
-        case Grid::Egc: return Module1::gEgcDir;
-        }
-        return {};
-    }
-    MailboxIndex::Files files() const { return {folder(), indexName, sideCopyName, workCopyName}; }
-    int rows() const;
-    int currentRow() const;
 };
 
 struct MailboxViews::Seams {
@@ -612,107 +524,6 @@ void MailboxViews::selectAfterFill(Pane& p, int row)
         selectWholeRow(p, row);
 }
 
-QString MailboxViews::indexPath(const Pane& p) const
-{
-    return platform::dataFile(p.folder(), p.indexName);
-}
-
-// A change of a large index is made off the window's thread, and so is any
-// change asked for while one is: they are made in the order asked.
-bool MailboxViews::rewriteOffThread(const Pane& p) const
-{
-    const QString index = indexPath(p);
-    return m_rewrites->busy(index) || QFileInfo(index).size() >= g_backgroundFillFrom;
-}
-
-bool MailboxViews::markReadOffThread(const QString& folder, const QString& fileName, MailboxMessageType type,
-                                     std::function<void(int error)> failed)
-{
-    const Pane* p = type == MailboxMessageType::Inbox ? m_inbox.get()
-                    : type == MailboxMessageType::Egc ? m_egc.get()
-                                                      : nullptr;
-    if (!p)
-        return false;
-    MailboxIndex::Files files = p->files();
-    files.folder = folder;
-    const QString index = platform::dataFile(folder, files.indexName);
-    // A missing index is told at once, as on this thread.
-    const QFileInfo info(index);
-    if (!info.exists() || (!m_rewrites->busy(index) && info.size() < g_backgroundFillFrom))
-        return false;
-    m_rewrites->submit(files,
-                       MailboxIndex::Edit {MailboxIndex::Edit::Kind::MarkRead, fileName,
-                                           MailboxIndex::Match::LineEndsWithName, MessageText::readMarkField(type)},
-                       this, [this, failed = std::move(failed)](const MailboxIndex::Outcome& outcome) {
-                           // Told even when the viewer is closed by now, not as the window goes.
-                           if (!m_closing && outcome.error && outcome.error != ErrorHandling::ErrDiskFull)
-                               failed(outcome.error);
-                       });
-    return true;
-}
-
-void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file)
-{
-    const QString description = ErrorHandling::errorDescription(number);
-    const bool pathMissing = number == ErrorHandling::ErrPathNotFound;
-    if (action == QLatin1String("create")) {
-        // The sent-items index cannot be made: the grid stays empty and the
-        // operator is told how the settings may be mended.
-        const QString data = UsefullRoutines::AddBackslash(Module1::gConfiguration->DataPath);
-        const QString product = Definitions::gProductName;
-        const QString crlf = QStringLiteral("\r\n");
-        Module1::QueueMessageBox(
-            QStringLiteral("Default Sent Items Directory (") + data + QStringLiteral("SentItems\\ and index file not found!")
-                + crlf + crlf + QStringLiteral("This might be because the ") + product
-                + QStringLiteral(".ini file is from an older ") + product + QStringLiteral(" installation.") + crlf
-                + crlf + QStringLiteral("Please delete ") + (data + product + QStringLiteral(".ini")).toUpper()
-                + QStringLiteral(" and restart ") + product + QStringLiteral("."),
-            QStringLiteral("Sent Items directory warning!"), platform::MbCritical);
-        return;
-    }
-    if (action == QLatin1String("fill") || action == QLatin1String("reload")) {
-        QString procedure;
-        QString advice;
-        switch (p.grid) {
-        case Grid::Inbox:
-            procedure = QStringLiteral("MainForm.InboxButton_Click");
-            advice = QStringLiteral("Please set a valid Inbox path in Options->Configuration->Routing and make sure "
-                                    "you have write access.");
-            break;
-        case Grid::SentItems:
-            procedure = QStringLiteral("MainForm.OutboxButton_Click");
-            advice = QStringLiteral("Please set a valid Sent Items path in Options->Configuration->Routing and make "
-                                    "sure you have write access.");
-            break;
-        case Grid::Egc:
-            procedure = QStringLiteral("MainForm.EGCButton_Click");
-            advice = kEgcPathAdvice;
-            break;
-        }
-        const QString closing = pathMissing ? advice : QString();
-        if (p.grid == Grid::Egc || action == QLatin1String("reload"))
-            ErrorHandling::QueueProcedureError(procedure, number, description, file, closing);
-        else
-            ErrorHandling::ShowProcedureError(procedure, number, description, file, closing);
-        return;
-    }
-    // Delete and mark unread: reported later, the index left whole.
-    if (p.grid == Grid::Egc) {
-        if (action == QLatin1String("delete"))
-            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCDelete_Click"), number, description,
-                                               file, kEgcPathAdvice);
-        else
-            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCMarkUnread_Click"), number, description,
-                                               file, pathMissing ? QStringLiteral("\r\n") + kEgcPathAdvice
-                                                                      : QString());
-        return;
-    }
-    const QString procedure = p.grid == Grid::SentItems ? QStringLiteral("MainForm.SentItemsDeleteMessage_Click")
-        : action == QLatin1String("delete")             ? QStringLiteral("MainForm.InboxDeleteMessage_Click")
-                                                        : QStringLiteral("MainForm.InboxMarkUnread_Click");
-    ErrorHandling::QueueProcedureError(procedure, number, description, file);
-}
-
 void MailboxViews::applyWidths(Pane& p)
 {
     const QString value = UsefullRoutines::GetSettingEx(Definitions::gProductName, QStringLiteral("Config"),
@@ -1123,153 +934,6 @@ qint32 MailboxViews::OutboxGridIndex(int row, int col) const
 qint32 MailboxViews::EGCGridIndex(int row, int col) const
 {
     return MailboxRows::gridIndex(MailboxRows::columnCount(Grid::Egc), row, col);
-}
-
-// ---- Deleting and marking ------------------------------------------------
-
-void MailboxViews::deleteSelected(Pane& p)
-{
-    if (p.rows() == 0)
-        return;
-    // The names are taken first: rows move when a new message or EGC arrives
-    // while a box is open.
-    QStringList names;
-    for (int r : selectedRowsLastFirst(p))
-        names << p.model->fileName(r);
-    bool ask = true;
-    QSet<QString> done;
-    for (const QString& name : names) {
-        if (done.contains(name.toCaseFolded()))
-            continue;
-        done.insert(name.toCaseFolded());
-        const QList<int> at = p.model->rowsOf(name);
-        if (at.isEmpty())
-            continue;
-        const int result = deleteEntry(p, at, ask);
-        if (result == kNoToAll)
-            break;
-        if (result == kYesToAll)
-            ask = false;
-    }
-}
-
-// `rowsOfName` are the rows of the entry's name, the first one selected.
-int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
-{
-    const int row = rowsOfName.first();
-    const int rowsBefore = p.rows();
-    selectWholeRow(p, row);
-    const QString name = p.model->fileName(row);
-    int result = kYesToAll;
-    if (ask) {
-        result = platform::msgBox(QStringLiteral("Delete ") + UsefullRoutines::AddBackslash(p.folder()) + name
-                                      + QStringLiteral(" ?"),
-                                  platform::MbYesYesToAllNoToAll, QString());
-        if (result != kYes && result != kYesToAll)
-            return kNoToAll;
-    }
-    const MailboxIndex::Match match =
-        p.grid == Grid::SentItems ? MailboxIndex::Match::FirstFieldIsName : MailboxIndex::Match::LineEndsWithName;
-    if (rewriteOffThread(p)) {
-        // The message file goes at once; the index's lines go off the
-        // window's thread and the rows now. Should the index not be
-        // rewritten, the rows come back as it still holds them.
-        const MailboxIndex::Outcome removed = MailboxIndex::deleteMessageFile(p.files(), name);
-        if (removed.error) {
-            reportFailure(p, QStringLiteral("delete"), removed.error, removed.errorFile);
-            return p.grid == Grid::Egc ? 0 : result;
-        }
-        m_rewrites->submit(p.files(), MailboxIndex::Edit {MailboxIndex::Edit::Kind::Delete, name, match}, this,
-                           [this, &p](const MailboxIndex::Outcome& outcome) {
-                               if (m_closing || !outcome.error)
-                                   return;
-                               reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
-                               fill(p, false);
-                           });
-        // The rows found before the box, unless rows came or went while it
-        // was open: looking through a million rows again takes a while.
-        auto stillThere = [&] {
-            if (p.rows() != rowsBefore)
-                return false;
-            for (int r : rowsOfName)
-                if (p.model->fileName(r).compare(name, Qt::CaseInsensitive) != 0)
-                    return false;
-            return true;
-        };
-        QList<int> rows = name.isEmpty() ? QList<int> {row} : stillThere() ? rowsOfName : p.model->rowsOf(name);
-        std::sort(rows.begin(), rows.end(), std::greater<int>());
-        for (int r : rows)
-            p.model->removeRowAt(r);
-        refillIfPending(p);
-        selectAfterFill(p, row);
-        return result;
-    }
-    const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(p.files(), name, match);
-    if (outcome.error) {
-        reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
-        return p.grid == Grid::Egc ? 0 : result;
-    }
-    const int noted = row;
-    // An entry without a name is its row alone.
-    QList<int> rows = name.isEmpty() ? QList<int> {row} : p.model->rowsOf(name);
-    if (rows.contains(0)) {
-        fill(p, false);
-    } else {
-        std::sort(rows.begin(), rows.end(), std::greater<int>());
-        for (int r : rows)
-            p.model->removeRowAt(r);
-        refillIfPending(p);
-    }
-    selectAfterFill(p, noted);
-    return result;
-}
-
-void MailboxViews::markSelectedUnread(Pane& p)
-{
-    if (p.rows() == 0)
-        return;
-    const int noted = p.currentRow();
-    const QList<int> rows = selectedRowsLastFirst(p);
-    bool changed = false;
-    for (int r : rows) {
-        p.model->setBold(r, true);
-        const QString name = p.model->fileName(r);
-        if (rewriteOffThread(p)) {
-            if (!MailboxIndex::hasMessageFile(p.files(), name))
-                continue;
-            m_rewrites->submit(p.files(),
-                               MailboxIndex::Edit {MailboxIndex::Edit::Kind::MarkUnread, name,
-                                                   MailboxIndex::Match::LineEndsWithName,
-                                                   MessageText::readMarkField(p.type)},
-                               this, [this, &p](const MailboxIndex::Outcome& outcome) {
-                                   if (m_closing)
-                                       return;
-                                   if (outcome.error)
-                                       reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
-                                   else if (outcome.linesChanged > 0 && p.grid == Grid::Inbox) {
-                                       // Read once the index is written, the current row kept.
-                                       const int at = p.currentRow();
-                                       fill(p, false);
-                                       if (at >= 0)
-                                           selectAfterFill(p, at);
-                                   } else if (outcome.linesChanged > 0)
-                                       refillIfPending(p);
-                               });
-            continue;
-        }
-        const MailboxIndex::Outcome outcome =
-            MailboxIndex::markUnread(p.files(), name, MessageText::readMarkField(p.type));
-        if (outcome.error)
-            reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
-        else if (outcome.linesChanged > 0)
-            changed = true;
-    }
-    // The inbox shows the index as it now reads; the EGC rows stay in place.
-    if (changed && p.grid == Grid::Inbox)
-        fill(p, false);
-    else if (changed)
-        refillIfPending(p);
-    selectAfterFill(p, noted);
 }
 
 // ---- Keys and focus ------------------------------------------------------
