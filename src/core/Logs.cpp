@@ -111,6 +111,18 @@ void cErrorLog::AddLine(const QString& text)
                         logfile::shortStamp(platform::clock().now()) + QLatin1Char(' ') + text);
 }
 
+void UnreadableLines::skipped(const QString& reply, const QString& line, const QString& sameLine)
+{
+    constexpr qsizetype kRemembered = 1000;
+    const QString key = reply + QLatin1Char('|') + (sameLine.isNull() ? line : sameLine);
+    if (m_logged.contains(key))
+        return;
+    if (m_logged.size() >= kRemembered)
+        m_logged.clear();
+    m_logged.insert(key);
+    Module1::gErrorLog->AddLine(QStringLiteral("Line of the %1 that cannot be read, skipped: %2").arg(reply, line));
+}
+
 void ILog::SetLogFile(const QString&) {}
 
 bool ILog::Log(const QString&)

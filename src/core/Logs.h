@@ -9,6 +9,7 @@
 #include "core/SharedObject.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 class cErrorLog {
@@ -21,6 +22,22 @@ public:
 namespace Module1 {
 extern SharedObject<cErrorLog> gErrorLog;
 }
+
+// The error-log line of a line of a transceiver reply that cannot be read and
+// is skipped: "Line of the <reply> that cannot be read, skipped: <line>".
+// The transceiver lists such a line again at every poll, so each is written
+// once for as long as the object lives (the last thousand are remembered).
+class UnreadableLines {
+public:
+    // `reply` names the reply ("EGC log", "inbox listing"). `sameLine`, when
+    // given, is the part of the line that tells it apart (without a time
+    // stamp that moves with the transceiver's clock); else the whole line.
+    void skipped(const QString& reply, const QString& line, const QString& sameLine = QString());
+    void clear() { m_logged.clear(); }
+
+private:
+    QSet<QString> m_logged;
+};
 
 // A logger that logs nothing: objects that may be asked to log hold one and
 // swap in a cLog when a log file is wanted.

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 bool LinkText::readNumber(const QString& text, double* out)
 {
@@ -42,6 +43,29 @@ bool LinkText::readInt32(const QString& text, qint32* out)
     if (r < -2147483648.0 || r > 2147483647.0)
         return false;
     *out = static_cast<qint32>(r);
+    return true;
+}
+
+bool LinkText::readSize(QStringView text, qint32* out)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == u' ')
+        ++first;
+    while (end > first && text.at(end - 1) == u' ')
+        --end;
+    if (first == end)
+        return false;
+    qint64 value = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<qint32>::max())
+            return false;
+    }
+    *out = qint32(value);
     return true;
 }
 

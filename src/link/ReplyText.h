@@ -4,6 +4,7 @@
 // as the offsets of those labels do, and every read is bounds-safe, so a
 // truncated reply gives short or empty values instead of a crash.
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace LinkText {
@@ -58,6 +59,12 @@ bool readNumber(const QString& text, double* out);
 // fit leaves *out untouched and gives false.
 bool readInt16(const QString& text, qint16* out);
 bool readInt32(const QString& text, qint32* out);
+// A size as the transceiver lists it (of a file, a message, an EGC): decimal
+// digits and nothing else but the blanks its column is padded with; no sign,
+// point, exponent or other character, and no more than 32 bits hold. Any
+// other text leaves *out untouched and gives false: the line it stands in
+// cannot be read.
+bool readSize(QStringView text, qint32* out);
 // The digits at the start of the text (after blanks and a sign) as a number;
 // 0 when there are none ("14a" gives 14, "abc" 0).
 qint64 leadingNumber(const QString& text);

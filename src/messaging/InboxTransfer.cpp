@@ -2,6 +2,7 @@
 
 #include "core/ErrorHandling.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/Logs.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Les.h"
 #include "link/CSession.h"
@@ -9,6 +10,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/RemoteConfigPackets.h"
+#include "link/ReplyText.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/MessageHandling_RxErrors.h"
@@ -47,46 +49,93 @@ FetchedFiles::UnstoredFiles g_unstored;
 // Failures already written to the error log ("<number>|<size>"), so a file
 // that keeps failing is reported once.
 QSet<QString> g_logged;
+// Listing lines skipped, each logged once.
+UnreadableLines g_unreadable;
 
 QString listingNeedle(const QString& number)
 {
     return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
 }
 
-// The entry whose name starts at `at`: mark and size stand in fixed columns
-// after the name.
-ListingEntry entryAt(const QString& listing, qsizetype at, const QString& number)
+// Where the fields of an entry stand, counted from the "I" of its name.
+constexpr qsizetype kNumberAt = 9;
+constexpr qsizetype kMarkAt = 13;
+constexpr qsizetype kSizeAt = 17;
+constexpr qsizetype kSizeWidth = 5;
+
+bool isFileNumber(const QString& number)
 {
+    bool digits = number.size() == 3;
+    for (const QChar c : number)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return digits && number != QLatin1String("000");
+}
+
+// Where the line holding `at` begins, and where its line end begins.
+qsizetype lineStart(const QString& listing, qsizetype at)
+{
+    while (at > 0 && listing.at(at - 1) != QLatin1Char('\n') && listing.at(at - 1) != QLatin1Char('\r'))
+        --at;
+    return at;
+}
+qsizetype lineEnd(const QString& listing, qsizetype at)
+{
+    while (at < listing.size() && listing.at(at) != QLatin1Char('\r') && listing.at(at) != QLatin1Char('\n'))
+        ++at;
+    return at;
+}
+
+// The entry whose name starts at `at`: mark and size stand in fixed columns
+// of its line after the name. Nothing when the size column is cut short, runs
+// on into the next column or holds anything but a plain count: the size the
+// message is checked against would be a guess.
+std::optional<ListingEntry> entryAt(const QString& listing, qsizetype at, const QString& number)
+{
+    const qsizetype end = lineEnd(listing, at);
+    const qsizetype sizeEnd = at + kSizeAt + kSizeWidth;
+    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd) != QLatin1Char(' ')))
+        return std::nullopt;
     ListingEntry e;
     e.number = number;
-    e.mark = at + 13 < listing.size() ? listing.at(at + 13) : QLatin1Char(' ');
-    e.sizeText = listing.mid(at + 17, 5);
-    int i = 0;
-    while (i < e.sizeText.size() && e.sizeText.at(i) == QLatin1Char(' '))
-        ++i;
-    qint64 value = 0;
-    for (; i < e.sizeText.size() && e.sizeText.at(i).isDigit() && e.sizeText.at(i).unicode() < 128; ++i)
-        value = value * 10 + (e.sizeText.at(i).unicode() - '0');
-    e.size = int(value);
+    e.mark = listing.at(at + kMarkAt);
+    e.sizeText = listing.mid(at + kSizeAt, kSizeWidth);
+    qint32 size = 0;
+    if (!LinkText::readSize(e.sizeText, &size))
+        return std::nullopt;
+    e.size = size;
     return e;
 }
 
 // The listing's IN entries in number order, found in one pass over the
 // listing: an entry is read where its name is found, and of a number listed
-// twice the first one counts, as findListingEntry takes it.
-std::map<QString, ListingEntry> listedEntries(const QString& listing)
+// twice the first one counts, as findListingEntry takes it. An entry that
+// cannot be read is left out, with a line in the error log when `skipped`
+// is given; the message stays on the transceiver.
+std::map<QString, ListingEntry> listedEntries(const QString& listing, UnreadableLines* skipped = nullptr)
 {
     std::map<QString, ListingEntry> entries;
+    QSet<QString> seen;
     const QString name = listingNeedle(QString());
     for (qsizetype at = listing.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
          at = listing.indexOf(name, at + 1, Qt::CaseInsensitive)) {
-        const QString number = listing.mid(at + name.size(), 3);
-        bool digits = number.size() == 3;
-        for (const QChar c : number)
-            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digits || number == QLatin1String("000") || entries.count(number))
-            continue;
-        entries.emplace(number, entryAt(listing, at, number));
+        const QString number = listing.mid(at + kNumberAt, 3);
+        std::optional<ListingEntry> entry;
+        if (isFileNumber(number)) {
+            if (seen.contains(number))
+                continue;
+            seen.insert(number);
+            entry = entryAt(listing, at, number);
+        }
+        if (entry) {
+            entries.emplace(number, *entry);
+        } else if (skipped) {
+            // The time stamp after the size moves with the transceiver's
+            // clock: the line is told apart by what comes before it.
+            const qsizetype start = lineStart(listing, at);
+            const qsizetype end = lineEnd(listing, at);
+            skipped->skipped(QStringLiteral("inbox listing"), listing.mid(start, end - start),
+                             listing.mid(start, qMin(end, at + kSizeAt + kSizeWidth) - start));
+        }
     }
     return entries;
 }
@@ -318,6 +367,7 @@ void reset()
     g_held.clear();
     g_heldEntries.clear();
     g_logged.clear();
+    g_unreadable.clear();
     g_unstored.clear();
 }
 
@@ -335,7 +385,7 @@ void OnInboxListReply(const QString& reply)
         || IsCommandQueued(QStringLiteral("st -r")))
         return;
     gInboxListing = reply;
-    const auto entries = listedEntries(reply);
+    const auto entries = listedEntries(reply, &g_unreadable);
     if (!g_held.isEmpty() && listingKey(entries) != g_heldEntries)
         g_held.clear();
     QStringList listed;

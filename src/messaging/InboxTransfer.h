@@ -44,8 +44,11 @@ struct ListingEntry {
     QString number;    // "001".."999"
     QChar mark;        // '#': not to be fetched
     QString sizeText;  // the five size characters as listed
-    int size = 0;      // their value: leading blanks skipped, digits up to the first other
+    int size = 0;      // their value, a plain count padded with blanks
 };
+// The first entry of that number; nothing when there is none, or when it
+// cannot be read (its size is no plain count): such a message is neither
+// fetched nor stored, and stays on the transceiver.
 std::optional<ListingEntry> findListingEntry(const QString& listing, const QString& number);
 
 // The receive-log columns of one file, as "in.idx" takes them.

@@ -87,7 +87,19 @@ bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32
     const qsizetype at = reply.indexOf(fileName.left(8), echoEnd, Qt::CaseInsensitive);
     if (at < 0)
         return false;
-    return LinkText::leadingNumber(reply.mid(at + 16, 8)) == size;
+    // The size is the first word of the field (the field may reach into the
+    // date after it, and ends at its line's end). A word that is anything but
+    // a plain count ("12x", "-5") shows no size: the upload is not taken as
+    // whole.
+    const QString field = reply.mid(at + 16, 8);
+    qsizetype first = 0;
+    while (first < field.size() && field.at(first) == QLatin1Char(' '))
+        ++first;
+    qsizetype end = first;
+    while (end < field.size() && field.at(end) != QLatin1Char(' ') && field.at(end) != QLatin1Char('\r'))
+        ++end;
+    qint32 listed = 0;
+    return LinkText::readSize(QStringView(field).sliced(first, end - first), &listed) && listed == size;
 }
 
 void HandleTransmitError(const QString& reply)

@@ -67,16 +67,29 @@ void HttpRequestBuffer::readHeaderBlock()
 {
     // The first line is the request line.
     const QList<QByteArray> lines = m_data.left(m_headerEnd).split('\n');
+    m_namesValid = true;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
+        // No blank may stand in a header name, nor between it and its colon
+        // (RFC 9112, 5.1): one reader takes "Content-Length : 5" as the
+        // length, another as some other header, and the two would part on
+        // where the body ends.
+        const QByteArray name = line.left(colon);
+        if (name.contains(' ') || name.contains('\t'))
+            m_namesValid = false;
         QByteArray value = line.mid(colon + 1).trimmed();
         if (value.isNull())
             value = QByteArray("");
-        m_headers.append({line.left(colon).trimmed(), value});
+        m_headers.append({name.trimmed(), value});
     }
+    // A body framed by a transfer coding ends where its coding says, which
+    // this server does not read (RFC 9112, 6.1): with or without a
+    // Content-Length beside it, the request is refused whole, and its
+    // chunks are never read as a body or as the next request.
+    m_transferEncoded = hasHeader("Transfer-Encoding");
     // Every Content-Length line must give the same plain decimal number
     // (RFC 9112, 6.3): a sign, a blank inside, hex or two lengths that differ
     // leave where the body ends open to guesses, so such a request is
@@ -90,12 +103,13 @@ void HttpRequestBuffer::readHeaderBlock()
         const qint64 length = decimalLength(value);
         if (length < 0 || (!first && length != m_contentLength)) {
             m_lengthValid = false;
-            m_contentLength = 0;
-            return;
+            break;
         }
         m_contentLength = length;
         first = false;
     }
+    if (!m_lengthValid || !m_namesValid || m_transferEncoded)
+        m_contentLength = 0;
 }
 
 QByteArray HttpRequestBuffer::request() const

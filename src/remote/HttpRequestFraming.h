@@ -3,7 +3,10 @@
 // network splits it into: complete once the header block has ended (an empty
 // line) and as many body bytes as its Content-Length announces have come.
 // The forms server answers exactly one request per connection, so whatever
-// follows the announced body is ignored.
+// follows the announced body is ignored. A body whose end the header block
+// does not tell by a plain Content-Length (a Transfer-Encoding, a length
+// that is no plain number, a header name with a blank in it) is never waited
+// for: the request ends with its header block and the server refuses it.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -41,6 +44,15 @@ public:
     // cannot be told, and the request counts as ending with its header
     // block (for the server to refuse it, HttpRequestGuard).
     bool contentLengthValid() const { return m_lengthValid; }
+    // False once the header block has ended with a header name that holds a
+    // blank (space or tab), before its colon above all: readers disagree on
+    // whether "Content-Length : 5" is the length, so such a request counts as
+    // ending with its header block too, and is refused.
+    bool headerNamesValid() const { return m_namesValid; }
+    // A Transfer-Encoding header stands (this server reads no chunked or
+    // otherwise encoded body): the request counts as ending with its header
+    // block, and is refused.
+    bool transferEncoded() const { return m_transferEncoded; }
 
     // The request: the header block with its empty line and the announced
     // body, nothing after it. Empty until complete.
@@ -64,6 +76,8 @@ private:
     qsizetype m_headerEnd = -1; // index just past the empty line
     qint64 m_contentLength = 0;
     bool m_lengthValid = true;
+    bool m_namesValid = true;
+    bool m_transferEncoded = false;
     // Name and value (blanks around both removed) of each header line, in
     // the order they came.
     QList<QPair<QByteArray, QByteArray>> m_headers;

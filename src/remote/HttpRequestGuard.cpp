@@ -98,6 +98,14 @@ QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QH
 {
     // A body whose end cannot be told would leave what follows it to be
     // read as the body or as another request, depending on the reader.
+    if (!request.headerNamesValid())
+        return QString::fromLatin1(kBlankInHeaderName);
+    // Both framings at once are how one reader is made to see a request
+    // another reader takes for a body (RFC 9112, 6.1): a bad request. A
+    // transfer coding alone is only one this server does not read.
+    if (request.transferEncoded())
+        return QString::fromLatin1(request.hasHeader("Content-Length") ? kTransferEncodingWithLength
+                                                                        : kTransferEncoding);
     if (!request.contentLengthValid())
         return QString::fromLatin1(kBadContentLength);
     // Only one Host header may stand (RFC 9112, 3.2): with two, a check of the
@@ -126,7 +134,10 @@ QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QH
 
 QByteArray refusalResponse(const QString& reason)
 {
-    if (reason == QLatin1String(kSeveralHosts) || reason == QLatin1String(kBadContentLength))
+    if (reason == QLatin1String(kTransferEncoding))
+        return QByteArray(kNotImplemented);
+    if (reason == QLatin1String(kSeveralHosts) || reason == QLatin1String(kBadContentLength)
+        || reason == QLatin1String(kBlankInHeaderName) || reason == QLatin1String(kTransferEncodingWithLength))
         return QByteArray(kBadRequest);
     return QByteArray(kRefusal);
 }

@@ -18,11 +18,19 @@ namespace HttpRequestGuard {
 inline constexpr char kRefusal[] = "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.";
 // The answer to a request that is not well-formed HTTP (more than one Host
 // header: which of them would the checks have to believe? A Content-Length
-// that is no plain number, or two that differ: where does the body end?).
+// that is no plain number, or two that differ, or one beside a
+// Transfer-Encoding, or a header name with a blank before its colon: where
+// does the body end?).
 inline constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\n\r\n";
+// The answer to a request whose body comes in a transfer coding (chunked or
+// any other), which the server does not read.
+inline constexpr char kNotImplemented[] = "HTTP/1.1 501 Not Implemented\r\n\r\n";
 // The reasons refusalReason() gives for such requests.
 inline constexpr char kSeveralHosts[] = "Several Host headers";
 inline constexpr char kBadContentLength[] = "Content-Length";
+inline constexpr char kBlankInHeaderName[] = "Blank in a header name";
+inline constexpr char kTransferEncodingWithLength[] = "Transfer-Encoding beside Content-Length";
+inline constexpr char kTransferEncoding[] = "Transfer-Encoding";
 
 // Whether a Host value ("host", "host:port", "[v6]:port") names the listener:
 // its address or "localhost", with the listener's port (no port: 80).

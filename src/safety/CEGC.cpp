@@ -12,6 +12,7 @@
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "link/RemoteConfigPackets.h"
+#include "link/ReplyText.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/InboxTransfer.h"
@@ -168,12 +169,12 @@ bool logNumber16(const QString& text, qint16* value)
 }
 
 // The entry of a log line of twelve columns; nothing when a numeric column
-// cannot be read.
+// cannot be read or the size is no plain count.
 std::optional<TEgcLogEntry> logEntry(const QStringList& f)
 {
     TEgcLogEntry e;
     const bool read = logNumber16(f[0], &e.Les) && logNumber16(f[1], &e.Service) && logNumber16(f[2], &e.Priority)
-                      && logNumber16(f[3], &e.Bits) && logNumber(f[6], &e.Size) && logNumber16(f[7], &e.RefNo)
+                      && logNumber16(f[3], &e.Bits) && LinkText::readSize(f[6], &e.Size) && logNumber16(f[7], &e.RefNo)
                       && logNumber16(f[8], &e.Extra1) && logNumber16(f[9], &e.Extra2);
     if (!read)
         return std::nullopt;
@@ -289,14 +290,12 @@ void CEGC::DecodeEGCFileList(QString& reply)
             TEgcFile e;
             e.FileName = f[0] + QLatin1Char('.') + f[1];
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
-            // A size no EGC can have (a garbled line) is no size: the line
-            // is skipped, and the next listing names the file again.
-            const double size = listedValue(f[2]);
-            if (!(size >= 0 && size <= 2147483647.0)) {
-                logUnreadableLine(QStringLiteral("EGC listing"), line);
+            // A size that is no plain count (a garbled line) is no size: the
+            // line is skipped, and the next listing names the file again.
+            if (!LinkText::readSize(f[2], &e.Size)) {
+                m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
                 continue;
             }
-            e.Size = qint32(size);
             e.Date = f[3];
             e.Time = f[4];
             m_files.append(e);
@@ -358,20 +357,6 @@ bool CEGC::DecodeEGCs(const QString& reply)
 
 // ---- the log ---------------------------------------------------------------------
 
-void CEGC::logUnreadableLine(const QString& reply, const QString& line)
-{
-    // The transceiver keeps the line in its log and lists it again at every
-    // cycle: it is written to the error log once.
-    constexpr qsizetype kRemembered = 1000;
-    const QString key = reply + QLatin1Char('|') + line;
-    if (m_unreadableLines.contains(key))
-        return;
-    if (m_unreadableLines.size() >= kRemembered)
-        m_unreadableLines.clear();
-    m_unreadableLines.insert(key);
-    Module1::gErrorLog->AddLine(QStringLiteral("Line of the %1 that cannot be read, skipped: %2").arg(reply, line));
-}
-
 void CEGC::DecodeEgcLog(QString& reply)
 {
     m_log.clear();
@@ -391,7 +376,7 @@ void CEGC::DecodeEgcLog(QString& reply)
             // after it still count, a distress EGC's among them.
             const std::optional<TEgcLogEntry> e = f.size() == 12 ? logEntry(f) : std::nullopt;
             if (!e) {
-                logUnreadableLine(QStringLiteral("EGC log"), line);
+                m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
                 continue;
             }
             m_log.append(*e);

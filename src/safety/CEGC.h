@@ -8,6 +8,7 @@
 // the EGC alarm. Room is made on a full disk by deleting the oldest EGCs of
 // the lowest priority first; index lines written without log data are
 // completed once the log is at hand.
+#include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
 #include "messaging/FetchedFiles.h"
@@ -16,7 +17,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -63,15 +63,17 @@ public:
     bool UpdateEgcLog() const { return m_updateEgcLog; }
 
     // Parses a listing into the file list, sorted by date, time and number.
-    // Consumes the text: `reply` is left holding the unparsed rest.
+    // Consumes the text: `reply` is left holding the unparsed rest. An EGC
+    // line whose size is no plain count is skipped with a line in the error
+    // log.
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
     // store failed); true when any remain.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
-    // A line naming an EGC whose numeric columns cannot be read (or that has
-    // not twelve columns) is skipped with a line in the error log; the rest
-    // of the reply is read.
+    // A line naming an EGC whose numeric columns cannot be read (a size that
+    // is no plain count among them), or that has not twelve columns, is
+    // skipped with a line in the error log; the rest of the reply is read.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: queues the fetch of every listed EGC marked for
     // saving; the others are only logged.
@@ -127,9 +129,6 @@ private:
     void endCycleIfIdle() const;
     void forgetRetry(const QString& name);
     void reportStoreError(const QString& name, int number, const QString& storedPath);
-    // Writes to the error log that a line of `reply` ("EGC log", "EGC
-    // listing") was skipped, once per line for as long as the object lives.
-    void logUnreadableLine(const QString& reply, const QString& line);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
@@ -142,7 +141,8 @@ private:
     // failures reported.
     FetchedFiles::UnstoredFiles m_unstored;
     bool m_inReply = false;
-    QSet<QString> m_unreadableLines;
+    // Lines of the EGC log and listing skipped, each logged once.
+    UnreadableLines m_unreadableLines;
 };
 
 namespace Module1 {

@@ -59,14 +59,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InboxListingEntry, ReadsMarkAndSizeAnyCase)
 {
-    const QString l = QStringLiteral("in       007 #    12x4  26-12-14\r\n");
+    const QString l = QStringLiteral("in       007 #    1204  26-12-14\r\n");
     const auto e = InboxTransfer::findListingEntry(l, QStringLiteral("007"));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->mark, QLatin1Char('#'));
-    EXPECT_EQ(e->sizeText, QStringLiteral(" 12x4"));
-    EXPECT_EQ(e->size, 12);
+    EXPECT_EQ(e->sizeText, QStringLiteral(" 1204"));
+    EXPECT_EQ(e->size, 1204);
     EXPECT_FALSE(InboxTransfer::findListingEntry(l, QStringLiteral("008")));
 }
+
+// The size column (offsets 17-21, padded with blanks) holds a plain count, or
+// the entry cannot be read: no size is guessed from it, and the message is
+// not fetched to be checked against a wrong one ten times.
+struct ListingSizeCase {
+    const char* name;
+    QString line;
+    int size; // -1: the entry cannot be read
+};
+
+QString entryWithSize(const QString& column)
+{
+    return QStringLiteral("IN       007     ") + column + QStringLiteral("  26-12-14 09:05");
+}
+
+class ListingSizeTest : public ::testing::TestWithParam<ListingSizeCase> {};
+
+TEST_P(ListingSizeTest, IsAPlainCountOrTheEntryCannotBeRead)
+{
+    const QString listing = QStringLiteral("ls in.*\r\n") + GetParam().line + QStringLiteral("\r\n: ");
+    const auto e = InboxTransfer::findListingEntry(listing, QStringLiteral("007"));
+    if (GetParam().size < 0) {
+        EXPECT_FALSE(e) << "read as " << e->size;
+    } else {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->size, GetParam().size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ListingSizeTest,
+    ::testing::Values(ListingSizeCase {"RightAligned", entryWithSize(QStringLiteral("   12")), 12},
+                      ListingSizeCase {"LeftAligned", entryWithSize(QStringLiteral("12   ")), 12},
+                      ListingSizeCase {"Zero", entryWithSize(QStringLiteral("    0")), 0},
+                      ListingSizeCase {"LeadingZeros", entryWithSize(QStringLiteral("00099")), 99},
+                      ListingSizeCase {"Widest", entryWithSize(QStringLiteral("99999")), 99999},
+                      ListingSizeCase {"LineEndsWithTheSize", QStringLiteral("IN       007        12"), 12},
+                      ListingSizeCase {"LetterAfterWasReadAsItsDigits", entryWithSize(QStringLiteral("  12x")), -1},
+                      ListingSizeCase {"LetterInside", entryWithSize(QStringLiteral(" 12x4")), -1},
+                      ListingSizeCase {"NegativeWasReadAsZero", entryWithSize(QStringLiteral("   -5")), -1},
+                      ListingSizeCase {"MinusNinetyNine", entryWithSize(QStringLiteral("  -99")), -1},
+                      ListingSizeCase {"LettersWereReadAsZero", entryWithSize(QStringLiteral("  abc")), -1},
+                      ListingSizeCase {"PlusSign", entryWithSize(QStringLiteral("   +5")), -1},
+                      ListingSizeCase {"Point", entryWithSize(QStringLiteral("  4.0")), -1},
+                      ListingSizeCase {"BlankInside", entryWithSize(QStringLiteral(" 1 2 ")), -1},
+                      ListingSizeCase {"Tab", entryWithSize(QStringLiteral("\t  12")), -1},
+                      ListingSizeCase {"Blank", entryWithSize(QStringLiteral("     ")), -1},
+                      ListingSizeCase {"RunsIntoTheNextColumn", entryWithSize(QStringLiteral("123456")), -1},
+                      ListingSizeCase {"LineCutInTheSize", QStringLiteral("IN       007        1"), -1},
+                      ListingSizeCase {"LineCutBeforeTheSize", QStringLiteral("IN       007 #"), -1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Receive-log lines -------------------------------------------------------
 
@@ -275,6 +326,34 @@ TEST_F(InboxTransferTest, MessageWithoutLogLineStaysOnTheTransceiverUntilTheList
     QFile log(data.file(QStringLiteral("ErrorLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("not found in the In Log"), 1);
+}
+
+// A listing line that names a file but cannot be read (its size or its
+// number garbled) is skipped with one line in the error log, not one per
+// poll though the listed time moves on; the messages beside it are fetched,
+// and it stays on the transceiver.
+TEST_F(InboxTransferTest, UnreadableListingLinesAreLoggedOnceAndTheOthersFetched)
+{
+    const auto garbled = [](const QString& time) {
+        return QStringList {QStringLiteral("IN       001       12x  26-12-14 ") + time + QStringLiteral("\r\n"),
+                            QStringLiteral("IN       0x2        12  26-12-14 ") + time + QStringLiteral("\r\n"),
+                            QStringLiteral("IN       004       -99  26-12-14 ") + time + QStringLiteral("\r\n")};
+    };
+    for (const QString& time : {QStringLiteral("09:05"), QStringLiteral("09:06")}) {
+        Module1::gCommandQueue.clear();
+        Module1::gSession->setProcessingMsgs(false);
+        list(listing(garbled(time) << listingLine(3, 2)));
+    }
+    EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(3), receiveLogLine(4)}));
+    EXPECT_EQ(queue(), QStringList {"ty IN.003 -b -k"});
+
+    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_EQ(text.count("Line of the inbox listing that cannot be read, skipped: "), 3) << text.constData();
+    for (const QString& line : garbled(QStringLiteral("09:05")))
+        EXPECT_EQ(text.count(("skipped: " + line).toLatin1()), 1) << line.toStdString();
 }
 
 TEST_F(InboxTransferTest, UnwritableInboxKeepsTheMessageOnTheTransceiver)

@@ -212,6 +212,64 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase {"TwoDifferentTheFirstHuge", {"9223372036854775807", "5"}, Outcome::BadRequest}),
     [](const testing::TestParamInfo<LengthCase>& row) { return std::string(row.param.name); });
 
+// ---- where the body ends ------------------------------------------------------
+
+// A header block that leaves where the body ends to guesses (a transfer
+// coding, with or without a length beside it; a blank before a header's
+// colon) is refused as it stands: nothing after it, chunk framing included,
+// is read as its body. The server's own answer to each refusal.
+struct BodyEndCase {
+    const char* name;
+    const char* lines;    // header lines after Host, each ended by CR LF
+    const char* response; // "" when served
+};
+
+class BodyEnd : public testing::TestWithParam<BodyEndCase> {};
+
+TEST_P(BodyEnd, UnclearEndIsRefusedAndNothingAfterTheHeadersIsRead)
+{
+    const QByteArray head =
+        "POST /TXMESSAGE HTTP/1.1\r\nHost: " + kListenerHost + "\r\n" + GetParam().lines + "\r\n";
+    HttpRequestBuffer buffer;
+    buffer.append(head);
+    ASSERT_TRUE(buffer.headersComplete());
+    const QString reason = HttpRequestGuard::refusalReason(buffer, true, QHostAddress::LocalHost, 8080);
+    const QByteArray response(GetParam().response);
+    if (response.isEmpty())
+        EXPECT_EQ(reason, QString());
+    else
+        EXPECT_EQ(HttpRequestGuard::refusalResponse(reason), response) << reason.toStdString();
+    EXPECT_EQ(buffer.append("5\r\nabcde\r\n0\r\n\r\n"), State::Complete) << "no body is waited for";
+    EXPECT_EQ(buffer.request(), head) << "the chunks are no body";
+}
+
+const char kNotImplemented[] = "HTTP/1.1 501 Not Implemented\r\n\r\n";
+const char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Framings, BodyEnd,
+    testing::Values(
+        BodyEndCase {"ChunkedWasServedEmpty", "Transfer-Encoding: chunked\r\n", kNotImplemented},
+        BodyEndCase {"ChunkedInAnyCase", "transfer-encoding: CHUNKED\r\n", kNotImplemented},
+        BodyEndCase {"GzipChunked", "Transfer-Encoding: gzip, chunked\r\n", kNotImplemented},
+        BodyEndCase {"Identity", "Transfer-Encoding: identity\r\n", kNotImplemented},
+        BodyEndCase {"EmptyCoding", "Transfer-Encoding:\r\n", kNotImplemented},
+        BodyEndCase {"ChunkedBesideALengthWasReadAsFormData",
+                     "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", kBadRequest},
+        BodyEndCase {"LengthBeforeChunked", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", kBadRequest},
+        BodyEndCase {"GzipChunkedBesideALength", "Content-Length: 5\r\nTransfer-Encoding: gzip, chunked\r\n",
+                     kBadRequest},
+        BodyEndCase {"ChunkedBesideALengthOverTheLimit",
+                     "Transfer-Encoding: chunked\r\nContent-Length: 2000000\r\n", kBadRequest},
+        BodyEndCase {"BlankBeforeColonWasTakenAsTheLength", "Content-Length : 5\r\n", kBadRequest},
+        BodyEndCase {"TabBeforeColon", "Content-Length\t: 5\r\n", kBadRequest},
+        BodyEndCase {"BlankBeforeTheCodingsColon", "Transfer-Encoding : chunked\r\n", kBadRequest},
+        BodyEndCase {"BlankBeforeAnotherHeadersColon", "X-Note : a\r\nContent-Length: 0\r\n", kBadRequest},
+        BodyEndCase {"BlankInsideAName", "X Note: a\r\nContent-Length: 0\r\n", kBadRequest},
+        BodyEndCase {"CodingNamedOnlyInAValue", "X-Note: Transfer-Encoding: chunked\r\nContent-Length: 0\r\n", ""},
+        BodyEndCase {"BlanksAroundTheValue", "Content-Length:\t 0 \r\n", ""}),
+    [](const testing::TestParamInfo<BodyEndCase>& row) { return std::string(row.param.name); });
+
 // Lengths of every size and shape, each header block in random pieces: a
 // request is complete only with its whole announced body and never past
 // the limit, however near the largest number the length is.

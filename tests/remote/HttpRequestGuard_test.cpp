@@ -61,13 +61,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "Sec-Fetch-Site"},
         GuardCase {"FetchSiteSameOrigin", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: same-origin\r\n", true, ""},
         GuardCase {"FetchSiteNone", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: none\r\n", true, ""},
-        GuardCase {"FetchSiteCrossSiteForAPage", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: cross-site\r\n", false, ""}),
+        GuardCase {"FetchSiteCrossSiteForAPage", "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: cross-site\r\n", false, ""},
+        // A body the server cannot tell the end of is refused for pages too.
+        GuardCase {"ChunkedPage", "Host: 127.0.0.1:8080\r\nTransfer-Encoding: chunked\r\n", false,
+                   "Transfer-Encoding"},
+        GuardCase {"ChunkedBesideALength", "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", true,
+                   "Transfer-Encoding beside Content-Length"},
+        GuardCase {"ChunkedBesideALengthThatIsNoNumber", "Transfer-Encoding: chunked\r\nContent-Length: x\r\n", true,
+                   "Transfer-Encoding beside Content-Length"},
+        GuardCase {"BlankBeforeColonOfAHost", "Host : rebind.example\r\n", false, "Blank in a header name"},
+        GuardCase {"TabBeforeColon", "Host: 127.0.0.1:8080\r\nContent-Length\t: 5\r\n", false,
+                   "Blank in a header name"},
+        // Before the Origin check: a refusal of its own, whatever else the request holds.
+        GuardCase {"BlankBeforeColonAndOtherSite", "Origin: http://evil.example\r\nX-A : b\r\n", true,
+                   "Blank in a header name"}),
     [](const testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
 
 TEST(Guard, SeveralHostsAreABadRequestOtherRefusalsForbidden)
 {
     EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Several Host headers")),
               "HTTP/1.1 400 Bad Request\r\n\r\n");
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Blank in a header name")),
+              "HTTP/1.1 400 Bad Request\r\n\r\n");
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Transfer-Encoding beside Content-Length")),
+              "HTTP/1.1 400 Bad Request\r\n\r\n");
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Transfer-Encoding")),
+              "HTTP/1.1 501 Not Implemented\r\n\r\n");
     EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Origin")), "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
 }
 

@@ -465,10 +465,13 @@ TEST_F(ServerTest, AnnouncedBodyOverOneMebibyteIsRefusedAtOnce)
     EXPECT_TRUE(reply.closed);
 }
 
-// A length the server cannot hold or cannot read is answered at once, before
-// any body, and what the client sends after it is never taken as a request.
+// A length the server cannot hold or cannot read, or a body framing it does
+// not read, is answered at once, before any body, and what the client sends
+// after it is never taken as a request: the connection is closed.
 struct LengthRefusalCase {
     const char* name;
+    // Header lines after Host; some end the block themselves and bring a
+    // chunked body. An empty line and a request for the index page follow.
     const char* lengthLines;
     const char* response;
 };
@@ -495,6 +498,19 @@ INSTANTIATE_TEST_SUITE_P(
         LengthRefusalCase {"PlusSign", "Content-Length: +5\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n"},
         LengthRefusalCase {"Negative", "Content-Length: -5\r\n", "HTTP/1.1 400 Bad Request\r\n\r\n"},
         LengthRefusalCase {"TwoThatDiffer", "Content-Length: 5\r\nContent-Length: 30\r\n",
+                           "HTTP/1.1 400 Bad Request\r\n\r\n"},
+        // The chunks that follow would have been read as the next request,
+        // or (with a length beside them) as the form.
+        LengthRefusalCase {"ChunkedWasServedEmpty",
+                           "Transfer-Encoding: chunked\r\n\r\n1e\r\nmsgaddress=a%40b.c&msgtext=xyz\r\n0\r\n",
+                           "HTTP/1.1 501 Not Implemented\r\n\r\n"},
+        LengthRefusalCase {"GzipChunked", "Transfer-Encoding: gzip, chunked\r\n",
+                           "HTTP/1.1 501 Not Implemented\r\n\r\n"},
+        LengthRefusalCase {"ChunkedBesideALengthWasReadAsTheForm",
+                           "Content-Length: 30\r\nTransfer-Encoding: chunked\r\n\r\n"
+                           "1e\r\nmsgaddress=a%40b.c&msgtext=xyz\r\n0\r\n",
+                           "HTTP/1.1 400 Bad Request\r\n\r\n"},
+        LengthRefusalCase {"BlankBeforeColonWasTakenAsTheLength", "Content-Length : 5\r\n",
                            "HTTP/1.1 400 Bad Request\r\n\r\n"}),
     [](const testing::TestParamInfo<LengthRefusalCase>& row) { return std::string(row.param.name); });
 

@@ -76,7 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase {"SizeAboveThe32BitRangeSkipped",
                      "ls egc.*\r\nEGC 1 3000000000 24-01-31 14:05\r\nEGC 2 2147483647 24-01-31 14:05\r\n"
                      "EGC 3 1e300 24-01-31 14:05\r\nEGC 4 -5 24-01-31 14:05\r\nEGC 5 nan 24-01-31 14:05\r\n: ",
-                     {"EGC.2"}}),
+                     {"EGC.2"}},
+        // Text that is no plain count was read as 0 (or its first digits) and
+        // the EGC read ten times against it.
+        ListingCase {"SizeThatIsNoPlainCountSkipped",
+                     egcListing({"1 abc 24-01-31 14:05", "2 12x 24-01-31 14:05", "3 +5 24-01-31 14:05",
+                                 "4 -99 24-01-31 14:05", "5 4.0 24-01-31 14:05", "6 0x10 24-01-31 14:05",
+                                 "7 007 24-01-31 14:05"}),
+                     {"EGC.7"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The new-file filter ---------------------------------------------------------
@@ -191,20 +198,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogLineCase {"LesAbove16Bits", "70000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"PriorityNoNumber", "112 31 x 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"SizeNotANumber", "112 31 0 7 24-01-31 14:05 nan 345 0 0 +M EGC.021\r\n"},
-        BadLogLineCase {"CutShort", "112 31 0 7 24-01-31 14:05 +M EGC.021\r\n"}),
+        BadLogLineCase {"CutShort", "112 31 0 7 24-01-31 14:05 +M EGC.021\r\n"},
+        BadLogLineCase {"NegativeSizeWasStored", "112 31 0 7 24-01-31 14:05 -5 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeMinusNinetyNine", "112 31 0 7 24-01-31 14:05 -99 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeWithALetter", "112 31 0 7 24-01-31 14:05 12x 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeWithAPlusSign", "112 31 0 7 24-01-31 14:05 +5 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeWithAPoint", "112 31 0 7 24-01-31 14:05 4.0 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"SizeWithAnExponent", "112 31 0 7 24-01-31 14:05 4e0 345 0 0 +M EGC.021\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(EgcStoreTest, ListedSizeThatCannotBeReadIsLoggedOnce)
+struct ListedSizeCase {
+    const char* name;
+    const char* size;
+};
+
+class EgcListedSizeTest : public EgcStoreTest, public testing::WithParamInterface<ListedSizeCase> {};
+
+TEST_P(EgcListedSizeTest, ThatCannotBeReadIsLoggedOnce)
 {
+    const QString line = QStringLiteral("EGC 1 %1 24-01-31 14:05").arg(QLatin1String(GetParam().size));
     for (int cycleNo = 0; cycleNo < 2; ++cycleNo) {
-        QString reply = QStringLiteral("ls egc.*\r\nEGC 1 3000000000 24-01-31 14:05\r\nEGC 2 4 24-01-31 14:05\r\n: ");
+        QString reply = QStringLiteral("ls egc.*\r\n") + line + QStringLiteral("\r\nEGC 2 4 24-01-31 14:05\r\n: ");
         egc().DecodeEGCFileList(reply);
     }
     ASSERT_EQ(egc().FileList().size(), 1);
     EXPECT_EQ(egc().FileList().first().FileName, "EGC.2");
-    EXPECT_EQ(errorLog(data).count("Line of the EGC listing that cannot be read, skipped: EGC 1 3000000000 24-01-31 14:05"),
-              1);
+    EXPECT_EQ(errorLog(data).count("Line of the EGC listing that cannot be read, skipped: " + line), 1)
+        << errorLog(data).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EgcListedSizeTest,
+                         testing::Values(ListedSizeCase {"Above32Bits", "3000000000"},
+                                         ListedSizeCase {"WithALetterWasReadAsZero", "12x"},
+                                         ListedSizeCase {"LettersWereReadAsZero", "abc"},
+                                         ListedSizeCase {"Negative", "-5"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Marked for saving and the fetch command -----------------------------------------
 
