@@ -11,6 +11,7 @@
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
+#include "link/ReplyEcho.h"
 #include "link/TerminalView.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -367,23 +368,31 @@ qsizetype echoBehindPrompt(const QString& buffer, const QString& line)
 }
 
 // A reply the link fell behind with: the late answer to a line given up on,
-// or to one sent before the program was last started. Text that begins a
-// line of its own is the transceiver speaking unasked (its restart notice)
-// and is handled as such; anything else answers no command this run awaits
-// and is dropped, with a line in the error log.
+// or to one sent before the program was last started, or whatever came
+// before the echo of the line in flight. The rows that act on text wherever
+// it stands still see it (the transceiver's restart notice), up to where a
+// typed file begins in it; no command's own row does. Text that neither
+// begins a line of its own (the transceiver speaking unasked) nor was taken
+// by such a row answers no command this run awaits: it is dropped, with a
+// line in the error log.
 void takeStray(const QString& text)
 {
-    if (text.startsWith(QLatin1String("\r\n"))) {
+    if (text.isEmpty())
+        return;
+    const QStringView unasked = ReplyEcho::beforeTypedFile(text);
+    bool taken = false;
+    if (!unasked.isEmpty()) {
+        const int state = Module1::gLinkState;
         try {
-            ReplyDispatch::Dispatch(text);
+            taken = ReplyDispatch::DispatchUnasked(unasked.toString());
         } catch (...) {
             // As with any reply: a parser failure never stops the pump.
         }
-        // Its reply is still to be handled; nothing of the unasked text
-        // changes what the pump does next.
-        Module1::gLinkState = Module1::LinkReplyComplete;
-        return;
+        // Nothing of the unasked text changes what the pump does next.
+        Module1::gLinkState = state;
     }
+    if (unasked.size() == text.size() && (taken || text.startsWith(QLatin1String("\r\n"))))
+        return;
     const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
     const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
     Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")

@@ -458,7 +458,7 @@ struct StrayCase {
     const char* queued;       // the line sent first, "" for none
     QStringList pieces;       // what arrives, a quiet tick between pieces
     bool dropped;             // a reply no command awaits: a line in the error log
-    bool restartNoticeSeen;
+    const char* restartNotice; // what the restart row sees, "" for nothing
 };
 
 void PrintTo(const StrayCase& c, std::ostream* os)
@@ -491,9 +491,8 @@ TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
     ASSERT_TRUE(runUntilIdle(200));
 
     QList<QPair<ReplyDispatch::Row, QString>> expectedRows;
-    if (c.restartNoticeSeen)
-        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram,
-                                  QStringLiteral("\r\nStarting application program.\r\n: "));
+    if (*c.restartNotice)
+        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram, QString::fromLatin1(c.restartNotice));
     EXPECT_EQ(rowsRun, expectedRows);
     EXPECT_EQ(view.infoRows, queued == QLatin1String("st -l\r\n") ? QStringList {QStringLiteral("1|111|Update position")}
                                                                     : QStringList {});
@@ -506,23 +505,38 @@ TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrayReplyTest,
     ::testing::Values(
-        StrayCase {"LateFetchRightBeforeTheEcho", "st -l\r\n", {kLateFetch + kNoticesReply}, true, false},
-        StrayCase {"LateFetchThenAQuietTickBeforeTheEcho", "st -l\r\n", {kLateFetch, kNoticesReply}, true, false},
+        StrayCase {"LateFetchRightBeforeTheEcho", "st -l\r\n", {kLateFetch + kNoticesReply}, true, ""},
+        StrayCase {"LateFetchThenAQuietTickBeforeTheEcho", "st -l\r\n", {kLateFetch, kNoticesReply}, true, ""},
         // The old run had read the echo before it ended.
-        StrayCase {"LateFetchWithoutItsEcho", "st -l\r\n", {kLateFetch.mid(18) + kNoticesReply}, true, false},
+        StrayCase {"LateFetchWithoutItsEcho", "st -l\r\n", {kLateFetch.mid(18) + kNoticesReply}, true, ""},
         StrayCase {"LateFetchOfAMessage", "st -l\r\n",
                    {QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004 from LES 102\r\nReceived 26-12-14  09:05\r\n"
                                    "$XYWGHJIP$...\r\n: ")
                     + kNoticesReply},
-                   true, false},
+                   true, ""},
         StrayCase {"LatePrintedReport", "st -l\r\n", {QStringLiteral("type REPORT.007\r\nReport\r\n: "), kNoticesReply},
-                   true, false},
-        StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, false},
+                   true, ""},
+        StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, ""},
         StrayCase {"LateFetchBeforeTheAnswerToAnEmptyLine", "\r\n", {kLateFetch + QStringLiteral("\r\n: ")}, true,
-                   false},
+                   ""},
         // The transceiver speaking unasked is still heard.
         StrayCase {"RestartNoticeRightBeforeTheEcho", "st -l\r\n",
-                   {QStringLiteral("\r\nStarting application program.\r\n: ") + kNoticesReply}, false, true}),
+                   {QStringLiteral("\r\nStarting application program.\r\n: ") + kNoticesReply}, false,
+                   "\r\nStarting application program.\r\n: "},
+        // Fault pinned: a restart prints its notice without a line end in
+        // front; it was dropped and the sent items in transit stayed "Sending".
+        StrayCase {"RestartNoticeWithoutALineEndInFrontRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("Starting application program.\r\n: ") + kNoticesReply}, false,
+                   "Starting application program.\r\n: "},
+        // What a late typed file holds is the sender's: it is no notice.
+        StrayCase {"RestartNoticeInsideALateFetchRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004\r\nReceived\r\n"
+                                   "Starting application program.\r\n: ")
+                    + kNoticesReply},
+                   true, ""},
+        StrayCase {"RestartNoticeFollowedByALateFetchRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("Starting application program.\r\n: ") + kLateFetch + kNoticesReply}, true,
+                   "Starting application program.\r\n: "}),
     [](const ::testing::TestParamInfo<StrayCase>& row) { return std::string(row.param.name); });
 
 // The line given up on after its silence is answered at last, just before
