@@ -521,6 +521,16 @@ Taken takeResyncReply()
     return Taken::Done;
 }
 
+// The text begins as the answer to a line whose answer decides what is
+// stored (a typed file, a listing or log of the transfers): only that line,
+// sent on a link in step, may have it; no other line in flight and no
+// unsolicited text does.
+bool answersLineThatNeedsStep(const QString& text)
+{
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
+}
+
 // The answer to a line with no echo to check: unsolicited text, an upload's
 // closing reply, the answer to an empty line. Only a bare prompt (with line
 // ends) after an empty line, or an upload's closing reply, leaves the link
@@ -533,9 +543,8 @@ Taken takeReplyWithoutEcho()
     bare.remove(QLatin1Char('\n'));
     if (!s.closingReply && bare != QLatin1String(": ") && bare != QLatin1String("> "))
         s.inStep = false;
-    if (!ReplyEcho::isTypedFile(s.buffer))
+    if (!answersLineThatNeedsStep(s.buffer))
         return Taken::Reply;
-    // A typed file that no line in flight asked for.
     takeStray(s.buffer);
     s.buffer.clear();
     return Taken::Done;
@@ -547,8 +556,8 @@ Taken takeReplyWithoutEcho()
 // takes only a reply that begins with its echo on a link that was in step
 // when it was sent; anything else is refused and the line asked again after
 // the resync. For other lines, what arrived before an echo that stands right
-// behind a prompt is taken apart from it (takeStray), and so is a typed file
-// that no line in flight asked for.
+// behind a prompt is taken apart from it (takeStray), and so is the answer
+// to a line that needs the link in step that is not the line in flight.
 Taken takeOwnReply()
 {
     State& s = st();
@@ -583,7 +592,7 @@ Taken takeOwnReply()
         takeStray(stray);
         return Taken::Reply;
     }
-    if (!ReplyEcho::isTypedFile(s.buffer))
+    if (!answersLineThatNeedsStep(s.buffer))
         return Taken::Reply;
     takeStray(s.buffer);
     s.buffer.clear();

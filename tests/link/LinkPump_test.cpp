@@ -476,11 +476,13 @@ class StrayReplyTest : public LinkPumpTest, public ::testing::WithParamInterface
 // transceiver. A typed file reaches its rows only as the answer to the fetch
 // in flight; whatever came before the echo of the line in flight is not its
 // answer, and that answer is still read.
-TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
+TEST_P(StrayReplyTest, ReachesNoStoringRowAndTheLineInFlightGetsItsAnswer)
 {
     const StrayCase& c = GetParam();
-    for (const ReplyDispatch::Row row : {ReplyDispatch::Row::TyEgc, ReplyDispatch::Row::TyIn, ReplyDispatch::Row::Type,
-                                         ReplyDispatch::Row::StartingApplicationProgram})
+    for (const ReplyDispatch::Row row :
+         {ReplyDispatch::Row::LsEgc, ReplyDispatch::Row::StE, ReplyDispatch::Row::TyEgc, ReplyDispatch::Row::LsIn,
+          ReplyDispatch::Row::StR, ReplyDispatch::Row::TyIn, ReplyDispatch::Row::Type,
+          ReplyDispatch::Row::StartingApplicationProgram})
         watchRow(row);
     const QString queued = QString::fromLatin1(c.queued);
     Module1::gCommandQueue = queued;
@@ -519,6 +521,12 @@ INSTANTIATE_TEST_SUITE_P(
         StrayCase {"LatePrintedReport", "st -l\r\n", {QStringLiteral("type REPORT.007\r\nReport\r\n: "), kNoticesReply},
                    true, ""},
         StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, ""},
+        // Listings and logs decide what is fetched, stored and deleted: a
+        // late one reaches none of their rows either.
+        StrayCase {"LateEgcLogWhileNothingIsSent", "",
+                   {QStringLiteral("st -e\r\n\r\n112 31 0 7 24-01-31 14:05 26 345 0 0 +M EGC.021\r\n: ")}, true, ""},
+        StrayCase {"LateInboxListingThenAQuietTickBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("ls in.*\r\nIN       004 #     6  26-12-14 09:05\r\n: "), kNoticesReply}, true, ""},
         StrayCase {"LateFetchBeforeTheAnswerToAnEmptyLine", "\r\n", {kLateFetch + QStringLiteral("\r\n: ")}, true,
                    ""},
         // The transceiver speaking unasked is still heard.
