@@ -119,6 +119,30 @@ void checkUpload(const QString& reply)
     }
 }
 
+// The rows that act on text wherever it stands in a reply, and so also on
+// text the link took apart from one. True when the row's test held.
+
+// Only the answer to a LES-services request, never received text.
+bool lesServicesRow(const QString& text)
+{
+    if (!containsText(text, QStringLiteral("at Frequency")) || carriesReceivedText(text)
+        || !Module1::gLesServicesRequested)
+        return false;
+    run(Row::AtFrequency, text);
+    Module1::gLesServicesRequested = false;
+    return true;
+}
+
+// The transceiver has restarted.
+bool restartRow(const QString& text)
+{
+    if (!containsText(text, QStringLiteral("Starting application program.")) || carriesReceivedText(text))
+        return false;
+    run(Row::StartingApplicationProgram, text);
+    sentItems().markAllMesCleared();
+    return true;
+}
+
 } // namespace
 
 void setHandler(Row row, Handler handler)
@@ -184,12 +208,7 @@ void Dispatch(const QString& reply)
     }
     if (echoOf(reply, QStringLiteral("status -n")))
         run(Row::StatusN, reply);
-    // Only the answer to a LES-services request, never received text
-    if (containsText(reply, QStringLiteral("at Frequency")) && !carriesReceivedText(reply)
-        && Module1::gLesServicesRequested) {
-        run(Row::AtFrequency, reply);
-        Module1::gLesServicesRequested = false;
-    }
+    lesServicesRow(reply);
     if (echoOf(reply, QStringLiteral("st -v")))
         run(Row::StV, reply);
     if (echoOf(reply, QStringLiteral("ru -g"))) {
@@ -337,11 +356,7 @@ void Dispatch(const QString& reply)
         run(Row::Rs, reply);
     if (echoOf(reply, QStringLiteral("stat -n")))
         run(Row::StatN, reply);
-    // The transceiver has restarted
-    if (containsText(reply, QStringLiteral("Starting application program.")) && !carriesReceivedText(reply)) {
-        run(Row::StartingApplicationProgram, reply);
-        sentItems().markAllMesCleared();
-    }
+    restartRow(reply);
     if (echoOf(reply, QStringLiteral("se -m?")))
         run(Row::SeMQuery, reply);
     if (echoOf(reply, QStringLiteral("se -m ALL_OCEANS")))
@@ -352,6 +367,13 @@ void Dispatch(const QString& reply)
         else if (containsText(reply, QStringLiteral("ERROR")))
             runAlternate(Row::Tx, reply);
     }
+}
+
+bool DispatchUnasked(const QString& text)
+{
+    const bool lesServices = lesServicesRow(text);
+    const bool restart = restartRow(text);
+    return lesServices || restart;
 }
 
 } // namespace ReplyDispatch

@@ -98,4 +98,10 @@ bool hasHandler(Row row);
 // to 1 (keep collecting: the reply is only an echo) or 3 (upload next).
 void Dispatch(const QString& reply);
 
+// Text the link took apart from a command's reply (what came before the
+// echo of the line in flight, a late answer): only the rows that act on text
+// wherever it stands (AtFrequency, StartingApplicationProgram) see it, never
+// a command's own rows. True when one of them took it.
+bool DispatchUnasked(const QString& text);
+
 } // namespace ReplyDispatch

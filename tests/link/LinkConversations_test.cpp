@@ -19,6 +19,8 @@
 namespace {
 
 using link_testing::LinkTest;
+using testing_support::isResyncLine;
+using testing_support::resyncsNamed;
 
 // The link with its own notices and supervision.
 class ConversationTest : public LinkTest {
@@ -43,7 +45,7 @@ protected:
     }
     // Plays the transceiver for every line the pump sends until it is idle:
     // each line is answered with its echo and the prompt. Returns the lines
-    // in the order they were written.
+    // in the order they were written (resync lines as "ls <resync>").
     QStringList answerEverything(int limit = 20)
     {
         QStringList lines;
@@ -51,7 +53,7 @@ protected:
             const QString out = nextWritten(20);
             if (out.isEmpty())
                 break;
-            lines << out;
+            lines << resyncsNamed(out);
             answer(out.chopped(2));
         }
         return lines;
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeActionCase{"AcknowledgedAlertReadsTheGenerator", "", 2, 1, "INFO 21: Distress alert acknowledged",
                          {"se -g\r\n"}},
         NoticeActionCase{"WaitingReportIsPrintedThenDeleted", "", 3, 1, "ERROR 253: Report REPORT.007 is waiting",
-                         {"type REPORT.007\r\n", "del REPORT.007\r\n"}},
+                         {"ls <resync>\r\n", "type REPORT.007\r\n", "del REPORT.007\r\n"}},
         NoticeActionCase{"SeveralNoticesActInOrder", "", 3, 4,
                          "INFO 500: Test mode ended\r\nINFO 82: File OUT.012 handed over\r\nINFO 119: Changed",
                          {"st -w\r\n", "se -g\r\n", "se -m ALL_OCEANS\r\n"}},
@@ -145,6 +147,8 @@ TEST_F(ConversationTest, ClosingDownSendsOnlyTheRunningTransfersLinesUntilItEnds
     EXPECT_EQ(nextWritten(), QStringLiteral("del in.2\r\n"));
     EXPECT_TRUE(Module1::gSession->ProcessingMsgs()) << "a deletion is still queued";
     answer(QStringLiteral("del in.2"));
+    // The fetch goes out once the link is back in step.
+    ASSERT_TRUE(answerResync(nextWritten()));
     EXPECT_EQ(nextWritten(), QStringLiteral("ty IN.3 -b\r\n"));
     // The reply to the last queued deletion ended the transfer.
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
@@ -222,8 +226,7 @@ TEST_F(ConversationTest, ACutReplyKeepsTheGpsClockAndItRunsOn)
     ASSERT_EQ(Module1::gSession->KnownGpsUtc(), QDateTime(QDate(2024, 3, 15), QTime(10, 42), QTimeZone::utc()));
 
     // The listing is cut off: the echo and a line, then nothing.
-    Module1::gCommandQueue = QStringLiteral("ls egc.*\r\n");
-    ASSERT_EQ(nextWritten(), QStringLiteral("ls egc.*\r\n"));
+    ASSERT_TRUE(sendInStep(QStringLiteral("ls egc.*\r\n")));
     port.inject(QStringLiteral("ls egc.*\r\nEGC 1 12"));
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_EQ(disconnects(), 1);

@@ -15,6 +15,7 @@
 #include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
+#include "support/ResyncLines.h"
 #include "support/SeamFakes.h"
 #include "support/TempDataFolder.h"
 
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 namespace link_testing {
+
+using testing_support::isResyncLine;
+using testing_support::resyncsNamed;
 
 // The program's windows by name, with what was done to them in order:
 // "show F", "hide F", "F: caption", "refresh F".
@@ -115,6 +119,31 @@ protected:
         stepWhileUploading(limit);
     }
     QString written() { return QString::fromLatin1(port.takeWritten()); }
+    // Answers the resync line the link has just written ("ls" and a name of
+    // 8 random letters and digits, sent before a line that needs the link in
+    // step) as the transceiver does: its echo, an empty listing, the prompt.
+    // False when `line` is no resync line.
+    bool answerResync(const QString& line)
+    {
+        if (!isResyncLine(line))
+            return false;
+        port.inject(line + QStringLiteral(": "));
+        return true;
+    }
+    // Sends the line queued, answering the resync in front of it. The line
+    // itself is written, unanswered; false when anything else was written.
+    bool sendInStep(const QString& line)
+    {
+        Module1::gCommandQueue += line;
+        step();
+        QString out = written();
+        if (isResyncLine(out)) {
+            answerResync(out);
+            steps(2);
+            out = written();
+        }
+        return out == line;
+    }
 
     testing_support::FakeClock clock;
     testing_support::FakeSerialDevice port;

@@ -7,6 +7,8 @@
 namespace {
 
 using link_testing::LinkTest;
+using testing_support::isResyncLine;
+using testing_support::resyncsNamed;
 
 class LinkPumpTest : public LinkTest {
 protected:
@@ -458,7 +460,7 @@ struct StrayCase {
     const char* queued;       // the line sent first, "" for none
     QStringList pieces;       // what arrives, a quiet tick between pieces
     bool dropped;             // a reply no command awaits: a line in the error log
-    bool restartNoticeSeen;
+    const char* restartNotice; // what the restart row sees, "" for nothing
 };
 
 void PrintTo(const StrayCase& c, std::ostream* os)
@@ -474,11 +476,13 @@ class StrayReplyTest : public LinkPumpTest, public ::testing::WithParamInterface
 // transceiver. A typed file reaches its rows only as the answer to the fetch
 // in flight; whatever came before the echo of the line in flight is not its
 // answer, and that answer is still read.
-TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
+TEST_P(StrayReplyTest, ReachesNoStoringRowAndTheLineInFlightGetsItsAnswer)
 {
     const StrayCase& c = GetParam();
-    for (const ReplyDispatch::Row row : {ReplyDispatch::Row::TyEgc, ReplyDispatch::Row::TyIn, ReplyDispatch::Row::Type,
-                                         ReplyDispatch::Row::StartingApplicationProgram})
+    for (const ReplyDispatch::Row row :
+         {ReplyDispatch::Row::LsEgc, ReplyDispatch::Row::StE, ReplyDispatch::Row::TyEgc, ReplyDispatch::Row::LsIn,
+          ReplyDispatch::Row::StR, ReplyDispatch::Row::TyIn, ReplyDispatch::Row::Type,
+          ReplyDispatch::Row::StartingApplicationProgram})
         watchRow(row);
     const QString queued = QString::fromLatin1(c.queued);
     Module1::gCommandQueue = queued;
@@ -491,9 +495,8 @@ TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
     ASSERT_TRUE(runUntilIdle(200));
 
     QList<QPair<ReplyDispatch::Row, QString>> expectedRows;
-    if (c.restartNoticeSeen)
-        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram,
-                                  QStringLiteral("\r\nStarting application program.\r\n: "));
+    if (*c.restartNotice)
+        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram, QString::fromLatin1(c.restartNotice));
     EXPECT_EQ(rowsRun, expectedRows);
     EXPECT_EQ(view.infoRows, queued == QLatin1String("st -l\r\n") ? QStringList {QStringLiteral("1|111|Update position")}
                                                                     : QStringList {});
@@ -506,23 +509,44 @@ TEST_P(StrayReplyTest, ReachesNoTypedFileRowAndTheLineInFlightGetsItsAnswer)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrayReplyTest,
     ::testing::Values(
-        StrayCase {"LateFetchRightBeforeTheEcho", "st -l\r\n", {kLateFetch + kNoticesReply}, true, false},
-        StrayCase {"LateFetchThenAQuietTickBeforeTheEcho", "st -l\r\n", {kLateFetch, kNoticesReply}, true, false},
+        StrayCase {"LateFetchRightBeforeTheEcho", "st -l\r\n", {kLateFetch + kNoticesReply}, true, ""},
+        StrayCase {"LateFetchThenAQuietTickBeforeTheEcho", "st -l\r\n", {kLateFetch, kNoticesReply}, true, ""},
         // The old run had read the echo before it ended.
-        StrayCase {"LateFetchWithoutItsEcho", "st -l\r\n", {kLateFetch.mid(18) + kNoticesReply}, true, false},
+        StrayCase {"LateFetchWithoutItsEcho", "st -l\r\n", {kLateFetch.mid(18) + kNoticesReply}, true, ""},
         StrayCase {"LateFetchOfAMessage", "st -l\r\n",
                    {QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004 from LES 102\r\nReceived 26-12-14  09:05\r\n"
                                    "$XYWGHJIP$...\r\n: ")
                     + kNoticesReply},
-                   true, false},
+                   true, ""},
         StrayCase {"LatePrintedReport", "st -l\r\n", {QStringLiteral("type REPORT.007\r\nReport\r\n: "), kNoticesReply},
-                   true, false},
-        StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, false},
+                   true, ""},
+        StrayCase {"LateFetchWhileNothingIsSent", "", {kLateFetch}, true, ""},
+        // Listings and logs decide what is fetched, stored and deleted: a
+        // late one reaches none of their rows either.
+        StrayCase {"LateEgcLogWhileNothingIsSent", "",
+                   {QStringLiteral("st -e\r\n\r\n112 31 0 7 24-01-31 14:05 26 345 0 0 +M EGC.021\r\n: ")}, true, ""},
+        StrayCase {"LateInboxListingThenAQuietTickBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("ls in.*\r\nIN       004 #     6  26-12-14 09:05\r\n: "), kNoticesReply}, true, ""},
         StrayCase {"LateFetchBeforeTheAnswerToAnEmptyLine", "\r\n", {kLateFetch + QStringLiteral("\r\n: ")}, true,
-                   false},
+                   ""},
         // The transceiver speaking unasked is still heard.
         StrayCase {"RestartNoticeRightBeforeTheEcho", "st -l\r\n",
-                   {QStringLiteral("\r\nStarting application program.\r\n: ") + kNoticesReply}, false, true}),
+                   {QStringLiteral("\r\nStarting application program.\r\n: ") + kNoticesReply}, false,
+                   "\r\nStarting application program.\r\n: "},
+        // Fault pinned: a restart prints its notice without a line end in
+        // front; it was dropped and the sent items in transit stayed "Sending".
+        StrayCase {"RestartNoticeWithoutALineEndInFrontRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("Starting application program.\r\n: ") + kNoticesReply}, false,
+                   "Starting application program.\r\n: "},
+        // What a late typed file holds is the sender's: it is no notice.
+        StrayCase {"RestartNoticeInsideALateFetchRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004\r\nReceived\r\n"
+                                   "Starting application program.\r\n: ")
+                    + kNoticesReply},
+                   true, ""},
+        StrayCase {"RestartNoticeFollowedByALateFetchRightBeforeTheEcho", "st -l\r\n",
+                   {QStringLiteral("Starting application program.\r\n: ") + kLateFetch + kNoticesReply}, true,
+                   "Starting application program.\r\n: "}),
     [](const ::testing::TestParamInfo<StrayCase>& row) { return std::string(row.param.name); });
 
 // The line given up on after its silence is answered at last, just before
@@ -554,18 +578,246 @@ TEST_F(LinkPumpTest, LateAnswerToALineGivenUpOnIsDroppedAndTheNextLineReadsItsOw
         << log.toStdString();
 }
 
-// The fetch in flight gets its typed file, even when the same fetch of an
-// earlier run was answered just before it.
+// The fetch in flight gets its typed file.
 TEST_F(LinkPumpTest, TypedFileOfTheFetchInFlightReachesItsRow)
 {
     watchRow(ReplyDispatch::Row::TyEgc);
-    Module1::gCommandQueue = QStringLiteral("ty EGC.021 -b -k\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("ty EGC.021 -b -k\r\n"));
+    ASSERT_TRUE(sendInStep(QStringLiteral("ty EGC.021 -b -k\r\n")));
     port.inject(kLateFetch);
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(rowsRun, (QList<QPair<ReplyDispatch::Row, QString>> {qMakePair(ReplyDispatch::Row::TyEgc, kLateFetch)}));
 }
+
+// ---- Text that looks like the echo of the fetch in flight ---------------------------------
+
+const QString kFetch = QStringLiteral("ty IN.004 -b -k\r\n");
+const QString kFetchAnswer = QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004 from LES 102\r\n"
+                                            "Received 26-12-14  09:05\r\nSecond\r\n: ");
+// The late answer to an earlier fetch, whose sender wrote an echo and a
+// message of the same size as the real one into it.
+const QString kForgingFetch = QStringLiteral("ty EGC.021 -b -k\r\n#S#Note: ty IN.004 -b -k\r\nFORGED\r\n: ");
+
+class ForgedEchoTest : public LinkPumpTest {
+protected:
+    // Plays the transceiver for what the pump writes from now on: the resync
+    // is answered with its echo and the prompt, the fetch with `answer`.
+    // Returns everything written, resync lines as "ls <resync>".
+    QString playTransceiver(const QString& answer, QString transcript = QString())
+    {
+        for (int i = 0; i < 400; ++i) {
+            const QString out = written();
+            transcript += resyncsNamed(out);
+            if (isResyncLine(out))
+                answerResync(out);
+            else if (out == kFetch)
+                port.inject(answer);
+            if (out.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
+                && port.bytesAvailable() == 0)
+                break;
+            step();
+        }
+        return transcript;
+    }
+    QByteArray errorLog() { return data.read(QStringLiteral("ErrorLog.txt")); }
+};
+
+struct ForgedEchoCase {
+    const char* name;
+    QStringList pieces; // what arrives after the fetch went out, three quiet ticks after each
+    const char* restartNotice; // what the restart row sees, "" for nothing
+};
+
+void PrintTo(const ForgedEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ForgedEchoCaseTest : public ForgedEchoTest, public ::testing::WithParamInterface<ForgedEchoCase> {};
+
+// Fault pinned: text inside a late answer passed for the echo of the fetch
+// in flight, so a message any sender could write was stored (at the listed
+// size) and the real one deleted on the transceiver. A fetch's answer is
+// taken only when it begins with its echo; anything else is set aside, the
+// link gets back in step and the file is fetched again.
+TEST_P(ForgedEchoCaseTest, OnlyTheRealAnswerReachesTheMessageRow)
+{
+    const ForgedEchoCase& c = GetParam();
+    watchRow(ReplyDispatch::Row::TyIn);
+    watchRow(ReplyDispatch::Row::TyEgc);
+    watchRow(ReplyDispatch::Row::StartingApplicationProgram);
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString transcript = kFetch;
+    for (const QString& piece : c.pieces) {
+        port.inject(piece);
+        steps(3);
+    }
+    transcript = playTransceiver(kFetchAnswer, transcript);
+
+    QList<QPair<ReplyDispatch::Row, QString>> expectedRows;
+    if (*c.restartNotice)
+        expectedRows << qMakePair(ReplyDispatch::Row::StartingApplicationProgram, QString::fromLatin1(c.restartNotice));
+    expectedRows << qMakePair(ReplyDispatch::Row::TyIn, kFetchAnswer);
+    EXPECT_EQ(rowsRun, expectedRows);
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
+    EXPECT_EQ(errorLog().count("Answer to \"ty IN.004 -b -k\" not taken, other text came before its echo: asked "
+                               "again once the link is back in step"),
+              1)
+        << errorLog().toStdString();
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgedEchoCaseTest,
+    ::testing::Values(
+        ForgedEchoCase {"ForgedEchoInALateAnswerThenTheRealOne", {kForgingFetch, kFetchAnswer}, ""},
+        ForgedEchoCase {"ForgedEchoInALateAnswerRightBeforeTheRealOne", {kForgingFetch + kFetchAnswer}, ""},
+        // Fault pinned: the stray's text was handed to the message row in
+        // front of the real answer.
+        ForgedEchoCase {"StrayWithoutAPromptRightBeforeTheRealEcho",
+                        {QStringLiteral("ty EGC.021 -b -k\r\nEGC EGC.021 from LES 112\r\nBuoy adrift\r\n")
+                         + kFetchAnswer},
+                        ""},
+        // An echo with a trailing blank or a bare CR is an echo, but not
+        // inside other text.
+        ForgedEchoCase {"ForgedEchoWithATrailingBlank",
+                        {QStringLiteral("ty EGC.021 -b -k\r\nNote: ty IN.004 -b -k \r\nFORGED\r\n: "), kFetchAnswer},
+                        ""},
+        ForgedEchoCase {"ForgedEchoEndingInABareCr",
+                        {QStringLiteral("ty EGC.021 -b -k\r\nNote: ty IN.004 -b -k\rFORGED\r\n: "), kFetchAnswer},
+                        ""},
+        // The transceiver restarting just before the echo is still heard;
+        // the answer is fetched again all the same.
+        ForgedEchoCase {"RestartNoticeRightBeforeTheEcho",
+                        {QStringLiteral("Starting application program.\r\n: ") + kFetchAnswer},
+                        "Starting application program.\r\n: "},
+        ForgedEchoCase {"RestartNoticeAloneBeforeTheEcho",
+                        {QStringLiteral("\r\nStarting application program.\r\n: "), kFetchAnswer},
+                        "\r\nStarting application program.\r\n: "}),
+    [](const ::testing::TestParamInfo<ForgedEchoCase>& row) { return std::string(row.param.name); });
+
+// The fetch given up on after its silence is answered at last, while the
+// next fetch is due; that late answer holds an echo of the next fetch. The
+// link gets back in step before the next fetch goes out, so the late answer
+// reaches no message row, and the fetch given up on is asked again.
+TEST_F(ForgedEchoTest, LateAnswerToAFetchGivenUpOnIsNotTakenForTheNextFetch)
+{
+    watchRow(ReplyDispatch::Row::TyIn);
+    const QString first = QStringLiteral("ty IN.001 -b -k\r\n");
+    const QString firstAnswer = QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\n"
+                                               "Received 26-12-14  09:05\r\nMinutes: ty IN.004 -b -k\r\n"
+                                               "From LES 102\r\nReceived 26-12-14\r\nFORGED\r\n: ");
+    ASSERT_TRUE(sendInStep(first));
+    Module1::gCommandQueue = kFetch;
+    // Nothing within the silence: the fetch is given up on, and goes back
+    // to the head of the queue behind the resync.
+    QString out;
+    for (int guard = 0; out.isEmpty() && guard < 100; ++guard) {
+        step();
+        out = written();
+    }
+    ASSERT_TRUE(isResyncLine(out)) << out.toStdString();
+    EXPECT_EQ(disconnects(), 1);
+    EXPECT_TRUE(errorLog().contains("No answer to \"ty IN.001 -b -k\": asked again once the link is back in step"));
+    // The late answer, then the resync's echo.
+    port.inject(firstAnswer);
+    steps(3);
+    ASSERT_TRUE(answerResync(out));
+    steps(2);
+    ASSERT_EQ(written(), first);
+    port.inject(firstAnswer);
+    const QString transcript = playTransceiver(kFetchAnswer);
+
+    EXPECT_EQ(transcript, kFetch);
+    EXPECT_EQ(rowsRun, (QList<QPair<ReplyDispatch::Row, QString>> {qMakePair(ReplyDispatch::Row::TyIn, firstAnswer),
+                                                                    qMakePair(ReplyDispatch::Row::TyIn, kFetchAnswer)}));
+    EXPECT_EQ(errorLog().count(QStringLiteral("Reply dropped, no command awaits it (%1 characters): ty IN.001 -b -k")
+                                   .arg(firstAnswer.size())
+                                   .toLatin1()),
+              1)
+        << errorLog().toStdString();
+}
+
+// A transceiver that keeps talking before every echo does not hold the
+// queue: the fetch is asked again twice, then left for the next poll.
+TEST_F(ForgedEchoTest, FetchRefusedThreeTimesInARowIsLeftForTheNextPoll)
+{
+    watchRow(ReplyDispatch::Row::TyIn);
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString answer = QStringLiteral("INFO 111: Update position\r\n: ") + kFetchAnswer;
+    port.inject(answer);
+    const QString transcript = playTransceiver(answer, kFetch);
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch + QStringLiteral("ls <resync>\r\n")
+                              + kFetch);
+    EXPECT_TRUE(rowsRun.isEmpty());
+    EXPECT_EQ(errorLog().count("not taken, other text came before its echo: asked again"), 2);
+    EXPECT_EQ(errorLog().count("not taken, other text came before its echo: left for the next poll"), 1);
+}
+
+// The resync goes unanswered (the transceiver lost): the waiting report is
+// neither typed nor deleted, and the lines behind it go on.
+TEST_F(ForgedEchoTest, UnansweredResyncLeavesTheReportAndItsDeletionForTheNextPoll)
+{
+    Module1::gCommandQueue = QStringLiteral("type REPORT.007\r\ndel REPORT.007\r\nst -w\r\n");
+    step();
+    ASSERT_TRUE(isResyncLine(written()));
+    QString out;
+    for (int guard = 0; out.isEmpty() && guard < 100; ++guard) {
+        step();
+        out = written();
+    }
+    EXPECT_EQ(out, QStringLiteral("st -w\r\n"));
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_EQ(disconnects(), 1);
+}
+
+// ---- Echoes that are not byte for byte the line ----
+
+struct EchoFormCase {
+    const char* name;
+    const char* line;       // as queued, with its line end
+    const char* echo;       // as the transceiver writes it
+    ReplyDispatch::Row row; // the row that reads the answer
+};
+
+void PrintTo(const EchoFormCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EchoFormTest : public LinkPumpTest, public ::testing::WithParamInterface<EchoFormCase> {};
+
+// Fault pinned: a fetch echoed with a trailing blank or a bare CR was
+// dropped every time, and the transceiver reported lost. An echo equal to
+// the line but for trailing blanks and its line end is the line's echo; the
+// row reads it as the line and CR LF.
+TEST_P(EchoFormTest, TheRowReadsTheAnswerWithTheEchoAsSent)
+{
+    const EchoFormCase& c = GetParam();
+    watchRow(c.row);
+    const QString line = QString::fromLatin1(c.line);
+    const QString body = QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-12-14  09:05\r\nText\r\n: ");
+    ASSERT_TRUE(sendInStep(line));
+    port.inject(QString::fromLatin1(c.echo) + body);
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (QList<QPair<ReplyDispatch::Row, QString>> {qMakePair(c.row, line + body)}));
+    EXPECT_EQ(data.read(QStringLiteral("ErrorLog.txt")), QByteArray());
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoFormTest,
+    ::testing::Values(
+        EchoFormCase {"FetchWithATrailingBlank", "ty IN.001 -b -k\r\n", "ty IN.001 -b -k \r\n", ReplyDispatch::Row::TyIn},
+        EchoFormCase {"FetchEndingInABareCr", "ty IN.001 -b -k\r\n", "ty IN.001 -b -k\r", ReplyDispatch::Row::TyIn},
+        EchoFormCase {"FetchEndingInCrCrLf", "ty IN.001 -b -k\r\n", "ty IN.001 -b -k\r\r\n", ReplyDispatch::Row::TyIn},
+        EchoFormCase {"EgcFetchWithBlanksAndABareCr", "ty EGC.005 -b -k\r\n", "ty EGC.005 -b -k  \r",
+                      ReplyDispatch::Row::TyEgc},
+        EchoFormCase {"StatusWithATrailingBlank", "st -w\r\n", "st -w \r\n", ReplyDispatch::Row::StW},
+        EchoFormCase {"StatusEndingInABareCr", "st -s\r\n", "st -s\r", ReplyDispatch::Row::StS},
+        // The line's own trailing blank tells its row from the line without.
+        EchoFormCase {"LineWithItsOwnTrailingBlankEchoedWithout", "se -z \r\n", "se -z\r\n",
+                      ReplyDispatch::Row::SeZBlank}),
+    [](const ::testing::TestParamInfo<EchoFormCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 

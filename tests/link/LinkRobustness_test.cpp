@@ -12,6 +12,8 @@
 namespace {
 
 using link_testing::LinkTest;
+using testing_support::isResyncLine;
+using testing_support::resyncsNamed;
 
 // Every command the dispatch knows, so generated replies hit every row.
 const char* const kEchoes[] = {
@@ -25,7 +27,11 @@ const char* const kFragments[] = {
     "Starting application program.", "at Frequency", "Name DNID(s) stored", "tr ", "ls ", "\xe9\xff\x80",
     "POSFORMAT=ADS", "TZ=UTC+01", "   ", "12345678", "\r\nINFO 30: Logged in", "\r\nINFO 119: Changed",
     "\r\nERROR 253: Report REPORT.007", "\r\nINFO 552: Busy", "HARDWARE\r\n", "TDM origin         : 312 of 100",
-    "Position : \x02" "55 40 12 N 012 05 30 E\x03", "Test Summary: OK"};
+    "Position : \x02" "55 40 12 N 012 05 30 E\x03", "Test Summary: OK",
+    // Echoes a sender may write into a message: behind a prompt, with a
+    // trailing blank, ending in a bare CR or CR CR LF.
+    "Note: ty IN.1\r\n", "Minutes: ty EGC.1 \r\nFrom LES 102\r\n", "ty IN.1\r", "> st -e\r\r\n",
+    "ls AB12CD34\r\n"};
 
 // The sent items answer an upload's size check by the listing's length.
 class SizeCheckBySize : public testing_support::RecordingSentItems {
@@ -116,10 +122,14 @@ TEST_F(LinkRobustnessTest, GeneratedRepliesAlwaysBringThePumpBackToIdle)
             Module1::gPrintUploadTexts.append(QString(int(rng() % 300), QLatin1Char('p')));
 
         // The answer arrives in random pieces over random ticks; some rounds
-        // get no answer at all.
+        // get no answer at all. A resync line is answered now and then,
+        // behind other text, so the lines that wait for it go out too.
         step();
+        const QString out = written();
         if (kind != 9) {
-            const QString reply = generateReply(rng);
+            QString reply = generateReply(rng);
+            if (isResyncLine(out) && rng() % 2)
+                reply += out + QStringLiteral(": ");
             injectInPieces(reply, rng);
         }
         ASSERT_TRUE(runUntilIdle(1000)) << "pump stuck in state " << Module1::gLinkState;

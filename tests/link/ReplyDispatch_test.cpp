@@ -162,6 +162,22 @@ TEST_F(DispatchTest, RestartClearsTheSentItemsStillOnTheTransceiverOnlyForItsOwn
     EXPECT_EQ(sent.calls, QStringList{QStringLiteral("markAllMesCleared")});
 }
 
+// Text the link took apart from a reply reaches the rows that act on text
+// wherever it stands, never a command's own rows, however it begins.
+TEST_F(DispatchTest, UnaskedTextReachesOnlyTheRowsThatActWhereverItStands)
+{
+    Module1::gLesServicesRequested = true;
+    Module1::AddPendingUpload(QStringLiteral("26121401.out"), 3);
+    EXPECT_FALSE(ReplyDispatch::DispatchUnasked(QStringLiteral("st -w\r\nStatus\r\n: ls 26121401.out\r\n: ")));
+    EXPECT_FALSE(ReplyDispatch::DispatchUnasked(QStringLiteral("ty IN.3 -b\r\nStarting application program.\r\n: ")));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(ReplyDispatch::DispatchUnasked(
+        QStringLiteral("st -l\r\nStarting application program.\r\n: 102 at Frequency 1537\r\n: ")));
+    EXPECT_EQ(ran, (std::vector<int> {12, 49}));
+    EXPECT_EQ(sent.calls, QStringList {QStringLiteral("markAllMesCleared")});
+    EXPECT_TRUE(Module1::IsTransferPending());
+}
+
 TEST_F(DispatchTest, LesServicesAnswerIsShownOncePerRequest)
 {
     Module1::gLesServicesRequested = true;

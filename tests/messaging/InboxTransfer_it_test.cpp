@@ -49,7 +49,7 @@ TEST_F(InboxConversationTest, TwoMessagesFromListingToDeletion)
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
 
     // "st -r" goes first in the queue, behind the empty line that marks it so.
-    EXPECT_EQ(sentSinceConnect(), "ls in.*\r\n\r\nst -r\r\nty IN.001" + options + "\r\nty IN.002" + options
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls in.*\r\n\r\nst -r\r\nty IN.001" + options + "\r\nty IN.002" + options
                                       + "\r\ndel IN.001\r\ndel IN.002\r\n")
         << sim.conversation().toStdString();
     const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
@@ -81,6 +81,48 @@ TEST_F(InboxConversationTest, MisreportedSizeIsReReadTenTimesThenStored)
         << texts.join(QLatin1Char('|')).toStdString();
     const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
     EXPECT_EQ(inboxFile(day + "01.in"), QByteArray("Short"));
+}
+
+// Fault pinned: the transceiver answered a fetch after the program had given
+// up on it, when the next fetch was on its way; the answer's text holds an
+// echo of that next fetch and a message of the same size as the real one.
+// The program stored that text as IN.002 and deleted the real message on the
+// transceiver. Now the link gets back in step before the next fetch (a
+// listing of a random name, whose echo ends the late answer), the late
+// answer is dropped and both messages are fetched again and stored as they
+// are.
+TEST_F(InboxConversationTest, LateAnswerHoldingTheNextFetchsEchoIsNotStored)
+{
+    connect(R"({
+        "files": { "IN.001": "Minutes: ty IN.002 -b -k\r\nFrom LES 102\r\nReceived 26-12-14\r\nFORGED",
+                   "IN.002": "Second" },
+        "replies": [ { "command": "ty IN.001*", "delayMs": 4700, "lateEcho": true, "times": 1 },
+                     { "command": "ty IN.002*", "delayMs": 300, "lateEcho": true, "times": 1 } ]
+    })");
+    ASSERT_FALSE(HasFatalFailure());
+    if (Module1::gSession->ProductModel() == 1 || Module1::gSession->ProductModel() == 6)
+        GTEST_SKIP() << "this model fetches without -k, the scenario's echo names -b -k";
+    Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
+    ASSERT_TRUE(runUntilIdle(40000)) << sim.conversation().toStdString();
+
+    const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
+    QStringList stored;
+    for (const QString& name : QDir(Module1::gInboxDir).entryList(QDir::Files, QDir::Name)) {
+        if (name != QLatin1String("in.idx"))
+            stored << QString::fromLatin1(inboxFile(name));
+    }
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList {"Minutes: ty IN.002 -b -k\r\nFrom LES 102\r\nReceived 26-12-14\r\nFORGED",
+                                    "Second"}))
+        << sim.conversation().toStdString();
+    const QByteArray sent = sentSinceConnect();
+    EXPECT_EQ(sent.count("del IN.001\r\n"), 1) << sent.toStdString();
+    EXPECT_EQ(sent.count("del IN.002\r\n"), 1) << sent.toStdString();
+    // The fetch given up on is asked again once the link is back in step.
+    EXPECT_TRUE(sent.contains("ty IN.001 -b -k\r\nls <resync>\r\nty IN.001 -b -k\r\nty IN.002 -b -k\r\n"))
+        << sent.toStdString();
+    EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
+                    .contains(QStringLiteral("Reply dropped, no command awaits it")));
 }
 
 TEST_F(InboxConversationTest, UrgentMessageRaisesTheAlarm)

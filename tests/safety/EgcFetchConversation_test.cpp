@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "safety/SafetyHandlers.h"
+#include "support/ResyncLines.h"
 
 namespace {
 
@@ -36,17 +37,19 @@ protected:
     }
 
     // The next line the program sends (one 60 ms tick at a time, at most
-    // `limit` ticks); an empty line is answered as the transceiver answers
-    // it and skipped.
+    // `limit` ticks); an empty line and the link's resync line are answered
+    // as the transceiver answers them and skipped.
     QString nextLine(int limit = 200)
     {
         for (int i = 0; i < limit; ++i) {
             clock.advance(60);
             LinkPump::tick();
             const QString out = QString::fromLatin1(port.takeWritten());
-            sent += out;
+            sent += resyncsNamed(out);
             if (out == QLatin1String("\r\n"))
                 port.inject(QStringLiteral("\r\n: "));
+            else if (isResyncLine(out))
+                port.inject(out + QStringLiteral(": "));
             else if (!out.isEmpty())
                 return out.chopped(2);
         }

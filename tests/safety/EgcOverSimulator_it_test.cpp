@@ -89,7 +89,7 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
 
-    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\nty EGC.013" + options()
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\nty EGC.013" + options()
                                       + "\r\ndel EGC.012\r\ndel EGC.013\r\n")
         << sim.conversation().toStdString();
     const QByteArray d = day().toLatin1();
@@ -116,7 +116,7 @@ TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)
     connect(R"({ "files": { "EGC.020": "Fleet news" }, "egcLog": { "EGC.020": { "routing": "P" } } })");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\n");
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n");
     EXPECT_TRUE(egcFolder().isEmpty());
     EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
                     .contains(QStringLiteral("EGC.020 not saved: EGC not marked for saving")));
@@ -169,7 +169,9 @@ TEST_F(EgcConversationTest, FetchAnsweredAfterARestartIsKeptOnlyWhenThisRunFetch
 
     const qsizetype before = sim.sentByProgram().size();
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sim.sentByProgram().mid(before), "ls egc.*\r\nst -e\r\n" + fetch + "del EGC.021\r\n")
+    // The late answer put the link out of step: it gets back in step first.
+    EXPECT_EQ(testing_support::resyncsNamed(sim.sentByProgram().mid(before)),
+              "ls <resync>\r\nls egc.*\r\nst -e\r\n" + fetch + "del EGC.021\r\n")
         << sim.conversation().toStdString();
     EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
     EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
@@ -181,7 +183,7 @@ TEST_F(EgcConversationTest, EnidDownloadIsDeletedWithoutBeingStored)
                  "egcLog": { "EGC.030": { "service": "33", "date": "24-02-01", "time": "08:00" } } })");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.030" + options() + "\r\ndel EGC.030\r\n");
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.030" + options() + "\r\ndel EGC.030\r\n");
     EXPECT_TRUE(egcFolder().isEmpty());
     EXPECT_TRUE(rows.calls.isEmpty());
     EXPECT_EQ(key("[LastEgcNumber]"), "030");
@@ -200,7 +202,7 @@ TEST_F(EgcConversationTest, FailedStoreRaisesTheAlarmAndIsFetchedAgainNextCycle)
     blocker.close();
 
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\n");
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\n");
     EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
     const QStringList texts = queuedTexts();
     ASSERT_EQ(texts.size(), 1);

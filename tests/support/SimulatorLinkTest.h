@@ -15,6 +15,7 @@
 #include "link/LinkState.h"
 #include "platform/QtSerialDevice.h"
 #include "shell/ProgramState.h"
+#include "support/ResyncLines.h"
 #include "support/ScopedComPorts.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
@@ -75,8 +76,12 @@ protected:
         return waitUntil([] { return Module1::gCommandQueue.isEmpty() && Module1::gLinkState == Module1::LinkIdle; },
                          timeoutMs);
     }
-    // What the program sent after connect()'s "st -v".
-    QByteArray sentSinceConnect() const { return sim.sentByProgram().mid(int(qstrlen("st -v\r\n"))); }
+    // What the program sent after connect()'s "st -v", resync lines as
+    // "ls <resync>".
+    QByteArray sentSinceConnect() const
+    {
+        return resyncsNamed(sim.sentByProgram().mid(int(qstrlen("st -v\r\n"))));
+    }
 
     ScopedComPorts ports;
     SimulatorProcess sim;

@@ -1,0 +1,111 @@
+#include "link/ReplyEcho.h"
+
+#include <QRandomGenerator>
+
+namespace ReplyEcho {
+namespace {
+
+QStringView withoutTrailingBlanks(QStringView line)
+{
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+bool startsLine(QStringView text, qsizetype at)
+{
+    if (at == 0)
+        return true;
+    const QChar before = text.at(at - 1);
+    return before == QLatin1Char('\r') || before == QLatin1Char('\n') || endsAtPrompt(text.left(at));
+}
+
+} // namespace
+
+qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty() || at < 0 || !text.mid(at).startsWith(core))
+        return 0;
+    qsizetype end = at + core.size();
+    while (end < text.size() && text.at(end) == QLatin1Char(' '))
+        ++end;
+    const QStringView rest = text.mid(end);
+    if (rest.startsWith(QLatin1String("\r\r\n")))
+        return end + 3 - at;
+    if (rest.startsWith(QLatin1String("\r\n")))
+        return end + 2 - at;
+    if (rest.startsWith(QLatin1Char('\r')))
+        return end + 1 - at;
+    return 0;
+}
+
+qsizetype echoBehindPrompt(QStringView text, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = text.lastIndexOf(core); at > 0; at = text.lastIndexOf(core, at - 1)) {
+        if (endsAtPrompt(text.left(at)) && echoLengthAt(text, at, line) > 0)
+            return at;
+    }
+    return -1;
+}
+
+qsizetype firstEcho(QStringView text, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(core); at >= 0; at = text.indexOf(core, at + 1)) {
+        if (echoLengthAt(text, at, line) > 0)
+            return at;
+    }
+    return -1;
+}
+
+bool endsAtPrompt(QStringView text)
+{
+    return text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))
+        || text.endsWith(QLatin1String(" >"));
+}
+
+bool isTypedFile(QStringView text)
+{
+    return text.startsWith(QLatin1String("ty "), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("type "), Qt::CaseInsensitive);
+}
+
+bool needsStep(QStringView line)
+{
+    if (isTypedFile(line))
+        return true;
+    const QStringView command = line.trimmed();
+    for (const char* listing : {"ls in.*", "ls egc.*", "st -r", "st -e"}) {
+        if (command.compare(QLatin1String(listing), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringView beforeTypedFile(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if ((c == QLatin1Char('t') || c == QLatin1Char('T')) && isTypedFile(text.mid(at)) && startsLine(text, at))
+            return text.left(at);
+    }
+    return text;
+}
+
+QString resyncLine()
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int kNameLength = 8;
+    QString line = QStringLiteral("ls ");
+    for (int i = 0; i < kNameLength; ++i)
+        line += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(sizeof kAlphabet) - 1)]);
+    return line;
+}
+
+} // namespace ReplyEcho

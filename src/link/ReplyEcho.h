@@ -1,0 +1,52 @@
+#pragma once
+// How the link tells the transceiver's echo of a line from text that only
+// looks like one. The transceiver echoes every line it reads; a message or
+// an EGC carries whatever its sender wrote, echoes and prompts included, so
+// text found inside other text proves nothing. What the link trusts: an echo
+// that begins the reply of a link known to be in step, and the echo of a line
+// no sender can know beforehand (the resync line, whose argument is drawn
+// fresh each time it is sent).
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace ReplyEcho {
+
+// The length of the echo of `line` standing at `at` in `text`: the line (its
+// trailing blanks aside), any blanks, and a line end (CR LF, CR CR LF or a
+// bare CR, as transceivers end their echoes). 0 when no echo of `line`
+// stands there, or `line` is empty.
+qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line);
+
+// Where the last echo of `line` stands right behind a prompt (never at 0);
+// -1 when nowhere.
+qsizetype echoBehindPrompt(QStringView text, QStringView line);
+
+// Where the first echo of `line` stands, wherever that is; -1 when nowhere.
+// Only for a line no received text can hold.
+qsizetype firstEcho(QStringView text, QStringView line);
+
+// The text ends at a prompt: ": ", "> " or " >".
+bool endsAtPrompt(QStringView text);
+
+// A file typed out by the transceiver ("ty", "type"): what it holds is
+// stored, printed or carried out.
+bool isTypedFile(QStringView text);
+
+// A line whose answer decides what is stored, passed over or deleted: a typed
+// file, and the listings and logs of the inbox and EGC transfers (their
+// sizes, priorities and services). Its answer is taken only when it begins
+// with its echo on a link that was in step when the line was sent.
+bool needsStep(QStringView line);
+
+// Text taken apart from a reply, up to where a typed file's echo begins in it
+// (at its start, at the start of a line, or behind a prompt): what comes from
+// there on is a file's text, which no row may take for the transceiver's own.
+QStringView beforeTypedFile(QStringView text);
+
+// A harmless line that carries a fresh unpredictable argument: a listing of a
+// file name drawn from the system's random source (8 letters and digits).
+// Its echo ends whatever the transceiver still had to say before it.
+QString resyncLine();
+
+} // namespace ReplyEcho
