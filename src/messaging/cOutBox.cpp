@@ -18,19 +18,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,13 +75,6 @@ const QString kSideCopyName = QStringLiteral("OUT.BAK");
 // by a crash is written over by the next mark.
 const QString kMarkCopyName = QStringLiteral("OUT.TMP");
 const QString kNotFound = QStringLiteral("not found");
-// An index of this size or more is mapped into memory rather than read: a
-// read of a few megabytes gets fresh memory from the system, and filling it
-// costs several times the whole change (a notice at 100,000 lines: 42 ms to
-// read, against a fraction of a millisecond to map), and a change then does
-// not copy the index. The index is only ever replaced by a rename or grown by
-// an append, never cut short in place, so the mapped bytes stay what was read.
-constexpr qint64 kMapIndexFrom = 4 * 1024 * 1024;
 
 QString folder()
 {
@@ -129,62 +121,145 @@ void restoreIndex(const QString& dir)
         platform::restoreFromSideCopy(index, side);
 }
 
-// The index as read: missing (no entries), unreadable, or its bytes (mapped
-// from kMapIndexFrom on).
-struct IndexRead {
-    QString path;
-    std::unique_ptr<QFile> file; // keeps the mapping
-    QByteArray bytes;
-    bool missing = false;
-    int error = 0;
-};
-
-IndexRead readIndex(const QString& dir)
+FileIdentity identity(const struct stat& st)
 {
-    IndexRead r;
-    restoreIndex(dir);
-    r.path = platform::dataFile(dir, kIndexName);
-    if (!QFileInfo::exists(r.path)) {
-        r.missing = true;
-        return r;
-    }
-    r.file = std::make_unique<QFile>(r.path);
-    QFile& f = *r.file;
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = ErrorHandling::fileErrorNumber(f);
-        return r;
-    }
-    ++g_access.reads;
-    const qint64 size = f.size();
-    if (size >= kMapIndexFrom) {
-        if (uchar* mapped = f.map(0, size)) {
-#ifdef MADV_POPULATE_READ
-            // Its pages in one call rather than fault by fault (a kernel
-            // without it says EINVAL, and they come by faults as before).
-            ::madvise(mapped, size_t(size), MADV_POPULATE_READ);
-#endif
-            r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
-            return r;
-        }
-    }
-    r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        r.error = ErrorHandling::fileErrorNumber(f);
-    return r;
+    FileIdentity id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedSec = qint64(st.st_mtim.tv_sec);
+    id.modifiedNsec = qint64(st.st_mtim.tv_nsec);
+    id.mode = uint(st.st_mode & 07777);
+    return id;
 }
 
-// The index to change or count; nothing when it is missing (no entry to
-// change) or cannot be read, which is told under `procedure`.
-std::optional<IndexRead> readIndexToUse(const QString& dir, const QString& procedure)
+FileIdentity identityOf(const QString& path)
 {
-    IndexRead in = readIndex(dir);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identity(st);
+}
+
+// Reads the first `size` bytes of the open file `fd` into `memory`, which is
+// grown as needed and never shrunk: memory kept from one read to the next is
+// filled again, where fresh memory from the system would cost several times
+// the whole change (a notice at 100,000 lines spent 42 ms filling it). It is
+// grown with room to spare, so that the lines this run appends fit in what was
+// taken already. The index is read, never mapped: another program may cut it
+// short at any time, and a mapped page past its new end would end the
+// program. Returns 0, or the error number of a read that failed or found the
+// file shorter than `size` (cut short meanwhile), so that such a read fails
+// as any unreadable index.
+int readFileStart(int fd, qint64 size, std::vector<char>& memory, const QString& path)
+{
+    try {
+        if (memory.capacity() < std::size_t(size))
+            memory.reserve(std::size_t(size + size / 8 + (qint64(1) << 16)));
+        if (memory.size() < std::size_t(size))
+            memory.resize(std::size_t(size));
+    } catch (const std::exception&) {
+        // No memory for the buffer: this read fails, the program goes on.
+        return ErrorHandling::fileErrorNumberFromErrno(ENOMEM, path);
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, memory.data() + done, std::size_t(std::min<qint64>(size - done, qint64(1) << 30)),
+                                  off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ErrorHandling::fileErrorNumberFromErrno(errno, path);
+        if (n == 0)
+            return ErrorHandling::ErrDeviceIo;
+        done += n;
+    }
+    return 0;
+}
+
+// The index as read: missing (no entries), unreadable, or its bytes. They are
+// read into the memory `kept` (cOutBox's, kept from one read to the next),
+// which this holds while it lives and then gives back; a read made meanwhile
+// (none is expected) gets memory of its own.
+struct IndexRead {
+    explicit IndexRead(std::vector<char>& keptMemory)
+        : kept(keptMemory)
+        , memory(std::exchange(keptMemory, {}))
+    {
+    }
+    ~IndexRead()
+    {
+        if (memory.size() >= kept.size())
+            kept.swap(memory);
+    }
+    IndexRead(const IndexRead&) = delete;
+    IndexRead& operator=(const IndexRead&) = delete;
+
+    void read(const QString& dir);
+
+    QString path;
+    // Open while the bytes are used: a rewrite has the kernel copy their
+    // unchanged spans from it.
+    QFile file;
+    FileIdentity seen; // when opened: all that is read is its size then
+    QByteArray bytes;  // in `memory`
+    bool missing = false;
+    int error = 0;
+
+private:
+    std::vector<char>& kept;
+    std::vector<char> memory;
+};
+
+void IndexRead::read(const QString& dir)
+{
+    restoreIndex(dir);
+    path = platform::dataFile(dir, kIndexName);
+    if (!QFileInfo::exists(path)) {
+        missing = true;
+        return;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = ErrorHandling::fileErrorNumber(file);
+        return;
+    }
+    ++g_access.reads;
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) {
+        error = ErrorHandling::fileErrorNumberFromErrno(errno, path);
+        return;
+    }
+    seen = identity(st);
+    error = readFileStart(file.handle(), seen.size, memory, path);
+    if (error == 0)
+        bytes = QByteArray::fromRawData(memory.data(), qsizetype(seen.size));
+}
+
+// Whether the index read is still the file at its path and unchanged since it
+// was opened (its size and modification time; another program cutting it
+// short or writing it in place changes them). Only then are the spans the
+// kernel copies from it the bytes the change was made on, and only then does
+// the new index replace the one it was made from.
+bool stillAsRead(const IndexRead& in)
+{
+    struct stat st {};
+    return ::fstat(in.file.handle(), &st) == 0 && identity(st) == in.seen && identityOf(in.path).sameFile(in.seen);
+}
+
+// The index to change or count: false when it is missing (no entry to
+// change) or cannot be read, which is told under `procedure`.
+bool readIndexToUse(const QString& dir, const QString& procedure, IndexRead& in)
+{
+    in.read(dir);
     if (in.missing)
-        return std::nullopt;
+        return false;
     if (in.error != 0) {
         reportFileError(procedure, in.error, in.path);
-        return std::nullopt;
+        return false;
     }
-    return in;
+    return true;
 }
 
 using OutBoxMatching::Criterion;
@@ -336,7 +411,7 @@ QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int 
 // Reads the index once and applies the first of the changes that `plan`
 // gives (from what was read) that matches any entry; the index is rewritten
 // at most once. Returns the number of entries that change matched.
-int rewriteIndex(cOutBox& box, const QString& procedure,
+int rewriteIndex(cOutBox& box, std::vector<char>& memory, const QString& procedure,
                  const std::function<QList<Change>(const QByteArray&)>& plan)
 {
     // The start-up's mark first: no change may be made to an index whose
@@ -345,10 +420,9 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
-    const std::optional<IndexRead> read = readIndexToUse(dir, procedure);
-    if (!read)
+    IndexRead in(memory);
+    if (!readIndexToUse(dir, procedure, in))
         return 0;
-    const IndexRead& in = *read;
     Applied result;
     for (const Change& change : plan(in.bytes)) {
         result = applied(in.bytes, change);
@@ -363,25 +437,39 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     if (result.changed) {
         const QString side = platform::ownFile(dir, kSideCopyName);
         ++g_access.rewrites;
-        // The unchanged spans are copied from the index by the kernel.
-        const platform::PieceSource source {in.file->handle(), in.bytes.constData(), in.bytes.size()};
-        if (!platform::replaceFileAtomically(in.path, result.pieces, side, nullptr, source)) {
-            // A full disk, else the side copy could not be written or renamed
-            // (no access, a folder in its place).
+        // A full disk, else the side copy could not be written or renamed
+        // (no access, a folder in its place).
+        auto sideCopyFailed = [&] {
             const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, side);
             reportFileError(procedure,
                             number == ErrorHandling::ErrDiskFull ? number : int(ErrorHandling::ErrPathFileAccess),
                             side);
             return count;
+        };
+        // The unchanged spans are copied from the index by the kernel.
+        const platform::PieceSource source {in.file.handle(), in.bytes.constData(), in.bytes.size()};
+        if (!platform::writeSideCopy(in.path, result.pieces, side, nullptr, source))
+            return sideCopyFailed();
+        if (!stillAsRead(in)) {
+            // Another program changed the index meanwhile: the copy may hold
+            // some of its bytes beside the ones read, and the change is not
+            // made, as on an index that cannot be read.
+            QFile::remove(side);
+            reportFileError(procedure, ErrorHandling::ErrDeviceIo, in.path);
+            return 0;
+        }
+        if (!platform::renameOver(side, in.path)) {
+            QFile::remove(side);
+            return sideCopyFailed();
         }
         refreshGrid();
     }
     return count;
 }
 
-int rewriteIndex(cOutBox& box, const QString& procedure, const Change& change)
+int rewriteIndex(cOutBox& box, std::vector<char>& memory, const QString& procedure, const Change& change)
 {
-    return rewriteIndex(box, procedure, [&](const QByteArray&) { return QList<Change> {change}; });
+    return rewriteIndex(box, memory, procedure, [&](const QByteArray&) { return QList<Change> {change}; });
 }
 
 // The oldest entry not handed to the transceiver yet.
@@ -389,27 +477,6 @@ Change oldestUnsent(const QString& les, const QString& newReference, const QStri
 {
     return Change {newReference, newStatus, false,
                    OutBoxMatching::entries(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
-}
-
-FileIdentity identity(const struct stat& st)
-{
-    FileIdentity id;
-    id.exists = true;
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.size = qint64(st.st_size);
-    id.modifiedSec = qint64(st.st_mtim.tv_sec);
-    id.modifiedNsec = qint64(st.st_mtim.tv_nsec);
-    id.mode = uint(st.st_mode & 07777);
-    return id;
-}
-
-FileIdentity identityOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return identity(st);
 }
 
 // Every line the mark changes is an unsent entry of the last run, found by
@@ -460,21 +527,14 @@ MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSe
         return r;
     }
     r.read = identity(st);
-    QByteArray bytes;
-    if (r.read.size >= kMapIndexFrom) {
-        if (const uchar* mapped = f.map(0, r.read.size))
-            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(r.read.size));
+    // Off the window's thread and once a start: memory of its own.
+    std::vector<char> memory;
+    r.error = readFileStart(f.handle(), r.read.size, memory, index);
+    if (r.error != 0) {
+        r.errorPath = index;
+        return r;
     }
-    if (bytes.isNull()) {
-        bytes = f.read(r.read.size);
-        if (f.error() != QFileDevice::NoError || bytes.size() != r.read.size) {
-            r.error = ErrorHandling::fileErrorNumber(f);
-            if (r.error == 0)
-                r.error = ErrorHandling::ErrDeviceIo;
-            r.errorPath = index;
-            return r;
-        }
-    }
+    const QByteArray bytes = QByteArray::fromRawData(memory.data(), qsizetype(r.read.size));
     const Applied a = applied(bytes, Change {QString(), QStringLiteral("PC Cleared"), true, unsent});
     r.count = a.count;
     if (!a.changed)
@@ -573,6 +633,8 @@ struct cOutBox::Search {
     QSet<QByteArray> files;
     int count = 0;
     int error = 0;
+    // What it read the index into: kept afterwards for the window's reads.
+    std::vector<char> memory;
     // Window's thread only.
     bool taken = false;
     bool markWanted = false;
@@ -646,28 +708,11 @@ void cOutBox::StartFindUnsentOfLastRun()
     std::weak_ptr<Search> alive = m_search;
     search->worker = std::thread([this, search, alive, fd] {
         {
-            QFile f;
-            if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                ::close(fd);
-                search->error = ErrorHandling::fileErrorNumber(f);
-            } else {
-                QByteArray bytes;
-                if (search->size >= kMapIndexFrom) {
-                    if (uchar* mapped = f.map(0, search->size)) {
-                        // Read ahead in large steps: page by page, a cold
-                        // index takes several times as long to scan.
-                        ::madvise(mapped, size_t(search->size), MADV_SEQUENTIAL);
-                        ::madvise(mapped, size_t(search->size), MADV_WILLNEED);
-                        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(search->size));
-                    }
-                }
-                if (bytes.isNull())
-                    bytes = f.read(search->size);
-                if (f.error() != QFileDevice::NoError)
-                    search->error = ErrorHandling::fileErrorNumber(f);
-                else
-                    search->count = collectUnsent(bytes, search->files);
-            }
+            search->error = readFileStart(fd, search->size, search->memory, search->path);
+            ::close(fd);
+            if (search->error == 0)
+                search->count = collectUnsent(QByteArray::fromRawData(search->memory.data(), qsizetype(search->size)),
+                                              search->files);
         }
         search->done = true;
         if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -690,6 +735,11 @@ void cOutBox::takeSearch()
     if (search.worker.joinable())
         search.worker.join();
     search.taken = true;
+    // Memory the whole index was read into: the first notice of the run
+    // then reads into memory already in use.
+    if (search.memory.size() > m_indexMemory.size())
+        m_indexMemory.swap(search.memory);
+    search.memory = {};
     if (search.error != 0) {
         DeferredReports deferred;
         reportFileError(QStringLiteral("UpdateOutBox"), search.error, search.path);
@@ -718,8 +768,8 @@ int cOutBox::FindUnsentOfLastRun(bool wait)
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
-    const std::optional<IndexRead> in = readIndexToUse(dir, QStringLiteral("UpdateOutBox"));
-    return in ? collectUnsent(in->bytes, m_unsentOfLastRun) : 0;
+    IndexRead in(m_indexMemory);
+    return readIndexToUse(dir, QStringLiteral("UpdateOutBox"), in) ? collectUnsent(in.bytes, m_unsentOfLastRun) : 0;
 }
 
 void cOutBox::MarkUnsentOfLastRunPcCleared()
@@ -816,21 +866,21 @@ void cOutBox::landMark(bool waitForChanges)
 int cOutBox::UpdateOutBox(const QString& strLesNo, const QString& strRefNo, const QString& strStatus,
                           const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::entries(strLesNo, strRefNo, strStatus)});
 }
 
 int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
                               bool bUpdateAll)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBoxFile"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBoxFile"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
 int cOutBox::MarkMesCleared()
 {
     // One pass does what three passes by status would: a line has one status.
-    return rewriteIndex(*this, QStringLiteral("MarkOutboxMesCleared"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true,
                                 OutBoxMatching::statuses({QStringLiteral("Initiated"), QStringLiteral("Sending"),
                                                           QStringLiteral("ConfReq")})});
@@ -930,7 +980,8 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
         return 0;
     // A missing or unreadable index has no entry to give; the caller's next
     // change of the index reports an unreadable one.
-    const IndexRead in = readIndex(dir);
+    IndexRead in(m_indexMemory);
+    in.read(dir);
     strData = lookUp(in.bytes, RefIndex, Criterion(RefNo), Index);
     return 0;
 }
@@ -938,7 +989,7 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
 int cOutBox::DistressAlertResult(bool acknowledged)
 {
     const Matcher alertSending = OutBoxMatching::entries(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"),
                         acknowledged ? Change {QString(), QStringLiteral("Conf.Ok"), true, alertSending}
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
 }
@@ -946,7 +997,7 @@ int cOutBox::DistressAlertResult(bool acknowledged)
 int cOutBox::TransferFailed(const QString& transceiverFile)
 {
     const QString failed = QStringLiteral("Failed");
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {
             {transceiverFile, failed, true,
              OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
@@ -956,7 +1007,7 @@ int cOutBox::TransferFailed(const QString& transceiverFile)
 
 int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
         const bool confirmationAsked =
@@ -973,13 +1024,13 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 
 int cOutBox::HandedOver(const QString& transceiverFile)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
 }
 
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                        const QString& status)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
                                OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)},

@@ -20,6 +20,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace MailboxPages {
 class IndexTable;
@@ -139,6 +140,11 @@ private:
 
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
+    // What the index is read into on the window's thread, kept from one read
+    // to the next as large as the largest (start-up's search leaves its own
+    // here): a notice then fills memory already in use rather than asking the
+    // system for megabytes of fresh memory.
+    std::vector<char> m_indexMemory;
     std::shared_ptr<Mark> m_mark;
     std::shared_ptr<Search> m_search;
 };
