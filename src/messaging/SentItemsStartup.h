@@ -13,9 +13,9 @@ namespace OutBox {
 // The two halves of the start-up's "PC Cleared" mark (see
 // cOutBox::MarkUnsentOfLastRunPcCleared).
 //
-// The index file as a copy was made from it: an append changes its size, a
-// rewrite puts another file (inode) in its place; it is never changed in
-// place otherwise.
+// The index file as a copy was made from it: this program's appends change
+// its size and its rewrites put another file (inode) in its place; another
+// program writing it in place changes its size or modification time.
 struct FileIdentity {
     bool exists = false;
     quint64 device = 0;
