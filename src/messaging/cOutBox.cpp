@@ -6,6 +6,7 @@
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "messaging/DatedFiles.h"
+#include "messaging/OutBoxIndexFile.h"
 #include "messaging/OutBoxMatching.h"
 #include "core/FileHandling_DataFolders.h"
 #include "link/LinkView.h"
@@ -14,23 +15,17 @@
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,43 +60,15 @@ DeferredReports::~DeferredReports()
     --g_deferredDepth;
 }
 
+using OutBoxMatching::Criterion;
+using OutBoxMatching::Fields;
+using OutBoxMatching::LetterCase;
+using OutBoxMatching::Matcher;
+
 namespace {
 
-const QString kIndexName = QStringLiteral("OUT.IDX");
 const QString kSideCopyName = QStringLiteral("OUT.BAK");
-// The copy the start-up's mark is built in off the window's thread. Not
-// OUT.BAK: a rewrite on the window's thread (a notice, a delete in the view)
-// may write that one meanwhile. It only ever replaces OUT.IDX by a rename
-// once it is complete, so it is never needed to restore the index; one left
-// by a crash is written over by the next mark.
-const QString kMarkCopyName = QStringLiteral("OUT.TMP");
 const QString kNotFound = QStringLiteral("not found");
-// An index of this size or more is mapped into memory rather than read: a
-// read of a few megabytes gets fresh memory from the system, and filling it
-// costs several times the whole change (a notice at 100,000 lines: 42 ms to
-// read, against a fraction of a millisecond to map), and a change then does
-// not copy the index. The index is only ever replaced by a rename or grown by
-// an append, never cut short in place, so the mapped bytes stay what was read.
-constexpr qint64 kMapIndexFrom = 4 * 1024 * 1024;
-
-QString folder()
-{
-    return Module1::gSentItemsDir;
-}
-
-void refreshGrid()
-{
-    linkView().reloadSentItems();
-}
-
-void reportFileError(const QString& procedure, int number, const QString& path)
-{
-    const QString description = ErrorHandling::errorDescription(number);
-    if (g_deferredDepth > 0)
-        ErrorHandling::QueueProcedureError(procedure, number, description, path);
-    else
-        ErrorHandling::ShowProcedureError(procedure, number, description, path);
-}
 
 // A side copy is complete when it is empty or its last line has its line end:
 // the rewrite writes whole lines only.
@@ -117,89 +84,6 @@ bool sideCopyComplete(const QString& path)
         return false;
     return f.read(2) == QByteArray("\r\n");
 }
-
-// Takes a complete OUT.BAK back as OUT.IDX when the index is missing.
-void restoreIndex(const QString& dir)
-{
-    const QString index = platform::dataFile(dir, kIndexName);
-    if (QFileInfo::exists(index))
-        return;
-    const QString side = platform::ownFile(dir, kSideCopyName);
-    if (QFileInfo::exists(side) && sideCopyComplete(side))
-        platform::restoreFromSideCopy(index, side);
-}
-
-// The index as read: missing (no entries), unreadable, or its bytes (mapped
-// from kMapIndexFrom on).
-struct IndexRead {
-    QString path;
-    std::unique_ptr<QFile> file; // keeps the mapping
-    QByteArray bytes;
-    bool missing = false;
-    int error = 0;
-};
-
-IndexRead readIndex(const QString& dir)
-{
-    IndexRead r;
-    restoreIndex(dir);
-    r.path = platform::dataFile(dir, kIndexName);
-    if (!QFileInfo::exists(r.path)) {
-        r.missing = true;
-        return r;
-    }
-    r.file = std::make_unique<QFile>(r.path);
-    QFile& f = *r.file;
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = ErrorHandling::fileErrorNumber(f);
-        return r;
-    }
-    ++g_access.reads;
-    const qint64 size = f.size();
-    if (size >= kMapIndexFrom) {
-        if (uchar* mapped = f.map(0, size)) {
-#ifdef MADV_POPULATE_READ
-            // Its pages in one call rather than fault by fault (a kernel
-            // without it says EINVAL, and they come by faults as before).
-            ::madvise(mapped, size_t(size), MADV_POPULATE_READ);
-#endif
-            r.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
-            return r;
-        }
-    }
-    r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        r.error = ErrorHandling::fileErrorNumber(f);
-    return r;
-}
-
-// The index to change or count; nothing when it is missing (no entry to
-// change) or cannot be read, which is told under `procedure`.
-std::optional<IndexRead> readIndexToUse(const QString& dir, const QString& procedure)
-{
-    IndexRead in = readIndex(dir);
-    if (in.missing)
-        return std::nullopt;
-    if (in.error != 0) {
-        reportFileError(procedure, in.error, in.path);
-        return std::nullopt;
-    }
-    return in;
-}
-
-using OutBoxMatching::Criterion;
-using OutBoxMatching::Fields;
-using OutBoxMatching::LetterCase;
-using OutBoxMatching::Matcher;
-
-// One change of the index: the lines `matches` accepts (only the first one
-// unless `updateAll`) get the new reference (when not empty) and status.
-struct Change {
-    QString newReference;
-    QString newStatus;
-    bool updateAll = true;
-    Matcher matches;
-};
 
 // True when every line of `bytes` ends in CR LF and none is empty: the form
 // the rewrite writes, so unchanged spans can be copied as they stand.
@@ -245,22 +129,133 @@ QByteArray changedLine(QByteArrayView line, const QByteArray& newReference, cons
     return out;
 }
 
-// The result of a change: `count` lines matched; `pieces`, written one after
-// the other, are the new index, and `changed` says whether it differs from
-// what was read (when nothing matched, nothing is built). The pieces point
-// into the bytes read and into `lines`.
-struct Applied {
-    int count = 0;
-    bool changed = false;
-    std::vector<QByteArrayView> pieces;
-    std::deque<QByteArray> lines;
-};
+} // namespace
 
-// The index with `change` applied to the bytes read. Only the lines holding
-// the matcher's needles are split, and nothing is built when none matches.
-// When the index is in the written form already, the new index is the
-// unchanged spans between the changed lines, as they stand; otherwise every
-// line is written anew with CR LF, empty lines dropped.
+namespace detail {
+
+QString folder()
+{
+    return Module1::gSentItemsDir;
+}
+
+void refreshGrid()
+{
+    linkView().reloadSentItems();
+}
+
+void reportFileError(const QString& procedure, int number, const QString& path)
+{
+    const QString description = ErrorHandling::errorDescription(number);
+    if (g_deferredDepth > 0)
+        ErrorHandling::QueueProcedureError(procedure, number, description, path);
+    else
+        ErrorHandling::ShowProcedureError(procedure, number, description, path);
+}
+
+void countRead()
+{
+    ++g_access.reads;
+}
+
+void countRewrite()
+{
+    ++g_access.rewrites;
+}
+
+void restoreIndex(const QString& dir)
+{
+    const QString index = platform::dataFile(dir, kIndexName);
+    if (QFileInfo::exists(index))
+        return;
+    const QString side = platform::ownFile(dir, kSideCopyName);
+    if (QFileInfo::exists(side) && sideCopyComplete(side))
+        platform::restoreFromSideCopy(index, side);
+}
+
+FileIdentity identity(const struct stat& st)
+{
+    FileIdentity id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedSec = qint64(st.st_mtim.tv_sec);
+    id.modifiedNsec = qint64(st.st_mtim.tv_nsec);
+    id.mode = uint(st.st_mode & 07777);
+    return id;
+}
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identity(st);
+}
+
+int readFileStart(int fd, qint64 size, std::vector<char>& memory, const QString& path)
+{
+    try {
+        if (memory.capacity() < std::size_t(size))
+            memory.reserve(std::size_t(size + size / 8 + (qint64(1) << 16)));
+        if (memory.size() < std::size_t(size))
+            memory.resize(std::size_t(size));
+    } catch (const std::exception&) {
+        // No memory for the buffer: this read fails, the program goes on.
+        return ErrorHandling::fileErrorNumberFromErrno(ENOMEM, path);
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, memory.data() + done, std::size_t(std::min<qint64>(size - done, qint64(1) << 30)),
+                                  off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ErrorHandling::fileErrorNumberFromErrno(errno, path);
+        if (n == 0)
+            return ErrorHandling::ErrDeviceIo;
+        done += n;
+    }
+    return 0;
+}
+
+void IndexRead::read(const QString& dir)
+{
+    restoreIndex(dir);
+    path = platform::dataFile(dir, kIndexName);
+    if (!QFileInfo::exists(path)) {
+        missing = true;
+        return;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = ErrorHandling::fileErrorNumber(file);
+        return;
+    }
+    ++g_access.reads;
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) {
+        error = ErrorHandling::fileErrorNumberFromErrno(errno, path);
+        return;
+    }
+    seen = identity(st);
+    error = readFileStart(file.handle(), seen.size, memory, path);
+    if (error == 0)
+        bytes = QByteArray::fromRawData(memory.data(), qsizetype(seen.size));
+}
+
+bool readIndexToUse(const QString& dir, const QString& procedure, IndexRead& in)
+{
+    in.read(dir);
+    if (in.missing)
+        return false;
+    if (in.error != 0) {
+        reportFileError(procedure, in.error, in.path);
+        return false;
+    }
+    return true;
+}
+
 Applied applied(const QByteArray& bytes, const Change& change)
 {
     Applied r;
@@ -318,6 +313,23 @@ Applied applied(const QByteArray& bytes, const Change& change)
     return r;
 }
 
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// Whether the index read is still the file at its path and unchanged since it
+// was opened (its size and modification time; another program cutting it
+// short or writing it in place changes them). Only then are the spans the
+// kernel copies from it the bytes the change was made on, and only then does
+// the new index replace the one it was made from.
+bool stillAsRead(const IndexRead& in)
+{
+    struct stat st {};
+    return ::fstat(in.file.handle(), &st) == 0 && identity(st) == in.seen && identityOf(in.path).sameFile(in.seen);
+}
+
 // Field `wanted` (blanks removed) of the first entry of at least 8 fields
 // whose field `keyField`, blanks removed, equals `key`; "not found" without one.
 QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int wanted)
@@ -336,7 +348,7 @@ QString lookUp(const QByteArray& bytes, int keyField, const Criterion& key, int 
 // Reads the index once and applies the first of the changes that `plan`
 // gives (from what was read) that matches any entry; the index is rewritten
 // at most once. Returns the number of entries that change matched.
-int rewriteIndex(cOutBox& box, const QString& procedure,
+int rewriteIndex(cOutBox& box, std::vector<char>& memory, const QString& procedure,
                  const std::function<QList<Change>(const QByteArray&)>& plan)
 {
     // The start-up's mark first: no change may be made to an index whose
@@ -345,10 +357,9 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     const QString dir = folder();
     if (dir.isEmpty())
         return 0;
-    const std::optional<IndexRead> read = readIndexToUse(dir, procedure);
-    if (!read)
+    IndexRead in(memory);
+    if (!readIndexToUse(dir, procedure, in))
         return 0;
-    const IndexRead& in = *read;
     Applied result;
     for (const Change& change : plan(in.bytes)) {
         result = applied(in.bytes, change);
@@ -363,25 +374,39 @@ int rewriteIndex(cOutBox& box, const QString& procedure,
     if (result.changed) {
         const QString side = platform::ownFile(dir, kSideCopyName);
         ++g_access.rewrites;
-        // The unchanged spans are copied from the index by the kernel.
-        const platform::PieceSource source {in.file->handle(), in.bytes.constData(), in.bytes.size()};
-        if (!platform::replaceFileAtomically(in.path, result.pieces, side, nullptr, source)) {
-            // A full disk, else the side copy could not be written or renamed
-            // (no access, a folder in its place).
+        // A full disk, else the side copy could not be written or renamed
+        // (no access, a folder in its place).
+        auto sideCopyFailed = [&] {
             const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, side);
             reportFileError(procedure,
                             number == ErrorHandling::ErrDiskFull ? number : int(ErrorHandling::ErrPathFileAccess),
                             side);
             return count;
+        };
+        // The unchanged spans are copied from the index by the kernel.
+        const platform::PieceSource source {in.file.handle(), in.bytes.constData(), in.bytes.size()};
+        if (!platform::writeSideCopy(in.path, result.pieces, side, nullptr, source))
+            return sideCopyFailed();
+        if (!stillAsRead(in)) {
+            // Another program changed the index meanwhile: the copy may hold
+            // some of its bytes beside the ones read, and the change is not
+            // made, as on an index that cannot be read.
+            QFile::remove(side);
+            reportFileError(procedure, ErrorHandling::ErrDeviceIo, in.path);
+            return 0;
+        }
+        if (!platform::renameOver(side, in.path)) {
+            QFile::remove(side);
+            return sideCopyFailed();
         }
         refreshGrid();
     }
     return count;
 }
 
-int rewriteIndex(cOutBox& box, const QString& procedure, const Change& change)
+int rewriteIndex(cOutBox& box, std::vector<char>& memory, const QString& procedure, const Change& change)
 {
-    return rewriteIndex(box, procedure, [&](const QByteArray&) { return QList<Change> {change}; });
+    return rewriteIndex(box, memory, procedure, [&](const QByteArray&) { return QList<Change> {change}; });
 }
 
 // The oldest entry not handed to the transceiver yet.
@@ -391,151 +416,7 @@ Change oldestUnsent(const QString& les, const QString& newReference, const QStri
                    OutBoxMatching::entries(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
 }
 
-FileIdentity identity(const struct stat& st)
-{
-    FileIdentity id;
-    id.exists = true;
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.size = qint64(st.st_size);
-    id.modifiedSec = qint64(st.st_mtim.tv_sec);
-    id.modifiedNsec = qint64(st.st_mtim.tv_nsec);
-    id.mode = uint(st.st_mode & 07777);
-    return id;
-}
-
-FileIdentity identityOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return identity(st);
-}
-
-// Every line the mark changes is an unsent entry of the last run, found by
-// its message file: an entry sent in this run is never marked.
-Matcher unsentOf(const QSet<QByteArray>& files)
-{
-    Matcher m = OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated);
-    m.test = [unsent = m.test, files](const Fields& f) {
-        return unsent(f) && files.contains(f[OutBoxLines::FileNameField].toByteArray());
-    };
-    return m;
-}
-
-bool writeCopy(const QString& path, const std::vector<QByteArrayView>& pieces, uint mode)
-{
-    QFile out(path);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    for (const QByteArrayView piece : pieces)
-        ok = ok && out.write(piece.data(), piece.size()) == piece.size();
-    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
-    if (ok)
-        ::fchmod(out.handle(), mode);
-    return ok;
-}
-
 } // namespace
-
-MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSet<QByteArray>& files)
-{
-    const Matcher unsent = unsentOf(files);
-    MarkCopy r;
-    r.index = index;
-    r.copy = copy;
-    QFile f(index);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(index)) {
-            r.missing = true;
-        } else {
-            r.error = ErrorHandling::fileErrorNumber(f);
-            r.errorPath = index;
-        }
-        return r;
-    }
-    struct stat st {};
-    if (::fstat(f.handle(), &st) != 0) {
-        r.error = ErrorHandling::ErrDeviceIo;
-        r.errorPath = index;
-        return r;
-    }
-    r.read = identity(st);
-    QByteArray bytes;
-    if (r.read.size >= kMapIndexFrom) {
-        if (const uchar* mapped = f.map(0, r.read.size))
-            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(r.read.size));
-    }
-    if (bytes.isNull()) {
-        bytes = f.read(r.read.size);
-        if (f.error() != QFileDevice::NoError || bytes.size() != r.read.size) {
-            r.error = ErrorHandling::fileErrorNumber(f);
-            if (r.error == 0)
-                r.error = ErrorHandling::ErrDeviceIo;
-            r.errorPath = index;
-            return r;
-        }
-    }
-    const Applied a = applied(bytes, Change {QString(), QStringLiteral("PC Cleared"), true, unsent});
-    r.count = a.count;
-    if (!a.changed)
-        return r;
-    if (!writeCopy(copy, a.pieces, r.read.mode)) {
-        const int number = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, copy);
-        r.error = number == ErrorHandling::ErrDiskFull ? number : int(ErrorHandling::ErrPathFileAccess);
-        r.errorPath = copy;
-        QFile::remove(copy);
-        return r;
-    }
-    r.changed = true;
-    return r;
-}
-
-Landing putPcClearedCopyInPlace(const MarkCopy& c)
-{
-    const QString procedure = QStringLiteral("MarkOutboxPcCleared");
-    if (c.missing)
-        return Landing::Done;
-    if (c.error != 0) {
-        reportFileError(procedure, c.error, c.errorPath);
-        return Landing::Done;
-    }
-    if (!c.changed)
-        return Landing::Done;
-    const FileIdentity now = identityOf(c.index);
-    if (!(now == c.read)) {
-        if (!now.sameFile(c.read) || now.size < c.read.size) {
-            QFile::remove(c.copy);
-            return Landing::IndexChanged;
-        }
-        // Lines appended meanwhile (a message sent): the copy gets them too.
-        QFile in(c.index);
-        QFile out(c.copy);
-        QByteArray tail;
-        bool ok = in.open(QIODevice::ReadOnly) && in.seek(c.read.size);
-        if (ok) {
-            tail = in.readAll();
-            ok = in.error() == QFileDevice::NoError;
-        }
-        ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(tail) == tail.size()
-            && out.flush() && ::fsync(out.handle()) == 0;
-        out.close();
-        // Another line may have come between the stat and the read: only a
-        // copy that ends where the index ends now is the index plus the mark.
-        if (!ok || identityOf(c.index).size != c.read.size + tail.size()) {
-            QFile::remove(c.copy);
-            return Landing::IndexChanged;
-        }
-    }
-    if (!platform::renameOver(c.copy, c.index)) {
-        const int number = ErrorHandling::fileErrorNumberFromErrno(errno, c.copy);
-        QFile::remove(c.copy);
-        reportFileError(procedure, number, c.copy);
-        return Landing::Done;
-    }
-    ++g_access.rewrites;
-    refreshGrid();
-    return Landing::Done;
-}
 
 QString indexPath()
 {
@@ -552,285 +433,28 @@ QString sideCopyPath()
 } // namespace OutBox
 
 using namespace OutBox;
-
-// A start-up mark on its way: the worker that builds the copy, and the copy
-// it built (the worker writes it before it ends; the window's thread reads it
-// after joining).
-struct cOutBox::Mark {
-    QSet<QByteArray> files;
-    std::thread worker;
-    MarkCopy built;
-};
-
-// The start-up's search for the unsent entries of the last run, on its way
-// off the window's thread. The worker fills in the result before it sets
-// `done`; the window's thread reads it only after joining.
-struct cOutBox::Search {
-    std::thread worker;
-    std::atomic<bool> done {false};
-    qint64 size = 0; // OUT.IDX's length when the search began: all it reads
-    QString path;
-    QSet<QByteArray> files;
-    int count = 0;
-    int error = 0;
-    // Window's thread only.
-    bool taken = false;
-    bool markWanted = false;
-};
-
-namespace {
-
-// Below this an index is searched in a few milliseconds: start-up waits for
-// such a search rather than go on without its answer.
-constexpr qint64 kSearchWaitedBelow = 8 * 1024 * 1024;
-
-// The message files of the lines that read ";<None>;Initiated;"; how many.
-int collectUnsent(const QByteArray& bytes, QSet<QByteArray>& files)
-{
-    const std::vector<OutBoxMatching::Line> unsent = OutBoxMatching::matchedLines(
-        bytes, OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated), true);
-    Fields fields;
-    for (const OutBoxMatching::Line& l : unsent) {
-        OutBoxMatching::splitFields(QByteArrayView(bytes).sliced(l.start, l.end - l.start), fields);
-        files.insert(fields[OutBoxLines::FileNameField].toByteArray());
-    }
-    return int(unsent.size());
-}
-
-} // namespace
+using namespace OutBox::detail;
 
 cOutBox::cOutBox() = default;
-
-cOutBox::~cOutBox()
-{
-    // Released with a mark still on its way (the unload lands it first): the
-    // copy is dropped, and the entries, still unsent in the index, are found
-    // again by the next start.
-    if (m_search && m_search->worker.joinable())
-        m_search->worker.join();
-    if (m_mark) {
-        if (m_mark->worker.joinable())
-            m_mark->worker.join();
-        if (m_mark->built.changed)
-            QFile::remove(m_mark->built.copy);
-    }
-}
-
-void cOutBox::StartFindUnsentOfLastRun()
-{
-    FinishPcClearedMark();
-    m_search.reset();
-    m_unsentOfLastRun.clear();
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return;
-    restoreIndex(dir);
-    const QString path = platform::dataFile(dir, kIndexName);
-    // Opened here, so that the worker reads this file even when a rewrite
-    // puts another one in its place meanwhile, and only up to its present
-    // end: what this run appends later is not the last run's. A missing or
-    // unreadable index is left to FindUnsentOfLastRun(), which reports it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return;
-    }
-    ++g_access.reads;
-    m_search = std::make_shared<Search>();
-    Search* search = m_search.get();
-    search->size = qint64(st.st_size);
-    search->path = path;
-    std::weak_ptr<Search> alive = m_search;
-    search->worker = std::thread([this, search, alive, fd] {
-        {
-            QFile f;
-            if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                ::close(fd);
-                search->error = ErrorHandling::fileErrorNumber(f);
-            } else {
-                QByteArray bytes;
-                if (search->size >= kMapIndexFrom) {
-                    if (uchar* mapped = f.map(0, search->size)) {
-                        // Read ahead in large steps: page by page, a cold
-                        // index takes several times as long to scan.
-                        ::madvise(mapped, size_t(search->size), MADV_SEQUENTIAL);
-                        ::madvise(mapped, size_t(search->size), MADV_WILLNEED);
-                        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(search->size));
-                    }
-                }
-                if (bytes.isNull())
-                    bytes = f.read(search->size);
-                if (f.error() != QFileDevice::NoError)
-                    search->error = ErrorHandling::fileErrorNumber(f);
-                else
-                    search->count = collectUnsent(bytes, search->files);
-            }
-        }
-        search->done = true;
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app,
-                [this, alive] {
-                    if (const std::shared_ptr<Search> s = alive.lock(); s && s == m_search)
-                        takeSearch();
-                },
-                Qt::QueuedConnection);
-        }
-    });
-}
-
-void cOutBox::takeSearch()
-{
-    if (!m_search || m_search->taken)
-        return;
-    Search& search = *m_search;
-    if (search.worker.joinable())
-        search.worker.join();
-    search.taken = true;
-    if (search.error != 0) {
-        DeferredReports deferred;
-        reportFileError(QStringLiteral("UpdateOutBox"), search.error, search.path);
-        search.count = 0;
-        search.files.clear();
-    }
-    m_unsentOfLastRun = std::exchange(search.files, {});
-    if (search.markWanted) {
-        m_search.reset();
-        MarkUnsentOfLastRunPcCleared();
-    }
-}
-
-int cOutBox::FindUnsentOfLastRun(bool wait)
-{
-    if (m_search) {
-        if (!wait && !m_search->taken && !m_search->done && m_search->size >= kSearchWaitedBelow)
-            return kUnsentNotKnownYet;
-        const std::shared_ptr<Search> search = m_search;
-        takeSearch();
-        m_search.reset();
-        return search->count;
-    }
-    FinishPcClearedMark();
-    m_unsentOfLastRun.clear();
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return 0;
-    const std::optional<IndexRead> in = readIndexToUse(dir, QStringLiteral("UpdateOutBox"));
-    return in ? collectUnsent(in->bytes, m_unsentOfLastRun) : 0;
-}
-
-void cOutBox::MarkUnsentOfLastRunPcCleared()
-{
-    if (m_search) {
-        // Still searching: the mark starts when the result comes in.
-        if (!m_search->taken) {
-            m_search->markWanted = true;
-            return;
-        }
-        m_search.reset();
-    }
-    FinishPcClearedMark();
-    if (m_unsentOfLastRun.isEmpty())
-        return;
-    m_mark = std::make_shared<Mark>();
-    m_mark->files = std::exchange(m_unsentOfLastRun, {});
-    startMark();
-}
-
-bool cOutBox::PcClearedMarkPending() const
-{
-    return m_mark != nullptr || (m_search && m_search->markWanted);
-}
-
-void cOutBox::FinishPcClearedMark()
-{
-    // A search still on its way is waited for first; a mark asked for
-    // meanwhile then starts.
-    takeSearch();
-    if (m_mark)
-        landMark(true);
-}
-
-void cOutBox::startMark()
-{
-    const QString dir = folder();
-    if (dir.isEmpty()) {
-        m_mark.reset();
-        return;
-    }
-    restoreIndex(dir);
-    Mark* mark = m_mark.get();
-    const QString index = platform::dataFile(dir, kIndexName);
-    const QString copy = platform::ownFile(dir, kMarkCopyName);
-    std::weak_ptr<Mark> alive = m_mark;
-    mark->worker = std::thread([this, mark, alive, index, copy, files = mark->files] {
-        mark->built = buildPcClearedCopy(index, copy, files);
-        // Back on the window's thread; nothing when the mark was landed
-        // meanwhile or this object is gone.
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app,
-                [this, alive] {
-                    if (const std::shared_ptr<Mark> m = alive.lock(); m && m == m_mark)
-                        landMark(false);
-                },
-                Qt::QueuedConnection);
-        }
-    });
-}
-
-void cOutBox::landMark(bool waitForChanges)
-{
-    // Its failures, like the link's, go through the deferred queue: it lands
-    // from the event loop, where no modal box may open unasked.
-    DeferredReports deferred;
-    Mark& mark = *m_mark;
-    if (mark.worker.joinable())
-        mark.worker.join();
-    ++g_access.reads;
-    if (putPcClearedCopyInPlace(mark.built) == Landing::Done) {
-        m_mark.reset();
-        return;
-    }
-    // OUT.IDX was rewritten meanwhile: the mark is built again from it.
-    if (!waitForChanges) {
-        startMark();
-        return;
-    }
-    const QString dir = folder();
-    if (dir.isEmpty()) {
-        m_mark.reset();
-        return;
-    }
-    // On this thread nothing else changes the index between the build and
-    // the rename.
-    ++g_access.reads;
-    putPcClearedCopyInPlace(
-        buildPcClearedCopy(platform::dataFile(dir, kIndexName), platform::ownFile(dir, kMarkCopyName), mark.files));
-    m_mark.reset();
-}
 
 int cOutBox::UpdateOutBox(const QString& strLesNo, const QString& strRefNo, const QString& strStatus,
                           const QString& strNewRefNo, const QString& strNewStatus, bool bUpdateAll)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::entries(strLesNo, strRefNo, strStatus)});
 }
 
 int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewRefNo, const QString& strNewStatus,
                               bool bUpdateAll)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBoxFile"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBoxFile"),
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
 int cOutBox::MarkMesCleared()
 {
     // One pass does what three passes by status would: a line has one status.
-    return rewriteIndex(*this, QStringLiteral("MarkOutboxMesCleared"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true,
                                 OutBoxMatching::statuses({QStringLiteral("Initiated"), QStringLiteral("Sending"),
                                                           QStringLiteral("ConfReq")})});
@@ -930,7 +554,8 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
         return 0;
     // A missing or unreadable index has no entry to give; the caller's next
     // change of the index reports an unreadable one.
-    const IndexRead in = readIndex(dir);
+    IndexRead in(m_indexMemory);
+    in.read(dir);
     strData = lookUp(in.bytes, RefIndex, Criterion(RefNo), Index);
     return 0;
 }
@@ -938,7 +563,7 @@ quint8 cOutBox::GetIndexValue(quint8 RefIndex, const QString& RefNo, quint8 Inde
 int cOutBox::DistressAlertResult(bool acknowledged)
 {
     const Matcher alertSending = OutBoxMatching::entries(QString(), QStringLiteral("-"), QStringLiteral("Sending"));
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"),
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"),
                         acknowledged ? Change {QString(), QStringLiteral("Conf.Ok"), true, alertSending}
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
 }
@@ -946,7 +571,7 @@ int cOutBox::DistressAlertResult(bool acknowledged)
 int cOutBox::TransferFailed(const QString& transceiverFile)
 {
     const QString failed = QStringLiteral("Failed");
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {
             {transceiverFile, failed, true,
              OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
@@ -956,7 +581,7 @@ int cOutBox::TransferFailed(const QString& transceiverFile)
 
 int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
         const bool confirmationAsked =
@@ -973,13 +598,13 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
 
 int cOutBox::HandedOver(const QString& transceiverFile)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
 }
 
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                        const QString& status)
 {
-    return rewriteIndex(*this, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
                                OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)},

@@ -13,6 +13,7 @@
 // before the index is read or appended to.
 #include "core/SharedObject.h"
 #include "messaging/OutBoxLines.h"
+#include "messaging/SentItemsStartup.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -20,6 +21,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 namespace MailboxPages {
 class IndexTable;
@@ -139,6 +141,11 @@ private:
 
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
+    // What the index is read into on the window's thread, kept from one read
+    // to the next as large as the largest (start-up's search leaves its own
+    // here): a notice then fills memory already in use rather than asking the
+    // system for megabytes of fresh memory.
+    std::vector<char> m_indexMemory;
     std::shared_ptr<Mark> m_mark;
     std::shared_ptr<Search> m_search;
 };
@@ -180,49 +187,5 @@ struct IndexAccess {
 };
 IndexAccess indexAccess();
 void resetIndexAccess();
-
-// The two halves of the start-up's "PC Cleared" mark (see
-// cOutBox::MarkUnsentOfLastRunPcCleared).
-//
-// The index file as a copy was made from it: an append changes its size, a
-// rewrite puts another file (inode) in its place; it is never changed in
-// place otherwise.
-struct FileIdentity {
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedSec = 0;
-    qint64 modifiedNsec = 0;
-    uint mode = 0;
-    bool sameFile(const FileIdentity& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
-    bool operator==(const FileIdentity& o) const
-    {
-        return sameFile(o) && size == o.size && modifiedSec == o.modifiedSec && modifiedNsec == o.modifiedNsec;
-    }
-};
-
-// The index with the entries of `files` that are still unsent marked, as
-// built off the window's thread: it touches nothing but the two files named
-// and shares nothing with the rest of the program.
-struct MarkCopy {
-    QString index;
-    QString copy;
-    FileIdentity read; // OUT.IDX as it was read
-    int count = 0;        // the entries marked
-    bool changed = false; // the copy is written and flushed, ready to rename
-    bool missing = false;
-    int error = 0; // a file error number
-    QString errorPath;
-};
-MarkCopy buildPcClearedCopy(const QString& index, const QString& copy, const QSet<QByteArray>& files);
-
-// On the window's thread: the copy is renamed over the index when OUT.IDX is
-// still the file it was built from, or that file with lines appended since
-// (which the copy gets first). Any other change meanwhile (a rewrite by a
-// notice or a view) leaves the index as it is and drops the copy: the mark is
-// to be built again from the index as it is now. Failures are reported.
-enum class Landing { Done, IndexChanged };
-Landing putPcClearedCopyInPlace(const MarkCopy& copy);
 
 } // namespace OutBox

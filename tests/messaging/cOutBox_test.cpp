@@ -10,10 +10,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using testing_support::entry;
 using testing_support::OutBoxTest;
@@ -571,36 +577,151 @@ TEST_F(ProgramStart, MarkLandsFromTheEventLoop)
     EXPECT_EQ(gridLoads, 1);
 }
 
-// An index of megabytes is mapped rather than read, and rewritten
-// from the mapping's unchanged spans: the result must be byte for byte the
-// one a small index gets, the first and the last line included.
-TEST_F(OutBoxTest, LargeIndexIsChangedLikeASmallOne)
+// An index of megabytes: delivered entries with `special` first, last and
+// after every hundred blocks of a thousand; `specials` gets how many.
+QByteArray largeIndex(const QByteArray& special, int* specials = nullptr)
 {
-    const QByteArray unsent = (entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1();
-    const QByteArray cleared = (entry(A, "102", "<None>", "PC Cleared") + "\r\n").toLatin1();
     QByteArray block;
     for (int i = 0; i < 1000; ++i)
         block += (entry(QStringLiteral("%1.out").arg(i), "102", QString::number(40000 + i), "Delivered") + "\r\n")
                      .toLatin1();
-    QByteArray before = unsent;
-    QByteArray after = cleared;
+    QByteArray bytes = special;
     int blocks = 0;
-    while (before.size() < 5 * 1024 * 1024) {
-        before += block;
-        after += block;
-        if (++blocks % 100 == 0) {
-            before += unsent;
-            after += cleared;
-        }
+    while (bytes.size() < 5 * 1024 * 1024) {
+        bytes += block;
+        if (++blocks % 100 == 0)
+            bytes += special;
     }
-    before += unsent;
-    after += cleared;
+    bytes += special;
+    if (specials)
+        *specials = 2 + blocks / 100;
+    return bytes;
+}
+
+// A large index is changed byte for byte as a small one is, the first and the
+// last line included.
+TEST_F(OutBoxTest, LargeIndexIsChangedLikeASmallOne)
+{
+    int unsentLines = 0;
+    const QByteArray before = largeIndex((entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1(), &unsentLines);
+    const QByteArray after = largeIndex((entry(A, "102", "<None>", "PC Cleared") + "\r\n").toLatin1());
     data.write(sent("OUT.IDX"), before);
 
-    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), 2 + blocks / 100);
-    EXPECT_EQ(Module1::gOutBox->MarkUnsentEntriesPcCleared(), 2 + blocks / 100);
+    EXPECT_EQ(Module1::gOutBox->CountUnsentEntries(), unsentLines);
+    EXPECT_EQ(Module1::gOutBox->MarkUnsentEntriesPcCleared(), unsentLines);
     EXPECT_TRUE(indexBytes() == after);
     EXPECT_FALSE(data.exists(sent("OUT.BAK")));
+}
+
+// ---- Another program's hand on the index ---------------------------------------
+
+// Another program (a backup or sync tool, an editor writing in place, "> OUT.IDX")
+// changes the index while start-up's search reads it. The search reads the
+// file it opened, as long as it was then: one replaced or grown meanwhile
+// gives the entries it held; one cut short gives them (read before the cut)
+// or fails softly, reported as an unreadable index, and never ends the
+// program.
+struct CutShortCase {
+    const char* name;
+    std::function<void(const QString& index)> meanwhile;
+    bool mayFail;
+    friend void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SearchMeanwhile : public ProgramStart, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(SearchMeanwhile, ReadsTheFileAsItWasOrFailsSoftly)
+{
+    int unsentLines = 0;
+    data.write(sent("OUT.IDX"), largeIndex((entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1(), &unsentLines));
+    Module1::gOutBox->StartFindUnsentOfLastRun();
+    GetParam().meanwhile(OutBox::indexPath());
+    const int found = Module1::gOutBox->FindUnsentOfLastRun();
+    const QStringList reports = queuedTexts() + boxes.texts();
+    if (GetParam().mayFail && found == 0) {
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].startsWith(QStringLiteral("(UpdateOutBox) Error '57'"))) << qPrintable(reports[0]);
+    } else {
+        EXPECT_EQ(found, unsentLines);
+        EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));
+    }
+}
+
+void resizeFile(const QString& path, qint64 size)
+{
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(size)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SearchMeanwhile,
+    ::testing::Values(
+        CutShortCase {"CutToNothing", [](const QString& index) { resizeFile(index, 0); }, true},
+        CutShortCase {"CutToHalf", [](const QString& index) { resizeFile(index, QFileInfo(index).size() / 2); }, true},
+        CutShortCase {"Grown",
+                      [](const QString& index) {
+                          QFile f(index);
+                          ASSERT_TRUE(f.open(QIODevice::Append));
+                          f.write((entry(B, "102", "<None>", "Initiated") + "\r\n").toLatin1());
+                      },
+                      false},
+        CutShortCase {"Replaced",
+                      [](const QString& index) {
+                          ASSERT_TRUE(platform::replaceFileAtomically(index, QByteArray(), index + QStringLiteral(".new")));
+                      },
+                      false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Another program keeps cutting the index short and writing it back in place
+// while start-up's search and mark and the transceiver's notices read and
+// change it: every step either does its work or fails softly, reported as an
+// unreadable index; the program goes on, and once the index is left alone the
+// next notice changes it as ever.
+TEST_F(ProgramStart, IndexCutShortInPlaceOverAndOverEndsNothing)
+{
+    const QByteArray original = largeIndex((entry(A, "102", "<None>", "Initiated") + "\r\n").toLatin1());
+    data.write(sent("OUT.IDX"), original);
+    const QByteArray path = QFile::encodeName(OutBox::indexPath());
+    // One cut and rewrite each round, begun as the round's reads begin.
+    constexpr int kRounds = 12;
+    std::atomic<int> round {0};
+    std::thread otherProgram([&] {
+        for (int done = 0; done < kRounds;) {
+            if (round.load() == done) {
+                std::this_thread::yield();
+                continue;
+            }
+            done = round.load();
+            // By name each time: the program may have put another file there.
+            const int fd = ::open(path.constData(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            const off_t cut = done % 2 == 0 ? 0 : off_t(original.size() / 2);
+            EXPECT_EQ(::ftruncate(fd, cut), 0);
+            EXPECT_EQ(::pwrite(fd, original.constData(), size_t(original.size()), 0), original.size());
+            ::close(fd);
+        }
+    });
+    while (round < kRounds) {
+        ++round;
+        if (round % 3 == 0) {
+            Module1::gOutBox->StartFindUnsentOfLastRun();
+            Module1::gOutBox->FindUnsentOfLastRun();
+            Module1::gOutBox->MarkUnsentOfLastRunPcCleared();
+        }
+        const int handedOver = Module1::gOutBox->HandedOver(QStringLiteral("OUT.7"));
+        EXPECT_TRUE(handedOver == 0 || handedOver == 1) << handedOver;
+    }
+    otherProgram.join();
+
+    for (const QString& report : queuedTexts() + boxes.texts()) {
+        EXPECT_TRUE(report.startsWith(QStringLiteral("(UpdateOutBox) Error '57'"))
+                    || report.startsWith(QStringLiteral("(MarkOutboxPcCleared) Error '57'")))
+            << qPrintable(report);
+    }
+    data.write(sent("OUT.IDX"), original);
+    EXPECT_EQ(Module1::gOutBox->HandedOver(QStringLiteral("OUT.7")), 1);
+    EXPECT_EQ(indexLines().first(), entry(A, "102", "OUT.7", "Sending"));
+    EXPECT_EQ(indexBytes().size(), original.size() + qsizetype(QByteArray("OUT.7Sending").size())
+                                       - qsizetype(QByteArray("<None>Initiated").size()));
 }
 
 } // namespace
