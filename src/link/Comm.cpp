@@ -2,6 +2,7 @@
 
 #include "core/FileHandling.h"
 #include "link/LinkPort.h"
+#include "link/LinkPump.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/SerialDevice.h"
 
@@ -33,8 +34,10 @@ bool OpenComPort(quint8 port, const QString& settings)
     platform::SerialDevice& device = LinkPort::device();
     if (device.isOpen())
         device.close();
-    if (device.open(port, settings) == platform::SerialOk && device.isOpen())
+    if (device.open(port, settings) == platform::SerialOk && device.isOpen()) {
+        LinkPump::portOpened();
         return true;
+    }
     device.close();
     return false;
 }

@@ -791,6 +791,9 @@ void takeLineLoss()
     if (!s.lineGone)
         return;
     s.lineGone = false;
+    // Whatever the transceiver was saying when the line went may still come
+    // once it is back: the link no longer knows what is on its way.
+    s.inStep = false;
     if (LinkPort::device().isOpen() || !Module1::gSession->MesConnected())
         return;
     s.disconnectReported = false;
@@ -947,6 +950,11 @@ bool isQuiet()
 QString replyBuffer()
 {
     return st().buffer;
+}
+
+void portOpened()
+{
+    st().inStep = false;
 }
 
 void reset()

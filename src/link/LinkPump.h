@@ -69,6 +69,10 @@ bool tickDueNow();
 // would have had, when a line is queued or the serial line raises an event.
 bool isQuiet();
 
+// The port was opened (again): what the transceiver still had to say on the
+// line before is unknown, so the link is out of step.
+void portOpened();
+
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();
 // Puts the pump back to its start-up state: idle, empty buffer, no upload,

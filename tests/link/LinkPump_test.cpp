@@ -1,5 +1,6 @@
 #include "LinkFixture.h"
 
+#include "link/Comm.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -769,6 +770,32 @@ TEST_F(ForgedEchoTest, UnansweredResyncLeavesTheReportAndItsDeletionForTheNextPo
     EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
     EXPECT_EQ(disconnects(), 1);
 }
+
+// The line goes (or the port is opened again) while the link is in step:
+// what the transceiver was saying meanwhile may still come, so the next fetch
+// waits for a resync, in both cases.
+class LineBackTest : public ForgedEchoTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LineBackTest, TheNextFetchWaitsForAResync)
+{
+    const bool lost = GetParam();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetchAnswer);
+    ASSERT_TRUE(runUntilIdle(20));
+    if (lost) {
+        port.loseLine();
+        step();
+    }
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    Module1::gCommandQueue = kFetch;
+    step();
+    EXPECT_TRUE(isResyncLine(written()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineBackTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "LineLost" : "PortOpenedAgain");
+                         });
 
 // ---- Echoes that are not byte for byte the line ----
 
