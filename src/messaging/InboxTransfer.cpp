@@ -509,7 +509,8 @@ void Transfer_IN_To_PC(const QString& received)
     HandleCommEvent();
     const QString indexFile = platform::dataFile(gInboxDir, kIndexName);
     const QString messageFile = NewDatedFileName(gInboxDir, QStringLiteral("in"));
-    const QString path = platform::ownFile(gInboxDir, messageFile.isEmpty() ? QStringLiteral("?.in") : messageFile);
+    // No free dated name: the folder is what could not take the message.
+    const QString path = messageFile.isEmpty() ? gInboxDir : platform::ownFile(gInboxDir, messageFile);
     // The file the operator is told of when the message cannot be stored: the
     // index (read above) until the message's own file is written.
     QString unwritten = indexFile;
