@@ -1,5 +1,6 @@
 #include "remote/HttpRequestFraming.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -26,6 +27,22 @@ qint64 decimalLength(const QByteArray& text)
     return value;
 }
 
+// Whether `name` is a token: one or more of the characters a header name may
+// hold.
+bool isToken(const QByteArray& name)
+{
+    static const char kMarks[] = "!#$%&'*+-.^_`|~";
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || (c != '\0' && std::strchr(kMarks, c) != nullptr);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HttpRequestBuffer::HttpRequestBuffer(qint64 maxBytes)
@@ -42,14 +59,22 @@ HttpRequestBuffer::State HttpRequestBuffer::append(const QByteArray& bytes)
         // The empty line may have begun in an earlier piece: look again at
         // its last three bytes, never further back.
         const qsizetype end = m_data.indexOf(kHeaderEnd, m_searchFrom);
-        if (end < 0) {
+        const qsizetype bare = bareLineEnd(end < 0 ? m_data.size() : end + kHeaderEnd.size());
+        if (bare >= 0) {
+            // Whatever the client meant as its line ends, the header block is
+            // read no further: the request is refused as it stands.
+            m_lineEndsValid = false;
+            m_headerEnd = bare + 1;
+            readHeaderBlock();
+        } else if (end < 0) {
             m_searchFrom = qMax<qsizetype>(0, m_data.size() - (kHeaderEnd.size() - 1));
             if (m_data.size() > m_maxBytes)
                 m_state = State::TooLarge;
             return m_state;
+        } else {
+            m_headerEnd = end + kHeaderEnd.size();
+            readHeaderBlock();
         }
-        m_headerEnd = end + kHeaderEnd.size();
-        readHeaderBlock();
     }
     // The announced length is weighed against the room the header block left
     // under the limit: adding it to the header block's length could overflow
@@ -63,22 +88,51 @@ HttpRequestBuffer::State HttpRequestBuffer::append(const QByteArray& bytes)
     return m_state;
 }
 
+qsizetype HttpRequestBuffer::bareLineEnd(qsizetype end)
+{
+    const char* const data = m_data.constData();
+    qsizetype i = m_lineEndsFrom;
+    for (; i < end; ++i) {
+        if (data[i] == '\n') {
+            if (i == 0 || data[i - 1] != '\r')
+                return i;
+        } else if (data[i] == '\r') {
+            // A CR as the last byte so far is told apart when the next comes.
+            if (i + 1 == m_data.size())
+                break;
+            if (data[i + 1] != '\n')
+                return i;
+        }
+    }
+    m_lineEndsFrom = i;
+    return -1;
+}
+
 void HttpRequestBuffer::readHeaderBlock()
 {
     // The first line is the request line.
     const QList<QByteArray> lines = m_data.left(m_headerEnd).split('\n');
     m_namesValid = true;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue; // the empty line that ends the block
+        // A header line is a name of token characters, its colon right
+        // behind it, and the value (RFC 9110, 5.1; RFC 9112, 5.1). Nothing
+        // else may stand in the name or between it and its colon, no blank
+        // and no control character: one reader takes "Content-Length : 5" or
+        // "Content-Length\v: 5" as the length, another as some other header,
+        // and the two would part on where the body ends. A line without a
+        // colon, or one folded onto the line before, is no header either.
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
+        if (colon <= 0) {
+            m_namesValid = false;
             continue;
-        // No blank may stand in a header name, nor between it and its colon
-        // (RFC 9112, 5.1): one reader takes "Content-Length : 5" as the
-        // length, another as some other header, and the two would part on
-        // where the body ends.
+        }
         const QByteArray name = line.left(colon);
-        if (name.contains(' ') || name.contains('\t'))
+        if (!isToken(name))
             m_namesValid = false;
         QByteArray value = line.mid(colon + 1).trimmed();
         if (value.isNull())
@@ -108,7 +162,7 @@ void HttpRequestBuffer::readHeaderBlock()
         m_contentLength = length;
         first = false;
     }
-    if (!m_lengthValid || !m_namesValid || m_transferEncoded)
+    if (!m_lengthValid || !m_namesValid || !m_lineEndsValid || m_transferEncoded)
         m_contentLength = 0;
 }
 
@@ -131,6 +185,16 @@ QByteArray HttpRequestBuffer::header(const QByteArray& name) const
             return value;
     }
     return {};
+}
+
+QList<QByteArray> HttpRequestBuffer::headerValues(const QByteArray& name) const
+{
+    QList<QByteArray> values;
+    for (const auto& [key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(value);
+    }
+    return values;
 }
 
 int HttpRequestBuffer::headerCount(const QByteArray& name) const

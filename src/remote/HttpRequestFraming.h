@@ -5,8 +5,11 @@
 // The forms server answers exactly one request per connection, so whatever
 // follows the announced body is ignored. A body whose end the header block
 // does not tell by a plain Content-Length (a Transfer-Encoding, a length
-// that is no plain number, a header name with a blank in it) is never waited
-// for: the request ends with its header block and the server refuses it.
+// that is no plain number, a header line that is no plain "name: value") is
+// never waited for: the request ends with its header block and the server
+// refuses it. So is a header block with a line end other than CR LF, at the
+// first such byte: the server would otherwise wait for an empty line that
+// never comes.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -44,11 +47,22 @@ public:
     // cannot be told, and the request counts as ending with its header
     // block (for the server to refuse it, HttpRequestGuard).
     bool contentLengthValid() const { return m_lengthValid; }
-    // False once the header block has ended with a header name that holds a
-    // blank (space or tab), before its colon above all: readers disagree on
-    // whether "Content-Length : 5" is the length, so such a request counts as
-    // ending with its header block too, and is refused.
+    // False once the header block has ended with a header line that is not a
+    // name of token characters (letters, digits and !#$%&'*+-.^_`|~) right
+    // before its colon: a blank, a tab, a vertical tab or another control
+    // character in the name or before the colon, or no colon at all. Readers
+    // disagree on whether "Content-Length : 5" or "Content-Length\v: 5" is
+    // the length, so such a request counts as ending with its header block
+    // too, and is refused.
     bool headerNamesValid() const { return m_namesValid; }
+    // False once a CR or an LF stood in the header block other than as the
+    // two bytes of a CR LF line end (a bare LF ending a line, a CR inside
+    // one). The header block counts as ended right there, the request as
+    // complete without a body, and it is refused at once: the server reads
+    // only CR LF line ends, and a client ending its lines in LF alone would
+    // otherwise wait for an answer until the idle limit closes the
+    // connection.
+    bool lineEndsValid() const { return m_lineEndsValid; }
     // A Transfer-Encoding header stands (this server reads no chunked or
     // otherwise encoded body): the request counts as ending with its header
     // block, and is refused.
@@ -66,17 +80,25 @@ public:
     bool hasHeader(const QByteArray& name) const { return !header(name).isNull(); }
     // How many header lines have that name.
     int headerCount(const QByteArray& name) const;
+    // The values of every header line of that name, in the order they came.
+    QList<QByteArray> headerValues(const QByteArray& name) const;
 
 private:
     void readHeaderBlock();
+    // Where the first CR or LF that is not part of a CR LF stands in the
+    // header block, looking from where the last look ended up to `end`; -1
+    // when there is none.
+    qsizetype bareLineEnd(qsizetype end);
 
     qint64 m_maxBytes;
     QByteArray m_data;
     qsizetype m_searchFrom = 0; // where the next search for the empty line starts
+    qsizetype m_lineEndsFrom = 0; // where the next look for a bare CR or LF starts
     qsizetype m_headerEnd = -1; // index just past the empty line
     qint64 m_contentLength = 0;
     bool m_lengthValid = true;
     bool m_namesValid = true;
+    bool m_lineEndsValid = true;
     bool m_transferEncoded = false;
     // Name and value (blanks around both removed) of each header line, in
     // the order they came.

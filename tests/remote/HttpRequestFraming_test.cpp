@@ -263,12 +263,80 @@ INSTANTIATE_TEST_SUITE_P(
                      "Transfer-Encoding: chunked\r\nContent-Length: 2000000\r\n", kBadRequest},
         BodyEndCase {"BlankBeforeColonWasTakenAsTheLength", "Content-Length : 5\r\n", kBadRequest},
         BodyEndCase {"TabBeforeColon", "Content-Length\t: 5\r\n", kBadRequest},
+        BodyEndCase {"VerticalTabBeforeColonWasTakenAsTheLength", "Content-Length\v: 5\r\n", kBadRequest},
+        BodyEndCase {"FormFeedBeforeColonWasTakenAsTheLength", "Content-Length\f: 5\r\n", kBadRequest},
+        BodyEndCase {"ControlCharacterBeforeColon", "Content-Length\x1b: 5\r\n", kBadRequest},
+        BodyEndCase {"LengthFoldedOntoTheLineBefore", "X-Note: a\r\n Content-Length: 5\r\n", kBadRequest},
         BodyEndCase {"BlankBeforeTheCodingsColon", "Transfer-Encoding : chunked\r\n", kBadRequest},
         BodyEndCase {"BlankBeforeAnotherHeadersColon", "X-Note : a\r\nContent-Length: 0\r\n", kBadRequest},
         BodyEndCase {"BlankInsideAName", "X Note: a\r\nContent-Length: 0\r\n", kBadRequest},
         BodyEndCase {"CodingNamedOnlyInAValue", "X-Note: Transfer-Encoding: chunked\r\nContent-Length: 0\r\n", ""},
         BodyEndCase {"BlanksAroundTheValue", "Content-Length:\t 0 \r\n", ""}),
     [](const testing::TestParamInfo<BodyEndCase>& row) { return std::string(row.param.name); });
+
+// ---- line ends ---------------------------------------------------------------
+
+// Lines end in CR LF. A bare LF (or a CR inside a line) ends the header block
+// where it stands, the request counts as complete and is refused at once,
+// never left waiting for an empty line of CR LF that will not come. An LF in
+// the body is the body's.
+struct LineEndCase {
+    const char* name;
+    QList<QByteArray> pieces;
+    bool valid;
+    QByteArray request; // what counts as the request once complete
+};
+
+class LineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEnds, OnlyCrLfEndsALine)
+{
+    HttpRequestBuffer buffer;
+    State state = State::Incomplete;
+    for (const QByteArray& piece : GetParam().pieces)
+        state = buffer.append(piece);
+    EXPECT_EQ(state, State::Complete);
+    EXPECT_EQ(buffer.lineEndsValid(), GetParam().valid);
+    EXPECT_EQ(buffer.request(), GetParam().request);
+    const QString reason = HttpRequestGuard::refusalReason(buffer, false, QHostAddress::LocalHost, 8080);
+    if (GetParam().valid)
+        EXPECT_EQ(reason, QString());
+    else
+        EXPECT_EQ(HttpRequestGuard::refusalResponse(reason), kBadRequest) << reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LineEnds,
+    testing::Values(
+        LineEndCase {"BareLfWasNeverAnswered", {"GET / HTTP/1.1\nHost: 127.0.0.1:8080\n\n"}, false, "GET / HTTP/1.1\n"},
+        LineEndCase {"BareLfAfterTheHeaders", {"GET / HTTP/1.1\r\nHost: 127.0.0.1:8080\n\n"}, false,
+                     "GET / HTTP/1.1\r\nHost: 127.0.0.1:8080\n"},
+        LineEndCase {"BareLfEndingTheBlock", {"GET / HTTP/1.1\r\n\n"}, false, "GET / HTTP/1.1\r\n\n"},
+        // Refused with the LF: the rest of the request is not waited for.
+        LineEndCase {"BareLfRefusedBeforeTheRestComes", {"GET / HTTP/1.1\r", "\nHost: a\n"}, false,
+                     "GET / HTTP/1.1\r\nHost: a\n"},
+        LineEndCase {"BareCrInsideALine", {"GET / HTTP/1.1\r\nX-Note: a\rb\r\n\r\n"}, false,
+                     "GET / HTTP/1.1\r\nX-Note: a\r"},
+        LineEndCase {"CrAtTheEndOfAPieceThenNoLf", {"GET / HTTP/1.1\r", "X"}, false, "GET / HTTP/1.1\r"},
+        LineEndCase {"CrLfSplitAtEveryLine", {"GET / HTTP/1.1\r", "\nHost: a\r", "\n\r", "\n"}, true,
+                     "GET / HTTP/1.1\r\nHost: a\r\n\r\n"},
+        LineEndCase {"LfInTheBody", {"POST / x\r\nContent-Length: 4\r\n\r\na\nb\r"}, true,
+                     "POST / x\r\nContent-Length: 4\r\n\r\na\nb\r"}),
+    [](const testing::TestParamInfo<LineEndCase>& row) { return std::string(row.param.name); });
+
+// Byte by byte too: the bare LF is refused as it arrives.
+TEST(Framing, BareLfRefusedAsItArrives)
+{
+    const QByteArray request = "POST /TXMESSAGE HTTP/1.1\r\nHost: a\r\nContent-Length: 3\nX: b\r\n\r\nabc";
+    HttpRequestBuffer buffer;
+    qsizetype at = 0;
+    for (; at < request.size(); ++at) {
+        if (buffer.append(request.mid(at, 1)) != State::Incomplete)
+            break;
+    }
+    EXPECT_EQ(at, request.indexOf("3\n") + 1);
+    EXPECT_FALSE(buffer.lineEndsValid());
+}
 
 // Lengths of every size and shape, each header block in random pieces: a
 // request is complete only with its whole announced body and never past
