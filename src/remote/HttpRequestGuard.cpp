@@ -1,6 +1,9 @@
 #include "remote/HttpRequestGuard.h"
 
+#include <QNetworkInterface>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace HttpRequestGuard {
 namespace {
@@ -53,12 +56,39 @@ Authority parseAuthority(const QString& text)
     return a;
 }
 
+bool listensEverywhere(const QHostAddress& address)
+{
+    return address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 || address == QHostAddress::Any;
+}
+
+// Whether `named` is an address of this machine. Asked only of a listener on
+// every address, and only for a Host that is no loopback address, so the
+// interfaces are listed rarely.
+bool isOwnAddress(QHostAddress named)
+{
+    if (named.isLoopback())
+        return true;
+    named.setScopeId(QString());
+    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
+    return std::any_of(own.cbegin(), own.cend(), [&named](QHostAddress address) {
+        address.setScopeId(QString());
+        return address.isEqual(named);
+    });
+}
+
 bool hostIsListener(const QString& host, const QHostAddress& address)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress named(host);
-    return !named.isNull() && named.isEqual(address, QHostAddress::StrictConversion);
+    if (named.isNull())
+        return false;
+    if (named.isEqual(address, QHostAddress::StrictConversion))
+        return true;
+    // A client reaches a listener on every address by any address of this
+    // machine, and names the one it used. A name (a DNS name another site
+    // may point here) is still refused.
+    return listensEverywhere(address) && isOwnAddress(named);
 }
 
 bool authorityNamesListener(const Authority& a, const QHostAddress& address, quint16 port)
@@ -96,10 +126,14 @@ bool sameOrigin(const QString& url, const QString& requestHost, const QHostAddre
 
 QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QHostAddress& address, quint16 port)
 {
+    // A header block read to a line end the server does not read as one
+    // holds who knows what after it.
+    if (!request.lineEndsValid())
+        return QString::fromLatin1(kBareLineEnd);
     // A body whose end cannot be told would leave what follows it to be
     // read as the body or as another request, depending on the reader.
     if (!request.headerNamesValid())
-        return QString::fromLatin1(kBlankInHeaderName);
+        return QString::fromLatin1(kBadHeaderName);
     // Both framings at once are how one reader is made to see a request
     // another reader takes for a body (RFC 9112, 6.1): a bad request. A
     // transfer coding alone is only one this server does not read.
@@ -118,17 +152,24 @@ QString refusalReason(const HttpRequestBuffer& request, bool isCommand, const QH
         return QStringLiteral("Host");
     if (!isCommand)
         return {};
-    const QByteArray origin = request.header("Origin");
-    if (!origin.isNull() && !sameOrigin(QString::fromLatin1(origin), hostText, address, port))
-        return QStringLiteral("Origin");
-    const QByteArray referer = request.header("Referer");
-    if (!referer.isNull() && !sameOrigin(QString::fromLatin1(referer), hostText, address, port))
-        return QStringLiteral("Referer");
+    // Every line of these is checked: a browser sends one of each, and a
+    // second line that names another site is a page of that site as well,
+    // whichever line another reader would have believed.
+    for (const QByteArray& origin : request.headerValues("Origin")) {
+        if (!sameOrigin(QString::fromLatin1(origin), hostText, address, port))
+            return QStringLiteral("Origin");
+    }
+    for (const QByteArray& referer : request.headerValues("Referer")) {
+        if (!sameOrigin(QString::fromLatin1(referer), hostText, address, port))
+            return QStringLiteral("Referer");
+    }
     // "same-site" is another port of this host or another name of it: not
     // this server's own pages either.
-    const QByteArray site = request.header("Sec-Fetch-Site").toLower();
-    if (site == "cross-site" || site == "same-site")
-        return QStringLiteral("Sec-Fetch-Site");
+    for (const QByteArray& value : request.headerValues("Sec-Fetch-Site")) {
+        const QByteArray site = value.toLower();
+        if (site == "cross-site" || site == "same-site")
+            return QStringLiteral("Sec-Fetch-Site");
+    }
     return {};
 }
 
@@ -137,7 +178,8 @@ QByteArray refusalResponse(const QString& reason)
     if (reason == QLatin1String(kTransferEncoding))
         return QByteArray(kNotImplemented);
     if (reason == QLatin1String(kSeveralHosts) || reason == QLatin1String(kBadContentLength)
-        || reason == QLatin1String(kBlankInHeaderName) || reason == QLatin1String(kTransferEncodingWithLength))
+        || reason == QLatin1String(kBadHeaderName) || reason == QLatin1String(kBareLineEnd)
+        || reason == QLatin1String(kTransferEncodingWithLength))
         return QByteArray(kBadRequest);
     return QByteArray(kRefusal);
 }

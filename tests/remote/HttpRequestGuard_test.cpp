@@ -1,6 +1,8 @@
 // Requests from another site, or naming another host, are refused.
 #include "remote/HttpRequestGuard.h"
 
+#include <QNetworkInterface>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,19 +71,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "Transfer-Encoding beside Content-Length"},
         GuardCase {"ChunkedBesideALengthThatIsNoNumber", "Transfer-Encoding: chunked\r\nContent-Length: x\r\n", true,
                    "Transfer-Encoding beside Content-Length"},
-        GuardCase {"BlankBeforeColonOfAHost", "Host : rebind.example\r\n", false, "Blank in a header name"},
-        GuardCase {"TabBeforeColon", "Host: 127.0.0.1:8080\r\nContent-Length\t: 5\r\n", false,
-                   "Blank in a header name"},
+        GuardCase {"BlankBeforeColonOfAHost", "Host : rebind.example\r\n", false, "Bad header name"},
+        GuardCase {"TabBeforeColon", "Host: 127.0.0.1:8080\r\nContent-Length\t: 5\r\n", false, "Bad header name"},
+        GuardCase {"VerticalTabBeforeColonWasTakenAsTheLength", "Host: 127.0.0.1:8080\r\nContent-Length\v: 5\r\n",
+                   false, "Bad header name"},
+        GuardCase {"FormFeedBeforeColon", "Host: 127.0.0.1:8080\r\nContent-Length\f: 5\r\n", false,
+                   "Bad header name"},
+        GuardCase {"ControlCharacterInAName", "Host: 127.0.0.1:8080\r\nX-\x01Note: a\r\n", false, "Bad header name"},
+        GuardCase {"DelInAName", "Host: 127.0.0.1:8080\r\nX-Note\x7f: a\r\n", false, "Bad header name"},
+        GuardCase {"LineWithoutAColon", "Host: 127.0.0.1:8080\r\nno colon here\r\n", false, "Bad header name"},
+        GuardCase {"EmptyName", "Host: 127.0.0.1:8080\r\n: a\r\n", false, "Bad header name"},
+        GuardCase {"LineFoldedOntoTheOneBefore", "Host: 127.0.0.1:8080\r\nX-Note: a\r\n b\r\n", false,
+                   "Bad header name"},
+        GuardCase {"MarksAllowedInAName", "Host: 127.0.0.1:8080\r\nX-!#$%&'*+.^_`|~9: a\r\n", true, ""},
         // Before the Origin check: a refusal of its own, whatever else the request holds.
         GuardCase {"BlankBeforeColonAndOtherSite", "Origin: http://evil.example\r\nX-A : b\r\n", true,
-                   "Blank in a header name"}),
+                   "Bad header name"},
+        GuardCase {"BareLfEndingALine", "Host: 127.0.0.1:8080\nX-Note: a\r\n", false, "Line end other than CR LF"},
+        GuardCase {"BareCrInsideALine", "Host: 127.0.0.1:8080\r\nX-Note: a\rb\r\n", false,
+                   "Line end other than CR LF"},
+        // Every line of the headers that tell another site is checked.
+        GuardCase {"SecondOriginOtherSiteWasServed",
+                   "Host: 127.0.0.1:8080\r\nOrigin: http://127.0.0.1:8080\r\nOrigin: http://evil.example\r\n", true,
+                   "Origin"},
+        GuardCase {"TwoOriginsBothOwn",
+                   "Host: 127.0.0.1:8080\r\nOrigin: http://127.0.0.1:8080\r\norigin: http://127.0.0.1:8080\r\n", true,
+                   ""},
+        GuardCase {"SecondRefererOtherSite",
+                   "Host: 127.0.0.1:8080\r\nReferer: http://127.0.0.1:8080/a.htm\r\nReferer: http://evil.example/\r\n",
+                   true, "Referer"},
+        GuardCase {"SecondFetchSiteCrossSite",
+                   "Host: 127.0.0.1:8080\r\nSec-Fetch-Site: same-origin\r\nSec-Fetch-Site: cross-site\r\n", true,
+                   "Sec-Fetch-Site"}),
     [](const testing::TestParamInfo<GuardCase>& row) { return std::string(row.param.name); });
 
 TEST(Guard, SeveralHostsAreABadRequestOtherRefusalsForbidden)
 {
     EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Several Host headers")),
               "HTTP/1.1 400 Bad Request\r\n\r\n");
-    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Blank in a header name")),
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Bad header name")),
+              "HTTP/1.1 400 Bad Request\r\n\r\n");
+    EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Line end other than CR LF")),
               "HTTP/1.1 400 Bad Request\r\n\r\n");
     EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Transfer-Encoding beside Content-Length")),
               "HTTP/1.1 400 Bad Request\r\n\r\n");
@@ -89,6 +119,62 @@ TEST(Guard, SeveralHostsAreABadRequestOtherRefusalsForbidden)
               "HTTP/1.1 501 Not Implemented\r\n\r\n");
     EXPECT_EQ(HttpRequestGuard::refusalResponse(QStringLiteral("Origin")), "HTTP/1.1 403 Forbidden\r\n\r\nRequest refused.");
 }
+
+// A listener on every address is reached by any address of this machine,
+// and a browser names the one it used; names and other machines' addresses
+// are still refused. "{own}" stands for an address of one of this machine's
+// network interfaces (not a loopback one).
+struct WildcardCase {
+    const char* name;
+    const char* bind;
+    const char* host;
+    const char* refusal; // "" when served
+};
+
+class WildcardBind : public testing::TestWithParam<WildcardCase> {};
+
+QString ownInterfaceAddress()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address.toString();
+    }
+    return {};
+}
+
+TEST_P(WildcardBind, ServesEveryAddressOfThisMachine)
+{
+    QString host = QString::fromLatin1(GetParam().host);
+    if (host.contains(QLatin1String("{own}"))) {
+        const QString own = ownInterfaceAddress();
+        if (own.isEmpty())
+            GTEST_SKIP() << "this machine has no network interface address";
+        host.replace(QLatin1String("{own}"), own);
+    }
+    HttpRequestBuffer request;
+    request.append("POST /TXMESSAGE HTTP/1.1\r\nHost: " + host.toLatin1() + "\r\nOrigin: http://" + host.toLatin1()
+                   + "\r\n\r\n");
+    ASSERT_EQ(request.state(), HttpRequestBuffer::State::Complete);
+    EXPECT_EQ(HttpRequestGuard::refusalReason(request, true, QHostAddress(QString::fromLatin1(GetParam().bind)), 8080),
+              QString::fromLatin1(GetParam().refusal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, WildcardBind,
+    testing::Values(WildcardCase {"LoopbackWasRefused", "0.0.0.0", "127.0.0.1:8080", ""},
+                    WildcardCase {"OtherLoopbackAddress", "0.0.0.0", "127.0.0.2:8080", ""},
+                    WildcardCase {"InterfaceAddressWasRefused", "0.0.0.0", "{own}:8080", ""},
+                    WildcardCase {"Localhost", "0.0.0.0", "localhost:8080", ""},
+                    WildcardCase {"TheBindAddressItself", "0.0.0.0", "0.0.0.0:8080", ""},
+                    WildcardCase {"Ipv6Loopback", "0.0.0.0", "[::1]:8080", ""},
+                    WildcardCase {"OtherPort", "0.0.0.0", "127.0.0.1:9090", "Host"},
+                    WildcardCase {"OtherMachine", "0.0.0.0", "192.0.2.1:8080", "Host"},
+                    WildcardCase {"Name", "0.0.0.0", "rebind.example:8080", "Host"},
+                    WildcardCase {"Ipv6AnyLoopback", "::", "127.0.0.1:8080", ""},
+                    WildcardCase {"Ipv6AnyInterfaceAddress", "::", "{own}:8080", ""},
+                    WildcardCase {"Ipv6AnyName", "::", "rebind.example:8080", "Host"},
+                    WildcardCase {"OneAddressOnlyThatAddress", "127.0.0.1", "{own}:8080", "Host"}),
+    [](const testing::TestParamInfo<WildcardCase>& row) { return std::string(row.param.name); });
 
 TEST(Guard, BracketedIpv6Host)
 {

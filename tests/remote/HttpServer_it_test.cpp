@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -450,11 +451,61 @@ INSTANTIATE_TEST_SUITE_P(
                      "Content-Length: 11\r\n\r\nmsgtext=xyz",
                      false},
         RefusalCase {"ScriptWithoutBrowserHeaders", "GET /REQUESTMSGSTATUS?REF=26121401.out HTTP/1.1\r\n\r\n", false},
+        RefusalCase {"SecondOriginOtherSiteWasServed",
+                     "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nOrigin: http://{host}\r\nOrigin: http://evil.example\r\n"
+                     "Content-Length: 30\r\n\r\nmsgaddress=a%40b.c&msgtext=xyz",
+                     true},
+        // Answered at once, not after the idle limit.
+        RefusalCase {"BareLfWasNeverAnswered", "GET / HTTP/1.1\nHost: {host}\n\n", true,
+                     "HTTP/1.1 400 Bad Request\r\n\r\n"},
         RefusalCase {"SecondHostHeaderWasNeverChecked",
                      "POST /TXMESSAGE HTTP/1.1\r\nHost: {host}\r\nHost: rebind.example\r\n"
                      "Content-Length: 30\r\n\r\nmsgaddress=a%40b.c&msgtext=xyz",
                      true, "HTTP/1.1 400 Bad Request\r\n\r\n"}),
     [](const testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
+
+// A listener on every address (LocalIP 0.0.0.0) serves a Host that names
+// this machine by any of its addresses; a name is still refused. "{own}"
+// stands for an address of one of this machine's network interfaces.
+struct WildcardCase {
+    const char* name;
+    const char* host;
+    bool served;
+};
+
+class WildcardBind : public FormsFixture, public testing::WithParamInterface<WildcardCase> {};
+
+TEST_P(WildcardBind, ServesThisMachinesOwnAddresses)
+{
+    QByteArray host(GetParam().host);
+    if (host.contains("{own}")) {
+        QByteArray own;
+        for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+            if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+                own = address.toString().toLatin1();
+                break;
+            }
+        }
+        if (own.isEmpty())
+            GTEST_SKIP() << "this machine has no network interface address";
+        host.replace("{own}", own);
+    }
+    HttpServer server;
+    ASSERT_EQ(server.listenOn(QHostAddress::AnyIPv4, 0), HttpServer::StartResult::Listening);
+    host.replace("{port}", QByteArray::number(server.port()));
+    page(QStringLiteral("index.htm"), "I");
+    const HttpReply reply = exchange(server.port(), {"GET / HTTP/1.1\r\nHost: " + host + "\r\n\r\n"});
+    EXPECT_EQ(reply.bytes, GetParam().served ? QByteArray("HTTP/1.1 200 OK\r\n\r\nI")
+                                             : QByteArray("HTTP/1.1 403 Forbidden\r\n\r\nRequest refused."));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return server.connectionCount() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, WildcardBind,
+                         testing::Values(WildcardCase {"LoopbackWasRefused", "127.0.0.1:{port}", true},
+                                         WildcardCase {"InterfaceAddressWasRefused", "{own}:{port}", true},
+                                         WildcardCase {"Localhost", "localhost:{port}", true},
+                                         WildcardCase {"Name", "rebind.example:{port}", false}),
+                         [](const testing::TestParamInfo<WildcardCase>& row) { return std::string(row.param.name); });
 
 // ---- limits ------------------------------------------------------------------
 
@@ -511,6 +562,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "1e\r\nmsgaddress=a%40b.c&msgtext=xyz\r\n0\r\n",
                            "HTTP/1.1 400 Bad Request\r\n\r\n"},
         LengthRefusalCase {"BlankBeforeColonWasTakenAsTheLength", "Content-Length : 5\r\n",
+                           "HTTP/1.1 400 Bad Request\r\n\r\n"},
+        LengthRefusalCase {"VerticalTabBeforeColonWasTakenAsTheLength", "Content-Length\v: 5\r\n",
                            "HTTP/1.1 400 Bad Request\r\n\r\n"}),
     [](const testing::TestParamInfo<LengthRefusalCase>& row) { return std::string(row.param.name); });
 
