@@ -1,5 +1,6 @@
 // The forms in the embedded browser: a form opened from the Forms menu and
-// submitted reaches the transceiver; a page of another origin posting to the
+// submitted reaches the transceiver, also for root without the engine's
+// sandbox switch in the environment; a page of another origin posting to the
 // send command is refused.
 #include "core/FileHandling_DataFolders.h"
 #include "remote/HttpServer.h"
@@ -13,11 +14,14 @@
 #include "support/Widgets.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +103,47 @@ TEST_F(FormsBrowserTest, PageOfAnotherOriginCannotSend)
     ASSERT_TRUE(waitForText(view, QStringLiteral("Request refused."))) << pageText(view).toStdString();
     runUntilIdle();
     EXPECT_FALSE(sim.sentByProgram().mid(before).contains("tx ")) << sim.conversation().toStdString();
+}
+
+// The web engine ends the program that starts it as root with its sandbox
+// on. The switch is set for root only, and a value already there is kept.
+TEST(FormsViewAsRoot, SandboxOffForRootOnly)
+{
+    const QByteArray before = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_FALSE(WebViewLibrary::switchSandboxOffForRoot(false));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    EXPECT_TRUE(WebViewLibrary::switchSandboxOffForRoot(true));
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "yes");
+    EXPECT_TRUE(WebViewLibrary::switchSandboxOffForRoot(true));
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "yes");
+    if (wasSet)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", before);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+// Opening a form as root ended the program at once (exit code 1, the running
+// marker left behind). The form test again, in a program of its own started
+// as the operator would start it: without the switch in its environment.
+TEST(FormsViewAsRoot, FormOpensAndSendsWithoutTheSwitchInTheEnvironment)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the engine refuses its sandbox to root only";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FormsBrowserTest.FormFromTheMenuIsSubmittedAndSent")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test."))) << output.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QOpenGLContext>
 #include <QWidget>
 
+#include <unistd.h>
+
 // Qt GUI's own (exported) accessors of the application-wide share context,
 // the one Qt makes at start when told to by Qt::AA_ShareOpenGLContexts.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -18,6 +20,8 @@ namespace {
 
 const char* const kFileName = "libkestrova_webview.so";
 const char* const kMakeView = "kestrovaCreateWebView";
+// The web engine's own switch for running without its sandbox.
+const char* const kSandboxOff = "QTWEBENGINE_DISABLE_SANDBOX";
 using MakeView = QWidget* (*)(QWidget* parent);
 
 class LoadRelay : public QObject {
@@ -90,6 +94,17 @@ QString defaultPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFileName));
 }
 
+bool switchSandboxOffForRoot(bool runningAsRoot)
+{
+    if (!runningAsRoot)
+        return false;
+    // Read when the engine starts (its first view), so it must be set
+    // before that; the engine's own processes inherit it.
+    if (!qEnvironmentVariableIsSet(kSandboxOff))
+        qputenv(kSandboxOff, "1");
+    return true;
+}
+
 QWidget* createView(const QString& path, QWidget* parent, QString& error)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -100,6 +115,7 @@ QWidget* createView(const QString& path, QWidget* parent, QString& error)
     }
     // The engine reads the share context as it is loaded.
     prepareSharedContext();
+    switchSandboxOffForRoot(::geteuid() == 0);
     QLibrary library(path);
     // Loaded once and kept: the engine cannot be unloaded while it runs.
     library.setLoadHints(QLibrary::PreventUnloadHint);

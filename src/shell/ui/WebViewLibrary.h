@@ -16,6 +16,14 @@ namespace WebViewLibrary {
 
 // The library's file beside the program.
 QString defaultPath();
+// The web engine refuses to start its sandbox for root and then ends the
+// whole program ("Running as root without --no-sandbox is not supported").
+// Run as root (a fresh machine, a container), the engine is therefore told
+// to run without it (QTWEBENGINE_DISABLE_SANDBOX): the forms are the
+// operator's own pages from the program's own server. Returns whether the
+// sandbox is off for that reason; a value the environment already holds is
+// kept. createView() asks this itself before the engine starts.
+bool switchSandboxOffForRoot(bool runningAsRoot);
 // A new web view from the library at `path`, a child of `parent`; nullptr
 // when the library cannot be loaded or gives no view, and `error` then says
 // why in the operator's words.
