@@ -318,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase {"BareCrInsideALine", {"GET / HTTP/1.1\r\nX-Note: a\rb\r\n\r\n"}, false,
                      "GET / HTTP/1.1\r\nX-Note: a\r"},
         LineEndCase {"CrAtTheEndOfAPieceThenNoLf", {"GET / HTTP/1.1\r", "X"}, false, "GET / HTTP/1.1\r"},
-        LineEndCase {"CrLfSplitAtEveryLine", {"GET / HTTP/1.1\r", "\nHost: a\r", "\n\r", "\n"}, true,
-                     "GET / HTTP/1.1\r\nHost: a\r\n\r\n"},
+        LineEndCase {"CrLfSplitAtEveryLine", {"GET / HTTP/1.1\r", "\nHost: localhost:8080\r", "\n\r", "\n"}, true,
+                     "GET / HTTP/1.1\r\nHost: localhost:8080\r\n\r\n"},
         LineEndCase {"LfInTheBody", {"POST / x\r\nContent-Length: 4\r\n\r\na\nb\r"}, true,
                      "POST / x\r\nContent-Length: 4\r\n\r\na\nb\r"}),
     [](const testing::TestParamInfo<LineEndCase>& row) { return std::string(row.param.name); });
