@@ -151,6 +151,12 @@ TEST_P(WildcardBind, ServesEveryAddressOfThisMachine)
             GTEST_SKIP() << "this machine has no network interface address";
         host.replace(QLatin1String("{own}"), own);
     }
+    // An address of the documentation ranges may be this machine's own all the same.
+    const QString named = host.left(host.lastIndexOf(QLatin1Char(':')));
+    const QHostAddress address(named);
+    if (*GetParam().refusal && !QByteArray(GetParam().host).contains("{own}") && !address.isLoopback()
+        && QNetworkInterface::allAddresses().contains(address))
+        GTEST_SKIP() << named.toStdString() << " is an address of this machine";
     HttpRequestBuffer request;
     request.append("POST /TXMESSAGE HTTP/1.1\r\nHost: " + host.toLatin1() + "\r\nOrigin: http://" + host.toLatin1()
                    + "\r\n\r\n");
@@ -168,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WildcardCase {"TheBindAddressItself", "0.0.0.0", "0.0.0.0:8080", ""},
                     WildcardCase {"Ipv6Loopback", "0.0.0.0", "[::1]:8080", ""},
                     WildcardCase {"OtherPort", "0.0.0.0", "127.0.0.1:9090", "Host"},
-                    WildcardCase {"OtherMachine", "0.0.0.0", "192.0.2.1:8080", "Host"},
+                    WildcardCase {"OtherMachine", "0.0.0.0", "203.0.113.254:8080", "Host"},
                     WildcardCase {"Name", "0.0.0.0", "rebind.example:8080", "Host"},
                     WildcardCase {"Ipv6AnyLoopback", "::", "127.0.0.1:8080", ""},
                     WildcardCase {"Ipv6AnyInterfaceAddress", "::", "{own}:8080", ""},
