@@ -61,9 +61,9 @@ bool listensEverywhere(const QHostAddress& address)
     return address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6 || address == QHostAddress::Any;
 }
 
-// Whether `named` is an address of this machine. Asked only of a listener on
-// every address, and only for a Host that is no loopback address, so the
-// interfaces are listed rarely.
+// Whether `named` is an address of this machine. A loopback address is
+// answered at once; any other lists the network interfaces, which only a
+// listener on every address asks for.
 bool isOwnAddress(QHostAddress named)
 {
     if (named.isLoopback())
