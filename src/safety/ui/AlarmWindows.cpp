@@ -166,12 +166,20 @@ void AlarmWindow::FlashTimer_Timer()
 void AlarmWindow::bringForward()
 {
     ModalWindows::alarmShown(this);
-    raise();
     // A window waiting for an answer stays in front of the alarm: it may
     // block the alarm's OK, and hidden under the alarm it would leave the
     // operator an alarm that does not acknowledge and nothing to answer.
-    // Once it is answered the alarm is in front and acknowledges.
-    ModalWindows::bringWaitingForward();
+    // Once it is answered the alarm is in front and acknowledges. A window
+    // manager raises a modal dialog only together with its owner, within the
+    // owner's layer, never over the alarms' on-top layer: so the alarm goes
+    // to the bottom of that layer instead, still above every other program's
+    // window, and the waiting window, on top as well, stays above it.
+    if (ModalWindows::waiting().isEmpty()) {
+        raise();
+    } else {
+        lower();
+        ModalWindows::bringWaitingForward();
+    }
     // The keyboard stays on the holder unless the operator moved it to OK.
     if (isActiveWindow() && !m_holder->hasFocus() && !m_ok->hasFocus())
         m_holder->setFocus();
