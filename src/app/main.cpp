@@ -248,6 +248,7 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         MainForm form;
+        boxes.setOwner(&form);
         // Told to end (shutdown, logout, kill, Ctrl+C): closed as the end of
         // the desktop session closes it, settings written and the running
         // marker put back, from whatever box or start-up step is open.

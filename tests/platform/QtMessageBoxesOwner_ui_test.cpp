@@ -1,10 +1,8 @@
-// The real message box is placed over the active window but belongs to no
-// window, neither as its child nor as its transient: a window may close and
-// delete itself while the box is open (an alarm window acknowledged from
-// inside the box's event loop), and the box, which lives on the presenter's
-// stack, must outlive it; and a window manager raises a transient only
-// together with its window, within that window's layer, where the alarm
-// windows that keep themselves on top would hide it.
+// The real message box belongs to the main window once it stands, and is
+// placed over the active window: a window may close and delete itself while
+// the box is open (an alarm window acknowledged from inside the box's event
+// loop), and the box must outlive it; and the main window itself may go while
+// a box waits (the program ending), which answers as the close box does.
 #include "platform/MessageBoxes.h"
 #include "platform/ui/QtMessageBoxes.h"
 
@@ -53,33 +51,28 @@ TEST(QtMessageBoxesOwner, ABoxOutlivesTheWindowItStandsOverAndIsStillAnswered)
     EXPECT_FALSE(watched);
 }
 
-// A window of the program that keeps itself on top (an alarm) is active when
-// the box opens: the box is on top as the alarm is, and is no transient of
-// it or of any other window, so a raise lifts it above all of them.
-TEST(QtMessageBoxesOwner, ABoxStandsOnTopOfTheProgramAndIsNoWindowsTransient)
+// The main window, the box's owner, is deleted while the box waits: the box
+// goes with it and the caller gets the close box's answer.
+TEST(QtMessageBoxesOwner, ABoxWhoseOwnerGoesAnswersAsClosed)
 {
-    QWidget alarm(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    alarm.show();
-    QApplication::setActiveWindow(&alarm);
-    ASSERT_EQ(QApplication::activeWindow(), &alarm);
+    auto* mainWindow = new QWidget;
+    mainWindow->show();
+    QPointer<QWidget> watched(mainWindow);
+    platform::QtMessageBoxes boxes;
+    boxes.setOwner(mainWindow);
 
-    bool onTop = false;
-    bool transient = true;
+    bool owned = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
-        QWindow* handle = box->windowHandle();
-        ASSERT_TRUE(handle);
-        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
-                && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
-        transient = handle->transientParent() != nullptr;
-        box->done(QMessageBox::Ok);
+        owned = box->parentWidget() == mainWindow;
+        delete mainWindow;
     });
-    platform::QtMessageBoxes boxes;
-    EXPECT_EQ(boxes.show(QStringLiteral("Permission denied"), platform::MbOkOnly, QStringLiteral("Error 70")),
-              platform::MbResultOk);
-    EXPECT_TRUE(onTop);
-    EXPECT_FALSE(transient);
+    EXPECT_EQ(boxes.show(QStringLiteral("Save changes?"), platform::MbYesNoCancel, QStringLiteral("Kestrova Info")),
+              platform::MbResultCancel);
+    EXPECT_TRUE(owned);
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

@@ -153,11 +153,14 @@ protected:
         return EGC_DistressMsgForm::form(false);
     }
 
-    // The alarm's flash shows it and makes it the active window.
+    // The alarm flashes, and the operator brings it to the front (the flash
+    // itself leaves the keyboard where it is).
     static void flash(const QString& which)
     {
         alarm(which)->FlashTimer_Timer();
         QCoreApplication::processEvents();
+        alarm(which)->activateWindow();
+        QApplication::setActiveWindow(alarm(which));
     }
 
     platform::QtMessageBoxes realBoxes;
@@ -244,6 +247,7 @@ TEST_F(AlarmsOverUnwritableFolders, AWaitingBoxStaysInFrontOfTheFlashingAlarmsWh
 {
     distressEgcArrives();
     DistressMessageForm::start(3);
+    flash(QStringLiteral("egc"));
     flash(QStringLiteral("message"));
     ASSERT_EQ(QApplication::activeWindow(), alarm(QStringLiteral("message")));
 
@@ -257,10 +261,10 @@ TEST_F(AlarmsOverUnwritableFolders, AWaitingBoxStaysInFrontOfTheFlashingAlarmsWh
         ASSERT_TRUE(box);
         boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->windowHandle()
                    && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
-        // Both alarms flash while the box waits: the EGC alarm shows itself
-        // for the first time, the message alarm once more.
-        flash(QStringLiteral("egc"));
-        flash(QStringLiteral("message"));
+        // Both alarms flash while the box waits.
+        alarm(QStringLiteral("egc"))->FlashTimer_Timer();
+        alarm(QStringLiteral("message"))->FlashTimer_Timer();
+        QCoreApplication::processEvents();
         QWidget* front = QApplication::activeWindow();
         frontWhileOpen = front == box ? "the box" : front ? front->objectName().toStdString() : "no window";
         alarmsShown = alarm(QStringLiteral("egc"))->isVisible() && alarm(QStringLiteral("message"))->isVisible();
@@ -282,7 +286,6 @@ TEST_F(AlarmsOverUnwritableFolders, AWaitingBoxStaysInFrontOfTheFlashingAlarmsWh
         QPointer<AlarmWindow> window = alarm(which);
         ASSERT_TRUE(window) << which.toStdString();
         flash(which);
-        EXPECT_EQ(QApplication::activeWindow(), window.data()) << which.toStdString();
         clickAsTheOperator(testsupport::child<QPushButton>(window, "OKButton"));
         testsupport::runDeferredDeletes();
         EXPECT_FALSE(window) << which.toStdString();

@@ -6,13 +6,22 @@
 #include "support/Fakes.h"
 #include "support/Widgets.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 using testing_support::FakeScreenSaver;
 using testing_support::FakeSoundPlayer;
@@ -165,6 +174,105 @@ TEST_F(AlarmWindowsTest, ProgramUnloadEndsTheAlarmWithoutSwitchingViews)
     EXPECT_FALSE(flash->isActive());
     EXPECT_TRUE(clicks.isEmpty());
     testsupport::runDeferredDeletes();
+}
+
+// Keys reach the alarm as the operator's do, through the window system to
+// the window that has the keyboard. Only Tab moves the keyboard to OK; what
+// is typed by chance (Return in a line, a Space, a letter, Escape) does not
+// acknowledge an alarm the operator may not have seen.
+struct KeyCase {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    bool acknowledges;
+};
+
+class AlarmKeyTest : public AlarmWindowsTest, public ::testing::WithParamInterface<std::tuple<const char*, KeyCase>> {
+};
+
+TEST_P(AlarmKeyTest, OnlyTabThenSpaceOrEnterAcknowledges)
+{
+    const bool egc = std::string(std::get<0>(GetParam())) == "Egc";
+    const KeyCase& row = std::get<1>(GetParam());
+    AlarmWindow* w = nullptr;
+    if (egc) {
+        EGC_DistressMsgForm::start(3);
+        w = EGC_DistressMsgForm::form(false);
+    } else {
+        DistressMessageForm::start(3);
+        w = DistressMessageForm::form(false);
+    }
+    ASSERT_TRUE(w);
+    w->FlashTimer_Timer();
+    // The operator brought the alarm to the front; flashing on, it keeps
+    // the keyboard where the operator put it.
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    QPointer<AlarmWindow> alarm(w);
+    for (Qt::Key key : row.keys) {
+        QTest::keyClick(w->windowHandle(), key);
+        if (!alarm || !alarm->isVisible())
+            break;
+        w->FlashTimer_Timer();
+    }
+    const bool acknowledged = (egc ? static_cast<AlarmWindow*>(EGC_DistressMsgForm::form(false))
+                                   : static_cast<AlarmWindow*>(DistressMessageForm::form(false)))
+                              == nullptr;
+    EXPECT_EQ(acknowledged, row.acknowledges);
+    if (!row.acknowledges) {
+        ASSERT_TRUE(alarm);
+        EXPECT_TRUE(alarm->isVisible());
+        EXPECT_TRUE(clicks.isEmpty());
+    }
+    testsupport::runDeferredDeletes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AlarmKeyTest,
+    ::testing::Combine(::testing::Values("Message", "Egc"),
+                       ::testing::Values(KeyCase {"Return", {Qt::Key_Return}, false},
+                                         KeyCase {"Enter", {Qt::Key_Enter}, false},
+                                         KeyCase {"Space", {Qt::Key_Space}, false},
+                                         KeyCase {"Letter", {Qt::Key_A}, false},
+                                         KeyCase {"Escape", {Qt::Key_Escape}, false},
+                                         KeyCase {"TypedLine", {Qt::Key_O, Qt::Key_K, Qt::Key_Space, Qt::Key_Return}, false},
+                                         KeyCase {"TabTwiceThenReturn", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, false},
+                                         KeyCase {"TabThenSpace", {Qt::Key_Tab, Qt::Key_Space}, true},
+                                         KeyCase {"TabThenReturn", {Qt::Key_Tab, Qt::Key_Return}, true},
+                                         KeyCase {"TabThenEnter", {Qt::Key_Tab, Qt::Key_Enter}, true})),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param)) + "_" + std::get<1>(row.param).name;
+    });
+
+// An alarm that comes up and flashes while the operator types in another
+// window leaves the keyboard there: the line goes where it was typed and the
+// alarm stays up until it is acknowledged on purpose.
+TEST_F(AlarmWindowsTest, FlashingLeavesTheKeyboardWithTheWindowBeingTypedIn)
+{
+    owner.show();
+    auto* editor = new QLineEdit(&owner);
+    editor->show();
+    DistressMessageForm::start(3);
+    EGC_DistressMsgForm::start(3);
+    DistressMessageForm::form(false)->FlashTimer_Timer();
+    EGC_DistressMsgForm::form(false)->FlashTimer_Timer();
+    // Both alarms are up; the operator goes on typing in the editor.
+    owner.activateWindow();
+    QApplication::setActiveWindow(&owner);
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    for (int i = 0; i < 3; ++i) {
+        DistressMessageForm::form(false)->FlashTimer_Timer();
+        EGC_DistressMsgForm::form(false)->FlashTimer_Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    for (Qt::Key key : {Qt::Key_O, Qt::Key_K, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(owner.windowHandle(), key);
+    EXPECT_EQ(editor->text(), QStringLiteral("ok "));
+    EXPECT_NE(DistressMessageForm::form(false), nullptr);
+    EXPECT_NE(EGC_DistressMsgForm::form(false), nullptr);
 }
 
 TEST_F(AlarmWindowsTest, SoundTestStartsAndStopsAfterTheSoundEnded)

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -35,20 +36,13 @@ void keepWrittenLines(QMessageBox& box, const QString& text)
     label->setMinimumWidth(std::min(widest, boxLimit - 100));
 }
 
-// The box waits for an answer and blocks every window of the program, so it
-// stands above all of them, the alarm windows that keep themselves on top
-// included: on top as they are, and belonging to no window. A window manager
-// raises a box that is a window's transient together with that window and
-// within that window's layer: a box of the main window would stay under the
-// alarms however often it was raised, while a box of the program as a whole
-// rises above each of its windows. Nor is the box a window's child: the
-// active window may close and delete itself while the box is open (an alarm
-// acknowledged from inside the box's event loop) and would take the box,
-// which lives on the presenter's stack, with it. The box is placed in the
-// middle of the active window, on the screen.
-void placeAboveTheProgram(QMessageBox& box, QWidget* window)
+// The box belongs to the main window, as its dialogs do: modal, over it, with
+// no taskbar entry and no minimise or maximise button of its own. It stands
+// above other programs' windows only while an alarm window is up (the
+// program's watcher of waiting windows sees to that). It is placed in the
+// middle of the window that is active when it opens, on the screen.
+void placeOverActiveWindow(QMessageBox& box, QWidget* window)
 {
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (!window)
         return;
     QRect area(QPoint(), box.sizeHint());
@@ -63,9 +57,34 @@ void placeAboveTheProgram(QMessageBox& box, QWidget* window)
 
 } // namespace
 
+void QtMessageBoxes::setOwner(QWidget* owner)
+{
+    m_owner = owner;
+}
+
+QWidget* QtMessageBoxes::owner() const
+{
+    // Before the main window shows, or while it is minimised, a box of its
+    // own would not be seen: the box stands alone then.
+    if (m_owner && m_owner->isVisible() && !m_owner->isMinimized())
+        return m_owner;
+    return nullptr;
+}
+
 int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 {
-    QMessageBox box;
+    // On the heap: the owner may be deleted while the box waits (the program
+    // ending), and takes the box with it; the answer is then the close box's.
+    QPointer<QMessageBox> box = new QMessageBox(owner());
+    box->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    const int answer = ask(*box, text, style, caption);
+    delete box.data();
+    return answer;
+}
+
+int QtMessageBoxes::ask(QMessageBox& box, const QString& text, int style, const QString& caption)
+{
+    QPointer<QMessageBox> alive(&box);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     box.setText(text);
     keepWrittenLines(box, text);
@@ -77,6 +96,8 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
         box.setDefaultButton(yes);
         box.setEscapeButton(noToAll);
         exec(box);
+        if (!alive)
+            return closedAnswer(style);
         if (box.clickedButton() == yes)
             return MbResultYes;
         if (box.clickedButton() == yesToAll)
@@ -105,6 +126,8 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].first);
     const int chosen = exec(box);
+    if (!alive)
+        return closedAnswer(style);
     for (const auto& b : buttons)
         if (b.first == chosen)
             return b.second;
@@ -114,10 +137,13 @@ int QtMessageBoxes::show(const QString& text, int style, const QString& caption)
 
 int QtMessageBoxes::exec(QMessageBox& box)
 {
-    placeAboveTheProgram(box, QApplication::activeWindow());
+    placeOverActiveWindow(box, QApplication::activeWindow());
     m_open.append(&box);
+    QPointer<QMessageBox> alive(&box);
     const int chosen = box.exec();
-    m_open.removeOne(&box);
+    m_open.removeIf([](const QPointer<QMessageBox>& open) { return open.isNull(); });
+    if (alive)
+        m_open.removeOne(&box);
     return chosen;
 }
 

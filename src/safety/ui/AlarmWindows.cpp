@@ -1,5 +1,6 @@
 #include "safety/ui/AlarmWindows.h"
 
+#include "core/ui/ModalWindows.h"
 #include "core/ui/Screensaver.h"
 #include "core/ui/WindowRegistry.h"
 #include "platform/Files.h"
@@ -110,23 +111,31 @@ AlarmWindow::AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& c
                                QStringLiteral("Reset alarm using Reset/Test button on remote Alarm/Distress box or "
                                               "Distress --> Reset Alarm menu."),
                                0));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setMinimumHeight(48);
-    ok->setFocusPolicy(Qt::ClickFocus);
-    layout->addWidget(ok);
+    // OK is never the window's default button, and the keyboard reaches it
+    // only by Tab: a Return or Space meant for another window must not
+    // acknowledge an alarm the operator may not even have seen.
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OKButton"));
+    m_ok->setMinimumHeight(48);
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(false);
+    m_ok->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_ok);
     // Holds the focus so that a key pressed by chance does not acknowledge.
-    auto* holder = new QRadioButton(focusHolderText, this);
-    holder->setObjectName(focusHolder);
-    holder->setGeometry(-200, -200, 10, 10);
-    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    m_holder = new QRadioButton(focusHolderText, this);
+    m_holder->setObjectName(focusHolder);
+    m_holder->setGeometry(-200, -200, 10, 10);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    // Shown and raised at every flash, the alarm never takes the keyboard
+    // from the window the operator is typing in, this program's or another's.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_beep = namedTimer(this, QStringLiteral("BeepTimer"), 1000);
     m_flash = namedTimer(this, QStringLiteral("FlashTimer"), 333);
     connect(m_beep, &QTimer::timeout, this, [this] { BeepTimer_Timer(); });
     connect(m_flash, &QTimer::timeout, this, [this] { FlashTimer_Timer(); });
     m_flash->start();
-    holder->setFocus();
+    m_holder->setFocus();
 }
 
 void AlarmWindow::startAlarm()
@@ -156,15 +165,54 @@ void AlarmWindow::FlashTimer_Timer()
 
 void AlarmWindow::bringForward()
 {
-    // A box or dialog waiting for an answer blocks this window's OK button:
-    // raised over it, the alarm would hide the one window that can be
-    // answered, and a key meant for the box would find the alarm. The waiting
-    // window comes forward instead; once it is answered, the next flash
-    // brings the alarm forward and it can be acknowledged.
-    QWidget* waiting = QApplication::activeModalWidget();
-    QWidget* front = waiting && waiting != this ? waiting : this;
-    front->raise();
-    front->activateWindow();
+    ModalWindows::alarmShown(this);
+    // A window waiting for an answer stays in front of the alarm: it may
+    // block the alarm's OK, and hidden under the alarm it would leave the
+    // operator an alarm that does not acknowledge and nothing to answer.
+    // Once it is answered the alarm is in front and acknowledges. A window
+    // manager raises a modal dialog only together with its owner, within the
+    // owner's layer, never over the alarms' on-top layer: so the alarm goes
+    // to the bottom of that layer instead, still above every other program's
+    // window, and the waiting window, on top as well, stays above it.
+    if (ModalWindows::waiting().isEmpty()) {
+        raise();
+    } else {
+        lower();
+        ModalWindows::bringWaitingForward();
+    }
+    // The keyboard stays on the holder unless the operator moved it to OK.
+    if (isActiveWindow() && !m_holder->hasFocus() && !m_ok->hasFocus())
+        m_holder->setFocus();
+}
+
+bool AlarmWindow::focusNextPrevChild(bool next)
+{
+    Q_UNUSED(next);
+    if (m_ok->hasFocus()) {
+        m_ok->setFocusPolicy(Qt::NoFocus);
+        m_holder->setFocus(Qt::TabFocusReason);
+    } else if (m_ok->isVisible()) {
+        m_ok->setFocusPolicy(Qt::TabFocus);
+        m_ok->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+void AlarmWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_ok->hasFocus())
+            m_ok->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void AlarmWindow::BeepTimer_Timer()
@@ -303,18 +351,6 @@ void EGC_DistressMsgForm::afterAlarm()
         egcSlot() = nullptr;
     if (!m_quiet)
         clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
-}
-
-void EGC_DistressMsgForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Tab) {
-        if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")); ok && ok->isVisible()) {
-            ok->setFocusPolicy(Qt::StrongFocus);
-            ok->setFocus();
-        }
-        return;
-    }
-    AlarmWindow::keyPressEvent(event);
 }
 
 // ---- TestSoundForm ---------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The alarm windows for urgent and distress traffic, and the sound test.
-// An alarm window keeps itself on top (but never over a box that waits for an
-// answer, which blocks the alarm), blinks its heading every 333 ms,
+// An alarm window keeps itself on top (but never over a window that waits for
+// an answer, which may block the alarm), blinks its heading every 333 ms,
 // wakes the screen from its screen saver and sounds "alarm.wav" again 1000 ms
 // after each sound has ended, until the operator acknowledges it. Sounds
 // never block: the player reports the end of each.
@@ -35,6 +35,10 @@ protected:
     AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
                 const QString& focusHolderText);
     void closeEvent(QCloseEvent* event) override;
+    // Only Tab (or Shift+Tab) moves the keyboard between the focus holder
+    // and OK; Return, Enter and Space acknowledge only on OK, Escape never.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Drops the single instance and switches the main window to the view
     // that shows the alarming traffic.
     virtual void afterAlarm() = 0;
@@ -43,11 +47,14 @@ protected:
     bool m_quiet = false;
 
 private:
-    // This window, or the box that waits for an answer, to the front.
+    // This window to the front, and the windows that wait for an answer
+    // in front of it; the keyboard stays where it is.
     void bringForward();
     void stopAlarm();
     void soundEnded();
 
+    QPushButton* m_ok;
+    QRadioButton* m_holder;
     QTimer* m_beep;
     QTimer* m_flash;
     bool m_playing = false;
@@ -81,7 +88,6 @@ public:
 
 protected:
     void afterAlarm() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit EGC_DistressMsgForm(QWidget* owner);

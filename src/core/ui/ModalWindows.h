@@ -1,0 +1,35 @@
+#pragma once
+// The windows that wait for an answer (message boxes, file and folder
+// dialogs, the program's modal forms) and the alarm windows, which keep
+// themselves above every window. While an alarm is shown, every waiting
+// window stands above it: the alarm would hide the one window the operator
+// has to answer first, and the operator would not see why the program does
+// not go on. With no alarm shown, a waiting window stands over its owner as
+// any dialog does, and not over other programs' windows.
+//
+// One watcher sees every window the program shows, so a dialog opened from
+// anywhere gets this without its caller doing anything.
+#include <QList>
+
+class QWidget;
+
+namespace ModalWindows {
+
+// An alarm window has been shown (again): from now until no alarm is shown,
+// each waiting window stands above the alarms. Calling it again is harmless.
+void alarmShown(QWidget* alarm);
+// True while a window given to alarmShown() is visible.
+bool alarmUp();
+
+// The windows that wait for an answer now (visible and modal), the one the
+// keyboard goes to (the innermost) last.
+QList<QWidget*> waiting();
+
+// Raises the waiting windows, above the alarms while one is up, the innermost
+// last. False, and nothing raised, when none waits.
+bool bringWaitingForward();
+
+// Whether `window` is kept above other programs' windows now.
+bool keptAbove(const QWidget* window);
+
+} // namespace ModalWindows
