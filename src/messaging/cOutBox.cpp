@@ -146,10 +146,15 @@ void refreshGrid()
 void reportFileError(const QString& procedure, int number, const QString& path)
 {
     const QString description = ErrorHandling::errorDescription(number);
+    // The file error text names the file for some numbers only (not for an
+    // I/O error): the others name it here.
+    const QString named = path.isEmpty() || !ErrorHandling::GetFileErrorText(number, path).isEmpty()
+        ? QString()
+        : QStringLiteral("File: '") + path + QStringLiteral("'.\r\n");
     if (g_deferredDepth > 0)
-        ErrorHandling::QueueProcedureError(procedure, number, description, path);
+        ErrorHandling::QueueProcedureError(procedure, number, description, path, named);
     else
-        ErrorHandling::ShowProcedureError(procedure, number, description, path);
+        ErrorHandling::ShowProcedureError(procedure, number, description, path, named);
 }
 
 void countRead()

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstring>
 
 #include <optional>
@@ -91,8 +92,12 @@ bool makeEdit(const Edit& edit, QString& line)
 }
 
 // Rewrites the index through its side copy with the edits made; a failure
-// leaves it as it was.
-void rewrite(const Files& files, Outcome& out, const Edit& edit)
+// leaves it as it was. The side copy replaces the index only when the index
+// is still the file read (the same file, size and times): a line another
+// program appended meanwhile, or a file renamed over the index, would
+// otherwise be lost with the old contents. The change is then made again on
+// the index as it now stands.
+void rewrite(const Files& files, Outcome& out, const Edit& edit, BeforeReplace* between)
 {
     const QString index = platform::dataFile(files.folder, files.indexName);
     const QString side = platform::ownFile(files.folder, files.sideCopyName);
@@ -100,24 +105,50 @@ void rewrite(const Files& files, Outcome& out, const Edit& edit)
         platform::restoreFromSideCopy(index, side);
     if (!QFileInfo::exists(index))
         return;
-    QByteArray bytes;
-    int err = 0;
-    if (!platform::readWholeFile(index, &bytes, &err)) {
-        out.error = ErrorHandling::fileErrorNumberFromErrno(err, index);
-        out.errorFile = index;
+    for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
+        QByteArray bytes;
+        int err = 0;
+        platform::FileStamp read;
+        if (!platform::readWholeFile(index, &bytes, &err, &read)) {
+            // Renamed away for good between two attempts: nothing to change.
+            if (attempt > 0 && err == ENOENT)
+                return;
+            out.error = ErrorHandling::fileErrorNumberFromErrno(err, index);
+            out.errorFile = index;
+            return;
+        }
+        const Edited edited = applyEdits(std::move(bytes), {edit});
+        if (edited.total == 0)
+            return;
+        QString why;
+        if (!platform::writeSideCopy(index, edited.pieces, side, &why)) {
+            out.error = platform::isDiskFullError(why) ? ErrorHandling::ErrDiskFull
+                                                       : ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+            out.errorFile = index;
+            return;
+        }
+        if (between)
+            between->run(attempt);
+        // Nothing in the program writes the index between here and the
+        // rename: they run on this thread.
+        if (platform::fileStamp(index) != read) {
+            QFile::remove(side);
+            continue;
+        }
+        if (!platform::renameOver(side, index)) {
+            const int renameErr = errno;
+            QFile::remove(side);
+            out.error = ErrorHandling::fileErrorNumberFromErrno(renameErr, index);
+            out.errorFile = index;
+            return;
+        }
+        out.linesChanged = edited.total;
         return;
     }
-    const Edited edited = applyEdits(std::move(bytes), {edit});
-    if (edited.total == 0)
-        return;
-    QString why;
-    if (!platform::replaceFileAtomically(index, edited.pieces, side, &why)) {
-        out.error = platform::isDiskFullError(why) ? ErrorHandling::ErrDiskFull
-                                                   : ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
-        out.errorFile = index;
-        return;
-    }
-    out.linesChanged = edited.total;
+    // Changed under every attempt: left as the other program leaves it.
+    out.error = ErrorHandling::ErrDeviceIo;
+    out.errorFile = index;
+    out.changedMeanwhile = true;
 }
 
 } // namespace
@@ -224,13 +255,13 @@ bool hasMessageFile(const Files& files, const QString& name)
     return !messageFile(files, name).isEmpty();
 }
 
-Outcome deleteEntry(const Files& files, const QString& name, Match match)
+Outcome deleteEntry(const Files& files, const QString& name, Match match, BeforeReplace* between)
 {
     // The lines first, the file once the index without them is in place: a
     // rewrite that fails or is cut short leaves the entry whole, never a line
     // without its message.
     Outcome out;
-    rewrite(files, out, Edit {Edit::Kind::Delete, name, match});
+    rewrite(files, out, Edit {Edit::Kind::Delete, name, match}, between);
     if (out.error)
         return out;
     const Outcome removed = deleteMessageFile(files, name);
@@ -240,13 +271,13 @@ Outcome deleteEntry(const Files& files, const QString& name, Match match)
     return out;
 }
 
-Outcome markUnread(const Files& files, const QString& name, int readField)
+Outcome markUnread(const Files& files, const QString& name, int readField, BeforeReplace* between)
 {
     Outcome out;
     if (messageFile(files, name).isEmpty())
         return out;
     out.fileExisted = true;
-    rewrite(files, out, Edit {Edit::Kind::MarkUnread, name, Match::LineEndsWithName, readField});
+    rewrite(files, out, Edit {Edit::Kind::MarkUnread, name, Match::LineEndsWithName, readField}, between);
     return out;
 }
 

@@ -2,7 +2,11 @@
 // The changes the mailbox views make to an index and its folder: deleting an
 // entry with its message file, and marking an entry unread. The index is read
 // whole and written whole through its side copy, which replaces it only once
-// complete, so a failure leaves the index as it was. A message file is
+// complete, so a failure leaves the index as it was. The side copy replaces
+// the index only while the index is still the file that was read: another
+// program may append a line to it or rename another file over it meanwhile,
+// and the change is then made again on the index as it now stands (refused,
+// the index left alone, when it keeps changing). A message file is
 // deleted only once its index lines are gone, and only when its name from the
 // index is a plain name in the folder; its index lines go all the same.
 #include <QByteArray>
@@ -39,13 +43,29 @@ struct Outcome {
     int linesChanged = 0;     // index lines removed or rewritten
     int error = 0;            // a file error number (ErrorHandling), 0 when none
     QString errorFile;        // the file the error was on
+    // The change was refused because another program kept changing the
+    // index while it was made (error is then set, the index left alone).
+    bool changedMeanwhile = false;
 };
+
+// What runs between the read of the index and its replacement: nothing in
+// the program, another program's writes in tests.
+class BeforeReplace {
+public:
+    virtual ~BeforeReplace() = default;
+    // `attempt` counts from 0: the change made again after the index
+    // changed is attempt 1, and so on.
+    virtual void run(int attempt) = 0;
+};
+
+// How often a change is made again on an index that changed under it.
+inline constexpr int kRewriteAttempts = 3;
 
 // Removes every index line of `name`, then deletes its message file (when it
 // exists and the name is plain). When the index cannot be rewritten, the file
 // stays with its lines. An error with lines changed is the file alone that
 // could not go. An empty name matches no line.
-Outcome deleteEntry(const Files& files, const QString& name, Match match);
+Outcome deleteEntry(const Files& files, const QString& name, Match match, BeforeReplace* between = nullptr);
 
 // The message file's part of deleteEntry, for once its lines are gone: the
 // file `name` deleted when it exists and the name is plain; an error when it
@@ -67,7 +87,7 @@ QString withReadMarkYes(const QString& line, const QString& name, int readField)
 // When the message file `name` exists: every index line that ends with the
 // name gets the read mark "No" (withReadMark). Nothing changes when the file
 // is missing.
-Outcome markUnread(const Files& files, const QString& name, int readField);
+Outcome markUnread(const Files& files, const QString& name, int readField, BeforeReplace* between = nullptr);
 
 // One change of an index's lines, as the views make it.
 struct Edit {

@@ -6,11 +6,13 @@
 #include "platform/TextCodec.h"
 #include "views/MailboxIndex.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QStringList>
 
+#include <cerrno>
 
 namespace MessageText {
 
@@ -92,7 +94,8 @@ QString markedLine(const QString& line, const QString& fileName, MailboxMessageT
     return MailboxIndex::withReadMarkYes(line, fileName, readMarkField(type));
 }
 
-ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type)
+ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type,
+                  MailboxIndex::BeforeReplace* between)
 {
     ReadMark result;
     // A sent item has no read mark: its index is left alone.
@@ -100,40 +103,68 @@ ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessage
         return result;
     const QString base = indexBaseName(type);
     const QString index = platform::dataFile(folder, base + QStringLiteral(".idx"));
-    QByteArray bytes;
-    int err = 0;
-    if (!platform::readWholeFile(index, &bytes, &err)) {
-        result.outcome = ReadMark::Outcome::Failed;
-        result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(err, index);
-        return result;
-    }
-    QStringList lines = indexLines(platform::fromWindows1252(bytes));
-    bool changed = false;
-    for (QString& line : lines) {
-        const QString marked = markedLine(line, fileName, type);
-        if (marked != line) {
-            line = marked;
-            changed = true;
+    const QString side = platform::ownFile(folder, base + QStringLiteral(".bak"));
+    // The side copy replaces the index only while it is still the file read:
+    // a line another program appended meanwhile, or a file it renamed over
+    // the index, is marked on the index as it then stands instead of lost.
+    for (int attempt = 0; attempt < MailboxIndex::kRewriteAttempts; ++attempt) {
+        QByteArray bytes;
+        int err = 0;
+        platform::FileStamp read;
+        if (!platform::readWholeFile(index, &bytes, &err, &read)) {
+            result.outcome = ReadMark::Outcome::Failed;
+            result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(err, index);
+            result.errorFile = index;
+            return result;
         }
-    }
-    if (!changed)
-        return result;
-    QString text;
-    text.reserve(bytes.size() + 16);
-    for (const QString& line : lines)
-        text += line + kCrLf;
-    QString why;
-    if (platform::replaceFileAtomically(index, platform::toWindows1252(text),
-                                        platform::ownFile(folder, base + QStringLiteral(".bak")), &why)) {
+        QStringList lines = indexLines(platform::fromWindows1252(bytes));
+        bool changed = false;
+        for (QString& line : lines) {
+            const QString marked = markedLine(line, fileName, type);
+            if (marked != line) {
+                line = marked;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return result;
+        QString text;
+        text.reserve(bytes.size() + 16);
+        for (const QString& line : lines)
+            text += line + kCrLf;
+        const QByteArray contents = platform::toWindows1252(text);
+        QString why;
+        if (!platform::writeSideCopy(index, {QByteArrayView(contents)}, side, &why)) {
+            if (platform::isDiskFullError(why)) {
+                result.outcome = ReadMark::Outcome::DiskFull;
+                return result;
+            }
+            result.outcome = ReadMark::Outcome::Failed;
+            result.errorNumber = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+            result.errorFile = index;
+            return result;
+        }
+        if (between)
+            between->run(attempt);
+        if (platform::fileStamp(index) != read) {
+            QFile::remove(side);
+            continue;
+        }
+        if (!platform::renameOver(side, index)) {
+            const int renameErr = errno;
+            QFile::remove(side);
+            result.outcome = ReadMark::Outcome::Failed;
+            result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(renameErr, index);
+            result.errorFile = index;
+            return result;
+        }
         result.outcome = ReadMark::Outcome::Marked;
         return result;
     }
-    if (platform::isDiskFullError(why)) {
-        result.outcome = ReadMark::Outcome::DiskFull;
-        return result;
-    }
+    // Another program kept changing the index: the message stays unread.
     result.outcome = ReadMark::Outcome::Failed;
-    result.errorNumber = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
+    result.errorNumber = ErrorHandling::ErrDeviceIo;
+    result.errorFile = index;
     return result;
 }
 
@@ -180,6 +211,16 @@ QString loadErrorText(int number, const QString& description, const QString& pat
 {
     return ErrorHandling::procedureErrorText(QStringLiteral("MessageForm.LoadText"), number, description, path,
                                              kCrLf + QStringLiteral("Due to this error, Kestrova could not open the message."));
+}
+
+QString readMarkErrorText(int number, const QString& description, const QString& index)
+{
+    const QString named = ErrorHandling::GetFileErrorText(number, index).isEmpty()
+        ? QStringLiteral("File: '") + index + QStringLiteral("'.") + kCrLf
+        : QString();
+    return ErrorHandling::procedureErrorText(QStringLiteral("MessageForm.LoadText"), number, description, index,
+                                             named + kCrLf
+                                                 + QStringLiteral("Due to this error, Kestrova could not open the message."));
 }
 
 QString saveDiskFullText()

@@ -8,6 +8,10 @@
 #include <QFileDevice>
 #include <QString>
 
+namespace MailboxIndex {
+class BeforeReplace;
+}
+
 namespace MessageText {
 
 // Lines of the wrapped text end before this column.
@@ -44,13 +48,17 @@ struct ReadMark {
     };
     Outcome outcome = Outcome::Unchanged;
     int errorNumber = 0; // the classic file error number for Failed
+    QString errorFile;   // the file it was on (the index)
 };
 
 // Marks every line of `fileName` read in the index of `type` in `folder`
 // (the index name matched without regard to case). The index is rewritten
 // only when a line changed, and then through its side copy, which replaces it
 // in one step: a failure leaves the old index whole.
-ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type);
+// The index is replaced only while it is still the file read (MailboxIndex);
+// `between` runs between the read and the replacement, for tests.
+ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessageType type,
+                  MailboxIndex::BeforeReplace* between = nullptr);
 
 // Writes `bytes` beside `path` and renames the copy over it, so a failed
 // write never leaves a truncated file where a good one was. `noRoom` when the
@@ -72,6 +80,9 @@ int saveText(const QString& path, const QString& text, QString* description = nu
 // The boxes' texts.
 QString missingFileText(const QString& path);
 QString loadErrorText(int number, const QString& description, const QString& path);
+// The same for a read mark that could not be written: it names the index,
+// whatever the error.
+QString readMarkErrorText(int number, const QString& description, const QString& index);
 QString saveDiskFullText();
 QString saveErrorText(int number, const QString& description, const QString& path);
 

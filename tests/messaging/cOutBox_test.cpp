@@ -641,6 +641,9 @@ TEST_P(SearchMeanwhile, ReadsTheFileAsItWasOrFailsSoftly)
     if (GetParam().mayFail && found == 0) {
         ASSERT_EQ(reports.size(), 1);
         EXPECT_TRUE(reports[0].startsWith(QStringLiteral("(UpdateOutBox) Error '57'"))) << qPrintable(reports[0]);
+        // The I/O error names the index it was on.
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("File: '") + OutBox::indexPath() + QStringLiteral("'.")))
+            << qPrintable(reports[0]);
     } else {
         EXPECT_EQ(found, unsentLines);
         EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join(QLatin1Char('\n')));

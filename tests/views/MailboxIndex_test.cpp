@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 namespace {
 
 using MailboxIndex::Match;
@@ -144,5 +146,100 @@ TEST_F(ViewsTest, EgcUnreadKeepsTheStoredName)
     EXPECT_EQ(data.read(QStringLiteral("Egc/egc.idx")),
               QByteArray("EGC.012:112:31:1:0:24-01-31 14:05:1520:345:+M:No:24013102.egc\r\n"));
 }
+
+// Another program's hand on the index between the read and the replacement:
+// the change is made on the index as it then stands, or refused with the
+// index left as the other program made it; no line of it is lost.
+enum class Meanwhile { Appends, RenamesAFileOver, AppendsEveryTime };
+
+struct MeanwhileCase {
+    const char* name;
+    Meanwhile meanwhile;
+    int error;          // of the outcome
+    bool fileGone;      // the message file of the deleted entry
+    QByteArray after;   // the index
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QByteArray kAppended = "IN.009:102:0:0:26-12-14 09:20:5:9:R:Yes:26121409.in\r\n";
+const QByteArray kReplacement = "IN.004:102:0:0:26-12-14 09:08:5:4:R:Yes:26121404.in\r\n"
+                                "IN.008:102:0:0:26-12-14 09:19:5:8:R:Yes:26121408.in\r\n";
+
+class OtherWriter : public MailboxIndex::BeforeReplace {
+public:
+    OtherWriter(Meanwhile what, QString index)
+        : m_what(what)
+        , m_index(std::move(index))
+    {
+    }
+    void run(int attempt) override
+    {
+        if (m_what == Meanwhile::Appends && attempt > 0)
+            return;
+        if (m_what == Meanwhile::RenamesAFileOver) {
+            if (attempt > 0)
+                return;
+            QFile f(m_index + QStringLiteral(".tmp"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kReplacement);
+            f.close();
+            ASSERT_EQ(std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(m_index).constData()),
+                      0);
+            return;
+        }
+        QFile f(m_index);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(kAppended);
+    }
+
+private:
+    Meanwhile m_what;
+    QString m_index;
+};
+
+class IndexChangedMeanwhile : public ViewsTest, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(IndexChangedMeanwhile, LosesNoLineOfTheOtherProgram)
+{
+    const MeanwhileCase& c = GetParam();
+    data.write(QStringLiteral("Inbox/IN.IDX"), kInbox);
+    data.write(QStringLiteral("Inbox/26121404.in"), "text");
+    OtherWriter other(c.meanwhile, data.file(QStringLiteral("Inbox/IN.IDX")));
+    const MailboxIndex::Outcome out = MailboxIndex::deleteEntry(
+        {data.file(QStringLiteral("Inbox")), QStringLiteral("IN.IDX"), QStringLiteral("in.bak")},
+        QStringLiteral("26121404.in"), Match::LineEndsWithName, &other);
+    EXPECT_EQ(out.error, c.error);
+    EXPECT_EQ(out.changedMeanwhile, c.error != 0);
+    if (c.error) {
+        EXPECT_EQ(out.errorFile, data.file(QStringLiteral("Inbox/IN.IDX")));
+    }
+    EXPECT_EQ(data.exists(QStringLiteral("Inbox/26121404.in")), !c.fileGone);
+    EXPECT_EQ(data.read(QStringLiteral("Inbox/IN.IDX")), c.after);
+    EXPECT_FALSE(data.exists(QStringLiteral("Inbox/in.bak")));
+}
+
+QByteArray withoutLine4(const QByteArray& index)
+{
+    QByteArray out;
+    for (const QByteArray& line : index.split('\n'))
+        if (!line.isEmpty() && !line.contains("26121404.in"))
+            out += line + '\n';
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexChangedMeanwhile,
+    ::testing::Values(
+        MeanwhileCase {"ALineAppendedIsKept", Meanwhile::Appends, 0, true, withoutLine4(kInbox + kAppended)},
+        MeanwhileCase {"AFileRenamedOverIsChangedInstead", Meanwhile::RenamesAFileOver, 0, true,
+                       withoutLine4(kReplacement)},
+        MeanwhileCase {"AnIndexThatKeepsChangingIsLeftAloneAndTold", Meanwhile::AppendsEveryTime,
+                       ErrorHandling::ErrDeviceIo, false,
+                       kInbox + kAppended.repeated(MailboxIndex::kRewriteAttempts)}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

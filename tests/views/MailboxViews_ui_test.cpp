@@ -16,6 +16,7 @@
 #include "link/cInfoLog.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
+#include "platform/Files.h"
 #include "shell/ProgramState.h"
 #include "shell/ui/MainForm.h"
 #include "support/Fakes.h"
@@ -120,13 +121,13 @@ protected:
     {
         return QStringLiteral("Delete ") + UsefullRoutines::AddBackslash(dir) + name + QStringLiteral(" ?");
     }
-    void selectRows(QTableView* g, std::initializer_list<int> rows)
+    void selectRows(QTableView* g, const QList<int>& rows)
     {
         g->clearSelection();
         for (int r : rows)
             g->selectionModel()->select(g->model()->index(r, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        g->selectionModel()->setCurrentIndex(g->model()->index(*rows.begin(), 0), QItemSelectionModel::NoUpdate);
+        g->selectionModel()->setCurrentIndex(g->model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
     }
     QAction* popupEntry(const char* menu, const char* entry)
     {
@@ -336,6 +337,10 @@ TEST_F(MailboxViewsTest, EgcDeleteFailureIsQueuedAndTheOtherRowsAreStillOffered)
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("(MainForm.EGCDelete_Click) Error '"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral(
         "Please set a valid path for EGC's in Options->Configuration->Routing and make sure you have write access.")));
+    // The error names the index it was on.
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("File: '") + platform::dataFile(Module1::gEgcDir, QStringLiteral("egc.idx"))
+                                  + QStringLiteral("'.")))
+        << texts[0].toStdString();
     EXPECT_EQ(data.read(QStringLiteral("Egc/egc.idx")), kEgcIndex);
 }
 
@@ -479,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(References, RequestConfirmation,
                                            ConfirmCase {"NotSentYet", 0, ""}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(MailboxViewsTest, SentItemsRedRowAndRefillAfterAChangeLeavesTheOldestCurrent)
+TEST_F(MailboxViewsTest, SentItemsRedRowAndRefillAfterAChangeKeepsTheCurrentEntry)
 {
     click("OutboxButton");
     EXPECT_EQ(column(Grid::SentItems, 1), (QStringList {"Agent", "SEARCH & RESCUE", "Office"}));
@@ -487,13 +492,174 @@ TEST_F(MailboxViewsTest, SentItemsRedRowAndRefillAfterAChangeLeavesTheOldestCurr
     data.write(QStringLiteral("Sent items/OUT.IDX"), kSentIndex + "26121404.out;x;102;T;26-12-14;09:08;5;R;Sent\r\n");
     linkView().reloadSentItems();
     EXPECT_EQ(column(Grid::SentItems, 0).first(), QStringLiteral("26121404.out"));
-    EXPECT_EQ(grid("OutboxMSGrid")->currentIndex().row(), 3);
+    EXPECT_EQ(grid("OutboxMSGrid")->currentIndex().row(), 1);
     // Another view shown: the grid waits for its next showing.
     click("InboxButton");
     data.write(QStringLiteral("Sent items/OUT.IDX"), kSentIndex);
     linkView().reloadSentItems();
     EXPECT_EQ(views->model(Grid::SentItems)->rowCount(), 4);
 }
+
+// The index changes under the view between the operator's selection and
+// their Delete (a message sent, a delivery notice, a stored message or EGC):
+// the rows they chose stay selected, and the Delete asks about and deletes
+// those entries, not the newest or the oldest.
+enum class Change { MessageSent, DeliveryNotice, EgcStored, EgcLogRepaired, MessageStored };
+
+struct RefillCase {
+    const char* name;
+    Grid grid;
+    Change change;
+    QList<int> selected; // rows, the first one current
+    const char* asked;   // the first prompt's file
+    QStringList deleted; // the files gone afterwards
+};
+
+void PrintTo(const RefillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefillUnasked : public MailboxViewsTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(RefillUnasked, KeepsTheSelectionForTheNextDelete)
+{
+    const RefillCase& c = GetParam();
+    InboxNoticeWindows::wire(form.get());
+    const char* button = c.grid == Grid::Inbox ? "InboxButton" : c.grid == Grid::SentItems ? "OutboxButton" : "EGCButton";
+    const char* gridName = c.grid == Grid::Inbox ? "InboxMSGrid" : c.grid == Grid::SentItems ? "OutboxMSGrid" : "EGCMSGrid";
+    const QString dir = c.grid == Grid::Inbox ? Module1::gInboxDir
+                        : c.grid == Grid::SentItems ? Module1::gSentItemsDir
+                                                    : Module1::gEgcDir;
+    click(button);
+    QTableView* g = grid(gridName);
+    selectRows(g, c.selected);
+    QStringList chosen;
+    for (int r : c.selected)
+        chosen << views->model(c.grid)->fileName(r);
+
+    switch (c.change) {
+    case Change::MessageSent:
+        data.write(QStringLiteral("Sent items/OUT.IDX"),
+                   kSentIndex + "26121404.out;x;102;T;26-12-14;09:08;5;R;Sent\r\n");
+        linkView().reloadSentItems();
+        break;
+    case Change::DeliveryNotice:
+        data.write(QStringLiteral("Sent items/OUT.IDX"), QByteArray(kSentIndex).replace("Sending", "Delivered"));
+        linkView().reloadSentItems();
+        break;
+    case Change::EgcStored:
+        data.write(QStringLiteral("Egc/egc.idx"), kEgcIndex + "EGC.004:112:31:1:0:26-12-14 09:08:100:14:+M:No:26121404.egc\r\n");
+        egcViewRows().refillIfShown();
+        break;
+    case Change::EgcLogRepaired:
+        data.write(QStringLiteral("Egc/egc.idx"), QByteArray(kEgcIndex).replace(":No:", ":Yes:"));
+        egcViewRows().refillIfShown();
+        break;
+    case Change::MessageStored:
+        // Sorted in between the selected rows.
+        receivedMessageNotices().addInboxRow(
+            InboxRow {QStringLiteral("26121404.in"), QStringLiteral("IN.004"), QStringLiteral("102"), QStringLiteral("0"),
+                      QStringLiteral("0"), QStringLiteral("26-12-14 09:055"), QStringLiteral("150  "),
+                      QStringLiteral("1004"), QStringLiteral("R4")});
+        break;
+    }
+    ASSERT_EQ(views->model(c.grid)->rowCount(), c.change == Change::DeliveryNotice || c.change == Change::EgcLogRepaired ? 3 : 4);
+    QStringList stillSelected;
+    for (const QModelIndex& i : g->selectionModel()->selectedRows())
+        stillSelected << views->model(c.grid)->fileName(i.row());
+    // The current row too.
+    EXPECT_EQ(views->model(c.grid)->fileName(g->currentIndex().row()), chosen.first());
+    std::sort(stillSelected.begin(), stillSelected.end());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(stillSelected, chosen);
+
+    boxes.answer(7);
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, prompt(dir, QString::fromLatin1(c.asked)));
+    for (const QString& name : chosen)
+        EXPECT_EQ(QFileInfo::exists(dir + QLatin1Char('/') + name), !c.deleted.contains(name)) << name.toStdString();
+    for (const QString& name : column(c.grid, 0))
+        EXPECT_FALSE(c.deleted.contains(name)) << name.toStdString();
+    EXPECT_EQ(column(c.grid, 0).size() + c.deleted.size(),
+              c.change == Change::DeliveryNotice || c.change == Change::EgcLogRepaired ? 3 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, RefillUnasked,
+    ::testing::Values(
+        RefillCase {"SentItemsAfterAMessageSent", Grid::SentItems, Change::MessageSent, {1}, "26121402.out",
+                    {"26121402.out"}},
+        RefillCase {"SentItemsTwoRowsAfterAMessageSent", Grid::SentItems, Change::MessageSent, {0, 2}, "26121401.out",
+                    {"26121403.out", "26121401.out"}},
+        RefillCase {"SentItemsAfterADeliveryNotice", Grid::SentItems, Change::DeliveryNotice, {0}, "26121403.out",
+                    {"26121403.out"}},
+        RefillCase {"EgcAfterAnEgcStored", Grid::Egc, Change::EgcStored, {1, 2}, "26121401.egc",
+                    {"26121402.egc", "26121401.egc"}},
+        RefillCase {"EgcAfterItsIndexIsRepaired", Grid::Egc, Change::EgcLogRepaired, {1}, "26121402.egc",
+                    {"26121402.egc"}},
+        RefillCase {"InboxAfterAMessageStoredAmidTheSelection", Grid::Inbox, Change::MessageStored, {1, 2},
+                    "26121401.in", {"26121402.in", "26121401.in"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A delete or mark unread refused on a full disk changed nothing: the box
+// says so, and not that a message was not saved and information lost.
+struct FullDiskCase {
+    const char* name;
+    Grid grid;
+    const char* folder;
+    const char* sideCopy;
+    const char* index;
+    const char* popup;
+    const char* entry;
+    const char* said;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullDisk : public MailboxViewsTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, ARefusedChangeSaysNothingWasLost)
+{
+    const FullDiskCase& c = GetParam();
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    const char* button = c.grid == Grid::Inbox ? "InboxButton" : c.grid == Grid::SentItems ? "OutboxButton" : "EGCButton";
+    const char* gridName = c.grid == Grid::Inbox ? "InboxMSGrid" : c.grid == Grid::SentItems ? "OutboxMSGrid" : "EGCMSGrid";
+    const QString folder = QString::fromLatin1(c.folder);
+    const QByteArray before = data.read(folder + QLatin1Char('/') + QString::fromLatin1(c.index));
+    click(button);
+    selectRows(grid(gridName), {1});
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), data.file(folder + QLatin1Char('/') + QString::fromLatin1(c.sideCopy))));
+    boxes.answer(6);
+    popupEntry(c.popup, c.entry)->trigger();
+    const QStringList texts = queuedTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QString::fromLatin1(c.said))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("nothing was lost"))) << texts[0].toStdString();
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("Information was lost"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(data.file(folder + QLatin1Char('/') + QString::fromLatin1(c.index))));
+    EXPECT_EQ(data.read(folder + QLatin1Char('/') + QString::fromLatin1(c.index)), before);
+    EXPECT_EQ(views->model(c.grid)->rowCount(), 3);
+    for (const QString& name : column(c.grid, 0))
+        EXPECT_TRUE(data.exists(folder + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, FullDisk,
+    ::testing::Values(FullDiskCase {"SentItemsDelete", Grid::SentItems, "Sent items", "OUT.BAK", "OUT.IDX",
+                                    "SentItemsPopup", "SentItemsDeleteMessage", "The delete was not done"},
+                      FullDiskCase {"InboxDelete", Grid::Inbox, "Inbox", "in.bak", "IN.IDX", "InboxPopup",
+                                    "InboxDeleteMessage", "The delete was not done"},
+                      FullDiskCase {"EgcDelete", Grid::Egc, "Egc", "egc.bak", "egc.idx", "EGCPopup", "EGCDelete",
+                                    "The delete was not done"},
+                      FullDiskCase {"InboxMarkUnread", Grid::Inbox, "Inbox", "in.bak", "IN.IDX", "InboxPopup",
+                                    "InboxMarkUnread", "The entry was not marked unread"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MailboxViewsTest, SentItemsIndexThatCannotBeMadeIsAWarningLater)
 {

@@ -139,6 +139,53 @@ TEST_F(ViewsTest, ReadMarkWhoseSideCopyCannotBeWrittenFailsAndLeavesTheIndexWhol
     EXPECT_EQ(data.read(QStringLiteral("box/in.idx")), kInTarget + "\r\n");
 }
 
+// Another program appends a line, or renames a new index over the old one,
+// between the read mark's read and its replacement: its lines stay, marked
+// where the message is among them.
+class AnotherWriter : public MailboxIndex::BeforeReplace {
+public:
+    AnotherWriter(QString index, bool rename)
+        : m_index(std::move(index))
+        , m_rename(rename)
+    {
+    }
+    void run(int attempt) override
+    {
+        if (attempt > 0)
+            return;
+        if (m_rename) {
+            QFile f(m_index + QStringLiteral(".new"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kInOther + "\r\n" + kInTarget + "\r\n");
+            f.close();
+            ASSERT_TRUE(QFile::remove(m_index));
+            ASSERT_TRUE(QFile::rename(f.fileName(), m_index));
+            return;
+        }
+        QFile f(m_index);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(kInOther + "\r\n");
+    }
+
+private:
+    QString m_index;
+    bool m_rename;
+};
+
+TEST_F(ViewsTest, ReadMarkKeepsTheLinesAnotherProgramWroteMeanwhile)
+{
+    for (const bool rename : {false, true}) {
+        data.write(QStringLiteral("box/in.idx"), kInTarget + "\r\n");
+        AnotherWriter other(data.file(QStringLiteral("box/in.idx")), rename);
+        const MessageText::ReadMark mark = MessageText::markRead(
+            data.file(QStringLiteral("box")), QStringLiteral("26121401.in"), MailboxMessageType::Inbox, &other);
+        EXPECT_EQ(mark.outcome, Outcome::Marked) << rename;
+        EXPECT_EQ(data.read(QStringLiteral("box/in.idx")),
+                  rename ? kInOther + "\r\n" + kInTargetRead + "\r\n" : kInTargetRead + "\r\n" + kInOther + "\r\n")
+            << rename;
+    }
+}
+
 // ---- the texts --------------------------------------------------------------
 
 struct WrapCase {

@@ -200,8 +200,12 @@ TEST_F(ViewerTest, MissingIndexIsAnErrorAndTheViewerStaysHidden)
 
     EXPECT_TRUE(open("Inbox", "26121401.in", MailboxMessageType::Inbox));
 
-    EXPECT_EQ(queuedTexts(), QStringList {QStringLiteral("(MessageForm.LoadText) Error '53': File not found.\r\n\r\n"
-                                                         "Due to this error, Kestrova could not open the message.")});
+    // The error names the index it was on, not the message.
+    EXPECT_EQ(queuedTexts(), QStringList {QStringLiteral("(MessageForm.LoadText) Error '53': File not found.\r\n"
+                                                         "File: '")
+                                          + data.file(QStringLiteral("Inbox/in.idx"))
+                                          + QStringLiteral("'.\r\n\r\n"
+                                                           "Due to this error, Kestrova could not open the message.")});
     ASSERT_NE(viewer(), nullptr);
     EXPECT_FALSE(viewer()->isVisible());
     EXPECT_FALSE(data.exists(QStringLiteral("Inbox/in.idx")));

@@ -163,6 +163,24 @@ QList<int> MailboxGridModel::rowsOf(const QString& name) const
     return found;
 }
 
+QList<int> MailboxGridModel::rowsOfAny(const QSet<QString>& folded) const
+{
+    QList<int> found;
+    if (folded.isEmpty())
+        return found;
+    QSet<quint32> keys;
+    for (const QString& name : folded)
+        keys.insert(MailboxRows::fileNameKey(name));
+    for (int r = 0; r < rowCount(); ++r) {
+        const Entry& e = m_entries[size_t(r)];
+        if (e.length >= 0 && e.nameKey != 0 && !keys.contains(e.nameKey))
+            continue;
+        if (folded.contains(fileName(r).toCaseFolded()))
+            found << r;
+    }
+    return found;
+}
+
 void MailboxGridModel::setRows(QList<MailboxRows::Row> rows)
 {
     beginResetModel();

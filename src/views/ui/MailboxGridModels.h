@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -35,6 +36,9 @@ public:
     QString fileName(int r) const;
     // The rows whose file name is `name` (no case), first to last.
     QList<int> rowsOf(const QString& name) const;
+    // The rows whose file name, case-folded, is one of `folded`, first to
+    // last, in one pass over the rows.
+    QList<int> rowsOfAny(const QSet<QString>& folded) const;
 
     void setRows(QList<MailboxRows::Row> rows);
     // The rows of an index's lines, in the order given: `lines` lie in

@@ -41,6 +41,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <algorithm>
 #include <numeric>
@@ -419,8 +420,12 @@ void MailboxViews::beforeGridShown()
 // which may come from the link: its failures go through the deferred queue.
 // False when it failed at once; a large index is read off the window's
 // thread, and a failure to read it is told when it ends.
-bool MailboxViews::fill(Pane& p, bool reload)
+bool MailboxViews::fill(Pane& p, bool reload, bool keepSelection)
 {
+    // A refill that supersedes a fill the operator asked for still ends as
+    // that one would.
+    if (p.pending.active() && !p.pending.keepSelection)
+        keepSelection = false;
     p.pending.drop();
     const QString folder = p.folder();
     QString index = platform::dataFile(folder, p.indexName);
@@ -432,13 +437,14 @@ bool MailboxViews::fill(Pane& p, bool reload)
     if (m_rewrites->busy(index)) {
         p.pending.awaitingRewrite = true;
         p.pending.reload = reload;
+        p.pending.keepSelection = keepSelection;
         const quint64 mine = p.pending.generation;
-        m_rewrites->whenIdle(index, this, [this, &p, mine, reload] {
+        m_rewrites->whenIdle(index, this, [this, &p, mine, reload, keepSelection] {
             if (m_closing || mine != p.pending.generation || !p.pending.awaitingRewrite)
                 return;
             p.pending.awaitingRewrite = false;
             const std::optional<int> row = p.pending.selectAfter;
-            fill(p, reload);
+            fill(p, reload, keepSelection);
             if (row)
                 selectAfterFill(p, *row);
         });
@@ -469,15 +475,16 @@ bool MailboxViews::fill(Pane& p, bool reload)
             s.lines = MailboxRows::shownLines(grid, s.bytes, reload);
         return s;
     };
-    auto put = [this, &p, reload, index](IndexSnapshot s) {
+    auto put = [this, &p, reload, keepSelection, index](IndexSnapshot s) {
         if (!s.read)
             return failFill(p, reload, ErrorHandling::fileErrorNumberFromErrno(s.readErrno, index), index);
-        install(p, reload, std::move(s));
+        install(p, reload, keepSelection, std::move(s));
         return true;
     };
     if (QFileInfo(index).size() < g_backgroundFillFrom)
         return put(read());
     p.pending.reload = reload;
+    p.pending.keepSelection = keepSelection;
     p.pending.start<IndexSnapshot>(this, std::move(read), std::move(put));
     return true;
 }
@@ -490,14 +497,22 @@ bool MailboxViews::failFill(Pane& p, bool reload, int number, const QString& fil
     return false;
 }
 
-void MailboxViews::install(Pane& p, bool reload, IndexSnapshot snapshot)
+void MailboxViews::install(Pane& p, bool reload, bool keepSelection, IndexSnapshot snapshot)
 {
+    // Noted from the rows shown until now: the operator may have moved on
+    // while a large index was read.
+    const bool keep = keepSelection && p.currentRow() >= 0;
+    const KeptSelection kept = keep ? noteSelection(p) : KeptSelection {};
     p.table->setUpdatesEnabled(false);
     p.model->setLines(std::move(snapshot.bytes), std::move(snapshot.lines));
     applyWidths(p);
     p.table->setUpdatesEnabled(true);
-    // A refill after a change of the index leaves the oldest entry current.
-    selectWholeRow(p, reload ? p.rows() - 1 : 0);
+    // A first fill makes the newest entry current, the sent items' refill
+    // after a change the operator made the oldest. A refill the operator did
+    // not ask for leaves their rows selected: a Delete pressed just after it
+    // must still mean the entries they chose.
+    if (!keep || !restoreSelection(p, kept))
+        selectWholeRow(p, keep ? kept.currentRow : reload ? p.rows() - 1 : 0);
     if (const std::optional<int> row = std::exchange(p.pending.selectAfter, std::nullopt))
         selectWholeRow(p, *row);
     emit filled(viewOf(p.grid));
@@ -510,9 +525,69 @@ void MailboxViews::refillIfPending(Pane& p)
     if (!p.pending.active())
         return;
     const std::optional<int> row = p.pending.selectAfter;
-    fill(p, p.pending.reload);
+    fill(p, p.pending.reload, p.pending.keepSelection);
     if (row)
         selectAfterFill(p, *row);
+}
+
+MailboxViews::KeptSelection MailboxViews::noteSelection(const Pane& p) const
+{
+    KeptSelection k;
+    k.currentRow = p.currentRow();
+    k.current = p.model->fileName(k.currentRow).toCaseFolded();
+    const QItemSelection selection = p.table->selectionModel()->selection();
+    // By name even when every row is selected: an entry that came meanwhile
+    // was not chosen, and a Delete with "Yes to all" must not take it.
+    for (const QItemSelectionRange& range : selection)
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            k.names.insert(p.model->fileName(r).toCaseFolded());
+    if (k.names.isEmpty() && k.currentRow >= 0)
+        k.names.insert(k.current);
+    return k;
+}
+
+bool MailboxViews::restoreSelection(Pane& p, const KeptSelection& kept)
+{
+    if (p.rows() == 0)
+        return false;
+    const QList<int> rows = p.model->rowsOfAny(kept.names);
+    int current = -1;
+    for (int r : rows) {
+        if (p.model->fileName(r).toCaseFolded() == kept.current) {
+            current = r;
+            break;
+        }
+    }
+    if (current < 0 && !kept.current.isEmpty() && !kept.names.contains(kept.current)) {
+        const QList<int> at = p.model->rowsOf(kept.current);
+        if (!at.isEmpty())
+            current = at.first();
+    }
+    if (rows.isEmpty() && current < 0)
+        return false;
+    // The current entry gone, the selected one nearest its place.
+    if (current < 0) {
+        current = rows.first();
+        for (int r : rows)
+            if (std::abs(r - kept.currentRow) < std::abs(current - kept.currentRow))
+                current = r;
+    }
+    QItemSelection selection;
+    const int lastColumn = p.model->columnCount() - 1;
+    for (qsizetype i = 0; i < rows.size();) {
+        // Runs of neighbouring rows as one range each.
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.append(QItemSelectionRange(p.model->index(rows[i], 0), p.model->index(rows[j], lastColumn)));
+        i = j + 1;
+    }
+    if (rows.isEmpty())
+        selection.append(QItemSelectionRange(p.model->index(current, 0), p.model->index(current, lastColumn)));
+    QItemSelectionModel* model = p.table->selectionModel();
+    model->setCurrentIndex(p.model->index(current, 0), QItemSelectionModel::NoUpdate);
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+    return true;
 }
 
 // Selects `row` now, or once the rows of the fill under way are in.
@@ -694,10 +769,13 @@ void MailboxViews::addInboxRow(const QString& indexLine)
         refillIfPending(p);
         return;
     }
-    const QString current = p.model->fileName(p.currentRow());
+    // The new row may land within a run of selected rows, which would take
+    // it in: the selection is put back by name.
+    const bool kept = p.currentRow() >= 0;
+    const KeptSelection selection = kept ? noteSelection(p) : KeptSelection {};
     p.model->insertSorted(MailboxRows::inboxRow(indexLine), 5);
-    const QList<int> at = p.model->rowsOf(current);
-    selectWholeRow(p, at.isEmpty() ? 0 : at.first());
+    if (!kept || !restoreSelection(p, selection))
+        selectWholeRow(p, 0);
 }
 
 // ---- Sent items -------------------------------------------------------
@@ -713,7 +791,7 @@ void MailboxViews::LoadSentItemsGrid()
 {
     // A hidden grid is filled whole when it is shown.
     if (m_sent->table->isVisibleTo(m_window))
-        fill(*m_sent, true);
+        fill(*m_sent, true, true);
 }
 
 bool MailboxViews::OpenOutboxMessage()
@@ -795,7 +873,7 @@ void MailboxViews::addEgcRow(const QStringList& cells, bool red)
 void MailboxViews::refillEgcIfShown()
 {
     if (m_egc->table->isVisibleTo(m_window))
-        fill(*m_egc, false);
+        fill(*m_egc, false, true);
 }
 
 // ---- Info log ---------------------------------------------------------

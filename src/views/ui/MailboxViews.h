@@ -56,10 +56,10 @@ public:
     // The viewer's read mark of `fileName` in the inbox or EGC index in
     // `folder`, made through those rewrites when the index is that large or
     // a change of it is queued: true then, and `failed` runs with the file
-    // error number once the rewrite fails (a full disk leaves the message
+    // error number and the file once the rewrite fails (a full disk leaves the message
     // unread, told to nobody). False: the caller marks it on this thread.
     bool markReadOffThread(const QString& folder, const QString& fileName, MailboxMessageType type,
-                           std::function<void(int error)> failed);
+                           std::function<void(int error, const QString& file)> failed);
 
     // ---- Inbox --------------------------------------------------------
     void InboxButton_Click();
@@ -122,6 +122,7 @@ private:
     struct PendingFill;
     struct IndexSnapshot;
     struct InfoLogSnapshot;
+    struct KeptSelection;
     explicit MailboxViews(QWidget* mainWindow);
     Pane& pane(MailboxRows::Grid grid) const;
     Pane* paneOf(const QObject* table) const;
@@ -131,8 +132,13 @@ private:
     QMenu* makePopup(Pane& p);
 
     void beforeGridShown();
-    bool fill(Pane& p, bool reload);
-    void install(Pane& p, bool reload, IndexSnapshot snapshot);
+    // `keepSelection`: a refill the operator did not ask for (the index
+    // changed under the view), which keeps their rows selected.
+    bool fill(Pane& p, bool reload, bool keepSelection = false);
+    void install(Pane& p, bool reload, bool keepSelection, IndexSnapshot snapshot);
+    KeptSelection noteSelection(const Pane& p) const;
+    // False when none of the rows is still listed (nothing selected then).
+    bool restoreSelection(Pane& p, const KeptSelection& kept);
     bool failFill(Pane& p, bool reload, int number, const QString& file);
     void refillIfPending(Pane& p);
     void selectAfterFill(Pane& p, int row);
@@ -150,7 +156,10 @@ private:
     void deleteSelected(Pane& p);
     int deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask);
     void markSelectedUnread(Pane& p);
-    void reportFailure(Pane& p, const QString& action, int number, const QString& file);
+    // `changedMeanwhile`: another program kept changing the index (a delete
+    // or mark unread refused, MailboxIndex::Outcome).
+    void reportFailure(Pane& p, const QString& action, int number, const QString& file,
+                       bool changedMeanwhile = false);
     QString indexPath(const Pane& p) const;
     bool rewriteOffThread(const Pane& p) const;
 

@@ -6,6 +6,7 @@
 #include "views/ui/MailboxViews.h"
 
 #include <QFutureWatcher>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
@@ -20,6 +21,7 @@ struct MailboxViews::PendingFill {
     quint64 generation = 0;
     QFutureWatcherBase* watcher = nullptr; // the read under way (a child of the views)
     bool reload = false;                   // as fill() was asked
+    bool keepSelection = false;            // as fill() was asked
     std::optional<int> selectAfter;        // the row to select once the rows are in
     // Not read yet: a change of the index is being made off the window's
     // thread, and the rows are read once it is on disk.
@@ -55,6 +57,14 @@ struct MailboxViews::PendingFill {
         });
         w->setFuture(QtConcurrent::run(MailboxViews::fillThreads(), std::move(read)));
     }
+};
+
+// The rows the operator had selected, by file name, kept over a refill
+// they did not ask for.
+struct MailboxViews::KeptSelection {
+    QString current;           // the current row's name, case-folded
+    int currentRow = -1;       // and its place
+    QSet<QString> names;       // the selected rows' names, case-folded
 };
 
 struct MailboxViews::Pane {

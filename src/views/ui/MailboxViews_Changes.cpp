@@ -36,6 +36,40 @@ constexpr int kNoToAll = 2;
 const QString kEgcPathAdvice =
     QStringLiteral("Please set a valid path for EGC's in Options->Configuration->Routing and make sure you have write access.");
 
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The file an error was on, for the errors whose file error text does not
+// name it (an I/O error, say): every failure tells which file it was.
+QString fileNamed(int number, const QString& file)
+{
+    if (file.isEmpty() || !ErrorHandling::GetFileErrorText(number, file).isEmpty())
+        return QString();
+    return QStringLiteral("File: '") + file + QStringLiteral("'.") + kCrLf;
+}
+
+// A delete or mark unread that was refused before anything changed: the
+// general text of a full disk says a message was not saved and information
+// lost, which is not so here.
+QString refusedText(const QString& procedure, const QString& action, int number, const QString& file,
+                    bool changedMeanwhile)
+{
+    QString text = QStringLiteral("(") + procedure + QStringLiteral(") Error '") + QString::number(number)
+                   + QStringLiteral("': ") + ErrorHandling::errorDescription(number) + QStringLiteral(".") + kCrLf;
+    text += changedMeanwhile ? QStringLiteral("The file '") + file
+                                   + QStringLiteral("' was changed by another program each time it was about to be "
+                                                    "rewritten.")
+                             : QStringLiteral("Could not save the file '") + file
+                                   + QStringLiteral("': there is not enough disk space.");
+    text += kCrLf
+            + (action == QLatin1String("delete") ? QStringLiteral("The delete was not done")
+                                                 : QStringLiteral("The entry was not marked unread"))
+            + QStringLiteral(": the message and its index entry are as they were, and nothing was lost.") + kCrLf;
+    text += changedMeanwhile ? QStringLiteral("Please try again.")
+                             : QStringLiteral("Please provide more space on the disk drive by removing unused files, "
+                                              "then try again.");
+    return text;
+}
+
 } // namespace
 
 QString MailboxViews::indexPath(const Pane& p) const
@@ -52,7 +86,7 @@ bool MailboxViews::rewriteOffThread(const Pane& p) const
 }
 
 bool MailboxViews::markReadOffThread(const QString& folder, const QString& fileName, MailboxMessageType type,
-                                     std::function<void(int error)> failed)
+                                     std::function<void(int error, const QString& file)> failed)
 {
     const Pane* p = type == MailboxMessageType::Inbox ? m_inbox.get()
                     : type == MailboxMessageType::Egc ? m_egc.get()
@@ -72,14 +106,16 @@ bool MailboxViews::markReadOffThread(const QString& folder, const QString& fileN
                        this, [this, failed = std::move(failed)](const MailboxIndex::Outcome& outcome) {
                            // Told even when the viewer is closed by now, not as the window goes.
                            if (!m_closing && outcome.error && outcome.error != ErrorHandling::ErrDiskFull)
-                               failed(outcome.error);
+                               failed(outcome.error, outcome.errorFile);
                        });
     return true;
 }
 
-void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file)
+void MailboxViews::reportFailure(Pane& p, const QString& action, int number, const QString& file,
+                                 bool changedMeanwhile)
 {
     const QString description = ErrorHandling::errorDescription(number);
+    const QString named = fileNamed(number, file);
     const bool pathMissing = number == ErrorHandling::ErrPathNotFound;
     if (action == QLatin1String("create")) {
         // The sent-items index cannot be made: the grid stays empty and the
@@ -115,7 +151,7 @@ void MailboxViews::reportFailure(Pane& p, const QString& action, int number, con
             advice = kEgcPathAdvice;
             break;
         }
-        const QString closing = pathMissing ? advice : QString();
+        const QString closing = named + (pathMissing ? advice : QString());
         if (p.grid == Grid::Egc || action == QLatin1String("reload"))
             ErrorHandling::QueueProcedureError(procedure, number, description, file, closing);
         else
@@ -123,20 +159,26 @@ void MailboxViews::reportFailure(Pane& p, const QString& action, int number, con
         return;
     }
     // Delete and mark unread: reported later, the index left whole.
-    if (p.grid == Grid::Egc) {
-        if (action == QLatin1String("delete"))
-            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCDelete_Click"), number, description,
-                                               file, kEgcPathAdvice);
-        else
-            ErrorHandling::QueueProcedureError(QStringLiteral("MainForm.EGCMarkUnread_Click"), number, description,
-                                               file, pathMissing ? QStringLiteral("\r\n") + kEgcPathAdvice
-                                                                      : QString());
+    const bool deleting = action == QLatin1String("delete");
+    const QString procedure = p.grid == Grid::Egc
+        ? (deleting ? QStringLiteral("MainForm.EGCDelete_Click") : QStringLiteral("MainForm.EGCMarkUnread_Click"))
+        : p.grid == Grid::SentItems ? QStringLiteral("MainForm.SentItemsDeleteMessage_Click")
+        : deleting                  ? QStringLiteral("MainForm.InboxDeleteMessage_Click")
+                                    : QStringLiteral("MainForm.InboxMarkUnread_Click");
+    if (number == ErrorHandling::ErrDiskFull || changedMeanwhile) {
+        Module1::QueueMessageBox(refusedText(procedure, action, number, file, changedMeanwhile),
+                                 QStringLiteral("Error ") + QString::number(number));
         return;
     }
-    const QString procedure = p.grid == Grid::SentItems ? QStringLiteral("MainForm.SentItemsDeleteMessage_Click")
-        : action == QLatin1String("delete")             ? QStringLiteral("MainForm.InboxDeleteMessage_Click")
-                                                        : QStringLiteral("MainForm.InboxMarkUnread_Click");
-    ErrorHandling::QueueProcedureError(procedure, number, description, file);
+    if (p.grid == Grid::Egc) {
+        if (deleting)
+            ErrorHandling::QueueProcedureError(procedure, number, description, file, named + kEgcPathAdvice);
+        else
+            ErrorHandling::QueueProcedureError(procedure, number, description, file,
+                                               named + (pathMissing ? kCrLf + kEgcPathAdvice : QString()));
+        return;
+    }
+    ErrorHandling::QueueProcedureError(procedure, number, description, file, named);
 }
 
 // ---- Deleting and marking ------------------------------------------------
@@ -199,7 +241,8 @@ int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
                                }
                                if (m_closing)
                                    return;
-                               reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
+                               reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile,
+                                             outcome.changedMeanwhile);
                                fill(p, false);
                            });
         // The rows found before the box, unless rows came or went while it
@@ -222,7 +265,7 @@ int MailboxViews::deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask)
     }
     const MailboxIndex::Outcome outcome = MailboxIndex::deleteEntry(p.files(), name, match);
     if (outcome.error) {
-        reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile);
+        reportFailure(p, QStringLiteral("delete"), outcome.error, outcome.errorFile, outcome.changedMeanwhile);
         // Its rows go only when its lines did (the file alone could not).
         if (outcome.linesChanged == 0)
             return p.grid == Grid::Egc ? 0 : result;
@@ -278,7 +321,7 @@ void MailboxViews::markSelectedUnread(Pane& p)
         const MailboxIndex::Outcome outcome =
             MailboxIndex::markUnread(p.files(), name, MessageText::readMarkField(p.type));
         if (outcome.error)
-            reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile);
+            reportFailure(p, QStringLiteral("unread"), outcome.error, outcome.errorFile, outcome.changedMeanwhile);
         else if (outcome.linesChanged > 0)
             changed = true;
     }

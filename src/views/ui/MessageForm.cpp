@@ -356,18 +356,20 @@ bool MessageForm::LoadText(const QString& strFilePath, const QString& strFileNam
         // A large index is marked off the window's thread, so the viewer
         // opens at once; a failure is told once the rewrite ends.
         MailboxViews* views = MailboxViews::current();
-        const QString path = m_strFilePath;
-        const bool queued =
-            views && views->markReadOffThread(strFilePath, strFileName, kind, [path](int number) {
-                Module1::QueueMessageBox(
-                    MessageText::loadErrorText(number, ErrorHandling::errorDescription(number), path),
-                    QStringLiteral("Error %1").arg(number));
-            });
+        const bool queued = views
+            && views->markReadOffThread(strFilePath, strFileName, kind, [](int number, const QString& index) {
+                   Module1::QueueMessageBox(
+                       MessageText::readMarkErrorText(number, ErrorHandling::errorDescription(number), index),
+                       QStringLiteral("Error %1").arg(number));
+               });
         const MessageText::ReadMark mark =
             queued ? MessageText::ReadMark {} : MessageText::markRead(strFilePath, strFileName, kind);
         // A full disk leaves the message unread in its index, without a box.
         if (mark.outcome == MessageText::ReadMark::Outcome::Failed) {
-            error = mark.errorNumber;
+            Module1::QueueMessageBox(MessageText::readMarkErrorText(mark.errorNumber,
+                                                                    ErrorHandling::errorDescription(mark.errorNumber),
+                                                                    mark.errorFile),
+                                     QStringLiteral("Error %1").arg(mark.errorNumber));
         } else {
             show();
             raise();
