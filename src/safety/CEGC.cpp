@@ -13,6 +13,7 @@
 #include "link/LinkTimers.h"
 #include "link/RemoteConfigPackets.h"
 #include "link/ReplyText.h"
+#include "link/WholeFields.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/InboxTransfer.h"
@@ -285,8 +286,15 @@ void CEGC::DecodeEGCFileList(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.size() != 5 || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
+            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
                 continue;
+            // An EGC line of another shape (a blank inside its size splits
+            // it in two) names a file whose size cannot be known: skipped,
+            // and said once.
+            if (f.size() != 5) {
+                m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
+                continue;
+            }
             TEgcFile e;
             e.FileName = f[0] + QLatin1Char('.') + f[1];
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
@@ -323,6 +331,14 @@ void CEGC::DecodeEGCFileList(QString& reply)
 
 bool CEGC::DecodeEGCs(const QString& reply)
 {
+    // A listing cut short (a restart, a pause) is no list of what the
+    // transceiver holds: nothing is fetched from it, and the new-file marks
+    // stay (an empty listing would clear them). The next poll lists again.
+    if (!WholeFields::isWhole(reply)) {
+        m_files.clear();
+        m_fileListLoaded = false;
+        return false;
+    }
     QString copy = reply;
     DecodeEGCFileList(copy);
     // A failed store is only retried, and an alarm only remembered, while
@@ -362,7 +378,10 @@ void CEGC::DecodeEgcLog(QString& reply)
     m_log.clear();
     m_logLoaded = false;
     const QString echo = QStringLiteral("st -e") + kCrLf;
-    const qsizetype at = reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive);
+    // A log cut short lacks the lines behind the cut (a distress EGC's among
+    // them): it is not read at all.
+    const qsizetype at =
+        WholeFields::isWhole(reply) ? reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive) : qsizetype(-1);
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
@@ -391,11 +410,26 @@ void CEGC::HandleEGCLog(const QString& reply)
 {
     QString copy = reply;
     DecodeEgcLog(copy);
+    // A log cut short names none of the EGCs behind the cut: nothing is
+    // fetched, and the next poll lists and asks for the log again.
+    if (!WholeFields::isWhole(reply)) {
+        endCycle();
+        return;
+    }
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
+        // Without its log line (the log was cut, or the line could not be
+        // read) an EGC has no priority: a distress EGC would be stored as an
+        // unknown broadcast and never alarm. It is not fetched; it stays on
+        // the transceiver and is asked for again next cycle, whatever newer
+        // EGCs are stored meanwhile.
+        if (!hasLogEntry(f.FileName)) {
+            waitForLogLine(f.FileName);
+            continue;
+        }
         // The routing stands in the 8 characters before the name at the end
-        // of its log line; a file the log does not name is fetched all the same.
+        // of its log line.
         bool marked = true;
         const qsizetype at = reply.indexOf(f.FileName + kCrLf, 0, Qt::CaseInsensitive);
         if (at >= 8) {
@@ -423,6 +457,22 @@ void CEGC::endCycleIfIdle() const
 void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
+}
+
+bool CEGC::hasLogEntry(const QString& name) const
+{
+    for (const TEgcLogEntry& e : m_log) {
+        if (e.FileName == name)
+            return true;
+    }
+    return false;
+}
+
+void CEGC::waitForLogLine(const QString& name)
+{
+    if (m_unstored.leftWaiting(name))
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: the EGC log has no line for it; asked "
+                                                          "for again next cycle"));
 }
 
 void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
@@ -517,16 +567,17 @@ void CEGC::Transfer(QString& reply)
             }
         }
     }
-    TEgcLogEntry record;
-    if (logEntry) {
-        record = *logEntry;
-    } else {
-        record.Routing = QStringLiteral("Unknown");
-        record.FileName = name;
-        record.Date = listed->Date;
-        record.Time = listed->Time;
-        record.Size = listed->Size;
+    // Without its log line the EGC's priority, service and routing are
+    // unknown: stored so, a distress EGC would never alarm and an ENID
+    // download would be kept. It stays on the transceiver until a whole log
+    // names it.
+    if (!logEntry) {
+        waitForLogLine(name);
+        reply.clear();
+        endCycleIfIdle();
+        return;
     }
+    const TEgcLogEntry record = *logEntry;
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
     // An ENID download changes the transceiver's ENIDs and is not kept.

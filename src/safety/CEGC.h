@@ -5,9 +5,12 @@
 // log: header data and routing per EGC), fetched one by one with "ty EGC.<n>",
 // stored as a dated ".egc" file with one "egc.idx" line and a row on top of
 // the EGC view, and deleted on the transceiver. Urgent and distress EGCs raise
-// the EGC alarm. Room is made on a full disk by deleting the oldest EGCs of
-// the lowest priority first; index lines written without log data are
-// completed once the log is at hand.
+// the EGC alarm. An EGC is stored only with its log line: one the log does not
+// name (a log cut short, a line that cannot be read) stays on the transceiver
+// and is asked for again next cycle. A listing or log the transceiver did not
+// finish is not taken. Room is made on a full disk by deleting the oldest EGCs
+// of the lowest priority first; index lines written without log data (by
+// earlier versions) are completed once the log is at hand.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
@@ -64,23 +67,26 @@ public:
 
     // Parses a listing into the file list, sorted by date, time and number.
     // Consumes the text: `reply` is left holding the unparsed rest. An EGC
-    // line whose size is no plain count is skipped with a line in the error
-    // log.
+    // line whose size is no plain count, or that has not five columns, is
+    // skipped with a line in the error log (once per line).
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
-    // store failed); true when any remain.
+    // store failed or that wait for their log line); true when any remain. A
+    // listing cut short keeps nothing and leaves the new-file marks alone.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
     // A line naming an EGC whose numeric columns cannot be read (a size that
     // is no plain count among them), or that has not twelve columns, is
-    // skipped with a line in the error log; the rest of the reply is read.
+    // skipped with a line in the error log; the rest of the reply is read. A
+    // reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: queues the fetch of every listed EGC marked for
-    // saving; the others are only logged.
+    // saving; the others are only logged. One the log does not name waits
+    // on the retry list.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
-    // the transceiver) at its listed size; a wrong size is read again, and
+    // the transceiver) with its log line and at its listed size; a wrong size is read again, and
     // only the eleventh wrong reading is kept as received.
     void Transfer(QString& reply);
 
@@ -128,6 +134,10 @@ public:
 private:
     void endCycleIfIdle() const;
     void forgetRetry(const QString& name);
+    bool hasLogEntry(const QString& name) const;
+    // Leaves the EGC on the transceiver, on the retry list, until a whole
+    // log names it (said once in the error log).
+    void waitForLogLine(const QString& name);
     void reportStoreError(const QString& name, int number, const QString& storedPath);
 
     QList<TEgcFile> m_files;
