@@ -73,7 +73,7 @@ public:
     // number since the file was met.
     bool storeFailed(const QString& name, int error);
     // It was left on the transceiver because what it is to be stored with
-    // is not at hand yet (its log line): fetched again like a failed store.
+    // is not at hand yet (a whole log): fetched again like a failed store.
     // True the first time, when it is to be reported.
     bool leftWaiting(const QString& name);
     // The files whose store failed, in the order they failed first.

@@ -402,6 +402,7 @@ void CEGC::DecodeEgcLog(QString& reply)
         }
         reply = reply.mid(consumed);
     }
+    m_logWhole = at >= 0;
     m_logLoaded = !m_log.isEmpty();
     m_updateEgcLog = false;
 }
@@ -419,17 +420,8 @@ void CEGC::HandleEGCLog(const QString& reply)
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
-        // Without its log line (the log was cut, or the line could not be
-        // read) an EGC has no priority: a distress EGC would be stored as an
-        // unknown broadcast and never alarm. It is not fetched; it stays on
-        // the transceiver and is asked for again next cycle, whatever newer
-        // EGCs are stored meanwhile.
-        if (!hasLogEntry(f.FileName)) {
-            waitForLogLine(f.FileName);
-            continue;
-        }
         // The routing stands in the 8 characters before the name at the end
-        // of its log line.
+        // of its log line; a file the log does not name is fetched all the same.
         bool marked = true;
         const qsizetype at = reply.indexOf(f.FileName + kCrLf, 0, Qt::CaseInsensitive);
         if (at >= 8) {
@@ -459,20 +451,11 @@ void CEGC::forgetRetry(const QString& name)
     m_unstored.forget(name);
 }
 
-bool CEGC::hasLogEntry(const QString& name) const
-{
-    for (const TEgcLogEntry& e : m_log) {
-        if (e.FileName == name)
-            return true;
-    }
-    return false;
-}
-
-void CEGC::waitForLogLine(const QString& name)
+void CEGC::waitForWholeLog(const QString& name)
 {
     if (m_unstored.leftWaiting(name))
-        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: the EGC log has no line for it; asked "
-                                                          "for again next cycle"));
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: no whole EGC log read; asked for again "
+                                                          "next cycle"));
 }
 
 void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
@@ -567,17 +550,29 @@ void CEGC::Transfer(QString& reply)
             }
         }
     }
-    // Without its log line the EGC's priority, service and routing are
-    // unknown: stored so, a distress EGC would never alarm and an ENID
-    // download would be kept. It stays on the transceiver until a whole log
-    // names it.
-    if (!logEntry) {
-        waitForLogLine(name);
+    // Without a whole log (none read yet, or the last one cut short) the
+    // EGC's line may only have been lost: stored with unknown fields, a
+    // distress EGC would never alarm and an ENID download would be kept. It
+    // stays on the transceiver and is fetched again next cycle, whatever
+    // newer EGCs are stored meanwhile.
+    if (!logEntry && !m_logWhole) {
+        waitForWholeLog(name);
         reply.clear();
         endCycleIfIdle();
         return;
     }
-    const TEgcLogEntry record = *logEntry;
+    // One a whole log does not name is stored with what the listing tells;
+    // the rest is completed once a log names it.
+    TEgcLogEntry record;
+    if (logEntry) {
+        record = *logEntry;
+    } else {
+        record.Routing = QStringLiteral("Unknown");
+        record.FileName = name;
+        record.Date = listed->Date;
+        record.Time = listed->Time;
+        record.Size = listed->Size;
+    }
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
     // An ENID download changes the transceiver's ENIDs and is not kept.

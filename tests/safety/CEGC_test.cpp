@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MarkCase {"PlusM", 0, "+M", {"ty EGC.012 -b -k"}, false},
                     MarkCase {"MemLowerCase", 0, "mem", {"ty EGC.012 -b -k"}, false},
                     MarkCase {"NotMarked", 0, "P", {}, true},
-                    MarkCase {"MissingFromLogWasFetchedAndStoredUnknown", 0, "", {}, false},
+                    MarkCase {"MissingFromLog", 0, "", {"ty EGC.012 -b -k"}, false},
                     MarkCase {"Model1", 1, "+M", {"ty EGC.012 -b"}, false},
                     MarkCase {"Model6", 6, "+M", {"ty EGC.012 -b"}, false}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -303,9 +303,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An "st -e" log that a restart or a pause cut inside the line of a distress
 // EGC: the EGCs at and behind the cut have no log line. Nothing is fetched
-// from it (they were stored as unknown broadcasts and deleted, and the
-// distress alarm never came); the next cycle reads the log again and the
-// distress EGC is stored with its priority and alarms.
+// from it, and a fetch that answers meanwhile is not stored (they were stored
+// as unknown broadcasts and deleted, and the distress alarm never came); the
+// next cycle reads the whole log and the distress EGC is stored with its
+// priority and alarms.
 struct CutLogCase {
     const char* name;
     QString cut; // where the log stops
@@ -324,7 +325,12 @@ TEST_P(EgcCutLogTest, IsNotTakenAndTheDistressEgcAlarmsNextCycle)
     EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
     EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
     EXPECT_EQ(egc().IsLogLoaded(), "False");
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(alarm.calls.isEmpty());
+    EXPECT_EQ(queue(), QStringList {"st -e"});
 
+    Module1::gCommandQueue.clear();
     cycle(listed, {distressLine, routineLine});
     EXPECT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
@@ -340,31 +346,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CutLogCase {"PauseInsideTheDistressLine", "112 31 3 7 24-01-31 14:06     4"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// An EGC a whole log does not name is not stored with unknown fields: it
-// waits on the transceiver, said once in the error log, and is fetched
-// again when a log names it, though a newer EGC was stored meanwhile.
-TEST_F(EgcStoreTest, EgcMissingFromTheLogWaitsForItsLineThoughANewerOneIsStored)
+// An EGC a whole log does not name is fetched and stored all the same, with
+// what the listing tells and the rest unknown; one the log names beside it
+// keeps its fields.
+TEST_F(EgcStoreTest, EgcMissingFromAWholeLogIsStoredWithUnknownFields)
 {
-    const QStringList listed = {"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"};
-    const QString distressLine = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
-    const QString routineLine = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
-    for (int cycleNo = 0; cycleNo < 2; ++cycleNo) {
-        Module1::gCommandQueue.clear();
-        cycle(listed, {routineLine});
-    }
-    EXPECT_EQ(queue(), QStringList {"ty EGC.023 -b -k"});
-    fetch(QStringLiteral("EGC.023"), QStringLiteral("Test"));
-    EXPECT_EQ(key("[LastEgcNumber]"), QStringLiteral("023"));
-    EXPECT_TRUE(alarm.calls.isEmpty());
-    EXPECT_EQ(errorLog(data).count("EGC.022 not saved yet: the EGC log has no line for it"), 1)
-        << errorLog(data).toStdString();
-
+    cycle({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"},
+          {egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07")});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
     Module1::gCommandQueue.clear();
-    cycle({"022 4 24-01-31 14:06"}, {distressLine});
-    EXPECT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
-    fetch(QStringLiteral("EGC.022"), QStringLiteral("Help"));
-    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
-    EXPECT_FALSE(egcFile("egc.idx").contains(":Unk:")) << egcFile("egc.idx").constData();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    fetch(QStringLiteral("EGC.023"), QStringLiteral("Test"));
+    const QByteArray stored = today().toLatin1();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:" + stored + "01.egc\r\n"
+                                  "EGC.023:112:31:0:7:24-01-31 14:07:4:345:+M:No:" + stored + "02.egc\r\n");
+    EXPECT_EQ(queue(), (QStringList {"del EGC.022", "del EGC.023"}));
 }
 
 // ---- The fetched EGC ------------------------------------------------------------------
@@ -853,9 +849,29 @@ protected:
     EgcStore::ListingInstallation listing;
 };
 
-// An EGC fetched before any log was read is not stored without its log
-// line: it asks for the log, whose reply completes the lines an earlier
-// version wrote without one and fetches nothing; the next cycle stores it.
+// An EGC stored while the last whole log held no EGC line asks for the log;
+// its reply completes the line instead of fetching again.
+TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
+{
+    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
+    ReplyDispatch::Dispatch(egcLog({}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    ASSERT_TRUE(egc().UpdateEgcLog());
+    EXPECT_EQ(queue().first(), "st -e");
+    ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.005:Unk:"));
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
+    EXPECT_FALSE(egc().UpdateEgcLog());
+}
+
+// An EGC fetched before any log was read is not stored: its line may only be
+// missing from what was read. It asks for the log, whose reply completes the
+// index lines written without log data and fetches nothing; the next cycle
+// stores the EGC with its log line.
 TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
 {
     writeIndex("EGC.004:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:a.egc\r\n");
@@ -870,6 +886,17 @@ TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
     EXPECT_EQ(egcFile("egc.idx"), "EGC.004:112:31:1:7:24-01-31 14:05:4:345:+M:No:a.egc\r\n");
     EXPECT_FALSE(egc().UpdateEgcLog());
     EXPECT_TRUE(egc().RetryList().contains(QStringLiteral("EGC.005")));
+
+    Module1::gSession->setProcessingEgcs(false);
+    ReplyDispatch::Dispatch(egcListing({"005 4 24-01-31 14:05"}));
+    ASSERT_EQ(queue(), QStringList {"st -e"});
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 3)}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.005:112:31:3:7:24-01-31 14:05:4:345:+M:No:"))
+        << egcFile("egc.idx").constData();
 }
 
 TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
@@ -884,20 +911,18 @@ TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
     EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
 }
 
-// Without a log entry the priority is unknown: such an EGC is not stored, so
-// it makes no room either (it deleted routine EGCs to store itself).
-TEST_F(EgcStoreTest, EgcWithoutLogEntryIsNotStoredAndMakesNoRoom)
+// Without a log entry the priority is unknown: only routine EGCs make room.
+TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
 {
     writeIndex("EGC.001:112:31:0:7:24-01-01 10:00:4:1:+M:Yes:a.egc\r\n"
                "EGC.002:112:31:1:7:23-01-01 10:00:4:1:+M:Yes:b.egc\r\n");
     storedFile(QStringLiteral("a.egc"));
     storedFile(QStringLiteral("b.egc"));
     UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
-    egc().DecodeEGCs(egcListing({"077 6 24-01-31 14:05"}));
+    cycle({"077 6 24-01-31 14:05"}, {});
     fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
     UsefullRoutines::setFreeSpaceQuery(nullptr);
-    EXPECT_EQ(egcFolder(), (QStringList {"a.egc", "b.egc", "egc.idx"}));
-    EXPECT_FALSE(queue().contains(QStringLiteral("del EGC.077")));
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
 }
 
 // ---- Robustness ----------------------------------------------------------------------------
