@@ -9,6 +9,7 @@
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
+#include "link/WholeFields.h"
 
 #include <QLocale>
 
@@ -153,6 +154,18 @@ void Module1::SetDistressTestMode(bool on)
 void Module1::ParseDistressModeReply(const QString& reply)
 {
     CSession& s = *gSession;
+    // The operator's own switch ("se -q 0" / "se -q 1") waits behind the busy
+    // box; its answer closes it whichever of the rules below applies, or the
+    // box would stay up for good (the poll's plain "se -q" leaves it alone).
+    const bool operatorSwitch =
+        reply.startsWith(QLatin1String("se -q 0\r\n")) || reply.startsWith(QLatin1String("se -q 1\r\n"));
+    // A reply cut short says nothing sure about the test mode: the mode, its
+    // menu and the banner stay as they were; only the busy box goes.
+    if (!WholeFields::isWhole(reply)) {
+        if (operatorSwitch)
+            windows().hide(kWaitForm);
+        return;
+    }
     const bool notImplemented = reply.contains(QLatin1String("NOT implemented"), Qt::CaseInsensitive);
     if (notImplemented && reply.startsWith(QLatin1String("se -q\r\n"))) {
         // The poll's plain query on a model without test mode: nothing to do.
@@ -165,11 +178,6 @@ void Module1::ParseDistressModeReply(const QString& reply)
         linkView().setMenuEnabled(QStringLiteral("DistressTestModeMenu"), false);
         return;
     }
-    // The operator's own switch ("se -q 0" / "se -q 1") waits behind the busy
-    // box; its answer closes it whichever of the rules below applies, or the
-    // box would stay up for good (the poll's plain "se -q" leaves it alone).
-    const bool operatorSwitch =
-        reply.startsWith(QLatin1String("se -q 0\r\n")) || reply.startsWith(QLatin1String("se -q 1\r\n"));
     if (reply.contains(QLatin1String("Distress functionality enabled"))) {
         if (operatorSwitch)
             windows().hide(kWaitForm);
@@ -204,6 +212,10 @@ void Module1::ParseDistressModeReply(const QString& reply)
 
 void UsefullRoutines::ExtractOption112Les(const QString& reply)
 {
+    // The alert LES of a region cut short ("10" of "102") would be stored
+    // in the configuration: a cut reply changes nothing.
+    if (!WholeFields::isWhole(reply))
+        return;
     try {
         if (reply.contains(QLatin1String("\r\nLand Mobile"), Qt::CaseInsensitive)) {
             landMobileForm(reply);

@@ -1,7 +1,8 @@
 #pragma once
 // Parsers of the distress test mode replies ("se -q", "se -q 0", "se -q 1"),
 // the land-mobile alert settings ("se -m ALL_OCEANS", "se -m?"), the latest
-// link test ("st -m") and the UTC time ("ti u").
+// link test ("st -m") and the UTC time ("ti u"). A test-mode or alert-LES
+// reply the transceiver did not finish changes no setting.
 #include <QString>
 
 namespace Module1 {

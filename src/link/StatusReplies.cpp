@@ -7,6 +7,7 @@
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyText.h"
+#include "link/WholeFields.h"
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
@@ -192,9 +193,9 @@ void Module1::ParseTransceiverStatus(const QString& reply)
     const int h = find(reply, QStringLiteral("HARDWARE"));
     const int o = h ? find(reply, QStringLiteral("of 100"), h) : 0;
     showStatusWindowWhenAsked();
-    // Without its block the reply says nothing about the transceiver: the
-    // values of the last good reply stay.
-    if (!h || !o)
+    // Without its block, or cut short, the reply says nothing sure about the
+    // transceiver: the values of the last whole reply stay.
+    if (!h || !o || !WholeFields::isWhole(reply))
         return;
     const QString block = mid(reply, h, o + 6 - h);
     gReplyText = block;
@@ -270,6 +271,9 @@ void Module1::ParseTransceiverStatus(const QString& reply)
 
 void Module1::ParseGpsStatusReply(const QString& reply)
 {
+    // A summary cut short ("O" of "OK") is no status.
+    if (!WholeFields::isWhole(reply))
+        return;
     const int t = find(reply, QStringLiteral("Test Summary"));
     const int m = t ? find(reply, QStringLiteral(" mph"), t) : 0;
     const QString text = (t && m) ? mid(reply, t, m + 4 - t) : reply;
@@ -286,31 +290,35 @@ void Module1::ParseGpsStatusReply(const QString& reply)
 
 void Module1::ParsePositionReply(const QString& reply)
 {
-    const int p = findCase(reply, QStringLiteral("Position : ") + kStx);
-    if (!p)
+    // Course and speed stand in fields of their own lines; a reply cut inside
+    // one of them ("Course   : " STX "3" for 321, or the restart notice where
+    // the speed was) would store a wrong value, so a cut reply changes nothing.
+    if (!WholeFields::isWhole(reply))
         return;
-    const int start = p + 12;
-    const int e = find(reply, QString(kEtx), start);
-    if (!e)
+    const std::optional<QString> position =
+        WholeFields::stxField(reply, QStringLiteral("Position : "), Qt::CaseSensitive);
+    if (!position)
         return;
-    const QString position = mid(reply, start, e - start);
 
-    // A missing label gives an empty text, which keeps the stored value.
-    const auto valueBehind = [&reply](const QString& label, int length) {
-        const int at = find(reply, label);
-        return at ? mid(reply, at + int(label.size()), length) : QString();
+    // A missing label gives an empty text, which keeps the stored value; the
+    // transceiver writes at most three characters.
+    const auto valueOf = [&reply](const QString& label) {
+        return WholeFields::stxField(reply, label).value_or(QString()).left(3);
     };
-    const QString course = valueBehind(QStringLiteral("Course   : ") + kStx, 3);
-    const QString speed = valueBehind(QStringLiteral("Speed    : ") + kStx, 3);
+    const QString course = valueOf(QStringLiteral("Course   : "));
+    const QString speed = valueOf(QStringLiteral("Speed    : "));
     const int at = find(reply, kEtx + QStringLiteral(" at "));
     CSession& s = *gSession;
     const QString fixTime = at ? mid(reply, at + 5, 12) : s.GetPosition().Updated;
     const bool valid = !LinkText::contains(reply, QStringLiteral("Not Valid"));
-    s.SetPos(position, course, fixTime, speed, valid);
+    s.SetPos(*position, course, fixTime, speed, valid);
 }
 
 void UsefullRoutines::ParseSignalStrength(const QString& reply)
 {
+    // A reply cut right behind its STX would read as a lost signal.
+    if (!WholeFields::isWhole(reply))
+        return;
     const int stx = find(reply, QString(kStx));
     if (!stx)
         return;
@@ -324,6 +332,10 @@ void UsefullRoutines::ParseSignalStrength(const QString& reply)
 
 void MainFormReplies::ParseStVReply(const QString& reply)
 {
+    // The banner decides what the identity's keywords mean: one cut short
+    // would change the model the next identity gives.
+    if (!WholeFields::isWhole(reply))
+        return;
     Module1::gSession->setMobileTypeQ720AB(LinkText::contains(reply, QStringLiteral("Inmarsat-C Software")));
 }
 

@@ -3,8 +3,9 @@
 // "se -p", "st -s", "st -v"). Each parser takes the whole reply, from the
 // echoed command line to the prompt, writes the session and reaches windows
 // only through LinkView and Windows (link/LinkView.h, core/Windows.h). A reply
-// that lacks a label, is cut short or holds a value out of range leaves the
-// affected values as they were; nothing here throws.
+// that lacks a label or holds a value out of range leaves the affected values
+// as they were; one the transceiver did not finish (a restart, a pause or a
+// reopened port cut it) changes nothing and queues nothing. Nothing here throws.
 #include <QString>
 
 namespace Module1 {

@@ -5,6 +5,7 @@
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
+#include "link/WholeFields.h"
 
 bool cmdStatus::gPcAdvicePending = false;
 
@@ -72,6 +73,10 @@ bool containsKeyword(const QString& reply, const char* keyword)
 
 void Module1::IdentifyMobileType(const QString& reply)
 {
+    // A reply cut short names another model: "Q726S" of "Q726SD Maritime"
+    // is a terminal without distress. Only a whole reply is read.
+    if (!WholeFields::isWhole(reply))
+        return;
     CSession& s = *gSession;
     const bool q720ab = s.MobileTypeQ720AB();
     for (const IdentityKeyword& k : kKeywords) {
@@ -117,6 +122,9 @@ QString TransceiverIdentity::pcAdviceText()
 
 void cmdStatus::HandleReply(const QString& reply)
 {
+    // A cut reply changes nothing, so nothing follows from it either.
+    if (!WholeFields::isWhole(reply))
+        return;
     Module1::IdentifyMobileType(reply);
     Module1::UpdateDistressMenuVisibility();
     windows().refresh(QStringLiteral("SystemInfoForm"));

@@ -11,13 +11,15 @@ namespace cmdStatus {
 // so it comes at most once per run.
 extern bool gPcAdvicePending;
 // The "st -i" reply: identity, distress menus, system information window,
-// and the advice for a terminal with a distress function.
+// and the advice for a terminal with a distress function. A reply cut short
+// does none of it.
 void HandleReply(const QString& reply);
 } // namespace cmdStatus
 
 namespace Module1 {
 // Writes the four identity members from the keywords of `reply`; a reply
-// with no keyword leaves them as they were.
+// with no keyword, or one the transceiver did not finish, leaves them as
+// they were.
 void IdentifyMobileType(const QString& reply);
 // Shows or hides the Distress menu and "Landmobile Alert Setting".
 void UpdateDistressMenuVisibility();

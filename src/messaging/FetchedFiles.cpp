@@ -149,6 +149,14 @@ bool UnstoredFiles::storeFailed(const QString& name, int error)
     return true;
 }
 
+bool UnstoredFiles::leftWaiting(const QString& name)
+{
+    // Reported apart from the error numbers of failed stores, which are
+    // positive.
+    constexpr int kWaiting = -1;
+    return storeFailed(name, kWaiting);
+}
+
 QStringList UnstoredFiles::retryList() const
 {
     QStringList names;

@@ -72,6 +72,10 @@ public:
     // True when the failure is to be reported: the first one with this
     // number since the file was met.
     bool storeFailed(const QString& name, int error);
+    // It was left on the transceiver because what it is to be stored with
+    // is not at hand yet (a whole log): fetched again like a failed store.
+    // True the first time, when it is to be reported.
+    bool leftWaiting(const QString& name);
     // The files whose store failed, in the order they failed first.
     QStringList retryList() const;
     bool isRetried(const QString& name) const;

@@ -11,6 +11,7 @@
 #include "link/LinkTimers.h"
 #include "link/RemoteConfigPackets.h"
 #include "link/ReplyText.h"
+#include "link/WholeFields.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/MessageHandling_RxErrors.h"
@@ -39,10 +40,6 @@ const QString kSideCopyName = QStringLiteral("in.bak");
 const QString kErrorLog = QStringLiteral("ErrorLog.txt");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Files without a receive-log line, and the listing entries they were held
-// under: they are fetched again only once the listing has changed.
-QSet<QString> g_held;
-QString g_heldEntries;
 // Files read but not stored: alarmed once, fetched again at every poll until
 // stored, each failure reported once.
 FetchedFiles::UnstoredFiles g_unstored;
@@ -140,27 +137,10 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing, Unreadable
     return entries;
 }
 
-// What of the listing decides whether it changed: each entry's number, mark
-// and size (the listed time stamps move with the transceiver's clock).
-QString listingKey(const std::map<QString, ListingEntry>& entries)
-{
-    QString out;
-    for (const auto& [number, e] : entries)
-        out += e.number + e.mark + e.sizeText + QLatin1Char(';');
-    return out;
-}
-
 void endTransfer()
 {
     Module1::gSession->setProcessingMsgs(false);
     LinkTimers::StopMessageWatchdog();
-}
-
-// Keeps a file on the transceiver until the listing changes.
-void hold(const QString& number)
-{
-    g_held.insert(number);
-    g_heldEntries = listingKey(listedEntries(Module1::gInboxListing));
 }
 
 void logOnce(const ListingEntry& entry, const QString& text)
@@ -364,8 +344,6 @@ void reset()
     Module1::gReceiveLog.clear();
     Module1::gTransferFileNumber.clear();
     Module1::gFetchFileName.clear();
-    g_held.clear();
-    g_heldEntries.clear();
     g_logged.clear();
     g_unreadable.clear();
     g_unstored.clear();
@@ -384,17 +362,22 @@ void OnInboxListReply(const QString& reply)
     if (IsCommandQueued(QStringLiteral("ty in.")) || IsCommandQueued(QStringLiteral("del in."))
         || IsCommandQueued(QStringLiteral("st -r")))
         return;
+    // A listing cut short (a restart, a pause, a reopened port) may lack
+    // messages or hold a line cut in two: nothing is fetched from it, and the
+    // next poll lists again.
+    if (!WholeFields::isWhole(reply)) {
+        endTransfer();
+        return;
+    }
     gInboxListing = reply;
     const auto entries = listedEntries(reply, &g_unreadable);
-    if (!g_held.isEmpty() && listingKey(entries) != g_heldEntries)
-        g_held.clear();
     QStringList listed;
     for (const auto& [number, e] : entries)
         listed << QStringLiteral("IN.") + number;
     g_unstored.keepListed(listed);
     bool anyToFetch = false;
     for (const auto& [number, e] : entries)
-        anyToFetch = anyToFetch || (e.mark != QLatin1Char('#') && !g_held.contains(number));
+        anyToFetch = anyToFetch || e.mark != QLatin1Char('#');
     // Nothing new: the transfer ends now, so the next poll lists again.
     if (!anyToFetch) {
         endTransfer();
@@ -405,6 +388,13 @@ void OnInboxListReply(const QString& reply)
 
 void OnReceiveLogReply(const QString& reply)
 {
+    // A log cut short lacks the lines behind the cut: a message among them
+    // would be taken as unlogged (or stored with a wrong priority). Nothing
+    // is fetched from it; the next poll reads the log again.
+    if (!WholeFields::isWhole(reply)) {
+        endTransfer();
+        return;
+    }
     gReceiveLog = reply;
     QueueInboxTransfers();
 }
@@ -413,8 +403,15 @@ void QueueInboxTransfers()
 {
     const QString options = FetchedFiles::fetchOptions();
     for (const auto& [number, e] : listedEntries(gInboxListing)) {
-        if (e.mark == QLatin1Char('#') || g_held.contains(number))
+        if (e.mark == QLatin1Char('#'))
             continue;
+        // Without its log line a message has no priority (a distress message
+        // would pass without its alarm) nor index fields: it stays on the
+        // transceiver and is asked for again with the next poll's log.
+        if (!findReceiveLogLine(gReceiveLog, QStringLiteral("IN.") + number)) {
+            logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
+            continue;
+        }
         gTransferFileNumber = number;
         QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
     }
@@ -459,9 +456,9 @@ void Transfer_IN_To_PC(const QString& received)
     }
     const auto logLine = findReceiveLogLine(gReceiveLog, transceiverFile);
     if (!logLine) {
+        // Left on the transceiver; the next poll reads the log again and
+        // fetches it once the log names it.
         logOnce(*entry, QStringLiteral("A message was received that was not found in the In Log"));
-        hold(number);
-        printIfAsked(fetch.checkText);
         endIfIdle();
         return;
     }

@@ -11,8 +11,10 @@
 // it is stored; each failure is reported once. A message already in "in.idx"
 // (same transceiver name, reference, date and time: its "del" was lost to a
 // crash or an unplug) is not stored again and its "del" is sent again. One
-// without a receive-log line stays on the transceiver and is fetched again
-// once the listing has changed.
+// without a receive-log line stays on the transceiver, unfetched, and is
+// asked for again with the next poll's log. A listing or log the transceiver
+// did not finish (a restart, a pause or a reopened port cut it) is not taken:
+// nothing is fetched from it and the next poll asks again.
 #include <QList>
 #include <QString>
 

@@ -3,6 +3,7 @@
 #include "core/Logs.h"
 #include "core/Windows.h"
 #include "link/LinkState.h"
+#include "link/WholeFields.h"
 #include "reporting/ProgramSetup.h"
 #include "reporting/ReportingRequests.h"
 
@@ -133,6 +134,14 @@ namespace Module1 {
 
 void ParseDnidListReply(const QString& reply)
 {
+    // A list cut short (a restart, a pause) would drop the DNIDs behind the
+    // cut or keep a row cut in two: the lists stay as they were, and the
+    // busy box that waited for them goes.
+    if (!WholeFields::isWhole(reply)) {
+        gErrorLog->AddLine(QStringLiteral("DNID list cut short, not taken"));
+        windows().hideIfVisible(QStringLiteral("WaitForm"));
+        return;
+    }
     const QString block = DnidList::blockOf(reply);
     AppendToLogFile(block, QStringLiteral("ErrorLog.txt"), true);
     if (gDnidListTarget == 2) {

@@ -43,7 +43,8 @@ private:
 namespace Module1 {
 extern SharedObject<cDnid> gDnid;
 // The reply to "st -d": the block goes to ErrorLog.txt and then to the
-// window gDnidListTarget names.
+// window gDnidListTarget names. A reply the transceiver did not finish
+// changes no list (one line in ErrorLog.txt says so).
 void ParseDnidListReply(const QString& reply);
 } // namespace Module1
 

@@ -13,6 +13,7 @@
 #include "link/LinkTimers.h"
 #include "link/RemoteConfigPackets.h"
 #include "link/ReplyText.h"
+#include "link/WholeFields.h"
 #include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
 #include "messaging/InboxTransfer.h"
@@ -285,8 +286,15 @@ void CEGC::DecodeEGCFileList(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.size() != 5 || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
+            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
                 continue;
+            // An EGC line of another shape (a blank inside its size splits
+            // it in two) names a file whose size cannot be known: skipped,
+            // and said once.
+            if (f.size() != 5) {
+                m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
+                continue;
+            }
             TEgcFile e;
             e.FileName = f[0] + QLatin1Char('.') + f[1];
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
@@ -323,6 +331,14 @@ void CEGC::DecodeEGCFileList(QString& reply)
 
 bool CEGC::DecodeEGCs(const QString& reply)
 {
+    // A listing cut short (a restart, a pause) is no list of what the
+    // transceiver holds: nothing is fetched from it, and the new-file marks
+    // stay (an empty listing would clear them). The next poll lists again.
+    if (!WholeFields::isWhole(reply)) {
+        m_files.clear();
+        m_fileListLoaded = false;
+        return false;
+    }
     QString copy = reply;
     DecodeEGCFileList(copy);
     // A failed store is only retried, and an alarm only remembered, while
@@ -362,7 +378,10 @@ void CEGC::DecodeEgcLog(QString& reply)
     m_log.clear();
     m_logLoaded = false;
     const QString echo = QStringLiteral("st -e") + kCrLf;
-    const qsizetype at = reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive);
+    // A log cut short lacks the lines behind the cut (a distress EGC's among
+    // them): it is not read at all.
+    const qsizetype at =
+        WholeFields::isWhole(reply) ? reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive) : qsizetype(-1);
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
@@ -383,6 +402,7 @@ void CEGC::DecodeEgcLog(QString& reply)
         }
         reply = reply.mid(consumed);
     }
+    m_logWhole = at >= 0;
     m_logLoaded = !m_log.isEmpty();
     m_updateEgcLog = false;
 }
@@ -391,6 +411,12 @@ void CEGC::HandleEGCLog(const QString& reply)
 {
     QString copy = reply;
     DecodeEgcLog(copy);
+    // A log cut short names none of the EGCs behind the cut: nothing is
+    // fetched, and the next poll lists and asks for the log again.
+    if (!WholeFields::isWhole(reply)) {
+        endCycle();
+        return;
+    }
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
@@ -423,6 +449,13 @@ void CEGC::endCycleIfIdle() const
 void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
+}
+
+void CEGC::waitForWholeLog(const QString& name)
+{
+    if (m_unstored.leftWaiting(name))
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: no whole EGC log read; asked for again "
+                                                          "next cycle"));
 }
 
 void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
@@ -517,6 +550,19 @@ void CEGC::Transfer(QString& reply)
             }
         }
     }
+    // Without a whole log (none read yet, or the last one cut short) the
+    // EGC's line may only have been lost: stored with unknown fields, a
+    // distress EGC would never alarm and an ENID download would be kept. It
+    // stays on the transceiver and is fetched again next cycle, whatever
+    // newer EGCs are stored meanwhile.
+    if (!logEntry && !m_logWhole) {
+        waitForWholeLog(name);
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
+    // One a whole log does not name is stored with what the listing tells;
+    // the rest is completed once a log names it.
     TEgcLogEntry record;
     if (logEntry) {
         record = *logEntry;

@@ -5,9 +5,12 @@
 // log: header data and routing per EGC), fetched one by one with "ty EGC.<n>",
 // stored as a dated ".egc" file with one "egc.idx" line and a row on top of
 // the EGC view, and deleted on the transceiver. Urgent and distress EGCs raise
-// the EGC alarm. Room is made on a full disk by deleting the oldest EGCs of
-// the lowest priority first; index lines written without log data are
-// completed once the log is at hand.
+// the EGC alarm. A listing or log the transceiver did not finish is not taken,
+// and while no whole log has been read an EGC is not stored: it stays on the
+// transceiver and is fetched again next cycle. One a whole log does not name
+// is stored all the same, its log data unknown. Room is made on a full disk by
+// deleting the oldest EGCs of the lowest priority first; index lines written
+// without log data are completed once the log is at hand.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
@@ -64,24 +67,29 @@ public:
 
     // Parses a listing into the file list, sorted by date, time and number.
     // Consumes the text: `reply` is left holding the unparsed rest. An EGC
-    // line whose size is no plain count is skipped with a line in the error
-    // log.
+    // line whose size is no plain count, or that has not five columns, is
+    // skipped with a line in the error log (once per line).
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
-    // store failed); true when any remain.
+    // store failed or that wait for a whole log); true when any remain. A
+    // listing cut short keeps nothing and leaves the new-file marks alone.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
     // A line naming an EGC whose numeric columns cannot be read (a size that
     // is no plain count among them), or that has not twelve columns, is
-    // skipped with a line in the error log; the rest of the reply is read.
+    // skipped with a line in the error log; the rest of the reply is read. A
+    // reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: queues the fetch of every listed EGC marked for
-    // saving; the others are only logged.
+    // saving (one the log does not name among them); the others are only
+    // logged. A log cut short starts no fetch and ends the cycle.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
     // the transceiver) at its listed size; a wrong size is read again, and
-    // only the eleventh wrong reading is kept as received.
+    // only the eleventh wrong reading is kept as received. While no whole log
+    // has been read it is not kept: the log is asked for and the EGC waits
+    // for the next cycle.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
@@ -128,12 +136,18 @@ public:
 private:
     void endCycleIfIdle() const;
     void forgetRetry(const QString& name);
+    // Leaves the EGC on the transceiver, on the retry list, until a whole
+    // log has been read (said once in the error log).
+    void waitForWholeLog(const QString& name);
     void reportStoreError(const QString& name, int number, const QString& storedPath);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
     QList<TEgcLogEntry> m_log;
     bool m_logLoaded = false;
+    // The last "st -e" reply was read whole: an EGC it does not name has no
+    // line in the log, rather than one lost behind a cut.
+    bool m_logWhole = false;
     bool m_updateEgcLog = false;
     qint16 m_sequenceNo = 0;
     QString m_les;

@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase {"SevenIsStoredHere", reply({"st -s", "Signal strength : " + STX + "7" + ETX}), 7, false},
         SignalCase {"ZeroAsksForStatus", reply({"st -s", "Signal strength : " + STX + "0" + ETX}), 0, true},
         SignalCase {"NoDigitReadsZero", reply({"st -s", "Signal strength : " + STX + "-" + ETX}), 0, true},
-        SignalCase {"StxAtTheVeryEnd", QStringLiteral("st -s\r\n") + STX, 0, true},
+        SignalCase {"StxAtTheVeryEndIsCutShortAndChangesNothing", QStringLiteral("st -s\r\n") + STX, 3, false},
         SignalCase {"NoStxChangesNothing", reply({"st -s", "Signal strength : 4"}), 3, false}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -297,36 +297,74 @@ INSTANTIATE_TEST_SUITE_P(Models, RereadTest,
                                            RereadCase {"Model6UsesItsOwnFetchLine", 6, "ty IN.001 -b"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(InboxTransferTest, MessageWithoutLogLineStaysOnTheTransceiverUntilTheListingChanges)
+// A message listed but missing from the receive log (its line cut off or not
+// written yet) has no priority to alarm by: it is not fetched, and the next
+// poll asks for the log again, whether or not the listing changed. Its
+// failure is logged once.
+TEST_F(InboxTransferTest, MessageMissingFromTheLogIsAskedForAgainAtTheNextPoll)
 {
     const QString first = listing({listingLine(1, 2)});
     list(first);
     takeFirst();
     Module1::OnReceiveLogReply(receiveLog({receiveLogLine(2)}));
-    takeFirst();
-    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
-    EXPECT_TRUE(queue().isEmpty()); // no "del"
-    EXPECT_TRUE(inboxFiles().isEmpty());
+    EXPECT_TRUE(queue().isEmpty()); // no fetch, no "del"
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
 
-    // The same listing again: nothing new, the transfer ends at once.
+    // The same listing at the next poll: the log is read again.
     list(first);
-    EXPECT_TRUE(queue().isEmpty());
-    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
-
-    // Another message arrived: the held one is fetched again, and its
-    // failure is not logged a second time.
-    list(listing({listingLine(1, 2), listingLine(2, 2)}));
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
     Module1::OnReceiveLogReply(receiveLog({receiveLogLine(2)}));
-    EXPECT_EQ(queue(), (QStringList {"ty IN.001 -b -k", "ty IN.002 -b -k"}));
-    takeFirst();
+    EXPECT_TRUE(queue().isEmpty());
+
+    // Once the log names it, it is fetched, stored and its alarm raised.
+    list(first);
+    EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QStringLiteral("3"))}));
+    EXPECT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
-    EXPECT_EQ(queue(), QStringList {"ty IN.002 -b -k"});
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("26121401.in"), QByteArray("Hi"));
+    EXPECT_TRUE(notices.calls.contains(QStringLiteral("alarm distress"))) << notices.calls.join('|').toStdString();
     QFile log(data.file(QStringLiteral("ErrorLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count("not found in the In Log"), 1);
 }
+
+// The transceiver's bytes when it restarted inside IN.001's line of the
+// receive log, and when a pause cut the log there: the log still ends at a
+// prompt (the notice's) or at none. Nothing is fetched from it and nothing
+// is logged as missing; the next poll reads the log again and fetches it.
+struct CutLogCase {
+    const char* name;
+    QString reply;
+};
+
+class CutReceiveLogTest : public InboxTransferTest, public ::testing::WithParamInterface<CutLogCase> {};
+
+TEST_P(CutReceiveLogTest, IsNotTakenAndTheNextPollFetches)
+{
+    list(listing({listingLine(1, 2), listingLine(2, 2)}));
+    takeFirst();
+    Module1::OnReceiveLogReply(GetParam().reply);
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
+    EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("ErrorLog.txt"))));
+
+    list(listing({listingLine(1, 2), listingLine(2, 2)}));
+    EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QStringLiteral("3")), receiveLogLine(2)}));
+    EXPECT_EQ(queue(), (QStringList {"ty IN.001 -b -k", "ty IN.002 -b -k"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutReceiveLogTest,
+    ::testing::Values(
+        CutLogCase {"RestartInsideTheLineOfIn001",
+                    QStringLiteral("st -r\r\n") + receiveLogLine(2)
+                        + QStringLiteral("102    3 0 26-12-1Starting application program.\r\n: ")},
+        CutLogCase {"PauseInsideTheLineOfIn001", QStringLiteral("st -r\r\n") + receiveLogLine(2)
+                                                     + QStringLiteral("102    3 0 26-12-14  09:05       12")}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A listing line that names a file but cannot be read (its size or its
 // number garbled) is skipped with one line in the error log, not one per

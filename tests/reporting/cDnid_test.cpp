@@ -149,4 +149,35 @@ TEST_F(DnidReplyTest, ReplyWithoutBlockEmptiesTheList)
     EXPECT_TRUE(windows.isVisible(QStringLiteral("DNIDForm")));
 }
 
+// The transceiver's bytes of a DNID list cut by a restart inside a row, or by
+// a pause inside it: the rows behind the cut are missing and the cut row is a
+// guess. The list the operator has stays as it was (a cut reply emptied it),
+// and the busy box goes.
+struct CutDnidCase {
+    const char* name;
+    const char* cut; // where the reply stops, behind the first row
+};
+
+class CutDnidReplyTest : public DnidReplyTest, public ::testing::WithParamInterface<CutDnidCase> {};
+
+TEST_P(CutDnidReplyTest, LeavesTheListAsItWas)
+{
+    Module1::gDnid->SaveData(block({row("A", 1, 102, 11), row("B", 0, 304, 22)}));
+    windows.show(QStringLiteral("WaitForm"));
+    const QString first = reply({row("A", 1, 102, 11)});
+    const QString cut = first.left(first.indexOf(row("A", 1, 102, 11)) + 58 + 2) + QLatin1String(GetParam().cut);
+    ReplyDispatch::Dispatch(cut);
+    ASSERT_EQ(Module1::gDnid->m_CountDnids, 2);
+    EXPECT_EQ(Module1::gDnid->GetDnids().last().DNID, 22);
+    EXPECT_FALSE(windows.isVisible(QStringLiteral("WaitForm")));
+    EXPECT_FALSE(windows.shown.contains(QStringLiteral("DNIDForm")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutDnidReplyTest,
+                         ::testing::Values(CutDnidCase {"RestartInsideTheSecondRowEmptiedTheList",
+                                                        "B                          00 30Starting application program.\r\n: "},
+                                           CutDnidCase {"PauseInsideTheSecondRowEmptiedTheList",
+                                                        "B                          00 30"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace

@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EgcListedSizeTest,
                          testing::Values(ListedSizeCase {"Above32Bits", "3000000000"},
                                          ListedSizeCase {"WithALetterWasReadAsZero", "12x"},
                                          ListedSizeCase {"LettersWereReadAsZero", "abc"},
-                                         ListedSizeCase {"Negative", "-5"}),
+                                         ListedSizeCase {"Negative", "-5"},
+                                         ListedSizeCase {"BlankInsideWasSkippedUnlogged", "1 520"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Marked for saving and the fetch command -----------------------------------------
@@ -265,6 +266,102 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase {"Model1", 1, "+M", {"ty EGC.012 -b"}, false},
                     MarkCase {"Model6", 6, "+M", {"ty EGC.012 -b"}, false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Listings and logs cut short ------------------------------------------------------
+
+// The transceiver's bytes of a listing that a restart or a pause cut: it is
+// no list of what the transceiver holds. Nothing is fetched from it, and the
+// new-file marks stay (an empty listing would clear them, and every EGC still
+// on the transceiver would be fetched as new).
+struct CutListingCase {
+    const char* name;
+    QString reply;
+};
+
+class EgcCutListingTest : public EgcStoreTest, public testing::WithParamInterface<CutListingCase> {};
+
+TEST_P(EgcCutListingTest, IsNotTakenAndKeepsTheMarks)
+{
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcNumber]"), QStringLiteral("010"), false);
+    FileHandling::SetIniValue(QStringLiteral("[LastEgcDate]"), QStringLiteral("24-01-31 14:00"), false);
+    EXPECT_FALSE(egc().DecodeEGCs(GetParam().reply));
+    EXPECT_TRUE(egc().FileList().isEmpty());
+    EXPECT_EQ(key("[LastEgcNumber]"), QStringLiteral("010"));
+    EXPECT_EQ(key("[LastEgcDate]"), QStringLiteral("24-01-31 14:00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, EgcCutListingTest,
+    testing::Values(CutListingCase {"RestartBeforeTheFirstLineClearedTheMarks",
+                                    "ls egc.*\r\nEGC      0Starting application program.\r\n: "},
+                    CutListingCase {"RestartInsideTheSecondLineFetchedTheFirst",
+                                    "ls egc.*\r\nEGC      011         4  24-01-31 14:05\r\n"
+                                    "EGC      012    Starting application program.\r\n: "},
+                    CutListingCase {"PauseInsideTheSecondLineFetchedTheFirst",
+                                    "ls egc.*\r\nEGC      011         4  24-01-31 14:05\r\nEGC      012      "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An "st -e" log that a restart or a pause cut inside the line of a distress
+// EGC: the EGCs at and behind the cut have no log line. Nothing is fetched
+// from it, and a fetch that answers meanwhile is not stored (they were stored
+// as unknown broadcasts and deleted, and the distress alarm never came); the
+// next cycle reads the whole log and the distress EGC is stored with its
+// priority and alarms.
+struct CutLogCase {
+    const char* name;
+    QString cut; // where the log stops
+};
+
+class EgcCutLogTest : public EgcStoreTest, public testing::WithParamInterface<CutLogCase> {};
+
+TEST_P(EgcCutLogTest, IsNotTakenAndTheDistressEgcAlarmsNextCycle)
+{
+    const QStringList listed = {"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"};
+    const QString distressLine = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
+    const QString routineLine = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing(listed)));
+    egc().HandleEGCLog(QStringLiteral("st -e\r\n\r\n") + egcLogLine("EGC.020") + GetParam().cut);
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+    EXPECT_EQ(egc().IsLogLoaded(), "False");
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(alarm.calls.isEmpty());
+    EXPECT_EQ(queue(), QStringList {"st -e"});
+
+    Module1::gCommandQueue.clear();
+    cycle(listed, {distressLine, routineLine});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:"))
+        << egcFile("egc.idx").constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, EgcCutLogTest,
+    testing::Values(CutLogCase {"RestartInsideTheDistressLine", "112 31 3 7 24-01-31 14:0Starting application program.\r\n: "},
+                    CutLogCase {"RestartWithoutLineEnd", "112 31 3 7 24-01-31 14:06     4   345 0 0 +M   EGStarting application program.: "},
+                    CutLogCase {"PauseInsideTheDistressLine", "112 31 3 7 24-01-31 14:06     4"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An EGC a whole log does not name is fetched and stored all the same, with
+// what the listing tells and the rest unknown; one the log names beside it
+// keeps its fields.
+TEST_F(EgcStoreTest, EgcMissingFromAWholeLogIsStoredWithUnknownFields)
+{
+    cycle({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"},
+          {egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07")});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    fetch(QStringLiteral("EGC.023"), QStringLiteral("Test"));
+    const QByteArray stored = today().toLatin1();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:" + stored + "01.egc\r\n"
+                                  "EGC.023:112:31:0:7:24-01-31 14:07:4:345:+M:No:" + stored + "02.egc\r\n");
+    EXPECT_EQ(queue(), (QStringList {"del EGC.022", "del EGC.023"}));
+}
 
 // ---- The fetched EGC ------------------------------------------------------------------
 
@@ -752,19 +849,54 @@ protected:
     EgcStore::ListingInstallation listing;
 };
 
-// An EGC stored before any log was read asks for the log; its reply completes
-// the line instead of fetching again.
+// An EGC stored while the last whole log held no EGC line asks for the log;
+// its reply completes the line instead of fetching again.
 TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
 {
     egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
+    ReplyDispatch::Dispatch(egcLog({}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
+    Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
     ASSERT_TRUE(egc().UpdateEgcLog());
+    EXPECT_EQ(queue().first(), "st -e");
     ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.005:Unk:"));
     Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
     EXPECT_FALSE(egc().UpdateEgcLog());
+}
+
+// An EGC fetched before any log was read is not stored: its line may only be
+// missing from what was read. It asks for the log, whose reply completes the
+// index lines written without log data and fetches nothing; the next cycle
+// stores the EGC with its log line.
+TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
+{
+    writeIndex("EGC.004:Unk:-1:-1:-1:Unknown::-1:-1:Unknown:No:a.egc\r\n");
+    egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    ASSERT_TRUE(egc().UpdateEgcLog());
+    EXPECT_EQ(queue(), QStringList {"st -e"});
+    EXPECT_FALSE(egcFile("egc.idx").contains("EGC.005"));
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.004", 1), egcLogLine("EGC.005", 2)}));
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.004:112:31:1:7:24-01-31 14:05:4:345:+M:No:a.egc\r\n");
+    EXPECT_FALSE(egc().UpdateEgcLog());
+    EXPECT_TRUE(egc().RetryList().contains(QStringLiteral("EGC.005")));
+
+    Module1::gSession->setProcessingEgcs(false);
+    ReplyDispatch::Dispatch(egcListing({"005 4 24-01-31 14:05"}));
+    ASSERT_EQ(queue(), QStringList {"st -e"});
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 3)}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.005:112:31:3:7:24-01-31 14:05:4:345:+M:No:"))
+        << egcFile("egc.idx").constData();
 }
 
 TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
@@ -787,7 +919,7 @@ TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
     storedFile(QStringLiteral("a.egc"));
     storedFile(QStringLiteral("b.egc"));
     UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
-    egc().DecodeEGCs(egcListing({"077 6 24-01-31 14:05"}));
+    cycle({"077 6 24-01-31 14:05"}, {});
     fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
     UsefullRoutines::setFreeSpaceQuery(nullptr);
     EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "b.egc", "egc.idx"}));
