@@ -65,7 +65,13 @@ TEST(QtMessageBoxesOwner, ABoxWhoseOwnerGoesAnswersAsClosed)
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
-        owned = box->parentWidget() == mainWindow;
+        // What the window system is told: the main window's dialog, with no
+        // minimise or maximise of its own and above no other program.
+        const Qt::WindowFlags flags = box->windowHandle() ? box->windowHandle()->flags() : Qt::WindowFlags();
+        owned = box->parentWidget() == mainWindow && box->windowHandle()
+                && box->windowHandle()->transientParent() == mainWindow->windowHandle()
+                && (flags & Qt::WindowType_Mask) == Qt::Dialog
+                && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint));
         delete mainWindow;
     });
     EXPECT_EQ(boxes.show(QStringLiteral("Save changes?"), platform::MbYesNoCancel, QStringLiteral("Kestrova Info")),

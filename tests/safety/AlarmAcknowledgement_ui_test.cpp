@@ -153,12 +153,13 @@ protected:
         return EGC_DistressMsgForm::form(false);
     }
 
-    // The alarm flashes, and the operator brings it to the front (the flash
-    // itself leaves the keyboard where it is).
+    // The alarm flashes until it is up, and the operator brings it to the
+    // front (the flash itself leaves the keyboard where it is).
     static void flash(const QString& which)
     {
         alarm(which)->FlashTimer_Timer();
         QCoreApplication::processEvents();
+        alarm(which)->FlashTimer_Timer();
         alarm(which)->activateWindow();
         QApplication::setActiveWindow(alarm(which));
     }

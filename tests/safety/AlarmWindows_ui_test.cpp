@@ -203,8 +203,10 @@ TEST_P(AlarmKeyTest, OnlyTabThenSpaceOrEnterAcknowledges)
     }
     ASSERT_TRUE(w);
     w->FlashTimer_Timer();
-    // The operator brought the alarm to the front; flashing on, it keeps
-    // the keyboard where the operator put it.
+    QCoreApplication::processEvents();
+    w->FlashTimer_Timer();
+    // The alarm is up and the operator brought it to the front; flashing
+    // on, it keeps the keyboard where the operator put it.
     w->activateWindow();
     QApplication::setActiveWindow(w);
     ASSERT_EQ(QApplication::activeWindow(), w);
@@ -273,6 +275,31 @@ TEST_F(AlarmWindowsTest, FlashingLeavesTheKeyboardWithTheWindowBeingTypedIn)
     EXPECT_EQ(editor->text(), QStringLiteral("ok "));
     EXPECT_NE(DistressMessageForm::form(false), nullptr);
     EXPECT_NE(EGC_DistressMsgForm::form(false), nullptr);
+}
+
+// A window manager may give every new window the keyboard, whatever the
+// window asks for: the alarm comes up refusing it, so it cannot take it from
+// the window the operator types in, and accepts it again at the next flash,
+// on the same native window still shown, for an operator who switches to it.
+TEST_F(AlarmWindowsTest, AlarmComesUpRefusingTheKeyboardAndAcceptsItOnceUp)
+{
+    DistressMessageForm::start(3);
+    EGC_DistressMsgForm::start(3);
+    for (AlarmWindow* w : {static_cast<AlarmWindow*>(DistressMessageForm::form(false)),
+                           static_cast<AlarmWindow*>(EGC_DistressMsgForm::form(false))}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->FlashTimer_Timer();
+        QWindow* handle = w->windowHandle();
+        ASSERT_TRUE(handle);
+        EXPECT_TRUE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->FlashTimer_Timer();
+        EXPECT_EQ(w->windowHandle(), handle);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
 }
 
 TEST_F(AlarmWindowsTest, SoundTestStartsAndStopsAfterTheSoundEnded)

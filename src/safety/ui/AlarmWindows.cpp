@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -128,7 +129,11 @@ AlarmWindow::AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& c
     connect(m_ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     // Shown and raised at every flash, the alarm never takes the keyboard
     // from the window the operator is typing in, this program's or another's.
+    // Some window managers give a new window the keyboard whatever it asks
+    // for; so it comes up refusing the keyboard, and accepts it again once
+    // it is up (the next flash), for an operator who switches to it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     m_beep = namedTimer(this, QStringLiteral("BeepTimer"), 1000);
     m_flash = namedTimer(this, QStringLiteral("FlashTimer"), 333);
@@ -155,12 +160,27 @@ void AlarmWindow::FlashTimer_Timer()
     m_flash->stop();
     if (!isVisible())
         show();
+    else
+        acceptKeyboardOnceUp();
     Screensaver::CloseScreenSaver();
     bringForward();
     QApplication::alert(this);
     m_heading->setVisible(!m_heading->isVisible());
     if (!m_closed)
         m_flash->start();
+}
+
+void AlarmWindow::acceptKeyboardOnceUp()
+{
+    const Qt::WindowFlags flags = windowFlags();
+    QWindow* handle = windowHandle();
+    if (!flags.testFlag(Qt::WindowDoesNotAcceptFocus) || !handle || !handle->isExposed())
+        return;
+    // Changed on the native window in place: setting the widget's flags the
+    // ordinary way would hide the window and map it anew, as a new window.
+    const Qt::WindowFlags changed = flags & ~Qt::WindowDoesNotAcceptFocus;
+    overrideWindowFlags(changed);
+    handle->setFlags(changed);
 }
 
 void AlarmWindow::bringForward()

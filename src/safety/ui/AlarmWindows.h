@@ -50,6 +50,9 @@ private:
     // This window to the front, and the windows that wait for an answer
     // in front of it; the keyboard stays where it is.
     void bringForward();
+    // Once the window is up, the keyboard it refused while it came up is
+    // open to it again: the operator may switch to it and Tab to OK.
+    void acceptKeyboardOnceUp();
     void stopAlarm();
     void soundEnded();
 
