@@ -13,6 +13,7 @@
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/TerminalView.h"
+#include "link/UnsentUploads.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SerialDevice.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace LinkPump {
 namespace {
@@ -29,6 +31,10 @@ namespace {
 // and this long after the echo before the first piece of the file.
 constexpr qint64 kTrEchoDelayMs = 500;
 constexpr qint64 kFirstPieceDelayMs = 100;
+// How long a "tr " line waits for its echo before the transceiver is given up
+// as lost. Well past the silence window: a busy transceiver has been seen to
+// echo an upload line 5 s late, and nothing may be written before that echo.
+constexpr qint64 kUploadEchoLimitMs = 15000;
 // More than this without data ends a reply and counts as a lost transceiver.
 constexpr qint64 kSilenceMs = 4000;
 constexpr int kPieceSize = 100;
@@ -49,6 +55,11 @@ const QString kTransferForm = QStringLiteral("MSG_Transfer");
 struct Upload {
     bool active = false;
     QString text;
+    // The name and length the "tr " line announced, and the characters of
+    // the text handed to the port so far.
+    QString name;
+    qint64 announced = -1;
+    qint64 written = 0;
     bool fromMemory = false;
     int pass = 0;
     int lastPass = 0;
@@ -72,9 +83,18 @@ struct State {
     bool trCommandSent = false;
     qint64 trReadAt = 0;
     qint64 textDueAt = 0;
+    // The "tr " line in flight still waits for its echo (until
+    // uploadEchoGiveUpAt): nothing else is written meanwhile.
+    bool uploadEchoAwaited = false;
+    qint64 uploadEchoGiveUpAt = 0;
+    // The plain name and the length that "tr " line announced.
+    QString uploadName;
+    qint64 uploadLength = -1;
     // An upload has gone out and its closing reply is awaited: that reply is
-    // complete as soon as it ends at a prompt of its own line.
+    // complete as soon as it ends at the last of the prompts it owes, each on
+    // a line of its own.
     bool closingReplyAwaited = false;
+    int closingPrompts = 1;
     // The port closed itself on a line error; acted on outside the device's
     // own call.
     bool lineGone = false;
@@ -285,6 +305,10 @@ void stepIdle()
             const QString name = announcedNameOf(head);
             if (isPlainFileName(name))
                 s.announcedName = name;
+            s.uploadEchoAwaited = true;
+            s.uploadEchoGiveUpAt = nowMs() + kUploadEchoLimitMs;
+            s.uploadName = s.announcedName;
+            s.uploadLength = UnsentUploads::announcedLength(head);
             if (name.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0
                 && !Module1::gPrintUploadTexts.isEmpty()) {
                 s.printUpload = true;
@@ -310,13 +334,23 @@ bool endsAtPromptLine(const QString& b)
         || b.endsWith(QLatin1String("\r\n> "));
 }
 
+// A prompt line in `text` for each: ": " or "> " at its start or after a CR LF.
+int promptLines(const QString& text)
+{
+    int n = text.startsWith(QLatin1String(": ")) || text.startsWith(QLatin1String("> ")) ? 1 : 0;
+    for (const char* prompt : {"\r\n: ", "\r\n> "})
+        n += int(text.count(QString::fromLatin1(prompt)));
+    return n;
+}
+
+void awaitUploadEcho();
+
 void stepReceiving()
 {
     State& s = st();
-    if (s.trCommandSent) {
-        if (nowMs() < s.trReadAt)
-            return;
-        s.trCommandSent = false;
+    if (s.uploadEchoAwaited) {
+        awaitUploadEcho();
+        return;
     }
 
     platform::SerialDevice& dev = LinkPort::device();
@@ -331,7 +365,7 @@ void stepReceiving()
         // The answer to an upload is short and ends the transfer: it is taken
         // when its prompt arrives, not a quiet tick later, so the next line
         // follows the transceiver's prompt at once.
-        if (s.closingReplyAwaited && endsAtPromptLine(s.buffer)) {
+        if (s.closingReplyAwaited && endsAtPromptLine(s.buffer) && promptLines(s.buffer) >= s.closingPrompts) {
             s.closingReplyAwaited = false;
             Module1::gLinkState = Module1::LinkReplyComplete;
             Module1::gSession->setMesConnected(true);
@@ -680,6 +714,68 @@ void progress(int value, int maximum)
     linkView().setTransferProgress(value, maximum);
 }
 
+// The "tr " line's echo never came, or the transceiver was given up as lost
+// while the line waited for it (`reportLoss` false: whoever gave it up has
+// reported it). The transceiver may still wait for the file's text and take
+// whatever is written next as that text: the send of that file is closed out,
+// so it is never listed, printed or sent. What came meanwhile answers no line.
+void giveUpUploadEcho(bool reportLoss)
+{
+    State& s = st();
+    s.uploadEchoAwaited = false;
+    s.trCommandSent = false;
+    s.textDueAt = 0;
+    s.announcedName.clear();
+    s.printUpload = false;
+    s.printText.clear();
+    UnsentUploads::closeOut(std::exchange(s.uploadName, QString()),
+                            QStringLiteral("the transceiver did not answer its upload."));
+    takeStray(std::exchange(s.buffer, QString()));
+    if (reportLoss)
+        reportDisconnect();
+    Module1::gLinkState = Module1::LinkIdle;
+}
+
+// After a "tr " line the transceiver takes every character that reaches it as
+// the file's text until it has the announced length. So nothing else is
+// written until the line's echo has come, however late (the silence window
+// does not end this wait), and the text answers the echo; only when no echo
+// has come after kUploadEchoLimitMs is the transceiver given up as lost. The
+// echo counts in any letter case. It is taken at the quiet tick after it,
+// with the echo as the line was sent, so its row starts the upload; text
+// before it is taken apart as an answer to no line.
+void awaitUploadEcho()
+{
+    State& s = st();
+    if (s.trCommandSent) {
+        if (nowMs() < s.trReadAt)
+            return;
+        s.trCommandSent = false;
+    }
+    platform::SerialDevice& dev = LinkPort::device();
+    QString data;
+    if (dev.isOpen())
+        data = platform::fromWindows1252(dev.readAll());
+    logReceived(data);
+    if (!data.isEmpty()) {
+        s.buffer += data;
+        Module1::gLastRxTime = nowMs();
+        return;
+    }
+    if (const qsizetype at = UnsentUploads::findEcho(s.buffer, s.lineInFlight); at >= 0) {
+        s.uploadEchoAwaited = false;
+        const QString before = s.buffer.left(at);
+        const qsizetype length = UnsentUploads::echoLengthAt(s.buffer, at, s.lineInFlight);
+        s.buffer = s.lineInFlight + QLatin1String("\r\n") + s.buffer.mid(at + length);
+        if (!before.isEmpty())
+            takeStray(before);
+        Module1::gLinkState = Module1::LinkReplyComplete;
+        return;
+    }
+    if (nowMs() >= s.uploadEchoGiveUpAt)
+        giveUpUploadEcho(true);
+}
+
 void beginUpload()
 {
     State& s = st();
@@ -691,6 +787,8 @@ void beginUpload()
     // name the echo carries is not trusted.
     const QString name = s.announcedName;
     s.announcedName.clear();
+    u.name = std::exchange(s.uploadName, QString());
+    u.announced = std::exchange(s.uploadLength, -1);
     const bool print = s.printUpload;
     s.printUpload = false;
     if (!name.isEmpty()) {
@@ -717,11 +815,39 @@ void beginUpload()
     u.queueDrainedAt = u.firstPieceAt;
 }
 
+// Fewer characters went out than the "tr " line announced (the transceiver
+// was lost during the upload, the file was missing or shorter): the
+// transceiver takes what is written next as the rest of that file.
+void closeOutCutUpload(const Upload& u)
+{
+    if (u.announced > 0 && u.written < u.announced)
+        UnsentUploads::closeOut(u.name, QStringLiteral("its text did not all reach the transceiver."));
+}
+
+// Characters of the text past the announced length reach the transceiver as
+// command input: each line end among them is answered with a prompt of its
+// own (a message file ends in a CR LF the announced length leaves out).
+int promptsOwed(const Upload& u)
+{
+    if (u.announced < 0 || u.announced >= u.text.size())
+        return 1;
+    const QStringView beyond = QStringView(u.text).mid(u.announced);
+    int lineEnds = 0;
+    for (qsizetype i = 0; i < beyond.size(); ++i) {
+        if (beyond.at(i) == QLatin1Char('\r')
+            || (beyond.at(i) == QLatin1Char('\n') && (i == 0 || beyond.at(i - 1) != QLatin1Char('\r'))))
+            ++lineEnds;
+    }
+    return 1 + lineEnds;
+}
+
 void finishUpload()
 {
     State& s = st();
     Upload& u = s.upload;
     windows().hide(kTransferForm);
+    closeOutCutUpload(u);
+    s.closingPrompts = promptsOwed(u);
     u = Upload{};
     s.buffer.clear();
     Module1::gLinkState = Module1::LinkReceiving;
@@ -738,6 +864,7 @@ void abandonUpload()
 {
     State& s = st();
     windows().hide(kTransferForm);
+    closeOutCutUpload(s.upload);
     s.upload = Upload{};
 }
 
@@ -769,7 +896,10 @@ void stepUploading()
         const int i = u.pass;
         progress(i * kPieceSize, u.maximum);
         // Pieces are written unframed and never logged.
-        writeToPort(u.text.mid(qsizetype(i) * kPieceSize, kPieceSize));
+        const QString piece = u.text.mid(qsizetype(i) * kPieceSize, kPieceSize);
+        if (LinkPort::device().isOpen())
+            u.written += piece.size();
+        writeToPort(piece);
         if (!Module1::gSession->MesConnected())
             u.lastPass = i;
         if (i >= u.lastPass) {
@@ -866,6 +996,10 @@ void tick()
         return;
     s.inTick = true;
     takeLineLoss();
+    // The transceiver was given up as lost from outside (a loss of carrier,
+    // the line gone) while a "tr " line waited for its echo.
+    if (s.uploadEchoAwaited && Module1::gLinkState != Module1::LinkReceiving)
+        giveUpUploadEcho(false);
     updateDebugLabels();
 
     // At most reply complete -> processing -> idle or upload in one tick.

@@ -31,6 +31,13 @@
 // it. That same tick processes the reply and sends the next queued line, so a
 // command follows its prompt within two ticks.
 //
+// After a "tr " line the transceiver takes whatever reaches it as the file's
+// text, so nothing else is written until that line's echo comes (in any
+// letter case, however late); only after 15 s without it is the transceiver
+// given up as lost. An upload it did not take whole (no echo, the text cut
+// short or missing) has its send closed out (UnsentUploads): the file is
+// never listed, printed or sent.
+//
 // Nothing here blocks: the transceiver needs 0.5 s after a "tr " line before
 // its echo is read and 0.1 s before the first piece of an upload; both are
 // deadlines on platform::clock(). The upload's 100-character pieces then go

@@ -8,6 +8,7 @@
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
 #include "link/SentItems.h"
+#include "link/UnsentUploads.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -110,11 +111,13 @@ void checkUpload(const QString& reply)
         const qint32 expected = p.length;
         run(Row::LsUpload, reply);
         if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
-            Module1::QueueMessageBox(QStringLiteral("Error: The message '") + name
-                                     + QStringLiteral("' was possibly sent with errors."));
+            // The file on the transceiver is not the message: it is never
+            // sent, and goes.
+            UnsentUploads::closeOut(name, QStringLiteral("the transceiver did not get all of its text."));
             Module1::QueueDeleteTransceiverFile(name);
+        } else {
+            Module1::RemovePendingUpload(name);
         }
-        Module1::RemovePendingUpload(name);
         return;
     }
 }

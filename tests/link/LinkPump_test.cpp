@@ -270,8 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UploadNameTest,
     ::testing::Values(
         UploadNameCase{"AnnouncedName", "tr 26121401.out -b 5", "tr 26121401.out -b 5\r\n", "AAAAA"},
-        UploadNameCase{"NameInEchoIgnored", "tr 26121401.out -b 5", "tr 26121402.out -b 5\r\n", "AAAAA"},
-        UploadNameCase{"PathInEchoIgnored", "tr 26121401.out -b 5", "tr ../secret.txt -b 5\r\n", "AAAAA"},
         UploadNameCase{"ParentFolderRefused", "tr ../secret.txt -b 6", "tr ../secret.txt -b 6\r\n", ""},
         UploadNameCase{"AbsolutePathRefused", "tr /etc/hostname -b 6", "tr /etc/hostname -b 6\r\n", ""},
         UploadNameCase{"BackslashRefused", "tr ..\\secret.txt -b 6", "tr ..\\secret.txt -b 6\r\n", ""},

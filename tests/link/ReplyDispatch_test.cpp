@@ -385,14 +385,19 @@ TEST_F(UploadCheckTest, EachListingIsCheckedAgainstItsOwnUpload)
     EXPECT_FALSE(Module1::IsTransferPending());
 }
 
-TEST_F(UploadCheckTest, WrongSizeWarnsAndDeletesTheFileOnTheTransceiver)
+// Fault guarded: the send line of a file the transceiver did not get whole
+// went all the same, and its notices showed it sent.
+TEST_F(UploadCheckTest, WrongSizeClosesOutTheSendAndDeletesTheFileOnTheTransceiver)
 {
     sizeMatches = false;
+    Module1::gCommandQueue = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 0\r\nst -w\r\n");
     ReplyDispatch::Dispatch(QStringLiteral("ls 26121401.out\r\n26121401 out       99\r\n: "));
     EXPECT_GE(Module1::gErrorQueue->Seekelement(
-                  QStringLiteral("Error: The message '26121401.out' was possibly sent with errors.")),
+                  QStringLiteral("Error: The message '26121401.out' was not sent: the transceiver did not get all "
+                                 "of its text. Please send it again.")),
               0);
-    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("del 26121401.out\r\n"));
+    EXPECT_TRUE(checked.contains(QStringLiteral("transmissionFailed|26121401.out|")));
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("st -w\r\ndel 26121401.out\r\n"));
     EXPECT_EQ(Module1::FindPendingUpload(QStringLiteral("26121401.out")), nullptr);
     EXPECT_NE(Module1::FindPendingUpload(QStringLiteral("26121402.out")), nullptr);
 }

@@ -193,7 +193,8 @@ TEST_F(TransmitReplyTest, DispatchDeletesAnUploadListedWithAnotherSize)
     ReplyDispatch::Dispatch(QStringLiteral("ls 26121402.out") + kCrLf
                             + listingLine(QStringLiteral("26121402 OUT"), QStringLiteral("   40")) + ": ");
     ReplyDispatch::Dispatch(kEcho + listingLine(QStringLiteral("26121401 OUT"), QStringLiteral("  100")) + ": ");
-    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error: The message '26121401.out' was possibly sent with errors.")});
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Error: The message '26121401.out' was not sent: the transceiver "
+                                                  "did not get all of its text. Please send it again.")});
     EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("del 26121401.out\r\n"));
     EXPECT_FALSE(Module1::IsTransferPending());
 }

@@ -1,0 +1,132 @@
+#include "link/UnsentUploads.h"
+
+#include "core/Logs.h"
+#include "core/MessageQueue.h"
+#include "link/LinkState.h"
+#include "link/SentItems.h"
+
+#include <QStringList>
+
+namespace UnsentUploads {
+namespace {
+
+// Takes out of the queue the first line of each of the commands that act on
+// `fileName` once it is on the transceiver: its size check, its send line and
+// its print line. Other lines, and later lines naming the same file (a send
+// of it queued again), stay.
+void removeQueuedLinesOf(const QString& fileName)
+{
+    QStringList left {QStringLiteral("ls"), QStringLiteral("tx"), QStringLiteral("print")};
+    QString& queue = Module1::gCommandQueue;
+    QString kept;
+    qsizetype from = 0;
+    while (from < queue.size()) {
+        const qsizetype lf = queue.indexOf(QLatin1Char('\n'), from);
+        const qsizetype end = lf < 0 ? queue.size() : lf + 1;
+        const QString line = queue.mid(from, end - from);
+        from = end;
+        const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() >= 2 && words.at(1).compare(fileName, Qt::CaseInsensitive) == 0) {
+            const qsizetype command = left.indexOf(words.at(0).toLower());
+            if (command >= 0) {
+                left.removeAt(command);
+                continue;
+            }
+        }
+        kept += line;
+    }
+    Module1::gCommandQueueBusy = true;
+    queue = kept;
+    Module1::gCommandQueueBusy = false;
+}
+
+QStringView withoutTrailingBlanks(QStringView line)
+{
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+bool endsAtPrompt(QStringView text)
+{
+    return text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))
+        || text.endsWith(QLatin1String(" >"));
+}
+
+} // namespace
+
+void closeOut(const QString& fileName, const QString& why)
+{
+    if (fileName.isEmpty()) {
+        Module1::gErrorLog->AddLine(QStringLiteral("Upload not taken by the transceiver: ") + why);
+        return;
+    }
+    removeQueuedLinesOf(fileName);
+    Module1::RemovePendingUpload(fileName);
+    if (fileName.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0) {
+        Module1::gErrorLog->AddLine(QStringLiteral("Print not sent to the transceiver: ") + why);
+        Module1::QueueMessageBox(QStringLiteral("Error: The text was not printed on the transceiver: ") + why
+                                 + QStringLiteral(" Please print it again."));
+        return;
+    }
+    // The entry keeps its reference "<None>": the transceiver never named it.
+    sentItems().transmissionFailed(fileName, QString());
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + fileName + QStringLiteral(" not sent: ") + why);
+    Module1::QueueMessageBox(QStringLiteral("Error: The message '") + fileName + QStringLiteral("' was not sent: ")
+                             + why + QStringLiteral(" Please send it again."));
+}
+
+qint64 announcedLength(QStringView trLine)
+{
+    const QList<QStringView> words = trLine.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // "tr <name> -b <length>", the length also written against the option.
+    if (words.size() < 3)
+        return -1;
+    QStringView last = words.last();
+    if (words.size() == 3) {
+        if (!last.startsWith(QLatin1String("-b")))
+            return -1;
+        last = last.mid(2);
+    } else if (words.at(words.size() - 2) != QLatin1String("-b")) {
+        return -1;
+    }
+    bool ok = false;
+    const qint64 length = last.toLongLong(&ok);
+    return ok && length >= 0 ? length : -1;
+}
+
+qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty() || at < 0 || at + core.size() > text.size()
+        || text.mid(at, core.size()).compare(core, Qt::CaseInsensitive) != 0)
+        return 0;
+    qsizetype end = at + core.size();
+    while (end < text.size() && text.at(end) == QLatin1Char(' '))
+        ++end;
+    const QStringView rest = text.mid(end);
+    if (rest.startsWith(QLatin1String("\r\r\n")))
+        return end + 3 - at;
+    if (rest.startsWith(QLatin1String("\r\n")))
+        return end + 2 - at;
+    if (rest.startsWith(QLatin1Char('\r')))
+        return end + 1 - at;
+    return 0;
+}
+
+qsizetype findEcho(QStringView text, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(core, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(core, at + 1, Qt::CaseInsensitive)) {
+        const bool startsLine = at == 0 || text.at(at - 1) == QLatin1Char('\r') || text.at(at - 1) == QLatin1Char('\n')
+            || endsAtPrompt(text.left(at));
+        if (startsLine && echoLengthAt(text, at, line) > 0)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace UnsentUploads

@@ -1,0 +1,288 @@
+// A message's upload as the transceiver answers it, from the send pipeline's
+// queued lines to the sent-items index on disk: after a "tr" line nothing is
+// written until its echo comes (late, or in capitals), and an upload the
+// transceiver never took is closed out, so its "ls" and "tx" never go, the
+// operator is told, and no notice about another file marks it.
+#include "OutBoxFixture.h"
+
+#include "core/MessageQueue.h"
+#include "link/CInfo.h"
+#include "link/LinkPort.h"
+#include "link/LinkPump.h"
+#include "link/LinkState.h"
+#include "messaging/MessagingHandlers.h"
+#include "messaging/SentItemsStore.h"
+#include "support/ResyncLines.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::entry;
+using testing_support::OutBoxTest;
+
+namespace {
+
+const QString A = QStringLiteral("26030501.out");
+const QString B = QStringLiteral("26030502.out");
+const QString C = QStringLiteral("26030503.out");
+// Each message's text (the file holds it and CR LF, the "tr" line announces
+// the text alone).
+const QString kText = QStringLiteral("Pilot ordered 1600 UTC");
+
+QString trLine(const QString& name)
+{
+    return QStringLiteral("tr %1 -b %2").arg(name).arg(kText.size());
+}
+
+QString txLine(const QString& name)
+{
+    return QStringLiteral("tx %1 -c 102 -s 0 -t 0 -l 0 -n -v").arg(name);
+}
+
+class UnsentUploadTest : public OutBoxTest {
+protected:
+    static constexpr qint64 kTickMs = 60;
+
+    void SetUp() override
+    {
+        OutBoxTest::SetUp();
+        MessagingHandlers::registerHandlers();
+        port.open(1, QStringLiteral("4800,n,8,1"));
+        LinkPort::setDevice(&port);
+        Module1::gSession->setMesConnected(true);
+    }
+    void TearDown() override
+    {
+        LinkPort::setDevice(nullptr);
+        OutBoxTest::TearDown();
+    }
+
+    // The lines the send pipeline queues for a message, its file and its
+    // "Initiated" entry; `confirmation` is the entry's confirmation flag.
+    void queueMessage(const QString& name, bool fileThere = true)
+    {
+        if (fileThere)
+            data.write(sent(name), (kText + QStringLiteral("\r\n")).toLatin1());
+        Module1::QueueCommand(trLine(name) + QStringLiteral("\r\n"), true, false);
+        Module1::AddPendingUpload(name, qint32(kText.size()));
+        Module1::QueueCommand(QStringLiteral("ls ") + name, true, false);
+        Module1::gCommandQueue += txLine(name) + QStringLiteral("\r\n");
+        entries << entry(name, "102", "<None>", "Initiated", "1");
+        writeIndex(entries);
+    }
+
+    void step()
+    {
+        clock.advance(kTickMs);
+        LinkPump::tick();
+    }
+    // Ticks until the link writes something, at most `limit` ticks.
+    QString nextWritten(int limit = 400)
+    {
+        for (int i = 0; i < limit; ++i) {
+            step();
+            const QByteArray w = port.takeWritten();
+            if (!w.isEmpty())
+                return QString::fromLatin1(w);
+        }
+        return QString();
+    }
+    // Ticks for `ms`; what was written meanwhile.
+    QString writtenWithin(qint64 ms)
+    {
+        QString w;
+        for (qint64 t = 0; t < ms; t += kTickMs) {
+            step();
+            w += QString::fromLatin1(port.takeWritten());
+        }
+        return w;
+    }
+    // The rest of a send as the transceiver answers it once the text is in:
+    // the closing reply (and the prompt for the CR LF past the announced
+    // length), the empty line, the listing and the send line.
+    void finishSend(const QString& name)
+    {
+        port.inject(QStringLiteral("%1 bytes received\r\n: \r\n: ").arg(kText.size()));
+        ASSERT_EQ(nextWritten(), QStringLiteral("\r\n"));
+        port.inject(QStringLiteral("\r\n: "));
+        ASSERT_EQ(nextWritten(), QStringLiteral("ls ") + name + QStringLiteral("\r\n"));
+        port.inject(QStringLiteral("ls %1\r\n%1    %2 26-03-05 14:30\r\n: ").arg(name).arg(kText.size(), 8));
+        ASSERT_EQ(nextWritten(), txLine(name) + QStringLiteral("\r\n"));
+        port.inject(txLine(name) + QStringLiteral("\r\n: "));
+    }
+    void notices(const QString& text)
+    {
+        Module1::gInfo->CheckInfos(QStringLiteral("st -l\r\n") + text + QStringLiteral("\r\n: "));
+    }
+
+    QStringList entries;
+    SentItemsStore store;
+    Seam<SentItems>::Installation storeInstalled {store};
+    testing_support::FakeSerialDevice port;
+};
+
+// ---- The echo of the "tr" line, however late and in whatever letter case ----
+
+struct LateEchoCase {
+    const char* name;
+    qint64 afterMs; // after the "tr" line went out
+    const char* echo;
+};
+
+class LateEchoTest : public UnsentUploadTest, public ::testing::WithParamInterface<LateEchoCase> {};
+
+// Fault pinned: the link gave the echo up after the 4 s silence and wrote
+// the empty line, "ls" and "tx", which the transceiver still waiting for the
+// file's bytes stored as the file; the message never went.
+TEST_P(LateEchoTest, NothingIsWrittenBeforeTheEchoAndTheTextAnswersIt)
+{
+    const LateEchoCase& c = GetParam();
+    queueMessage(A);
+    ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
+    EXPECT_EQ(writtenWithin(c.afterMs), QString()) << "written into the upload";
+    port.inject(QString::fromLatin1(c.echo));
+    EXPECT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
+    finishSend(A);
+    step();
+    step();
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty());
+    EXPECT_TRUE(queuedTexts().isEmpty());
+    // Sent: the notices go to its entry.
+    notices(QStringLiteral("INFO 82: Message stored as OUT.001 for transmission"));
+    EXPECT_EQ(indexLines(), QStringList {entry(A, "102", "OUT.001", "Sending", "1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateEchoTest,
+    ::testing::Values(LateEchoCase {"OnTime", 500, "tr 26030501.out -b 22\r\n"},
+                      LateEchoCase {"FiveSecondsLate", 5000, "tr 26030501.out -b 22\r\n"},
+                      LateEchoCase {"FiveSecondsLateInCapitals", 5000, "TR 26030501.OUT -B 22\r\n"},
+                      LateEchoCase {"InCapitalsWithBlanksAndABareCr", 500, "TR 26030501.OUT -B 22  \r"},
+                      LateEchoCase {"BehindTheLateAnswerOfAnEarlierLine", 5000,
+                                    "\r\n: tr 26030501.out -b 22\r\n"},
+                      LateEchoCase {"JustBeforeTheTransceiverIsGivenUp", 14000, "tr 26030501.out -b 22\r\n"}),
+    [](const ::testing::TestParamInfo<LateEchoCase>& row) { return std::string(row.param.name); });
+
+// ---- An upload the transceiver never took ----
+
+struct NotTakenCase {
+    const char* name;
+    bool fileThere;
+    // What the transceiver does once the "tr" line of message 1 is out.
+    void (*happen)(testing_support::FakeSerialDevice& port);
+    const char* why;
+};
+
+class NotTakenTest : public UnsentUploadTest, public ::testing::WithParamInterface<NotTakenCase> {};
+
+// Fault pinned: the upload of message 1 never went, yet its "ls" and "tx"
+// were sent into the transceiver's upload, nothing told the operator, and the
+// notices of messages 2 and 3 marked message 1 "Sending" and then "ConfReq"
+// with the reference of message 3.
+TEST_P(NotTakenTest, ItsSendIsClosedOutAndNoNoticeOfAnotherFileMarksIt)
+{
+    const NotTakenCase& c = GetParam();
+    queueMessage(A, c.fileThere);
+    queueMessage(B);
+    queueMessage(C);
+    ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
+    c.happen(port);
+
+    // Nothing of message 1 goes out any more (what is written next may
+    // become its file on the transceiver), then messages 2 and 3 in full.
+    QString w = nextWritten();
+    for (int i = 0; i < 5 && w != trLine(B) + QStringLiteral("\r"); ++i) {
+        EXPECT_FALSE(w.contains(A)) << qPrintable(w);
+        port.inject(w.trimmed() + QStringLiteral("\r\n: "));
+        w = nextWritten();
+    }
+    for (const QString& name : {B, C}) {
+        ASSERT_EQ(w, trLine(name) + QStringLiteral("\r"));
+        port.inject(trLine(name) + QStringLiteral("\r\n"));
+        ASSERT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
+        finishSend(name);
+        w = nextWritten(20);
+    }
+    EXPECT_EQ(w, QString());
+    EXPECT_EQ(Module1::FindPendingUpload(A), nullptr);
+
+    const QStringList told = queuedTexts();
+    EXPECT_TRUE(told.contains(QStringLiteral("Error: The message '%1' was not sent: %2 Please send it again.")
+                                  .arg(A, QString::fromLatin1(c.why))))
+        << qPrintable(told.join(QLatin1Char('\n')));
+
+    notices(QStringLiteral("INFO 82: Message stored as OUT.001 for transmission"));
+    notices(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission"));
+    notices(QStringLiteral("INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34567"));
+    EXPECT_EQ(indexLines(), (QStringList {entry(A, "102", "<None>", "Failed", "1"),
+                                          entry(B, "102", "OUT.001", "Sending", "1"),
+                                          entry(C, "102", "34567", "ConfReq", "1")}));
+}
+
+const char* const kNoEcho = "the transceiver did not answer its upload.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotTakenTest,
+    ::testing::Values(
+        NotTakenCase {"EchoNeverComes", true, [](testing_support::FakeSerialDevice&) {}, kNoEcho},
+        NotTakenCase {"OtherTextButNoEcho", true,
+                      [](testing_support::FakeSerialDevice& p) { p.inject(QStringLiteral("\r\nReady\r\n: ")); },
+                      kNoEcho},
+        NotTakenCase {"LineLostWhileWaiting", true,
+                      [](testing_support::FakeSerialDevice& p) {
+                          p.loseLine();
+                          p.open(1, QStringLiteral("4800,n,8,1"));
+                      },
+                      kNoEcho},
+        // An echo naming another file is no echo of this line (the file
+        // the transceiver waits for is not this one).
+        NotTakenCase {"EchoOfAnotherName", true,
+                      [](testing_support::FakeSerialDevice& p) { p.inject(trLine(B) + QStringLiteral("\r\n")); },
+                      kNoEcho},
+        NotTakenCase {"EchoOfAPath", true,
+                      [](testing_support::FakeSerialDevice& p) {
+                          p.inject(QStringLiteral("tr ../secret.txt -b 22\r\n"));
+                      },
+                      kNoEcho},
+        // Echoed, but there is no file to upload: the transceiver takes what
+        // is written next as its text.
+        NotTakenCase {"EchoedButItsFileIsMissing", false,
+                      [](testing_support::FakeSerialDevice& p) { p.inject(trLine(A) + QStringLiteral("\r\n")); },
+                      "its text did not all reach the transceiver."}),
+    [](const ::testing::TestParamInfo<NotTakenCase>& row) { return std::string(row.param.name); });
+
+// ---- The closing reply of an upload ----
+
+// The message file's CR LF past the announced length reaches the transceiver
+// as an empty command line, which it answers with a prompt of its own. Fault
+// pinned: when that prompt came a read after the closing reply, it was taken
+// with the answer to the next line and took the link out of step, so the
+// next fetch cost a resync.
+TEST_F(UnsentUploadTest, ThePromptForTheFilesLastLineEndLeavesTheLinkInStep)
+{
+    // In step first: the resync's answer, then the log it was sent for.
+    Module1::QueueCommand(QStringLiteral("st -r"), true, false);
+    const QString resync = nextWritten();
+    ASSERT_TRUE(testing_support::isResyncLine(resync)) << qPrintable(resync);
+    port.inject(resync + QStringLiteral(": "));
+    ASSERT_EQ(nextWritten(), QStringLiteral("st -r\r\n"));
+    port.inject(QStringLiteral("st -r\r\n: "));
+
+    queueMessage(A);
+    ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
+    port.inject(trLine(A) + QStringLiteral("\r\n"));
+    ASSERT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
+    port.inject(QStringLiteral("%1 bytes received\r\n: ").arg(kText.size()));
+    step();
+    port.inject(QStringLiteral("\r\n: "));
+    ASSERT_EQ(nextWritten(), QStringLiteral("\r\n"));
+    port.inject(QStringLiteral("\r\n: "));
+    ASSERT_EQ(nextWritten(), QStringLiteral("ls ") + A + QStringLiteral("\r\n"));
+    port.inject(QStringLiteral("ls %1\r\n%1    %2 26-03-05 14:30\r\n: ").arg(A).arg(kText.size(), 8));
+    ASSERT_EQ(nextWritten(), txLine(A) + QStringLiteral("\r\n"));
+    port.inject(txLine(A) + QStringLiteral("\r\n: "));
+
+    Module1::QueueCommand(QStringLiteral("st -r"), true, false);
+    EXPECT_EQ(nextWritten(), QStringLiteral("st -r\r\n"));
+}
+
+} // namespace
