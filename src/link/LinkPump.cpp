@@ -95,6 +95,8 @@ struct State {
     bool endedBySilence = false;
     // The reply being collected closes an upload (it carries no echo).
     bool closingReply = false;
+    // The port was opened again while the reply was being collected.
+    bool cutByReopen = false;
     int debugStars = 0;
     Upload upload;
 };
@@ -231,6 +233,7 @@ void stepIdle()
     s.closingReplyAwaited = false;
     s.closingReply = false;
     s.endedBySilence = false;
+    s.cutByReopen = false;
 
     QString& queue = Module1::gCommandQueue;
     const qsizetype lf = queue.indexOf(QLatin1Char('\n'));
@@ -280,6 +283,13 @@ void stepIdle()
     }
 }
 
+// What the reply being collected is, for ReplyWhole.
+ReplyWhole::Collected collected(bool closingReplyAwaited)
+{
+    const State& s = st();
+    return {s.lineInFlight, s.endedBySilence, closingReplyAwaited || s.closingReply, s.cutByReopen};
+}
+
 void stepReceiving()
 {
     State& s = st();
@@ -298,12 +308,12 @@ void stepReceiving()
     if (!data.isEmpty()) {
         s.buffer += data;
         Module1::gLastRxTime = nowMs();
-        if (s.closingReplyAwaited && ReplyWhole::isComplete(s.buffer, false, true)) {
+        if (s.closingReplyAwaited && ReplyWhole::isComplete(s.buffer, false, collected(true))) {
             s.closingReplyAwaited = false;
             Module1::gLinkState = Module1::LinkReplyComplete;
             Module1::gSession->setMesConnected(true);
         }
-    } else if (ReplyWhole::isComplete(s.buffer, true, false)) {
+    } else if (ReplyWhole::isComplete(s.buffer, true, collected(false))) {
         if (ReplyWhole::endsAtPrompt(s.buffer))
             Module1::gSession->setMesConnected(true);
         Module1::gLinkState = Module1::LinkReplyComplete;
@@ -321,7 +331,9 @@ void stepReceiving()
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.
     if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
-        if (!terminalVisible())
+        // A typed file cut short that ended at a prompt: the transceiver is
+        // there, only the file did not come whole.
+        if (!terminalVisible() && !ReplyWhole::cutShortAtPrompt(s.buffer, collected(false)))
             reportDisconnect();
         s.endedBySilence = true;
         Module1::gLinkState = Module1::LinkReplyComplete;
@@ -353,7 +365,7 @@ void stepReplyComplete()
         // The operator may have typed anything.
         ReplyWhole::outOfStep();
     } else {
-        switch (ReplyWhole::take(s.buffer, {s.lineInFlight, s.endedBySilence, s.closingReply})) {
+        switch (ReplyWhole::take(s.buffer, collected(false))) {
         case ReplyWhole::Taken::Reply:
             break;
         case ReplyWhole::Taken::NotYet:
@@ -361,6 +373,7 @@ void stepReplyComplete()
             // goes on, with a fresh silence window.
             Module1::gLinkState = Module1::LinkReceiving;
             Module1::gLastRxTime = nowMs();
+            s.endedBySilence = false;
             return;
         case ReplyWhole::Taken::Done:
             Module1::gLinkState = Module1::LinkIdle;
@@ -395,6 +408,7 @@ void stepReplyComplete()
         if (s.echoOnlyRetries == 0) {
             ++s.echoOnlyRetries;
             Module1::gLastRxTime = nowMs();
+            s.endedBySilence = false;
         } else {
             Module1::gLinkState = Module1::LinkIdle;
             reportDisconnect();
@@ -651,6 +665,7 @@ void OnComm(int event)
         s.lineInFlight.clear();
         s.closingReply = false;
         s.endedBySilence = false;
+        s.cutByReopen = false;
         ReplyWhole::unsolicited();
     } else if (Module1::gLinkState != Module1::LinkReceiving) {
         return;
@@ -699,6 +714,11 @@ QString replyBuffer()
 void portOpened()
 {
     ReplyWhole::outOfStep();
+    // What the port discarded on opening may have been part of the reply in
+    // collection: it is not whole.
+    State& s = st();
+    if (Module1::gLinkState == Module1::LinkReceiving || Module1::gLinkState == Module1::LinkReplyComplete)
+        s.cutByReopen = true;
 }
 
 void reset()

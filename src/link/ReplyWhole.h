@@ -36,6 +36,8 @@ struct Collected {
     bool endedBySilence = false;
     // The closing reply of an upload (it carries no echo).
     bool closingReply = false;
+    // The port was opened again while it was collected: bytes may be lost.
+    bool cutByReopen = false;
 };
 
 // What became of the reply collected for the line in flight.
@@ -46,13 +48,21 @@ enum class Taken {
 };
 
 // The reply is complete at this tick. `quiet`: nothing more arrived in it (a
-// prompt-like ": " inside a reply still arriving must not end it).
-// `closingReply`: an upload's closing reply, complete as soon as its prompt
-// arrives.
-bool isComplete(const QString& buffer, bool quiet, bool closingReply);
+// prompt-like ": " inside a reply still arriving must not end it). An
+// upload's closing reply is complete as soon as its prompt arrives. A typed
+// file of a listed size is not complete before that size has arrived, a
+// prompt inside it notwithstanding: it ends at its length, or at the silence.
+bool isComplete(const QString& buffer, bool quiet, const Collected& c);
 // The buffer ends at a prompt the transceiver is ready behind (the link is
 // connected).
 bool endsAtPrompt(const QString& buffer);
+// The buffer is a typed file cut short of its listed size that ends at a
+// prompt: the transceiver is there, only the file did not come whole.
+bool cutShortAtPrompt(const QString& buffer, const Collected& c);
+
+// The listed size of the file a fetch ("ty IN.<nnn> ...", "ty EGC.<nnn> ...")
+// asks for, from the last inbox or EGC listing taken; -1 when unknown.
+qint32 listedSize(const QString& line);
 
 // The line to write for `head`, the first queued line (without its line
 // end): the line itself, or the resync line when the line needs the link in
