@@ -43,6 +43,10 @@ struct State {
     // fetch tells whether the notice was the transceiver's or the sender's.
     QString suspectLine;
     QString suspectCopy;
+    // The last typed file that ended at the silence short of its listed
+    // size, as it came: the same bytes again end at their prompt.
+    QString shortLine;
+    QString shortCopy;
 };
 
 State& st()
@@ -413,9 +417,10 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
 }
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
-// in step (`t` is how it reads). It is whole once its listed size has come;
-// cut short (by silence, or by the transceiver restarting), it is asked
-// again and the notice that cut it acts. The transceiver's line end and
+// in step (`t` is how it reads). It is whole once its listed size has come,
+// or ends at the silence: cut short by the transceiver restarting (it ends
+// in the notice), it is asked again and the notice acts; short of its size
+// otherwise, its row's size check reads it again. The transceiver's line end and
 // prompt close the text; anything after them is the transceiver speaking
 // unasked. A copy that holds the restart notice is taken only when a second
 // fetch gives the same bytes: a restart never prints its notice twice at the
@@ -441,13 +446,19 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         QString after = n < 0 ? QString() : buffer.mid(n + kRestartNotice.size());
         after.remove(QLatin1Char('\r'));
         after.remove(QLatin1Char('\n'));
-        const bool restart = n >= 0 && (after.isEmpty() || after == QLatin1String(": "));
-        if (restart)
+        if (n >= 0 && (after.isEmpty() || after == QLatin1String(": "))) {
             noticeActs(buffer, n);
-        dropCutAnswer(buffer, line,
-                      restart ? QStringLiteral("cut short by a restart of the transceiver")
-                              : QStringLiteral("cut short of its listed size"));
-        return Taken::Done;
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+        // Ended by the silence short of its listed size: the file's row
+        // checks the size and reads it again (a transceiver may list a size
+        // its file does not have). The same copy again is not waited for.
+        s.shortLine = line;
+        s.shortCopy = buffer;
+        takeEchoAtStart(buffer, line, t.echoLength);
+        s.inStep = false;
+        return Taken::Reply;
     }
     QString rest;
     if (t.exactEnd >= 0) {
@@ -534,7 +545,10 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return false;
     const qint32 listed = listedSize(c.line);
     const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
-    return !t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed);
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed))
+        return true;
+    const State& s = st();
+    return c.line == s.shortLine && buffer == s.shortCopy;
 }
 
 bool endsAtPrompt(const QString& buffer)
