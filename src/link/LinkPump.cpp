@@ -11,7 +11,7 @@
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
-#include "link/ReplyEcho.h"
+#include "link/ReplyWhole.h"
 #include "link/TerminalView.h"
 #include "link/UnsentUploads.h"
 #include "platform/Clock.h"
@@ -45,9 +45,6 @@ constexpr int kPieceSize = 100;
 constexpr qint64 kFeedChars = 4096;
 // The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
-// How often in a row a line whose answer was not taken is sent again; after
-// that it waits for the next poll that asks for it.
-constexpr int kMaxResends = 2;
 
 const QString kTerminalForm = QStringLiteral("TerminalModeForm");
 const QString kTransferForm = QStringLiteral("MSG_Transfer");
@@ -114,25 +111,12 @@ struct State {
     int echoOnlyRetries = 0;
     // The loss of the transceiver was reported for the line in flight.
     bool disconnectReported = false;
-    // The link is in step with the transceiver: every answer to the lines
-    // sent so far has come and nothing else is on its way, so the next reply
-    // begins with the next line's echo. Only the echo of the resync line puts
-    // it in step (at start nothing is known of what the transceiver still
-    // has to say); anything unexpected puts it out.
-    bool inStep = false;
-    // The line in flight went out on a link in step.
-    bool sentInStep = false;
-    // The line in flight is the resync line; the line that needs the link in
-    // step waits at the head of the queue.
-    bool resyncInFlight = false;
-    QString waitingLine;
     // The reply being collected was ended by silence, not at a prompt.
     bool endedBySilence = false;
     // The reply being collected closes an upload (it carries no echo).
     bool closingReply = false;
-    // The last line whose answer was not taken, and how often in a row.
-    QString refusedLine;
-    int refusals = 0;
+    // The port was opened again while the reply was being collected.
+    bool cutByReopen = false;
     int debugStars = 0;
     Upload upload;
 };
@@ -269,17 +253,14 @@ void stepIdle()
     s.closingReplyAwaited = false;
     s.closingReply = false;
     s.endedBySilence = false;
-    s.resyncInFlight = false;
+    s.cutByReopen = false;
 
     QString& queue = Module1::gCommandQueue;
     const qsizetype lf = queue.indexOf(QLatin1Char('\n'));
     QString head = lf < 0 ? QString() : queue.left(lf + 1);
-    if (!head.isEmpty() && !s.inStep && ReplyEcho::needsStep(withoutLineEnd(head)) && !terminalVisible()) {
-        // Its answer would not be taken: the resync goes first, the line
-        // waits at the head of the queue.
-        s.waitingLine = withoutLineEnd(head);
-        s.resyncInFlight = true;
-        head = ReplyEcho::resyncLine() + QStringLiteral("\r\n");
+    const QString line = ReplyWhole::lineToSend(withoutLineEnd(head), terminalVisible());
+    if (ReplyWhole::resyncInFlight()) {
+        head = line + QStringLiteral("\r\n");
     } else {
         Module1::gCommandQueueBusy = true;
         queue.remove(0, head.size());
@@ -287,7 +268,7 @@ void stepIdle()
     }
 
     s.lineInFlight = withoutLineEnd(head);
-    s.sentInStep = s.inStep;
+    ReplyWhole::sent(s.lineInFlight);
 
     if (!head.isEmpty()) {
         // A wait for an echo belongs to the line in flight only (a line lost
@@ -326,12 +307,11 @@ void stepIdle()
     }
 }
 
-// A prompt on a line of its own: the transceiver is ready for the next line.
-// Text such as "Upload timed out: " ends in ": " without being one.
-bool endsAtPromptLine(const QString& b)
+// What the reply being collected is, for ReplyWhole.
+ReplyWhole::Collected collected(bool closingReplyAwaited)
 {
-    return b == QLatin1String(": ") || b == QLatin1String("> ") || b.endsWith(QLatin1String("\r\n: "))
-        || b.endsWith(QLatin1String("\r\n> "));
+    const State& s = st();
+    return {s.lineInFlight, s.endedBySilence, closingReplyAwaited || s.closingReply, s.cutByReopen};
 }
 
 // A prompt line in `text` for each: ": " or "> " at its start or after a CR LF.
@@ -363,20 +343,19 @@ void stepReceiving()
         s.buffer += data;
         Module1::gLastRxTime = nowMs();
         // The answer to an upload is short and ends the transfer: it is taken
-        // when its prompt arrives, not a quiet tick later, so the next line
-        // follows the transceiver's prompt at once.
-        if (s.closingReplyAwaited && endsAtPromptLine(s.buffer) && promptLines(s.buffer) >= s.closingPrompts) {
+        // when its last owed prompt arrives (one per line end sent past the
+        // announced length), not a quiet tick later, so the next line follows
+        // the transceiver's prompt at once.
+        if (s.closingReplyAwaited && ReplyWhole::isComplete(s.buffer, false, collected(true))
+            && promptLines(s.buffer) >= s.closingPrompts) {
             s.closingReplyAwaited = false;
             Module1::gLinkState = Module1::LinkReplyComplete;
             Module1::gSession->setMesConnected(true);
         }
-    } else if (s.buffer.size() >= 4) {
-        if (ReplyEcho::endsAtPrompt(s.buffer)) {
-            Module1::gLinkState = Module1::LinkReplyComplete;
+    } else if (ReplyWhole::isComplete(s.buffer, true, collected(false))) {
+        if (ReplyWhole::endsAtPrompt(s.buffer))
             Module1::gSession->setMesConnected(true);
-        }
-        if (s.buffer.startsWith(QLatin1String("tr ")))
-            Module1::gLinkState = Module1::LinkReplyComplete;
+        Module1::gLinkState = Module1::LinkReplyComplete;
     }
 
     // The transceiver cannot answer what has not reached it yet. An upload is
@@ -391,7 +370,9 @@ void stepReceiving()
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.
     if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
-        if (!terminalVisible())
+        // A typed file cut short that ended at a prompt: the transceiver is
+        // there, only the file did not come whole.
+        if (!terminalVisible() && !ReplyWhole::cutShortAtPrompt(s.buffer, collected(false)))
             reportDisconnect();
         s.endedBySilence = true;
         Module1::gLinkState = Module1::LinkReplyComplete;
@@ -414,225 +395,6 @@ QString terminalText(const QString& buffer)
     return out;
 }
 
-// A reply the link fell behind with: the late answer to a line given up on,
-// or to one sent before the program was last started, or whatever came
-// before the echo of the line in flight. The rows that act on text wherever
-// it stands still see it (the transceiver's restart notice), up to where a
-// typed file begins in it; no command's own row does. Text that neither
-// begins a line of its own (the transceiver speaking unasked) nor was taken
-// by such a row answers no command this run awaits: it is dropped, with a
-// line in the error log. The link is out of step from here on.
-void takeStray(const QString& text)
-{
-    st().inStep = false;
-    if (text.isEmpty())
-        return;
-    const QStringView unasked = ReplyEcho::beforeTypedFile(text);
-    bool taken = false;
-    if (!unasked.isEmpty()) {
-        const int state = Module1::gLinkState;
-        try {
-            taken = ReplyDispatch::DispatchUnasked(unasked.toString());
-        } catch (...) {
-            // As with any reply: a parser failure never stops the pump.
-        }
-        // Nothing of the unasked text changes what the pump does next.
-        Module1::gLinkState = state;
-    }
-    if (unasked.size() == text.size() && (taken || text.startsWith(QLatin1String("\r\n"))))
-        return;
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
-    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
-                                    .arg(text.size())
-                                    .arg(CommLogSecrets::maskSent(first)));
-}
-
-// The echo of the line in flight at the start of the buffer, `length`
-// characters long, is written as the line was sent: every row reads an echo
-// as the line and CR LF.
-void takeEchoAtStart(qsizetype length)
-{
-    State& s = st();
-    s.buffer.replace(0, length, s.lineInFlight + QLatin1String("\r\n"));
-}
-
-// Takes the first queued line equal to `line` out of the queue.
-void removeQueuedLine(const QString& line)
-{
-    const QString queued = line + QLatin1String("\r\n");
-    QString& queue = Module1::gCommandQueue;
-    for (qsizetype at = queue.indexOf(queued, 0, Qt::CaseInsensitive); at >= 0;
-         at = queue.indexOf(queued, at + 1, Qt::CaseInsensitive)) {
-        if (at == 0 || queue.at(at - 1) == QLatin1Char('\n')) {
-            Module1::gCommandQueueBusy = true;
-            queue.remove(at, queued.size());
-            Module1::gCommandQueueBusy = false;
-            return;
-        }
-    }
-}
-
-// A line that needs the link in step is left for the next poll that asks
-// for it: the transceiver keeps what it would have answered. A deletion of
-// the same typed file queued behind it goes too (a waiting report is typed,
-// then deleted): what was neither stored nor printed is not deleted.
-void leaveForNextPoll(const QString& line)
-{
-    if (!ReplyEcho::isTypedFile(line))
-        return;
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() >= 2)
-        removeQueuedLine(QStringLiteral("del ") + words.at(1));
-}
-
-// The answer to a line that needs the link in step was not taken (something
-// else came before its echo, or nothing came): the line goes back to the
-// head of the queue, so the resync goes out first and the line after it.
-// A line refused kMaxResends times in a row is left for the next poll.
-void refuseAnswer()
-{
-    State& s = st();
-    const QString line = s.lineInFlight;
-    const QString what = s.buffer.isEmpty()
-                             ? QStringLiteral("No answer to \"%1\"").arg(line)
-                             : QStringLiteral("Answer to \"%1\" not taken, other text came before its echo").arg(line);
-    takeStray(s.buffer);
-    s.buffer.clear();
-    s.inStep = false;
-    if (line == s.refusedLine) {
-        ++s.refusals;
-    } else {
-        s.refusedLine = line;
-        s.refusals = 1;
-    }
-    const bool again = s.refusals <= kMaxResends;
-    Module1::gErrorLog->AddLine(what
-                                + (again ? QStringLiteral(": asked again once the link is back in step")
-                                         : QStringLiteral(": left for the next poll")));
-    if (!again) {
-        s.refusedLine.clear();
-        s.refusals = 0;
-        leaveForNextPoll(line);
-        return;
-    }
-    Module1::gCommandQueueBusy = true;
-    Module1::gCommandQueue.prepend(line + QLatin1String("\r\n"));
-    Module1::gCommandQueueBusy = false;
-}
-
-// What became of the reply collected for the line in flight.
-enum class Taken {
-    Reply,  // the buffer holds the line's reply, its echo as sent: dispatch it
-    NotYet, // its answer is still to come: collect on
-    Done,   // nothing to dispatch (the resync's reply, an answer refused)
-};
-
-// The resync's echo ends whatever the transceiver still had to say before
-// it; its name was drawn after everything before it was written, so no
-// received text can hold it. Ended at a prompt, the link is in step.
-Taken takeResyncReply()
-{
-    State& s = st();
-    const qsizetype at = ReplyEcho::firstEcho(s.buffer, s.lineInFlight);
-    takeStray(at < 0 ? s.buffer : s.buffer.left(at));
-    if (at < 0 && !s.endedBySilence) {
-        // What came so far, up to a prompt, is all from before the echo.
-        s.buffer.clear();
-        return Taken::NotYet;
-    }
-    if (at >= 0 && !s.endedBySilence) {
-        s.inStep = true;
-    } else {
-        // Unanswered, or cut off by silence (the transceiver lost): the line
-        // that waited for it is not sent now, so a lost transceiver cannot
-        // hold the queue for ever.
-        removeQueuedLine(s.waitingLine);
-        leaveForNextPoll(s.waitingLine);
-    }
-    s.waitingLine.clear();
-    s.buffer.clear();
-    return Taken::Done;
-}
-
-// The text begins as the answer to a line whose answer decides what is
-// stored (a typed file, a listing or log of the transfers): only that line,
-// sent on a link in step, may have it; no other line in flight and no
-// unsolicited text does.
-bool answersLineThatNeedsStep(const QString& text)
-{
-    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
-    return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
-}
-
-// The answer to a line with no echo to check: unsolicited text, an upload's
-// closing reply, the answer to an empty line. Only a bare prompt (with line
-// ends) after an empty line, or an upload's closing reply, leaves the link
-// in step.
-Taken takeReplyWithoutEcho()
-{
-    State& s = st();
-    QString bare = s.buffer;
-    bare.remove(QLatin1Char('\r'));
-    bare.remove(QLatin1Char('\n'));
-    if (!s.closingReply && bare != QLatin1String(": ") && bare != QLatin1String("> "))
-        s.inStep = false;
-    if (!answersLineThatNeedsStep(s.buffer))
-        return Taken::Reply;
-    takeStray(s.buffer);
-    s.buffer.clear();
-    return Taken::Done;
-}
-
-// Puts the link back in step with the transceiver: the buffer keeps the
-// reply to the line in flight, which begins with that line's echo (the
-// transceiver echoes every line). A line whose answer decides what is stored
-// takes only a reply that begins with its echo on a link that was in step
-// when it was sent; anything else is refused and the line asked again after
-// the resync. For other lines, what arrived before an echo that stands right
-// behind a prompt is taken apart from it (takeStray), and so is the answer
-// to a line that needs the link in step that is not the line in flight.
-Taken takeOwnReply()
-{
-    State& s = st();
-    if (s.resyncInFlight)
-        return takeResyncReply();
-    const QString& line = s.lineInFlight;
-    if (line.isEmpty())
-        return takeReplyWithoutEcho();
-
-    const bool needsStep = ReplyEcho::needsStep(line);
-    if (const qsizetype length = ReplyEcho::echoLengthAt(s.buffer, 0, line);
-        length > 0 && (!needsStep || s.sentInStep)) {
-        takeEchoAtStart(length);
-        if (s.endedBySilence)
-            s.inStep = false;
-        if (line == s.refusedLine) {
-            s.refusedLine.clear();
-            s.refusals = 0;
-        }
-        return Taken::Reply;
-    }
-    if (needsStep) {
-        refuseAnswer();
-        return Taken::Done;
-    }
-    s.inStep = false;
-    const qsizetype at = ReplyEcho::echoBehindPrompt(s.buffer, line);
-    if (at > 0) {
-        const QString stray = s.buffer.left(at);
-        s.buffer.remove(0, at);
-        takeEchoAtStart(ReplyEcho::echoLengthAt(s.buffer, 0, line));
-        takeStray(stray);
-        return Taken::Reply;
-    }
-    if (!answersLineThatNeedsStep(s.buffer))
-        return Taken::Reply;
-    takeStray(s.buffer);
-    s.buffer.clear();
-    return Taken::NotYet;
-}
-
 void stepReplyComplete()
 {
     State& s = st();
@@ -640,18 +402,19 @@ void stepReplyComplete()
     if (terminal) {
         terminalView().appendReply(terminalText(s.buffer));
         // The operator may have typed anything.
-        s.inStep = false;
+        ReplyWhole::outOfStep();
     } else {
-        switch (takeOwnReply()) {
-        case Taken::Reply:
+        switch (ReplyWhole::take(s.buffer, collected(false))) {
+        case ReplyWhole::Taken::Reply:
             break;
-        case Taken::NotYet:
+        case ReplyWhole::Taken::NotYet:
             // The answer to the line in flight is still to come: collecting
             // goes on, with a fresh silence window.
             Module1::gLinkState = Module1::LinkReceiving;
             Module1::gLastRxTime = nowMs();
+            s.endedBySilence = false;
             return;
-        case Taken::Done:
+        case ReplyWhole::Taken::Done:
             Module1::gLinkState = Module1::LinkIdle;
             return;
         }
@@ -684,6 +447,7 @@ void stepReplyComplete()
         if (s.echoOnlyRetries == 0) {
             ++s.echoOnlyRetries;
             Module1::gLastRxTime = nowMs();
+            s.endedBySilence = false;
         } else {
             Module1::gLinkState = Module1::LinkIdle;
             reportDisconnect();
@@ -923,7 +687,7 @@ void takeLineLoss()
     s.lineGone = false;
     // Whatever the transceiver was saying when the line went may still come
     // once it is back: the link no longer knows what is on its way.
-    s.inStep = false;
+    ReplyWhole::outOfStep();
     if (LinkPort::device().isOpen() || !Module1::gSession->MesConnected())
         return;
     s.disconnectReported = false;
@@ -1038,10 +802,10 @@ void OnComm(int event)
         s.buffer.clear();
         s.announcedName.clear();
         s.lineInFlight.clear();
-        s.resyncInFlight = false;
         s.closingReply = false;
         s.endedBySilence = false;
-        s.inStep = false;
+        s.cutByReopen = false;
+        ReplyWhole::unsolicited();
     } else if (Module1::gLinkState != Module1::LinkReceiving) {
         return;
     }
@@ -1088,12 +852,18 @@ QString replyBuffer()
 
 void portOpened()
 {
-    st().inStep = false;
+    ReplyWhole::outOfStep();
+    // What the port discarded on opening may have been part of the reply in
+    // collection: it is not whole.
+    State& s = st();
+    if (Module1::gLinkState == Module1::LinkReceiving || Module1::gLinkState == Module1::LinkReplyComplete)
+        s.cutByReopen = true;
 }
 
 void reset()
 {
     st() = State{};
+    ReplyWhole::reset();
     CommLogSecrets::reset();
     Module1::gLinkState = Module1::LinkIdle;
     Module1::gLastRxTime = nowMs();

@@ -6,25 +6,9 @@
 // ends at a prompt (or after 4 s of silence), hands it to the reply dispatch
 // and writes the announced file after a "tr " echo.
 //
-// A reply belongs to the line in flight from that line's echo on (the
-// transceiver echoes every line; an echo may carry trailing blanks and end in
-// CR LF, CR or CR CR LF): what came before the echo, the late answer to a
-// line given up on or sent before the program was last started, is not
-// taken for it, and a typed file ("ty", "type") that the line in flight did
-// not ask for reaches no parser. Such text is dropped with a line in the
-// error log; the rows that act on text wherever it stands (the restart
-// notice) still see it.
-//
-// A message's text can hold anything, echoes and prompts included. So the
-// answer to a line that decides what is stored, passed over or deleted (a
-// typed file, the inbox and EGC listings and logs) is taken only when it
-// begins with its echo on a link in step: every answer to the lines before
-// it has come. The link starts out of step, and falls out of step whenever
-// something else comes (a line given up on after its silence, text before an
-// echo, text unasked). Before such a line it gets back in step with a
-// listing of a random file name, whose echo ends whatever the transceiver
-// still had to say and which no sender can know beforehand; an answer that
-// was not taken is asked for again after it.
+// Whether a reply is whole and whose answer it is (the echo, the link in
+// step, the resync line) is ReplyWhole's to say; the pump moves the bytes and
+// keeps the time.
 //
 // A reply is complete at the first tick that reads nothing more (its quiet
 // tick): a prompt-like ": " inside a reply that is still arriving must not end

@@ -229,7 +229,10 @@ TEST_F(ConversationTest, ACutReplyKeepsTheGpsClockAndItRunsOn)
     ASSERT_TRUE(sendInStep(QStringLiteral("ls egc.*\r\n")));
     port.inject(QStringLiteral("ls egc.*\r\nEGC 1 12"));
     ASSERT_TRUE(runUntilIdle(200));
-    ASSERT_EQ(disconnects(), 1);
+    // The cut listing is asked for again (behind a resync); the lost
+    // transceiver answers nothing more.
+    ASSERT_GE(disconnects(), 1);
+    EXPECT_TRUE(isResyncLine(written()));
     EXPECT_TRUE(Module1::gSession->strGPSTime().isEmpty()) << "the session's texts are emptied as before";
     EXPECT_EQ(Module1::gSession->KnownGpsUtc(), QDateTime(QDate(2024, 3, 15), QTime(10, 42), QTimeZone::utc())
                                                      .addMSecs(clock.monotonicMs() - readAt));

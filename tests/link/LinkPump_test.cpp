@@ -136,8 +136,10 @@ TEST_P(SilenceTest, EndsTheReplyAfterFourSecondsAndReportsTheLoss)
     EXPECT_GE(elapsed, 3500);
     EXPECT_LE(elapsed, 4600);
     EXPECT_EQ(disconnects(), 1);
+    // Its echo alone is read (the rows that wait for more collect on); a
+    // reply cut short after it is not.
     QList<QPair<ReplyDispatch::Row, QString>> expected;
-    if (QString::fromLatin1(c.answer).startsWith(QLatin1String("st -w\r\n")))
+    if (QString::fromLatin1(c.answer) == QLatin1String("st -w\r\n"))
         expected << qMakePair(ReplyDispatch::Row::StW, QString::fromLatin1(c.answer));
     EXPECT_EQ(rowsRun, expected);
 }
@@ -147,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SilenceCase{"NoAnswer", "", QTime(12, 0)},
                       // Too short to count as ending at a prompt.
                       SilenceCase{"ThreeCharacterReplyWithPrompt", "a: ", QTime(12, 0)},
+                      // Fault pinned: the cut reply was read as whole.
                       SilenceCase{"EchoWithoutPrompt", "st -w\r\nStatus", QTime(12, 0)},
                       SilenceCase{"LastDataJustBeforeMidnight", "st -w\r\n", QTime(23, 59, 58)}),
     [](const ::testing::TestParamInfo<SilenceCase>& row) { return std::string(row.param.name); });

@@ -1,0 +1,711 @@
+#include "link/ReplyWhole.h"
+
+#include "core/Logs.h"
+#include "link/CommLogSecrets.h"
+#include "link/LinkState.h"
+#include "link/ReplyDispatch.h"
+#include "link/ReplyEcho.h"
+#include "link/ReplyText.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+namespace ReplyWhole {
+namespace {
+
+// How often in a row a line whose answer was not taken is sent again; after
+// that it waits for the next poll that asks for it.
+constexpr int kMaxResends = 2;
+
+struct State {
+    // The link is in step with the transceiver: every answer to the lines
+    // sent so far has come and nothing else is on its way, so the next reply
+    // begins with the next line's echo. Only the echo of the resync line puts
+    // it in step (at start nothing is known of what the transceiver still
+    // has to say); anything unexpected puts it out.
+    bool inStep = false;
+    // The line in flight went out on a link in step.
+    bool sentInStep = false;
+    // The line in flight is the resync line; the line that needs the link in
+    // step waits at the head of the queue.
+    bool resyncInFlight = false;
+    QString waitingLine;
+    // The last line whose answer was not taken, and how often in a row.
+    QString refusedLine;
+    int refusals = 0;
+    // The last inbox and EGC listings taken whole: the sizes of the files a
+    // fetch asks for.
+    QString inboxListing;
+    QString egcListing;
+    // A typed file whose copy held the restart notice, kept until a second
+    // fetch tells whether the notice was the transceiver's or the sender's.
+    QString suspectLine;
+    QString suspectCopy;
+    // The last typed file that ended at the silence short of its listed
+    // size, as it came: the same bytes again end at their prompt.
+    QString shortLine;
+    QString shortCopy;
+};
+
+State& st()
+{
+    static State s;
+    return s;
+}
+
+// A prompt on a line of its own: the transceiver is ready for the next line.
+// Text such as "Upload timed out: " ends in ": " without being one.
+bool endsAtPromptLine(const QString& b)
+{
+    return b == QLatin1String(": ") || b == QLatin1String("> ") || b.endsWith(QLatin1String("\r\n: "))
+        || b.endsWith(QLatin1String("\r\n> "));
+}
+
+const QString kRestartNotice = QStringLiteral("Starting application program.");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Where the restart notice stands in `text` from `from` on; -1 when nowhere.
+qsizetype noticeAt(const QString& text, qsizetype from)
+{
+    return text.indexOf(kRestartNotice, from, Qt::CaseInsensitive);
+}
+
+// The rows that act on text wherever it stands read `text` (the restart
+// notice the transceiver printed); nothing of it changes what the pump does
+// next. True when one of them took it.
+bool dispatchUnasked(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const int state = Module1::gLinkState;
+    bool taken = false;
+    try {
+        taken = ReplyDispatch::DispatchUnasked(text);
+    } catch (...) {
+        // As with any reply: a parser failure never stops the pump.
+    }
+    Module1::gLinkState = state;
+    return taken;
+}
+
+// The notice found in `text` at `at` acts, with what the transceiver said
+// after it.
+void noticeActs(const QString& text, qsizetype at)
+{
+    dispatchUnasked(text.mid(at));
+}
+
+// "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
+bool isListedFetch(const QString& line, QString* kind, QString* number)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.at(0).compare(QLatin1String("ty"), Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype dot = words.at(1).indexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return false;
+    *kind = words.at(1).left(dot).toUpper();
+    *number = words.at(1).mid(dot + 1);
+    return (*kind == QLatin1String("IN") || *kind == QLatin1String("EGC")) && !number->isEmpty();
+}
+
+// An inbox listing line: "IN", seven blanks and the number; the size stands
+// in five columns 17 characters after the name's start.
+qint32 inboxSize(const QString& listing, const QString& number)
+{
+    constexpr qsizetype kSizeAt = 17;
+    constexpr qsizetype kSizeWidth = 5;
+    const QString needle = QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
+    const qsizetype at = listing.indexOf(needle, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return -1;
+    qsizetype end = listing.indexOf(QLatin1Char('\r'), at);
+    if (end < 0)
+        end = listing.size();
+    if (at + kSizeAt + kSizeWidth > end)
+        return -1;
+    qint32 size = -1;
+    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size))
+        return -1;
+    return size;
+}
+
+// An EGC listing line: "EGC", the number, the size, date and time, blank
+// separated.
+qint32 egcSize(const QString& listing, const QString& number)
+{
+    for (const QString& line : listing.split(kCrLf)) {
+        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() != 5 || f.at(0).compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0
+            || f.at(1) != number)
+            continue;
+        qint32 size = -1;
+        return LinkText::readSize(f.at(2), &size) ? size : -1;
+    }
+    return -1;
+}
+
+// How a typed file of a listed size stands in the buffer, read with an echo
+// `echoLength` characters long: echo, two header lines, the text, then the
+// transceiver's line end and prompt.
+struct TypedCopy {
+    qsizetype echoLength = 0;
+    qsizetype textStart = -1; // -1: not even the header lines have come
+    // The text's listed size has arrived, and after it the transceiver's
+    // line end (any empty lines) and prompt stand exactly: where that ends.
+    qsizetype exactEnd = -1;
+};
+
+TypedCopy readTypedCopy(const QString& buffer, qsizetype echoLength, qint32 listed)
+{
+    TypedCopy t;
+    t.echoLength = echoLength;
+    qsizetype at = echoLength;
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype end = buffer.indexOf(kCrLf, at);
+        if (end < 0)
+            return t;
+        at = end + 2;
+    }
+    t.textStart = at;
+    qsizetype end = at + listed;
+    if (end > buffer.size() || !QStringView(buffer).mid(end).startsWith(kCrLf))
+        return t;
+    while (QStringView(buffer).mid(end).startsWith(kCrLf))
+        end += 2;
+    if (QStringView(buffer).mid(end).startsWith(QLatin1String(": ")))
+        t.exactEnd = end + 2;
+    return t;
+}
+
+// The readings of the echo of `line` at the start of the buffer, longest
+// first: an echo ending CR followed by CR LF is either one ending CR CR LF
+// or one ending in a bare CR before an empty line.
+QList<qsizetype> echoReadings(const QString& buffer, const QString& line)
+{
+    const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
+    if (length <= 0)
+        return {};
+    if (QStringView(buffer).left(length).endsWith(QLatin1String("\r\r\n")))
+        return {length, length - 2};
+    return {length};
+}
+
+// The typed file of the fetch `line` in the buffer, when the line asks for a
+// listed file and the buffer begins with its echo: of the echo's readings,
+// the one whose text has its listed size, else the first.
+std::optional<TypedCopy> typedCopy(const QString& buffer, const QString& line, qint32 listed)
+{
+    if (listed < 0)
+        return std::nullopt;
+    const QList<qsizetype> readings = echoReadings(buffer, line);
+    if (readings.isEmpty())
+        return std::nullopt;
+    for (const qsizetype length : readings) {
+        const TypedCopy t = readTypedCopy(buffer, length, listed);
+        if (t.exactEnd >= 0)
+            return t;
+    }
+    return readTypedCopy(buffer, readings.first(), listed);
+}
+
+// The transceiver has no such file to type: an error line in place of the
+// headers.
+bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
+{
+    const QStringView after = QStringView(buffer).mid(echoLength);
+    return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
+}
+
+// The typed file has all of its listed size (and what closes it).
+bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed)
+{
+    return t.exactEnd >= 0 || (t.textStart >= 0 && buffer.size() >= t.textStart + listed + 4);
+}
+
+// The echo of the line in flight at the start of the buffer, `length`
+// characters long, is written as the line was sent: every row reads an echo
+// as the line and CR LF.
+void takeEchoAtStart(QString& buffer, const QString& line, qsizetype length)
+{
+    buffer.replace(0, length, line + QLatin1String("\r\n"));
+}
+
+// Takes the first queued line equal to `line` out of the queue.
+void removeQueuedLine(const QString& line)
+{
+    const QString queued = line + QLatin1String("\r\n");
+    QString& queue = Module1::gCommandQueue;
+    for (qsizetype at = queue.indexOf(queued, 0, Qt::CaseInsensitive); at >= 0;
+         at = queue.indexOf(queued, at + 1, Qt::CaseInsensitive)) {
+        if (at == 0 || queue.at(at - 1) == QLatin1Char('\n')) {
+            Module1::gCommandQueueBusy = true;
+            queue.remove(at, queued.size());
+            Module1::gCommandQueueBusy = false;
+            return;
+        }
+    }
+}
+
+// A line that needs the link in step is left for the next poll that asks
+// for it: the transceiver keeps what it would have answered. A deletion of
+// the same typed file queued behind it goes too (a waiting report is typed,
+// then deleted): what was neither stored nor printed is not deleted.
+void leaveForNextPoll(const QString& line)
+{
+    if (!ReplyEcho::isTypedFile(line))
+        return;
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() >= 2)
+        removeQueuedLine(QStringLiteral("del ") + words.at(1));
+}
+
+// The answer to a line that needs the link in step was not taken (`what`:
+// something else came before its echo, nothing came, or it came cut short):
+// the line goes back to the head of the queue, so the resync goes out first
+// and the line after it. A line refused kMaxResends times in a row is left
+// for the next poll.
+void refuseAnswer(const QString& line, const QString& what)
+{
+    State& s = st();
+    s.inStep = false;
+    if (line == s.refusedLine) {
+        ++s.refusals;
+    } else {
+        s.refusedLine = line;
+        s.refusals = 1;
+    }
+    const bool again = s.refusals <= kMaxResends;
+    Module1::gErrorLog->AddLine(what
+                                + (again ? QStringLiteral(": asked again once the link is back in step")
+                                         : QStringLiteral(": left for the next poll")));
+    if (!again) {
+        s.refusedLine.clear();
+        s.refusals = 0;
+        leaveForNextPoll(line);
+        return;
+    }
+    Module1::gCommandQueueBusy = true;
+    Module1::gCommandQueue.prepend(line + QLatin1String("\r\n"));
+    Module1::gCommandQueueBusy = false;
+}
+
+// Something else came before the echo of the line, or nothing came: what
+// came is stray text.
+void refuseAnswer(QString& buffer, const QString& line)
+{
+    const QString what = buffer.isEmpty()
+                             ? QStringLiteral("No answer to \"%1\"").arg(line)
+                             : QStringLiteral("Answer to \"%1\" not taken, other text came before its echo").arg(line);
+    takeStray(buffer);
+    buffer.clear();
+    refuseAnswer(line, what);
+}
+
+// The answer began with its echo but did not come whole: no row reads it.
+// A line that needs the link in step is asked again; any other waits for
+// whoever asks for it next.
+void dropCutAnswer(QString& buffer, const QString& line, const QString& why)
+{
+    st().inStep = false;
+    buffer.clear();
+    const QString what = QStringLiteral("Answer to \"%1\" %2").arg(line, why);
+    if (ReplyEcho::needsStep(line))
+        refuseAnswer(line, what);
+    else
+        Module1::gErrorLog->AddLine(what + QStringLiteral(": not read"));
+}
+
+// What came after a whole reply: the transceiver speaking unasked.
+void takeRunOn(const QString& rest)
+{
+    if (!rest.isEmpty())
+        takeStray(rest);
+}
+
+void clearRefusal(const QString& line)
+{
+    State& s = st();
+    if (line == s.refusedLine) {
+        s.refusedLine.clear();
+        s.refusals = 0;
+    }
+}
+
+// A listing whole and taken: the sizes of the files the fetches after it
+// ask for.
+void noteListing(const QString& line, const QString& reply)
+{
+    State& s = st();
+    const QString command = line.trimmed();
+    if (command.compare(QLatin1String("ls in.*"), Qt::CaseInsensitive) == 0)
+        s.inboxListing = reply;
+    else if (command.compare(QLatin1String("ls egc.*"), Qt::CaseInsensitive) == 0)
+        s.egcListing = reply;
+}
+
+// The resync's echo ends whatever the transceiver still had to say before
+// it; its name was drawn after everything before it was written, so no
+// received text can hold it. Ended at a prompt, the link is in step.
+Taken takeResyncReply(QString& buffer, const Collected& c)
+{
+    State& s = st();
+    const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
+    takeStray(at < 0 ? buffer : buffer.left(at));
+    if (at < 0 && !c.endedBySilence) {
+        // What came so far, up to a prompt, is all from before the echo.
+        buffer.clear();
+        return Taken::NotYet;
+    }
+    if (at >= 0 && !c.endedBySilence) {
+        s.inStep = true;
+        // What the transceiver says after the echo is its own: a restart
+        // notice there acts.
+        dispatchUnasked(buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line)));
+    } else {
+        // Unanswered, or cut off by silence (the transceiver lost): the line
+        // that waited for it is not sent now, so a lost transceiver cannot
+        // hold the queue for ever.
+        removeQueuedLine(s.waitingLine);
+        leaveForNextPoll(s.waitingLine);
+    }
+    s.waitingLine.clear();
+    buffer.clear();
+    return Taken::Done;
+}
+
+// The text begins as the answer to a line whose answer decides what is
+// stored (a typed file, a listing or log of the transfers): only that line,
+// sent on a link in step, may have it; no other line in flight and no
+// unsolicited text does.
+bool answersLineThatNeedsStep(const QString& text)
+{
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
+}
+
+// The answer to a line with no echo to check: unsolicited text, an upload's
+// closing reply, the answer to an empty line. Only a bare prompt (with line
+// ends, and the blanks an echo of the empty line may carry) after an empty
+// line, or an upload's closing reply, leaves the link in step. Text that
+// came with no line in flight answers no command: only the rows that act on
+// text wherever it stands read it.
+Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
+{
+    State& s = st();
+    QString bare = buffer;
+    bare.remove(QLatin1Char('\r'));
+    bare.remove(QLatin1Char('\n'));
+    bare = bare.trimmed();
+    const bool barePrompt = bare == QLatin1String(":") || bare == QLatin1String(">");
+    if (c.closingReply) {
+        if (!answersLineThatNeedsStep(buffer))
+            return Taken::Reply;
+    } else {
+        if (!barePrompt)
+            s.inStep = false;
+        if (barePrompt) {
+            buffer.clear();
+            return Taken::Done;
+        }
+    }
+    takeStray(buffer);
+    buffer.clear();
+    return Taken::Done;
+}
+
+// The answer to a fetch of a listed file, beginning with its echo on a link
+// in step (`t` is how it reads). It is whole once its listed size has come,
+// or ends at the silence: cut short by the transceiver restarting (it ends
+// in the notice), it is asked again and the notice acts; short of its size
+// otherwise, its row's size check reads it again. The transceiver's line end and
+// prompt close the text; anything after them is the transceiver speaking
+// unasked. A copy that holds the restart notice is taken only when a second
+// fetch gives the same bytes: a restart never prints its notice twice at the
+// same place of a file, a sender's text does. Otherwise the notice was the
+// transceiver's: it acts, and the copy is not taken.
+Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
+{
+    State& s = st();
+    const QString& line = c.line;
+    if (isNoFileAnswer(buffer, t.echoLength)) {
+        // The file went with the restart whose notice the copy held.
+        if (s.suspectLine == line) {
+            noticeActs(s.suspectCopy, noticeAt(s.suspectCopy, line.size() + 2));
+            s.suspectLine.clear();
+            s.suspectCopy.clear();
+        }
+        takeEchoAtStart(buffer, line, t.echoLength);
+        clearRefusal(line);
+        return Taken::Reply;
+    }
+    if (!hasListedSize(buffer, t, listed)) {
+        const qsizetype n = noticeAt(buffer, t.echoLength);
+        QString after = n < 0 ? QString() : buffer.mid(n + kRestartNotice.size());
+        after.remove(QLatin1Char('\r'));
+        after.remove(QLatin1Char('\n'));
+        if (n >= 0 && (after.isEmpty() || after == QLatin1String(": "))) {
+            noticeActs(buffer, n);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+        // Ended by the silence short of its listed size: the file's row
+        // checks the size and reads it again (a transceiver may list a size
+        // its file does not have). The same copy again is not waited for.
+        s.shortLine = line;
+        s.shortCopy = buffer;
+        takeEchoAtStart(buffer, line, t.echoLength);
+        s.inStep = false;
+        return Taken::Reply;
+    }
+    QString rest;
+    if (t.exactEnd >= 0) {
+        rest = buffer.mid(t.exactEnd);
+        buffer = buffer.left(t.textStart + listed) + QStringLiteral("\r\n: ");
+    }
+    takeEchoAtStart(buffer, line, t.echoLength);
+    const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    if (s.suspectLine == line) {
+        const QString earlier = s.suspectCopy;
+        s.suspectLine.clear();
+        s.suspectCopy.clear();
+        if (earlier == buffer) {
+            clearRefusal(line);
+            takeRunOn(rest);
+            return Taken::Reply;
+        }
+        noticeActs(earlier, noticeAt(earlier, line.size() + 2));
+    }
+    if (holdsNotice) {
+        s.suspectLine = line;
+        s.suspectCopy = buffer;
+        buffer.clear();
+        takeRunOn(rest);
+        refuseAnswer(line, QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line));
+        return Taken::Done;
+    }
+    if (c.endedBySilence)
+        s.inStep = false;
+    clearRefusal(line);
+    takeRunOn(rest);
+    return Taken::Reply;
+}
+
+// The answer to a line other than a typed file, its echo at the start as
+// sent. The restart notice in it acts; a reply the notice cut (it did not
+// end at a prompt before it) is not read, and neither is one that silence
+// cut (more than its echo alone, and no prompt).
+Taken takeAnswer(QString& buffer, const Collected& c)
+{
+    State& s = st();
+    const QString& line = c.line;
+    const qsizetype echoEnd = line.size() + 2;
+    // The notices' reply is a list of the transceiver's own lines, each read
+    // by itself: a restart among them cuts none, and its notice is read there.
+    const bool noticeList = line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+    if (!ReplyEcho::isTypedFile(line) && !noticeList) {
+        if (qsizetype n = noticeAt(buffer, echoEnd); n >= 0) {
+            if (n >= echoEnd + 2 && QStringView(buffer).mid(n - 2, 2) == kCrLf)
+                n -= 2;
+            noticeActs(buffer, n);
+            if (!ReplyEcho::endsAtPrompt(QStringView(buffer).left(n))) {
+                dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+                return Taken::Done;
+            }
+            buffer.truncate(n);
+        }
+    }
+    if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
+        dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
+        return Taken::Done;
+    }
+    if (c.endedBySilence)
+        s.inStep = false;
+    clearRefusal(line);
+    noteListing(line, buffer);
+    return Taken::Reply;
+}
+
+} // namespace
+
+bool isComplete(const QString& buffer, bool quiet, const Collected& c)
+{
+    // The answer to an upload is short and ends the transfer: it is taken
+    // when its prompt arrives, not a quiet tick later, so the next line
+    // follows the transceiver's prompt at once.
+    if (!quiet)
+        return c.closingReply && endsAtPromptLine(buffer);
+    if (buffer.size() < 4)
+        return false;
+    if (buffer.startsWith(QLatin1String("tr ")))
+        return true;
+    if (!ReplyEcho::endsAtPrompt(buffer))
+        return false;
+    const qint32 listed = listedSize(c.line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed))
+        return true;
+    const State& s = st();
+    return c.line == s.shortLine && buffer == s.shortCopy;
+}
+
+bool endsAtPrompt(const QString& buffer)
+{
+    return ReplyEcho::endsAtPrompt(buffer);
+}
+
+bool cutShortAtPrompt(const QString& buffer, const Collected& c)
+{
+    const qint32 listed = listedSize(c.line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
+    return t && !isNoFileAnswer(buffer, t->echoLength) && !hasListedSize(buffer, *t, listed)
+        && ReplyEcho::endsAtPrompt(buffer);
+}
+
+qint32 listedSize(const QString& line)
+{
+    QString kind;
+    QString number;
+    if (!isListedFetch(line, &kind, &number))
+        return -1;
+    const State& s = st();
+    return kind == QLatin1String("IN") ? inboxSize(s.inboxListing, number) : egcSize(s.egcListing, number);
+}
+
+QString lineToSend(const QString& head, bool terminal)
+{
+    State& s = st();
+    s.resyncInFlight = false;
+    if (head.isEmpty() || s.inStep || terminal || !ReplyEcho::needsStep(head))
+        return head;
+    // Its answer would not be taken: the resync goes first, the line waits
+    // at the head of the queue.
+    s.waitingLine = head;
+    s.resyncInFlight = true;
+    return ReplyEcho::resyncLine();
+}
+
+void sent(const QString& line)
+{
+    Q_UNUSED(line);
+    State& s = st();
+    s.sentInStep = s.inStep;
+}
+
+bool resyncInFlight()
+{
+    return st().resyncInFlight;
+}
+
+// A reply the link fell behind with: the late answer to a line given up on,
+// or to one sent before the program was last started, or whatever came
+// before the echo of the line in flight. The rows that act on text wherever
+// it stands still see it (the transceiver's restart notice), up to where a
+// typed file begins in it; no command's own row does. Text that neither
+// begins a line of its own (the transceiver speaking unasked) nor was taken
+// by such a row answers no command this run awaits: it is dropped, with a
+// line in the error log. The link is out of step from here on.
+void takeStray(const QString& text)
+{
+    st().inStep = false;
+    if (text.isEmpty())
+        return;
+    const QStringView unasked = ReplyEcho::beforeTypedFile(text);
+    bool taken = false;
+    if (!unasked.isEmpty()) {
+        const int state = Module1::gLinkState;
+        try {
+            taken = ReplyDispatch::DispatchUnasked(unasked.toString());
+        } catch (...) {
+            // As with any reply: a parser failure never stops the pump.
+        }
+        // Nothing of the unasked text changes what the pump does next.
+        Module1::gLinkState = state;
+    }
+    if (unasked.size() == text.size() && (taken || text.startsWith(QLatin1String("\r\n"))))
+        return;
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
+    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
+                                    .arg(text.size())
+                                    .arg(CommLogSecrets::maskSent(first)));
+}
+
+// Puts the link back in step with the transceiver: the buffer keeps the
+// reply to the line in flight, which begins with that line's echo (the
+// transceiver echoes every line). A line whose answer decides what is stored
+// takes only a reply that begins with its echo on a link that was in step
+// when it was sent; anything else is refused and the line asked again after
+// the resync. For other lines, what arrived before an echo that stands right
+// behind a prompt is taken apart from it (takeStray), and so is the answer
+// to a line that needs the link in step that is not the line in flight.
+Taken take(QString& buffer, const Collected& c)
+{
+    State& s = st();
+    if (s.resyncInFlight)
+        return takeResyncReply(buffer, c);
+    const QString& line = c.line;
+    if (line.isEmpty())
+        return takeReplyWithoutEcho(buffer, c);
+
+    const bool needsStep = ReplyEcho::needsStep(line);
+    if (c.cutByReopen) {
+        // Bytes were lost when the port was opened again: no row reads it,
+        // but the transceiver's own notice still counts.
+        takeStray(buffer);
+        dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
+        return Taken::Done;
+    }
+    if (const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
+        length > 0 && (!needsStep || s.sentInStep)) {
+        const qint32 listed = listedSize(line);
+        if (const std::optional<TypedCopy> t = typedCopy(buffer, line, listed))
+            return takeTypedFile(buffer, c, *t, listed);
+        takeEchoAtStart(buffer, line, length);
+        return takeAnswer(buffer, c);
+    }
+    if (needsStep) {
+        refuseAnswer(buffer, line);
+        return Taken::Done;
+    }
+    s.inStep = false;
+    const qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    if (at > 0) {
+        const QString stray = buffer.left(at);
+        buffer.remove(0, at);
+        takeEchoAtStart(buffer, line, ReplyEcho::echoLengthAt(buffer, 0, line));
+        takeStray(stray);
+        return Taken::Reply;
+    }
+    if (!answersLineThatNeedsStep(buffer))
+        return Taken::Reply;
+    takeStray(buffer);
+    buffer.clear();
+    return Taken::NotYet;
+}
+
+void unsolicited()
+{
+    State& s = st();
+    s.resyncInFlight = false;
+    s.inStep = false;
+}
+
+void outOfStep()
+{
+    st().inStep = false;
+}
+
+bool inStep()
+{
+    return st().inStep;
+}
+
+void reset()
+{
+    st() = State{};
+}
+
+} // namespace ReplyWhole

@@ -1,0 +1,351 @@
+// When a reply is whole and whose it is, as the transceiver's bytes show it:
+// a typed file against its listed size, the restart notice wherever the
+// transceiver prints it (and where a message's text holds it), a reply cut
+// by a restart, by silence or by the port opened again, an echo ending in a
+// bare CR, and text that arrives while no line with an echo is in flight.
+#include "LinkFixture.h"
+
+#include "link/Comm.h"
+
+#include <vector>
+
+namespace {
+
+using link_testing::LinkTest;
+using testing_support::isResyncLine;
+using testing_support::resyncsNamed;
+using Row = ReplyDispatch::Row;
+using RowsRun = QList<QPair<Row, QString>>;
+
+const QString kNotice = QStringLiteral("Starting application program.");
+const QString kFetch = QStringLiteral("ty IN.001 -b -k\r\n");
+const QString kHeaders = QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n");
+// The message as the transceiver lists and types it: 43 characters.
+const QString kText = QStringLiteral("ETA Thursday 1600 UTC, pilot ordered\r\nMaster");
+const QString kWhole = kFetch + kHeaders + kText + QStringLiteral("\r\n: ");
+
+// "ls in.*" answered with IN.001 at `size` characters.
+QString inboxListing(int size)
+{
+    return QStringLiteral("ls in.*\r\nIN       001     %1  26-12-14 09:05\r\n: ").arg(size, 5);
+}
+
+class ReplyWholeTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        for (const Row row : {Row::TyIn, Row::StartingApplicationProgram, Row::StR, Row::StW, Row::SeP})
+            ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
+    }
+    // The inbox listing taken, with IN.001 at `size` characters.
+    void list(int size)
+    {
+        ASSERT_TRUE(sendInStep(QStringLiteral("ls in.*\r\n")));
+        port.inject(inboxListing(size));
+        ASSERT_TRUE(runUntilIdle(20));
+        Module1::gSession->setProcessingMsgs(false);
+    }
+    // Plays the transceiver until the link rests: the resync with its echo
+    // and the prompt, `line` with the next of `answers`. Returns everything
+    // written, resync lines as "ls <resync>".
+    QString playTransceiver(const QString& line, QStringList answers, QString transcript = QString())
+    {
+        for (int i = 0; i < 600; ++i) {
+            const QString out = written();
+            transcript += resyncsNamed(out);
+            if (isResyncLine(out))
+                answerResync(out);
+            else if (out == line && !answers.isEmpty())
+                port.inject(answers.takeFirst());
+            if (out.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
+                && port.bytesAvailable() == 0)
+                break;
+            step();
+        }
+        return transcript;
+    }
+    QByteArray errorLog() { return data.read(QStringLiteral("ErrorLog.txt")); }
+
+    RowsRun rowsRun;
+};
+
+// ---- A typed file against its listed size ----------------------------------------
+
+struct TypedFileCase {
+    const char* name;
+    int listedSize;
+    // What arrives after the fetch, `pauseTicks` ticks after each piece.
+    QStringList pieces;
+    int pauseTicks;
+    // How the transceiver answers each fetch of the file after the first.
+    QStringList refetches;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // What the message row reads, "" for nothing.
+    QString stored;
+    // The lines written from the first fetch on.
+    QString transcript;
+    int disconnects;
+};
+
+void PrintTo(const TypedFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedFileTest : public ReplyWholeTest, public ::testing::WithParamInterface<TypedFileCase> {};
+
+TEST_P(TypedFileTest, IsTakenOnlyWholeAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
+{
+    const TypedFileCase& c = GetParam();
+    list(c.listedSize);
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    for (const QString& piece : c.pieces) {
+        port.inject(piece);
+        steps(c.pauseTicks);
+    }
+    const QString transcript = playTransceiver(kFetch, c.refetches, kFetch);
+
+    RowsRun expected;
+    if (!c.restart.isEmpty())
+        expected << qMakePair(Row::StartingApplicationProgram, c.restart);
+    if (!c.stored.isEmpty())
+        expected << qMakePair(Row::TyIn, c.stored);
+    EXPECT_EQ(rowsRun, expected);
+    EXPECT_EQ(transcript, c.transcript);
+    EXPECT_EQ(disconnects(), c.disconnects);
+}
+
+const QString kAgain = kFetch + QStringLiteral("ls <resync>\r\n") + kFetch;
+// A message whose own text holds a prompt and the restart notice.
+const QString kTextWithNotice = QStringLiteral("Note\r\n: ") + kNotice + QStringLiteral("\r\n: and more");
+const QString kWholeWithNotice = kFetch + kHeaders + kTextWithNotice + QStringLiteral("\r\n: ");
+// The restart cut the file where its missing bytes would have been: the copy
+// has the listed size.
+const QString kCutCopyOfListedSize =
+    kFetch + kHeaders + kText.left(kText.size() - kNotice.size()) + kNotice + QStringLiteral("\r\n: ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedFileTest,
+    ::testing::Values(
+        TypedFileCase {"WholeFileInOnePiece", int(kText.size()), {kWhole}, 3, {}, "", kWhole, kFetch, 0},
+        // Fault pinned: the notice in the same read right after the file was
+        // lost, and the items in transit stayed "Sending".
+        TypedFileCase {"NoticeRightAfterTheFileInTheSameRead",
+                       int(kText.size()),
+                       {kWhole + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kFetch,
+                       0},
+        // Fault pinned: the reply was taken as ended at the prompt in the
+        // text, and the notice in the rest cleared every item in transit.
+        TypedFileCase {"PauseAtAPromptInsideTheTextBeforeANoticeInIt",
+                       int(kTextWithNotice.size()),
+                       {kWholeWithNotice.left(kFetch.size() + kHeaders.size() + 8),
+                        kWholeWithNotice.mid(kFetch.size() + kHeaders.size() + 8)},
+                       10,
+                       {kWholeWithNotice},
+                       "",
+                       kWholeWithNotice,
+                       kAgain,
+                       0},
+        // The transceiver restarted while typing: the notice it printed acts,
+        // the cut copy is not stored, and the file is fetched again.
+        TypedFileCase {"RestartCutsTheFileShort",
+                       int(kText.size()),
+                       {kFetch + kHeaders + QStringLiteral("ETA Th\r\n") + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
+        // Fault pinned: the cut copy had the listed size and was stored in
+        // place of the message, which was then deleted.
+        TypedFileCase {"RestartCopyOfTheListedSize",
+                       int(kText.size()),
+                       {kCutCopyOfListedSize},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
+        TypedFileCase {"CopyThatHoldsTheNoticeTwiceTheSameIsStored",
+                       int(kTextWithNotice.size()),
+                       {kWholeWithNotice},
+                       3,
+                       {kWholeWithNotice},
+                       "",
+                       kWholeWithNotice,
+                       kAgain,
+                       0},
+        // Fault pinned: a bare-CR echo before an empty first line was read as
+        // one ending CR CR LF, and the text started a line late.
+        TypedFileCase {"BareCrEchoBeforeAnEmptyFirstLine",
+                       4,
+                       {QStringLiteral("ty IN.001 -b -k\r\r\nReceived 26-12-14  09:05\r\nText\r\n: ")},
+                       3,
+                       {},
+                       "",
+                       QStringLiteral("ty IN.001 -b -k\r\n\r\nReceived 26-12-14  09:05\r\nText\r\n: "),
+                       kFetch,
+                       0},
+        TypedFileCase {"CrCrLfEchoStillReadAsOne",
+                       int(kText.size()),
+                       {QStringLiteral("ty IN.001 -b -k\r\r\n") + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {},
+                       "",
+                       kWhole,
+                       kFetch,
+                       0},
+        TypedFileCase {"MessageWithoutAFinalLineEnd",
+                       6,
+                       {kFetch + kHeaders + QStringLiteral("Master\r\n: ")},
+                       3,
+                       {},
+                       "",
+                       kFetch + kHeaders + QStringLiteral("Master\r\n: "),
+                       kFetch,
+                       0}),
+    [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a reply that lost bytes when the port was opened again was
+// still taken, and stored shifted.
+TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kWhole.left(30));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(kWhole.mid(34));
+    steps(3);
+    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWhole)}));
+    EXPECT_EQ(transcript, kAgain);
+}
+
+// ---- The restart notice in other replies ------------------------------------------
+
+struct CutListingCase {
+    const char* name;
+    QString firstAnswer;
+    QString restart; // what the restart row reads
+};
+
+void PrintTo(const CutListingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutLogTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutListingCase> {};
+
+const QString kLogLine = QStringLiteral("102    0 0 26-12-14  09:05       34567      0        IN.001");
+const QString kLog = QStringLiteral("st -r\r\n") + kLogLine + QStringLiteral("\r\n: ");
+
+// Fault pinned: a receive log cut by the restart was taken, and the message
+// missing from it was held until the listing changed.
+TEST_P(CutLogTest, IsReadAgainBeforeItsRowActsAndTheNoticeActs)
+{
+    const CutListingCase& c = GetParam();
+    const QString line = QStringLiteral("st -r\r\n");
+    ASSERT_TRUE(sendInStep(line));
+    port.inject(c.firstAnswer);
+    const QString transcript = playTransceiver(line, {kLog}, line);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, c.restart), qMakePair(Row::StR, kLog)}));
+    EXPECT_EQ(transcript, line + QStringLiteral("ls <resync>\r\n") + line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutLogTest,
+    ::testing::Values(
+        CutListingCase {"NoticeCutsALogLine",
+                        QStringLiteral("st -r\r\n") + kLogLine.left(20) + kNotice + QStringLiteral("\r\n: "),
+                        kNotice + QStringLiteral("\r\n: ")},
+        CutListingCase {"NoticeOnALineOfItsOwnBeforeThePrompt",
+                        QStringLiteral("st -r\r\n") + kLogLine.left(20) + QStringLiteral("\r\n") + kNotice
+                            + QStringLiteral("\r\n: "),
+                        QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n: ")}),
+    [](const ::testing::TestParamInfo<CutListingCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ReplyWholeTest, NoticeAfterAWholeReplyActsAndTheReplyIsRead)
+{
+    const QString reply = QStringLiteral("st -w\r\nSignal strength    : 4\r\n: ");
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    port.inject(reply + kNotice + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::StW, reply)}));
+}
+
+// Fault pinned: the notice right after the resync's answer was dropped with it.
+TEST_F(ReplyWholeTest, NoticeRightAfterTheResyncsAnswerActs)
+{
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync + QStringLiteral(": ") + kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, QStringLiteral(": ") + kNotice
+                                                                              + QStringLiteral("\r\n: "))}));
+    EXPECT_EQ(written(), kFetch);
+}
+
+// ---- Replies cut by silence ------------------------------------------------------
+
+TEST_F(ReplyWholeTest, ReplyCutBySilenceReachesNoRow)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    port.inject(QStringLiteral("st -w\r\nSignal strength"));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(rowsRun.isEmpty());
+    EXPECT_EQ(disconnects(), 1);
+    EXPECT_TRUE(errorLog().contains("Answer to \"st -w\" cut short by silence: not read")) << errorLog().toStdString();
+}
+
+// ---- Text while no line with an echo is in flight --------------------------------------
+
+// Fault pinned: a message's text arriving while the poll's empty line was in
+// flight was read as the answer to "se -p", and the shown position changed.
+TEST_F(ReplyWholeTest, TextAnsweringTheEmptyLineReachesNoCommandsRow)
+{
+    Module1::gCommandQueue = QStringLiteral("\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("\r\n"));
+    port.inject(QStringLiteral("se -p\r\nPosition : 1,1.1S , 1,1.1W\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_TRUE(rowsRun.isEmpty());
+    // The restart notice in such text still acts.
+    port.inject(QStringLiteral("se -p\r\nPosition : 1,1.1S\r\n") + kNotice + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(rowsRun.at(0).first, Row::StartingApplicationProgram);
+}
+
+// Fault pinned: the echo of the poll's empty line with trailing blanks took
+// the link out of step, so every fetch after it cost a resync.
+TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
+{
+    list(int(kText.size()));
+    Module1::gCommandQueue = QStringLiteral("\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("\r\n"));
+    port.inject(QStringLiteral("  \r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = kFetch;
+    step();
+    EXPECT_EQ(written(), kFetch);
+}
+
+} // namespace
