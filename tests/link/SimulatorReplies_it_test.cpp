@@ -156,6 +156,66 @@ TEST_F(SimulatorRepliesTest, DistressTestModeAndUtcTimeReplies)
     EXPECT_EQ(windows.editor, QStringLiteral("UTC Time: 14. December 2026 10:42\r\n"));
 }
 
+// The simulator's interruptions, as the line carries them: a restart cuts an
+// answer (or follows it) with the notice and the rest never comes; a pause
+// holds the bytes from its point on; a late upload echo still takes what
+// came meanwhile as the file.
+struct InterruptionCase {
+    const char* name;
+    const char* scenario;
+    QByteArray sent;
+    QByteArray expected;
+    // The bytes after this prefix of the expected ones come no sooner.
+    int heldPrefix;
+    int heldMs;
+};
+
+class SimulatorInterruption : public SimulatorRepliesTest, public ::testing::WithParamInterface<InterruptionCase> {};
+
+TEST_P(SimulatorInterruption, ShapesTheAnswerOnTheLine)
+{
+    const InterruptionCase& c = GetParam();
+    startSimulator(c.scenario);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(device.write(c.sent));
+    QByteArray got;
+    qint64 heldUntil = -1;
+    waitUntil([&] {
+        got += device.readAll();
+        if (heldUntil < 0 && got.size() > c.heldPrefix)
+            heldUntil = t.elapsed();
+        return got.size() >= c.expected.size();
+    });
+    // Nothing more comes behind it.
+    waitUntil([&] { got += device.readAll(); return false; }, 200);
+    EXPECT_EQ(got, c.expected) << sim.conversation().toStdString();
+    EXPECT_GE(heldUntil, c.heldMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimulatorInterruption,
+    ::testing::Values(
+        InterruptionCase {"RestartInsideTheAnswer",
+                          R"({"replies": [{"command": "st -s", "restartAfter": "Signal"}]})", "st -s\r\n",
+                          "st -s\r\nSignalStarting application program.\r\n: ", 0, 0},
+        InterruptionCase {"RestartAtAnOffsetInsideTheEcho",
+                          R"({"replies": [{"command": "st -s", "restartAt": 3}]})", "st -s\r\n",
+                          "st Starting application program.\r\n: ", 0, 0},
+        InterruptionCase {"RestartRightAfterTheAnswer",
+                          R"({"replies": [{"command": "st -s", "restartAt": 1000}]})", "st -s\r\n",
+                          "st -s\r\nSignal strength : \x02" "4\x03\r\n: Starting application program.\r\n: ", 0, 0},
+        InterruptionCase {"PauseAfterAText",
+                          R"({"replies": [{"command": "st -s", "pauseAfter": "strength", "pauseMs": 400}]})",
+                          "st -s\r\n", "st -s\r\nSignal strength : \x02" "4\x03\r\n: ", 22, 350},
+        InterruptionCase {"PauseThenRestartAtTheSamePoint",
+                          R"({"replies": [{"command": "st -s", "pauseAt": 13, "pauseMs": 400, "restartAt": 13}]})",
+                          "st -s\r\n", "st -s\r\nSignalStarting application program.\r\n: ", 13, 350},
+        InterruptionCase {"LateUploadEchoStillTakesTheFile",
+                          R"({"replies": [{"command": "tr *", "delayMs": 500, "lateEcho": true, "times": 1}]})",
+                          "tr A.TXT -b 3\rabc", "tr A.TXT -b 3\r\n3 bytes received\r\n: ", 0, 450}),
+    [](const ::testing::TestParamInfo<InterruptionCase>& row) { return std::string(row.param.name); });
+
 // A paced simulator is a line of the speed the program set: a command and its
 // echo take their characters' time at 10 bits each, both ways; unpaced, the
 // same exchange is much quicker than the line could carry it.

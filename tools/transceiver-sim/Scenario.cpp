@@ -124,6 +124,17 @@ bool readReply(const QJsonObject& o, CannedReply& r, QString* error)
     r.times = o.value(QLatin1String("times")).toInt(0);
     if (r.delayMs < 0 || r.gapMs < 0 || r.times < 0)
         return fail(error, QStringLiteral("reply \"%1\": negative delay, gap or times").arg(r.command));
+    Interruption& cut = r.interruption;
+    cut.pauseAt = o.value(QLatin1String("pauseAt")).toInt(-1);
+    cut.pauseAfter = toLine(o.value(QLatin1String("pauseAfter")).toString());
+    cut.pauseMs = o.value(QLatin1String("pauseMs")).toInt(0);
+    cut.restartAt = o.value(QLatin1String("restartAt")).toInt(-1);
+    cut.restartAfter = toLine(o.value(QLatin1String("restartAfter")).toString());
+    if ((o.contains(QLatin1String("pauseAt")) && cut.pauseAt < 0)
+        || (o.contains(QLatin1String("restartAt")) && cut.restartAt < 0) || cut.pauseMs < 0)
+        return fail(error, QStringLiteral("reply \"%1\": negative pause or restart point").arg(r.command));
+    if ((cut.pauseAt >= 0 || !cut.pauseAfter.isEmpty()) != (cut.pauseMs > 0))
+        return fail(error, QStringLiteral("reply \"%1\": a pause needs its point and \"pauseMs\"").arg(r.command));
     return true;
 }
 

@@ -74,6 +74,26 @@ struct DistressValues {
     QString latestTest = QStringLiteral("Not tested");
 };
 
+// Where an answer is interrupted: a pause, and the transceiver restarting in
+// the middle of it. Each point is a byte offset into the answer as it goes
+// out (echo, body, prompt), or the place right after the first occurrence of
+// a text in it; no point when neither is given or the text is not there.
+struct Interruption {
+    qsizetype pauseAt = -1;
+    QByteArray pauseAfter;
+    int pauseMs = 0;
+    // The answer stops here and the restart notice follows; the rest of it
+    // never comes. An offset at or past the answer's end: right after it.
+    qsizetype restartAt = -1;
+    QByteArray restartAfter;
+
+    bool pauses() const { return pauseMs > 0 && (pauseAt >= 0 || !pauseAfter.isEmpty()); }
+    bool restarts() const { return restartAt >= 0 || !restartAfter.isEmpty(); }
+};
+
+// What the transceiver prints when it has restarted.
+inline const QByteArray kRestartNotice = QByteArrayLiteral("Starting application program.\r\n: ");
+
 struct CannedReply {
     QString command;              // the whole line, or a prefix ending in "*"
     std::optional<QByteArray> body; // nothing: the built-in answer's body
@@ -86,6 +106,7 @@ struct CannedReply {
     int gapMs = 0;                // between pieces
     int times = 0;                // 0: every time; n: the first n times only
     int used = 0;
+    Interruption interruption;    // a pause or a restart inside the answer
 
     bool matches(const QString& line) const;
 };

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 #include <utility>
 
@@ -130,7 +131,8 @@ void Transceiver::handle(const QString& line)
         }
         m_ownPrompt = false;
         const QByteArray body = r.body ? *r.body : builtinBody(line);
-        answer(line, body, r.echo, r.prompt && !m_ownPrompt, r.delayMs, r.pieces, r.gapMs, r.lateEcho);
+        answer(line, body, r.echo, r.prompt && !m_ownPrompt, r.delayMs, r.pieces, r.gapMs, r.lateEcho,
+               r.interruption);
         followUps(line);
         return;
     }
@@ -151,7 +153,18 @@ bool Transceiver::startUpload(const QString& line)
         return true;
     }
     // Echo only: the program waits for it to go quiet, then sends the file.
-    enqueue(0, toLine(line) + kCrLf);
+    // A transceiver still busy echoes late; what arrives meanwhile waits in
+    // its input and is read as the file all the same.
+    int echoDelayMs = 0;
+    for (CannedReply& r : m_scenario.replies) {
+        if (!r.lateEcho || !r.matches(line) || (r.times > 0 && r.used >= r.times))
+            continue;
+        ++r.used;
+        echoDelayMs = r.delayMs;
+        emit note(QStringLiteral("echo of \"%1\" held back %2 ms").arg(line).arg(echoDelayMs));
+        break;
+    }
+    enqueue(echoDelayMs, toLine(line) + kCrLf);
     m_upload = Upload{words[1].toUpper(), length, {}};
     emit note(QStringLiteral("upload of %1, %2 bytes announced").arg(m_upload->name).arg(length));
     if (length == 0)
@@ -186,8 +199,24 @@ void Transceiver::abandonUpload()
                    + kCrLf + kPrompt);
 }
 
+namespace {
+
+// An interruption's point in the answer: the offset given, else right after
+// the first occurrence of the text; -1 when there is none.
+qsizetype pointIn(const QByteArray& answer, qsizetype at, const QByteArray& after)
+{
+    if (at >= 0)
+        return at;
+    if (after.isEmpty())
+        return -1;
+    const qsizetype found = answer.indexOf(after);
+    return found < 0 ? -1 : found + after.size();
+}
+
+} // namespace
+
 void Transceiver::answer(const QString& line, const QByteArray& body, bool echo, bool prompt, int delayMs,
-                         int pieces, int gapMs, bool lateEcho)
+                         int pieces, int gapMs, bool lateEcho, const Interruption& cut)
 {
     QByteArray head = echo ? toLine(line) + kCrLf : QByteArray();
     QByteArray rest = body;
@@ -196,13 +225,64 @@ void Transceiver::answer(const QString& line, const QByteArray& body, bool echo,
             rest += kCrLf;
         rest += kPrompt;
     }
+    // Both points count in the answer as it would have gone out whole.
+    const QByteArray whole = head + rest;
+    const qsizetype restartAt = cut.restarts() ? pointIn(whole, cut.restartAt, cut.restartAfter) : -1;
+    const qsizetype pauseAt = cut.pauses() ? pointIn(whole, cut.pauseAt, cut.pauseAfter) : -1;
+    if (cut.restarts() && restartAt < 0)
+        emit note(QStringLiteral("no restart point in the answer to \"%1\"").arg(line));
+    if (cut.pauses() && pauseAt < 0)
+        emit note(QStringLiteral("no pause point in the answer to \"%1\"").arg(line));
+    if (restartAt >= 0) {
+        // The transceiver restarts there: the rest of the answer never comes.
+        const qsizetype kept = qMin(restartAt, whole.size());
+        if (kept <= head.size()) {
+            head.truncate(kept);
+            rest.clear();
+        } else {
+            rest.truncate(kept - head.size());
+        }
+        emit note(QStringLiteral("restart after %1 of %2 bytes of the answer to \"%3\"")
+                      .arg(kept)
+                      .arg(whole.size())
+                      .arg(line));
+    }
     if (lateEcho)
         rest = std::exchange(head, QByteArray()) + rest;
-    enqueue(0, head);
+
+    std::vector<Piece> out;
+    out.push_back(Piece{0, head});
     const int count = int(qMin<qsizetype>(qMax(1, pieces), qMax<qsizetype>(1, rest.size())));
     const qsizetype size = (rest.size() + count - 1) / count;
     for (int i = 0; i < count; ++i)
-        enqueue(i == 0 ? delayMs : gapMs, rest.mid(i * size, size));
+        out.push_back(Piece{i == 0 ? delayMs : gapMs, rest.mid(i * size, size)});
+    if (restartAt >= 0)
+        out.push_back(Piece{0, kRestartNotice});
+    if (pauseAt > 0) {
+        // The piece holding the point is split there; the bytes from the
+        // point on wait.
+        qsizetype start = 0;
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            const qsizetype end = start + it->bytes.size();
+            if (pauseAt < end && pauseAt >= start) {
+                if (pauseAt == start) {
+                    it->delayMs += cut.pauseMs;
+                } else {
+                    Piece second{cut.pauseMs, it->bytes.mid(pauseAt - start)};
+                    it->bytes.truncate(pauseAt - start);
+                    out.insert(it + 1, second);
+                }
+                emit note(QStringLiteral("pause of %1 ms after %2 bytes of the answer to \"%3\"")
+                              .arg(cut.pauseMs)
+                              .arg(pauseAt)
+                              .arg(line));
+                break;
+            }
+            start = end;
+        }
+    }
+    for (const Piece& p : out)
+        enqueue(p.delayMs, p.bytes);
 }
 
 void Transceiver::followUps(const QString& line)

@@ -52,9 +52,10 @@ private:
     void finishUpload();
     void abandonUpload();
     // Echo, body and prompt, the body split and delayed as asked; a late
-    // echo waits with the body.
+    // echo waits with the body. An interruption pauses the answer, or cuts
+    // it short with the restart notice.
     void answer(const QString& line, const QByteArray& body, bool echo, bool prompt, int delayMs, int pieces,
-                int gapMs, bool lateEcho = false);
+                int gapMs, bool lateEcho = false, const Interruption& cut = Interruption());
     void followUps(const QString& line);
     void enqueue(int delayMs, const QByteArray& bytes);
     void pump();
