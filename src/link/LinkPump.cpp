@@ -494,7 +494,7 @@ void giveUpUploadEcho(bool reportLoss)
     s.printText.clear();
     UnsentUploads::closeOut(std::exchange(s.uploadName, QString()),
                             QStringLiteral("the transceiver did not answer its upload."));
-    takeStray(std::exchange(s.buffer, QString()));
+    ReplyWhole::takeStray(std::exchange(s.buffer, QString()));
     if (reportLoss)
         reportDisconnect();
     Module1::gLinkState = Module1::LinkIdle;
@@ -532,7 +532,7 @@ void awaitUploadEcho()
         const qsizetype length = UnsentUploads::echoLengthAt(s.buffer, at, s.lineInFlight);
         s.buffer = s.lineInFlight + QLatin1String("\r\n") + s.buffer.mid(at + length);
         if (!before.isEmpty())
-            takeStray(before);
+            ReplyWhole::takeStray(before);
         Module1::gLinkState = Module1::LinkReplyComplete;
         return;
     }
