@@ -11,6 +11,7 @@
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
+#include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
 #include "link/TerminalView.h"
 #include "link/UnsentUploads.h"
@@ -526,10 +527,10 @@ void awaitUploadEcho()
         Module1::gLastRxTime = nowMs();
         return;
     }
-    if (const qsizetype at = UnsentUploads::findEcho(s.buffer, s.lineInFlight); at >= 0) {
+    if (const qsizetype at = ReplyEcho::firstEchoStartingLine(s.buffer, s.lineInFlight, Qt::CaseInsensitive); at >= 0) {
         s.uploadEchoAwaited = false;
         const QString before = s.buffer.left(at);
-        const qsizetype length = UnsentUploads::echoLengthAt(s.buffer, at, s.lineInFlight);
+        const qsizetype length = ReplyEcho::echoLengthAt(s.buffer, at, s.lineInFlight, Qt::CaseInsensitive);
         s.buffer = s.lineInFlight + QLatin1String("\r\n") + s.buffer.mid(at + length);
         if (!before.isEmpty())
             ReplyWhole::takeStray(before);

@@ -22,10 +22,10 @@ bool startsLine(QStringView text, qsizetype at)
 
 } // namespace
 
-qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line)
+qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line, Qt::CaseSensitivity cs)
 {
     const QStringView core = withoutTrailingBlanks(line);
-    if (core.isEmpty() || at < 0 || !text.mid(at).startsWith(core))
+    if (core.isEmpty() || at < 0 || at > text.size() || !text.mid(at).startsWith(core, cs))
         return 0;
     qsizetype end = at + core.size();
     while (end < text.size() && text.at(end) == QLatin1Char(' '))
@@ -47,6 +47,18 @@ qsizetype echoBehindPrompt(QStringView text, QStringView line)
         return -1;
     for (qsizetype at = text.lastIndexOf(core); at > 0; at = text.lastIndexOf(core, at - 1)) {
         if (endsAtPrompt(text.left(at)) && echoLengthAt(text, at, line) > 0)
+            return at;
+    }
+    return -1;
+}
+
+qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(core, 0, cs); at >= 0; at = text.indexOf(core, at + 1, cs)) {
+        if (startsLine(text, at) && echoLengthAt(text, at, line, cs) > 0)
             return at;
     }
     return -1;

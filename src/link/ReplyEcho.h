@@ -15,8 +15,15 @@ namespace ReplyEcho {
 // The length of the echo of `line` standing at `at` in `text`: the line (its
 // trailing blanks aside), any blanks, and a line end (CR LF, CR CR LF or a
 // bare CR, as transceivers end their echoes). 0 when no echo of `line`
-// stands there, or `line` is empty.
-qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line);
+// stands there, or `line` is empty. `cs` says whether the letter case must
+// match (it need not for an upload line, which a transceiver may echo in
+// capitals).
+qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line,
+                       Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Where the first echo of `line` stands at the start of `text`, at the start
+// of a line or right behind a prompt; -1 when nowhere.
+qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs);
 
 // Where the last echo of `line` stands right behind a prompt (never at 0);
 // -1 when nowhere.

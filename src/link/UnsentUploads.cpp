@@ -40,19 +40,6 @@ void removeQueuedLinesOf(const QString& fileName)
     Module1::gCommandQueueBusy = false;
 }
 
-QStringView withoutTrailingBlanks(QStringView line)
-{
-    while (line.endsWith(QLatin1Char(' ')))
-        line.chop(1);
-    return line;
-}
-
-bool endsAtPrompt(QStringView text)
-{
-    return text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))
-        || text.endsWith(QLatin1String(" >"));
-}
-
 } // namespace
 
 void closeOut(const QString& fileName, const QString& why)
@@ -93,40 +80,6 @@ qint64 announcedLength(QStringView trLine)
     bool ok = false;
     const qint64 length = last.toLongLong(&ok);
     return ok && length >= 0 ? length : -1;
-}
-
-qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line)
-{
-    const QStringView core = withoutTrailingBlanks(line);
-    if (core.isEmpty() || at < 0 || at + core.size() > text.size()
-        || text.mid(at, core.size()).compare(core, Qt::CaseInsensitive) != 0)
-        return 0;
-    qsizetype end = at + core.size();
-    while (end < text.size() && text.at(end) == QLatin1Char(' '))
-        ++end;
-    const QStringView rest = text.mid(end);
-    if (rest.startsWith(QLatin1String("\r\r\n")))
-        return end + 3 - at;
-    if (rest.startsWith(QLatin1String("\r\n")))
-        return end + 2 - at;
-    if (rest.startsWith(QLatin1Char('\r')))
-        return end + 1 - at;
-    return 0;
-}
-
-qsizetype findEcho(QStringView text, QStringView line)
-{
-    const QStringView core = withoutTrailingBlanks(line);
-    if (core.isEmpty())
-        return -1;
-    for (qsizetype at = text.indexOf(core, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(core, at + 1, Qt::CaseInsensitive)) {
-        const bool startsLine = at == 0 || text.at(at - 1) == QLatin1Char('\r') || text.at(at - 1) == QLatin1Char('\n')
-            || endsAtPrompt(text.left(at));
-        if (startsLine && echoLengthAt(text, at, line) > 0)
-            return at;
-    }
-    return -1;
 }
 
 } // namespace UnsentUploads

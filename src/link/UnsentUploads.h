@@ -23,14 +23,4 @@ void closeOut(const QString& fileName, const QString& why);
 // The length a "tr <name> -b <length>" line announces; -1 when it names none.
 qint64 announcedLength(QStringView trLine);
 
-// The length of the transceiver's echo of the "tr" line `line` standing at
-// `at` in `text`: the line in any letter case (the transceiver may echo it in
-// capitals), any blanks, and a line end (CR LF, CR CR LF or a bare CR). 0
-// when no such echo stands there.
-qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line);
-
-// Where the echo of the "tr" line `line` begins in `text`: at its start, at
-// the start of a line or right behind a prompt; -1 when nowhere.
-qsizetype findEcho(QStringView text, QStringView line);
-
 } // namespace UnsentUploads
