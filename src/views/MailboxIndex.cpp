@@ -91,64 +91,36 @@ bool makeEdit(const Edit& edit, QString& line)
     return line.isEmpty() || !firstFieldIs(line, edit.name);
 }
 
-// Rewrites the index through its side copy with the edits made; a failure
-// leaves it as it was. The side copy replaces the index only when the index
-// is still the file read (the same file, size and times): a line another
-// program appended meanwhile, or a file renamed over the index, would
-// otherwise be lost with the old contents. The change is then made again on
-// the index as it now stands.
+// Rewrites the index with the edit made (rewriteIndex); a missing index whose
+// side copy is there (a rename that did not finish) gets the side copy back
+// first. An index that goes for good between two attempts has nothing left
+// to change.
 void rewrite(const Files& files, Outcome& out, const Edit& edit, BeforeReplace* between)
 {
     const QString index = platform::dataFile(files.folder, files.indexName);
-    const QString side = platform::ownFile(files.folder, files.sideCopyName);
     if (!QFileInfo::exists(index))
-        platform::restoreFromSideCopy(index, side);
+        platform::restoreFromSideCopy(index, platform::ownFile(files.folder, files.sideCopyName));
     if (!QFileInfo::exists(index))
         return;
-    for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
-        QByteArray bytes;
-        int err = 0;
-        platform::FileStamp read;
-        if (!platform::readWholeFile(index, &bytes, &err, &read)) {
-            // Renamed away for good between two attempts: nothing to change.
-            if (attempt > 0 && err == ENOENT)
-                return;
-            out.error = ErrorHandling::fileErrorNumberFromErrno(err, index);
-            out.errorFile = index;
-            return;
-        }
-        const Edited edited = applyEdits(std::move(bytes), {edit});
-        if (edited.total == 0)
-            return;
-        QString why;
-        if (!platform::writeSideCopy(index, edited.pieces, side, &why)) {
-            out.error = platform::isDiskFullError(why) ? ErrorHandling::ErrDiskFull
-                                                       : ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
-            out.errorFile = index;
-            return;
-        }
-        if (between)
-            between->run(attempt);
-        // Nothing in the program writes the index between here and the
-        // rename: they run on this thread.
-        if (platform::fileStamp(index) != read) {
-            QFile::remove(side);
-            continue;
-        }
-        if (!platform::renameOver(side, index)) {
-            const int renameErr = errno;
-            QFile::remove(side);
-            out.error = ErrorHandling::fileErrorNumberFromErrno(renameErr, index);
-            out.errorFile = index;
-            return;
-        }
-        out.linesChanged = edited.total;
+    const Rewritten done = rewriteIndex(
+        files, [&edit](QByteArray bytes) { return applyEdits(std::move(bytes), {edit}); }, between);
+    switch (done.result) {
+    case Rewritten::Result::Replaced:
+        out.linesChanged = done.linesChanged;
         return;
+    case Rewritten::Result::NothingToChange:
+    case Rewritten::Result::IndexMissing: // renamed away for good: nothing to change
+        return;
+    case Rewritten::Result::ChangedEveryTime:
+        // Left as the other program leaves it.
+        out.changedMeanwhile = true;
+        break;
+    case Rewritten::Result::Failed:
+    case Rewritten::Result::DiskFull:
+        break;
     }
-    // Changed under every attempt: left as the other program leaves it.
-    out.error = ErrorHandling::ErrDeviceIo;
-    out.errorFile = index;
-    out.changedMeanwhile = true;
+    out.error = done.error;
+    out.errorFile = done.errorFile;
 }
 
 } // namespace
@@ -233,6 +205,55 @@ Edited applyEdits(QByteArray bytes, const QList<Edit>& edits)
     for (int c : out.changed)
         out.total += c;
     return out;
+}
+
+Rewritten rewriteIndex(const Files& files, const EditBytes& edit, BeforeReplace* between)
+{
+    const QString index = platform::dataFile(files.folder, files.indexName);
+    const QString side = platform::ownFile(files.folder, files.sideCopyName);
+    Rewritten out;
+    auto fail = [&](Rewritten::Result result, int error) {
+        out.result = result;
+        out.error = error;
+        out.errorFile = index;
+        return out;
+    };
+    for (int attempt = 0; attempt < kRewriteAttempts; ++attempt) {
+        QByteArray bytes;
+        int err = 0;
+        platform::FileStamp read;
+        if (!platform::readWholeFile(index, &bytes, &err, &read)) {
+            const bool gone = attempt > 0 && err == ENOENT;
+            return fail(gone ? Rewritten::Result::IndexMissing : Rewritten::Result::Failed,
+                        ErrorHandling::fileErrorNumberFromErrno(err, index));
+        }
+        const Edited edited = edit(std::move(bytes));
+        if (edited.total == 0)
+            return out;
+        QString why;
+        if (!platform::writeSideCopy(index, edited.pieces, side, &why)) {
+            if (platform::isDiskFullError(why))
+                return fail(Rewritten::Result::DiskFull, ErrorHandling::ErrDiskFull);
+            return fail(Rewritten::Result::Failed, ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index));
+        }
+        if (between)
+            between->run(attempt);
+        // Nothing in the program writes the index between here and the
+        // rename: they run on this thread.
+        if (platform::fileStamp(index) != read) {
+            QFile::remove(side);
+            continue;
+        }
+        if (!platform::renameOver(side, index)) {
+            const int renameErr = errno;
+            QFile::remove(side);
+            return fail(Rewritten::Result::Failed, ErrorHandling::fileErrorNumberFromErrno(renameErr, index));
+        }
+        out.result = Rewritten::Result::Replaced;
+        out.linesChanged = edited.total;
+        return out;
+    }
+    return fail(Rewritten::Result::ChangedEveryTime, ErrorHandling::ErrDeviceIo);
 }
 
 Outcome deleteMessageFile(const Files& files, const QString& name)

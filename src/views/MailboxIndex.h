@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace MailboxIndex {
@@ -111,5 +112,37 @@ struct Edited {
     int total = 0;
 };
 Edited applyEdits(QByteArray bytes, const QList<Edit>& edits);
+
+// The result of one change of an index made through its side copy.
+struct Rewritten {
+    enum class Result {
+        Replaced,         // the side copy replaced the index
+        NothingToChange,  // the edit changed no line: the index was not written
+        IndexMissing,     // the index was renamed away after a first attempt
+        Failed,           // reading the index, writing the side copy or the rename failed
+        DiskFull,         // no room for the side copy
+        ChangedEveryTime, // another program changed the index under every attempt
+    };
+    Result result = Result::NothingToChange;
+    int linesChanged = 0; // the edit's `total` once replaced
+    // A file error number (ErrorHandling) for every result but Replaced and
+    // NothingToChange, with the file it names (the index).
+    int error = 0;
+    QString errorFile;
+};
+
+// Makes a change of an index: the new contents from the bytes read, or
+// `total` 0 when no line changes.
+using EditBytes = std::function<Edited(QByteArray bytes)>;
+
+// Reads the index `files.indexName` whole, makes `edit` on its bytes, writes
+// the side copy `files.sideCopyName` and replaces the index with it, only
+// while the index is still the file read (the same file, size and times): a
+// line another program appended meanwhile, or a file renamed over the index,
+// would otherwise be lost with the old contents. The change is then made
+// again on the index as it now stands, up to kRewriteAttempts times, and the
+// side copy of a refused attempt removed. `between` runs after the side copy
+// is written, before the check. A failure leaves the index as it was.
+Rewritten rewriteIndex(const Files& files, const EditBytes& edit, BeforeReplace* between);
 
 } // namespace MailboxIndex

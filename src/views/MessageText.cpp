@@ -6,13 +6,10 @@
 #include "platform/TextCodec.h"
 #include "views/MailboxIndex.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QStringList>
-
-#include <cerrno>
 
 namespace MessageText {
 
@@ -102,69 +99,49 @@ ReadMark markRead(const QString& folder, const QString& fileName, MailboxMessage
     if (type != MailboxMessageType::Inbox && type != MailboxMessageType::Egc)
         return result;
     const QString base = indexBaseName(type);
-    const QString index = platform::dataFile(folder, base + QStringLiteral(".idx"));
-    const QString side = platform::ownFile(folder, base + QStringLiteral(".bak"));
-    // The side copy replaces the index only while it is still the file read:
-    // a line another program appended meanwhile, or a file it renamed over
-    // the index, is marked on the index as it then stands instead of lost.
-    for (int attempt = 0; attempt < MailboxIndex::kRewriteAttempts; ++attempt) {
-        QByteArray bytes;
-        int err = 0;
-        platform::FileStamp read;
-        if (!platform::readWholeFile(index, &bytes, &err, &read)) {
-            result.outcome = ReadMark::Outcome::Failed;
-            result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(err, index);
-            result.errorFile = index;
-            return result;
-        }
+    const MailboxIndex::Files files {folder, base + QStringLiteral(".idx"), base + QStringLiteral(".bak")};
+    // Every line is written back with CR LF, whatever ended it before.
+    auto mark = [&](QByteArray bytes) {
+        MailboxIndex::Edited edited;
         QStringList lines = indexLines(platform::fromWindows1252(bytes));
-        bool changed = false;
         for (QString& line : lines) {
             const QString marked = markedLine(line, fileName, type);
             if (marked != line) {
                 line = marked;
-                changed = true;
+                ++edited.total;
             }
         }
-        if (!changed)
-            return result;
+        if (edited.total == 0)
+            return edited;
         QString text;
         text.reserve(bytes.size() + 16);
         for (const QString& line : lines)
             text += line + kCrLf;
-        const QByteArray contents = platform::toWindows1252(text);
-        QString why;
-        if (!platform::writeSideCopy(index, {QByteArrayView(contents)}, side, &why)) {
-            if (platform::isDiskFullError(why)) {
-                result.outcome = ReadMark::Outcome::DiskFull;
-                return result;
-            }
-            result.outcome = ReadMark::Outcome::Failed;
-            result.errorNumber = ErrorHandling::fileErrorNumber(QFileDevice::WriteError, index);
-            result.errorFile = index;
-            return result;
-        }
-        if (between)
-            between->run(attempt);
-        if (platform::fileStamp(index) != read) {
-            QFile::remove(side);
-            continue;
-        }
-        if (!platform::renameOver(side, index)) {
-            const int renameErr = errno;
-            QFile::remove(side);
-            result.outcome = ReadMark::Outcome::Failed;
-            result.errorNumber = ErrorHandling::fileErrorNumberFromErrno(renameErr, index);
-            result.errorFile = index;
-            return result;
-        }
+        edited.made.push_back(platform::toWindows1252(text));
+        edited.pieces.emplace_back(edited.made.back());
+        return edited;
+    };
+    // The index is replaced only while it is still the file read: a line
+    // another program appended meanwhile, or a file it renamed over the
+    // index, is marked on the index as it then stands instead of lost.
+    const MailboxIndex::Rewritten done = MailboxIndex::rewriteIndex(files, mark, between);
+    switch (done.result) {
+    case MailboxIndex::Rewritten::Result::Replaced:
         result.outcome = ReadMark::Outcome::Marked;
         return result;
+    case MailboxIndex::Rewritten::Result::NothingToChange:
+        return result;
+    case MailboxIndex::Rewritten::Result::DiskFull:
+        result.outcome = ReadMark::Outcome::DiskFull;
+        return result;
+    case MailboxIndex::Rewritten::Result::IndexMissing:
+    case MailboxIndex::Rewritten::Result::Failed:
+    case MailboxIndex::Rewritten::Result::ChangedEveryTime: // the message stays unread
+        break;
     }
-    // Another program kept changing the index: the message stays unread.
     result.outcome = ReadMark::Outcome::Failed;
-    result.errorNumber = ErrorHandling::ErrDeviceIo;
-    result.errorFile = index;
+    result.errorNumber = done.error;
+    result.errorFile = done.errorFile;
     return result;
 }
 
