@@ -324,6 +324,22 @@ int promptLines(const QString& text)
     return n;
 }
 
+// Reads what the port has into the reply being collected; true when
+// something came (the silence starts again).
+bool readIntoBuffer()
+{
+    platform::SerialDevice& dev = LinkPort::device();
+    QString data;
+    if (dev.isOpen())
+        data = platform::fromWindows1252(dev.readAll());
+    logReceived(data);
+    if (data.isEmpty())
+        return false;
+    st().buffer += data;
+    Module1::gLastRxTime = nowMs();
+    return true;
+}
+
 void awaitUploadEcho();
 
 void stepReceiving()
@@ -334,15 +350,7 @@ void stepReceiving()
         return;
     }
 
-    platform::SerialDevice& dev = LinkPort::device();
-    QString data;
-    if (dev.isOpen())
-        data = platform::fromWindows1252(dev.readAll());
-    logReceived(data);
-
-    if (!data.isEmpty()) {
-        s.buffer += data;
-        Module1::gLastRxTime = nowMs();
+    if (readIntoBuffer()) {
         // The answer to an upload is short and ends the transfer: it is taken
         // when its last owed prompt arrives (one per line end sent past the
         // announced length), not a quiet tick later, so the next line follows
@@ -517,16 +525,8 @@ void awaitUploadEcho()
             return;
         s.trCommandSent = false;
     }
-    platform::SerialDevice& dev = LinkPort::device();
-    QString data;
-    if (dev.isOpen())
-        data = platform::fromWindows1252(dev.readAll());
-    logReceived(data);
-    if (!data.isEmpty()) {
-        s.buffer += data;
-        Module1::gLastRxTime = nowMs();
+    if (readIntoBuffer())
         return;
-    }
     if (const qsizetype at = ReplyEcho::firstEchoStartingLine(s.buffer, s.lineInFlight, Qt::CaseInsensitive); at >= 0) {
         s.uploadEchoAwaited = false;
         const QString before = s.buffer.left(at);
