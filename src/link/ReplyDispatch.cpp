@@ -1,5 +1,7 @@
 #include "link/ReplyDispatch.h"
 
+#include "link/WholeFields.h"
+
 #include "core/MessageQueue.h"
 #include "core/Windows.h"
 #include "link/CSession.h"
@@ -139,7 +141,7 @@ bool lesServicesRow(const QString& text)
 // The transceiver has restarted.
 bool restartRow(const QString& text)
 {
-    if (!containsText(text, QStringLiteral("Starting application program.")) || carriesReceivedText(text))
+    if (!containsText(text, WholeFields::kRestartNotice) || carriesReceivedText(text))
         return false;
     run(Row::StartingApplicationProgram, text);
     sentItems().markAllMesCleared();

@@ -1,5 +1,7 @@
 #include "link/ReplyWhole.h"
 
+#include "link/WholeFields.h"
+
 #include "core/Logs.h"
 #include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
@@ -63,7 +65,7 @@ bool endsAtPromptLine(const QString& b)
         || b.endsWith(QLatin1String("\r\n> "));
 }
 
-const QString kRestartNotice = QStringLiteral("Starting application program.");
+using WholeFields::kRestartNotice;
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Where the restart notice stands in `text` from `from` on; -1 when nowhere.

@@ -17,7 +17,7 @@ qsizetype lastLineEnd(QStringView text)
 
 bool holdsRestartNotice(QStringView text)
 {
-    return text.contains(QLatin1String("Starting application program."), Qt::CaseInsensitive);
+    return text.contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
 bool isWhole(QStringView reply)

@@ -17,6 +17,10 @@
 
 namespace WholeFields {
 
+// What the transceiver prints when it has restarted (the sent items in
+// transit are lost then).
+inline constexpr QLatin1String kRestartNotice("Starting application program.");
+
 // The transceiver's restart notice stands somewhere in `text`.
 bool holdsRestartNotice(QStringView text);
 
