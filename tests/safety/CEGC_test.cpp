@@ -149,11 +149,14 @@ TEST_F(EgcStoreTest, LogTakesTwelveColumnLinesNamingEgcFiles)
     EXPECT_FALSE(egc().UpdateEgcLog());
 }
 
-TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsNotRead)
+// Fault pinned: a transceiver that ends its echo with a bare CR runs it
+// together with the empty line after it, and the link reads the two as one
+// echo; the log without its empty line was never read.
+TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsRead)
 {
     QString reply = QStringLiteral("st -e\r\n") + egcLogLine("EGC.012") + QStringLiteral(": ");
     egc().DecodeEgcLog(reply);
-    EXPECT_EQ(egc().IsLogLoaded(), "False");
+    EXPECT_EQ(egc().IsLogLoaded(), "True");
 }
 
 // A line of the log that cannot be read is left out with a line in the error
