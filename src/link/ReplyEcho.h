@@ -21,6 +21,11 @@ namespace ReplyEcho {
 qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line,
                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// The length of the echo of `line` cut short at the start of `text`: a part
+// of the line (not all of it) and a line end (CR LF or a bare CR), as the
+// transceiver leaves it when it stops echoing the line. 0 when none.
+qsizetype cutEchoLength(QStringView text, QStringView line);
+
 // Where the first echo of `line` stands at the start of `text`, at the start
 // of a line or right behind a prompt; -1 when nowhere.
 qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs);
