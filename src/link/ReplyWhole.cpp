@@ -469,6 +469,17 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+// The text ends with the restart notice and a line end.
+bool endsAtRestartNotice(const QString& text)
+{
+    QStringView t(text);
+    if (!t.endsWith(QLatin1Char('\r')) && !t.endsWith(QLatin1Char('\n')))
+        return false;
+    while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t.endsWith(kRestartNotice, Qt::CaseInsensitive);
+}
+
 // The resync's own answer (its echo, the listing and the prompt after it)
 // has come, and the transceiver said more after it without a prompt: the
 // reply is complete, the more is the transceiver's own.
@@ -705,6 +716,11 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
     if (buffer.startsWith(QLatin1String("tr ")))
         return true;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
+        return true;
+    // The restart notice ends what the transceiver was saying, with its
+    // prompt or without: it acts now, not at the silence. Not in a typed
+    // file, whose text may hold it before a pause.
+    if (!ReplyEcho::isTypedFile(c.line) && endsAtRestartNotice(buffer))
         return true;
     if (!ReplyEcho::endsAtPrompt(buffer))
         return false;

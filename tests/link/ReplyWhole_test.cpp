@@ -419,6 +419,23 @@ TEST_F(ReplyWholeTest, NoticeWithoutItsPromptRightAfterTheResyncsAnswerActs)
     EXPECT_EQ(disconnects(), 0);
 }
 
+// Fault pinned: a reply the notice cut, with no prompt after the notice,
+// waited 4 s for the silence: a message created meanwhile was cleared with
+// the items in transit, and the transceiver was taken for lost.
+TEST_F(ReplyWholeTest, NoticeWithoutItsPromptEndingAReplyActsAtOnce)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    port.inject(QStringLiteral("st -w\r\nSignal str") + kNotice + QStringLiteral("\r\n"));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n"))}));
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(disconnects(), 0);
+}
+
 // ---- Replies cut by silence ------------------------------------------------------
 
 TEST_F(ReplyWholeTest, ReplyCutBySilenceReachesNoRow)
