@@ -76,6 +76,9 @@ public:
     // is not at hand yet (a whole log): fetched again like a failed store.
     // True the first time, when it is to be reported.
     bool leftWaiting(const QString& name);
+    // Its listing line could not be read: it is fetched again, whatever the
+    // marks of what was fetched meanwhile say, once a listing names it whole.
+    void keepRetrying(const QString& name) { entry(name).retried = true; }
     // The files whose store failed, in the order they failed first.
     QStringList retryList() const;
     bool isRetried(const QString& name) const;

@@ -251,7 +251,49 @@ std::optional<ListingEntry> findListingEntry(const QString& listing, const QStri
     return entryAt(listing, at, number);
 }
 
-std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName)
+bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
+{
+    // The transceiver writes its log in fixed columns (counted from 1): the
+    // LES in 1-3, priority 8, presentation 10, "yy-mm-dd  hh:mm" in 12-26,
+    // reference 34-40, routing 45-51, and the file name from 54 on, last.
+    // Reference and routing are free text; every other column has its
+    // shape, and the blanks between them stand where they belong. A byte lost
+    // or added anywhere before the name moves the name out of its column.
+    const auto at = [&](int column) { return column <= line.size() ? line.at(column - 1) : QChar(); };
+    const auto digit = [&](int column) { return at(column).isDigit() && at(column).unicode() < 128; };
+    const auto blanks = [&](int first, int last) {
+        for (int c = first; c <= last; ++c) {
+            if (at(c) != QLatin1Char(' '))
+                return false;
+        }
+        return true;
+    };
+    constexpr int kNameAt = 54;
+    if (line.size() < kNameAt - 1 + fileName.size())
+        return false;
+    bool les = false;
+    for (int c = 1; c <= 3; ++c) {
+        if (digit(c))
+            les = true;
+        else if (at(c) != QLatin1Char(' '))
+            return false;
+    }
+    const bool dateTime = digit(12) && digit(13) && at(14) == QLatin1Char('-') && digit(15) && digit(16)
+                          && at(17) == QLatin1Char('-') && digit(18) && digit(19) && blanks(20, 21) && digit(22)
+                          && digit(23) && at(24) == QLatin1Char(':') && digit(25) && digit(26);
+    if (!les || !blanks(4, 7) || !digit(8) || !blanks(9, 9) || !digit(10) || !blanks(11, 11) || !dateTime
+        || !blanks(27, 33) || !blanks(41, 44) || !blanks(52, 53))
+        return false;
+    for (qsizetype i = 33; i < 51; ++i) {
+        if (line.at(i) < QLatin1Char(' '))
+            return false;
+    }
+    if (line.mid(kNameAt - 1, fileName.size()).compare(fileName, Qt::CaseInsensitive) != 0)
+        return false;
+    return line.mid(kNameAt - 1 + fileName.size()).trimmed().isEmpty();
+}
+
+std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName, QString* damagedLine)
 {
     std::optional<ReceiveLogLine> best;
     qsizetype start = 0;
@@ -263,6 +305,11 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
         start = end + 2;
         if (!line.contains(fileName, Qt::CaseInsensitive))
             continue;
+        if (!isWholeReceiveLogLine(line, fileName)) {
+            if (damagedLine)
+                *damagedLine = line;
+            return std::nullopt;
+        }
         ReceiveLogLine r;
         QString les = line.left(3);
         r.les = FetchedFiles::indexField(UsefullRoutines::FormatLesId(les));
@@ -408,8 +455,14 @@ void QueueInboxTransfers()
         // Without its log line a message has no priority (a distress message
         // would pass without its alarm) nor index fields: it stays on the
         // transceiver and is asked for again with the next poll's log.
-        if (!findReceiveLogLine(gReceiveLog, QStringLiteral("IN.") + number)) {
-            logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
+        QString damaged;
+        if (!findReceiveLogLine(gReceiveLog, QStringLiteral("IN.") + number, &damaged)) {
+            // A line of the log that lost bytes is no line to store the
+            // message by: the next poll reads the log again.
+            if (!damaged.isNull())
+                g_unreadable.skipped(QStringLiteral("receive log"), damaged);
+            else
+                logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
             continue;
         }
         gTransferFileNumber = number;
@@ -454,11 +507,15 @@ void Transfer_IN_To_PC(const QString& received)
         endIfIdle();
         return;
     }
-    const auto logLine = findReceiveLogLine(gReceiveLog, transceiverFile);
+    QString damaged;
+    const auto logLine = findReceiveLogLine(gReceiveLog, transceiverFile, &damaged);
     if (!logLine) {
         // Left on the transceiver; the next poll reads the log again and
-        // fetches it once the log names it.
-        logOnce(*entry, QStringLiteral("A message was received that was not found in the In Log"));
+        // fetches it once the log names it in a whole line.
+        if (!damaged.isNull())
+            g_unreadable.skipped(QStringLiteral("receive log"), damaged);
+        else
+            logOnce(*entry, QStringLiteral("A message was received that was not found in the In Log"));
         endIfIdle();
         return;
     }

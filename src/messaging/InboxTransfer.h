@@ -12,11 +12,13 @@
 // (same transceiver name, reference, date and time: its "del" was lost to a
 // crash or an unplug) is not stored again and its "del" is sent again. One
 // without a receive-log line stays on the transceiver, unfetched, and is
-// asked for again with the next poll's log. A listing or log the transceiver
-// did not finish (a restart, a pause or a reopened port cut it) is not taken:
-// nothing is fetched from it and the next poll asks again.
+// asked for again with the next poll's log; so does one whose log line is not
+// whole (bytes lost on the line). A listing or log the transceiver did not
+// finish (a restart, a pause or a reopened port cut it) is not taken: nothing
+// is fetched from it and the next poll asks again.
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -64,7 +66,16 @@ struct ReceiveLogLine {
 };
 // The line of `fileName` ("IN.<nnn>", any case) in the receive log; of
 // several, the one with the latest date and time (the last of equal ones).
-std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName);
+// Nothing when a line naming the file is not whole (bytes lost on the line
+// shift its columns: a date, reference or name out of its place); that line
+// is then put in `damagedLine` when given. A message is not stored from such
+// a line: its fields would not be the ones it was stored with before, and a
+// message stored already would be taken for a new one.
+std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName,
+                                                 QString* damagedLine = nullptr);
+// `line` (without its line end) is a whole receive-log line of `fileName`:
+// each column of its shape in its place, the name last.
+bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
 
 // A "ty IN.<nnn> ..." reply taken apart.
 struct FetchReply {

@@ -169,10 +169,52 @@ bool logNumber16(const QString& text, qint16* value)
     return true;
 }
 
+bool isDigits(QStringView s, qsizetype from, qsizetype n)
+{
+    for (qsizetype i = from; i < from + n; ++i) {
+        if (i >= s.size() || s.at(i) < QLatin1Char('0') || s.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// "yy-mm-dd" and "hh:mm" as the transceiver writes them in its listing and
+// log: a byte lost or garbled inside them leaves another shape.
+bool isLogDate(QStringView s)
+{
+    return s.size() == 8 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char('-') && isDigits(s, 3, 2)
+           && s.at(5) == QLatin1Char('-') && isDigits(s, 6, 2);
+}
+bool isLogTime(QStringView s)
+{
+    return s.size() == 5 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char(':') && isDigits(s, 3, 2);
+}
+// "EGC." and the three-digit number.
+bool isEgcFileName(QStringView s)
+{
+    return s.size() == 7 && s.startsWith(QLatin1String("EGC.")) && isDigits(s, 4, 3);
+}
+
+// A line of the log that is meant as an EGC's line (it names an EGC or
+// carries a date) but could not be read as one.
+bool looksLikeLogLine(const QString& line)
+{
+    if (line.contains(QLatin1String("EGC"), Qt::CaseInsensitive))
+        return true;
+    for (qsizetype i = 0; i + 8 <= line.size(); ++i) {
+        if (isLogDate(QStringView(line).mid(i, 8)))
+            return true;
+    }
+    return false;
+}
+
 // The entry of a log line of twelve columns; nothing when a numeric column
-// cannot be read or the size is no plain count.
+// cannot be read, the size is no plain count, or the date, time or name is
+// not of its shape.
 std::optional<TEgcLogEntry> logEntry(const QStringList& f)
 {
+    if (!isLogDate(f[4]) || !isLogTime(f[5]) || !isEgcFileName(f[11]))
+        return std::nullopt;
     TEgcLogEntry e;
     const bool read = logNumber16(f[0], &e.Les) && logNumber16(f[1], &e.Service) && logNumber16(f[2], &e.Priority)
                       && logNumber16(f[3], &e.Bits) && LinkText::readSize(f[6], &e.Size) && logNumber16(f[7], &e.RefNo)
@@ -274,10 +316,18 @@ CEGC::ReplyScope::~ReplyScope()
 
 // ---- the listing ---------------------------------------------------------------
 
+void CEGC::skipListingLine(const QString& line, const QStringList& fields)
+{
+    m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
+    if (fields.size() >= 2 && isDigits(fields[1], 0, fields[1].size()))
+        m_unreadableListed << QStringLiteral("EGC.") + fields[1];
+}
+
 void CEGC::DecodeEGCFileList(QString& reply)
 {
     m_files.clear();
     m_fileListLoaded = false;
+    m_unreadableListed.clear();
     const QString echo = QStringLiteral("ls egc.*") + kCrLf;
     const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
     if (at >= 0) {
@@ -292,7 +342,7 @@ void CEGC::DecodeEGCFileList(QString& reply)
             // it in two) names a file whose size cannot be known: skipped,
             // and said once.
             if (f.size() != 5) {
-                m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
+                skipListingLine(line, f);
                 continue;
             }
             TEgcFile e;
@@ -300,8 +350,10 @@ void CEGC::DecodeEGCFileList(QString& reply)
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
             // A size that is no plain count (a garbled line) is no size: the
             // line is skipped, and the next listing names the file again.
-            if (!LinkText::readSize(f[2], &e.Size)) {
-                m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
+            // So is a date or time out of shape: the EGC would be sorted,
+            // filtered and stored by a wrong one.
+            if (!LinkText::readSize(f[2], &e.Size) || !isLogDate(f[3]) || !isLogTime(f[4])) {
+                skipListingLine(line, f);
                 continue;
             }
             e.Date = f[3];
@@ -343,10 +395,14 @@ bool CEGC::DecodeEGCs(const QString& reply)
     DecodeEGCFileList(copy);
     // A failed store is only retried, and an alarm only remembered, while
     // the transceiver still holds the EGC.
-    QStringList listed;
+    QStringList listed = m_unreadableListed;
     for (const TEgcFile& f : std::as_const(m_files))
         listed << f.FileName;
     m_unstored.keepListed(listed);
+    // An EGC whose listing line lost bytes is not fetched now; that EGCs
+    // newer than it are stored meanwhile must not make it look fetched.
+    for (const QString& name : std::as_const(m_unreadableListed))
+        m_unstored.keepRetrying(name);
 
     const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
     const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
@@ -385,27 +441,35 @@ void CEGC::DecodeEgcLog(QString& reply)
     // alone, so the empty line is not looked for: only lines naming an EGC
     // are read.
     const qsizetype at = WholeFields::isWhole(reply) ? reply.indexOf(echo, 0, Qt::CaseInsensitive) : qsizetype(-1);
+    bool damaged = false;
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.isEmpty() || !f.last().startsWith(QLatin1String("EGC.")))
+            if (f.isEmpty())
                 continue;
             // A line that names an EGC but cannot be read (a number its
-            // column cannot hold, a column missing) is left out; the lines
-            // after it still count, a distress EGC's among them.
+            // column cannot hold, a column missing, a date, time or name out
+            // of shape) is left out; the lines after it still count, a
+            // distress EGC's among them.
             const std::optional<TEgcLogEntry> e = f.size() == 12 ? logEntry(f) : std::nullopt;
             if (!e) {
-                m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
+                // Bytes lost on the line may have taken the name of any EGC
+                // with them: the log no longer tells that an EGC it does not
+                // name has no line.
+                if (looksLikeLogLine(line))
+                    damaged = true;
+                if (f.last().startsWith(QLatin1String("EGC.")))
+                    m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
                 continue;
             }
             m_log.append(*e);
         }
         reply = reply.mid(consumed);
     }
-    m_logWhole = at >= 0;
+    m_logWhole = at >= 0 && !damaged;
     m_logLoaded = !m_log.isEmpty();
     m_updateEgcLog = false;
 }
@@ -420,14 +484,20 @@ void CEGC::HandleEGCLog(const QString& reply)
         endCycle();
         return;
     }
+    // Lines stored without log data that this log names are completed now.
+    RepairEgcLog();
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
         // The routing stands in the 8 characters before the name at the end
-        // of its log line; a file the log does not name is fetched all the same.
+        // of its log line; a file the log does not name is fetched all the
+        // same. So is one whose line could not be read: its routing is not
+        // known, and the fetch waits for a whole log.
         bool marked = true;
         const qsizetype at = reply.indexOf(f.FileName + kCrLf, 0, Qt::CaseInsensitive);
-        if (at >= 8) {
+        const bool readable = std::any_of(m_log.cbegin(), m_log.cend(),
+                                          [&](const TEgcLogEntry& e) { return e.FileName == f.FileName; });
+        if (at >= 8 && (readable || m_logWhole)) {
             const QString before = reply.mid(at - 8, 8);
             marked = before.contains(QLatin1String("+M"), Qt::CaseInsensitive)
                      || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
@@ -733,6 +803,14 @@ void CEGC::Transfer(QString& reply)
     FileHandling::SetIniValue(kLastDate, dateTime, true);
     Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
     forgetRetry(name);
+    // Stored without its log line (the log was read before the transceiver
+    // logged it): the log is asked for again at once, ahead of the deletion,
+    // so that its line is completed, and its alarm raised, while the
+    // transceiver still holds it.
+    if (!logEntry) {
+        m_updateEgcLog = true;
+        Module1::QueueCommand(QStringLiteral("st -e"), false, true);
+    }
 
     // Printed on the PC printer where the installation asks for it.
     FetchedFiles::printIfAsked(QStringLiteral("PrintEgcs"), text);
@@ -858,17 +936,25 @@ void CEGC::RepairEgcLog()
     if (names.isEmpty())
         return;
     int repaired = 0;
+    QList<qint16> alarms;
     for (const QByteArray& n : std::as_const(names)) {
         const QString name = platform::fromWindows1252(n);
         for (const TEgcLogEntry& e : std::as_const(m_log)) {
             if (e.FileName == name) {
-                repaired += UpdateIndexFile(e);
+                const int done = UpdateIndexFile(e);
+                repaired += done;
+                // Its priority is known only now: an urgent or distress
+                // EGC alarms now, as it would have when it was stored.
+                if (done && (e.Priority == 2 || e.Priority == 3))
+                    alarms << e.Priority;
                 break;
             }
         }
     }
     if (repaired > 0)
         egcViewRows().refillIfShown();
+    for (const qint16 priority : std::as_const(alarms))
+        egcAlarm().raise(priority);
 }
 
 int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)
@@ -882,9 +968,17 @@ int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)
         const QByteArray name = platform::toWindows1252(entry.FileName);
         QByteArray out;
         out.reserve(qsizetype(lines.size()) * 64);
+        // The transceiver reuses its file numbers: a line that has the
+        // listed date and time of its EGC is completed only from a log
+        // entry of that date and time, not from a later EGC of that number.
+        const qint64 entryAt = dateTimeKey(platform::toWindows1252(entry.Date + QLatin1Char(' ') + entry.Time));
+        const auto sameEgc = [&](const QList<QByteArray>& f) {
+            const qint64 lineAt = dateTimeKey(f[5] + ':' + f[6]);
+            return lineAt < 0 || entryAt < 0 || lineAt == entryAt;
+        };
         for (const QByteArray& line : std::as_const(lines)) {
             QList<QByteArray> f = line.split(':');
-            if (!replaced && f.size() >= kIndexFields && f[0] == name && f[1] == "Unk") {
+            if (!replaced && f.size() >= kIndexFields && f[0] == name && f[1] == "Unk" && sameEgc(f)) {
                 f[1] = QByteArray::number(entry.Les);
                 f[2] = QByteArray::number(entry.Service);
                 f[3] = QByteArray::number(entry.Priority);

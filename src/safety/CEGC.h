@@ -10,7 +10,8 @@
 // transceiver and is fetched again next cycle. One a whole log does not name
 // is stored all the same, its log data unknown. Room is made on a full disk by
 // deleting the oldest EGCs of the lowest priority first; index lines written
-// without log data are completed once the log is at hand.
+// without log data are completed by the next whole log that names them, and
+// alarm then when they turn out urgent or distress.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
@@ -76,20 +77,23 @@ public:
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
     // A line naming an EGC whose numeric columns cannot be read (a size that
-    // is no plain count among them), or that has not twelve columns, is
-    // skipped with a line in the error log; the rest of the reply is read. A
-    // reply cut short is not read at all.
+    // is no plain count among them), whose date, time or name is out of
+    // shape, or that has not twelve columns, is skipped with a line in the
+    // error log; the rest of the reply is read, but an EGC it does not name
+    // then waits for a later log. A reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
-    // The "st -e" reply: queues the fetch of every listed EGC marked for
-    // saving (one the log does not name among them); the others are only
-    // logged. A log cut short starts no fetch and ends the cycle.
+    // The "st -e" reply: completes the index lines the log names, then
+    // queues the fetch of every listed EGC marked for saving (one the log
+    // does not name among them); the others are only logged. A log cut short
+    // starts no fetch and ends the cycle.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
     // the transceiver) at its listed size; a wrong size is read again, and
     // only the eleventh wrong reading is kept as received. While no whole log
     // has been read it is not kept: the log is asked for and the EGC waits
-    // for the next cycle.
+    // for the next cycle. One a whole log does not name is kept with unknown
+    // log data, and the log asked for again to complete it.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
@@ -107,10 +111,12 @@ public:
     // Deletes the oldest EGC of that priority; true when one was deleted.
     bool Clean(quint8 priority, bool readOnly);
     // Completes the index lines written without log data ("Unk" LES) from
-    // the log last read.
+    // the log last read; an urgent or distress EGC so completed raises its
+    // alarm. Runs on every whole log, not only the one a store asked for.
     void RepairEgcLog();
-    // Completes the first "Unk" line of the entry's file; 1 when a line was
-    // rewritten, 0 otherwise.
+    // Completes the first "Unk" line of the entry's file (of the entry's date
+    // and time, when the line has the listed one: the transceiver reuses its
+    // numbers); 1 when a line was rewritten, 0 otherwise.
     int UpdateIndexFile(const TEgcLogEntry& entry);
 
     QList<TEgcFile> FileList() const { return m_files; }
@@ -140,13 +146,19 @@ private:
     // log has been read (said once in the error log).
     void waitForWholeLog(const QString& name);
     void reportStoreError(const QString& name, int number, const QString& storedPath);
+    // A listing line that names an EGC but cannot be read: said once, and
+    // its EGC kept for a later listing.
+    void skipListingLine(const QString& line, const QStringList& fields);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
+    // "EGC.<n>" of the listing lines that could not be read.
+    QStringList m_unreadableListed;
     QList<TEgcLogEntry> m_log;
     bool m_logLoaded = false;
-    // The last "st -e" reply was read whole: an EGC it does not name has no
-    // line in the log, rather than one lost behind a cut.
+    // The last "st -e" reply was read whole, every line of it: an EGC it
+    // does not name has no line in the log, rather than one lost behind a
+    // cut or garbled by bytes lost on the line.
     bool m_logWhole = false;
     bool m_updateEgcLog = false;
     qint16 m_sequenceNo = 0;

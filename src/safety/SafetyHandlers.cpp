@@ -2,6 +2,7 @@
 
 #include "link/LinkState.h"
 #include "link/ReplyDispatch.h"
+#include "link/WholeFields.h"
 #include "safety/CEGC.h"
 #include "safety/DistressGenerator.h"
 #include "safety/EgcSetup.h"
@@ -37,6 +38,13 @@ void registerHandlers()
             egc.RepairEgcLog();
         } else if (!Module1::IsCommandQueued(QStringLiteral("del EGC."))) {
             egc.HandleEGCLog(reply);
+        } else if (WholeFields::isWhole(reply)) {
+            // The fetches of this cycle are still going out: this log starts
+            // none, but the lines stored without log data that it names are
+            // completed (and alarm) now rather than at some later cycle.
+            QString copy = reply;
+            egc.DecodeEgcLog(copy);
+            egc.RepairEgcLog();
         }
     });
     ReplyDispatch::setHandler(Row::TyEgc, [](const QString& reply) {

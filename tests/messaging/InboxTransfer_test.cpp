@@ -156,9 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "IN.001:102:3:0:26-12-14  11:00:   42:1234567:ROUTE01:No:26121401.in"},
         LogCase {"LastOfEqualTimes", {receiveLogLine(1, "0"), receiveLogLine(1, "2")},
                  "IN.001:102:2:0:26-12-14  09:05:   42:1234567:ROUTE01:No:26121401.in"},
-        LogCase {"ColonsInsideColumnsBecomeBlanks", {receiveLogLine(1, ":", "26:12:14  09:05", "1:2", "12:4567", "RO:TE01")},
-                 "IN.001:Unk: :0:26 12 14  09:05:   42:12 4567:RO TE01:No:26121401.in"},
-        LogCase {"LineWithoutLineEndIgnored", {QStringLiteral("102    0 0 26-12-14  09:05  IN.001")}, ""}),
+        LogCase {"ColonsInsideFreeTextColumnsBecomeBlanks",
+                 {receiveLogLine(1, "0", "26-12-14  09:05", "102", "12:4567", "RO:TE01")},
+                 "IN.001:102:0:0:26-12-14  09:05:   42:12 4567:RO TE01:No:26121401.in"},
+        LogCase {"LesOfTwoDigits", {receiveLogLine(1, "0", "26-12-14  09:05", " 12")},
+                 "IN.001:012:0:0:26-12-14  09:05:   42:1234567:ROUTE01:No:26121401.in"},
+        LogCase {"LineWithoutLineEndIgnored", {QStringLiteral("102    0 0 26-12-14  09:05  IN.001")}, ""},
+        // Columns out of their shape: bytes lost or garbled on the line.
+        LogCase {"ColonInTheDateWasStoredAsAnotherDate", {receiveLogLine(1, "0", "26:12:14  09:05")}, ""},
+        LogCase {"PriorityNoDigit", {receiveLogLine(1, ":")}, ""},
+        LogCase {"LesNoNumber", {receiveLogLine(1, "0", "26-12-14  09:05", "1:2")}, ""},
+        LogCase {"WholeLineBesideADamagedOneOfTheSameFile",
+                 {receiveLogLine(1), receiveLogLine(1, "3", "26-12-14  10:00").remove(30, 3)}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Fetch replies -------------------------------------------------------------
@@ -679,6 +688,65 @@ INSTANTIATE_TEST_SUITE_P(Restarts, RefetchTest,
                                            RefetchCase {"SameDistressMessageNoSecondAlarm", "3", "1234567", false},
                                            RefetchCase {"NumberReusedByAnotherMessage", "0", "7654321", true}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// IN.001 was stored and its "del" lost; the next log's line of IN.001 lost
+// bytes on the line (or took in some): its date, reference and name left
+// their columns. The message was taken for a new one, fetched and stored a
+// second time (the index line reading "IN.001:112:0:0:26- IN.001 1:00:...").
+// Now the line is not taken: nothing is fetched, the next poll reads the log
+// again, and with a whole line the message is known as stored and deleted.
+struct DamagedLogLineCase {
+    const char* name;
+    std::function<QString(QString)> damage; // IN.001's line without its line end
+};
+
+class DamagedLogLineTest : public InboxStoreTest, public ::testing::WithParamInterface<DamagedLogLineCase> {};
+
+TEST_P(DamagedLogLineTest, IsNotTakenAndTheStoredMessageIsNeverStoredTwice)
+{
+    pollOne(QStringLiteral("3"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    ASSERT_EQ(queue(), QStringList {"del IN.001"});
+    const QByteArray index = inboxFile("in.idx");
+    const QStringList callsBefore = notices.calls;
+    Module1::gCommandQueue.clear(); // the "del" was lost
+    Module1::gSession->setProcessingMsgs(false);
+
+    const QString damaged = GetParam().damage(receiveLogLine(1, QStringLiteral("3")).chopped(2));
+    list(listing({listingLine(1, 2), listingLine(2, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({damaged + QStringLiteral("\r\n"), receiveLogLine(2)}));
+    EXPECT_EQ(queue(), QStringList {"ty IN.002 -b -k"}) << damaged.toStdString();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    Module1::gCommandQueue.clear();
+    EXPECT_EQ(inboxFiles(), (QStringList {"26121401.in", "in.idx"}));
+    EXPECT_EQ(inboxFile("in.idx"), index);
+    EXPECT_EQ(notices.calls, callsBefore);
+    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("Line of the receive log that cannot be read, skipped: ")) << logged.constData();
+    EXPECT_FALSE(logged.contains("not found in the In Log")) << logged.constData();
+
+    // The next poll's log is whole: the message is the one stored.
+    Module1::gSession->setProcessingMsgs(false);
+    pollOne(QStringLiteral("3"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("in.idx"), index);
+    EXPECT_EQ(notices.calls, callsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedLogLineTest,
+    ::testing::Values(
+        DamagedLogLineCase {"TwelveLostFromTheMiddleStoredTwice", [](QString l) { return l.remove(14, 12); }},
+        DamagedLogLineCase {"OneLostInTheDate", [](QString l) { return l.remove(16, 1); }},
+        DamagedLogLineCase {"OneLostInTheReference", [](QString l) { return l.remove(36, 1); }},
+        DamagedLogLineCase {"TwoLostFromTheRouting", [](QString l) { return l.remove(45, 2); }},
+        DamagedLogLineCase {"OneTakenInBeforeTheReference", [](QString l) { return l.insert(30, QLatin1Char('7')); }},
+        DamagedLogLineCase {"LineEndLostIntoTheNextLine", [](QString l) { return l + receiveLogLine(3).chopped(2); }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The duplicate is found among many lines, whatever the case of the name and
 // the line ends of the line that holds it.

@@ -207,8 +207,76 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogLineCase {"SizeWithALetter", "112 31 0 7 24-01-31 14:05 12x 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"SizeWithAPlusSign", "112 31 0 7 24-01-31 14:05 +5 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"SizeWithAPoint", "112 31 0 7 24-01-31 14:05 4.0 345 0 0 +M EGC.021\r\n"},
-        BadLogLineCase {"SizeWithAnExponent", "112 31 0 7 24-01-31 14:05 4e0 345 0 0 +M EGC.021\r\n"}),
+        BadLogLineCase {"SizeWithAnExponent", "112 31 0 7 24-01-31 14:05 4e0 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"DateLostAByte", "112 31 0 7 24-01-3 14:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"TimeLostAByte", "112 31 0 7 24-01-31 1:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"NameLostADigit", "112 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.21\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// EGC.021's line of an otherwise whole log lost bytes on the line: the log no
+// longer tells what it was. EGC.021 was stored as an unknown broadcast
+// ("Unk", no priority, no alarm) and deleted. Now it waits on the
+// transceiver; the next cycle's whole log stores it with its fields, and the
+// EGC beside it is stored at once.
+struct DamagedLogLineCase {
+    const char* name;
+    QString line; // in place of EGC.021's line
+};
+
+class EgcDamagedLogLineTest : public EgcStoreTest, public testing::WithParamInterface<DamagedLogLineCase> {};
+
+TEST_P(EgcDamagedLogLineTest, LeavesTheEgcItNamedWaitingForAWholeLog)
+{
+    const QString distress = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
+    cycle({"021 4 24-01-31 14:05", "022 4 24-01-31 14:06"}, {GetParam().line, distress});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k"}));
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_FALSE(egcFile("egc.idx").contains("EGC.021")) << egcFile("egc.idx").constData();
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:"));
+    EXPECT_EQ(queue(), QStringList {"del EGC.022"});
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+
+    Module1::gCommandQueue.clear();
+    cycle({"021 4 24-01-31 14:05"}, {egcLogLine("EGC.021", 2, 7, 4, "+M", 31, "24-01-31", "14:05")});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.021:112:31:2:7:24-01-31 14:05:4:345:+M:No:"))
+        << egcFile("egc.idx").constData();
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3", "alarm 2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcDamagedLogLineTest,
+    testing::Values(
+        DamagedLogLineCase {"DateLostAByteWasStoredUnknown", "112 31 2 7 24-01-3 14:05 4 345 0 0 +M EGC.021\r\n"},
+        DamagedLogLineCase {"NameLostADigitWasStoredUnknown", "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.21\r\n"},
+        DamagedLogLineCase {"NameLostWasStoredUnknown", "112 31 2 7 24-01-31 14:05 4 345 0 0 +M\r\n"},
+        DamagedLogLineCase {"LineEndLostIntoTheNextLineWasStoredUnknown",
+                            "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.021112 31 0 7 24-01-31 14:00 4 345 0 0 +M "
+                            "EGC.020\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// EGC.021's listing line lost a byte of its date and EGC.022, newer, was
+// stored: the new-file marks passed EGC.021 by, and it was never fetched.
+TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-3 14:05", "022 4 24-01-31 14:06"})));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    ASSERT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
+    EXPECT_TRUE(errorLog(data).contains("Line of the EGC listing that cannot be read, skipped: EGC      021"));
+
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+}
 
 struct ListedSizeCase {
     const char* name;
@@ -350,8 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // An EGC a whole log does not name is fetched and stored all the same, with
-// what the listing tells and the rest unknown; one the log names beside it
-// keeps its fields.
+// what the listing tells and the rest unknown, and the log is asked for again
+// to complete it; one the log names beside it keeps its fields.
 TEST_F(EgcStoreTest, EgcMissingFromAWholeLogIsStoredWithUnknownFields)
 {
     cycle({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"},
@@ -363,7 +431,8 @@ TEST_F(EgcStoreTest, EgcMissingFromAWholeLogIsStoredWithUnknownFields)
     const QByteArray stored = today().toLatin1();
     EXPECT_EQ(egcFile("egc.idx"), "EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:" + stored + "01.egc\r\n"
                                   "EGC.023:112:31:0:7:24-01-31 14:07:4:345:+M:No:" + stored + "02.egc\r\n");
-    EXPECT_EQ(queue(), (QStringList {"del EGC.022", "del EGC.023"}));
+    EXPECT_EQ(queue(), (QStringList {"st -e", "del EGC.022", "del EGC.023"}));
+    EXPECT_TRUE(egc().UpdateEgcLog());
 }
 
 // ---- The fetched EGC ------------------------------------------------------------------
@@ -900,6 +969,95 @@ TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
     EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.005:112:31:3:7:24-01-31 14:05:4:345:+M:No:"))
         << egcFile("egc.idx").constData();
+}
+
+// A whole log left EGC.022 out (it came to the transceiver's log late): it
+// was stored "Unk", as it should, but no later log completed it, and an
+// urgent or distress one never alarmed. The log is now asked for again at
+// once; the next whole log that names it completes its line and raises its
+// alarm, be it the one asked for or one of a later cycle.
+struct UnknownFieldsCase {
+    const char* name;
+    int priority;
+    bool inTheAskedLog; // else first in the next cycle's log
+    QStringList alarms;
+};
+
+class EgcUnknownFieldsTest : public EgcDispatchTest, public testing::WithParamInterface<UnknownFieldsCase> {};
+
+TEST_P(EgcUnknownFieldsTest, AreCompletedByTheNextWholeLogThatNamesTheEgc)
+{
+    const UnknownFieldsCase& c = GetParam();
+    const QString line022 = egcLogLine("EGC.022", c.priority, 7, 4, "+M", 31, "24-01-31", "14:06");
+    const QString line023 = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"})));
+    ReplyDispatch::Dispatch(egcLog({line023}));
+    ASSERT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.022"), QStringLiteral("Test")));
+    const QByteArray stored = today().toLatin1() + "01.egc";
+    ASSERT_EQ(egcFile("egc.idx"), "EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:" + stored + "\r\n");
+    EXPECT_EQ(queue(), (QStringList {"st -e", "del EGC.022"}));
+    EXPECT_TRUE(alarm.calls.isEmpty());
+
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcLog(c.inTheAskedLog ? QStringList {line022, line023} : QStringList {line023}));
+    EXPECT_TRUE(queue().isEmpty()) << "the asked log starts no fetch";
+    if (!c.inTheAskedLog) {
+        EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:Unk:"));
+        EXPECT_TRUE(alarm.calls.isEmpty());
+        Module1::gSession->setProcessingEgcs(false);
+        ReplyDispatch::Dispatch(egcListing({"030 4 24-01-31 15:00"}));
+        ASSERT_EQ(queue(), QStringList {"st -e"});
+        Module1::gCommandQueue.clear();
+        ReplyDispatch::Dispatch(egcLog({line022, egcLogLine("EGC.030", 0, 7, 4, "+M", 31, "24-01-31", "15:00")}));
+        EXPECT_EQ(queue(), QStringList {"ty EGC.030 -b -k"});
+    }
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.022:112:31:" + QByteArray::number(c.priority)
+                                      + ":7:24-01-31 14:06:4:345:+M:No:" + stored + "\r\n");
+    EXPECT_EQ(alarm.calls, c.alarms);
+    EXPECT_TRUE(rows.calls.contains(QStringLiteral("refill")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Priorities, EgcUnknownFieldsTest,
+    testing::Values(UnknownFieldsCase {"RoutineInTheAskedLog", 0, true, {}},
+                    UnknownFieldsCase {"UrgencyInTheAskedLog", 2, true, {"alarm 2"}},
+                    UnknownFieldsCase {"DistressInTheAskedLog", 3, true, {"alarm 3"}},
+                    UnknownFieldsCase {"DistressInALaterCycleNeverAlarmed", 3, false, {"alarm 3"}},
+                    UnknownFieldsCase {"UrgencyInALaterCycleStayedUnk", 2, false, {"alarm 2"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A log that comes while this cycle's deletions are still queued starts no
+// fetch, but completes what it names.
+TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedCompletesUnkLines)
+{
+    writeIndex("EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:a.egc\r\n");
+    Module1::QueueCommand(QStringLiteral("del EGC.011"), true, false);
+    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    EXPECT_EQ(queue(), QStringList {"del EGC.011"});
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:a.egc\r\n");
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+}
+
+// The transceiver reuses its numbers: a later EGC.022 of another date once
+// completed the line of the one stored "Unk" (with its priority and alarm),
+// and then, found "in the index", was itself never stored.
+TEST_F(EgcStoreTest, UnkLineIsNotCompletedFromALaterEgcOfTheSameNumber)
+{
+    const QByteArray unk = "EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:a.egc\r\n";
+    writeIndex(unk);
+    QString later = egcLog({egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-02-01", "09:00")});
+    egc().DecodeEgcLog(later);
+    egc().RepairEgcLog();
+    EXPECT_EQ(egcFile("egc.idx"), unk);
+    EXPECT_TRUE(alarm.calls.isEmpty());
+
+    QString same = egcLog({egcLogLine("EGC.022", 1, 7, 4, "+M", 31, "24-01-31", "14:06")});
+    egc().DecodeEgcLog(same);
+    egc().RepairEgcLog();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.022:112:31:1:7:24-01-31 14:06:4:345:+M:No:a.egc\r\n");
 }
 
 TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
