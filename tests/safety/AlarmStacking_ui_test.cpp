@@ -341,6 +341,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     });
 
+// A dialog modal to the main window leaves a window of its own (one with no
+// owner) open to the operator: clicked, it keeps the keyboard.
+TEST_F(AlarmStackingTest, AWindowTheWaitingOneDoesNotBlockKeepsTheKeyboard)
+{
+    alarmFlashes();
+    CommonDialogs::SaveToFile(&owner, QStringLiteral("draft"), QStringLiteral("draft.txt"),
+                              QStringLiteral("Save draft of Editor to file"), data.path());
+    QPointer<QWidget> dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    other.windowHandle()->requestActivate();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), other.windowHandle());
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        QTest::keyClick(focus, Qt::Key_X);
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    dialog->close();
+}
+
 // openbox gives a waiting window a minimise button whatever the window asks
 // for, and minimises the main window with it: nothing would be left on the
 // screen to answer, and no panel to bring it back.

@@ -120,7 +120,7 @@ protected:
             return false;
         if (type == QEvent::WindowActivate) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow())
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                 activated(w);
             return false;
         }
