@@ -28,6 +28,7 @@
 #include "platform/ui/TimedatePcClock.h"
 #include "platform/ui/TrayIconService.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/ui/ModalWindows.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
 
@@ -229,6 +230,9 @@ int main(int argc, char** argv)
     // of killing the process where it stands.
     platform::TerminationSignals terminationSignals;
 
+    // Keeps every window that waits for an answer answerable: above the
+    // alarms, given the keyboard back, brought back when minimised.
+    ModalWindows::watch();
     platform::QtMessageBoxes boxes;
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;
