@@ -144,7 +144,7 @@ bool restartRow(const QString& text)
     if (!containsText(text, WholeFields::kRestartNotice) || carriesReceivedText(text))
         return false;
     run(Row::StartingApplicationProgram, text);
-    sentItems().markAllMesCleared();
+    UnsentUploads::transceiverRestarted();
     return true;
 }
 
