@@ -8,6 +8,7 @@
 #include "link/LinkTimers.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/Logs.h"
+#include "core/MessageQueue.h"
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/ReplyDispatch.h"
@@ -23,6 +24,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 #include <utility>
@@ -129,6 +131,12 @@ struct State {
     QString freeName;
     bool fillerInFlight = false;
     QStringList deleteAfterFree;
+    // Deletions of such files sent, and how often (one whose echo came
+    // garbled may not have reached the transceiver whole).
+    QMap<QString, int> fillerDeletes;
+    // Uploads whose size check was asked again after a listing that did not
+    // come whole.
+    QStringList uploadChecksAskedAgain;
     // The "tr " line in flight was echoed: the transceiver waits for its
     // text, which must follow whatever becomes of the reply.
     bool uploadEchoTaken = false;
@@ -570,6 +578,79 @@ void settleTransmission(const QString& file, const QString& raw, const QString& 
 
 void giveUpUpload(const QString& why, qint64 length, bool reportLoss);
 
+// The second blank-separated word of `text` (the file an echo names).
+QString secondWord(const QString& text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\r'));
+    const QStringList words = (end < 0 ? text : text.left(end)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.value(1);
+}
+
+// The transceiver refused a "tx" line that reached it garbled (its echo
+// names another file, or none): the refusal is this line's, so it is this
+// file's send that failed; the reply's rows could not tell which.
+void settleRefusedTransmission(const QString& file, const QString& raw)
+{
+    if (!raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || secondWord(raw) == file)
+        return;
+    const bool egcOnly = raw.contains(QLatin1String("ERROR 250:"), Qt::CaseInsensitive);
+    sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                + QStringLiteral(" not sent: the transceiver refused its send line, which reached it garbled."));
+    if (!raw.startsWith(QLatin1String("tx")))
+        Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                                 + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it again."));
+}
+
+// The file whose upload the "ls <name>" line checks; empty for any other line.
+QString uploadCheckOf(const QString& line)
+{
+    if (!line.startsWith(QLatin1String("ls "), Qt::CaseInsensitive))
+        return QString();
+    const QString name = announcedNameOf(line);
+    return Module1::FindPendingUpload(name) ? name : QString();
+}
+
+// The listing that checks an upload did not come whole, so the check was
+// not made: it is asked once more (an empty line first ends whatever line
+// the transceiver may hold part of); a second such listing closes the send
+// out, and the file goes from the transceiver.
+void checkUploadAgain(const QString& file)
+{
+    State& s = st();
+    if (!Module1::FindPendingUpload(file)) {
+        s.uploadChecksAskedAgain.removeAll(file);
+        return;
+    }
+    if (!s.uploadChecksAskedAgain.contains(file)) {
+        s.uploadChecksAskedAgain << file;
+        Module1::QueueCommand(QStringLiteral("ls ") + file, true, true);
+        return;
+    }
+    s.uploadChecksAskedAgain.removeAll(file);
+    UnsentUploads::closeOut(file, QStringLiteral("the transceiver did not list it whole."));
+    Module1::QueueDeleteTransceiverFile(file);
+}
+
+// A deletion of a file made of filler whose echo came garbled is sent again
+// (twice at most) once the transceiver answers.
+void settleFillerDelete(const QString& line, const QString& raw)
+{
+    State& s = st();
+    if (!line.startsWith(QLatin1String("del "), Qt::CaseInsensitive))
+        return;
+    const QString name = announcedNameOf(line);
+    const auto it = s.fillerDeletes.find(name);
+    if (it == s.fillerDeletes.end())
+        return;
+    if (ReplyEcho::echoLengthAt(raw, 0, line, Qt::CaseInsensitive) > 0 || ++it.value() > 2) {
+        s.fillerDeletes.erase(it);
+        return;
+    }
+    if (!s.deleteAfterFree.contains(name, Qt::CaseInsensitive))
+        s.deleteAfterFree << name;
+}
+
 void stepReplyComplete()
 {
     State& s = st();
@@ -579,7 +660,8 @@ void stepReplyComplete()
     }
     const QString line = s.lineInFlight;
     const QString txFile = transmittedFileOf(line);
-    const QString raw = txFile.isEmpty() ? QString() : s.buffer;
+    const QString checkedFile = uploadCheckOf(line);
+    const QString raw = s.buffer;
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = std::exchange(s.uploadEchoTaken, false);
     handleReply();
@@ -590,8 +672,16 @@ void stepReplyComplete()
         giveUpUpload(QStringLiteral("its text did not go out."), -1, false);
         return;
     }
-    if (!txFile.isEmpty())
+    const bool collectOn = Module1::gLinkState == Module1::LinkReceiving;
+    if (!txFile.isEmpty()) {
         settleTransmission(txFile, raw, line, UnsentUploads::restartsSeen() != restarts);
+        if (!collectOn)
+            settleRefusedTransmission(txFile, raw);
+    }
+    if (!checkedFile.isEmpty() && !collectOn)
+        checkUploadAgain(checkedFile);
+    if (!collectOn)
+        settleFillerDelete(line, raw);
 }
 
 QString readUploadFile(const QString& name)
@@ -667,8 +757,10 @@ void writeFiller()
     ReplyWhole::outOfStep();
     const QString filler = QString(qsizetype(s.freeLength), QLatin1Char(' ')) + QStringLiteral("\r\n");
     s.freeLength = -1;
-    if (!s.freeName.isEmpty() && !s.deleteAfterFree.contains(s.freeName, Qt::CaseInsensitive))
+    if (!s.freeName.isEmpty() && !s.deleteAfterFree.contains(s.freeName, Qt::CaseInsensitive)) {
         s.deleteAfterFree << s.freeName;
+        s.fillerDeletes.insert(s.freeName, 0);
+    }
     s.freeName.clear();
     s.fillerInFlight = true;
     Module1::gLinkState = Module1::LinkReceiving;

@@ -43,14 +43,17 @@ void removeQueuedLinesOf(const QString& fileName)
 
 int g_restarts = 0;
 
-// The file a "tr", "ls" or "tx" line acts on; empty for any other line.
+// The file a "tr" or "tx" line, or the "ls" of an upload, acts on; empty for
+// any other line.
 QString sentFileOf(const QString& line)
 {
     const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 2)
         return QString();
     const QString command = words.at(0).toLower();
-    if (command != QLatin1String("tr") && command != QLatin1String("ls") && command != QLatin1String("tx"))
+    if (command == QLatin1String("ls"))
+        return Module1::FindPendingUpload(words.at(1)) ? words.at(1) : QString();
+    if (command != QLatin1String("tr") && command != QLatin1String("tx"))
         return QString();
     return words.at(1);
 }
