@@ -65,6 +65,10 @@ struct Faults {
     // all; the transceiver waits for the file all the same.
     bool garbleTrEcho = false;
     bool loseTrEcho = false;
+    // How many answers to the first message's "ls" come with a garbled
+    // echo; its "tx" line reaches the transceiver garbled.
+    int garbleLsAnswers = 0;
+    bool garbleTxLine = false;
 };
 
 // The transceiver, as far as sends go: it echoes each line and ends with its
@@ -197,7 +201,16 @@ private:
             return;
         }
         QString answer;
-        if (command == QLatin1String("ls") && files.contains(name.toUpper())) {
+        QString echo = line;
+        if (command == QLatin1String("tx") && std::exchange(faults.garbleTxLine, false)) {
+            echo = QString(line).replace(name, name.left(7) + name.right(2));
+            lines.last() = echo;
+            answer = QStringLiteral("ERROR 3: File not found\r\n");
+        } else if (command == QLatin1String("ls") && files.contains(name.toUpper())) {
+            if (faults.garbleLsAnswers > 0) {
+                --faults.garbleLsAnswers;
+                echo = line.mid(1);
+            }
             answer = QStringLiteral("%1    %2 26-03-05 14:30\r\n").arg(name).arg(files.value(name.toUpper()).size(), 8);
         } else if (command == QLatin1String("tx")) {
             if (files.contains(name.toUpper()))
@@ -209,7 +222,7 @@ private:
         } else if (line == QLatin1String("st -l")) {
             lastStLAt = m_clock.monotonicMs();
         }
-        say(line + QStringLiteral("\r\n") + answer + QStringLiteral(": "));
+        say(echo + QStringLiteral("\r\n") + answer + QStringLiteral(": "));
     }
 
     testing_support::FakeSerialDevice& m_port;
@@ -443,5 +456,56 @@ INSTANTIATE_TEST_SUITE_P(
         GivenUpCase {"NulRightAfterTheEcho", [](Faults& f) { f.garbleTrEcho = true; }},
         GivenUpCase {"EchoLostOnTheLine", [](Faults& f) { f.loseTrEcho = true; }}),
     [](const ::testing::TestParamInfo<GivenUpCase>& row) { return std::string(row.param.name); });
+
+// ---- The listing and the send line of an upload ----
+
+struct CheckCase {
+    const char* name;
+    void (*fault)(Faults& f);
+    // How often "ls" of message 1 goes out; message 1's entry at the end.
+    int listings;
+    const char* refA;
+    const char* statusA;
+};
+
+class UploadCheckTest : public UploadConversationTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(UploadCheckTest, MessageOneEndsSentOrFailedAndMessageTwoKeepsItsOwnTracking)
+{
+    const CheckCase& c = GetParam();
+    c.fault(transceiver.faults);
+    queueMessage(A);
+    queueMessage(B);
+    converse(40000);
+    reportTransmissions();
+
+    EXPECT_EQ(transceiver.lines.count(QStringLiteral("ls ") + A), c.listings);
+    const QString status = QString::fromLatin1(c.statusA);
+    const bool sent = status == QLatin1String("ConfReq");
+    EXPECT_EQ(transceiver.transmitted, sent ? (QStringList {A, B}) : (QStringList {B}));
+    if (!sent) {
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+        EXPECT_FALSE(queuedTexts().isEmpty()) << "the operator is told";
+    }
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", QString::fromLatin1(c.refA), status, "1"),
+                                          entry(B, "102", sent ? "34568" : "34567", "ConfReq", "1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UploadCheckTest,
+    ::testing::Values(
+        CheckCase {"WholeListing", [](Faults&) {}, 1, "34567", "ConfReq"},
+        // Fault pinned: the size was never checked (and a send line glued to
+        // the cut listing was lost, the message "Initiated" for ever).
+        CheckCase {"ListingGarbledOnceIsAskedAgain", [](Faults& f) { f.garbleLsAnswers = 1; }, 2, "34567",
+                   "ConfReq"},
+        CheckCase {"ListingGarbledTwiceClosesTheSendOut", [](Faults& f) { f.garbleLsAnswers = 2; }, 2, "<None>",
+                   "Failed"},
+        // Fault pinned: the refusal was put on the file its garbled echo
+        // named; message 1 stayed "Initiated" and took message 2's notices.
+        CheckCase {"SendLineRefusedGarbledFailsItsOwnMessage", [](Faults& f) { f.garbleTxLine = true; }, 1,
+                   "TX-Error", "Failed"}),
+    [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
 
 } // namespace
