@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace ReplyWhole {
 namespace {
@@ -56,6 +57,10 @@ struct State {
     // stopped before its text began, so up to the next echo.
     QString owingLine;
     qsizetype owed = 0;
+    // The restart notice (with what followed it) that ended such a copy at
+    // the silence: a message may hold the notice right before a pause. It
+    // acts at the next echo, unless the file's rest comes first.
+    QString pendingNotice;
     // What is being collected came while no line was in flight.
     bool unasked = false;
     // The last typed file that ended at the silence short of its listed
@@ -112,6 +117,16 @@ bool dispatchUnasked(const QString& text)
 void noticeActs(const QString& text, qsizetype at)
 {
     dispatchUnasked(text.mid(at));
+}
+
+// The text ends with the notice found at `n`, its line end and prompt (or
+// without them).
+bool endsAtNotice(const QString& text, qsizetype n)
+{
+    QString after = text.mid(n + kRestartNotice.size());
+    after.remove(QLatin1Char('\r'));
+    after.remove(QLatin1Char('\n'));
+    return after.isEmpty() || after == QLatin1String(": ");
 }
 
 // "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
@@ -256,6 +271,9 @@ void owe(const QString& line, qsizetype owed)
 // short came before that echo, or is not coming.
 void owedRestEnds()
 {
+    State& s = st();
+    if (!s.pendingNotice.isEmpty())
+        dispatchUnasked(std::exchange(s.pendingNotice, QString()));
     owe(QString(), 0);
 }
 
@@ -275,6 +293,9 @@ QString takeOwedRest(const QString& text)
         s.owingLine.clear();
     if (s.suspectLine == line)
         s.suspectCopy += text.left(n);
+    // The copy went on after the notice that ended it: the notice was the
+    // message's text.
+    s.pendingNotice.clear();
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();
@@ -504,16 +525,21 @@ bool answersLineThatNeedsStep(const QString& text)
 }
 
 // The reply to a line sent on a link in step begins with what the
-// transceiver said to it. When that is the line's echo cut short ("ty IN."
-// and a line end), the transceiver stopped echoing it: what follows, up to
-// where the line's whole echo begins (if at all), is its own and no file's
-// text, so a restart notice there acts. True when one did.
+// transceiver said to it. When that is the line's echo cut short by a line
+// end ("ty IN." CR LF) or by the restart notice itself ("ty EGC" and the
+// notice), the transceiver stopped echoing it: what follows, up to where the
+// line's whole echo begins (if at all), is its own and no file's text, so a
+// restart notice there acts. True when one did.
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);
+    const QChar last = buffer.at(cut - 1);
+    if (last != QLatin1Char('\r') && last != QLatin1Char('\n')
+        && !after.startsWith(kRestartNotice, Qt::CaseInsensitive))
+        return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
     if (end < 0)
         end = after.size();
@@ -591,7 +617,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (isNoFileAnswer(buffer, t.echoLength)) {
         // The file went with the restart whose notice the copy held.
         if (s.suspectLine == line) {
-            if (const qsizetype n = noticeAt(s.suspectCopy, line.size()); n >= 0)
+            if (const qsizetype n = noticeAt(s.suspectCopy, 0); n >= 0)
                 noticeActs(s.suspectCopy, n);
             s.suspectLine.clear();
             s.suspectCopy.clear();
@@ -602,11 +628,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     if (!hasListedSize(buffer, t, listed)) {
         const qsizetype n = noticeAt(buffer, t.echoLength);
-        QString after = n < 0 ? QString() : buffer.mid(n + kRestartNotice.size());
-        after.remove(QLatin1Char('\r'));
-        after.remove(QLatin1Char('\n'));
-        if (n >= 0 && (after.isEmpty() || after == QLatin1String(": "))) {
-            noticeActs(buffer, n);
+        if (n >= 0 && endsAtNotice(buffer, n)) {
+            if (c.endedBySilence) {
+                // A restart, or a message that holds the notice before a
+                // pause: told apart by whether the file's rest comes.
+                owe(line, owedAfter(buffer, line, listed));
+                s.pendingNotice = buffer.mid(n);
+            } else {
+                noticeActs(buffer, n);
+            }
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
         }
@@ -621,11 +651,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         s.inStep = false;
         return Taken::Reply;
     }
-    const bool twoReadings = echoReadings(buffer, line).size() > 1;
-    QString copy = buffer;
+    const QString raw = buffer;
+    const QList<qsizetype> readings = echoReadings(buffer, line);
+    const bool twoReadings = readings.size() > 1;
+    // Compared as what follows the echo (read by its longest end): the
+    // transceiver may end its echo otherwise at each fetch.
+    QString copy = buffer.mid(readings.first());
     QString rest;
     if (t.exactEnd >= 0) {
-        copy = buffer.left(t.exactEnd);
+        copy = buffer.mid(readings.first(), t.exactEnd - readings.first());
         rest = buffer.mid(t.exactEnd);
         buffer = buffer.left(t.textStart + listed) + QStringLiteral("\r\n: ");
     }
@@ -642,7 +676,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
         // Another copy without the notice: the earlier one's was the
         // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, line.size()); n >= 0 && !holdsNotice)
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice)
             noticeActs(earlier, n);
     }
     if (holdsNotice || twoReadings) {
@@ -652,7 +686,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.
         if (twoReadings)
-            owe(line, owedAfter(copy, line, listed));
+            owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
@@ -839,12 +873,22 @@ Taken take(QString& buffer, const Collected& c)
     const bool needsStep = ReplyEcho::needsStep(line);
     if (c.cutByReopen) {
         // Bytes were lost when the port was opened again: no row reads it,
-        // but the transceiver's own notice still counts.
+        // but the transceiver's own notice still counts. A typed file's
+        // text goes on after the reopen, and a notice at the end of what
+        // came of it may be the message's: told apart as when the silence
+        // cuts a copy.
+        if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
+            if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
+                s.pendingNotice = buffer.mid(n);
+            owe(line, kOwedUnknown);
+            dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
+            return Taken::Done;
+        }
         takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
         return Taken::Done;
     }
-    if (s.owed > 0) {
+    if (s.owed > 0 || !s.pendingNotice.isEmpty()) {
         if (ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             owedRestEnds();
         } else {
@@ -866,7 +910,13 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
         }
+        // The silence cut a typed file inside its echo: what the transceiver
+        // still had to type of it is that file's text.
+        const bool cutInEcho =
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
         refuseAnswer(buffer, line);
+        if (cutInEcho)
+            owe(line, kOwedUnknown);
         return Taken::Done;
     }
     s.inStep = false;

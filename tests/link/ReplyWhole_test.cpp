@@ -242,6 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch + kHeaders + QStringLiteral("Dear operator\r\n: "),
                        kFetch,
                        0},
+        // Fault pinned: the notice and prompt in a message's text, right
+        // before a long pause, were taken for a restart that cut the copy
+        // short, and cleared every item in transit; the rest of the text
+        // that came after the pause says they were the message's.
+        TypedFileCase {"NoticeRightBeforeALongPauseInTheTextIsNoRestart",
+                       int(kTextNoticeAfterPause.size()),
+                       {kFetch + kHeaders + QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: "),
+                        QStringLiteral("please call the office\r\n: ")},
+                       100,
+                       {},
+                       "",
+                       "",
+                       kFetch + QStringLiteral("ls <resync>\r\n"),
+                       1},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
                        {kFetch + kHeaders + QStringLiteral("Master\r\n: ")},
@@ -252,6 +266,24 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
+// the message came before the resync's echo as text of its own, and the
+// notice in it cleared every item in transit.
+TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("t"));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(kWholeWithNotice.mid(1) + resync + QStringLiteral(": "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
+}
 
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
@@ -373,7 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutEchoTest,
     ::testing::Values(CutEchoCase {"AfterTyIn", QStringLiteral("ty IN.\r\n")},
                       CutEchoCase {"AfterTheFileName", QStringLiteral("ty IN.001\r\n")},
-                      CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")}),
+                      CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")},
+                      // The notice printed at once where the echo stopped.
+                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the notice cut the resync's echo and acted, but the link
