@@ -76,6 +76,11 @@ public:
     // is not at hand yet (a whole log): fetched again like a failed store.
     // True the first time, when it is to be reported.
     bool leftWaiting(const QString& name);
+    // A fetch of it was asked for: it is fetched again at every listing
+    // until it is stored or handed on, however far newer files moved the
+    // new-file marks (the link may leave a fetch it could not take whole for
+    // a later poll).
+    void fetchAsked(const QString& name);
     // The files whose store failed, in the order they failed first.
     QStringList retryList() const;
     bool isRetried(const QString& name) const;
@@ -90,6 +95,7 @@ private:
         QString name;
         bool alarmed = false;
         bool retried = false;
+        bool asked = false;
         QList<int> reported;
     };
     File& entry(const QString& name);
