@@ -137,6 +137,9 @@ struct State {
     // Uploads whose size check was asked again after a listing that did not
     // come whole.
     QStringList uploadChecksAskedAgain;
+    // The upload the "ls" line in flight checks (kept from when the line went
+    // out: a loss reported by the silence forgets the upload record).
+    Module1::PendingUpload checkInFlight;
     // The "tr " line in flight was echoed: the transceiver waits for its
     // text, which must follow whatever becomes of the reply.
     bool uploadEchoTaken = false;
@@ -323,6 +326,11 @@ void stepIdle()
         s.printUpload = false;
         s.printText.clear();
         s.restartBeforeTxEcho = false;
+        s.checkInFlight = {};
+        if (head.startsWith(QLatin1String("ls "))) {
+            if (const Module1::PendingUpload* p = Module1::FindPendingUpload(announcedNameOf(head)))
+                s.checkInFlight = *p;
+        }
         if (head.startsWith(QLatin1String("tr "))) {
             // The transceiver takes an upload command with CR alone.
             head.chop(1);
@@ -602,26 +610,17 @@ void settleRefusedTransmission(const QString& file, const QString& raw)
                                  + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it again."));
 }
 
-// The file whose upload the "ls <name>" line checks; empty for any other line.
-QString uploadCheckOf(const QString& line)
-{
-    if (!line.startsWith(QLatin1String("ls "), Qt::CaseInsensitive))
-        return QString();
-    const QString name = announcedNameOf(line);
-    return Module1::FindPendingUpload(name) ? name : QString();
-}
-
 // The listing that checks an upload did not come whole, so the check was
 // not made: it is asked once more (an empty line first ends whatever line
 // the transceiver may hold part of); a second such listing closes the send
 // out, and the file goes from the transceiver.
-void checkUploadAgain(const QString& file)
+void checkUploadAgain(const QString& file, qint32 length)
 {
     State& s = st();
-    if (!Module1::FindPendingUpload(file)) {
-        s.uploadChecksAskedAgain.removeAll(file);
-        return;
-    }
+    // A loss of the transceiver reported meanwhile forgot the upload; its
+    // check is still owed before its send line goes.
+    if (!Module1::FindPendingUpload(file))
+        Module1::AddPendingUpload(file, length);
     if (!s.uploadChecksAskedAgain.contains(file)) {
         s.uploadChecksAskedAgain << file;
         Module1::QueueCommand(QStringLiteral("ls ") + file, true, true);
@@ -660,7 +659,9 @@ void stepReplyComplete()
     }
     const QString line = s.lineInFlight;
     const QString txFile = transmittedFileOf(line);
-    const QString checkedFile = uploadCheckOf(line);
+    const QString checkedFile = s.checkInFlight.fileName;
+    const qint32 checkedLength = s.checkInFlight.length;
+    const int checks = UnsentUploads::uploadChecksMade();
     const QString raw = s.buffer;
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = std::exchange(s.uploadEchoTaken, false);
@@ -678,8 +679,13 @@ void stepReplyComplete()
         if (!collectOn)
             settleRefusedTransmission(txFile, raw);
     }
-    if (!checkedFile.isEmpty() && !collectOn)
-        checkUploadAgain(checkedFile);
+    if (!checkedFile.isEmpty() && !collectOn) {
+        s.checkInFlight = {};
+        if (UnsentUploads::uploadChecksMade() == checks)
+            checkUploadAgain(checkedFile, checkedLength);
+        else
+            s.uploadChecksAskedAgain.removeAll(checkedFile);
+    }
     if (!collectOn)
         settleFillerDelete(line, raw);
 }

@@ -111,6 +111,7 @@ void checkUpload(const QString& reply)
             continue;
         const QString name = p.fileName;
         const qint32 expected = p.length;
+        UnsentUploads::uploadChecked();
         run(Row::LsUpload, reply);
         if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
             // The file on the transceiver is not the message: it is never

@@ -42,6 +42,7 @@ void removeQueuedLinesOf(const QString& fileName)
 }
 
 int g_restarts = 0;
+int g_checks = 0;
 
 // The file a "tr" or "tx" line, or the "ls" of an upload, acts on; empty for
 // any other line.
@@ -83,6 +84,16 @@ void transceiverRestarted()
 int restartsSeen()
 {
     return g_restarts;
+}
+
+void uploadChecked()
+{
+    ++g_checks;
+}
+
+int uploadChecksMade()
+{
+    return g_checks;
 }
 
 void closeOut(const QString& fileName, const QString& why)

@@ -38,4 +38,9 @@ void transceiverRestarted();
 // tells by it whether one acted while it handled a reply).
 int restartsSeen();
 
+// The size check of an upload was made on its listing (the pump tells by
+// the count whether a listing it sent was read).
+void uploadChecked();
+int uploadChecksMade();
+
 } // namespace UnsentUploads

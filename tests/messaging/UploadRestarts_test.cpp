@@ -69,6 +69,8 @@ struct Faults {
     // echo; its "tx" line reaches the transceiver garbled.
     int garbleLsAnswers = 0;
     bool garbleTxLine = false;
+    // The line end of the first message's "ls" line is lost on the way.
+    bool loseLsLineEnd = false;
 };
 
 // The transceiver, as far as sends go: it echoes each line and ends with its
@@ -152,6 +154,13 @@ private:
         if (std::exchange(m_swallowLf, false) && c == '\n')
             return;
         if (c == '\r' || c == '\n') {
+            if (faults.loseLsLineEnd && m_line.startsWith("ls ")) {
+                faults.loseLsLineEnd = false;
+                m_dropLf = true;
+                return;
+            }
+            if (std::exchange(m_dropLf, false) && c == '\n')
+                return;
             m_swallowLf = c == '\r';
             handle(QString::fromLatin1(std::exchange(m_line, QByteArray())));
             return;
@@ -230,6 +239,7 @@ private:
     QByteArray m_input;
     QByteArray m_line;
     bool m_swallowLf = false;
+    bool m_dropLf = false;
     std::optional<Upload> m_upload;
     qint64 m_busyUntil = 0;
     QList<QPair<qint64, QString>> m_out;
@@ -499,6 +509,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the size was never checked (and a send line glued to
         // the cut listing was lost, the message "Initiated" for ever).
         CheckCase {"ListingGarbledOnceIsAskedAgain", [](Faults& f) { f.garbleLsAnswers = 1; }, 2, "34567",
+                   "ConfReq"},
+        // Fault pinned: the send line was glued to the listing the
+        // transceiver still held; the message stayed "Initiated" for ever
+        // and took message 2's notices.
+        CheckCase {"ListingLineLostItsLineEndIsAskedAgain", [](Faults& f) { f.loseLsLineEnd = true; }, 2, "34567",
                    "ConfReq"},
         CheckCase {"ListingGarbledTwiceClosesTheSendOut", [](Faults& f) { f.garbleLsAnswers = 2; }, 2, "<None>",
                    "Failed"},
