@@ -624,10 +624,22 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
                    OutBoxLines::ConfirmationField)
             == QLatin1String("1");
         const QString status = confirmationAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
+        // An entry never seen "Sending" (its INFO 82 lost) goes by its own
+        // field 9: it still waits for the confirmation it asked for.
+        bool unsentAsked = false;
+        const Matcher unsent = OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated);
+        if (const std::vector<OutBoxMatching::Line> oldest = OutBoxMatching::matchedLines(index, unsent, false);
+            !oldest.empty()) {
+            Fields fields;
+            OutBoxMatching::splitFields(QByteArrayView(index).sliced(oldest[0].start, oldest[0].end - oldest[0].start),
+                                        fields);
+            unsentAsked = fields.size() > std::size_t(OutBoxLines::ConfirmationField)
+                && OutBoxMatching::trimBlanks(fields[OutBoxLines::ConfirmationField]) == QByteArrayView("1");
+        }
         return QList<Change> {
             {reference, status, true,
              OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
-            oldestUnsent(QString(), reference, status)};
+            oldestUnsent(QString(), reference, unsentAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered"))};
     });
 }
 
