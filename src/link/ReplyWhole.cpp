@@ -316,6 +316,13 @@ bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
     return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
 }
 
+// The restart notice stands in the typed file's header lines (its text has
+// not begun): it is the transceiver's, no sender's.
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
+{
+    return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
+}
+
 // The typed file has all of its listed size (and what closes it).
 bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed)
 {
@@ -525,20 +532,22 @@ bool answersLineThatNeedsStep(const QString& text)
 }
 
 // The reply to a line sent on a link in step begins with what the
-// transceiver said to it. When that is the line's echo cut short by a line
-// end ("ty IN." CR LF) or by the restart notice itself ("ty EGC" and the
-// notice), the transceiver stopped echoing it: what follows, up to where the
-// line's whole echo begins (if at all), is its own and no file's text, so a
-// restart notice there acts. True when one did.
+// transceiver said to it. When that is the line's echo cut short and the
+// restart notice right behind the cut ("ty IN." CR LF and the notice, or
+// "ty EGC" and the notice), the transceiver restarted while echoing it: the
+// notice is its own and no file's text, and acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);
-    const QChar last = buffer.at(cut - 1);
-    if (last != QLatin1Char('\r') && last != QLatin1Char('\n')
-        && !after.startsWith(kRestartNotice, Qt::CaseInsensitive))
+    // Lost bytes make an echo look cut as well, the header lines following:
+    // only the notice right behind the cut (and its line ends) is taken.
+    qsizetype at = 0;
+    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
         return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
     if (end < 0)
@@ -629,7 +638,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (!hasListedSize(buffer, t, listed)) {
         const qsizetype n = noticeAt(buffer, t.echoLength);
         if (n >= 0 && endsAtNotice(buffer, n)) {
-            if (c.endedBySilence) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes.
                 owe(line, owedAfter(buffer, line, listed));
@@ -650,6 +659,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         takeEchoAtStart(buffer, line, t.echoLength);
         s.inStep = false;
         return Taken::Reply;
+    }
+    if (t.exactEnd < 0) {
+        // More than the listed size came, and not closed by the prompt
+        // there (bytes lost, or the transceiver spoke into it): a restart
+        // notice past the listed text is the transceiver's own.
+        if (const qsizetype n = noticeAt(buffer, t.textStart + listed); n >= 0) {
+            noticeActs(buffer, n);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
     }
     const QString raw = buffer;
     const QList<qsizetype> readings = echoReadings(buffer, line);
@@ -751,16 +770,17 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return true;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
         return true;
+    const qint32 listed = listedSize(c.line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
     // The restart notice ends what the transceiver was saying, with its
-    // prompt or without: it acts now, not at the silence. Not in a typed
-    // file, whose text may hold it before a pause.
-    if (!ReplyEcho::isTypedFile(c.line) && endsAtRestartNotice(buffer))
+    // prompt or without: it acts now, not at the silence. In a typed file
+    // only when it cut the header lines: the text may hold it before a
+    // pause.
+    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t))))
         return true;
     if (!ReplyEcho::endsAtPrompt(buffer))
         return false;
-    const qint32 listed = listedSize(c.line);
-    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
-    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed))
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t))
         return true;
     const State& s = st();
     return c.line == s.shortLine && buffer == s.shortCopy;

@@ -256,6 +256,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + QStringLiteral("ls <resync>\r\n"),
                        1},
+        // Bytes lost from the text, the restart's notice right after it
+        // made up the listed size: the notice past the listed text is the
+        // transceiver's and acts at once, not only once a second fetch
+        // differs (a second fetch cut as well left it unheard).
+        TypedFileCase {"NoticePastTheListedSizeOfACopyThatLostBytes",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.mid(10) + QStringLiteral("\r\n: "), kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
                        {kFetch + kHeaders + QStringLiteral("Master\r\n: ")},
