@@ -663,8 +663,10 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (t.exactEnd < 0) {
         // More than the listed size came, and not closed by the prompt
         // there (bytes lost, or the transceiver spoke into it): a restart
-        // notice past the listed text is the transceiver's own.
-        if (const qsizetype n = noticeAt(buffer, t.textStart + listed); n >= 0) {
+        // notice that ends the copy and reaches past the listed text is the
+        // transceiver's own.
+        if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+            n >= t.textStart && n + kRestartNotice.size() > t.textStart + listed && endsAtNotice(buffer, n)) {
             noticeActs(buffer, n);
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
