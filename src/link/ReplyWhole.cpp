@@ -674,7 +674,12 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     const QString raw = buffer;
     const QList<qsizetype> readings = echoReadings(buffer, line);
-    const bool twoReadings = readings.size() > 1;
+    // An echo that ends in a bare CR with another CR alone after it lost a
+    // line feed on the way: where its text begins is as much in doubt.
+    const QStringView afterEcho = QStringView(buffer).mid(readings.first());
+    const bool twoReadings = readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(buffer).left(readings.first()).endsWith(QLatin1String("\r\n")));
     // Compared as what follows the echo (read by its longest end): the
     // transceiver may end its echo otherwise at each fetch.
     QString copy = buffer.mid(readings.first());
@@ -942,7 +947,18 @@ Taken take(QString& buffer, const Collected& c)
         return Taken::Done;
     }
     s.inStep = false;
-    const qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    if (at <= 0) {
+        // Only blanks and line ends before the echo: what is left of the
+        // last prompt (its blank came late).
+        qsizetype lead = 0;
+        while (lead < buffer.size()
+               && (buffer.at(lead) == QLatin1Char(' ') || buffer.at(lead) == QLatin1Char('\r')
+                   || buffer.at(lead) == QLatin1Char('\n')))
+            ++lead;
+        if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
+            at = lead;
+    }
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);

@@ -269,6 +269,19 @@ INSTANTIATE_TEST_SUITE_P(
                        kWhole,
                        kAgain,
                        0},
+        // Fault pinned: the echo lost its line feed ("\r\r"), the copy
+        // was read from a line early at the listed size, stored wrong and
+        // the file deleted. Such a copy is fetched again; the clean one is
+        // taken.
+        TypedFileCase {"EchoThatLostItsLineFeedIsFetchedAgain",
+                       int(kText.size()),
+                       {QStringLiteral("ty IN.001 -b -k\r\r") + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       "",
+                       kWhole,
+                       kAgain,
+                       0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
                        {kFetch + kHeaders + QStringLiteral("Master\r\n: ")},
@@ -481,6 +494,18 @@ TEST_F(ReplyWholeTest, NoticeWithoutItsPromptEndingAReplyActsAtOnce)
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_EQ(rowsRun.size(), 1);
     EXPECT_EQ(disconnects(), 0);
+}
+
+// Fault pinned: the blank of the last prompt came late, in front of the echo
+// of "st -l" (which ended in a bare CR), and the notices were not read.
+TEST_F(ReplyWholeTest, LateBlankOfTheLastPromptBeforeAnEchoIsSetAside)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    port.inject(QStringLiteral(" st -w\rSignal strength    : 4\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StW, QStringLiteral("st -w\r\nSignal strength    : 4\r\n: "))}));
 }
 
 // ---- Replies cut by silence ------------------------------------------------------
