@@ -61,6 +61,10 @@ struct State {
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
+    // A restart notice among the rest taken for a cut copy's: the
+    // transceiver's when the next whole copy of that file does not hold it.
+    QString restNoticeLine;
+    QString restNotice;
     // What is being collected came while no line was in flight.
     bool unasked = false;
     // The last typed file that ended at the silence short of its listed
@@ -296,6 +300,10 @@ QString takeOwedRest(const QString& text)
     // The copy went on after the notice that ended it: the notice was the
     // message's text.
     s.pendingNotice.clear();
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
+        s.restNoticeLine = line;
+        s.restNotice = text.mid(at, n - at);
+    }
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();
@@ -691,6 +699,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    if (s.restNoticeLine == line) {
+        // A whole copy without the notice: the one taken with the rest of
+        // the copy before was the transceiver's, which restarted then.
+        const QString notice = std::exchange(s.restNotice, QString());
+        s.restNoticeLine.clear();
+        if (t.exactEnd >= 0 && !holdsNotice && !twoReadings)
+            dispatchUnasked(notice);
+    }
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();

@@ -311,6 +311,28 @@ TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
     EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// The transceiver restarted right after a copy a pause cut short: its
+// notice comes where the copy's rest is owed, and could be the file's text.
+// The next whole copy holds no notice: the notice was the transceiver's,
+// and acts then.
+TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNotice)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString cut = kFetch + kHeaders + kText.left(6);
+    port.inject(cut);
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut)}));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
+                                 qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::TyIn, kWhole)}));
+}
+
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
 TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
