@@ -46,14 +46,14 @@ qsizetype cutEchoLength(QStringView text, QStringView line)
     qsizetype part = 0;
     while (part < core.size() && part < text.size() && text.at(part) == core.at(part))
         ++part;
-    if (part == 0 || part == core.size())
+    if (part == 0 || part == core.size() || part == text.size())
         return 0;
     const QStringView rest = text.mid(part);
     if (rest.startsWith(QLatin1String("\r\n")))
         return part + 2;
     if (rest.startsWith(QLatin1Char('\r')))
         return part + 1;
-    return 0;
+    return part;
 }
 
 qsizetype echoBehindPrompt(QStringView text, QStringView line)

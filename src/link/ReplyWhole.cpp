@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace ReplyWhole {
 namespace {
@@ -56,6 +57,14 @@ struct State {
     // stopped before its text began, so up to the next echo.
     QString owingLine;
     qsizetype owed = 0;
+    // The restart notice (with what followed it) that ended such a copy at
+    // the silence: a message may hold the notice right before a pause. It
+    // acts at the next echo, unless the file's rest comes first.
+    QString pendingNotice;
+    // A restart notice among the rest taken for a cut copy's: the
+    // transceiver's when the next whole copy of that file does not hold it.
+    QString restNoticeLine;
+    QString restNotice;
     // What is being collected came while no line was in flight.
     bool unasked = false;
     // The last typed file that ended at the silence short of its listed
@@ -112,6 +121,16 @@ bool dispatchUnasked(const QString& text)
 void noticeActs(const QString& text, qsizetype at)
 {
     dispatchUnasked(text.mid(at));
+}
+
+// The text ends with the notice found at `n`, its line end and prompt (or
+// without them).
+bool endsAtNotice(const QString& text, qsizetype n)
+{
+    QString after = text.mid(n + kRestartNotice.size());
+    after.remove(QLatin1Char('\r'));
+    after.remove(QLatin1Char('\n'));
+    return after.isEmpty() || after == QLatin1String(": ");
 }
 
 // "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
@@ -256,6 +275,9 @@ void owe(const QString& line, qsizetype owed)
 // short came before that echo, or is not coming.
 void owedRestEnds()
 {
+    State& s = st();
+    if (!s.pendingNotice.isEmpty())
+        dispatchUnasked(std::exchange(s.pendingNotice, QString()));
     owe(QString(), 0);
 }
 
@@ -275,6 +297,13 @@ QString takeOwedRest(const QString& text)
         s.owingLine.clear();
     if (s.suspectLine == line)
         s.suspectCopy += text.left(n);
+    // The copy went on after the notice that ended it: the notice was the
+    // message's text.
+    s.pendingNotice.clear();
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
+        s.restNoticeLine = line;
+        s.restNotice = text.mid(at, n - at);
+    }
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();
@@ -293,6 +322,13 @@ bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
 {
     const QStringView after = QStringView(buffer).mid(echoLength);
     return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
+}
+
+// The restart notice stands in the typed file's header lines (its text has
+// not begun): it is the transceiver's, no sender's.
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
+{
+    return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
 }
 
 // The typed file has all of its listed size (and what closes it).
@@ -504,16 +540,23 @@ bool answersLineThatNeedsStep(const QString& text)
 }
 
 // The reply to a line sent on a link in step begins with what the
-// transceiver said to it. When that is the line's echo cut short ("ty IN."
-// and a line end), the transceiver stopped echoing it: what follows, up to
-// where the line's whole echo begins (if at all), is its own and no file's
-// text, so a restart notice there acts. True when one did.
+// transceiver said to it. When that is the line's echo cut short and the
+// restart notice right behind the cut ("ty IN." CR LF and the notice, or
+// "ty EGC" and the notice), the transceiver restarted while echoing it: the
+// notice is its own and no file's text, and acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);
+    // Lost bytes make an echo look cut as well, the header lines following:
+    // only the notice right behind the cut (and its line ends) is taken.
+    qsizetype at = 0;
+    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
+        return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
     if (end < 0)
         end = after.size();
@@ -591,7 +634,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (isNoFileAnswer(buffer, t.echoLength)) {
         // The file went with the restart whose notice the copy held.
         if (s.suspectLine == line) {
-            if (const qsizetype n = noticeAt(s.suspectCopy, line.size()); n >= 0)
+            if (const qsizetype n = noticeAt(s.suspectCopy, 0); n >= 0)
                 noticeActs(s.suspectCopy, n);
             s.suspectLine.clear();
             s.suspectCopy.clear();
@@ -602,11 +645,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     if (!hasListedSize(buffer, t, listed)) {
         const qsizetype n = noticeAt(buffer, t.echoLength);
-        QString after = n < 0 ? QString() : buffer.mid(n + kRestartNotice.size());
-        after.remove(QLatin1Char('\r'));
-        after.remove(QLatin1Char('\n'));
-        if (n >= 0 && (after.isEmpty() || after == QLatin1String(": "))) {
-            noticeActs(buffer, n);
+        if (n >= 0 && endsAtNotice(buffer, n)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
+                // A restart, or a message that holds the notice before a
+                // pause: told apart by whether the file's rest comes.
+                owe(line, owedAfter(buffer, line, listed));
+                s.pendingNotice = buffer.mid(n);
+            } else {
+                noticeActs(buffer, n);
+            }
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
         }
@@ -621,16 +668,45 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         s.inStep = false;
         return Taken::Reply;
     }
-    const bool twoReadings = echoReadings(buffer, line).size() > 1;
-    QString copy = buffer;
+    if (t.exactEnd < 0) {
+        // More than the listed size came, and not closed by the prompt
+        // there (bytes lost, or the transceiver spoke into it): a restart
+        // notice that ends the copy and reaches past the listed text is the
+        // transceiver's own.
+        if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+            n >= t.textStart && n + kRestartNotice.size() > t.textStart + listed && endsAtNotice(buffer, n)) {
+            noticeActs(buffer, n);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+    }
+    const QString raw = buffer;
+    const QList<qsizetype> readings = echoReadings(buffer, line);
+    // An echo that ends in a bare CR with another CR alone after it lost a
+    // line feed on the way: where its text begins is as much in doubt.
+    const QStringView afterEcho = QStringView(buffer).mid(readings.first());
+    const bool twoReadings = readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(buffer).left(readings.first()).endsWith(QLatin1String("\r\n")));
+    // Compared as what follows the echo (read by its longest end): the
+    // transceiver may end its echo otherwise at each fetch.
+    QString copy = buffer.mid(readings.first());
     QString rest;
     if (t.exactEnd >= 0) {
-        copy = buffer.left(t.exactEnd);
+        copy = buffer.mid(readings.first(), t.exactEnd - readings.first());
         rest = buffer.mid(t.exactEnd);
         buffer = buffer.left(t.textStart + listed) + QStringLiteral("\r\n: ");
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    if (s.restNoticeLine == line) {
+        // A whole copy without the notice: the one taken with the rest of
+        // the copy before was the transceiver's, which restarted then.
+        const QString notice = std::exchange(s.restNotice, QString());
+        s.restNoticeLine.clear();
+        if (t.exactEnd >= 0 && !holdsNotice && !twoReadings)
+            dispatchUnasked(notice);
+    }
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
@@ -642,7 +718,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
         // Another copy without the notice: the earlier one's was the
         // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, line.size()); n >= 0 && !holdsNotice)
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice)
             noticeActs(earlier, n);
     }
     if (holdsNotice || twoReadings) {
@@ -652,7 +728,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.
         if (twoReadings)
-            owe(line, owedAfter(copy, line, listed));
+            owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
@@ -717,16 +793,17 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return true;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
         return true;
+    const qint32 listed = listedSize(c.line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
     // The restart notice ends what the transceiver was saying, with its
-    // prompt or without: it acts now, not at the silence. Not in a typed
-    // file, whose text may hold it before a pause.
-    if (!ReplyEcho::isTypedFile(c.line) && endsAtRestartNotice(buffer))
+    // prompt or without: it acts now, not at the silence. In a typed file
+    // only when it cut the header lines: the text may hold it before a
+    // pause.
+    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t))))
         return true;
     if (!ReplyEcho::endsAtPrompt(buffer))
         return false;
-    const qint32 listed = listedSize(c.line);
-    const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
-    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed))
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t))
         return true;
     const State& s = st();
     return c.line == s.shortLine && buffer == s.shortCopy;
@@ -839,12 +916,22 @@ Taken take(QString& buffer, const Collected& c)
     const bool needsStep = ReplyEcho::needsStep(line);
     if (c.cutByReopen) {
         // Bytes were lost when the port was opened again: no row reads it,
-        // but the transceiver's own notice still counts.
+        // but the transceiver's own notice still counts. A typed file's
+        // text goes on after the reopen, and a notice at the end of what
+        // came of it may be the message's: told apart as when the silence
+        // cuts a copy.
+        if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
+            if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
+                s.pendingNotice = buffer.mid(n);
+            owe(line, kOwedUnknown);
+            dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
+            return Taken::Done;
+        }
         takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
         return Taken::Done;
     }
-    if (s.owed > 0) {
+    if (s.owed > 0 || !s.pendingNotice.isEmpty()) {
         if (ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             owedRestEnds();
         } else {
@@ -866,11 +953,28 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
         }
+        // The silence cut a typed file inside its echo: what the transceiver
+        // still had to type of it is that file's text.
+        const bool cutInEcho =
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
         refuseAnswer(buffer, line);
+        if (cutInEcho)
+            owe(line, kOwedUnknown);
         return Taken::Done;
     }
     s.inStep = false;
-    const qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    if (at <= 0) {
+        // Only blanks and line ends before the echo: what is left of the
+        // last prompt (its blank came late).
+        qsizetype lead = 0;
+        while (lead < buffer.size()
+               && (buffer.at(lead) == QLatin1Char(' ') || buffer.at(lead) == QLatin1Char('\r')
+                   || buffer.at(lead) == QLatin1Char('\n')))
+            ++lead;
+        if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
+            at = lead;
+    }
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);

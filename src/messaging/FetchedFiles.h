@@ -79,6 +79,11 @@ public:
     // Its listing line could not be read: it is fetched again, whatever the
     // marks of what was fetched meanwhile say, once a listing names it whole.
     void keepRetrying(const QString& name) { entry(name).retried = true; }
+    // A fetch of it was asked for: it is fetched again at every listing
+    // until it is stored or handed on, however far newer files moved the
+    // new-file marks (the link may leave a fetch it could not take whole for
+    // a later poll).
+    void fetchAsked(const QString& name);
     // The files whose store failed, in the order they failed first.
     QStringList retryList() const;
     bool isRetried(const QString& name) const;
@@ -93,6 +98,7 @@ private:
         QString name;
         bool alarmed = false;
         bool retried = false;
+        bool asked = false;
         QList<int> reported;
     };
     File& entry(const QString& name);

@@ -502,8 +502,10 @@ void CEGC::HandleEGCLog(const QString& reply)
             marked = before.contains(QLatin1String("+M"), Qt::CaseInsensitive)
                      || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         }
-        if (marked)
+        if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
+            m_unstored.fetchAsked(f.FileName);
+        }
         else
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
     }

@@ -242,6 +242,46 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch + kHeaders + QStringLiteral("Dear operator\r\n: "),
                        kFetch,
                        0},
+        // Fault pinned: the notice and prompt in a message's text, right
+        // before a long pause, were taken for a restart that cut the copy
+        // short, and cleared every item in transit; the rest of the text
+        // that came after the pause says they were the message's.
+        TypedFileCase {"NoticeRightBeforeALongPauseInTheTextIsNoRestart",
+                       int(kTextNoticeAfterPause.size()),
+                       {kFetch + kHeaders + QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: "),
+                        QStringLiteral("please call the office\r\n: ")},
+                       100,
+                       {},
+                       "",
+                       "",
+                       kFetch + QStringLiteral("ls <resync>\r\n"),
+                       1},
+        // Bytes lost from the text, the restart's notice right after it
+        // made up the listed size: the notice past the listed text is the
+        // transceiver's and acts at once, not only once a second fetch
+        // differs (a second fetch cut as well left it unheard).
+        TypedFileCase {"NoticePastTheListedSizeOfACopyThatLostBytes",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.mid(10) + QStringLiteral("\r\n: "), kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
+        // Fault pinned: the echo lost its line feed ("\r\r"), the copy
+        // was read from a line early at the listed size, stored wrong and
+        // the file deleted. Such a copy is fetched again; the clean one is
+        // taken.
+        TypedFileCase {"EchoThatLostItsLineFeedIsFetchedAgain",
+                       int(kText.size()),
+                       {QStringLiteral("ty IN.001 -b -k\r\r") + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       "",
+                       kWhole,
+                       kAgain,
+                       0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
                        {kFetch + kHeaders + QStringLiteral("Master\r\n: ")},
@@ -252,6 +292,46 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
+// the message came before the resync's echo as text of its own, and the
+// notice in it cleared every item in transit.
+TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("t"));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(kWholeWithNotice.mid(1) + resync + QStringLiteral(": "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
+// The transceiver restarted right after a copy a pause cut short: its
+// notice comes where the copy's rest is owed, and could be the file's text.
+// The next whole copy holds no notice: the notice was the transceiver's,
+// and acts then.
+TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNotice)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString cut = kFetch + kHeaders + kText.left(6);
+    port.inject(cut);
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut)}));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
+                                 qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::TyIn, kWhole)}));
+}
 
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
@@ -373,7 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutEchoTest,
     ::testing::Values(CutEchoCase {"AfterTyIn", QStringLiteral("ty IN.\r\n")},
                       CutEchoCase {"AfterTheFileName", QStringLiteral("ty IN.001\r\n")},
-                      CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")}),
+                      CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")},
+                      // The notice printed at once where the echo stopped.
+                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the notice cut the resync's echo and acted, but the link
@@ -434,6 +516,18 @@ TEST_F(ReplyWholeTest, NoticeWithoutItsPromptEndingAReplyActsAtOnce)
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_EQ(rowsRun.size(), 1);
     EXPECT_EQ(disconnects(), 0);
+}
+
+// Fault pinned: the blank of the last prompt came late, in front of the echo
+// of "st -l" (which ended in a bare CR), and the notices were not read.
+TEST_F(ReplyWholeTest, LateBlankOfTheLastPromptBeforeAnEchoIsSetAside)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    port.inject(QStringLiteral(" st -w\rSignal strength    : 4\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StW, QStringLiteral("st -w\r\nSignal strength    : 4\r\n: "))}));
 }
 
 // ---- Replies cut by silence ------------------------------------------------------
