@@ -5,7 +5,6 @@
 #include "core/Logs.h"
 #include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
-#include "link/OperatorRequests.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
@@ -592,11 +591,9 @@ QString lineToSend(const QString& head, bool terminal)
 
 void sent(const QString& line)
 {
+    Q_UNUSED(line);
     State& s = st();
     s.sentInStep = s.inStep;
-    // The turn of the line before is over: a request the operator waits for
-    // that it did not answer whole is asked again.
-    OperatorRequests::lineSent(line);
 }
 
 bool resyncInFlight()
