@@ -11,6 +11,7 @@
 #include "core/MessageQueue.h"
 #include "core/Windows.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
@@ -317,6 +318,9 @@ void stepIdle()
 
     s.lineInFlight = withoutLineEnd(head);
     ReplyWhole::sent(s.lineInFlight);
+    // The turn of the line before is over: a request the operator waits for
+    // that it did not answer whole is asked again.
+    OperatorRequests::lineSent(s.lineInFlight);
 
     if (!head.isEmpty()) {
         // A wait for an echo belongs to the line in flight only (a line lost

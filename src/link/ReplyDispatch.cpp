@@ -9,6 +9,7 @@
 #include "link/LinkServices.h"
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "link/SentItems.h"
 #include "link/UnsentUploads.h"
 #include "platform/Clock.h"
@@ -177,6 +178,8 @@ void Dispatch(const QString& reply)
     CSession* session = Module1::gSession.get();
     const QString waitForm = QStringLiteral("WaitForm");
     Windows& w = windows();
+
+    OperatorRequests::replyRead(reply);
 
     if (beginsWith(reply, QStringLiteral("fx ")))
         run(Row::Fx, reply);
