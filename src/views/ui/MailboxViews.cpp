@@ -1,7 +1,6 @@
 #include "views/ui/MailboxViews.h"
 
 #include "core/Definitions.h"
-#include "core/ErrorHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
@@ -13,7 +12,6 @@
 #include "messaging/cOutBox.h"
 #include "messaging/ui/TestForm.h"
 #include "platform/Descriptors.h"
-#include "platform/Files.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
@@ -27,8 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -41,7 +37,6 @@
 #include <QThreadPool>
 
 #include <cmath>
-#include <cstdlib>
 
 #include <algorithm>
 #include <numeric>
