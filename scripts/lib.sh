@@ -89,6 +89,7 @@ TEMPORARY_FOLDERS=()
 PROGRAM_FOLDERS=() # those of them that hold a program copy
 SIM_PID=""
 PROGRAM_PID=""
+PENDING_SIGNAL=""
 
 end_of_run() {
   # Nothing here may fail: under set -e a failing command would end the trap
@@ -123,10 +124,11 @@ running_from() {
 }
 
 on_signal() { # name, number
-  if [ -z "${PROGRAM_PID:-}" ]; then
-    exit $((128 + $2))
-  fi
-  kill -s "$1" "$PROGRAM_PID" 2>/dev/null || true
+  case "${PROGRAM_PID:-}" in
+    "") exit $((128 + $2)) ;;
+    starting) PENDING_SIGNAL="$1" ;;
+    *) kill -s "$1" "$PROGRAM_PID" 2>/dev/null || true ;;
+  esac
 }
 
 # Makes a temporary folder that goes when the script ends, and sets the
@@ -148,18 +150,25 @@ temporary_folder() {
 # script, as one sent to the script alone does; its default dispositions are
 # those a command started from a terminal has.
 run_passing_signals() {
+  # A signal that comes before its process id is known goes to it then.
+  PENDING_SIGNAL=""
+  PROGRAM_PID=starting
   (
     trap - INT QUIT
     exec setsid "$@"
   ) &
   PROGRAM_PID=$!
-  local status
-  while :; do
-    status=0
-    wait "$PROGRAM_PID" || status=$?
-    # A signal caught meanwhile ends the wait with the program still running.
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+  if [ -n "$PENDING_SIGNAL" ]; then
+    kill -s "$PENDING_SIGNAL" "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  # A signal caught ends a wait early, the program still running or just
+  # ending: it is waited for again until it has ended, and its own status
+  # asked for once more then (the shell keeps it).
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    wait "$PROGRAM_PID" || true
   done
+  local status=0
+  wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=""
   return "$status"
 }
