@@ -48,6 +48,13 @@ public:
     void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
     // Connections open right now.
     int connectionCount() const { return m_connections; }
+    // The bytes of pages being built and of answers not yet taken by their
+    // clients.
+    qint64 heldBytes() const { return m_heldBytes; }
+    // From this many held bytes on (kMaxHeldBytes unless a test needs it
+    // lower) a page asked for is built only once pages or answers have gone.
+    void setMaxHeldBytes(qint64 bytes) { m_maxHeldBytes = bytes; }
+    static constexpr qint64 kMaxHeldBytes = 64 * 1024 * 1024;
 
     // The descriptors the server leaves to the rest of the program under a
     // limit of `limit` open files, and the most connections it keeps open
@@ -55,12 +62,18 @@ public:
     static int descriptorReserve(int limit);
     static constexpr int kMaxConnections = 512;
 
+    // The address the listener binds for a "LocalIP" setting: "::" and an
+    // empty setting listen on every IPv6 and IPv4 address alike; a null
+    // address when the text is none.
+    static QHostAddress listenAddress(const QString& setting);
     // The name of a socket state in the debug log.
     static QString stateName(int state);
     // The text of the port-in-use box.
     static QString portInUseText(const QString& ip, const QString& port);
     // A response body as bytes: Latin-1, other characters as numeric entities.
     static QByteArray bodyBytes(const QString& body);
+    // The whole response with that body ("No data in file" for none).
+    static QByteArray response(QString body);
 
 signals:
     // A connection answered its request (or was refused) and is closing.
@@ -75,6 +88,9 @@ private:
     // Posts an empty call now and then, so that the window's timers are not
     // held back by a steady stream of clients.
     void keepTimersTurn();
+    // Builds the pages that waited while too much was held, as far as the
+    // limit lets it.
+    void resumeParked();
     // A connection is done; it waits for the next client.
     void release(HttpConnection* connection);
     // Accepting rests a moment (out of descriptors or memory, or the
@@ -89,6 +105,11 @@ private:
     // Accepting waits for a connection to end (kMaxConnections are open).
     bool m_full = false;
     int m_idleTimeoutMs;
+    qint64 m_heldBytes = 0;
+    qint64 m_maxHeldBytes = kMaxHeldBytes;
+    // Connections whose page waits for the held bytes to shrink, oldest first.
+    QList<HttpConnection*> m_parked;
+    bool m_resumePosted = false;
     bool m_turnPosted = false;
     qint64 m_turnPostedAtMs = 0;
 };
