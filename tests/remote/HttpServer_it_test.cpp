@@ -1020,6 +1020,37 @@ TEST_F(ListPageTest, ClientGoneWhileItsPageIsBuiltLeavesNothingBehind)
     EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
 }
 
+// A large page is read and filled on the page threads: while they are busy,
+// a small page is served and the large one waits; it then comes as the
+// window's thread would have filled it.
+TEST_F(ListPageTest, LargePageWasFilledOnTheWindowsThread)
+{
+    QByteArray text;
+    while (text.size() < 400 * 1024)
+        text += "<p>catch <%=REQUESTPOSITION%> of <%=requestshipname%> on <%=REQUESTSERVERPORT%></p>\r\n";
+    page(QStringLiteral("big.htm"), text);
+    setting(QStringLiteral("Settings"), QStringLiteral("VesselName"), QStringLiteral("Aurora & Co"));
+    const QByteArray request = "GET /big.htm HTTP/1.1\r\n" + host() + "\r\n";
+    const QByteArray expected =
+        HttpServer::response(Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(request)));
+    ASSERT_TRUE(expected.contains("catch No position available of Aurora &amp; Co on " + QByteArray::number(port)));
+
+    forms_test::PageThreadsHeld held;
+    const auto big = ask(request);
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        return DebugLogText::instance().text().contains(QStringLiteral("/big.htm"));
+    }));
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_EQ(big->bytesAvailable(), 0);
+    held.release();
+    QByteArray reply;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        reply += big->readAll();
+        return big->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(reply == expected) << reply.size() << " bytes, " << expected.size() << " expected";
+}
+
 TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)
 {
     // Cut requests end at the idle limit: keep it short so the run stays short.
