@@ -347,10 +347,11 @@ public:
                 traceError(error);
             finish(m_sent ? QString() : QStringLiteral("Winsock connection closed"));
         } else if (ended) {
-            // A response still on its way (or still being built) is sent to
-            // its end first: the client may have closed only its sending side.
-            // A client that reset the connection is gone: its page is dropped.
-            if ((m_answered && !m_sent) || (m_page && !reset)) {
+            // A response still on its way (or still being built, or waiting
+            // to be) is sent to its end first: the client may have closed
+            // only its sending side. A client that reset the connection is
+            // gone: its page is dropped.
+            if ((m_answered && !m_sent) || ((m_page || m_parked) && !reset)) {
                 m_peerClosed = true;
                 m_read.setEnabled(false);
                 return;

@@ -8,9 +8,12 @@
 // QTcpSocket: pages are small and asked for one per connection, and the
 // socket object's own set-up, buffering and deferred deletion cost more than
 // the page. Finished connections are kept and reused for the next client.
-// A page with a mailbox list, whose index may hold a million lines, is built
-// off the window's thread (cHttpServerProcessing::ProcessRequest): its
-// connection waits for it while the window serves everything else.
+// A page with a mailbox list, whose index may hold a million lines, and a
+// large page are built off the window's thread
+// (cHttpServerProcessing::ProcessRequest): its connection waits for it while
+// the window serves everything else. An answer the client takes nothing of
+// for the idle limit ends its connection, and while the pages being built
+// and the answers not yet taken hold too much, further pages wait.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>

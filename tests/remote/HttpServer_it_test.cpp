@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DualStackCase {"ColonsIPv4ClientWasRefused", "::", "127.0.0.1"},
                     DualStackCase {"ColonsIPv6Client", "::", "::1"},
                     DualStackCase {"EmptyIPv4ClientWasNotListening", "", "127.0.0.1"},
-                    DualStackCase {"EmptyIPv6ClientWasNotListening", " ", "::1"}),
+                    DualStackCase {"BlankIPv6ClientWasNotListening", " ", "::1"}),
     [](const testing::TestParamInfo<DualStackCase>& row) { return std::string(row.param.name); });
 
 // ---- limits ------------------------------------------------------------------
@@ -771,7 +771,10 @@ TEST_F(UnreadAnswer, SlowReaderGetsTheWholePage)
 
 // While the answers nobody takes hold more than the limit, a page asked for
 // waits, and is built once they are gone; a command is answered at once.
-TEST_F(UnreadAnswer, PagesWaitWhileTooMuchIsHeld)
+// (`GetParam()`: the waiting client shuts its sending side after its request.)
+class HeldAnswers : public UnreadAnswer, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeldAnswers, PagesWaitWhileTooMuchIsHeld)
 {
     server.setMaxHeldBytes(1024 * 1024);
     ask(true);
@@ -780,6 +783,10 @@ TEST_F(UnreadAnswer, PagesWaitWhileTooMuchIsHeld)
     waiting.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(waiting.waitForConnected(3000));
     waiting.write("GET /index.htm HTTP/1.1\r\n" + host() + "\r\n");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return waiting.bytesToWrite() == 0; }));
+    if (GetParam()) {
+        ASSERT_EQ(::shutdown(int(waiting.socketDescriptor()), SHUT_WR), 0);
+    }
     ASSERT_TRUE(testing_support::waitUntil([&] {
         return DebugLogText::instance().text().count(QStringLiteral("Winsock data received...")) == 2;
     }));
@@ -798,6 +805,10 @@ TEST_F(UnreadAnswer, PagesWaitWhileTooMuchIsHeld)
     }));
     EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\n\r\nI");
 }
+
+INSTANTIATE_TEST_SUITE_P(Clients, HeldAnswers, testing::Bool(), [](const testing::TestParamInfo<bool>& row) {
+    return std::string(row.param ? "StoppedSendingWasDroppedUnanswered" : "KeepsSending");
+});
 
 // ---- start and the port setting -------------------------------------------------
 
