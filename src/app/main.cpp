@@ -16,6 +16,7 @@
 #include "link/LinkTimers.h"
 #include "platform/Descriptors.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
@@ -218,6 +219,7 @@ int main(int argc, char** argv)
     // (WebViewLibrary).
     // All the descriptors the session allows, before Qt takes its first ones.
     platform::raiseDescriptorLimit();
+    platform::returnLargeBlocksAtOnce();
     QApplication app(argc, argv);
     // The painter hands parts of large fills to Qt's own pool; its threads,
     // started now and kept, spare a paint the thread start that a lack of
