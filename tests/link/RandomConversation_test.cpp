@@ -473,8 +473,10 @@ private:
             }
             if (chance(odds.pause)) {
                 pauseAt = pick(0, int(whole.size()));
-                // Often right behind a prompt-like text inside the answer.
-                const qsizetype colon = whole.indexOf(": ", pick(0, int(whole.size())));
+                // Often right behind a prompt-like text inside the answer,
+                // the last one (a file's text ends near the answer's end).
+                const qsizetype colon = chance(0.5) ? whole.lastIndexOf(": ", whole.size() - 3)
+                                                    : whole.indexOf(": ", pick(0, int(whole.size())));
                 if (colon >= 0 && colon + 2 < whole.size() && chance(0.6))
                     pauseAt = colon + 2;
                 pauseMs = pick(int(kLongPauseMinMs), int(kLongPauseMaxMs));
@@ -905,10 +907,15 @@ QByteArray randomText(std::mt19937& rng, const QByteArray& tag, bool forUpload)
         else
             t += noticeLike[std::uniform_int_distribution<int>(0, 1)(rng)];
     }
-    // A prompt a few characters before the end: a copy cut right behind it
-    // is nearly as long as the file.
-    if (std::uniform_int_distribution<int>(0, 4)(rng) == 0)
-        t += "\r\n: " + QByteArray(std::uniform_int_distribution<int>(1, 4)(rng), 'Y');
+    // A prompt a little before the end: a copy cut right behind it is
+    // nearly as long as the file, or, with a header line more or less read,
+    // just as long.
+    if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+        const int tail = std::uniform_int_distribution<int>(0, 1)(rng) == 0
+            ? std::uniform_int_distribution<int>(1, 4)(rng)
+            : std::uniform_int_distribution<int>(20, 32)(rng);
+        t += "\r\n: " + QByteArray(tail, 'Y');
+    }
     return t;
 }
 
@@ -1144,16 +1151,17 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
 // new conversation, and these rows are picked again from a longer run
 // (KESTROVA_CONVERSATIONS=3000).
 const SeedRow kOnceFailed[] = {
-    {1003, "EgcStoredWithUnknownFieldsStaysUnkAfterAWholeLogNamesItAndNeverAlarms"},
+    {2460, "EgcCopyWhoseEchoLostItsLineFeedStoredAtTheListedSizeAndDeleted"},
+    {1520, "EgcTextAfterAPauseTakenForTheRestartNotice"},
+    {1541, "RestartCuttingTheEchoOfAFetchIsNotActedOn"},
     {1010, "BareCrEchoOfTheEgcLogStoresNoEgc"},
-    {1038, "EgcFetchCutByAPauseIsNeverFetchedAgainOnceANewerOneIsStored"},
-    {1007, "RestartClearsAMessageTransmittedRightAfterItAndItsNoticesMoveToTheNext"},
+    {1066, "RestartClearsAMessageQueuedBeforeItButUploadedAfterIt"},
     {1186, "ConfirmationOfAMessageClearedByMistakeMarksAnotherOneConfOk"},
-    {1096, "RestartCuttingTheResyncAnswerIsNotActedOn"},
-    {1778, "EgcTextAfterAPauseTakenForTheRestartNotice"},
-    {1006, "TrEchoPastTheGiveUpMakesTheNextLinesTheFile"},
-    {1090, "UploadsListingCutByLostBytesLeavesTheMessageInitiated"},
-    {3343, "ReceiveLogLineMissingBytesStoresAMessageTwice"},
+    {1098, "TrEchoPastTheGiveUpMakesTheNextLinesTheFile"},
+    {1142, "SendLineThatLostBytesLeavesTheMessageInitiated"},
+    {2004, "MessageWhoseDelWasLostIsStoredTwice"},
+    {1003, "EgcStoredWithUnknownFieldsStaysUnkAfterAWholeLogNamesIt"},
+    {1085, "EgcFetchCutByAPauseIsNeverFetchedAgain"},
 };
 
 // A few hundred new seeds at each run (4000 on); KESTROVA_CONVERSATIONS=n
