@@ -802,18 +802,6 @@ private:
     int m_outNumber = 0;
 };
 
-// The real sent-items store, with its restarts written into the transcript.
-class NotingSentItems : public SentItemsStore {
-public:
-    Transcript* transcript = nullptr;
-    void markAllMesCleared() override
-    {
-        if (transcript)
-            transcript->note("program marks the sent items \"MES Cleared\"");
-        SentItemsStore::markAllMesCleared();
-    }
-};
-
 // The EGC alarm: each raise, and into the transcript.
 class NotingEgcAlarm : public EgcAlarm {
 public:
@@ -884,7 +872,7 @@ protected:
     testing_support::RecordingEgcViewRows egcRows;
     NotingEgcAlarm egcAlarm;
     EgcStore::ListingInstallation egcListing;
-    NotingSentItems sentItemsStore;
+    SentItemsStore sentItemsStore;
     Seam<SentItems>::Installation sentItemsInstalled {sentItemsStore};
 };
 
@@ -919,12 +907,26 @@ QByteArray randomText(std::mt19937& rng, const QByteArray& tag, bool forUpload)
     return t;
 }
 
+// Each sent item's status by its upper-case name, from the sent-items index.
+std::map<QString, QString> sentStatuses(const QString& root)
+{
+    std::map<QString, QString> status;
+    QFile index(root + QStringLiteral("/Sent items/OUT.IDX"));
+    if (index.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : index.readAll().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(';');
+            if (f.size() > 8)
+                status[QString::fromLatin1(f[0]).toUpper()] = QString::fromLatin1(f[8]);
+        }
+    }
+    return status;
+}
+
 TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
 {
     const unsigned seed = GetParam().seed;
     std::mt19937 rng(seed);
     Transcript transcript(clock);
-    sentItemsStore.transcript = &transcript;
     egcAlarm.transcript = &transcript;
     ModelTransceiver tr(clock, port, rng, transcript);
     tr.inboxDir = Module1::gInboxDir;
@@ -959,6 +961,10 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     const int meanGapMs = pick(3000, 15000);
     const auto nextGap = [&] { return qint64(pick(200, 2 * meanGapMs)); };
 
+    // KESTROVA_DEBUG_POLL: the session's flags at each poll and every
+    // change of a sent item's status in the transcript.
+    const bool debug = qEnvironmentVariableIsSet("KESTROVA_DEBUG_POLL");
+    std::map<QString, QString> shownStatus;
     qint64 nextPoll = 0;
     qint64 nextEvent = nextGap();
     int sends = 0;
@@ -977,7 +983,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             if (tr.linesThisPoll > kMaxLinesPerPoll)
                 break;
             tr.linesThisPoll = 0;
-            if (qEnvironmentVariableIsSet("KESTROVA_DEBUG_POLL"))
+            if (debug)
                 transcript.note(QStringLiteral("poll: connected %1 msgs %2 egcs %3 watchdogs %4 %5")
                                     .arg(Module1::gSession->MesConnected())
                                     .arg(Module1::gSession->ProcessingMsgs())
@@ -985,11 +991,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                                     .arg(LinkTimers::IsMessageWatchdogRunning())
                                     .arg(LinkTimers::IsEgcWatchdogRunning())
                                     .toLatin1());
-            if (qEnvironmentVariableIsSet("KESTROVA_DEBUG_POLL")) {
-                QFile sent(root + QStringLiteral("/Sent items/OUT.IDX"));
-                if (sent.open(QIODevice::ReadOnly))
-                    transcript.note("sent items: " + sent.readAll());
-            }
+
             // The 10-second poll: notices, then the listings the chains start from.
             Module1::QueueCommand(QStringLiteral("st -l"), false, false);
             if (Module1::gSession->MesConnected()) {
@@ -1060,6 +1062,14 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             LinkPump::tick();
         tr.read(port.takeWritten());
         LinkTimers::CheckWatchdogs();
+        if (debug) {
+            // Every change of a sent item's status, as it happens.
+            std::map<QString, QString> current = sentStatuses(root);
+            for (const auto& [name, s] : current)
+                if (!shownStatus.count(name) || shownStatus.at(name) != s)
+                    transcript.note("program: " + name.toLatin1() + " " + s.toLatin1());
+            shownStatus = std::move(current);
+        }
         // Nothing to do for a while: the main window lets its tick rest.
         if (settling && LinkPump::isQuiet() && !tr.outputPending() && port.bytesAvailable() == 0
             && !tr.uploadPending())
@@ -1104,15 +1114,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         fail(QStringLiteral("%1 urgent EGCs stored, %2 urgency alarms").arg(urgent).arg(egcAlarm.raised.count(2)));
 
     // "MES Cleared" only for what a restart found in transit, and always so.
-    QFile index(root + QStringLiteral("/Sent items/OUT.IDX"));
-    std::map<QString, QString> status;
-    if (index.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : index.readAll().split('\n')) {
-            const QList<QByteArray> f = line.trimmed().split(';');
-            if (f.size() > 8)
-                status[QString::fromLatin1(f[0]).toUpper()] = QString::fromLatin1(f[8]);
-        }
-    }
+    const std::map<QString, QString> status = sentStatuses(root);
     for (const auto& [name, o] : tr.m_outgoing) {
         const QString s = status.count(name) ? status.at(name) : QStringLiteral("<no entry>");
         if (o.uncertain)
