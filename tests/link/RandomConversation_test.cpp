@@ -56,6 +56,8 @@ const QByteArray kNotice("Starting application program.");
 constexpr qint64 kLongPauseMinMs = 4500;
 constexpr qint64 kLongPauseMaxMs = 7000;
 constexpr qint64 kPollMs = 10000;
+// Stands in what the program wrote for the bytes lost there.
+constexpr char kGap = '\x01';
 // The transceiver gives an upload up 10 s after the last byte it had.
 constexpr qint64 kUploadTimeoutMs = 10000;
 // The events happen in the first part; the rest lets every chain finish.
@@ -188,18 +190,26 @@ public:
             const int at = pick(0, int(bytes.size()) - 1);
             const int count = pick(1, std::min(12, int(bytes.size()) - at));
             m_log.note("lost " + QByteArray::number(count) + " written bytes at " + QByteArray::number(at));
-            bytes.remove(at, count);
+            // Where they were, for the line that lost them.
+            bytes.replace(at, count, QByteArray(1, kGap));
         }
         for (qsizetype i = 0; i < bytes.size();) {
             if (m_clock.monotonicMs() < m_restartingUntil) {
                 ++i; // a restarting transceiver reads nothing
                 continue;
             }
+            if (bytes[i] == kGap) {
+                m_lineDamaged = !m_upload;
+                ++i;
+                continue;
+            }
             if (m_upload) {
                 const qsizetype take = qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i);
-                m_upload->data += bytes.mid(i, take);
+                const qsizetype gap = bytes.indexOf(kGap, i);
+                const qsizetype upTo = gap >= 0 && gap < i + take ? gap - i : take;
+                m_upload->data += bytes.mid(i, upTo);
                 m_upload->deadlineMs = m_clock.monotonicMs() + kUploadTimeoutMs;
-                i += take;
+                i += upTo;
                 if (m_upload->data.size() == m_upload->length)
                     finishUpload();
                 continue;
@@ -375,6 +385,7 @@ private:
     void lineComplete(const QByteArray& bytes)
     {
         const QString line = QString::fromLatin1(bytes);
+        m_thisLineDamaged = std::exchange(m_lineDamaged, false);
         ++linesThisPoll;
         maxLinesPerPoll = std::max(maxLinesPerPoll, linesThisPoll);
         if (line.startsWith(QLatin1String("tr "))) {
@@ -695,8 +706,13 @@ private:
             t.reference = QString::number(34000 + m_outNumber);
             t.confirm = words.contains(QStringLiteral("-v"));
             m_queue.push_back(t);
-            if (m_outgoing.count(name))
+            if (m_outgoing.count(name)) {
                 m_outgoing[name].txAccepted = true;
+                // Options lost on the way: what the transceiver will report
+                // is not what the program asked for.
+                if (m_thisLineDamaged)
+                    m_outgoing[name].uncertain = true;
+            }
             m_log.note("transmits " + name.toLatin1() + " as " + t.file.toLatin1());
             answerBodyOf(line, QByteArray());
             return;
@@ -792,6 +808,8 @@ private:
     std::deque<Piece> m_out;
     QByteArray m_line;
     bool m_swallowLf = false;
+    bool m_lineDamaged = false;     // the line being read lost bytes
+    bool m_thisLineDamaged = false; // the line being answered lost bytes
     std::optional<Upload> m_upload;
     qint64 m_restartingUntil = 0;
     std::vector<Transmission> m_queue;
