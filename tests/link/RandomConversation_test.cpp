@@ -11,13 +11,17 @@
 //  - no file is stored twice;
 //  - a sent item becomes "MES Cleared" only when a real restart found it in
 //    transit, and always then;
-//  - the transceiver transmits only files uploaded as the program meant them;
+//  - the transceiver transmits only files uploaded as the program meant them,
+//    and keeps no file made of the program's later lines;
 //  - no EGC stays "Unk" once a whole log named it, and every urgent or
 //    distress EGC stored raised its alarm;
 //  - a bounded number of lines per poll, and the conversation ends with
-//    everything fetched and the link idle (no hang).
+//    everything fetched, no send left "Initiated" and the link idle (no
+//    hang).
 // A failing seed is printed with the end of its transcript; it goes into
-// kOnceFailed below so that it stays a row.
+// kOnceFailed below so that it stays a row. KESTROVA_TRANSCRIPT_CHARS=n
+// prints more of the transcript, KESTROVA_DEBUG_POLL=1 adds the session's
+// transfer flags at each poll and each change of a sent item's status.
 #include "LinkFixture.h"
 
 #include "core/Definitions.h"
@@ -94,7 +98,7 @@ public:
     {
         bool ok = false;
         const int wanted = qEnvironmentVariableIntValue("KESTROVA_TRANSCRIPT_CHARS", &ok);
-        return m_text.right(ok ? wanted : 12000).toStdString();
+        return m_text.right(ok ? wanted : 4000).toStdString();
     }
 
 private:
