@@ -1186,6 +1186,11 @@ const SeedRow kOnceFailed[] = {
     {2004, "MessageWhoseDelWasLostIsStoredTwice"},
     {1003, "EgcStoredWithUnknownFieldsStaysUnkAfterAWholeLogNamesIt"},
     {1085, "EgcFetchCutByAPauseIsNeverFetchedAgain"},
+    // Found with the first mends in: the new seeds that still failed.
+    {4198, "BareCrEchoOfTheNoticeQueryLosesTheFirstNotice"},
+    {4014, "RestartRightAfterAPausedFetchTakenForTheCopysRest"},
+    {4145, "EgcWhoseListingLineLostBytesIsNeverFetchedAgain"},
+    {4172, "SendLeftInitiatedTakesTheNextMessagesNotices"},
 };
 
 // A few hundred new seeds at each run (4000 on); KESTROVA_CONVERSATIONS=n
