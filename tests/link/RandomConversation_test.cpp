@@ -1191,6 +1191,8 @@ const SeedRow kOnceFailed[] = {
     {4014, "RestartRightAfterAPausedFetchTakenForTheCopysRest"},
     {4145, "EgcWhoseListingLineLostBytesIsNeverFetchedAgain"},
     {4172, "SendLeftInitiatedTakesTheNextMessagesNotices"},
+    {2028, "NoticeInAnEgcTypedUnderAGarbledEchoActedOn"},
+    {3242, "TrLineThatLostBytesLeavesAFileOfTheNextLines"},
 };
 
 // A few hundred new seeds at each run (4000 on); KESTROVA_CONVERSATIONS=n
