@@ -111,6 +111,7 @@ void checkUpload(const QString& reply)
             continue;
         const QString name = p.fileName;
         const qint32 expected = p.length;
+        UnsentUploads::uploadChecked();
         run(Row::LsUpload, reply);
         if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
             // The file on the transceiver is not the message: it is never
@@ -144,7 +145,7 @@ bool restartRow(const QString& text)
     if (!containsText(text, WholeFields::kRestartNotice) || carriesReceivedText(text))
         return false;
     run(Row::StartingApplicationProgram, text);
-    sentItems().markAllMesCleared();
+    UnsentUploads::transceiverRestarted();
     return true;
 }
 

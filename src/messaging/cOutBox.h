@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -82,8 +83,13 @@ public:
     int CountUnsentEntries();
     int MarkUnsentEntriesPcCleared();
     // The transceiver restart: every "Initiated", "Sending" and "ConfReq"
-    // entry becomes "MES Cleared". Returns the number changed.
-    int MarkMesCleared();
+    // entry becomes "MES Cleared", except the "Initiated" entries whose
+    // message file is one of `spared` (capitals ignored): those go to the
+    // transceiver after the restart. Returns the number changed.
+    int MarkMesCleared(const QStringList& spared = {});
+    // The "Initiated" entries of `fileName` (capitals ignored) become "MES
+    // Cleared": the transceiver restarted while it held that transmission.
+    int MarkFileMesCleared(const QString& fileName);
 
     // Start-up's pair for the entries an earlier run left unsent. The first
     // finds them (only the lines holding ";<None>;Initiated;" are read into
