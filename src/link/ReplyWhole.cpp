@@ -3,8 +3,10 @@
 #include "link/WholeFields.h"
 
 #include "core/Logs.h"
+#include "link/CInfo.h"
 #include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
@@ -868,6 +870,28 @@ bool resyncInFlight()
 // line in the error log. What the transceiver still owed of a copy cut
 // short comes first and is that file's text: no row reads it. The link is
 // out of step from here on.
+// The transceiver gives each notice once, in its answer to "st -l": an
+// answer that came late (its line given up on, or the port opened again
+// before it came) still holds them. Read when it came whole: its echo begins
+// a line or stands behind a prompt, and a prompt closes it.
+static void readLateNotices(QStringView text)
+{
+    const QString line = QStringLiteral("st -l");
+    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
+         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive)) {
+        const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
+        const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
+                                     .indexOf(QLatin1String("\r\n: "));
+        if (prompt < 0)
+            return;
+        const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
+        Module1::gInfo->CheckInfos(reply);
+        Module1::gInfo->CheckErrors(reply);
+        Module1::HandleCommEvent();
+        text = text.mid(body + prompt);
+    }
+}
+
 void takeStray(const QString& received)
 {
     st().inStep = false;
@@ -880,6 +904,7 @@ void takeStray(const QString& received)
     if (!unasked.isEmpty()) {
         const int state = Module1::gLinkState;
         try {
+            readLateNotices(unasked);
             taken = ReplyDispatch::DispatchUnasked(unasked.toString());
         } catch (...) {
             // As with any reply: a parser failure never stops the pump.

@@ -543,6 +543,30 @@ TEST_F(ReplyWholeTest, ReplyCutBySilenceReachesNoRow)
     EXPECT_TRUE(errorLog().contains("Answer to \"st -w\" cut short by silence: not read")) << errorLog().toStdString();
 }
 
+// The transceiver gives each notice once, in its answer to "st -l".
+// Fault pinned: an answer to "st -l" that came after the line was given up
+// on, or behind the rest of another reply once the port was opened again,
+// was dropped whole, and its notices were lost.
+TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(view.infoRows.isEmpty());
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Sent\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|82|Sent")});
+
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(QStringLiteral(" -v\r\n: st -l\r\nINFO 81: Delivered\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
+}
+
 // ---- Text while no line with an echo is in flight --------------------------------------
 
 // Fault pinned: a message's text arriving while the poll's empty line was in
