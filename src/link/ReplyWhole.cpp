@@ -291,8 +291,18 @@ QString takeOwedRest(const QString& text)
     State& s = st();
     if (s.owed <= 0 || text.isEmpty())
         return text;
-    const qsizetype n = std::min(s.owed, text.size());
+    qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
+    // A restart notice that reaches past what was owed did not come from the
+    // file: the transceiver restarted while typing the rest, and the notice
+    // is its own.
+    const qsizetype noticeLength = kRestartNotice.size();
+    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, n - noticeLength + 1),
+                                          Qt::CaseInsensitive);
+        at >= 0 && at < n) {
+        n = at;
+        s.owed = n;
+    }
     if (s.owed != kOwedUnknown)
         s.owed -= n;
     if (s.owed == 0)

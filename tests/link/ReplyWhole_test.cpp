@@ -333,6 +333,23 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
+// Fault pinned: the transceiver restarted while typing the rest of a copy a
+// pause cut short; its notice reached past what the file still owed, was
+// taken as the file's text and never acted.
+TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAPausedCopyActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString cut = kFetch + kHeaders + kText.left(6);
+    port.inject(cut);
+    steps(80);
+    port.inject(kText.mid(6, 30) + kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
+                                 qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+}
+
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
 TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
