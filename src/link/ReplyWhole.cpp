@@ -473,6 +473,22 @@ void noteListing(const QString& line, const QString& reply)
 // The resync's echo ends whatever the transceiver still had to say before
 // it; its name was drawn after everything before it was written, so no
 // received text can hold it. Ended at a prompt, the link is in step.
+// The resync's echo at `at` ran on from a typed file's line that lost its
+// line end on the way out ("ty EGC.002 -bls <resync>"): the transceiver took
+// both as that line and typed the file. What follows is the file's text,
+// never the transceiver's own words.
+bool echoEndsTypedFileLine(const QString& buffer, qsizetype at)
+{
+    const qsizetype lineStart =
+        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
 Taken takeResyncReply(QString& buffer, const Collected& c)
 {
     State& s = st();
@@ -498,6 +514,14 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // notice there acts, with its prompt or without (then the silence
         // ended the reply).
         const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
+        if (echoEndsTypedFileLine(buffer, at)) {
+            // The file's text: no row reads it, and the link is not known
+            // to be in step.
+            s.waitingLine.clear();
+            s.inStep = false;
+            buffer.clear();
+            return Taken::Done;
+        }
         restarted = noticeAt(after, 0) >= 0;
         dispatchUnasked(after);
     }

@@ -496,6 +496,25 @@ TEST_F(ReplyWholeTest, NoticeCuttingTheResyncsEchoActsAndAnotherResyncGoesOut)
     EXPECT_EQ(disconnects(), 0);
 }
 
+// Fault pinned: the earlier fetch lost its line end on the way out and ran
+// into the resync line; the transceiver typed the file under that garbled
+// echo, and the restart notice in the message's text was acted on.
+TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoIsText)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders + kTextWithNotice
+                + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
 // Fault pinned: the notice without its prompt right after the resync's
 // answer waited for the silence and was dropped with the reply, the
 // transceiver taken for lost and the fetch left for the next poll.
