@@ -3,8 +3,10 @@
 #include "link/WholeFields.h"
 
 #include "core/Logs.h"
+#include "link/CInfo.h"
 #include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
@@ -289,8 +291,18 @@ QString takeOwedRest(const QString& text)
     State& s = st();
     if (s.owed <= 0 || text.isEmpty())
         return text;
-    const qsizetype n = std::min(s.owed, text.size());
+    qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
+    // A restart notice that reaches past what was owed did not come from the
+    // file: the transceiver restarted while typing the rest, and the notice
+    // is its own.
+    const qsizetype noticeLength = kRestartNotice.size();
+    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, n - noticeLength + 1),
+                                          Qt::CaseInsensitive);
+        at >= 0 && at < n) {
+        n = at;
+        s.owed = n;
+    }
     if (s.owed != kOwedUnknown)
         s.owed -= n;
     if (s.owed == 0)
@@ -461,6 +473,22 @@ void noteListing(const QString& line, const QString& reply)
 // The resync's echo ends whatever the transceiver still had to say before
 // it; its name was drawn after everything before it was written, so no
 // received text can hold it. Ended at a prompt, the link is in step.
+// The resync's echo at `at` ran on from a typed file's line that lost its
+// line end on the way out ("ty EGC.002 -bls <resync>"): the transceiver took
+// both as that line and typed the file. What follows is the file's text,
+// never the transceiver's own words.
+bool echoEndsTypedFileLine(const QString& buffer, qsizetype at)
+{
+    const qsizetype lineStart =
+        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
 Taken takeResyncReply(QString& buffer, const Collected& c)
 {
     State& s = st();
@@ -486,6 +514,14 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // notice there acts, with its prompt or without (then the silence
         // ended the reply).
         const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
+        if (echoEndsTypedFileLine(buffer, at)) {
+            // The file's text: no row reads it, and the link is not known
+            // to be in step.
+            s.waitingLine.clear();
+            s.inStep = false;
+            buffer.clear();
+            return Taken::Done;
+        }
         restarted = noticeAt(after, 0) >= 0;
         dispatchUnasked(after);
     }
@@ -868,6 +904,28 @@ bool resyncInFlight()
 // line in the error log. What the transceiver still owed of a copy cut
 // short comes first and is that file's text: no row reads it. The link is
 // out of step from here on.
+// The transceiver gives each notice once, in its answer to "st -l": an
+// answer that came late (its line given up on, or the port opened again
+// before it came) still holds them. Read when it came whole: its echo begins
+// a line or stands behind a prompt, and a prompt closes it.
+static void readLateNotices(QStringView text)
+{
+    const QString line = QStringLiteral("st -l");
+    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
+         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive)) {
+        const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
+        const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
+                                     .indexOf(QLatin1String("\r\n: "));
+        if (prompt < 0)
+            return;
+        const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
+        Module1::gInfo->CheckInfos(reply);
+        Module1::gInfo->CheckErrors(reply);
+        Module1::HandleCommEvent();
+        text = text.mid(body + prompt);
+    }
+}
+
 void takeStray(const QString& received)
 {
     st().inStep = false;
@@ -880,6 +938,7 @@ void takeStray(const QString& received)
     if (!unasked.isEmpty()) {
         const int state = Module1::gLinkState;
         try {
+            readLateNotices(unasked);
             taken = ReplyDispatch::DispatchUnasked(unasked.toString());
         } catch (...) {
             // As with any reply: a parser failure never stops the pump.

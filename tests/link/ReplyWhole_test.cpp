@@ -333,6 +333,23 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
+// Fault pinned: the transceiver restarted while typing the rest of a copy a
+// pause cut short; its notice reached past what the file still owed, was
+// taken as the file's text and never acted.
+TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAPausedCopyActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString cut = kFetch + kHeaders + kText.left(6);
+    port.inject(cut);
+    steps(80);
+    port.inject(kText.mid(6, 30) + kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
+                                 qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+}
+
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
 TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
@@ -479,6 +496,25 @@ TEST_F(ReplyWholeTest, NoticeCuttingTheResyncsEchoActsAndAnotherResyncGoesOut)
     EXPECT_EQ(disconnects(), 0);
 }
 
+// Fault pinned: the earlier fetch lost its line end on the way out and ran
+// into the resync line; the transceiver typed the file under that garbled
+// echo, and the restart notice in the message's text was acted on.
+TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoIsText)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders + kTextWithNotice
+                + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
 // Fault pinned: the notice without its prompt right after the resync's
 // answer waited for the silence and was dropped with the reply, the
 // transceiver taken for lost and the fetch left for the next poll.
@@ -541,6 +577,30 @@ TEST_F(ReplyWholeTest, ReplyCutBySilenceReachesNoRow)
     EXPECT_TRUE(rowsRun.isEmpty());
     EXPECT_EQ(disconnects(), 1);
     EXPECT_TRUE(errorLog().contains("Answer to \"st -w\" cut short by silence: not read")) << errorLog().toStdString();
+}
+
+// The transceiver gives each notice once, in its answer to "st -l".
+// Fault pinned: an answer to "st -l" that came after the line was given up
+// on, or behind the rest of another reply once the port was opened again,
+// was dropped whole, and its notices were lost.
+TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(view.infoRows.isEmpty());
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Sent\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|82|Sent")});
+
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(QStringLiteral(" -v\r\n: st -l\r\nINFO 81: Delivered\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
 }
 
 // ---- Text while no line with an echo is in flight --------------------------------------

@@ -1,0 +1,1221 @@
+// Conversations of the whole program side of the link (pump, reply dispatch,
+// inbox, EGC and upload chains) with a modelled transceiver, on the fake
+// serial line and the fake clock. A seeded random choice puts the few events
+// that broke hand-written cases again and again at random points: the
+// transceiver restarting, a pause longer than the silence limit, the port
+// reopened, bytes lost on the line, odd echo ends, a late "tr" echo, messages
+// arriving and messages queued to send. After each conversation a few
+// properties must hold whatever happened:
+//  - every stored copy is the transceiver's file byte for byte;
+//  - no "del" goes out before a true copy is stored;
+//  - no file is stored twice;
+//  - a sent item becomes "MES Cleared" only when a real restart found it in
+//    transit, and always then;
+//  - the transceiver transmits only files uploaded as the program meant them,
+//    and keeps no file made of the program's later lines;
+//  - no EGC stays "Unk" once a whole log named it, and every urgent or
+//    distress EGC stored raised its alarm;
+//  - a bounded number of lines per poll, and the conversation ends with
+//    everything fetched, no send left "Initiated" and the link idle (no
+//    hang).
+// A failing seed is printed with the end of its transcript; it goes into
+// kOnceFailed below so that it stays a row. KESTROVA_TRANSCRIPT_CHARS=n
+// prints more of the transcript, KESTROVA_DEBUG_POLL=1 adds the session's
+// transfer flags at each poll and each change of a sent item's status.
+#include "LinkFixture.h"
+
+#include "core/Definitions.h"
+#include "core/FileHandling.h"
+#include "core/FileHandling_DataFolders.h"
+#include "link/Comm.h"
+#include "link/LinkSessionHandlers.h"
+#include "messaging/CTransmission.h"
+#include "messaging/IspTable.h"
+#include "messaging/MessagingHandlers.h"
+#include "messaging/SentItemsStore.h"
+#include "safety/CEGC.h"
+#include "safety/SafetyHandlers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using link_testing::LinkTest;
+
+const QByteArray kCrLf("\r\n");
+const QByteArray kPrompt(": ");
+const QByteArray kNotice("Starting application program.");
+
+// Longer than the link's silence limit (4 s).
+constexpr qint64 kLongPauseMinMs = 4500;
+constexpr qint64 kLongPauseMaxMs = 7000;
+constexpr qint64 kPollMs = 10000;
+// Stands in what the program wrote for the bytes lost there.
+constexpr char kGap = '\x01';
+// The transceiver gives an upload up 10 s after the last byte it had.
+constexpr qint64 kUploadTimeoutMs = 10000;
+// The events happen in the first part; the rest lets every chain finish.
+constexpr qint64 kEventfulMs = 120000;
+constexpr qint64 kSettleMs = 200000;
+// More lines than this in one poll's 10 s is a runaway loop.
+constexpr int kMaxLinesPerPoll = 60;
+
+// What went over the line and what happened, for the failure message.
+class Transcript {
+public:
+    explicit Transcript(const testing_support::FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+    void add(const char* what, const QByteArray& bytes)
+    {
+        QByteArray shown;
+        for (const char c : bytes) {
+            if (c == '\r')
+                shown += "\\r";
+            else if (c == '\n')
+                shown += "\\n";
+            else if (uchar(c) < 32 || uchar(c) > 126)
+                shown += "\\x" + QByteArray::number(uchar(c), 16);
+            else
+                shown += c;
+        }
+        m_text += QByteArray::number(m_clock.monotonicMs()) + ' ' + what + ' ' + shown + '\n';
+    }
+    void note(const QByteArray& text) { add("#", text); }
+    // The end of the transcript; KESTROVA_TRANSCRIPT_CHARS asks for more.
+    std::string tail() const
+    {
+        bool ok = false;
+        const int wanted = qEnvironmentVariableIntValue("KESTROVA_TRANSCRIPT_CHARS", &ok);
+        return m_text.right(ok ? wanted : 4000).toStdString();
+    }
+
+private:
+    const testing_support::FakeClock& m_clock;
+    QByteArray m_text;
+};
+
+struct Piece {
+    Piece(qint64 due, const QByteArray& b, bool isNotice = false)
+        : dueMs(due)
+        , bytes(b)
+        , notice(isNotice)
+    {
+    }
+    qint64 dueMs;
+    QByteArray bytes;
+    bool notice; // a restart notice: never lost
+    // Set on an answer's last piece: the sent items whose notices it carries,
+    // the "Unk" EGCs a whole log names.
+    QStringList carried;
+    QStringList unkNamed;
+};
+
+// A received message or EGC on the transceiver.
+struct Received {
+    QByteArray text;
+    int priority = 0;
+    QString reference;
+    QString minute;   // "09:05"
+    bool inLog = true; // the EGC log names it already
+};
+
+// One message the program queued to send, as the transceiver saw it.
+struct Outgoing {
+    QString name; // "26121401.out"
+    bool uploadStarted = false;
+    bool txAccepted = false;
+    bool finished = false;  // delivered, and confirmed when asked
+    bool uncertain = false; // a notice about it went over a damaged reply
+    bool mustClear = false; // in transit at a restart
+    bool mayClear = false;  // its upload had begun at a restart
+};
+
+// The transceiver: reads what the program writes, answers each line with its
+// echo, its answer and the prompt, as the simulator does, and is told by the
+// test where to go wrong.
+class ModelTransceiver {
+public:
+    ModelTransceiver(testing_support::FakeClock& clock, testing_support::FakeSerialDevice& port, std::mt19937& rng,
+                     Transcript& transcript)
+        : m_clock(clock)
+        , m_port(port)
+        , m_rng(rng)
+        , m_log(transcript)
+    {
+    }
+
+    // ---- The test's side ----
+
+    // Bytes due by now go onto the line.
+    void deliver()
+    {
+        const qint64 now = m_clock.monotonicMs();
+        if (m_upload && now >= m_upload->deadlineMs) {
+            const Upload lost = std::move(*m_upload);
+            m_upload.reset();
+            m_log.note("upload of " + lost.name.toLatin1() + " given up");
+            answerBody("Upload timed out: " + QByteArray::number(lost.data.size()) + " of "
+                           + QByteArray::number(lost.length) + " bytes received" + kCrLf + kPrompt,
+                       kAllEvents);
+        }
+        while (!m_out.empty() && m_out.front().dueMs <= now) {
+            Piece p = std::move(m_out.front());
+            m_out.pop_front();
+            for (const QString& n : std::as_const(p.unkNamed))
+                unkNamedByWholeLog.insert(n);
+            if (p.bytes.isEmpty())
+                continue;
+            m_port.inject(p.bytes);
+            m_log.add("<", p.bytes);
+        }
+    }
+    bool outputPending() const { return !m_out.empty(); }
+    bool uploadPending() const { return m_upload.has_value(); }
+
+    void read(const QByteArray& written)
+    {
+        if (written.isEmpty())
+            return;
+        m_log.add(">", written);
+        QByteArray bytes = written;
+        if (!m_upload && bytes.size() > 2 && chance(odds.loseWritten)) {
+            const int at = pick(0, int(bytes.size()) - 1);
+            const int count = pick(1, std::min(12, int(bytes.size()) - at));
+            m_log.note("lost " + QByteArray::number(count) + " written bytes at " + QByteArray::number(at));
+            // Where they were, for the line that lost them.
+            bytes.replace(at, count, QByteArray(1, kGap));
+        }
+        for (qsizetype i = 0; i < bytes.size();) {
+            if (m_clock.monotonicMs() < m_restartingUntil) {
+                ++i; // a restarting transceiver reads nothing
+                continue;
+            }
+            if (bytes[i] == kGap) {
+                m_lineDamaged = !m_upload;
+                ++i;
+                continue;
+            }
+            if (m_upload) {
+                const qsizetype take = qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i);
+                const qsizetype gap = bytes.indexOf(kGap, i);
+                const qsizetype upTo = gap >= 0 && gap < i + take ? gap - i : take;
+                m_upload->data += bytes.mid(i, upTo);
+                m_upload->deadlineMs = m_clock.monotonicMs() + kUploadTimeoutMs;
+                i += upTo;
+                if (m_upload->data.size() == m_upload->length)
+                    finishUpload();
+                continue;
+            }
+            const char c = bytes[i++];
+            if (m_swallowLf) {
+                m_swallowLf = false;
+                if (c == '\n')
+                    continue;
+            }
+            if (c == '\r' || c == '\n') {
+                const QByteArray line = std::exchange(m_line, QByteArray());
+                m_swallowLf = c == '\r';
+                lineComplete(line);
+                continue;
+            }
+            m_line += c;
+        }
+    }
+
+    void addInFile(const QByteArray& text, int priority)
+    {
+        const QString name = QStringLiteral("IN.%1").arg(++m_inNumber, 3, 10, QLatin1Char('0'));
+        Received r;
+        r.text = text;
+        r.priority = priority;
+        r.reference = QString::number(7000000 + m_inNumber * 13);
+        r.minute = QStringLiteral("09:%1").arg(m_inNumber % 60, 2, 10, QLatin1Char('0'));
+        m_files[name] = text;
+        m_received[name] = r;
+        m_log.note("arrives " + name.toLatin1() + " priority " + QByteArray::number(priority));
+    }
+    void addEgcFile(const QByteArray& text, int priority, bool logLater)
+    {
+        const QString name = QStringLiteral("EGC.%1").arg(++m_egcNumber, 3, 10, QLatin1Char('0'));
+        Received r;
+        r.text = text;
+        r.priority = priority;
+        r.reference = QString::number(300 + m_egcNumber);
+        r.minute = QStringLiteral("10:%1").arg(m_egcNumber % 60, 2, 10, QLatin1Char('0'));
+        r.inLog = !logLater;
+        m_files[name] = text;
+        m_received[name] = r;
+        m_egcLogOrder.push_back(name);
+        m_log.note("arrives " + name.toLatin1() + " priority " + QByteArray::number(priority)
+                   + (logLater ? " (logged later)" : ""));
+    }
+    void addOutgoing(const QString& name) { m_outgoing[name.toUpper()] = Outgoing {name}; }
+
+    // The transceiver restarts now: what it was still saying is cut (a part
+    // of it may have gone out), it forgets the upload it was taking and its
+    // transmissions; its files stay. Its notice follows.
+    void restartNow(bool withPrompt)
+    {
+        const qint64 now = m_clock.monotonicMs();
+        touchAll();
+        if (!m_out.empty()) {
+            Piece first = std::move(m_out.front());
+            m_out.clear();
+            first.bytes.truncate(pick(0, int(first.bytes.size())));
+            first.dueMs = now;
+            m_out.push_back(first);
+        }
+        restartEffects(now);
+        m_out.push_back(Piece {now + pick(0, 200), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
+        m_restartingUntil = m_out.back().dueMs;
+    }
+    // The port is opened again: what was on its way is lost.
+    void dropInFlight()
+    {
+        touchAll();
+        if (!m_out.empty()) {
+            for (const Piece& p : m_out) {
+                if (p.notice) {
+                    // A restart's notice still comes: move it to now.
+                    Piece keep = p;
+                    m_out.clear();
+                    keep.dueMs = m_clock.monotonicMs() + 100;
+                    m_out.push_back(keep);
+                    return;
+                }
+            }
+            m_log.note("in flight lost: " + QByteArray::number(m_out.size()) + " pieces");
+            m_out.clear();
+        }
+    }
+    // Everything still to say waits `ms` more.
+    void holdOutput(qint64 ms)
+    {
+        for (Piece& p : m_out)
+            p.dueMs += ms;
+        touchAll();
+    }
+
+    // The chance of each event in each answer (0 while the test settles).
+    struct Odds {
+        double restart = 0, pause = 0, lose = 0, loseWritten = 0, oddEcho = 0, lateEcho = 0, veryLateEcho = 0;
+    } odds;
+    // A transceiver that ends every echo its own way, settled or not.
+    QByteArray fixedEchoEnd;
+
+    // ---- What the properties look at ----
+    std::map<QString, QByteArray> m_files;       // on the transceiver now
+    std::map<QString, Received> m_received;       // every IN and EGC file ever
+    std::map<QString, Outgoing> m_outgoing;       // by upper-case name
+    std::set<QString> unkNamedByWholeLog;          // "Unk" when a whole log named it
+    std::set<QString> strayUploads;                // files not as the program meant them
+    QStringList violations;
+    int linesThisPoll = 0;
+    int maxLinesPerPoll = 0;
+    int restarts = 0;
+
+    // Data folders of the program, for the checks at "del" and "st -e".
+    QString inboxDir;
+    QString egcDir;
+    QString sentDir;
+
+private:
+    struct Upload {
+        QString name;
+        qsizetype length;
+        QByteArray data;
+        qint64 deadlineMs; // given up 10 s after its echo or its last byte
+    };
+    struct Transmission {
+        QString file;  // "OUT.001"
+        QString name;  // the program's name, upper case
+        QString reference;
+        bool confirm = false;
+        int stage = 0; // 0 accepted, 1 taken over, 2 delivered
+    };
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
+
+    void violation(const QString& text)
+    {
+        violations << QStringLiteral("at %1 ms: %2").arg(m_clock.monotonicMs()).arg(text);
+        m_log.note("VIOLATION " + text.toLatin1());
+    }
+
+    // What is still on its way is no longer sure to arrive whole.
+    void touchAll()
+    {
+        for (Piece& p : m_out) {
+            for (const QString& name : std::as_const(p.carried))
+                if (m_outgoing.count(name))
+                    m_outgoing[name].uncertain = true;
+            p.unkNamed.clear();
+        }
+    }
+
+    void restartEffects(qint64 now)
+    {
+        ++restarts;
+        m_log.note("RESTART");
+        if (m_upload)
+            m_log.note("upload of " + m_upload->name.toLatin1() + " forgotten");
+        m_upload.reset();
+        m_line.clear();
+        m_swallowLf = false;
+        for (auto& [name, o] : m_outgoing) {
+            if (o.txAccepted && !o.finished)
+                o.mustClear = true;
+            else if (o.uploadStarted && !o.finished)
+                o.mayClear = true;
+        }
+        m_queue.clear();
+        touchAll();
+        Q_UNUSED(now);
+    }
+
+    void lineComplete(const QByteArray& bytes)
+    {
+        const QString line = QString::fromLatin1(bytes);
+        m_thisLineDamaged = std::exchange(m_lineDamaged, false);
+        ++linesThisPoll;
+        maxLinesPerPoll = std::max(maxLinesPerPoll, linesThisPoll);
+        if (line.startsWith(QLatin1String("tr "))) {
+            m_swallowLf = false;
+            startUpload(line);
+            return;
+        }
+        handle(line);
+    }
+
+    QByteArray echoEnd()
+    {
+        if (!fixedEchoEnd.isEmpty())
+            return fixedEchoEnd;
+        if (!chance(odds.oddEcho))
+            return kCrLf;
+        static const QByteArray ends[] = {"\r", "\r\r\n", "  \r\n", " \r\n"};
+        return ends[pick(0, 3)];
+    }
+
+    void startUpload(const QString& line)
+    {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        const qint64 length = words.size() >= 3 ? words.last().toLongLong(&ok) : -1;
+        if (!ok || length <= 0) {
+            answer(line, "Invalid upload length" + kCrLf, kNoEvents);
+            return;
+        }
+        const QString name = words[1].toUpper();
+        if (m_outgoing.count(name))
+            m_outgoing[name].uploadStarted = true;
+        qint64 delay = pick(20, 300);
+        if (chance(odds.veryLateEcho))
+            delay = pick(15500, 20000);
+        else if (chance(odds.lateEcho))
+            delay = pick(1000, 7000);
+        if (delay > 1000)
+            m_log.note("echo of the tr line " + QByteArray::number(delay) + " ms late");
+        schedule(bytes(line) + echoEnd(), delay);
+        m_upload = Upload {name, length, {}, m_out.back().dueMs + kUploadTimeoutMs};
+    }
+
+    void finishUpload()
+    {
+        Upload done = std::move(*m_upload);
+        m_upload.reset();
+        m_files[done.name] = done.data;
+        m_log.note("stored " + done.name.toLatin1());
+        if (!uploadedAsMeant(done.name, done.data)) {
+            m_log.note(done.name.toLatin1() + " is not the message");
+            strayUploads.insert(done.name);
+        }
+        // The answer is an answer like any other: it may be cut.
+        answerBody(QByteArray::number(done.data.size()) + " bytes received" + kCrLf + kPrompt, kAllEvents);
+    }
+
+    static QByteArray bytes(const QString& text) { return text.toLatin1(); }
+
+    enum Events { kNoEvents, kAllEvents };
+
+    // The echo, the body and the prompt, with this answer's events.
+    void answer(const QString& line, const QByteArray& body, Events events, bool prompt = true)
+    {
+        QByteArray whole = bytes(line) + echoEnd() + body;
+        if (prompt) {
+            if (!whole.endsWith(kCrLf))
+                whole += kCrLf;
+            whole += kPrompt;
+        }
+        answerBody(whole, events);
+    }
+
+    // Sends `whole`, perhaps cut by a restart, paused or with bytes lost;
+    // true when it went out untouched. `carried` and `unkNamed` go with its
+    // last piece.
+    bool answerBody(QByteArray whole, Events events, const QStringList& carried = {},
+                    const QStringList& unkNamed = {}, qsizetype echoLength = 0)
+    {
+        bool touched = false;
+        std::optional<qsizetype> restartAt;
+        qsizetype pauseAt = -1;
+        qint64 pauseMs = 0;
+        if (events == kAllEvents) {
+            if (chance(odds.restart)) {
+                // Often inside the echo, where a cut is easiest to misread.
+                restartAt = chance(0.3) ? pick(0, int(echoLength)) : pick(0, int(whole.size()));
+                touched = true;
+            }
+            if (chance(odds.lose) && whole.size() > 2) {
+                const int at = pick(0, int(whole.size()) - 1);
+                const int count = pick(1, std::min(12, int(whole.size()) - at));
+                m_log.note("lost " + QByteArray::number(count) + " bytes at " + QByteArray::number(at));
+                whole.remove(at, count);
+                touched = true;
+            }
+            if (chance(odds.pause)) {
+                pauseAt = pick(0, int(whole.size()));
+                // Often right behind a prompt-like text inside the answer,
+                // the last one (a file's text ends near the answer's end).
+                const qsizetype colon = chance(0.5) ? whole.lastIndexOf(": ", whole.size() - 3)
+                                                    : whole.indexOf(": ", pick(0, int(whole.size())));
+                if (colon >= 0 && colon + 2 < whole.size() && chance(0.6))
+                    pauseAt = colon + 2;
+                pauseMs = pick(int(kLongPauseMinMs), int(kLongPauseMaxMs));
+                m_log.note("pause of " + QByteArray::number(pauseMs) + " ms at " + QByteArray::number(pauseAt));
+                touched = true;
+            }
+        }
+        if (restartAt)
+            whole.truncate(std::min(*restartAt, whole.size()));
+        // In pieces, as a serial line brings them.
+        qint64 delay = pick(10, 150);
+        qsizetype at = 0;
+        while (at < whole.size()) {
+            qsizetype size = pick(1, 120);
+            if (pauseAt > at && pauseAt < at + size)
+                size = pauseAt - at;
+            schedule(whole.mid(at, size), delay);
+            at += size;
+            delay += pick(0, 90);
+            if (at == pauseAt)
+                delay += pauseMs;
+        }
+        if (touched) {
+            for (const QString& n : carried)
+                if (m_outgoing.count(n))
+                    m_outgoing[n].uncertain = true;
+        } else {
+            schedule(QByteArray(), 0);
+            m_out.back().carried = carried;
+            m_out.back().unkNamed = unkNamed;
+        }
+        if (restartAt) {
+            m_log.note("restart after " + QByteArray::number(*restartAt) + " bytes of the answer");
+            const qint64 when = m_clock.monotonicMs() + delay;
+            restartEffects(when);
+            const bool withPrompt = !chance(0.2);
+            m_out.push_back(Piece {when + pick(0, 100), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
+            m_restartingUntil = m_out.back().dueMs;
+        }
+        return !touched;
+    }
+
+    void schedule(const QByteArray& piece, qint64 delay)
+    {
+        const qint64 last = m_out.empty() ? 0 : m_out.back().dueMs;
+        m_out.push_back(Piece {std::max(last, m_clock.monotonicMs() + delay), piece});
+    }
+
+    // "IN       001     23  26-12-14 09:05" as the transceiver lists.
+    QByteArray listingLine(const QString& name, qsizetype size, const QString& minute) const
+    {
+        QString shown = name;
+        const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
+        shown = shown.left(dot).leftJustified(9, QLatin1Char(' ')) + shown.mid(dot + 1).leftJustified(3, QLatin1Char(' '));
+        return bytes(shown) + "    " + QByteArray::number(size).rightJustified(5, ' ') + "  " + "26-12-14 "
+               + bytes(minute) + kCrLf;
+    }
+
+    QByteArray listing(const QString& pattern) const
+    {
+        QByteArray b;
+        const QString p = pattern.toUpper();
+        for (const auto& [name, text] : m_files) {
+            const bool match = p.endsWith(QLatin1Char('*')) ? name.startsWith(p.chopped(1)) : name == p;
+            if (!match)
+                continue;
+            const auto r = m_received.find(name);
+            b += listingLine(name, text.size(), r == m_received.end() ? QStringLiteral("09:00") : r->second.minute);
+        }
+        return b;
+    }
+
+    QByteArray receiveLog() const
+    {
+        QByteArray b;
+        for (const auto& [name, text] : m_files) {
+            if (!name.startsWith(QLatin1String("IN.")))
+                continue;
+            const Received& r = m_received.at(name);
+            b += "102    " + QByteArray::number(r.priority) + " 0 " + bytes(QStringLiteral("26-12-14  ") + r.minute)
+                 + "       " + bytes(r.reference.leftJustified(7)) + "    ROUTE01  " + bytes(name) + kCrLf;
+        }
+        return b;
+    }
+
+    // The EGC log keeps every EGC received, stored on or deleted.
+    QByteArray egcLog(QStringList* named) const
+    {
+        QByteArray b = kCrLf;
+        for (const QString& name : m_egcLogOrder) {
+            const Received& r = m_received.at(name);
+            if (!r.inLog)
+                continue;
+            *named << name;
+            b += bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
+                                    QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
+                                    QString::number(r.text.size()).rightJustified(5), r.reference.rightJustified(5),
+                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("+M  "), name}
+                           .join(QLatin1Char(' ')))
+                 + kCrLf;
+        }
+        return b;
+    }
+
+    QByteArray typed(const QString& name) const
+    {
+        const auto it = m_files.find(name);
+        const bool received = name.startsWith(QLatin1String("IN."));
+        if (it == m_files.end())
+            return received ? "ERROR 3: File not found" + kCrLf : "File not found" + kCrLf;
+        const auto r = m_received.find(name);
+        if (r == m_received.end())
+            return it->second;
+        if (name.startsWith(QLatin1String("EGC.")))
+            return "EGC " + bytes(name) + " from LES 112" + kCrLf + "Received 26-12-14 " + bytes(r->second.minute)
+                   + kCrLf + it->second + kCrLf;
+        return "Message " + bytes(name) + " from LES 102" + kCrLf + "Received 26-12-14  " + bytes(r->second.minute)
+               + kCrLf + it->second + kCrLf;
+    }
+
+    // The notices of the transmissions, as each poll of "st -l" brings them.
+    QByteArray notices()
+    {
+        QByteArray b;
+        m_noticesInFlight.clear();
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            Transmission& t = *it;
+            m_noticesInFlight << t.name;
+            bool done = false;
+            if (t.stage == 0) {
+                b += "INFO 82: Message stored as " + bytes(t.file) + " for transmission" + kCrLf;
+                t.stage = 1;
+                if (chance(0.5)) {
+                    ++it;
+                    continue;
+                }
+            }
+            if (t.stage == 1) {
+                b += "INFO 81: Delivered" + kCrLf + "File " + bytes(t.file) + kCrLf + "Reference number:"
+                     + bytes(t.reference) + kCrLf;
+                t.stage = 2;
+                done = !t.confirm;
+            } else if (t.stage == 2) {
+                b += "INFO 141: Confirmation from LES 102 positive" + kCrLf + "File " + bytes(t.file) + kCrLf
+                     + "Reference number:" + bytes(t.reference) + kCrLf;
+                done = true;
+            }
+            if (done) {
+                if (m_outgoing.count(t.name))
+                    m_outgoing[t.name].finished = true;
+                it = m_queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return b;
+    }
+
+    void handle(const QString& line)
+    {
+        const QString command = line.trimmed();
+        const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString first = words.value(0);
+        const QString name = words.value(1).toUpper();
+        if (command == QLatin1String("st -l")) {
+            const QByteArray body = notices();
+            answerBodyOf(line, body, m_noticesInFlight);
+            return;
+        }
+        if (command == QLatin1String("st -r")) {
+            answerBodyOf(line, receiveLog());
+            return;
+        }
+        if (command == QLatin1String("st -e")) {
+            QStringList named;
+            const QByteArray body = egcLog(&named);
+            const QSet<QString> unk = unkNow();
+            QStringList unkNamed;
+            for (const QString& n : std::as_const(named))
+                if (unk.contains(n))
+                    unkNamed << n;
+            answerBodyOf(line, body, {}, unkNamed);
+            // An EGC logged later is in the next log.
+            for (auto& [n, r] : m_received)
+                r.inLog = true;
+            return;
+        }
+        if (first == QLatin1String("ls") && words.size() >= 2) {
+            answerBodyOf(line, listing(words[1]));
+            return;
+        }
+        if ((first == QLatin1String("ty") || first == QLatin1String("type")) && words.size() >= 2) {
+            answerBodyOf(line, typed(name));
+            return;
+        }
+        if (first == QLatin1String("del") && words.size() >= 2) {
+            if (m_files.count(name)) {
+                checkTrueCopy(name);
+                m_files.erase(name);
+                answerBodyOf(line, QByteArray());
+            } else {
+                answerBodyOf(line, "File not found" + kCrLf);
+            }
+            return;
+        }
+        if (first == QLatin1String("tx") && words.size() >= 2) {
+            const auto file = m_files.find(name);
+            if (file == m_files.end()) {
+                answerBodyOf(line, "ERROR 3: File not found" + kCrLf);
+                return;
+            }
+            checkUploadedAsMeant(name, file->second);
+            Transmission t;
+            t.file = QStringLiteral("OUT.%1").arg(++m_outNumber, 3, 10, QLatin1Char('0'));
+            t.name = name;
+            t.reference = QString::number(34000 + m_outNumber);
+            t.confirm = words.contains(QStringLiteral("-v"));
+            m_queue.push_back(t);
+            if (m_outgoing.count(name)) {
+                m_outgoing[name].txAccepted = true;
+                // Options lost on the way: what the transceiver will report
+                // is not what the program asked for.
+                if (m_thisLineDamaged)
+                    m_outgoing[name].uncertain = true;
+            }
+            m_log.note("transmits " + name.toLatin1() + " as " + t.file.toLatin1());
+            answerBodyOf(line, QByteArray());
+            return;
+        }
+        // Anything else is taken without comment.
+        answerBodyOf(line, QByteArray());
+    }
+
+    bool answerBodyOf(const QString& line, const QByteArray& body, const QStringList& carried = {},
+                      const QStringList& unkNamed = {})
+    {
+        QByteArray whole = bytes(line) + echoEnd();
+        const qsizetype echoLength = whole.size();
+        whole += body;
+        if (!whole.endsWith(kCrLf))
+            whole += kCrLf;
+        whole += kPrompt;
+        return answerBody(whole, kAllEvents, carried, unkNamed, echoLength);
+    }
+
+    static QList<QByteArray> indexLines(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines;
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            const QByteArray t = l.trimmed();
+            if (!t.isEmpty())
+                lines << t;
+        }
+        return lines;
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+public:
+    // The stored copies of a transceiver file: (index line, stored bytes).
+    QList<QPair<QByteArray, QByteArray>> storedCopies(const QString& name) const
+    {
+        const bool egc = name.startsWith(QLatin1String("EGC."));
+        const QString dir = egc ? egcDir : inboxDir;
+        QList<QPair<QByteArray, QByteArray>> copies;
+        for (const QByteArray& line : indexLines(dir + (egc ? QStringLiteral("/egc.idx") : QStringLiteral("/in.idx")))) {
+            const QList<QByteArray> f = line.split(':');
+            if (f.value(0) == name.toLatin1())
+                copies << qMakePair(line, fileBytes(dir + QLatin1Char('/') + QString::fromLatin1(f.last())));
+        }
+        return copies;
+    }
+    QSet<QString> unkNow() const
+    {
+        QSet<QString> names;
+        for (const QByteArray& line : indexLines(egcDir + QStringLiteral("/egc.idx"))) {
+            const QList<QByteArray> f = line.split(':');
+            if (f.value(1) == "Unk")
+                names << QString::fromLatin1(f.value(0));
+        }
+        return names;
+    }
+
+private:
+    void checkTrueCopy(const QString& name)
+    {
+        if (!m_received.count(name))
+            return;
+        bool found = false;
+        for (const auto& copy : storedCopies(name))
+            found = found || copy.second == m_received.at(name).text;
+        if (!found)
+            violation(QStringLiteral("\"del %1\" before a true copy was stored").arg(name));
+    }
+    bool uploadedAsMeant(const QString& name, const QByteArray& uploaded) const
+    {
+        const QByteArray meant = fileBytes(sentDir + QLatin1Char('/') + name.toLower());
+        return meant.startsWith(uploaded) && meant.size() == uploaded.size() + 2;
+    }
+    void checkUploadedAsMeant(const QString& name, const QByteArray& uploaded)
+    {
+        if (!uploadedAsMeant(name, uploaded))
+            violation(QStringLiteral("\"tx %1\" of a file that is not the message: \"%2\"")
+                          .arg(name, QString::fromLatin1(uploaded.left(80))));
+    }
+
+    testing_support::FakeClock& m_clock;
+    testing_support::FakeSerialDevice& m_port;
+    std::mt19937& m_rng;
+    Transcript& m_log;
+
+    std::deque<Piece> m_out;
+    QByteArray m_line;
+    bool m_swallowLf = false;
+    bool m_lineDamaged = false;     // the line being read lost bytes
+    bool m_thisLineDamaged = false; // the line being answered lost bytes
+    std::optional<Upload> m_upload;
+    qint64 m_restartingUntil = 0;
+    std::vector<Transmission> m_queue;
+    QStringList m_noticesInFlight;
+    QStringList m_egcLogOrder;
+    int m_inNumber = 0;
+    int m_egcNumber = 0;
+    int m_outNumber = 0;
+};
+
+// The EGC alarm: each raise, and into the transcript.
+class NotingEgcAlarm : public EgcAlarm {
+public:
+    Transcript* transcript = nullptr;
+    QList<int> raised;
+    void raise(qint16 priority) override
+    {
+        raised << priority;
+        if (transcript)
+            transcript->note("program raises the EGC alarm " + QByteArray::number(priority));
+    }
+
+private:
+    Seam<EgcAlarm>::Installation m_installed {*this};
+};
+
+struct SeedRow {
+    unsigned seed;
+    const char* name;
+};
+
+void PrintTo(const SeedRow& row, std::ostream* os)
+{
+    *os << row.name << " (seed " << row.seed << ")";
+}
+
+class RandomConversationTest : public LinkTest, public ::testing::WithParamInterface<SeedRow> {
+protected:
+    void SetUp() override
+    {
+        Definitions::gProductName = QStringLiteral("Kestrova");
+        LinkTest::SetUp();
+        // Each conversation rewrites its indexes dozens of times, each
+        // rewrite synced to disk: on a memory file system, where there is
+        // one, a few hundred conversations take seconds rather than a minute.
+        if (QDir(QStringLiteral("/dev/shm")).exists())
+            m_memory.emplace(QStringLiteral("/dev/shm/kestrova-conversation-XXXXXX"));
+        root = m_memory && m_memory->isValid() ? m_memory->path() : data.path();
+        Module1::gConfiguration->DataPath = root;
+        Definitions::initVocabularies();
+        FileHandling::ReadIniFile();
+        for (const char* folder : {"Inbox", "EGC", "Sent items"})
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
+        Module1::gInboxDir = root + QStringLiteral("/Inbox");
+        Module1::gEgcDir = root + QStringLiteral("/EGC");
+        Module1::gSentItemsDir = root + QStringLiteral("/Sent items");
+        ASSERT_TRUE(FileHandling::ReadIspFile());
+        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
+        Module1::gConfiguration->SetLastOcean(1);
+        Module1::gSession->setCurrentOcean(1);
+        LinkSessionHandlers::registerHandlers();
+        MessagingHandlers::registerHandlers();
+        SafetyHandlers::registerHandlers();
+        port.onEvent = [](int event) { LinkPump::OnComm(event); };
+        Module1::gSession->setMesConnected(true);
+    }
+    void TearDown() override
+    {
+        port.onEvent = nullptr;
+        LinkTest::TearDown();
+    }
+
+    std::optional<QTemporaryDir> m_memory;
+    QString root;
+    testing_support::ScopedMemoryRegistry registry;
+    testing_support::ScriptedMessageBoxes boxes;
+    testing_support::RecordingReceivedMessageNotices notices;
+    testing_support::RecordingEgcViewRows egcRows;
+    NotingEgcAlarm egcAlarm;
+    EgcStore::ListingInstallation egcListing;
+    SentItemsStore sentItemsStore;
+    Seam<SentItems>::Installation sentItemsInstalled {sentItemsStore};
+};
+
+// Texts that hold what the link might take for the transceiver speaking.
+QByteArray randomText(std::mt19937& rng, const QByteArray& tag, bool forUpload)
+{
+    static const QByteArray plain[] = {"Pilot ordered 0630", "ETA 1400 LT", "Cargo", "NAVAREA I 123",
+                                       "Buoy adrift 55N 012E", "x", "Regards"};
+    static const QByteArray tricky[] = {"\r\n: ", "\r\n", ": ", "\r\r\n", "st -r\r\n", "ty IN.002 -b -k\r\n",
+                                        "ls egc.*\r\n", "\r\n> ", "  "};
+    static const QByteArray noticeLike[] = {"Starting application program.\r\n: ", "Starting application program."};
+    QByteArray t = tag;
+    const int parts = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int i = 0; i < parts; ++i) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (kind < 5)
+            t += plain[std::uniform_int_distribution<int>(0, 6)(rng)];
+        else if (kind < 9 || forUpload)
+            t += tricky[std::uniform_int_distribution<int>(0, 8)(rng)];
+        else
+            t += noticeLike[std::uniform_int_distribution<int>(0, 1)(rng)];
+    }
+    // A prompt a little before the end: a copy cut right behind it is
+    // nearly as long as the file, or, with a header line more or less read,
+    // just as long.
+    if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) {
+        const int tail = std::uniform_int_distribution<int>(0, 1)(rng) == 0
+            ? std::uniform_int_distribution<int>(1, 4)(rng)
+            : std::uniform_int_distribution<int>(20, 32)(rng);
+        t += "\r\n: " + QByteArray(tail, 'Y');
+    }
+    return t;
+}
+
+// Each sent item's status by its upper-case name, from the sent-items index.
+std::map<QString, QString> sentStatuses(const QString& root)
+{
+    std::map<QString, QString> status;
+    QFile index(root + QStringLiteral("/Sent items/OUT.IDX"));
+    if (index.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : index.readAll().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(';');
+            if (f.size() > 8)
+                status[QString::fromLatin1(f[0]).toUpper()] = QString::fromLatin1(f[8]);
+        }
+    }
+    return status;
+}
+
+TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
+{
+    const unsigned seed = GetParam().seed;
+    std::mt19937 rng(seed);
+    Transcript transcript(clock);
+    egcAlarm.transcript = &transcript;
+    ModelTransceiver tr(clock, port, rng, transcript);
+    tr.inboxDir = Module1::gInboxDir;
+    tr.egcDir = Module1::gEgcDir;
+    tr.sentDir = Module1::gSentItemsDir;
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+
+    // How eventful this conversation is.
+    tr.odds.restart = 0.01 * pick(0, 4);
+    tr.odds.pause = 0.01 * pick(0, 4);
+    tr.odds.lose = 0.01 * pick(0, 6);
+    tr.odds.oddEcho = 0.1 * pick(0, 5);
+    tr.odds.loseWritten = 0.01 * pick(0, 3);
+    if (chance(0.2)) {
+        static const QByteArray ends[] = {"\r", "\r\r\n", "  \r\n"};
+        tr.fixedEchoEnd = ends[pick(0, 2)];
+    }
+    tr.odds.lateEcho = 0.1 * pick(0, 3);
+    tr.odds.veryLateEcho = 0.05 * pick(0, 1);
+    const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\"")
+                        .arg(tr.odds.restart)
+                        .arg(tr.odds.pause)
+                        .arg(tr.odds.lose)
+                        .arg(tr.odds.loseWritten)
+                        .arg(tr.odds.oddEcho)
+                        .arg(tr.odds.lateEcho)
+                        .arg(tr.odds.veryLateEcho)
+                        .arg(QString::fromLatin1(tr.fixedEchoEnd).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")))
+                        .toLatin1();
+    transcript.note(odds);
+    const int meanGapMs = pick(3000, 15000);
+    const auto nextGap = [&] { return qint64(pick(200, 2 * meanGapMs)); };
+
+    // KESTROVA_DEBUG_POLL: the session's flags at each poll and every
+    // change of a sent item's status in the transcript.
+    const bool debug = qEnvironmentVariableIsSet("KESTROVA_DEBUG_POLL");
+    std::map<QString, QString> shownStatus;
+    qint64 nextPoll = 0;
+    qint64 nextEvent = nextGap();
+    int sends = 0;
+    int tags = 0;
+    bool settling = false;
+    const qint64 end = kEventfulMs + kSettleMs;
+    while (clock.monotonicMs() < end) {
+        const qint64 now = clock.monotonicMs();
+        if (!settling && now >= kEventfulMs) {
+            settling = true;
+            tr.odds = {};
+            transcript.note("settling");
+        }
+        if (now >= nextPoll) {
+            nextPoll = now + kPollMs;
+            if (tr.linesThisPoll > kMaxLinesPerPoll)
+                break;
+            tr.linesThisPoll = 0;
+            if (debug)
+                transcript.note(QStringLiteral("poll: connected %1 msgs %2 egcs %3 watchdogs %4 %5")
+                                    .arg(Module1::gSession->MesConnected())
+                                    .arg(Module1::gSession->ProcessingMsgs())
+                                    .arg(Module1::gSession->ProcessingEgcs())
+                                    .arg(LinkTimers::IsMessageWatchdogRunning())
+                                    .arg(LinkTimers::IsEgcWatchdogRunning())
+                                    .toLatin1());
+
+            // The 10-second poll: notices, then the listings the chains start from.
+            Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+            if (Module1::gSession->MesConnected()) {
+                if (!Module1::gSession->ProcessingMsgs())
+                    Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
+                if (!Module1::gSession->ProcessingEgcs())
+                    Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
+            } else {
+                Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
+            }
+        }
+        if (!settling && now >= nextEvent) {
+            nextEvent = now + nextGap();
+            const QByteArray tag = "#" + QByteArray::number(seed) + "-" + QByteArray::number(++tags) + " ";
+            switch (pick(0, 9)) {
+            case 0:
+            case 1:
+                tr.addInFile(randomText(rng, tag, false), chance(0.2) ? 3 : pick(0, 2));
+                break;
+            case 2:
+            case 3:
+                tr.addEgcFile(randomText(rng, tag, false), chance(0.3) ? 3 : pick(0, 2), chance(0.3));
+                break;
+            case 4:
+            case 5: {
+                if (sends >= 6)
+                    break;
+                CTransmission send;
+                QString text = QString::fromLatin1(randomText(rng, tag, true));
+                QString fileName;
+                const qint16 code =
+                    send.SendMessageToAddress(QStringLiteral("12123456"), 1, 0, QStringLiteral("ETA"), text, fileName);
+                transcript.note("send " + fileName.toLatin1() + " gives " + QByteArray::number(code));
+                if (code == 1000) {
+                    tr.addOutgoing(fileName);
+                    ++sends;
+                }
+                break;
+            }
+            case 6:
+                if (tr.odds.restart > 0)
+                    tr.restartNow(!chance(0.2));
+                break;
+            case 7:
+                if (tr.odds.pause > 0) {
+                    const qint64 ms = pick(int(kLongPauseMinMs), int(kLongPauseMaxMs));
+                    transcript.note("pause of " + QByteArray::number(ms) + " ms");
+                    tr.holdOutput(ms);
+                }
+                break;
+            case 8:
+                if (tr.odds.lose > 0) {
+                    transcript.note("port reopened");
+                    port.readAll();
+                    tr.dropInFlight();
+                    Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
+                }
+                break;
+            default:
+                break;
+            }
+        }
+
+        clock.advance(kTickMs);
+        tr.deliver();
+        LinkPump::tick();
+        for (int again = 0; again < 3 && (LinkPump::msUntilDue() == 0 || LinkPump::tickDueNow()); ++again)
+            LinkPump::tick();
+        tr.read(port.takeWritten());
+        LinkTimers::CheckWatchdogs();
+        if (debug) {
+            // Every change of a sent item's status, as it happens.
+            std::map<QString, QString> current = sentStatuses(root);
+            for (const auto& [name, s] : current)
+                if (!shownStatus.count(name) || shownStatus.at(name) != s)
+                    transcript.note("program: " + name.toLatin1() + " " + s.toLatin1());
+            shownStatus = std::move(current);
+        }
+        // Nothing to do for a while: the main window lets its tick rest.
+        if (settling && LinkPump::isQuiet() && !tr.outputPending() && port.bytesAvailable() == 0
+            && !tr.uploadPending())
+            clock.advance(std::max<qint64>(0, nextPoll - clock.monotonicMs() - kTickMs));
+    }
+
+    std::ostringstream why;
+    const auto fail = [&](const QString& text) { why << "  " << text.toStdString() << "\n"; };
+    for (const QString& v : std::as_const(tr.violations))
+        fail(v);
+    if (tr.maxLinesPerPoll > kMaxLinesPerPoll)
+        fail(QStringLiteral("%1 lines written in one poll").arg(tr.maxLinesPerPoll));
+
+    // Every stored copy is the transceiver's file; none is stored twice.
+    int distress = 0;
+    int urgent = 0;
+    for (const auto& [name, r] : tr.m_received) {
+        const auto copies = tr.storedCopies(name);
+        for (const auto& copy : copies) {
+            if (copy.second != r.text)
+                fail(QStringLiteral("%1 stored as \"%2\", the transceiver's file is \"%3\"")
+                         .arg(name, QString::fromLatin1(copy.second.left(120)), QString::fromLatin1(r.text.left(120))));
+        }
+        if (copies.size() > 1)
+            fail(QStringLiteral("%1 stored %2 times").arg(name).arg(copies.size()));
+        if (copies.isEmpty())
+            fail(QStringLiteral("%1 never stored").arg(name));
+        if (name.startsWith(QLatin1String("EGC.")) && !copies.isEmpty()) {
+            distress += r.priority == 3;
+            urgent += r.priority == 2;
+        }
+    }
+    // No EGC stays "Unk" once a whole log named it; each urgent or distress
+    // EGC stored raised its alarm.
+    const QSet<QString> unk = tr.unkNow();
+    for (const QString& name : tr.unkNamedByWholeLog)
+        if (unk.contains(name))
+            fail(QStringLiteral("%1 still \"Unk\" after a whole log named it").arg(name));
+    if (egcAlarm.raised.count(3) < distress)
+        fail(QStringLiteral("%1 distress EGCs stored, %2 distress alarms").arg(distress).arg(egcAlarm.raised.count(3)));
+    if (egcAlarm.raised.count(2) < urgent)
+        fail(QStringLiteral("%1 urgent EGCs stored, %2 urgency alarms").arg(urgent).arg(egcAlarm.raised.count(2)));
+
+    // "MES Cleared" only for what a restart found in transit, and always so.
+    const std::map<QString, QString> status = sentStatuses(root);
+    for (const auto& [name, o] : tr.m_outgoing) {
+        const QString s = status.count(name) ? status.at(name) : QStringLiteral("<no entry>");
+        if (o.uncertain)
+            continue;
+        if (o.mustClear && s != QLatin1String("MES Cleared"))
+            fail(QStringLiteral("%1 was in transit at a restart but is \"%2\"").arg(name, s));
+        if (!o.mustClear && !o.mayClear && s == QLatin1String("MES Cleared"))
+            fail(QStringLiteral("%1 is \"MES Cleared\" though no restart found it in transit").arg(name));
+        if (s == QLatin1String("Initiated"))
+            fail(QStringLiteral("%1 still \"Initiated\" at the end").arg(name));
+    }
+
+    // An upload the program gave up on never leaves a file of its later
+    // lines on the transceiver.
+    for (const QString& name : tr.strayUploads)
+        if (tr.m_files.count(name))
+            fail(QStringLiteral("the transceiver keeps %1, made of the program's later lines: \"%2\"")
+                     .arg(name, QString::fromLatin1(tr.m_files.at(name).left(100))));
+
+    // No hang: the link is idle and nothing waits.
+    if (!Module1::gCommandQueue.isEmpty() || Module1::gLinkState != Module1::LinkIdle)
+        fail(QStringLiteral("link not idle at the end: state %1, queue \"%2\"")
+                 .arg(Module1::gLinkState)
+                 .arg(Module1::gCommandQueue.left(200)));
+
+    const std::string failures = why.str();
+    EXPECT_TRUE(failures.empty()) << "seed " << seed << " (" << tr.restarts << " restarts), " << odds.toStdString()
+                                  << ":\n"
+                                  << failures << "transcript tail:\n"
+                                  << transcript.tail();
+}
+
+// Seeds that once failed, each named for the fault it found. A seed stands
+// for its conversation only while the model draws its random numbers as it
+// does now: a change to the model that draws differently gives every seed a
+// new conversation, and these rows are picked again from a longer run
+// (KESTROVA_CONVERSATIONS=3000).
+const SeedRow kOnceFailed[] = {
+    {2460, "EgcCopyWhoseEchoLostItsLineFeedStoredAtTheListedSizeAndDeleted"},
+    {1520, "EgcTextAfterAPauseTakenForTheRestartNotice"},
+    {1541, "RestartCuttingTheEchoOfAFetchIsNotActedOn"},
+    {1010, "BareCrEchoOfTheEgcLogStoresNoEgc"},
+    {1066, "RestartClearsAMessageQueuedBeforeItButUploadedAfterIt"},
+    {1186, "ConfirmationOfAMessageClearedByMistakeMarksAnotherOneConfOk"},
+    {1098, "TrEchoPastTheGiveUpMakesTheNextLinesTheFile"},
+    {1142, "SendLineThatLostBytesLeavesTheMessageInitiated"},
+    {2004, "MessageWhoseDelWasLostIsStoredTwice"},
+    {1003, "EgcStoredWithUnknownFieldsStaysUnkAfterAWholeLogNamesIt"},
+    {1085, "EgcFetchCutByAPauseIsNeverFetchedAgain"},
+    // Found with the first mends in: the new seeds that still failed.
+    {4198, "BareCrEchoOfTheNoticeQueryLosesTheFirstNotice"},
+    {4014, "RestartRightAfterAPausedFetchTakenForTheCopysRest"},
+    {4145, "EgcWhoseListingLineLostBytesIsNeverFetchedAgain"},
+    {4172, "SendLeftInitiatedTakesTheNextMessagesNotices"},
+    {2028, "NoticeInAnEgcTypedUnderAGarbledEchoActedOn"},
+    {3242, "TrLineThatLostBytesLeavesAFileOfTheNextLines"},
+};
+
+// A few hundred new seeds at each run (4000 on); KESTROVA_CONVERSATIONS=n
+// runs n seeds from 1000 on instead, when looking for new rows.
+std::vector<SeedRow> newSeeds()
+{
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("KESTROVA_CONVERSATIONS", &ok);
+    const unsigned count = ok && wanted > 0 ? unsigned(wanted) : 400;
+    const unsigned first = ok ? 1000 : 4000;
+    static std::vector<std::string> names;
+    names.clear();
+    for (unsigned s = first; s < first + count; ++s)
+        names.push_back("Seed" + std::to_string(s));
+    std::vector<SeedRow> rows;
+    for (unsigned s = first; s < first + count; ++s)
+        rows.push_back({s, names[s - first].c_str()});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnceFailed, RandomConversationTest, ::testing::ValuesIn(kOnceFailed),
+                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(New, RandomConversationTest, ::testing::ValuesIn(newSeeds()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
