@@ -127,7 +127,7 @@ UnstoredFiles::File& UnstoredFiles::entry(const QString& name)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return f;
     }
-    m_files.append(File {name, false, false, {}});
+    m_files.append(File {name, false, false, false, {}});
     return m_files.last();
 }
 
@@ -170,7 +170,7 @@ QStringList UnstoredFiles::retryList() const
 bool UnstoredFiles::isRetried(const QString& name) const
 {
     for (const File& f : m_files) {
-        if (f.retried && f.name.compare(name, Qt::CaseInsensitive) == 0)
+        if ((f.retried || f.pending) && f.name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -499,9 +499,14 @@ void CEGC::HandleEGCLog(const QString& reply)
             marked = before.contains(QLatin1String("+M"), Qt::CaseInsensitive)
                      || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         }
-        if (marked)
+        if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
-        else
+            // Until it is stored (or passed over), it is fetched again at
+            // every cycle: a fetch whose answer never came whole (a pause
+            // cut it) must not be passed by the marks of a newer EGC stored
+            // meanwhile.
+            m_unstored.keepRetrying(f.FileName);
+        } else
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
@@ -560,6 +565,9 @@ void CEGC::Transfer(QString& reply)
         const qsizetype echoEnd = reply.indexOf(kCrLf);
         const bool error = echoEnd >= 0 && QStringView(reply).mid(echoEnd + 2).startsWith(QLatin1String("ERROR"));
         if (echoEnd < 0 || error || reply.count(kCrLf) < 3) {
+            // The transceiver's word that the file is gone: nothing to retry.
+            if (error)
+                forgetRetry(name);
             reply.clear();
             endCycleIfIdle();
             return;
