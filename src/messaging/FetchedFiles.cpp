@@ -157,6 +157,11 @@ bool UnstoredFiles::leftWaiting(const QString& name)
     return storeFailed(name, kWaiting);
 }
 
+void UnstoredFiles::fetchAsked(const QString& name)
+{
+    entry(name).asked = true;
+}
+
 QStringList UnstoredFiles::retryList() const
 {
     QStringList names;
@@ -170,7 +175,7 @@ QStringList UnstoredFiles::retryList() const
 bool UnstoredFiles::isRetried(const QString& name) const
 {
     for (const File& f : m_files) {
-        if ((f.retried || f.pending) && f.name.compare(name, Qt::CaseInsensitive) == 0)
+        if ((f.retried || f.asked) && f.name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -76,14 +76,13 @@ public:
     // is not at hand yet (a whole log): fetched again like a failed store.
     // True the first time, when it is to be reported.
     bool leftWaiting(const QString& name);
-    // It is to be fetched again, whatever the marks of what was fetched
-    // meanwhile say, until it is stored or no longer listed: its fetch is
-    // out (and its answer may never come whole), or its listing line could
-    // not be read.
-    void keepRetrying(const QString& name) { entry(name).pending = true; }
+    // A fetch of it was asked for: it is fetched again at every listing
+    // until it is stored or handed on, however far newer files moved the
+    // new-file marks (the link may leave a fetch it could not take whole for
+    // a later poll).
+    void fetchAsked(const QString& name);
     // The files whose store failed, in the order they failed first.
     QStringList retryList() const;
-    // Its store failed, or it is kept for retrying: it is fetched again.
     bool isRetried(const QString& name) const;
     // Stored, handed on or deleted: nothing more is kept about the file.
     void forget(const QString& name);
@@ -96,7 +95,7 @@ private:
         QString name;
         bool alarmed = false;
         bool retried = false;
-        bool pending = false;
+        bool asked = false;
         QList<int> reported;
     };
     File& entry(const QString& name);

@@ -402,7 +402,7 @@ bool CEGC::DecodeEGCs(const QString& reply)
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))
-        m_unstored.keepRetrying(name);
+        m_unstored.fetchAsked(name);
 
     const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
     const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
@@ -431,6 +431,8 @@ bool CEGC::DecodeEGCs(const QString& reply)
 
 void CEGC::DecodeEgcLog(QString& reply)
 {
+    // A line meant as an EGC's line that could not be read.
+    bool damaged = false;
     m_log.clear();
     m_logLoaded = false;
     const QString echo = QStringLiteral("st -e") + kCrLf;
@@ -438,7 +440,6 @@ void CEGC::DecodeEgcLog(QString& reply)
     // them): it is not read at all.
     const qsizetype at =
         WholeFields::isWhole(reply) ? reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive) : qsizetype(-1);
-    bool damaged = false;
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
@@ -501,12 +502,9 @@ void CEGC::HandleEGCLog(const QString& reply)
         }
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
-            // Until it is stored (or passed over), it is fetched again at
-            // every cycle: a fetch whose answer never came whole (a pause
-            // cut it) must not be passed by the marks of a newer EGC stored
-            // meanwhile.
-            m_unstored.keepRetrying(f.FileName);
-        } else
+            m_unstored.fetchAsked(f.FileName);
+        }
+        else
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))

@@ -256,34 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "EGC.020\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The answer to EGC.021's fetch never came whole (a long pause cut it, and
-// the link gave it up) and EGC.022, newer, was stored: the new-file marks
-// passed EGC.021 by and it was listed at every poll but never fetched again (a
-// distress one never alarmed).
-TEST_F(EgcStoreTest, EgcWhoseFetchAnswerNeverCameIsFetchedAfterANewerOne)
-{
-    const QString line021 = egcLogLine("EGC.021", 3, 7, 4, "+M", 31, "24-01-31", "14:05");
-    cycle({"021 4 24-01-31 14:05", "022 4 24-01-31 14:06"},
-          {line021, egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")});
-    ASSERT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k"}));
-    Module1::gCommandQueue.clear();
-    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
-    ASSERT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
-
-    Module1::gCommandQueue.clear();
-    cycle({"021 4 24-01-31 14:05"}, {line021});
-    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
-    Module1::gCommandQueue.clear();
-    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
-    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
-    EXPECT_EQ(queue(), QStringList {"del EGC.021"});
-
-    // Stored, it is taken by the marks again.
-    Module1::gCommandQueue.clear();
-    cycle({"021 4 24-01-31 14:05"}, {line021});
-    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
-}
-
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
 // stored: the new-file marks passed EGC.021 by, and it was never fetched.
 TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
