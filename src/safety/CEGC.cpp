@@ -410,6 +410,12 @@ bool CEGC::DecodeEGCs(const QString& reply)
     const double lastNumber = lastNumberText.trimmed().toDouble(&numberOk);
     const bool filter = lastDate.isValid() && numberOk;
 
+    // Deletions that went out for EGCs no longer listed did their work.
+    m_deletesSent.removeIf([&](const DeleteSent& d) {
+        return std::none_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
+            return f.FileName == d.name && f.Date == d.date && f.Time == d.time;
+        });
+    });
     QList<TEgcFile> kept;
     for (const TEgcFile& f : std::as_const(m_files)) {
         bool isNew = true;
@@ -420,8 +426,17 @@ bool CEGC::DecodeEGCs(const QString& reply)
         }
         if (!isNew)
             isNew = m_unstored.isRetried(f.FileName);
-        if (isNew)
+        if (isNew) {
             kept.append(f);
+            continue;
+        }
+        constexpr int kMaxDeletes = 3;
+        for (DeleteSent& d : m_deletesSent) {
+            if (d.name == f.FileName && d.date == f.Date && d.time == f.Time && d.times < kMaxDeletes) {
+                ++d.times;
+                Module1::QueueCommand(QStringLiteral("del ") + f.FileName, false, false);
+            }
+        }
     }
     m_files = kept;
     return !kept.isEmpty();
@@ -522,6 +537,12 @@ void CEGC::endCycleIfIdle() const
 void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
+}
+
+void CEGC::deleteSent(const TEgcFile& listed)
+{
+    m_deletesSent.removeIf([&](const DeleteSent& d) { return d.name == listed.FileName; });
+    m_deletesSent.append(DeleteSent {listed.FileName, listed.Date, listed.Time});
 }
 
 void CEGC::waitForWholeLog(const QString& name)
@@ -658,6 +679,7 @@ void CEGC::Transfer(QString& reply)
         FileHandling::SetIniValue(kLastNumber, number, false);
         FileHandling::SetIniValue(kLastDate, dateTime, true);
         Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+        deleteSent(*listed);
         forgetRetry(name);
         reply.clear();
     };
@@ -805,6 +827,7 @@ void CEGC::Transfer(QString& reply)
     FileHandling::SetIniValue(kLastNumber, number, false);
     FileHandling::SetIniValue(kLastDate, dateTime, true);
     Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+    deleteSent(*listed);
     forgetRetry(name);
     // Stored without its log line (the log was read before the transceiver
     // logged it): the log is asked for again at once, ahead of the deletion,

@@ -256,6 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
                             "EGC.020\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The "del" of a stored EGC was lost on the way: the new-file marks keep it
+// from being fetched (where the repeat would be known and deleted), and it
+// stayed on the transceiver, listed at every poll. It is deleted again, a
+// few times at most; a later EGC of that number is no repeat.
+TEST_F(EgcStoreTest, StoredEgcWhoseDelWasLostIsDeletedAgain)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012")});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    ASSERT_EQ(queue(), QStringList {"del EGC.012"});
+    for (int poll = 0; poll < 3; ++poll) {
+        Module1::gCommandQueue.clear();
+        EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
+        EXPECT_EQ(queue(), poll < 2 ? QStringList {"del EGC.012"} : QStringList {}) << "poll " << poll;
+    }
+    Module1::gCommandQueue.clear();
+    EXPECT_TRUE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:07"})));
+    EXPECT_TRUE(queue().isEmpty());
+}
+
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
 // stored: the new-file marks passed EGC.021 by, and it was never fetched.
 TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
