@@ -577,6 +577,10 @@ void CEGC::Transfer(QString& reply)
     const QString name = Module1::gFetchedEgcName;
     const QString number = Module1::gTransferFileNumber;
 
+    // The body and the stored text are cut by counting line ends after the
+    // echo: the echo's own end counts as one, however it came.
+    reply = FetchedFiles::withEchoEndedByCrLf(reply);
+
     // The file is not there to be had (deleted since the listing, say): the
     // answer is an ERROR line, or too short for the two header lines. Nothing
     // is stored, read again or deleted.

@@ -12,6 +12,7 @@
 #include "safety/SafetyHandlers.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Clock.h"
+#include "platform/TextCodec.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -715,6 +716,36 @@ INSTANTIATE_TEST_SUITE_P(
                     EgcRunOnCase {"EmptyLinePromptThenEcho", 7, "\r\n\r\n: st -l\r\n: ", "ZCZC AB12\r\nGale warning"},
                     EgcRunOnCase {"Bits0", 0, "\r\n: st -l\r\n: ", "Gale warning"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// However the transceiver ended the echo of the fetch, the size is checked
+// against, and the EGC stored as, the text after the two header lines. With
+// CR CR (its LF lost on the line) the size check and the store counted
+// different line ends, and a header line was once stored as the EGC.
+struct EgcEchoEndCase {
+    const char* name;
+    QString end;
+};
+
+class EgcEchoEndTest : public EgcStoreTest, public testing::WithParamInterface<EgcEchoEndCase> {};
+
+TEST_P(EgcEchoEndTest, CutsTheTextAfterTheHeaderLines)
+{
+    const QString text = QStringLiteral("ZCZC AB12\r\nGale warning");
+    cycle({QStringLiteral("012 %1 24-01-31 14:05").arg(text.size())}, {egcLogLine("EGC.012", 0, 7, int(text.size()))});
+    Module1::gCommandQueue.clear();
+    QString reply = QStringLiteral("ty EGC.012 -b -k") + GetParam().end
+                    + QStringLiteral("EGC EGC.012 from LES 112\r\nReceived 24-01-31 14:05\r\n") + text
+                    + QStringLiteral("\r\n: ");
+    egc().Transfer(reply);
+    EXPECT_EQ(queue(), QStringList {"del EGC.012"});
+    EXPECT_EQ(egcFile(today() + "01.egc"), platform::toWindows1252(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EgcEchoEndTest,
+                         testing::Values(EgcEchoEndCase {"CrLf", "\r\n"}, EgcEchoEndCase {"BareCrCutWrong", "\r"},
+                                         EgcEchoEndCase {"CrCrLfCutWrong", "\r\r\n"},
+                                         EgcEchoEndCase {"CrCrItsLfLostStoredAHeaderLine", "\r\r"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EgcStoreTest, LowDiskDeletesOlderEgcsOfTheSameOrLowerPriorityFirst)
 {
