@@ -321,6 +321,8 @@ void CEGC::skipListingLine(const QString& line, const QStringList& fields)
     m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
     if (fields.size() >= 2 && isDigits(fields[1], 0, fields[1].size()))
         m_unreadableListed << QStringLiteral("EGC.") + fields[1];
+    // Its number may be the damaged part: the marks wait as well.
+    m_listingHidesAFile = true;
 }
 
 void CEGC::DecodeEGCFileList(QString& reply)
@@ -328,6 +330,7 @@ void CEGC::DecodeEGCFileList(QString& reply)
     m_files.clear();
     m_fileListLoaded = false;
     m_unreadableListed.clear();
+    m_listingHidesAFile = false;
     const QString echo = QStringLiteral("ls egc.*") + kCrLf;
     const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
     if (at >= 0) {
@@ -336,8 +339,13 @@ void CEGC::DecodeEGCFileList(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
+            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
+                // An EGC's line that lost its name on the line (it still
+                // carries its date): which EGC it was is not known.
+                if (looksLikeLogLine(line))
+                    m_listingHidesAFile = true;
                 continue;
+            }
             // An EGC line of another shape (a blank inside its size splits
             // it in two) names a file whose size cannot be known: skipped,
             // and said once.
@@ -539,6 +547,17 @@ void CEGC::forgetRetry(const QString& name)
     m_unstored.forget(name);
 }
 
+void CEGC::moveMarks(const QString& number, const QString& dateTime) const
+{
+    // A listing with a line whose name was lost may hide an older EGC: the
+    // marks stay where they were, so that the next whole listing still
+    // takes that EGC as new (one stored now is then known as stored).
+    if (m_listingHidesAFile)
+        return;
+    FileHandling::SetIniValue(kLastNumber, number, false);
+    FileHandling::SetIniValue(kLastDate, dateTime, true);
+}
+
 void CEGC::deleteSent(const TEgcFile& listed)
 {
     m_deletesSent.removeIf([&](const DeleteSent& d) { return d.name == listed.FileName; });
@@ -680,8 +699,7 @@ void CEGC::Transfer(QString& reply)
     // Done with this EGC without storing it: the new-file marks move on and
     // it is deleted on the transceiver.
     const auto passOver = [&] {
-        FileHandling::SetIniValue(kLastNumber, number, false);
-        FileHandling::SetIniValue(kLastDate, dateTime, true);
+        moveMarks(number, dateTime);
         Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
         deleteSent(*listed);
         forgetRetry(name);
@@ -828,8 +846,7 @@ void CEGC::Transfer(QString& reply)
                             record.Priority == 2 || record.Priority == 3);
 
     // The new-file marks move on; the transceiver's copy goes.
-    FileHandling::SetIniValue(kLastNumber, number, false);
-    FileHandling::SetIniValue(kLastDate, dateTime, true);
+    moveMarks(number, dateTime);
     Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
     deleteSent(*listed);
     forgetRetry(name);

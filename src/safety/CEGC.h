@@ -166,6 +166,11 @@ private:
     };
     QList<DeleteSent> m_deletesSent;
     void deleteSent(const TEgcFile& listed);
+    // The new-file marks move on to this EGC (unless the listing may hide
+    // an older one).
+    void moveMarks(const QString& number, const QString& dateTime) const;
+    // The last listing held a line that lost its EGC's name.
+    bool m_listingHidesAFile = false;
     QList<TEgcLogEntry> m_log;
     bool m_logLoaded = false;
     // The last "st -e" reply was read whole, every line of it: an EGC it

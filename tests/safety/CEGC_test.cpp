@@ -277,6 +277,30 @@ TEST_F(EgcStoreTest, StoredEgcWhoseDelWasLostIsDeletedAgain)
     EXPECT_TRUE(queue().isEmpty());
 }
 
+// EGC.021's listing line lost its start, name and number among it, and
+// EGC.022, newer, was stored: the new-file marks passed EGC.021 by and it was
+// never fetched. The marks now stay while a listing may hide an EGC.
+TEST_F(EgcStoreTest, EgcWhoseListingLineLostItsNameIsFetchedAfterANewerOne)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n21         4  24-01-31 14:05\r\n")
+                                 + QStringLiteral("EGC      022         4  24-01-31 14:06\r\n: ")));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    ASSERT_EQ(queue(), QStringList {"del EGC.022"});
+
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_EQ(queue(), QStringList {"del EGC.021"});
+    EXPECT_EQ(key("[LastEgcNumber]"), "021");
+}
+
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
 // stored: the new-file marks passed EGC.021 by, and it was never fetched.
 TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
@@ -287,7 +311,7 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
     ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
-    ASSERT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
+    ASSERT_EQ(queue(), QStringList {"del EGC.022"});
     EXPECT_TRUE(errorLog(data).contains("Line of the EGC listing that cannot be read, skipped: EGC      021"));
 
     Module1::gCommandQueue.clear();
