@@ -366,6 +366,10 @@ void CEGC::DecodeEGCFileList(QString& reply)
             }
             e.Date = f[3];
             e.Time = f[4];
+            // A number that is not three digits lost one on the line: the
+            // EGC it named may be hidden behind it.
+            if (f[1].size() != 3 || !isDigits(f[1], 0, 3))
+                m_listingHidesAFile = true;
             m_files.append(e);
         }
         reply = reply.mid(consumed);

@@ -277,16 +277,24 @@ TEST_F(EgcStoreTest, StoredEgcWhoseDelWasLostIsDeletedAgain)
     EXPECT_TRUE(queue().isEmpty());
 }
 
-// EGC.021's listing line lost its start, name and number among it, and
+// EGC.021's listing line lost its start, or a digit of its number, and
 // EGC.022, newer, was stored: the new-file marks passed EGC.021 by and it was
 // never fetched. The marks now stay while a listing may hide an EGC.
-TEST_F(EgcStoreTest, EgcWhoseListingLineLostItsNameIsFetchedAfterANewerOne)
+struct HiddenListingCase {
+    const char* name;
+    QString line; // in place of EGC.021's listing line
+    QStringList fetched; // from the listing that holds it
+};
+
+class EgcHiddenByTheListingTest : public EgcStoreTest, public testing::WithParamInterface<HiddenListingCase> {};
+
+TEST_P(EgcHiddenByTheListingTest, IsFetchedAfterANewerOneWasStored)
 {
     Module1::gSession->setProcessingEgcs(true);
-    ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n21         4  24-01-31 14:05\r\n")
+    ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n") + GetParam().line
                                  + QStringLiteral("EGC      022         4  24-01-31 14:06\r\n: ")));
     egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
-    ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
+    ASSERT_EQ(queue(), GetParam().fetched);
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
     ASSERT_EQ(queue(), QStringList {"del EGC.022"});
@@ -300,6 +308,14 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostItsNameIsFetchedAfterANewerOne)
     EXPECT_EQ(queue(), QStringList {"del EGC.021"});
     EXPECT_EQ(key("[LastEgcNumber]"), "021");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcHiddenByTheListingTest,
+    testing::Values(HiddenListingCase {"LostItsStartWasNeverFetched", "21         4  24-01-31 14:05\r\n",
+                                       {"ty EGC.022 -b -k"}},
+                    HiddenListingCase {"NumberLostADigitWasNeverFetched", "EGC      21         4  24-01-31 14:05\r\n",
+                                       {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
 // stored: the new-file marks passed EGC.021 by, and it was never fetched.
