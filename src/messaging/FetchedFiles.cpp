@@ -89,6 +89,21 @@ QString withoutRunOn(const QString& reply, qsizetype textStart, qsizetype listed
     return reply.left(end) + QStringLiteral("\r\n: ");
 }
 
+QString withEchoEndedByCrLf(const QString& reply)
+{
+    const qsizetype cr = reply.indexOf(QLatin1Char('\r'));
+    if (cr < 0)
+        return reply;
+    qsizetype end = cr;
+    while (end < reply.size() && reply.at(end) == QLatin1Char('\r'))
+        ++end;
+    if (end < reply.size() && reply.at(end) == QLatin1Char('\n'))
+        ++end;
+    if (end - cr == 2 && reply.at(cr + 1) == QLatin1Char('\n'))
+        return reply;
+    return reply.left(cr) + QStringLiteral("\r\n") + reply.mid(end);
+}
+
 bool indexHoldsSameFile(QByteArrayView index, const QString& line, std::initializer_list<int> keyFields)
 {
     const QList<QByteArray> wanted = platform::toWindows1252(line).split(':');

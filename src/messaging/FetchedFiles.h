@@ -49,6 +49,12 @@ void printIfAsked(const QString& settingKey, const QString& text);
 // in CR LF ": " as a reply of its own does. Otherwise the reply as it is.
 QString withoutRunOn(const QString& reply, qsizetype textStart, qsizetype listedSize);
 
+// A fetch reply whose echo line ends in CR LF, however the transceiver ended
+// it (a bare CR, CR CR LF, or CR CR when the LF was lost on the line): the
+// text is cut by counting the line ends after the echo, and the size check
+// and the stored text must count the same ones.
+QString withEchoEndedByCrLf(const QString& reply);
+
 // True when the index `index` (its bytes) already holds a line for the
 // fetched file that `line` describes: one whose first field is the same
 // transceiver file name (any case) and whose further fields at `keyFields` equal
@@ -76,9 +82,6 @@ public:
     // is not at hand yet (a whole log): fetched again like a failed store.
     // True the first time, when it is to be reported.
     bool leftWaiting(const QString& name);
-    // Its listing line could not be read: it is fetched again, whatever the
-    // marks of what was fetched meanwhile say, once a listing names it whole.
-    void keepRetrying(const QString& name) { entry(name).retried = true; }
     // A fetch of it was asked for: it is fetched again at every listing
     // until it is stored or handed on, however far newer files moved the
     // new-file marks (the link may leave a fetch it could not take whole for

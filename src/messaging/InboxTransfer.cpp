@@ -475,11 +475,11 @@ void QueueInboxTransfers()
 void Transfer_IN_To_PC(const QString& received)
 {
     // A reply that ran on into the next one is cut back to the listed file.
-    QString reply = received;
+    QString reply = FetchedFiles::withEchoEndedByCrLf(received);
     const QString listedNumber = received.mid(6, 3);
     if (listedNumber.size() == 3 && allDigits(listedNumber)) {
         if (const auto listed = findListingEntry(gInboxListing, listedNumber))
-            reply = FetchedFiles::withoutRunOn(received, fetchTextStart(received), listed->size);
+            reply = FetchedFiles::withoutRunOn(reply, fetchTextStart(reply), listed->size);
     }
     const FetchReply fetch = parseFetchReply(reply);
     gFetchFileName = fetch.fileName;

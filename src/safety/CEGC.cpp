@@ -321,6 +321,8 @@ void CEGC::skipListingLine(const QString& line, const QStringList& fields)
     m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
     if (fields.size() >= 2 && isDigits(fields[1], 0, fields[1].size()))
         m_unreadableListed << QStringLiteral("EGC.") + fields[1];
+    // Its number may be the damaged part: the marks wait as well.
+    m_listingHidesAFile = true;
 }
 
 void CEGC::DecodeEGCFileList(QString& reply)
@@ -328,6 +330,7 @@ void CEGC::DecodeEGCFileList(QString& reply)
     m_files.clear();
     m_fileListLoaded = false;
     m_unreadableListed.clear();
+    m_listingHidesAFile = false;
     const QString echo = QStringLiteral("ls egc.*") + kCrLf;
     const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
     if (at >= 0) {
@@ -336,8 +339,13 @@ void CEGC::DecodeEGCFileList(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0)
+            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
+                // An EGC's line that lost its name on the line (it still
+                // carries its date): which EGC it was is not known.
+                if (looksLikeLogLine(line))
+                    m_listingHidesAFile = true;
                 continue;
+            }
             // An EGC line of another shape (a blank inside its size splits
             // it in two) names a file whose size cannot be known: skipped,
             // and said once.
@@ -358,6 +366,10 @@ void CEGC::DecodeEGCFileList(QString& reply)
             }
             e.Date = f[3];
             e.Time = f[4];
+            // A number that is not three digits lost one on the line: the
+            // EGC it named may be hidden behind it.
+            if (f[1].size() != 3 || !isDigits(f[1], 0, 3))
+                m_listingHidesAFile = true;
             m_files.append(e);
         }
         reply = reply.mid(consumed);
@@ -402,7 +414,7 @@ bool CEGC::DecodeEGCs(const QString& reply)
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))
-        m_unstored.keepRetrying(name);
+        m_unstored.fetchAsked(name);
 
     const QString lastNumberText = FileHandling::GetIniValue(kLastNumber);
     const QDateTime lastDate = EgcStore::indexDateTime(FileHandling::GetIniValue(kLastDate));
@@ -410,6 +422,12 @@ bool CEGC::DecodeEGCs(const QString& reply)
     const double lastNumber = lastNumberText.trimmed().toDouble(&numberOk);
     const bool filter = lastDate.isValid() && numberOk;
 
+    // Deletions that went out for EGCs no longer listed did their work.
+    m_deletesSent.removeIf([&](const DeleteSent& d) {
+        return std::none_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
+            return f.FileName == d.name && f.Date == d.date && f.Time == d.time;
+        });
+    });
     QList<TEgcFile> kept;
     for (const TEgcFile& f : std::as_const(m_files)) {
         bool isNew = true;
@@ -420,8 +438,17 @@ bool CEGC::DecodeEGCs(const QString& reply)
         }
         if (!isNew)
             isNew = m_unstored.isRetried(f.FileName);
-        if (isNew)
+        if (isNew) {
             kept.append(f);
+            continue;
+        }
+        constexpr int kMaxDeletes = 3;
+        for (DeleteSent& d : m_deletesSent) {
+            if (d.name == f.FileName && d.date == f.Date && d.time == f.Time && d.times < kMaxDeletes) {
+                ++d.times;
+                Module1::QueueCommand(QStringLiteral("del ") + f.FileName, false, false);
+            }
+        }
     }
     m_files = kept;
     return !kept.isEmpty();
@@ -431,6 +458,8 @@ bool CEGC::DecodeEGCs(const QString& reply)
 
 void CEGC::DecodeEgcLog(QString& reply)
 {
+    // A line meant as an EGC's line that could not be read.
+    bool damaged = false;
     m_log.clear();
     m_logLoaded = false;
     const QString echo = QStringLiteral("st -e") + kCrLf;
@@ -441,7 +470,6 @@ void CEGC::DecodeEgcLog(QString& reply)
     // alone, so the empty line is not looked for: only lines naming an EGC
     // are read.
     const qsizetype at = WholeFields::isWhole(reply) ? reply.indexOf(echo, 0, Qt::CaseInsensitive) : qsizetype(-1);
-    bool damaged = false;
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
@@ -526,6 +554,23 @@ void CEGC::forgetRetry(const QString& name)
     m_unstored.forget(name);
 }
 
+void CEGC::moveMarks(const QString& number, const QString& dateTime) const
+{
+    // A listing with a line whose name was lost may hide an older EGC: the
+    // marks stay where they were, so that the next whole listing still
+    // takes that EGC as new (one stored now is then known as stored).
+    if (m_listingHidesAFile)
+        return;
+    FileHandling::SetIniValue(kLastNumber, number, false);
+    FileHandling::SetIniValue(kLastDate, dateTime, true);
+}
+
+void CEGC::deleteSent(const TEgcFile& listed)
+{
+    m_deletesSent.removeIf([&](const DeleteSent& d) { return d.name == listed.FileName; });
+    m_deletesSent.append(DeleteSent {listed.FileName, listed.Date, listed.Time});
+}
+
 void CEGC::waitForWholeLog(const QString& name)
 {
     if (m_unstored.leftWaiting(name))
@@ -558,6 +603,10 @@ void CEGC::Transfer(QString& reply)
     const QString name = Module1::gFetchedEgcName;
     const QString number = Module1::gTransferFileNumber;
 
+    // The body and the stored text are cut by counting line ends after the
+    // echo: the echo's own end counts as one, however it came.
+    reply = FetchedFiles::withEchoEndedByCrLf(reply);
+
     // The file is not there to be had (deleted since the listing, say): the
     // answer is an ERROR line, or too short for the two header lines. Nothing
     // is stored, read again or deleted.
@@ -565,6 +614,9 @@ void CEGC::Transfer(QString& reply)
         const qsizetype echoEnd = reply.indexOf(kCrLf);
         const bool error = echoEnd >= 0 && QStringView(reply).mid(echoEnd + 2).startsWith(QLatin1String("ERROR"));
         if (echoEnd < 0 || error || reply.count(kCrLf) < 3) {
+            // The transceiver's word that the file is gone: nothing to retry.
+            if (error)
+                forgetRetry(name);
             reply.clear();
             endCycleIfIdle();
             return;
@@ -654,9 +706,9 @@ void CEGC::Transfer(QString& reply)
     // Done with this EGC without storing it: the new-file marks move on and
     // it is deleted on the transceiver.
     const auto passOver = [&] {
-        FileHandling::SetIniValue(kLastNumber, number, false);
-        FileHandling::SetIniValue(kLastDate, dateTime, true);
+        moveMarks(number, dateTime);
         Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+        deleteSent(*listed);
         forgetRetry(name);
         reply.clear();
     };
@@ -801,9 +853,9 @@ void CEGC::Transfer(QString& reply)
                             record.Priority == 2 || record.Priority == 3);
 
     // The new-file marks move on; the transceiver's copy goes.
-    FileHandling::SetIniValue(kLastNumber, number, false);
-    FileHandling::SetIniValue(kLastDate, dateTime, true);
+    moveMarks(number, dateTime);
     Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
+    deleteSent(*listed);
     forgetRetry(name);
     // Stored without its log line (the log was read before the transceiver
     // logged it): the log is asked for again at once, ahead of the deletion,

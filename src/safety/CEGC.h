@@ -154,6 +154,23 @@ private:
     bool m_fileListLoaded = false;
     // "EGC.<n>" of the listing lines that could not be read.
     QStringList m_unreadableListed;
+    // EGCs done with (stored or passed over) whose "del" went out, as they
+    // were listed. One the transceiver still lists lost its "del" on the way
+    // (the new-file marks no longer let it be fetched, where the repeat
+    // would be recognised): it is deleted again, a few times at most.
+    struct DeleteSent {
+        QString name;
+        QString date;
+        QString time;
+        int times = 1;
+    };
+    QList<DeleteSent> m_deletesSent;
+    void deleteSent(const TEgcFile& listed);
+    // The new-file marks move on to this EGC (unless the listing may hide
+    // an older one).
+    void moveMarks(const QString& number, const QString& dateTime) const;
+    // The last listing held a line that lost its EGC's name.
+    bool m_listingHidesAFile = false;
     QList<TEgcLogEntry> m_log;
     bool m_logLoaded = false;
     // The last "st -e" reply was read whole, every line of it: an EGC it

@@ -799,6 +799,36 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnCase {"ModelWithoutSizeCheck", 1, QStringLiteral("Hello"), QStringLiteral("\r\n: st -l\r\n: ")}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// However the transceiver ended the echo of the fetch, the message is the
+// text after the two header lines: with CR CR LF, or CR CR (its LF lost on
+// the line), a header line was taken into it.
+struct EchoEndCase {
+    const char* name;
+    QString end;
+};
+
+class EchoEndTest : public InboxStoreTest, public ::testing::WithParamInterface<EchoEndCase> {};
+
+TEST_P(EchoEndTest, CutsTheMessageAfterTheHeaderLines)
+{
+    const QString text = QStringLiteral("Arrival 0600\r\nPilot 0630");
+    list(listing({listingLine(1, int(text.size()))}));
+    takeFirst();
+    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
+    Module1::Transfer_IN_To_PC(QStringLiteral("ty IN.001 -b -k") + GetParam().end
+                               + QStringLiteral("From LES 102\r\nReceived 26-12-14\r\n") + text
+                               + QStringLiteral("\r\n: "));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(inboxFile("26121401.in"), platform::toWindows1252(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EchoEndTest,
+                         ::testing::Values(EchoEndCase {"CrLf", "\r\n"}, EchoEndCase {"BareCr", "\r"},
+                                           EchoEndCase {"CrCrLfTookAHeaderLine", "\r\r\n"},
+                                           EchoEndCase {"CrCrItsLfLostTookAHeaderLine", "\r\r"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Robustness ----------------------------------------------------------------
 
 QString mutate(QString s, QRandomGenerator& rng)

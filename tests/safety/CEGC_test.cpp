@@ -12,6 +12,7 @@
 #include "safety/SafetyHandlers.h"
 #include "messaging/MessageHandling_RxErrors.h"
 #include "platform/Clock.h"
+#include "platform/TextCodec.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -259,6 +260,66 @@ INSTANTIATE_TEST_SUITE_P(
                             "EGC.020\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The "del" of a stored EGC was lost on the way: the new-file marks keep it
+// from being fetched (where the repeat would be known and deleted), and it
+// stayed on the transceiver, listed at every poll. It is deleted again, a
+// few times at most; a later EGC of that number is no repeat.
+TEST_F(EgcStoreTest, StoredEgcWhoseDelWasLostIsDeletedAgain)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012")});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Test"));
+    ASSERT_EQ(queue(), QStringList {"del EGC.012"});
+    for (int poll = 0; poll < 3; ++poll) {
+        Module1::gCommandQueue.clear();
+        EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
+        EXPECT_EQ(queue(), poll < 2 ? QStringList {"del EGC.012"} : QStringList {}) << "poll " << poll;
+    }
+    Module1::gCommandQueue.clear();
+    EXPECT_TRUE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:07"})));
+    EXPECT_TRUE(queue().isEmpty());
+}
+
+// EGC.021's listing line lost its start, or a digit of its number, and
+// EGC.022, newer, was stored: the new-file marks passed EGC.021 by and it was
+// never fetched. The marks now stay while a listing may hide an EGC.
+struct HiddenListingCase {
+    const char* name;
+    QString line; // in place of EGC.021's listing line
+    QStringList fetched; // from the listing that holds it
+};
+
+class EgcHiddenByTheListingTest : public EgcStoreTest, public testing::WithParamInterface<HiddenListingCase> {};
+
+TEST_P(EgcHiddenByTheListingTest, IsFetchedAfterANewerOneWasStored)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n") + GetParam().line
+                                 + QStringLiteral("EGC      022         4  24-01-31 14:06\r\n: ")));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    ASSERT_EQ(queue(), GetParam().fetched);
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    ASSERT_EQ(queue(), QStringList {"del EGC.022"});
+
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
+    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_EQ(queue(), QStringList {"del EGC.021"});
+    EXPECT_EQ(key("[LastEgcNumber]"), "021");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcHiddenByTheListingTest,
+    testing::Values(HiddenListingCase {"LostItsStartWasNeverFetched", "21         4  24-01-31 14:05\r\n",
+                                       {"ty EGC.022 -b -k"}},
+                    HiddenListingCase {"NumberLostADigitWasNeverFetched", "EGC      21         4  24-01-31 14:05\r\n",
+                                       {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
 // stored: the new-file marks passed EGC.021 by, and it was never fetched.
 TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
@@ -269,7 +330,7 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
     ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
-    ASSERT_EQ(key("[LastEgcDate]"), "24-01-31 14:06");
+    ASSERT_EQ(queue(), QStringList {"del EGC.022"});
     EXPECT_TRUE(errorLog(data).contains("Line of the EGC listing that cannot be read, skipped: EGC      021"));
 
     Module1::gCommandQueue.clear();
@@ -720,6 +781,36 @@ INSTANTIATE_TEST_SUITE_P(
                     EgcRunOnCase {"EmptyLinePromptThenEcho", 7, "\r\n\r\n: st -l\r\n: ", "ZCZC AB12\r\nGale warning"},
                     EgcRunOnCase {"Bits0", 0, "\r\n: st -l\r\n: ", "Gale warning"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// However the transceiver ended the echo of the fetch, the size is checked
+// against, and the EGC stored as, the text after the two header lines. With
+// CR CR (its LF lost on the line) the size check and the store counted
+// different line ends, and a header line was once stored as the EGC.
+struct EgcEchoEndCase {
+    const char* name;
+    QString end;
+};
+
+class EgcEchoEndTest : public EgcStoreTest, public testing::WithParamInterface<EgcEchoEndCase> {};
+
+TEST_P(EgcEchoEndTest, CutsTheTextAfterTheHeaderLines)
+{
+    const QString text = QStringLiteral("ZCZC AB12\r\nGale warning");
+    cycle({QStringLiteral("012 %1 24-01-31 14:05").arg(text.size())}, {egcLogLine("EGC.012", 0, 7, int(text.size()))});
+    Module1::gCommandQueue.clear();
+    QString reply = QStringLiteral("ty EGC.012 -b -k") + GetParam().end
+                    + QStringLiteral("EGC EGC.012 from LES 112\r\nReceived 24-01-31 14:05\r\n") + text
+                    + QStringLiteral("\r\n: ");
+    egc().Transfer(reply);
+    EXPECT_EQ(queue(), QStringList {"del EGC.012"});
+    EXPECT_EQ(egcFile(today() + "01.egc"), platform::toWindows1252(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EgcEchoEndTest,
+                         testing::Values(EgcEchoEndCase {"CrLf", "\r\n"}, EgcEchoEndCase {"BareCrCutWrong", "\r"},
+                                         EgcEchoEndCase {"CrCrLfCutWrong", "\r\r\n"},
+                                         EgcEchoEndCase {"CrCrItsLfLostStoredAHeaderLine", "\r\r"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EgcStoreTest, LowDiskDeletesOlderEgcsOfTheSameOrLowerPriorityFirst)
 {

@@ -75,6 +75,7 @@ protected:
 
 // The transceiver keeps the files whatever "del" says, so the second listing
 // names them again: the filter keys alone keep them from being fetched twice.
+// Their deletion, maybe lost on the way, is sent again twice, then no more.
 TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
 {
     connect(R"({
@@ -105,10 +106,15 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
     EXPECT_TRUE(rows.calls[1].endsWith(" red"));
     EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
 
-    const qsizetype before = sentSinceConnect().size();
-    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect().mid(before), "ls egc.*\r\n");
-    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+    for (int again = 0; again < 3; ++again) {
+        const qsizetype before = sentSinceConnect().size();
+        ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+        EXPECT_EQ(sentSinceConnect().mid(before),
+                  again < 2 ? "ls egc.*\r\ndel EGC.012\r\ndel EGC.013\r\n" : "ls egc.*\r\n")
+            << again;
+        EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+    }
+    EXPECT_EQ(egcFolder().size(), 3);
 }
 
 TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)
