@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -130,6 +131,9 @@ struct State {
     // answers again.
     qint64 freeLength = -1;
     QString freeName;
+    // A file the transceiver echoed taking instead (the "tr " line lost
+    // bytes on the way): the blanks fill it, and it is deleted as well.
+    QStringList freeEchoedNames;
     bool fillerInFlight = false;
     QStringList deleteAfterFree;
     // Deletions of such files sent, and how often (one whose echo came
@@ -741,9 +745,35 @@ void giveUpUpload(const QString& why, qint64 length, bool reportLoss)
     Module1::gLinkState = Module1::LinkIdle;
 }
 
+// The last line of `text` is the echo of an upload line naming a file other
+// than `own` ("tr <name> -b <length>", as the transceiver printed it): the
+// line lost bytes on the way and the transceiver now waits for that file's
+// text. Gives the name and length, or false.
+bool echoOfAnotherUpload(const QString& text, const QString& own, QString& name, qint64& length)
+{
+    QString last;
+    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts))
+        if (!piece.trimmed().isEmpty())
+            last = piece;
+    static const QRegularExpression echo(QStringLiteral("^(?:[:>] )*tr (\\S+) -b (\\d{1,9}) *$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = echo.match(last);
+    if (!m.hasMatch() || m.captured(1).compare(own, Qt::CaseInsensitive) == 0 || !isPlainFileName(m.captured(1)))
+        return false;
+    name = m.captured(1);
+    length = m.captured(2).toLongLong();
+    return length > 0;
+}
+
 void giveUpUploadEcho(bool reportLoss)
 {
-    giveUpUpload(QStringLiteral("the transceiver did not answer its upload."), -1, reportLoss);
+    State& s = st();
+    QString echoed;
+    qint64 echoedLength = -1;
+    const bool other = echoOfAnotherUpload(s.buffer, s.uploadName, echoed, echoedLength);
+    giveUpUpload(QStringLiteral("the transceiver did not answer its upload."), other ? echoedLength : -1, reportLoss);
+    if (other && s.freeLength > 0 && !s.freeEchoedNames.contains(echoed, Qt::CaseInsensitive))
+        s.freeEchoedNames << echoed;
 }
 
 // Blanks for the text an upload given up on announced, and a line end: a
@@ -772,6 +802,12 @@ void writeFiller()
         s.fillerDeletes.insert(s.freeName, 0);
     }
     s.freeName.clear();
+    for (const QString& name : std::exchange(s.freeEchoedNames, QStringList())) {
+        if (!s.deleteAfterFree.contains(name, Qt::CaseInsensitive)) {
+            s.deleteAfterFree << name;
+            s.fillerDeletes.insert(name, 0);
+        }
+    }
     s.fillerInFlight = true;
     Module1::gLinkState = Module1::LinkReceiving;
     writeToPort(filler);

@@ -206,7 +206,7 @@ TEST_P(NotTakenTest, ItsSendIsClosedOutAndNoNoticeOfAnotherFileMarksIt)
     QString w = nextWritten();
     EXPECT_EQ(w, QString(kText.size(), QLatin1Char(' ')) + QStringLiteral("\r\n"));
     QStringList before;
-    for (int i = 0; i < 5 && w != trLine(B) + QStringLiteral("\r"); ++i) {
+    for (int i = 0; i < 8 && w != trLine(B) + QStringLiteral("\r"); ++i) {
         before << w;
         port.inject(w.trimmed() + QStringLiteral("\r\n: "));
         w = nextWritten();
@@ -238,6 +238,29 @@ TEST_P(NotTakenTest, ItsSendIsClosedOutAndNoNoticeOfAnotherFileMarksIt)
 }
 
 const char* const kNoEcho = "the transceiver did not answer its upload.";
+
+// Fault pinned: the "tr" line lost bytes on the way and the transceiver took
+// it as the upload of another name, echoed as it understood it; the blanks
+// filled that file, but only the message's own name was deleted and the file
+// of blanks stayed on the transceiver.
+TEST_F(UnsentUploadTest, AnUploadEchoedUnderAnotherNameLeavesNoFileOfBlanks)
+{
+    queueMessage(A);
+    queueMessage(B);
+    ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
+    port.inject(QStringLiteral("tr 26030.out -b 22\r"));
+
+    QString w = nextWritten();
+    EXPECT_EQ(w, QString(kText.size(), QLatin1Char(' ')) + QStringLiteral("\r\n"));
+    QStringList before;
+    for (int i = 0; i < 6 && w != trLine(B) + QStringLiteral("\r"); ++i) {
+        before << w;
+        port.inject(w.trimmed() + QStringLiteral("\r\n: "));
+        w = nextWritten();
+    }
+    EXPECT_TRUE(before.contains(QStringLiteral("del 26030.out\r\n"))) << qPrintable(before.join(QLatin1Char('|')));
+    EXPECT_EQ(w, trLine(B) + QStringLiteral("\r"));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotTakenTest,
