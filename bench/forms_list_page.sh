@@ -21,7 +21,7 @@ LINES="${1:-100000}"
 ROUNDS="${2:-10}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-bench_program_copy "$PROGRAM"
+throwaway_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 mkdir -p "$WORK/data/html"
 
@@ -124,4 +124,4 @@ exit $status
 INNER
 chmod +x "$WORK/round.sh"
 export WORK OUTBOX PORT ROUNDS LINES
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh"
+virtual_display "$WORK/round.sh"

@@ -30,7 +30,7 @@ SPELL="${2:-10}"
 PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
 SETTLE=15
 
-bench_program_copy "$PROGRAM"
+throwaway_program_copy "$PROGRAM"
 
 start_simulator
 
@@ -60,7 +60,7 @@ chmod +x "$WORK/run.sh"
 export WORK BIN SAMPLES SPELL SETTLE
 
 # The two processes end by signal; what counts is what they printed.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/run.sh" >"$WORK/out.txt" || true
+virtual_display "$WORK/run.sh" >"$WORK/out.txt" || true
 grep -q "^mem bare" "$WORK/out.txt" || { echo "The run did not finish." >&2; exit 1; }
 
 printf '%-6s %10s %10s\n' spell program% bare%

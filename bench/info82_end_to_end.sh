@@ -18,7 +18,7 @@ ROUNDS="${1:-5}"
 LINES="${2:-100000}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-bench_program_copy "$PROGRAM"
+throwaway_program_copy "$PROGRAM"
 forms_server_on_free_port "$WORK"
 # E-mail goes out through the settings' default provider.
 if grep -q '^\[Default ISP\]' "$WORK/data/Kestrova.ini"; then
@@ -155,7 +155,7 @@ LARGES=()
 SMALLS=()
 OVERS=()
 for r in $(seq "$ROUNDS"); do
-  read -r LARGE SMALL < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh") \
+  read -r LARGE SMALL < <(virtual_display "$WORK/round.sh") \
     || { echo "round $r failed" >&2; exit 1; }
   OVER=$(awk -v a="$LARGE" -v b="$SMALL" 'BEGIN { printf "%.1f", a - b }')
   printf '%-6s %20s %20s %12s\n' "$r" "$LARGE" "$SMALL" "$OVER"

@@ -18,7 +18,7 @@ ROUNDS="${1:-3}"
 LINES="${2:-1000000}"
 PROGRAM="${KESTROVA_BIN:-$BIN/kestrova}"
 
-bench_program_copy "$PROGRAM"
+throwaway_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 
 sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"
@@ -78,7 +78,7 @@ LARGES=()
 SMALLS=()
 MARKED=()
 for r in $(seq "$ROUNDS"); do
-  read -r LARGE LARGE_MARKED SMALL SMALL_MARKED < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh") \
+  read -r LARGE LARGE_MARKED SMALL SMALL_MARKED < <(virtual_display "$WORK/round.sh") \
     || { echo "round $r failed" >&2; exit 1; }
   printf '%-6s %16s %16s %16s %16s\n' "$r" "$LARGE" "$LARGE_MARKED" "$SMALL" "$SMALL_MARKED"
   LARGES+=("$LARGE")

@@ -18,7 +18,7 @@ ROUNDS="${1:-3}"
 LINES="${2:-1000000}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
-bench_program_copy "$PROGRAM"
+throwaway_program_copy "$PROGRAM"
 OUTBOX="$(sent_items_folder "$WORK")"
 sent_items_index_ending_unsent "$LINES" "$WORK/large.idx"
 sent_items_index_ending_unsent 1 "$WORK/small.idx"
@@ -113,7 +113,7 @@ printf '%-6s %26s %14s %26s\n' round "$LINES-line wait ms (at s)" "marked s" "1-
 LARGES=()
 SMALLS=()
 for r in $(seq "$ROUNDS"); do
-  read -r LW LAT LN LM SW SAT SN SM < <(xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/round.sh") \
+  read -r LW LAT LN LM SW SAT SN SM < <(virtual_display "$WORK/round.sh") \
     || { echo "round $r failed" >&2; exit 1; }
   printf '%-6s %17s (%5s) %14s %17s (%5s)   probes %s / %s\n' "$r" "$LW" "$LAT" "$LM" "$SW" "$SAT" "$LN" "$SN"
   LARGES+=("$LW")

@@ -34,7 +34,27 @@ configure_and_build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#args[@]} -gt 0 ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${KESTROVA_BUILD_TYPE:-RelWithDebInfo}" "${args[@]}"
   fi
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+  # BUILD_TARGET names what to build (several, blank-separated: they are
+  # split), everything when unset; KESTROVA_JOBS how many compilers run at
+  # once (every core by default).
+  cmake --build "$BUILD_DIR" --parallel "$(jobs_count)" ${BUILD_TARGET:+--target $BUILD_TARGET}
+}
+
+# The number of jobs a build or a test run uses: KESTROVA_JOBS, or every core.
+jobs_count() {
+  printf '%s' "${KESTROVA_JOBS:-$(nproc)}"
+}
+
+# Runs the command given on a virtual X display of its own, which goes when
+# the command ends. A hang-up is kept from xvfb-run, which would end without
+# ending the display (the display itself takes a hang-up for a reset, not an
+# end): it lives on to end the display once the command, which a hang-up
+# reaches as ever, has ended.
+virtual_display() {
+  (
+    trap '' HUP
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" env --default-signal=HUP "$@"
+  )
 }
 
 # A copy of the program under the folder $1 with a data folder, configuration
@@ -55,37 +75,155 @@ accepted_program_copy() {
   printf '%s' "$work/data" >"$work/DataPath.txt"
   export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
   # The first start stops at the disclaimer and ends there.
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/kestrova" --screenshot "$work/first.png" >/dev/null 2>&1 || true
+  virtual_display "$work/kestrova" --screenshot "$work/first.png" >/dev/null 2>&1 || true
   sed -i '/^\[AS IS Accepted?\]\r\?$/{n;s/^NO/YES/}' "$work/data/Kestrova.ini"
 }
 
-# A bench's own folder WORK (removed at exit, with the simulator this shell
-# started) holding an accepted copy of the program $1.
-bench_program_copy() {
-  WORK="$(mktemp -d)"
-  SIM_PID=""
-  trap '[ -n "$SIM_PID" ] && kill $SIM_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-  accepted_program_copy "$WORK" "$1"
-}
+# The temporary folders of this run go, with the simulator this shell
+# started, when the script ends, however it ends: at its end, on an error, on
+# Ctrl+C (INT), a closed terminal (HUP) or a kill (TERM). A signal ends the
+# script, once the command it waits for has ended, with the status a shell
+# gives a command that signal ended; while run_passing_signals runs the
+# program, the signal goes to the program instead, and its end decides.
+TEMPORARY_FOLDERS=()
+PROGRAM_FOLDERS=() # those of them that hold a program copy
+SIM_PID=""
+PROGRAM_PID=""
+PENDING_SIGNAL=""
 
-# Starts the transceiver simulator with the options given (ending the one this
-# shell started before), its output in a log file of the folder $WORK, and
-# points every COM port at its pseudo-terminal. Sets SIM_PID and PTY.
-start_simulator() {
+end_of_run() {
+  # Nothing here may fail: under set -e a failing command would end the trap
+  # before the folders are gone, and the script with its own status.
   if [ -n "${SIM_PID:-}" ]; then
     kill "$SIM_PID" 2>/dev/null || true
     wait "$SIM_PID" 2>/dev/null || true
   fi
-  local log="$WORK/sim-$RANDOM.log"
-  "$BUILD_DIR/bin/transceiver-sim" "$@" >"$log" 2>&1 &
+  # A program copy that the same signal reached may still be closing, and
+  # writing its settings beside it: its folder goes once it has ended (it is
+  # given 10 s).
+  if [ ${#PROGRAM_FOLDERS[@]} -gt 0 ]; then
+    local tries=100
+    while [ $tries -gt 0 ] && running_from "${PROGRAM_FOLDERS[@]}"; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+  fi
+  if [ ${#TEMPORARY_FOLDERS[@]} -gt 0 ]; then
+    rm -rf "${TEMPORARY_FOLDERS[@]}" 2>/dev/null || true
+  fi
+}
+
+# Whether a process runs a program file under one of the folders given.
+running_from() {
+  local folder
+  for folder in "$@"; do
+    { readlink /proc/[0-9]*/exe 2>/dev/null || true; } |
+      awk -v f="$folder/" 'index($0, f) == 1 { found = 1 } END { exit !found }' && return 0
+  done
+  return 1
+}
+
+on_signal() { # name, number
+  case "${PROGRAM_PID:-}" in
+    "") exit $((128 + $2)) ;;
+    starting) PENDING_SIGNAL="$1" ;;
+    *) kill -s "$1" "$PROGRAM_PID" 2>/dev/null || true ;;
+  esac
+}
+
+# Makes a temporary folder that goes when the script ends, and sets the
+# variable named $1 to its path.
+temporary_folder() {
+  trap end_of_run EXIT
+  trap 'on_signal INT 2' INT
+  trap 'on_signal TERM 15' TERM
+  trap 'on_signal HUP 1' HUP
+  local folder
+  folder="$(mktemp -d)"
+  TEMPORARY_FOLDERS+=("$folder")
+  printf -v "$1" '%s' "$folder"
+}
+
+# Runs the command given until it ends and returns its status. It runs in a
+# session of its own, so that a signal sent to the script's process group
+# (Ctrl+C, a closed terminal, a shutdown) reaches it once, passed on by the
+# script, as one sent to the script alone does; its default dispositions are
+# those a command started from a terminal has.
+run_passing_signals() {
+  # A signal that comes before its process id is known goes to it then.
+  PENDING_SIGNAL=""
+  PROGRAM_PID=starting
+  (
+    trap - INT QUIT
+    exec setsid "$@"
+  ) &
+  PROGRAM_PID=$!
+  if [ -n "$PENDING_SIGNAL" ]; then
+    kill -s "$PENDING_SIGNAL" "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  # A signal caught ends a wait early, the program still running or just
+  # ending: it is waited for again until it has ended, and its own status
+  # asked for once more then (the shell keeps it).
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    wait "$PROGRAM_PID" || true
+  done
+  local status=0
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=""
+  return "$status"
+}
+
+# A temporary folder WORK of this run holding an accepted copy of the program
+# $1 (default the build's). What the script starts from here on keeps its
+# temporary files in it too (TMPDIR), so that a virtual display ended by a
+# signal leaves none behind.
+throwaway_program_copy() {
+  temporary_folder WORK
+  PROGRAM_FOLDERS+=("$WORK")
+  mkdir "$WORK/tmp"
+  export TMPDIR="$WORK/tmp"
+  accepted_program_copy "$WORK" "${1:-}"
+}
+
+# Starts the transceiver simulator with the options given (ending the one this
+# shell started before), its output in a log file of the folder $WORK, and
+# points every COM port at its pseudo-terminal. Sets SIM_PID, SIM_LOG and PTY.
+# A simulator that ends at once (an option that only prints, a wrong one)
+# ends the script with its status, what it printed shown.
+start_simulator() {
+  if [ -n "${SIM_PID:-}" ]; then
+    kill "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+    SIM_PID=""
+  fi
+  SIM_LOG="$WORK/sim-$RANDOM.log"
+  "$BUILD_DIR/bin/transceiver-sim" "$@" >"$SIM_LOG" 2>&1 &
   SIM_PID=$!
   PTY=""
   for _ in $(seq 50); do
-    PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$log" || true)"
+    PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$SIM_LOG" || true)"
     [ -n "$PTY" ] && break
+    # An option that only prints (--help, --list-personas) or a wrong one
+    # ends the simulator.
+    kill -0 "$SIM_PID" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "${PTY:-}" ] || { echo "The simulator did not start." >&2; exit 1; }
+  if [ -z "$PTY" ]; then
+    PTY="$(grep -m1 -o '/dev/pts/[0-9]*' "$SIM_LOG" || true)"
+  fi
+  if [ -z "$PTY" ]; then
+    if kill -0 "$SIM_PID" 2>/dev/null; then
+      echo "The simulator did not start; its output:" >&2
+      cat "$SIM_LOG" >&2
+      exit 1
+    fi
+    # What it printed is the answer, and its status the script's.
+    local status=0
+    wait "$SIM_PID" || status=$?
+    SIM_PID=""
+    if [ "$status" -eq 0 ]; then cat "$SIM_LOG"; else cat "$SIM_LOG" >&2; fi
+    exit "$status"
+  fi
   for n in $(seq 16); do export "KESTROVA_COM$n=$PTY"; done
 }
 

@@ -16,6 +16,7 @@
 #include "link/LinkTimers.h"
 #include "platform/Descriptors.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtSerialDevice.h"
 #include "platform/Sound.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/TimedatePcClock.h"
 #include "platform/ui/TrayIconService.h"
 #include "core/FileHandling_DataFolders.h"
+#include "core/ui/ModalWindows.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainForm.h"
 
@@ -217,6 +219,7 @@ int main(int argc, char** argv)
     // (WebViewLibrary).
     // All the descriptors the session allows, before Qt takes its first ones.
     platform::raiseDescriptorLimit();
+    platform::returnLargeBlocksAtOnce();
     QApplication app(argc, argv);
     // The painter hands parts of large fills to Qt's own pool; its threads,
     // started now and kept, spare a paint the thread start that a lack of
@@ -229,6 +232,9 @@ int main(int argc, char** argv)
     // of killing the process where it stands.
     platform::TerminationSignals terminationSignals;
 
+    // Keeps every window that waits for an answer answerable: above the
+    // alarms, given the keyboard back, brought back when minimised.
+    ModalWindows::watch();
     platform::QtMessageBoxes boxes;
     platform::setMessageBoxes(&boxes);
     platform::QtSystemInfo systemInfo;

@@ -230,6 +230,15 @@ void CSession::Reset()
     ResetPos();
 }
 
+void CSession::ResetKeepingLastReadings()
+{
+    const qint32 number = m_mobileNumber;
+    const PositionRecord position = m_position;
+    Reset();
+    m_mobileNumber = number;
+    m_position = position;
+}
+
 QString CSession::PositionText() const
 {
     const PositionRecord& p = m_position;

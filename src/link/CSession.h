@@ -153,6 +153,9 @@ public:
     // Every member back to its empty value; GPSDate, GPSTime, the known GPS
     // clock, course and speed stay.
     void Reset();
+    // As Reset, but the mobile number and the position the transceiver last
+    // reported stay too.
+    void ResetKeepingLastReadings();
 
     PositionRecord GetPosition() const { return m_position; }
     // "55,40.12N , 12,5.30E": plain decimal numbers, no padding.

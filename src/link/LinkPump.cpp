@@ -8,19 +8,24 @@
 #include "link/LinkTimers.h"
 #include "core/FileHandling_DataFolders.h"
 #include "core/Logs.h"
+#include "core/MessageQueue.h"
 #include "core/Windows.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
+#include "link/SentItems.h"
 #include "link/TerminalView.h"
 #include "link/UnsentUploads.h"
+#include "link/WholeFields.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SerialDevice.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
 #include <utility>
@@ -118,6 +123,31 @@ struct State {
     bool closingReply = false;
     // The port was opened again while the reply was being collected.
     bool cutByReopen = false;
+    // An upload given up before its text went out: the transceiver may still
+    // wait for that many characters of the file, and would take the next
+    // lines as them. They go out as blanks before anything else (freeLength
+    // > 0 while due), and the file so made is deleted once the transceiver
+    // answers again.
+    qint64 freeLength = -1;
+    QString freeName;
+    bool fillerInFlight = false;
+    QStringList deleteAfterFree;
+    // Deletions of such files sent, and how often (one whose echo came
+    // garbled may not have reached the transceiver whole).
+    QMap<QString, int> fillerDeletes;
+    // Uploads whose size check was asked again after a listing that did not
+    // come whole.
+    QStringList uploadChecksAskedAgain;
+    // The upload the "ls" line in flight checks (kept from when the line went
+    // out: a loss reported by the silence forgets the upload record).
+    Module1::PendingUpload checkInFlight;
+    // The "tr " line in flight was echoed: the transceiver waits for its
+    // text, which must follow whatever becomes of the reply.
+    bool uploadEchoTaken = false;
+    // A restart notice acted while the "tx" line in flight waited for its
+    // echo: the transceiver took the line after its restart when the echo
+    // still comes, else it lost it.
+    bool restartBeforeTxEcho = false;
     int debugStars = 0;
     Upload upload;
 };
@@ -145,6 +175,16 @@ void reportDisconnect()
         return;
     s.disconnectReported = true;
     Module1::OnMobileDisconnected();
+}
+
+// The transceiver answered at its prompt: it is there, and the files made of
+// an upload's filler can go.
+void linkBack()
+{
+    State& s = st();
+    Module1::gSession->setMesConnected(true);
+    for (const QString& name : std::exchange(s.deleteAfterFree, QStringList()))
+        Module1::QueueCommand(QStringLiteral("del ") + name, true, true);
 }
 
 void portError(int number, const QString& description)
@@ -243,9 +283,17 @@ QString withoutLineEnd(QString line)
     return line;
 }
 
+void writeFiller();
+
 void stepIdle()
 {
     State& s = st();
+    // Nothing may reach a transceiver that still waits for a file's text
+    // before that text is made up.
+    if (s.freeLength > 0 && LinkPort::device().isOpen()) {
+        writeFiller();
+        return;
+    }
     s.receiveArmed = true;
     s.buffer.clear();
     Module1::gLastRxTime = nowMs();
@@ -270,6 +318,9 @@ void stepIdle()
 
     s.lineInFlight = withoutLineEnd(head);
     ReplyWhole::sent(s.lineInFlight);
+    // The turn of the line before is over: a request the operator waits for
+    // that it did not answer whole is asked again.
+    OperatorRequests::lineSent(s.lineInFlight);
 
     if (!head.isEmpty()) {
         // A wait for an echo belongs to the line in flight only (a line lost
@@ -278,6 +329,12 @@ void stepIdle()
         s.announcedName.clear();
         s.printUpload = false;
         s.printText.clear();
+        s.restartBeforeTxEcho = false;
+        s.checkInFlight = {};
+        if (head.startsWith(QLatin1String("ls "))) {
+            if (const Module1::PendingUpload* p = Module1::FindPendingUpload(announcedNameOf(head)))
+                s.checkInFlight = *p;
+        }
         if (head.startsWith(QLatin1String("tr "))) {
             // The transceiver takes an upload command with CR alone.
             head.chop(1);
@@ -359,11 +416,18 @@ void stepReceiving()
             && promptLines(s.buffer) >= s.closingPrompts) {
             s.closingReplyAwaited = false;
             Module1::gLinkState = Module1::LinkReplyComplete;
-            Module1::gSession->setMesConnected(true);
+            linkBack();
+        }
+    } else if (s.fillerInFlight) {
+        // Whatever the filler met (the end of the file it completed, or a
+        // line of blanks), the transceiver ends it at its prompt.
+        if (s.buffer.size() >= 2 && ReplyWhole::endsAtPrompt(s.buffer)) {
+            Module1::gLinkState = Module1::LinkReplyComplete;
+            linkBack();
         }
     } else if (ReplyWhole::isComplete(s.buffer, true, collected(false))) {
         if (ReplyWhole::endsAtPrompt(s.buffer))
-            Module1::gSession->setMesConnected(true);
+            linkBack();
         Module1::gLinkState = Module1::LinkReplyComplete;
     }
 
@@ -404,7 +468,7 @@ QString terminalText(const QString& buffer)
     return out;
 }
 
-void stepReplyComplete()
+void handleReply()
 {
     State& s = st();
     const bool terminal = terminalVisible();
@@ -471,6 +535,165 @@ void stepReplyComplete()
     }
 }
 
+// The filler's answer is the transceiver's, to no line: only the rows that
+// act on text wherever it stands read it (a restart notice printed there).
+void takeFillerReply()
+{
+    State& s = st();
+    s.fillerInFlight = false;
+    ReplyWhole::outOfStep();
+    const QString reply = std::exchange(s.buffer, QString());
+    if (WholeFields::holdsRestartNotice(reply))
+        ReplyWhole::takeStray(reply);
+    Module1::gLinkState = Module1::LinkIdle;
+}
+
+// The file a "tx <file> ..." line sends; empty for any other line.
+QString transmittedFileOf(const QString& line)
+{
+    if (!line.startsWith(QLatin1String("tx "), Qt::CaseInsensitive))
+        return QString();
+    return announcedNameOf(line);
+}
+
+// Where the transceiver's restart notice stands in the reply to a "tx" line
+// tells whether it restarted before it took the line (the echo follows the
+// notice: the transmission is its own, tracked as any other) or after (or it
+// lost the line with the restart: no echo at all): then the transmission is
+// lost with the rest it held in transit.
+void settleTransmission(const QString& file, const QString& raw, const QString& line, bool restartActed)
+{
+    State& s = st();
+    const qsizetype echoAt = ReplyEcho::firstEchoStartingLine(raw, line, Qt::CaseSensitive);
+    const bool collectOn = Module1::gLinkState == Module1::LinkReceiving;
+    if (restartActed) {
+        const qsizetype noticeAt = raw.indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive);
+        if (echoAt >= 0 && noticeAt >= 0 && noticeAt < echoAt) {
+            s.restartBeforeTxEcho = false;
+            return;
+        }
+        if (echoAt < 0 && collectOn) {
+            // Its echo may still come.
+            s.restartBeforeTxEcho = true;
+            return;
+        }
+        s.restartBeforeTxEcho = false;
+        sentItems().clearedByRestart(file);
+        return;
+    }
+    if (!s.restartBeforeTxEcho || collectOn)
+        return;
+    s.restartBeforeTxEcho = false;
+    if (echoAt < 0)
+        sentItems().clearedByRestart(file);
+}
+
+void giveUpUpload(const QString& why, qint64 length, bool reportLoss);
+
+// The second blank-separated word of `text` (the file an echo names).
+QString secondWord(const QString& text)
+{
+    const qsizetype end = text.indexOf(QLatin1Char('\r'));
+    const QStringList words = (end < 0 ? text : text.left(end)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.value(1);
+}
+
+// The transceiver refused a "tx" line that reached it garbled (its echo
+// names another file, or none): the refusal is this line's, so it is this
+// file's send that failed; the reply's rows could not tell which.
+void settleRefusedTransmission(const QString& file, const QString& raw)
+{
+    if (!raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || secondWord(raw) == file)
+        return;
+    const bool egcOnly = raw.contains(QLatin1String("ERROR 250:"), Qt::CaseInsensitive);
+    sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                + QStringLiteral(" not sent: the transceiver refused its send line, which reached it garbled."));
+    if (!raw.startsWith(QLatin1String("tx")))
+        Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                                 + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it again."));
+}
+
+// The listing that checks an upload did not come whole, so the check was
+// not made: it is asked once more (an empty line first ends whatever line
+// the transceiver may hold part of); a second such listing closes the send
+// out, and the file goes from the transceiver.
+void checkUploadAgain(const QString& file, qint32 length)
+{
+    State& s = st();
+    // A loss of the transceiver reported meanwhile forgot the upload; its
+    // check is still owed before its send line goes.
+    if (!Module1::FindPendingUpload(file))
+        Module1::AddPendingUpload(file, length);
+    if (!s.uploadChecksAskedAgain.contains(file)) {
+        s.uploadChecksAskedAgain << file;
+        Module1::QueueCommand(QStringLiteral("ls ") + file, true, true);
+        return;
+    }
+    s.uploadChecksAskedAgain.removeAll(file);
+    UnsentUploads::closeOut(file, QStringLiteral("the transceiver did not list it whole."));
+    Module1::QueueDeleteTransceiverFile(file);
+}
+
+// A deletion of a file made of filler whose echo came garbled is sent again
+// (twice at most) once the transceiver answers.
+void settleFillerDelete(const QString& line, const QString& raw)
+{
+    State& s = st();
+    if (!line.startsWith(QLatin1String("del "), Qt::CaseInsensitive))
+        return;
+    const QString name = announcedNameOf(line);
+    const auto it = s.fillerDeletes.find(name);
+    if (it == s.fillerDeletes.end())
+        return;
+    if (ReplyEcho::echoLengthAt(raw, 0, line, Qt::CaseInsensitive) > 0 || ++it.value() > 2) {
+        s.fillerDeletes.erase(it);
+        return;
+    }
+    if (!s.deleteAfterFree.contains(name, Qt::CaseInsensitive))
+        s.deleteAfterFree << name;
+}
+
+void stepReplyComplete()
+{
+    State& s = st();
+    if (s.fillerInFlight) {
+        takeFillerReply();
+        return;
+    }
+    const QString line = s.lineInFlight;
+    const QString txFile = transmittedFileOf(line);
+    const QString checkedFile = s.checkInFlight.fileName;
+    const qint32 checkedLength = s.checkInFlight.length;
+    const int checks = UnsentUploads::uploadChecksMade();
+    const QString raw = s.buffer;
+    const int restarts = UnsentUploads::restartsSeen();
+    const bool echoed = std::exchange(s.uploadEchoTaken, false);
+    handleReply();
+    if (echoed && Module1::gLinkState != Module1::LinkUploading) {
+        // The transceiver took the upload line, yet no text follows (the
+        // terminal window owned the reply): it must not take the next lines.
+        s.buffer.clear();
+        giveUpUpload(QStringLiteral("its text did not go out."), -1, false);
+        return;
+    }
+    const bool collectOn = Module1::gLinkState == Module1::LinkReceiving;
+    if (!txFile.isEmpty()) {
+        settleTransmission(txFile, raw, line, UnsentUploads::restartsSeen() != restarts);
+        if (!collectOn)
+            settleRefusedTransmission(txFile, raw);
+    }
+    if (!checkedFile.isEmpty() && !collectOn) {
+        s.checkInFlight = {};
+        if (UnsentUploads::uploadChecksMade() == checks)
+            checkUploadAgain(checkedFile, checkedLength);
+        else
+            s.uploadChecksAskedAgain.removeAll(checkedFile);
+    }
+    if (!collectOn)
+        settleFillerDelete(line, raw);
+}
+
 QString readUploadFile(const QString& name)
 {
     const QString folder = Module1::gSentItemsDir;
@@ -487,12 +710,15 @@ void progress(int value, int maximum)
     linkView().setTransferProgress(value, maximum);
 }
 
-// The "tr " line's echo never came, or the transceiver was given up as lost
-// while the line waited for it (`reportLoss` false: whoever gave it up has
-// reported it). The transceiver may still wait for the file's text and take
-// whatever is written next as that text: the send of that file is closed out,
-// so it is never listed, printed or sent. What came meanwhile answers no line.
-void giveUpUploadEcho(bool reportLoss)
+// The upload was given up before its text went out: its "tr " line's echo
+// never came, or came garbled, or the transceiver restarted meanwhile, or it
+// was given up as lost while the line waited (`reportLoss` false: whoever
+// gave it up has reported it). The send of that file is closed out, so it is
+// never listed, printed or sent. The transceiver may still wait for the
+// file's text (up to `length` characters, the most any echo announced) and
+// take whatever is written next as that text: blanks of that length go out
+// before any other line. What came meanwhile answers no line.
+void giveUpUpload(const QString& why, qint64 length, bool reportLoss)
 {
     State& s = st();
     s.uploadEchoAwaited = false;
@@ -501,12 +727,109 @@ void giveUpUploadEcho(bool reportLoss)
     s.announcedName.clear();
     s.printUpload = false;
     s.printText.clear();
-    UnsentUploads::closeOut(std::exchange(s.uploadName, QString()),
-                            QStringLiteral("the transceiver did not answer its upload."));
+    const QString name = std::exchange(s.uploadName, QString());
+    length = std::max(length, std::exchange(s.uploadLength, qint64(-1)));
+    UnsentUploads::closeOut(name, why);
     ReplyWhole::takeStray(std::exchange(s.buffer, QString()));
+    if (length > 0) {
+        s.freeLength = std::max(s.freeLength, length);
+        if (isPlainFileName(name))
+            s.freeName = name;
+    }
     if (reportLoss)
         reportDisconnect();
     Module1::gLinkState = Module1::LinkIdle;
+}
+
+void giveUpUploadEcho(bool reportLoss)
+{
+    giveUpUpload(QStringLiteral("the transceiver did not answer its upload."), -1, reportLoss);
+}
+
+// Blanks for the text an upload given up on announced, and a line end: a
+// transceiver waiting for the file takes the blanks as its text (the file
+// so made is deleted once it answers), one that is not reads a line of
+// blanks. Either way it ends at its prompt, ready for the next line.
+void writeFiller()
+{
+    State& s = st();
+    s.receiveArmed = true;
+    s.buffer.clear();
+    Module1::gLastRxTime = nowMs();
+    s.echoOnlyRetries = 0;
+    s.closingReplyAwaited = false;
+    s.closingReply = false;
+    s.endedBySilence = false;
+    s.cutByReopen = false;
+    s.lineInFlight.clear();
+    s.trCommandSent = false;
+    s.announcedName.clear();
+    ReplyWhole::outOfStep();
+    const QString filler = QString(qsizetype(s.freeLength), QLatin1Char(' ')) + QStringLiteral("\r\n");
+    s.freeLength = -1;
+    if (!s.freeName.isEmpty() && !s.deleteAfterFree.contains(s.freeName, Qt::CaseInsensitive)) {
+        s.deleteAfterFree << s.freeName;
+        s.fillerDeletes.insert(s.freeName, 0);
+    }
+    s.freeName.clear();
+    s.fillerInFlight = true;
+    Module1::gLinkState = Module1::LinkReceiving;
+    writeToPort(filler);
+    logSent(filler);
+}
+
+bool startsLine(const QString& text, qsizetype at)
+{
+    return at == 0 || text.at(at - 1) == QLatin1Char('\r') || text.at(at - 1) == QLatin1Char('\n')
+        || ReplyEcho::endsAtPrompt(QStringView(text).left(at));
+}
+
+// The upload line `line` echoed garbled at the start of a line of `text`
+// (another character right after it, or a line end the link does not take
+// for one): the transceiver may wait for the file all the same. Returns the
+// length that echo announces (0 when it shows none), or -1 when no such echo
+// stands there.
+qint64 garbledEchoLength(const QString& text, const QString& line)
+{
+    QString core = line;
+    while (core.endsWith(QLatin1Char(' ')))
+        core.chop(1);
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(core, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(core, at + 1, Qt::CaseInsensitive)) {
+        if (!startsLine(text, at))
+            continue;
+        qsizetype end = at + core.size();
+        while (end < text.size() && text.at(end) == QLatin1Char(' '))
+            ++end;
+        // Still arriving, or an echo end taken as such.
+        if (end == text.size() || text.at(end) == QLatin1Char('\r'))
+            continue;
+        qsizetype lineEnd = end;
+        while (lineEnd < text.size() && text.at(lineEnd) != QLatin1Char('\r') && text.at(lineEnd) != QLatin1Char('\n'))
+            ++lineEnd;
+        const QString echoed = text.mid(at, lineEnd - at).trimmed();
+        const QString last = echoed.mid(echoed.lastIndexOf(QLatin1Char(' ')) + 1);
+        qsizetype digits = 0;
+        while (digits < last.size() && last.at(digits).isDigit())
+            ++digits;
+        bool ok = false;
+        const qint64 length = last.left(digits).toLongLong(&ok);
+        return ok ? length : 0;
+    }
+    return -1;
+}
+
+// The last line of `text` so far (behind its last line end or prompt) is the
+// start of the echo of `line`: the rest of it is on its way.
+bool echoArriving(const QString& text, const QString& line)
+{
+    qsizetype from = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n'))) + 1;
+    QStringView tail = QStringView(text).mid(from);
+    while (tail.startsWith(QLatin1String(": ")) || tail.startsWith(QLatin1String("> ")))
+        tail = tail.mid(2);
+    return !tail.isEmpty() && QStringView(line).startsWith(tail, Qt::CaseInsensitive);
 }
 
 // After a "tr " line the transceiver takes every character that reaches it as
@@ -517,6 +840,12 @@ void giveUpUploadEcho(bool reportLoss)
 // echo counts in any letter case. It is taken at the quiet tick after it,
 // with the echo as the line was sent, so its row starts the upload; text
 // before it is taken apart as an answer to no line.
+//
+// The restart notice acts at the quiet tick that brings it. Before the echo,
+// the transceiver took the line after its restart and the upload goes on;
+// with no echo before or after it, or right after the echo, the restart lost
+// the line or the upload: it is given up at once. So is an upload whose echo
+// came garbled.
 void awaitUploadEcho()
 {
     State& s = st();
@@ -531,10 +860,29 @@ void awaitUploadEcho()
         s.uploadEchoAwaited = false;
         const QString before = s.buffer.left(at);
         const qsizetype length = ReplyEcho::echoLengthAt(s.buffer, at, s.lineInFlight, Qt::CaseInsensitive);
-        s.buffer = s.lineInFlight + QLatin1String("\r\n") + s.buffer.mid(at + length);
+        const QString after = s.buffer.mid(at + length);
+        s.buffer = s.lineInFlight + QLatin1String("\r\n") + after;
+        // The echo is the transceiver's word that it is there. A port opened
+        // again during the wait lost nothing of it: what it lost came before.
+        Module1::gSession->setMesConnected(true);
+        s.cutByReopen = false;
         if (!before.isEmpty())
             ReplyWhole::takeStray(before);
+        if (WholeFields::holdsRestartNotice(after)) {
+            s.buffer = after;
+            giveUpUpload(QStringLiteral("the transceiver restarted before it took the text."), -1, false);
+            return;
+        }
+        s.uploadEchoTaken = true;
         Module1::gLinkState = Module1::LinkReplyComplete;
+        return;
+    }
+    if (WholeFields::holdsRestartNotice(s.buffer) && !echoArriving(s.buffer, s.lineInFlight)) {
+        giveUpUpload(QStringLiteral("the transceiver restarted before it took the upload."), -1, false);
+        return;
+    }
+    if (const qint64 garbled = garbledEchoLength(s.buffer, s.lineInFlight); garbled >= 0) {
+        giveUpUpload(QStringLiteral("the transceiver's answer to its upload came garbled."), garbled, false);
         return;
     }
     if (nowMs() >= s.uploadEchoGiveUpAt)
@@ -582,11 +930,19 @@ void beginUpload()
 
 // Fewer characters went out than the "tr " line announced (the transceiver
 // was lost during the upload, the file was missing or shorter): the
-// transceiver takes what is written next as the rest of that file.
-void closeOutCutUpload(const Upload& u)
+// transceiver takes what is written next as the rest of that file. The send
+// is closed out, and blanks for the rest go out before anything else.
+// True when the upload was cut.
+bool closeOutCutUpload(const Upload& u)
 {
-    if (u.announced > 0 && u.written < u.announced)
-        UnsentUploads::closeOut(u.name, QStringLiteral("its text did not all reach the transceiver."));
+    if (u.announced <= 0 || u.written >= u.announced)
+        return false;
+    UnsentUploads::closeOut(u.name, QStringLiteral("its text did not all reach the transceiver."));
+    State& s = st();
+    s.freeLength = std::max(s.freeLength, u.announced - u.written);
+    if (isPlainFileName(u.name))
+        s.freeName = u.name;
+    return true;
 }
 
 // Characters of the text past the announced length reach the transceiver as
@@ -611,10 +967,18 @@ void finishUpload()
     State& s = st();
     Upload& u = s.upload;
     windows().hide(kTransferForm);
-    closeOutCutUpload(u);
+    const bool cut = closeOutCutUpload(u);
     s.closingPrompts = promptsOwed(u);
     u = Upload{};
     s.buffer.clear();
+    if (cut) {
+        // No closing reply comes before the rest of the file: the filler
+        // goes next, and its answer closes the upload.
+        Module1::gLinkState = Module1::LinkIdle;
+        s.receiveArmed = true;
+        s.lineInFlight.clear();
+        return;
+    }
     Module1::gLinkState = Module1::LinkReceiving;
     s.receiveArmed = true;
     s.closingReplyAwaited = true;
@@ -841,6 +1205,7 @@ bool isQuiet()
 {
     const State& s = st();
     return Module1::gLinkState == Module1::LinkIdle && s.receiveArmed && !s.upload.active && !s.lineGone
+        && s.freeLength <= 0
         && Module1::gCommandQueue.isEmpty() && !Module1::gTerminalModeActive && !Module1::gDebugMode
         // Data waiting unannounced (a device that raised no event for it).
         && LinkPort::device().bytesAvailable() == 0;
@@ -849,6 +1214,11 @@ bool isQuiet()
 QString replyBuffer()
 {
     return st().buffer;
+}
+
+QString lineInFlight()
+{
+    return st().lineInFlight;
 }
 
 void portOpened()

@@ -18,9 +18,13 @@
 // After a "tr " line the transceiver takes whatever reaches it as the file's
 // text, so nothing else is written until that line's echo comes (in any
 // letter case, however late); only after 15 s without it is the transceiver
-// given up as lost. An upload it did not take whole (no echo, the text cut
-// short or missing) has its send closed out (UnsentUploads): the file is
-// never listed, printed or sent.
+// given up as lost. An upload it did not take whole (no echo, a garbled one,
+// a restart before its text, the text cut short or missing) has its send
+// closed out (UnsentUploads): the file is never listed, printed or sent. The
+// transceiver may still wait for that file's text: blanks of the missing
+// length and a line end go out before any other line (a line of blanks to a
+// transceiver that does not wait), and the file they make is deleted once it
+// answers at its prompt again.
 //
 // Nothing here blocks: the transceiver needs 0.5 s after a "tr " line before
 // its echo is read and 0.1 s before the first piece of an upload; both are
@@ -66,6 +70,10 @@ void portOpened();
 
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();
+// The line whose answer is being collected and not yet taken, without its
+// line end; empty when none (idle, unsolicited text, an upload's closing
+// reply).
+QString lineInFlight();
 // Puts the pump back to its start-up state: idle, empty buffer, no upload,
 // no deadlines (start-up and tests).
 void reset();

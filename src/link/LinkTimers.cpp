@@ -315,6 +315,36 @@ int LastCommEvent()
 
 namespace Module1 {
 
+namespace {
+
+// `keepLastReadings`: the mobile number and position the transceiver last
+// reported stay shown.
+void goDisconnected(bool keepLastReadings)
+{
+    LinkView& view = linkView();
+    if (keepLastReadings)
+        gSession->ResetKeepingLastReadings();
+    else
+        gSession->Reset();
+    view.updateMenu(false);
+    gTransceiverSerialNo.clear();
+    view.resetPrinterSetup();
+    view.showDisconnectedStatus();
+    gShowDistressModeForm = false;
+    gMenuUpdateBusy = false;
+    if (windows().isVisible(LinkTimers::kDistressModeForm)) {
+        gSession->setInDistressTestMode(false);
+        windows().click(LinkTimers::kDistressModeForm, QStringLiteral("CancelButton"));
+    }
+    if (ClearPendingUploads())
+        QueueMessageBox(QStringLiteral("The PC has lost connection to the mobile. "
+                                       "Due to this the message might not have been sent."),
+                        QStringLiteral("Info"));
+    gLinkState = LinkIdle;
+}
+
+} // namespace
+
 bool HandleCommEvent()
 {
     // An event is acted on once: a later port error or notice reply must not
@@ -356,7 +386,7 @@ bool HandleCommEvent()
         if (LinkPort::device().carrierDetect())
             QueueStatusPoll();
         else
-            OnMobileDisconnected();
+            goDisconnected(false);
         break;
     default:
         break;
@@ -365,25 +395,14 @@ bool HandleCommEvent()
     return true;
 }
 
+// The first loss after the transceiver answered may be no more than a pause
+// (a busy transceiver, a pause inside a reply): the link counts as lost, but
+// the mobile number and the position it last reported stay shown while the
+// link recovers. A loss while the link is already lost (the transceiver did
+// not come back) clears them, as a lost carrier does at once.
 void OnMobileDisconnected()
 {
-    LinkView& view = linkView();
-    gSession->Reset();
-    view.updateMenu(false);
-    gTransceiverSerialNo.clear();
-    view.resetPrinterSetup();
-    view.showDisconnectedStatus();
-    gShowDistressModeForm = false;
-    gMenuUpdateBusy = false;
-    if (windows().isVisible(LinkTimers::kDistressModeForm)) {
-        gSession->setInDistressTestMode(false);
-        windows().click(LinkTimers::kDistressModeForm, QStringLiteral("CancelButton"));
-    }
-    if (ClearPendingUploads())
-        QueueMessageBox(QStringLiteral("The PC has lost connection to the mobile. "
-                                       "Due to this the message might not have been sent."),
-                        QStringLiteral("Info"));
-    gLinkState = LinkIdle;
+    goDisconnected(gSession->MesConnected());
 }
 
 void ClosePortAndTrayIcons()

@@ -9,6 +9,7 @@
 #include "link/LinkServices.h"
 #include "link/LinkTimers.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "link/SentItems.h"
 #include "link/UnsentUploads.h"
 #include "platform/Clock.h"
@@ -111,6 +112,7 @@ void checkUpload(const QString& reply)
             continue;
         const QString name = p.fileName;
         const qint32 expected = p.length;
+        UnsentUploads::uploadChecked();
         run(Row::LsUpload, reply);
         if (!sentItems().uploadedSizeMatches(reply, name, expected)) {
             // The file on the transceiver is not the message: it is never
@@ -144,7 +146,7 @@ bool restartRow(const QString& text)
     if (!containsText(text, WholeFields::kRestartNotice) || carriesReceivedText(text))
         return false;
     run(Row::StartingApplicationProgram, text);
-    sentItems().markAllMesCleared();
+    UnsentUploads::transceiverRestarted();
     return true;
 }
 
@@ -176,6 +178,8 @@ void Dispatch(const QString& reply)
     CSession* session = Module1::gSession.get();
     const QString waitForm = QStringLiteral("WaitForm");
     Windows& w = windows();
+
+    OperatorRequests::replyRead(reply);
 
     if (beginsWith(reply, QStringLiteral("fx ")))
         run(Row::Fx, reply);

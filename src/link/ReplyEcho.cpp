@@ -40,6 +40,22 @@ qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line, Qt::Cas
     return 0;
 }
 
+qsizetype cutEchoLength(QStringView text, QStringView line)
+{
+    const QStringView core = withoutTrailingBlanks(line);
+    qsizetype part = 0;
+    while (part < core.size() && part < text.size() && text.at(part) == core.at(part))
+        ++part;
+    if (part == 0 || part == core.size() || part == text.size())
+        return 0;
+    const QStringView rest = text.mid(part);
+    if (rest.startsWith(QLatin1String("\r\n")))
+        return part + 2;
+    if (rest.startsWith(QLatin1Char('\r')))
+        return part + 1;
+    return part;
+}
+
 qsizetype echoBehindPrompt(QStringView text, QStringView line)
 {
     const QStringView core = withoutTrailingBlanks(line);

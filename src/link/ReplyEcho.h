@@ -21,6 +21,13 @@ namespace ReplyEcho {
 qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line,
                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
+// The length of the echo of `line` cut short at the start of `text`: a part
+// of the line (not all of it) with the line end (CR LF or a bare CR) that
+// follows it, or followed at once by other text (the line end is then not
+// part of the length). 0 when `text` does not begin with a part of the line,
+// holds all of its echo, or holds nothing after the part.
+qsizetype cutEchoLength(QStringView text, QStringView line);
+
 // Where the first echo of `line` stands at the start of `text`, at the start
 // of a line or right behind a prompt; -1 when nowhere.
 qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs);

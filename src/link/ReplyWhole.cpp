@@ -12,7 +12,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace ReplyWhole {
 namespace {
@@ -41,10 +44,29 @@ struct State {
     // fetch asks for.
     QString inboxListing;
     QString egcListing;
-    // A typed file whose copy held the restart notice, kept until a second
-    // fetch tells whether the notice was the transceiver's or the sender's.
+    // A typed file whose copy the transceiver did not plainly end (it held
+    // the restart notice, or it was read by one of two echo ends), as it
+    // came, with the rest that came after it: taken only when a second fetch
+    // gives the same bytes.
     QString suspectLine;
     QString suspectCopy;
+    // A typed file whose copy was cut short (by a pause, or where one of two
+    // echo ends made it look whole): what the transceiver still owes of it
+    // comes before the echo of any later line, and is that file's text, never
+    // a notice, an echo or another line's answer. kOwedUnknown: the copy
+    // stopped before its text began, so up to the next echo.
+    QString owingLine;
+    qsizetype owed = 0;
+    // The restart notice (with what followed it) that ended such a copy at
+    // the silence: a message may hold the notice right before a pause. It
+    // acts at the next echo, unless the file's rest comes first.
+    QString pendingNotice;
+    // A restart notice among the rest taken for a cut copy's: the
+    // transceiver's when the next whole copy of that file does not hold it.
+    QString restNoticeLine;
+    QString restNotice;
+    // What is being collected came while no line was in flight.
+    bool unasked = false;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;
@@ -56,6 +78,8 @@ State& st()
     static State s;
     return s;
 }
+
+constexpr qsizetype kOwedUnknown = std::numeric_limits<qsizetype>::max();
 
 // A prompt on a line of its own: the transceiver is ready for the next line.
 // Text such as "Upload timed out: " ends in ": " without being one.
@@ -97,6 +121,16 @@ bool dispatchUnasked(const QString& text)
 void noticeActs(const QString& text, qsizetype at)
 {
     dispatchUnasked(text.mid(at));
+}
+
+// The text ends with the notice found at `n`, its line end and prompt (or
+// without them).
+bool endsAtNotice(const QString& text, qsizetype n)
+{
+    QString after = text.mid(n + kRestartNotice.size());
+    after.remove(QLatin1Char('\r'));
+    after.remove(QLatin1Char('\n'));
+    return after.isEmpty() || after == QLatin1String(": ");
 }
 
 // "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
@@ -213,12 +247,88 @@ std::optional<TypedCopy> typedCopy(const QString& buffer, const QString& line, q
     return readTypedCopy(buffer, readings.first(), listed);
 }
 
+// How much of the typed file of `line` the transceiver still owes after
+// `copy`, by the longest of its echo's readings: a rest of the file's text
+// must never pass for the transceiver's own words. kOwedUnknown when the
+// copy stopped before its text began.
+qsizetype owedAfter(const QString& copy, const QString& line, qint32 listed)
+{
+    qsizetype owed = 0;
+    for (const qsizetype length : echoReadings(copy, line)) {
+        const TypedCopy t = readTypedCopy(copy, length, listed);
+        if (t.textStart < 0)
+            return kOwedUnknown;
+        // The text, then the transceiver's line end and prompt.
+        owed = std::max(owed, t.textStart + listed + 4 - copy.size());
+    }
+    return owed;
+}
+
+void owe(const QString& line, qsizetype owed)
+{
+    State& s = st();
+    s.owingLine = owed > 0 ? line : QString();
+    s.owed = std::max<qsizetype>(owed, 0);
+}
+
+// The transceiver has echoed a later line: what it still owed of a copy cut
+// short came before that echo, or is not coming.
+void owedRestEnds()
+{
+    State& s = st();
+    if (!s.pendingNotice.isEmpty())
+        dispatchUnasked(std::exchange(s.pendingNotice, QString()));
+    owe(QString(), 0);
+}
+
+// Takes from the front of `text` what the transceiver still owed of a typed
+// file cut short: that file's text, which no row reads; a copy kept for a
+// second fetch to compare keeps it too. Returns what follows it.
+QString takeOwedRest(const QString& text)
+{
+    State& s = st();
+    if (s.owed <= 0 || text.isEmpty())
+        return text;
+    const qsizetype n = std::min(s.owed, text.size());
+    const QString line = s.owingLine;
+    if (s.owed != kOwedUnknown)
+        s.owed -= n;
+    if (s.owed == 0)
+        s.owingLine.clear();
+    if (s.suspectLine == line)
+        s.suspectCopy += text.left(n);
+    // The copy went on after the notice that ended it: the notice was the
+    // message's text.
+    s.pendingNotice.clear();
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
+        s.restNoticeLine = line;
+        s.restNotice = text.mid(at, n - at);
+    }
+    if (s.shortLine == line) {
+        // More came: the silence did not end the file.
+        s.shortLine.clear();
+        s.shortCopy.clear();
+    }
+    Module1::gErrorLog->AddLine(QStringLiteral("Rest of the copy of \"%1\" after it was cut short (%2 characters): "
+                                               "not read")
+                                    .arg(line)
+                                    .arg(n));
+    return text.mid(n);
+}
+
 // The transceiver has no such file to type: an error line in place of the
 // headers.
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
 {
     const QStringView after = QStringView(buffer).mid(echoLength);
     return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
+}
+
+// The restart notice stands in the typed file's header lines (its text has
+// not begun): it is the transceiver's, no sender's.
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
+{
+    return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
 }
 
 // The typed file has all of its listed size (and what closes it).
@@ -355,17 +465,34 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
 {
     State& s = st();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
-    takeStray(at < 0 ? buffer : buffer.left(at));
+    const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
+    takeStray(before);
     if (at < 0 && !c.endedBySilence) {
         // What came so far, up to a prompt, is all from before the echo.
+        // A restart notice among it (not a cut copy's rest) cut the echo:
+        // the transceiver lost the line and will never echo it; another
+        // resync goes out.
+        const bool lost = noticeAt(before, 0) >= 0;
         buffer.clear();
-        return Taken::NotYet;
+        if (!lost)
+            return Taken::NotYet;
+        s.waitingLine.clear();
+        return Taken::Done;
+    }
+    bool restarted = false;
+    if (at >= 0) {
+        owedRestEnds();
+        // What the transceiver says after the echo is its own: a restart
+        // notice there acts, with its prompt or without (then the silence
+        // ended the reply).
+        const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
+        restarted = noticeAt(after, 0) >= 0;
+        dispatchUnasked(after);
     }
     if (at >= 0 && !c.endedBySilence) {
-        s.inStep = true;
-        // What the transceiver says after the echo is its own: a restart
-        // notice there acts.
-        dispatchUnasked(buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line)));
+        // A transceiver that has just restarted is in step once its prompt
+        // has followed the notice; before that another resync goes out.
+        s.inStep = !restarted || endsAtPromptLine(buffer);
     } else {
         // Unanswered, or cut off by silence (the transceiver lost): the line
         // that waited for it is not sent now, so a lost transceiver cannot
@@ -378,6 +505,30 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+// The text ends with the restart notice and a line end.
+bool endsAtRestartNotice(const QString& text)
+{
+    QStringView t(text);
+    if (!t.endsWith(QLatin1Char('\r')) && !t.endsWith(QLatin1Char('\n')))
+        return false;
+    while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t.endsWith(kRestartNotice, Qt::CaseInsensitive);
+}
+
+// The resync's own answer (its echo, the listing and the prompt after it)
+// has come, and the transceiver said more after it without a prompt: the
+// reply is complete, the more is the transceiver's own.
+bool resyncAnswered(const QString& buffer, const QString& line)
+{
+    const qsizetype at = ReplyEcho::firstEcho(buffer, line);
+    if (at < 0)
+        return false;
+    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    return after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))
+        || after.contains(QLatin1String("\r\n: ")) || after.contains(QLatin1String("\r\n> "));
+}
+
 // The text begins as the answer to a line whose answer decides what is
 // stored (a typed file, a listing or log of the transfers): only that line,
 // sent on a link in step, may have it; no other line in flight and no
@@ -386,6 +537,45 @@ bool answersLineThatNeedsStep(const QString& text)
 {
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
+}
+
+// The reply to a line sent on a link in step begins with what the
+// transceiver said to it. When that is the line's echo cut short and the
+// restart notice right behind the cut ("ty IN." CR LF and the notice, or
+// "ty EGC" and the notice), the transceiver restarted while echoing it: the
+// notice is its own and no file's text, and acts. True when it did.
+bool restartCutTheEcho(const QString& buffer, const QString& line)
+{
+    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        return false;
+    const QString after = buffer.mid(cut);
+    // Lost bytes make an echo look cut as well, the header lines following:
+    // only the notice right behind the cut (and its line ends) is taken.
+    qsizetype at = 0;
+    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
+        return false;
+    qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
+    if (end < 0)
+        end = after.size();
+    const QString own = after.left(end);
+    if (noticeAt(own, 0) < 0)
+        return false;
+    dispatchUnasked(own);
+    return true;
+}
+
+// Only a prompt, with line ends and blanks: what the transceiver answers an
+// empty line.
+bool isBarePrompt(const QString& text)
+{
+    QString bare = text;
+    bare.remove(QLatin1Char('\r'));
+    bare.remove(QLatin1Char('\n'));
+    bare = bare.trimmed();
+    return bare == QLatin1String(":") || bare == QLatin1String(">");
 }
 
 // The answer to a line with no echo to check: unsolicited text, an upload's
@@ -397,21 +587,26 @@ bool answersLineThatNeedsStep(const QString& text)
 Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
 {
     State& s = st();
-    QString bare = buffer;
-    bare.remove(QLatin1Char('\r'));
-    bare.remove(QLatin1Char('\n'));
-    bare = bare.trimmed();
-    const bool barePrompt = bare == QLatin1String(":") || bare == QLatin1String(">");
     if (c.closingReply) {
         if (!answersLineThatNeedsStep(buffer))
             return Taken::Reply;
     } else {
-        if (!barePrompt)
-            s.inStep = false;
-        if (barePrompt) {
+        if (isBarePrompt(buffer) && !s.unasked) {
+            // The empty line's own answer: what the transceiver still owed
+            // of a copy cut short came before it, or is not coming.
+            owedRestEnds();
+        } else {
+            // The rest of a copy cut short, however it ends, is that file's
+            // text.
+            buffer = takeOwedRest(buffer);
+        }
+        if (buffer.isEmpty() || isBarePrompt(buffer)) {
+            if (buffer.isEmpty())
+                s.inStep = false;
             buffer.clear();
             return Taken::Done;
         }
+        s.inStep = false;
     }
     takeStray(buffer);
     buffer.clear();
@@ -419,15 +614,19 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
 }
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
-// in step (`t` is how it reads). It is whole once its listed size has come,
-// or ends at the silence: cut short by the transceiver restarting (it ends
-// in the notice), it is asked again and the notice acts; short of its size
-// otherwise, its row's size check reads it again. The transceiver's line end and
-// prompt close the text; anything after them is the transceiver speaking
-// unasked. A copy that holds the restart notice is taken only when a second
-// fetch gives the same bytes: a restart never prints its notice twice at the
-// same place of a file, a sender's text does. Otherwise the notice was the
-// transceiver's: it acts, and the copy is not taken.
+// in step (`t` is how it reads). It is the file only when the transceiver
+// ended it: its listed size came and its prompt followed, read by the one
+// end its echo can have. Cut short by the transceiver restarting (it ends in
+// the notice), it is asked again and the notice acts; short of its size
+// otherwise (the silence ended it), its row's size check reads it again.
+// The transceiver's line end and prompt close the text; anything after them
+// is the transceiver speaking unasked. A copy that holds the restart notice,
+// or that only one of two readings of its echo's end makes whole, is taken
+// only when a second fetch gives the same bytes (with whatever rest came
+// after the first): a restart never prints its notice twice at the same
+// place of a file, a sender's text does, and a pause does not cut two copies
+// where the second ends at the same prompt with the same rest. A copy cut
+// short leaves the transceiver owing the rest, which no row reads.
 Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
 {
     State& s = st();
@@ -435,7 +634,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (isNoFileAnswer(buffer, t.echoLength)) {
         // The file went with the restart whose notice the copy held.
         if (s.suspectLine == line) {
-            noticeActs(s.suspectCopy, noticeAt(s.suspectCopy, line.size() + 2));
+            if (const qsizetype n = noticeAt(s.suspectCopy, 0); n >= 0)
+                noticeActs(s.suspectCopy, n);
             s.suspectLine.clear();
             s.suspectCopy.clear();
         }
@@ -445,47 +645,95 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     if (!hasListedSize(buffer, t, listed)) {
         const qsizetype n = noticeAt(buffer, t.echoLength);
-        QString after = n < 0 ? QString() : buffer.mid(n + kRestartNotice.size());
-        after.remove(QLatin1Char('\r'));
-        after.remove(QLatin1Char('\n'));
-        if (n >= 0 && (after.isEmpty() || after == QLatin1String(": "))) {
-            noticeActs(buffer, n);
+        if (n >= 0 && endsAtNotice(buffer, n)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
+                // A restart, or a message that holds the notice before a
+                // pause: told apart by whether the file's rest comes.
+                owe(line, owedAfter(buffer, line, listed));
+                s.pendingNotice = buffer.mid(n);
+            } else {
+                noticeActs(buffer, n);
+            }
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;
         }
         // Ended by the silence short of its listed size: the file's row
         // checks the size and reads it again (a transceiver may list a size
         // its file does not have). The same copy again is not waited for.
+        // What the transceiver still had to type of it comes later.
         s.shortLine = line;
         s.shortCopy = buffer;
+        owe(line, owedAfter(buffer, line, listed));
         takeEchoAtStart(buffer, line, t.echoLength);
         s.inStep = false;
         return Taken::Reply;
     }
+    if (t.exactEnd < 0) {
+        // More than the listed size came, and not closed by the prompt
+        // there (bytes lost, or the transceiver spoke into it): a restart
+        // notice that ends the copy and reaches past the listed text is the
+        // transceiver's own.
+        if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+            n >= t.textStart && n + kRestartNotice.size() > t.textStart + listed && endsAtNotice(buffer, n)) {
+            noticeActs(buffer, n);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+    }
+    const QString raw = buffer;
+    const QList<qsizetype> readings = echoReadings(buffer, line);
+    // An echo that ends in a bare CR with another CR alone after it lost a
+    // line feed on the way: where its text begins is as much in doubt.
+    const QStringView afterEcho = QStringView(buffer).mid(readings.first());
+    const bool twoReadings = readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(buffer).left(readings.first()).endsWith(QLatin1String("\r\n")));
+    // Compared as what follows the echo (read by its longest end): the
+    // transceiver may end its echo otherwise at each fetch.
+    QString copy = buffer.mid(readings.first());
     QString rest;
     if (t.exactEnd >= 0) {
+        copy = buffer.mid(readings.first(), t.exactEnd - readings.first());
         rest = buffer.mid(t.exactEnd);
         buffer = buffer.left(t.textStart + listed) + QStringLiteral("\r\n: ");
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    if (s.restNoticeLine == line) {
+        // A whole copy without the notice: the one taken with the rest of
+        // the copy before was the transceiver's, which restarted then.
+        const QString notice = std::exchange(s.restNotice, QString());
+        s.restNoticeLine.clear();
+        if (t.exactEnd >= 0 && !holdsNotice && !twoReadings)
+            dispatchUnasked(notice);
+    }
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
         s.suspectCopy.clear();
-        if (earlier == buffer) {
+        if (earlier == copy) {
             clearRefusal(line);
             takeRunOn(rest);
             return Taken::Reply;
         }
-        noticeActs(earlier, noticeAt(earlier, line.size() + 2));
+        // Another copy without the notice: the earlier one's was the
+        // transceiver's.
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice)
+            noticeActs(earlier, n);
     }
-    if (holdsNotice) {
+    if (holdsNotice || twoReadings) {
         s.suspectLine = line;
-        s.suspectCopy = buffer;
+        s.suspectCopy = copy;
         buffer.clear();
+        // By the other reading the copy may stop short of its end: what
+        // follows is kept with it.
+        if (twoReadings)
+            owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
         takeRunOn(rest);
-        refuseAnswer(line, QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line));
+        refuseAnswer(line, holdsNotice
+                               ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
+                               : QStringLiteral("Copy of \"%1\" read by one of two ends of its echo, fetched again to compare")
+                                     .arg(line));
         return Taken::Done;
     }
     if (c.endedBySilence)
@@ -543,11 +791,19 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return false;
     if (buffer.startsWith(QLatin1String("tr ")))
         return true;
-    if (!ReplyEcho::endsAtPrompt(buffer))
-        return false;
+    if (st().resyncInFlight && resyncAnswered(buffer, c.line))
+        return true;
     const qint32 listed = listedSize(c.line);
     const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
-    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed))
+    // The restart notice ends what the transceiver was saying, with its
+    // prompt or without: it acts now, not at the silence. In a typed file
+    // only when it cut the header lines: the text may hold it before a
+    // pause.
+    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t))))
+        return true;
+    if (!ReplyEcho::endsAtPrompt(buffer))
+        return false;
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t))
         return true;
     const State& s = st();
     return c.line == s.shortLine && buffer == s.shortCopy;
@@ -594,6 +850,7 @@ void sent(const QString& line)
     Q_UNUSED(line);
     State& s = st();
     s.sentInStep = s.inStep;
+    s.unasked = false;
 }
 
 bool resyncInFlight()
@@ -608,10 +865,14 @@ bool resyncInFlight()
 // typed file begins in it; no command's own row does. Text that neither
 // begins a line of its own (the transceiver speaking unasked) nor was taken
 // by such a row answers no command this run awaits: it is dropped, with a
-// line in the error log. The link is out of step from here on.
-void takeStray(const QString& text)
+// line in the error log. What the transceiver still owed of a copy cut
+// short comes first and is that file's text: no row reads it. The link is
+// out of step from here on.
+void takeStray(const QString& received)
 {
     st().inStep = false;
+    // The rest of a copy cut short comes first: it is that file's text.
+    const QString text = takeOwedRest(received);
     if (text.isEmpty())
         return;
     const QStringView unasked = ReplyEcho::beforeTypedFile(text);
@@ -655,10 +916,29 @@ Taken take(QString& buffer, const Collected& c)
     const bool needsStep = ReplyEcho::needsStep(line);
     if (c.cutByReopen) {
         // Bytes were lost when the port was opened again: no row reads it,
-        // but the transceiver's own notice still counts.
+        // but the transceiver's own notice still counts. A typed file's
+        // text goes on after the reopen, and a notice at the end of what
+        // came of it may be the message's: told apart as when the silence
+        // cuts a copy.
+        if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
+            if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
+                s.pendingNotice = buffer.mid(n);
+            owe(line, kOwedUnknown);
+            dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
+            return Taken::Done;
+        }
         takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
         return Taken::Done;
+    }
+    if (s.owed > 0 || !s.pendingNotice.isEmpty()) {
+        if (ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
+            owedRestEnds();
+        } else {
+            buffer = takeOwedRest(buffer);
+            if (buffer.isEmpty() && !c.endedBySilence)
+                return Taken::NotYet;
+        }
     }
     if (const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
         length > 0 && (!needsStep || s.sentInStep)) {
@@ -669,16 +949,38 @@ Taken take(QString& buffer, const Collected& c)
         return takeAnswer(buffer, c);
     }
     if (needsStep) {
+        if (s.sentInStep && restartCutTheEcho(buffer, line)) {
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+        // The silence cut a typed file inside its echo: what the transceiver
+        // still had to type of it is that file's text.
+        const bool cutInEcho =
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
         refuseAnswer(buffer, line);
+        if (cutInEcho)
+            owe(line, kOwedUnknown);
         return Taken::Done;
     }
     s.inStep = false;
-    const qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    qsizetype at = ReplyEcho::echoBehindPrompt(buffer, line);
+    if (at <= 0) {
+        // Only blanks and line ends before the echo: what is left of the
+        // last prompt (its blank came late).
+        qsizetype lead = 0;
+        while (lead < buffer.size()
+               && (buffer.at(lead) == QLatin1Char(' ') || buffer.at(lead) == QLatin1Char('\r')
+                   || buffer.at(lead) == QLatin1Char('\n')))
+            ++lead;
+        if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
+            at = lead;
+    }
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);
         takeEchoAtStart(buffer, line, ReplyEcho::echoLengthAt(buffer, 0, line));
         takeStray(stray);
+        owedRestEnds();
         return Taken::Reply;
     }
     if (!answersLineThatNeedsStep(buffer))
@@ -691,6 +993,7 @@ Taken take(QString& buffer, const Collected& c)
 void unsolicited()
 {
     State& s = st();
+    s.unasked = true;
     s.resyncInFlight = false;
     s.inStep = false;
 }

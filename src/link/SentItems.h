@@ -9,6 +9,7 @@
 #include "core/Seam.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class SentItems {
@@ -58,8 +59,14 @@ public:
         Q_UNUSED(reference);
     }
     // The transceiver restarted: every entry "Initiated", "Sending" or
-    // "ConfReq" becomes "MES Cleared".
-    virtual void markAllMesCleared() {}
+    // "ConfReq" becomes "MES Cleared", but for the "Initiated" entries of the
+    // files in `stillToSend` (names the program gave them): their lines go
+    // to the transceiver after the restart, which tracks them as any other.
+    virtual void restarted(const QStringList& stillToSend) { Q_UNUSED(stillToSend); }
+    // The transceiver restarted while it held the transmission of `fileName`
+    // (it took the "tx" line before its notice, or lost it): that entry,
+    // still "Initiated", becomes "MES Cleared".
+    virtual void clearedByRestart(const QString& fileName) { Q_UNUSED(fileName); }
     // The "ls <name>" reply after an upload shows the size it was announced
     // with.
     virtual bool uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected)

@@ -2,6 +2,7 @@
 
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
+#include "link/LinkPump.h"
 #include "link/LinkState.h"
 #include "link/SentItems.h"
 
@@ -40,7 +41,60 @@ void removeQueuedLinesOf(const QString& fileName)
     Module1::gCommandQueueBusy = false;
 }
 
+int g_restarts = 0;
+int g_checks = 0;
+
+// The file a "tr" or "tx" line, or the "ls" of an upload, acts on; empty for
+// any other line.
+QString sentFileOf(const QString& line)
+{
+    const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return QString();
+    const QString command = words.at(0).toLower();
+    if (command == QLatin1String("ls"))
+        return Module1::FindPendingUpload(words.at(1)) ? words.at(1) : QString();
+    if (command != QLatin1String("tr") && command != QLatin1String("tx"))
+        return QString();
+    return words.at(1);
+}
+
 } // namespace
+
+QStringList stillToSend()
+{
+    QStringList files;
+    auto add = [&files](const QString& line) {
+        const QString file = sentFileOf(line);
+        if (!file.isEmpty() && !files.contains(file, Qt::CaseInsensitive))
+            files << file;
+    };
+    add(LinkPump::lineInFlight());
+    for (const QString& line : Module1::gCommandQueue.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        add(line);
+    return files;
+}
+
+void transceiverRestarted()
+{
+    ++g_restarts;
+    sentItems().restarted(stillToSend());
+}
+
+int restartsSeen()
+{
+    return g_restarts;
+}
+
+void uploadChecked()
+{
+    ++g_checks;
+}
+
+int uploadChecksMade()
+{
+    return g_checks;
+}
 
 void closeOut(const QString& fileName, const QString& why)
 {

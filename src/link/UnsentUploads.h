@@ -10,6 +10,7 @@
 // no notice about another file can take it for its own), and the operator is
 // told to send it again.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -22,5 +23,24 @@ void closeOut(const QString& fileName, const QString& why);
 
 // The length a "tr <name> -b <length>" line announces; -1 when it names none.
 qint64 announcedLength(QStringView trLine);
+
+// The files whose sending the transceiver has not taken in hand yet: named by
+// a "tr", "ls" or "tx" line still queued, or by the line whose answer is
+// being collected (its echo not taken yet). A restart notice printed now
+// clears none of them: their lines reach the transceiver after it.
+QStringList stillToSend();
+
+// The transceiver printed its restart notice (where it printed it, in order
+// with the lines around it): what it held in transit is lost and becomes
+// "MES Cleared"; what is still to send keeps its own tracking.
+void transceiverRestarted();
+// How many restart notices have acted since the program started (the pump
+// tells by it whether one acted while it handled a reply).
+int restartsSeen();
+
+// The size check of an upload was made on its listing (the pump tells by
+// the count whether a listing it sent was read).
+void uploadChecked();
+int uploadChecksMade();
 
 } // namespace UnsentUploads

@@ -83,7 +83,12 @@ QString CInbox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscendi
 
 MailboxPages::IndexSnapshot CInbox::indexSnapshot()
 {
-    return MailboxPages::IndexSnapshot::open(Module1::gInboxDir, QStringLiteral("IN.IDX"));
+    return indexSnapshot(Module1::gInboxDir);
+}
+
+MailboxPages::IndexSnapshot CInbox::indexSnapshot(const QString& folder)
+{
+    return MailboxPages::IndexSnapshot::open(folder, QStringLiteral("IN.IDX"));
 }
 
 QString CInbox::indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,

@@ -18,6 +18,9 @@ public:
     // window's thread: the index opened now (created when missing), and the
     // list of it built from what it held then, on any thread.
     static MailboxPages::IndexSnapshot indexSnapshot();
+    // The index of that folder (the mailbox's folder as read on the window's
+    // thread), opened on any thread.
+    static MailboxPages::IndexSnapshot indexSnapshot(const QString& folder);
     static QString indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
                              bool SortOrderAscending, bool bUnreadOnly);
     // `strFileName`, a file name of the inbox folder, becomes its full path;

@@ -48,10 +48,16 @@ void SentItemsStore::transmissionFailed(const QString& fileName, const QString& 
     Module1::gOutBox->UpdateOutBoxFile(fileName, reference, QStringLiteral("Failed"), true);
 }
 
-void SentItemsStore::markAllMesCleared()
+void SentItemsStore::restarted(const QStringList& stillToSend)
 {
     DeferredReports deferred;
-    Module1::MarkOutboxMesCleared();
+    Module1::gOutBox->MarkMesCleared(stillToSend);
+}
+
+void SentItemsStore::clearedByRestart(const QString& fileName)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->MarkFileMesCleared(fileName);
 }
 
 bool SentItemsStore::uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected)

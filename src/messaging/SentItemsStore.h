@@ -15,6 +15,7 @@ public:
     void confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                    const QString& status) override;
     void transmissionFailed(const QString& fileName, const QString& reference) override;
-    void markAllMesCleared() override;
+    void restarted(const QStringList& stillToSend) override;
+    void clearedByRestart(const QString& fileName) override;
     bool uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected) override;
 };

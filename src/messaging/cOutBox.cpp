@@ -456,13 +456,43 @@ int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewR
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
-int cOutBox::MarkMesCleared()
+int cOutBox::MarkMesCleared(const QStringList& spared)
 {
     // One pass does what three passes by status would: a line has one status.
+    Matcher pending = OutBoxMatching::statuses(
+        {QStringLiteral("Initiated"), QStringLiteral("Sending"), QStringLiteral("ConfReq")});
+    if (!spared.isEmpty()) {
+        // The transceiver gets these after its restart: it has lost nothing
+        // of them, and its notices about them are still to come.
+        std::vector<Criterion> files;
+        for (const QString& name : spared)
+            files.emplace_back(name, LetterCase::Ignored);
+        const Criterion initiated(OutBoxLines::kInitiated);
+        pending.test = [test = std::move(pending.test), files, initiated](const OutBoxMatching::Fields& f) {
+            if (!test(f))
+                return false;
+            if (!initiated.equals(f[OutBoxLines::StatusField]))
+                return true;
+            for (const Criterion& file : files) {
+                if (file.equals(f[OutBoxLines::FileNameField]))
+                    return false;
+            }
+            return true;
+        };
+    }
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
-                        Change {QString(), QStringLiteral("MES Cleared"), true,
-                                OutBoxMatching::statuses({QStringLiteral("Initiated"), QStringLiteral("Sending"),
-                                                          QStringLiteral("ConfReq")})});
+                        Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
+}
+
+int cOutBox::MarkFileMesCleared(const QString& fileName)
+{
+    Matcher file = OutBoxMatching::messageFile(fileName);
+    const Criterion initiated(OutBoxLines::kInitiated);
+    file.test = [test = std::move(file.test), initiated](const OutBoxMatching::Fields& f) {
+        return test(f) && initiated.equals(f[OutBoxLines::StatusField]);
+    };
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
+                        Change {QString(), QStringLiteral("MES Cleared"), true, std::move(file)});
 }
 
 int cOutBox::CountUnsentEntries()
@@ -594,10 +624,22 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
                    OutBoxLines::ConfirmationField)
             == QLatin1String("1");
         const QString status = confirmationAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
+        // An entry never seen "Sending" (its INFO 82 lost) goes by its own
+        // field 9: it still waits for the confirmation it asked for.
+        bool unsentAsked = false;
+        const Matcher unsent = OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated);
+        if (const std::vector<OutBoxMatching::Line> oldest = OutBoxMatching::matchedLines(index, unsent, false);
+            !oldest.empty()) {
+            Fields fields;
+            OutBoxMatching::splitFields(QByteArrayView(index).sliced(oldest[0].start, oldest[0].end - oldest[0].start),
+                                        fields);
+            unsentAsked = fields.size() > std::size_t(OutBoxLines::ConfirmationField)
+                && OutBoxMatching::trimBlanks(fields[OutBoxLines::ConfirmationField]) == QByteArrayView("1");
+        }
         return QList<Change> {
             {reference, status, true,
              OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
-            oldestUnsent(QString(), reference, status)};
+            oldestUnsent(QString(), reference, unsentAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered"))};
     });
 }
 

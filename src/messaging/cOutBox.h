@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -82,8 +83,13 @@ public:
     int CountUnsentEntries();
     int MarkUnsentEntriesPcCleared();
     // The transceiver restart: every "Initiated", "Sending" and "ConfReq"
-    // entry becomes "MES Cleared". Returns the number changed.
-    int MarkMesCleared();
+    // entry becomes "MES Cleared", except the "Initiated" entries whose
+    // message file is one of `spared` (capitals ignored): those go to the
+    // transceiver after the restart. Returns the number changed.
+    int MarkMesCleared(const QStringList& spared = {});
+    // The "Initiated" entries of `fileName` (capitals ignored) become "MES
+    // Cleared": the transceiver restarted while it held that transmission.
+    int MarkFileMesCleared(const QString& fileName);
 
     // Start-up's pair for the entries an earlier run left unsent. The first
     // finds them (only the lines holding ";<None>;Initiated;" are read into
@@ -122,6 +128,9 @@ public:
     // window's thread: the index opened now (created when missing), and the
     // list of it built from what it held then, on any thread.
     static MailboxPages::IndexSnapshot indexSnapshot();
+    // The index of that folder (the mailbox's folder as read on the window's
+    // thread), opened on any thread.
+    static MailboxPages::IndexSnapshot indexSnapshot(const QString& folder);
     static QString indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,
                              bool SortOrderAscending);
     bool GetOutBoxMessage(QString& strFileName, QString& strMessage);

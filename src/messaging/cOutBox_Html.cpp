@@ -83,7 +83,12 @@ QString cOutBox::LoadIndexHTML(qint16 Items, qint16 SortBy, bool SortOrderAscend
 
 MailboxPages::IndexSnapshot cOutBox::indexSnapshot()
 {
-    return MailboxPages::IndexSnapshot::open(Module1::gSentItemsDir, QStringLiteral("OUT.IDX"));
+    return indexSnapshot(Module1::gSentItemsDir);
+}
+
+MailboxPages::IndexSnapshot cOutBox::indexSnapshot(const QString& folder)
+{
+    return MailboxPages::IndexSnapshot::open(folder, QStringLiteral("OUT.IDX"));
 }
 
 QString cOutBox::indexHtml(const MailboxPages::IndexSnapshot& index, qint16 Items, qint16 SortBy,

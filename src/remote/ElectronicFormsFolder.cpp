@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 
 namespace ElectronicFormsFolder {
 
@@ -57,6 +58,23 @@ QString tooManyText(const QString& folderPath)
         + folderPath + QLatin1Char('\'');
 }
 
+QString urlHost(const QString& localIp)
+{
+    const QString text = localIp.trimmed();
+    const QHostAddress address(text);
+    // A listener on every address is reached here on the loopback address,
+    // which the IPv4 and the dual-stack listener both answer; "0.0.0.0" or
+    // "::" are no address to connect to.
+    if (text.isEmpty() || address.isEqual(QHostAddress::AnyIPv4, QHostAddress::StrictConversion)
+        || address.isEqual(QHostAddress::AnyIPv6, QHostAddress::StrictConversion))
+        return QStringLiteral("127.0.0.1");
+    // An IPv6 address stands in brackets, or its colons would read as the
+    // port's.
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return QLatin1Char('[') + text + QLatin1Char(']');
+    return text;
+}
+
 QString formAddress(const QString& fileName, quint16 listeningPort)
 {
     const QString section = QStringLiteral("ElectronicForms");
@@ -64,7 +82,7 @@ QString formAddress(const QString& fileName, quint16 listeningPort)
                                                      QStringLiteral("127.0.0.1"));
     const QString portSetting = UsefullRoutines::GetSettingEx(Definitions::gProductName, section,
                                                               QStringLiteral("LocalPort"), QStringLiteral("80"));
-    QString address = QStringLiteral("http://") + ip;
+    QString address = QStringLiteral("http://") + urlHost(ip);
     if (portSetting != QLatin1String("80"))
         address += QLatin1Char(':') + (listeningPort ? QString::number(listeningPort) : portSetting);
     return address + QLatin1Char('/') + fileName;

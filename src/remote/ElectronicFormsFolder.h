@@ -36,6 +36,11 @@ QString caption(const QString& pageText, const QString& fileName);
 // The text of the box shown when more than 64 forms are found.
 QString tooManyText(const QString& folder);
 
+// How "LocalIP" stands in a URL: an IPv6 address in brackets; for a
+// listener on every address ("0.0.0.0", "::" or none), the loopback address
+// it answers on.
+QString urlHost(const QString& localIp);
+
 // The address the browser opens a form at: "http://", "LocalIP", ":" and the
 // port unless "LocalPort" is exactly "80", "/" and the file name. The port is
 // the one listened on when the server listens (it differs from the setting

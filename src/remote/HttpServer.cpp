@@ -21,8 +21,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,6 +86,21 @@ int winsockState(QAbstractSocket::SocketState state)
 
 } // namespace
 
+QHostAddress HttpServer::listenAddress(const QString& setting)
+{
+    const QString text = setting.trimmed();
+    // "::" (and no address at all) means every address: Qt's "::" alone
+    // would bind IPv6 only and refuse 127.0.0.1 and the PC's IPv4
+    // addresses. Any is one socket for both (or IPv4 alone on a system
+    // without IPv6).
+    if (text.isEmpty())
+        return QHostAddress(QHostAddress::Any);
+    const QHostAddress address(text);
+    if (address.isEqual(QHostAddress::AnyIPv6, QHostAddress::StrictConversion))
+        return QHostAddress(QHostAddress::Any);
+    return address;
+}
+
 HttpServer::HttpServer(QObject* parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -117,6 +135,13 @@ QString HttpServer::portInUseText(const QString& ip, const QString& port)
         + QStringLiteral("'.\r\n"
                          "Full declaration and catch reporting funtionality is only possible\r\n"
                          "if the program blocking access is closed.");
+}
+
+QByteArray HttpServer::response(QString body)
+{
+    if (body.isEmpty())
+        body = QStringLiteral("No data in file");
+    return QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body);
 }
 
 QByteArray HttpServer::bodyBytes(const QString& body)
@@ -158,7 +183,7 @@ HttpServer::StartResult HttpServer::start()
         return StartResult::AlreadyListening;
     const quint16 port = portFromSetting();
     const QString ip = setting(QStringLiteral("LocalIP"), kDefaultIp);
-    const StartResult result = listenOn(QHostAddress(ip.trimmed()), port);
+    const StartResult result = listenOn(listenAddress(ip), port);
     if (result == StartResult::PortInUse)
         Module1::QueueMessageBox(portInUseText(ip, QString::number(port)), QStringLiteral("Error '10048'"), 3);
     return result;
@@ -205,8 +230,22 @@ constexpr qint64 kAcceptPassMs = 5;
 constexpr qint64 kTimersTurnMs = 4;
 // How long accepting rests when the process is out of descriptors or memory.
 constexpr int kAcceptRetryMs = 250;
+// Pages and responses from this size on are let go on the page threads.
+constexpr qsizetype kLetGoOffThreadBytes = 1024 * 1024;
 // The least the reserve of descriptors is, under any limit.
 constexpr int kMinDescriptorReserve = 32;
+
+// Gives a page or a response back to the allocator on the page threads. A
+// buffer of many megabytes made on a page thread goes back to that thread's
+// part of the heap, whose lock that thread may hold at the time; on a busy
+// machine the window's thread would wait for it (up to half a second seen
+// with 20 clients). Small ones go at once.
+void letGoOffThread(QByteArray bytes)
+{
+    if (bytes.size() < kLetGoOffThreadBytes || !bytes.isDetached())
+        return;
+    cHttpServerProcessing::pageThreads()->start([held = std::move(bytes)]() mutable { held = QByteArray(); }, 1);
+}
 
 } // namespace
 
@@ -228,7 +267,13 @@ public:
     }
     ~HttpConnection() override
     {
-        dropPage();
+        // The server may be going (its members before its children): this
+        // client's count is not given back.
+        m_held = 0;
+        if (m_page) {
+            m_page->disconnect(this);
+            m_page->future().cancel();
+        }
         m_read.setEnabled(false);
         m_write.setEnabled(false);
         if (m_fd >= 0)
@@ -254,7 +299,7 @@ public:
         m_read.setSocket(fd);
         m_write.setSocket(fd);
         m_read.setEnabled(true);
-        m_idle.start(m_server->m_idleTimeoutMs, this);
+        waitAtMost(m_server->m_idleTimeoutMs);
     }
 
     // Reads what the client has sent (a request may come with its
@@ -302,10 +347,11 @@ public:
                 traceError(error);
             finish(m_sent ? QString() : QStringLiteral("Winsock connection closed"));
         } else if (ended) {
-            // A response still on its way (or still being built) is sent to
-            // its end first: the client may have closed only its sending side.
-            // A client that reset the connection is gone: its page is dropped.
-            if ((m_answered && !m_sent) || (m_page && !reset)) {
+            // A response still on its way (or still being built, or waiting
+            // to be) is sent to its end first: the client may have closed
+            // only its sending side. A client that reset the connection is
+            // gone: its page is dropped.
+            if ((m_answered && !m_sent) || ((m_page || m_parked) && !reset)) {
                 m_peerClosed = true;
                 m_read.setEnabled(false);
                 return;
@@ -319,18 +365,53 @@ protected:
     {
         if (event->timerId() != m_idle.timerId())
             return QObject::timerEvent(event);
+        // The timer only wakes the connection; the clock tells whether the
+        // limit has passed since the last sign of life.
+        const qint64 now = platform::clock().monotonicMs();
+        if (now < m_idleSinceMs)
+            m_idleSinceMs = now; // another clock: count from now
+        if (m_answered) {
+            // The client reading its answer shows as the bytes not yet
+            // taken (ours and those in the system's send queue) growing
+            // fewer; our own writes move bytes without its doing anything.
+            const qint64 left = bytesNotTaken();
+            if (left < m_leftAtCheck) {
+                m_leftAtCheck = left;
+                m_idleSinceMs = now;
+            }
+            if (m_sent && left == 0 && now - m_sentAtMs >= kLingerMs) {
+                DebugLogText::Burst burst;
+                finish(QString());
+                return;
+            }
+        }
+        const qint64 waited = now - m_idleSinceMs;
+        if (waited < m_idleLimitMs) {
+            // While the answer goes out, look again at the linger's end
+            // (and at each of its steps) rather than only at the limit's.
+            const qint64 next = m_sent ? std::min<qint64>(kLingerMs, m_idleLimitMs - waited) : m_idleLimitMs - waited;
+            m_idle.start(int(next), this);
+            return;
+        }
         m_idle.stop();
         DebugLogText::Burst burst;
-        finish(m_sent ? QString() : QStringLiteral("Winsock connection idle, closed"));
+        if (m_answered) {
+            // A client that reads nothing of its answer would hold the
+            // answer's bytes here and in the system's buffers for ever: the
+            // connection is reset, which lets both go at once.
+            finish(QStringLiteral("Winsock response not read, connection closed"), Close::Reset);
+        } else {
+            finish(QStringLiteral("Winsock connection idle, closed"));
+        }
     }
 
 private:
     void received(const QByteArray& bytes)
     {
-        if (m_answered || m_page)
+        if (m_answered || m_page || m_parked)
             return; // read only to be drained
         trace(QStringLiteral("Winsock data received..."));
-        m_idle.start(m_server->m_idleTimeoutMs, this);
+        stillAlive();
         if (platform::clock().monotonicMs() - m_openedAtMs > HttpLimits::kRequestTimeoutMs) {
             trace(QStringLiteral("Winsock request too slow, refused"));
             respond("HTTP/1.1 408 Request Timeout\r\n\r\n");
@@ -359,35 +440,62 @@ private:
         }
         if (state != HttpRequestBuffer::State::Complete)
             return;
-        const QString request = QString::fromLatin1(m_buffer.request());
-        const QFuture<QString> page = Module1::gHttpServerProcessing->ProcessRequest(request);
-        if (page.isFinished()) {
-            answer(page.resultCount() > 0 ? page.result() : QString());
+        // While the answers that clients have not taken yet hold too much,
+        // no page is built: it waits, without an idle limit, until answers
+        // have gone out or their connections have been closed as idle. A
+        // command (a send) is never held back.
+        if (!m_isCommand && m_server->m_heldBytes >= m_server->m_maxHeldBytes) {
+            m_parked = true;
+            m_idle.stop();
+            m_server->m_parked.append(this);
             return;
         }
-        // A page with a mailbox list is built on the page threads; the
-        // client waits for it without an idle limit, and the window serves
-        // other clients meanwhile. The page comes back as a queued call.
+        build();
+    }
+
+public:
+    // Builds the answer to the whole request that waited for room.
+    void resume()
+    {
+        m_parked = false;
+        DebugLogText::Burst burst;
+        build();
+        m_server->keepTimersTurn();
+    }
+
+private:
+    void build()
+    {
+        const QString request = QString::fromLatin1(m_buffer.request());
+        qint64 pageBytes = 0;
+        QFuture<QByteArray> page =
+            Module1::gHttpServerProcessing->ProcessRequest(request, &HttpServer::response, &pageBytes);
+        if (page.isFinished()) {
+            trace(QStringLiteral("Winsock response sent"));
+            respond(page.resultCount() > 0 ? page.takeResult() : HttpServer::response(QString()));
+            return;
+        }
+        // A page with a mailbox list, or a large one, is built on the page
+        // threads; the client waits for it without an idle limit, and the
+        // window serves other clients meanwhile. The page comes back as a
+        // queued call.
         m_idle.stop();
-        m_page = new QFutureWatcher<QString>(this);
-        QFutureWatcher<QString>* const watcher = m_page;
+        hold(pageBytes);
+        m_page = new QFutureWatcher<QByteArray>(this);
+        QFutureWatcher<QByteArray>* const watcher = m_page;
         QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
             if (watcher != m_page)
                 return;
             m_page = nullptr;
-            const QFuture<QString> built = watcher->future();
-            answer(built.resultCount() > 0 ? built.result() : QString());
+            // Taken out, not copied: the future keeps no share of it.
+            QFuture<QByteArray> built = watcher->future();
+            QByteArray bytes = built.resultCount() > 0 ? built.takeResult() : HttpServer::response(QString());
+            hold(0);
+            trace(QStringLiteral("Winsock response sent"));
+            respond(std::move(bytes));
         });
         watcher->setFuture(page);
-    }
-
-    void answer(QString body)
-    {
-        if (body.isEmpty())
-            body = QStringLiteral("No data in file");
-        trace(QStringLiteral("Winsock response sent"));
-        respond(QByteArray("HTTP/1.1 200 OK\r\n\r\n") + HttpServer::bodyBytes(body));
     }
 
     // A page still being built for a client that went away is not built
@@ -400,18 +508,25 @@ private:
         m_page->future().cancel();
         m_page->deleteLater();
         m_page = nullptr;
+        hold(0);
     }
 
     // The response goes out now rather than at the event loop's next pass:
     // it is whole, and the client waits for it.
-    void respond(const QByteArray& bytes)
+    void respond(QByteArray bytes)
     {
         m_answered = true;
-        m_idle.stop();
-        m_out = bytes;
+        hold(bytes.size());
+        m_out = std::move(bytes);
         m_outSent = 0;
         emit m_server->answered();
+        // The answer must be taken within the idle limit as a request must
+        // come: each piece the client takes starts the limit again.
+        waitAtMost(m_server->m_idleTimeoutMs);
+        m_leftAtCheck = m_out.size();
         writeSome();
+        if (m_fd >= 0 && !m_sent)
+            m_leftAtCheck = bytesNotTaken();
     }
 
     // Sends what the socket takes now; the rest when it can take more.
@@ -440,15 +555,31 @@ private:
             return;
         }
         m_write.setEnabled(false);
-        m_out.clear();
+        letGoOffThread(std::exchange(m_out, QByteArray()));
+        m_outSent = 0;
+        hold(0);
         m_sent = true;
+        m_sentAtMs = platform::clock().monotonicMs();
         ::shutdown(m_fd, SHUT_WR);
         trace(QStringLiteral("Winsock send complete and connection closed"));
         if (m_peerClosed) {
             finish(QString());
             return;
         }
+        // The client may still be taking the end of the answer from the
+        // system's send queue: the connection stays while it does, and for
+        // the linger after.
         m_idle.start(kLingerMs, this);
+    }
+
+    // The answer's bytes the client has not taken: those still here and
+    // those in the system's send queue.
+    qint64 bytesNotTaken() const
+    {
+        int queued = 0;
+        if (m_fd < 0 || ::ioctl(m_fd, SIOCOUTQ, &queued) != 0)
+            queued = 0;
+        return qint64(m_out.size() - m_outSent) + queued;
     }
 
     void traceError(int error)
@@ -459,8 +590,34 @@ private:
                   .arg(winsockState(QAbstractSocket::ConnectedState)));
     }
 
-    // Ends the connection once and gives it back to the server.
-    void finish(const QString& line)
+    // What this client's page or answer takes now, counted against the
+    // server's limit; when it is less than before, pages that waited for
+    // room may be built.
+    void hold(qint64 bytes)
+    {
+        const qint64 before = m_held;
+        m_server->m_heldBytes += bytes - before;
+        m_held = bytes;
+        if (bytes < before)
+            m_server->resumeParked();
+    }
+
+    // The connection ends when nothing happens on it for `limitMs` from now.
+    void waitAtMost(int limitMs)
+    {
+        m_idleLimitMs = limitMs;
+        m_idleSinceMs = platform::clock().monotonicMs();
+        m_idle.start(limitMs, this);
+    }
+    // Something happened: the limit counts from now (the timer, once it
+    // fires, sees it).
+    void stillAlive() { m_idleSinceMs = platform::clock().monotonicMs(); }
+
+    enum class Close { Orderly, Reset };
+
+    // Ends the connection once and gives it back to the server, with none of
+    // this client's bytes kept.
+    void finish(const QString& line, Close how = Close::Orderly)
     {
         if (m_fd < 0)
             return;
@@ -470,9 +627,21 @@ private:
         m_write.setEnabled(false);
         m_idle.stop();
         dropPage();
+        if (how == Close::Reset) {
+            const linger now {1, 0};
+            ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
         ::close(m_fd);
         m_fd = -1;
-        m_out.clear();
+        letGoOffThread(std::exchange(m_out, QByteArray()));
+        m_outSent = 0;
+        hold(0);
+        if (m_parked)
+            m_server->m_parked.removeOne(this);
+        m_parked = false;
+        m_buffer = HttpRequestBuffer();
+        if (m_in.size() > 4 * kFirstReadSize)
+            m_in = QByteArray();
         m_server->release(this);
     }
 
@@ -481,17 +650,23 @@ private:
     QSocketNotifier m_read;
     QSocketNotifier m_write;
     QBasicTimer m_idle;
+    qint64 m_idleSinceMs = 0; // monotonic: the last sign of life
+    qint64 m_leftAtCheck = 0; // bytesNotTaken() when last looked at
+    qint64 m_sentAtMs = 0;    // monotonic: the whole answer went to the system
+    int m_idleLimitMs = 0;
     HttpRequestBuffer m_buffer;
     QByteArray m_in;     // what one pass read
     QByteArray m_out;    // the response
-    QFutureWatcher<QString>* m_page = nullptr; // the page being built (a child)
+    QFutureWatcher<QByteArray>* m_page = nullptr; // the response being built (a child)
     qsizetype m_outSent = 0;
+    qint64 m_held = 0; // the page's or answer's bytes counted in the server's m_heldBytes
     qint64 m_openedAtMs = 0; // monotonic
     bool m_checked = false;  // the header block passed the refusal checks
     bool m_isCommand = false;
     bool m_answered = false;   // the response is written (or on its way)
     bool m_sent = false;       // all of it left and sending is shut down
     bool m_peerClosed = false; // the client stopped sending before the response was out
+    bool m_parked = false;     // the request waits for the answers held to shrink
 };
 
 int HttpServer::descriptorReserve(int limit)
@@ -589,6 +764,26 @@ void HttpServer::accept(int fd)
     connection->open(fd);
     trace(QStringLiteral("Winsock connection accepted"));
     connection->readable();
+}
+
+void HttpServer::resumeParked()
+{
+    // Later, from the event loop: this runs inside another connection's
+    // handler, which must not meet a page built meanwhile.
+    if (m_resumePosted || m_parked.isEmpty())
+        return;
+    m_resumePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resumePosted = false;
+            // One page per pass of the event loop, as one client's is.
+            if (!m_parked.isEmpty() && m_heldBytes < m_maxHeldBytes) {
+                m_parked.takeFirst()->resume();
+                resumeParked();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpServer::release(HttpConnection* connection)

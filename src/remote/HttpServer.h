@@ -8,9 +8,12 @@
 // QTcpSocket: pages are small and asked for one per connection, and the
 // socket object's own set-up, buffering and deferred deletion cost more than
 // the page. Finished connections are kept and reused for the next client.
-// A page with a mailbox list, whose index may hold a million lines, is built
-// off the window's thread (cHttpServerProcessing::ProcessRequest): its
-// connection waits for it while the window serves everything else.
+// A page with a mailbox list, whose index may hold a million lines, and a
+// large page are built off the window's thread
+// (cHttpServerProcessing::ProcessRequest): its connection waits for it while
+// the window serves everything else. An answer the client takes nothing of
+// for the idle limit ends its connection, and while the pages being built
+// and the answers not yet taken hold too much, further pages wait.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -48,6 +51,13 @@ public:
     void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
     // Connections open right now.
     int connectionCount() const { return m_connections; }
+    // The bytes of pages being built and of answers not yet taken by their
+    // clients.
+    qint64 heldBytes() const { return m_heldBytes; }
+    // From this many held bytes on (kMaxHeldBytes unless a test needs it
+    // lower) a page asked for is built only once pages or answers have gone.
+    void setMaxHeldBytes(qint64 bytes) { m_maxHeldBytes = bytes; }
+    static constexpr qint64 kMaxHeldBytes = 64 * 1024 * 1024;
 
     // The descriptors the server leaves to the rest of the program under a
     // limit of `limit` open files, and the most connections it keeps open
@@ -55,12 +65,18 @@ public:
     static int descriptorReserve(int limit);
     static constexpr int kMaxConnections = 512;
 
+    // The address the listener binds for a "LocalIP" setting: "::" and an
+    // empty setting listen on every IPv6 and IPv4 address alike; a null
+    // address when the text is none.
+    static QHostAddress listenAddress(const QString& setting);
     // The name of a socket state in the debug log.
     static QString stateName(int state);
     // The text of the port-in-use box.
     static QString portInUseText(const QString& ip, const QString& port);
     // A response body as bytes: Latin-1, other characters as numeric entities.
     static QByteArray bodyBytes(const QString& body);
+    // The whole response with that body ("No data in file" for none).
+    static QByteArray response(QString body);
 
 signals:
     // A connection answered its request (or was refused) and is closing.
@@ -75,6 +91,9 @@ private:
     // Posts an empty call now and then, so that the window's timers are not
     // held back by a steady stream of clients.
     void keepTimersTurn();
+    // Builds the pages that waited while too much was held, as far as the
+    // limit lets it.
+    void resumeParked();
     // A connection is done; it waits for the next client.
     void release(HttpConnection* connection);
     // Accepting rests a moment (out of descriptors or memory, or the
@@ -89,6 +108,11 @@ private:
     // Accepting waits for a connection to end (kMaxConnections are open).
     bool m_full = false;
     int m_idleTimeoutMs;
+    qint64 m_heldBytes = 0;
+    qint64 m_maxHeldBytes = kMaxHeldBytes;
+    // Connections whose page waits for the held bytes to shrink, oldest first.
+    QList<HttpConnection*> m_parked;
+    bool m_resumePosted = false;
     bool m_turnPosted = false;
     qint64 m_turnPostedAtMs = 0;
 };

@@ -26,10 +26,10 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace Module1 {
 SharedObject<cHttpServerProcessing> gHttpServerProcessing;
@@ -71,6 +71,10 @@ const QString kOutboxTag = QStringLiteral("<%=REQUESTOUTBOX");
 const QString kInboxTag = QStringLiteral("<%=REQUESTINBOX");
 const QString kTagEnd = QStringLiteral("%>");
 constexpr qint16 kDefaultListItems = 1024;
+// A page up to this many characters without a list is filled at once on the
+// window's thread (cheaper than handing it over); a larger one on the page
+// threads.
+constexpr qsizetype kPageFilledAtOnce = 256 * 1024;
 
 // Where the tag `name` (which starts with "<%=") next stands in the page at
 // or after `from`, in any letter case; -1 when nowhere. The same as a search
@@ -442,17 +446,28 @@ QString cHttpServerProcessing::formsFolder()
     return dataFolder() + platform::normalizeSeparators(dir);
 }
 
-bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
+namespace {
+
+// The page a path names, as it stands in the path.
+QString pageName(const QString& path)
 {
     const QString trimmed = path.trimmed();
-    QString name;
-    if (trimmed.isEmpty() || trimmed == QLatin1String("/")) {
-        name = QStringLiteral("index.htm");
-    } else {
-        const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
-        name = slash < 0 ? QStringLiteral("index.htm") : trimmed.mid(slash + 1);
-    }
-    const QString folder = formsFolder();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("/"))
+        return QStringLiteral("index.htm");
+    const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral("index.htm") : trimmed.mid(slash + 1);
+}
+
+} // namespace
+
+bool cHttpServerProcessing::LoadPage(const QString& path, QString& result)
+{
+    return loadPageIn(formsFolder(), path, result);
+}
+
+bool cHttpServerProcessing::loadPageIn(const QString& folder, const QString& path, QString& result)
+{
+    const QString name = pageName(path);
     const QString file = folder + QLatin1Char('/') + name;
     const QString notFound = QStringLiteral("404: File ") + htmlEscape(file) + QStringLiteral(" not found");
 
@@ -544,6 +559,34 @@ QString cHttpServerProcessing::plainTagValue(int tag) const
 
 namespace {
 
+// Fills the plain tags, each with the (escaped) value `valueOf(tag)` asked
+// for once, at its first use. The page is copied once per tag that stands in
+// it, never once per use: a page with thousands of tags costs no more than
+// one with a few.
+template <class ValueOf>
+void fillPlainTags(QString& page, const ValueOf& valueOf)
+{
+    for (int tag = 0; tag < kPlainTagCount; ++tag) {
+        const QString name = QLatin1String(kPlainTags[tag]);
+        qsizetype at = findTag(page, name, 0);
+        if (at < 0)
+            continue;
+        const QString value = valueOf(tag);
+        QString filled;
+        filled.reserve(page.size());
+        qsizetype from = 0;
+        for (; at >= 0; at = findTag(page, name, from)) {
+            filled.append(QStringView(page).mid(from, at - from));
+            filled.append(value);
+            from = at + name.size();
+        }
+        filled.append(QStringView(page).mid(from));
+        page = std::move(filled);
+        if (tag == TagPosition)
+            page.replace(kUnknownPosition, kNoPosition);
+    }
+}
+
 // Fills the list tags of one mailbox (`outbox` or the inbox) with what
 // `list(outbox, items, sortBy, ascending, unreadOnly)` gives. False: a list
 // tag without its "%>" ended the filling.
@@ -596,30 +639,91 @@ QString cHttpServerProcessing::ReplaceTags(const QString& source)
 
 QFuture<QString> cHttpServerProcessing::ProcessRequest(const QString& request)
 {
-    QString page;
-    if (answerOrPage(request, page))
-        return QtFuture::makeReadyFuture(page);
-    replacePlainTags(page);
-    const bool outbox = findTag(page, kOutboxTag, 0) >= 0;
-    const bool inbox = findTag(page, kInboxTag, 0) >= 0;
-    if (!outbox && !inbox)
-        return QtFuture::makeReadyFuture(page);
+    return processRequest<QString>(request, [](QString page) { return page; }, nullptr);
+}
 
-    // The indexes as they stand now; what the lists show of them is read and
-    // chosen on the page threads.
-    const MailboxPages::IndexSnapshot sent = outbox ? cOutBox::indexSnapshot() : MailboxPages::IndexSnapshot();
-    const MailboxPages::IndexSnapshot received = inbox ? CInbox::indexSnapshot() : MailboxPages::IndexSnapshot();
-    auto promise = std::make_shared<QPromise<QString>>();
-    QFuture<QString> future = promise->future();
+QFuture<QByteArray> cHttpServerProcessing::ProcessRequest(const QString& request, QByteArray (*finish)(QString),
+                                                          qint64* pageBytes)
+{
+    return processRequest<QByteArray>(request, finish, pageBytes);
+}
+
+template <class Result>
+QFuture<Result> cHttpServerProcessing::processRequest(const QString& request, Result (*finish)(QString),
+                                                      qint64* pageBytes)
+{
+    if (pageBytes)
+        *pageBytes = 0;
+    const QString path = GetRequestPath(request);
+    DebugLogText::instance().addLine(path);
+    QString page;
+    if (ProcessCommand(commandOf(path), GetQueryString(request), GetBody(request), page))
+        return QtFuture::makeReadyFuture(finish(std::move(page)));
+
+    // A large page is read on the page threads as well (its size is only a
+    // hint: the page is whatever the read finds).
+    const QString folder = formsFolder();
+    const qint64 fileSize = QFileInfo(folder + QLatin1Char('/') + platform::normalizeSeparators(pageName(path))).size();
+    const bool large = fileSize > kPageFilledAtOnce;
+    bool outbox = false;
+    bool inbox = false;
+    if (!large) {
+        if (!loadPageIn(folder, path, page))
+            return QtFuture::makeReadyFuture(finish(std::move(page)));
+        // The escaped values hold no "<": filling the plain tags first would
+        // find the same list tags.
+        outbox = findTag(page, kOutboxTag, 0) >= 0;
+        inbox = findTag(page, kInboxTag, 0) >= 0;
+        if (!outbox && !inbox) {
+            replacePlainTags(page);
+            return QtFuture::makeReadyFuture(finish(std::move(page)));
+        }
+    }
+    // Every value now (they are the window's), for the tags the page
+    // threads find.
+    std::array<QString, kPlainTagCount> values;
+    for (int tag = 0; tag < kPlainTagCount; ++tag)
+        values[size_t(tag)] = htmlEscape(plainTagValue(tag));
+    // What the page takes while it is built: its bytes, its characters and
+    // the filled copy.
+    if (pageBytes)
+        *pageBytes = large ? fileSize * 5 : qint64(page.size()) * 4;
+
+    // The indexes as they stand now (a large page's when it is read); what
+    // the lists show of them is read and chosen on the page threads.
+    MailboxPages::IndexSnapshot sent = outbox ? cOutBox::indexSnapshot() : MailboxPages::IndexSnapshot();
+    MailboxPages::IndexSnapshot received = inbox ? CInbox::indexSnapshot() : MailboxPages::IndexSnapshot();
+    const QString sentFolder = Module1::gSentItemsDir;
+    const QString inboxFolder = Module1::gInboxDir;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
     promise->start();
-    pageThreads()->start([promise, page, sent, received]() mutable {
-        if (!promise->isCanceled()) {
+    pageThreads()->start([=]() mutable {
+        if (promise->isCanceled()) {
+            promise->finish();
+            return;
+        }
+        if (large && !loadPageIn(folder, path, page)) {
+            promise->addResult(finish(std::move(page)));
+            promise->finish();
+            return;
+        }
+        if (large) {
+            outbox = findTag(page, kOutboxTag, 0) >= 0;
+            inbox = findTag(page, kInboxTag, 0) >= 0;
+            if (outbox)
+                sent = cOutBox::indexSnapshot(sentFolder);
+            if (inbox)
+                received = CInbox::indexSnapshot(inboxFolder);
+        }
+        fillPlainTags(page, [&values](int tag) { return values[size_t(tag)]; });
+        if (outbox || inbox) {
             replaceListTags(page, [&](bool forSent, qint16 items, qint16 sortBy, bool ascending, bool unreadOnly) {
                 return forSent ? cOutBox::indexHtml(sent, items, sortBy, ascending)
                                : CInbox::indexHtml(received, items, sortBy, ascending, unreadOnly);
             });
-            promise->addResult(std::move(page));
         }
+        promise->addResult(finish(std::move(page)));
         promise->finish();
     });
     return future;
@@ -637,20 +741,8 @@ QThreadPool* cHttpServerProcessing::pageThreads()
 
 void cHttpServerProcessing::replacePlainTags(QString& page)
 {
-    for (int tag = 0; tag < kPlainTagCount; ++tag) {
-        const QString name = QLatin1String(kPlainTags[tag]);
-        // Looked up at the first use of the tag, the same for every use.
-        std::optional<QString> value;
-        qsizetype from = 0;
-        for (qsizetype at; (at = findTag(page, name, from)) >= 0;) {
-            if (!value)
-                value = htmlEscape(plainTagValue(tag));
-            page.replace(at, name.size(), *value);
-            from = at + value->size();
-        }
-        if (tag == TagPosition && value)
-            page.replace(kUnknownPosition, kNoPosition);
-    }
+    // Looked up at the first use of the tag, the same for every use.
+    fillPlainTags(page, [this](int tag) { return htmlEscape(plainTagValue(tag)); });
 }
 
 QString cHttpServerProcessing::outboxListPage(qint16 items, qint16 sortBy, bool ascending)

@@ -44,14 +44,20 @@ public:
 
     // The body of the response to the request text.
     QString ProcessData(const QString& request);
-    // The same body as the server answers with it. A command, a plain page
-    // and a missing one are done when this returns (a finished future); a
-    // page with a mailbox list has its other tags filled now, its indexes
-    // opened now, and is finished on pageThreads(), where the lists are read
-    // from what the indexes held when it was asked for. The window's thread
-    // never waits for an index however long it grows. Cancelling the future
-    // drops a page not yet built.
+    // The same body as the server answers with it. A command, a small page
+    // without a list and a missing small one are done when this returns (a
+    // finished future). A small page with a mailbox list is read and has its
+    // indexes opened now; a large page is read on pageThreads(), and its
+    // indexes opened there; either is filled there (the plain tags with the
+    // values of now, the lists from what the indexes held when opened). The window's thread never waits for an
+    // index however long it grows, nor for a page however many tags it holds.
+    // Cancelling the future drops a page not yet built.
     QFuture<QString> ProcessRequest(const QString& request);
+    // The same, each body turned by `finish` into what is sent, where the
+    // body is made (a large page's on the page threads, so that it is let
+    // go there too). `pageBytes`, when given, receives the memory the page
+    // takes while it waits to be built (0 when done).
+    QFuture<QByteArray> ProcessRequest(const QString& request, QByteArray (*finish)(QString), qint64* pageBytes);
     // Where the pages with mailbox lists are built: not Qt's global pool,
     // which the window's painting waits for.
     static QThreadPool* pageThreads();
@@ -71,6 +77,8 @@ public:
     // Loads the page a path names from the forms folder; false with the
     // not-found text in `result` when there is none or it leads outside.
     bool LoadPage(const QString& path, QString& result);
+    // The same from the forms folder `folder`, on any thread.
+    static bool loadPageIn(const QString& folder, const QString& path, QString& result);
     // The page with its fill-in tags replaced.
     QString ReplaceTags(const QString& page);
     // "decode.js" of the folder "html" in the data folder ("" when missing;
@@ -104,6 +112,8 @@ protected:
     virtual QString inboxListPage(qint16 items, qint16 sortBy, bool ascending, bool unreadOnly);
 
 private:
+    template <class Result>
+    QFuture<Result> processRequest(const QString& request, Result (*finish)(QString), qint64* pageBytes);
     bool ProcessCommand(Command command, const QString& query, const QString& body, QString& result);
     QString txMessage(const QList<RequestParameter>& params);
     QString SendToAddress(const QString& address, quint8 type, quint8 format, const QString& subject,

@@ -4,6 +4,7 @@
 #include "core/Windows.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/OperatorRequests.h"
 #include "platform/MessageBoxes.h"
 #include "reporting/ReportingRequests.h"
 
@@ -73,7 +74,7 @@ void newProgram(Flavour flavour)
     Module1::gDnidListTarget = flavour == Flavour::PU ? 1 : 2;
     windows().setCaption(QStringLiteral("WaitForm"), QStringLiteral("Getting DNIDs..."));
     windows().show(QStringLiteral("WaitForm"));
-    Module1::QueueCommand(QStringLiteral("st -d"), true, false);
+    OperatorRequests::ask(QStringLiteral("st -d"), false, QStringLiteral("the DNID list"));
 }
 
 // Start and Stop change a label only for a command that was queued: no label

@@ -4,6 +4,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "reporting/ReportingPrograms.h"
 
 namespace Module1 {
@@ -75,7 +76,7 @@ void RequestDnids()
     if (gSession->MesConnected()) {
         gDnidListTarget = 0;
         showWaitForm(QStringLiteral("Getting DNIDs..."));
-        QueueCommand(QStringLiteral("st -d"), true, false);
+        OperatorRequests::ask(QStringLiteral("st -d"), false, QStringLiteral("the DNID list"));
     } else {
         windows().show(QStringLiteral("DNIDForm"));
     }

@@ -156,6 +156,8 @@ void ParseDnidListReply(const QString& reply)
         return;
     gDnid->SaveData(block);
     windows().hideIfVisible(QStringLiteral("WaitForm"));
+    // A window already open shows this list, not the one it loaded with.
+    windows().refresh(QStringLiteral("DNIDForm"));
     windows().show(QStringLiteral("DNIDForm"));
 }
 

@@ -23,6 +23,7 @@ struct DnidRecord {
     quint8 Enabled = 0; // 1 enabled; any other value disabled
 
     bool isEnabled() const { return Enabled == 1; }
+    bool operator==(const DnidRecord&) const = default;
 };
 
 class cDnid {

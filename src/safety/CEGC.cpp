@@ -468,9 +468,12 @@ void CEGC::DecodeEgcLog(QString& reply)
     m_logLoaded = false;
     const QString echo = QStringLiteral("st -e") + kCrLf;
     // A log cut short lacks the lines behind the cut (a distress EGC's among
-    // them): it is not read at all.
-    const qsizetype at =
-        WholeFields::isWhole(reply) ? reply.indexOf(echo + kCrLf, 0, Qt::CaseInsensitive) : qsizetype(-1);
+    // them): it is not read at all. The transceiver prints an empty line
+    // after its echo; a transceiver that ends its echo with a bare CR runs
+    // the two together ("st -e" CR CR LF), which the link reads as the echo
+    // alone, so the empty line is not looked for: only lines naming an EGC
+    // are read.
+    const qsizetype at = WholeFields::isWhole(reply) ? reply.indexOf(echo, 0, Qt::CaseInsensitive) : qsizetype(-1);
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;

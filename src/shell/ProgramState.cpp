@@ -15,6 +15,7 @@
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "link/OperatorRequests.h"
 #include "link/ReplyDispatch.h"
 #include "link/StatusReplies.h"
 #include "link/TerminalMode.h"
@@ -96,6 +97,7 @@ void ResetProgramState()
     ReplyDispatch::clearHandlers();
     LinkPump::reset();
     LinkTimers::reset();
+    OperatorRequests::reset();
 
     // The sent-items index's access counts, the address book and the
     // provider table as nothing has read them yet.

@@ -159,7 +159,7 @@ TEST_F(DispatchTest, RestartClearsTheSentItemsStillOnTheTransceiverOnlyForItsOwn
     ReplyDispatch::Dispatch(QStringLiteral("ty IN.3 -b\r\nStarting application program.\r\n: "));
     EXPECT_TRUE(sent.calls.isEmpty());
     ReplyDispatch::Dispatch(QStringLiteral("\r\nStarting application program.\r\n: "));
-    EXPECT_EQ(sent.calls, QStringList{QStringLiteral("markAllMesCleared")});
+    EXPECT_EQ(sent.calls, QStringList{QStringLiteral("restarted|")});
 }
 
 // Text the link took apart from a reply reaches the rows that act on text
@@ -174,7 +174,7 @@ TEST_F(DispatchTest, UnaskedTextReachesOnlyTheRowsThatActWhereverItStands)
     EXPECT_TRUE(ReplyDispatch::DispatchUnasked(
         QStringLiteral("st -l\r\nStarting application program.\r\n: 102 at Frequency 1537\r\n: ")));
     EXPECT_EQ(ran, (std::vector<int> {12, 49}));
-    EXPECT_EQ(sent.calls, QStringList {QStringLiteral("markAllMesCleared")});
+    EXPECT_EQ(sent.calls, QStringList {QStringLiteral("restarted|")});
     EXPECT_TRUE(Module1::IsTransferPending());
 }
 

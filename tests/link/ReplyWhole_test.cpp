@@ -126,6 +126,16 @@ const QString kWholeWithNotice = kFetch + kHeaders + kTextWithNotice + QStringLi
 // has the listed size.
 const QString kCutCopyOfListedSize =
     kFetch + kHeaders + kText.left(kText.size() - kNotice.size()) + kNotice + QStringLiteral("\r\n: ");
+// An echo ending CR CR LF: read as a bare CR, the first header line is empty
+// and the text starts a line early ("Received ..."). This text holds a
+// prompt where that reading reaches the listed size.
+const QString kFetchCrCrLf = QStringLiteral("ty IN.001 -b -k\r\r\n");
+const QString kTextWithPrompt = QStringLiteral("Position report follows\r\n: ") + QString(22, QLatin1Char('Y'));
+const QString kWholeWithPrompt = kFetchCrCrLf + kHeaders + kTextWithPrompt + QStringLiteral("\r\n: ");
+const QString kUpToThePrompt = kFetchCrCrLf + kHeaders + QStringLiteral("Position report follows\r\n: ");
+// A message whose text, after a prompt, holds the restart notice.
+const QString kTextNoticeAfterPause =
+    QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedFileTest,
@@ -186,24 +196,91 @@ INSTANTIATE_TEST_SUITE_P(
                        kAgain,
                        0},
         // Fault pinned: a bare-CR echo before an empty first line was read as
-        // one ending CR CR LF, and the text started a line late.
+        // one ending CR CR LF, and the text started a line late. Either end
+        // of such an echo is a guess, so the copy is taken when a second
+        // fetch gives the same bytes.
         TypedFileCase {"BareCrEchoBeforeAnEmptyFirstLine",
                        4,
                        {QStringLiteral("ty IN.001 -b -k\r\r\nReceived 26-12-14  09:05\r\nText\r\n: ")},
                        3,
-                       {},
+                       {QStringLiteral("ty IN.001 -b -k\r\r\nReceived 26-12-14  09:05\r\nText\r\n: ")},
                        "",
                        QStringLiteral("ty IN.001 -b -k\r\n\r\nReceived 26-12-14  09:05\r\nText\r\n: "),
-                       kFetch,
+                       kAgain,
                        0},
-        TypedFileCase {"CrCrLfEchoStillReadAsOne",
+        TypedFileCase {"CrCrLfEchoStillReadAsOneOnceASecondFetchAgrees",
                        int(kText.size()),
                        {QStringLiteral("ty IN.001 -b -k\r\r\n") + kHeaders + kText + QStringLiteral("\r\n: ")},
                        3,
-                       {},
+                       {QStringLiteral("ty IN.001 -b -k\r\r\n") + kHeaders + kText + QStringLiteral("\r\n: ")},
                        "",
                        kWhole,
+                       kAgain,
+                       0},
+        // Fault pinned: read by the bare-CR end of its echo, the copy cut
+        // at a pause after the prompt in the text had the listed size; it
+        // was stored in place of the message and the rest was dropped.
+        TypedFileCase {"CrCrLfEchoReadAsABareCrGaveTheListedSizeAtAPause",
+                       int(kTextWithPrompt.size()),
+                       {kUpToThePrompt, kWholeWithPrompt.mid(kUpToThePrompt.size())},
+                       3,
+                       {kWholeWithPrompt},
+                       "",
+                       kFetch + kHeaders + kTextWithPrompt + QStringLiteral("\r\n: "),
+                       kAgain,
+                       0},
+        // Fault pinned: the rest of a copy that a 6 s pause cut short came
+        // as text of its own, and the notice in it cleared every item in
+        // transit.
+        TypedFileCase {"RestOfACopyCutByALongPauseIsNoNotice",
+                       int(kTextNoticeAfterPause.size()),
+                       {kFetch + kHeaders + QStringLiteral("Dear operator\r\n: "),
+                        kNotice + QStringLiteral("\r\n: please call the office\r\n: ")},
+                       100,
+                       {},
+                       "",
+                       kFetch + kHeaders + QStringLiteral("Dear operator\r\n: "),
                        kFetch,
+                       0},
+        // Fault pinned: the notice and prompt in a message's text, right
+        // before a long pause, were taken for a restart that cut the copy
+        // short, and cleared every item in transit; the rest of the text
+        // that came after the pause says they were the message's.
+        TypedFileCase {"NoticeRightBeforeALongPauseInTheTextIsNoRestart",
+                       int(kTextNoticeAfterPause.size()),
+                       {kFetch + kHeaders + QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: "),
+                        QStringLiteral("please call the office\r\n: ")},
+                       100,
+                       {},
+                       "",
+                       "",
+                       kFetch + QStringLiteral("ls <resync>\r\n"),
+                       1},
+        // Bytes lost from the text, the restart's notice right after it
+        // made up the listed size: the notice past the listed text is the
+        // transceiver's and acts at once, not only once a second fetch
+        // differs (a second fetch cut as well left it unheard).
+        TypedFileCase {"NoticePastTheListedSizeOfACopyThatLostBytes",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.mid(10) + QStringLiteral("\r\n: "), kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
+        // Fault pinned: the echo lost its line feed ("\r\r"), the copy
+        // was read from a line early at the listed size, stored wrong and
+        // the file deleted. Such a copy is fetched again; the clean one is
+        // taken.
+        TypedFileCase {"EchoThatLostItsLineFeedIsFetchedAgain",
+                       int(kText.size()),
+                       {QStringLiteral("ty IN.001 -b -k\r\r") + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       "",
+                       kWhole,
+                       kAgain,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
@@ -215,6 +292,46 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
+// the message came before the resync's echo as text of its own, and the
+// notice in it cleared every item in transit.
+TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("t"));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(kWholeWithNotice.mid(1) + resync + QStringLiteral(": "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
+// The transceiver restarted right after a copy a pause cut short: its
+// notice comes where the copy's rest is owed, and could be the file's text.
+// The next whole copy holds no notice: the notice was the transceiver's,
+// and acts then.
+TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNotice)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString cut = kFetch + kHeaders + kText.left(6);
+    port.inject(cut);
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut)}));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
+                                 qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::TyIn, kWhole)}));
+}
 
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
@@ -299,6 +416,118 @@ TEST_F(ReplyWholeTest, NoticeRightAfterTheResyncsAnswerActs)
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, QStringLiteral(": ") + kNotice
                                                                               + QStringLiteral("\r\n: "))}));
     EXPECT_EQ(written(), kFetch);
+}
+
+// ---- The restart notice cutting an echo ------------------------------------------
+
+struct CutEchoCase {
+    const char* name;
+    QString cutEcho; // what came of the fetch's echo, with its line end
+};
+
+void PrintTo(const CutEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutEchoCase> {};
+
+// Fault pinned: the cut echo was read as a typed file beginning, so the
+// notice after it was dropped with it ("Reply dropped ... ty IN.") and the
+// items in transit stayed "Sending".
+TEST_P(CutEchoTest, NoticeActsAndTheFileIsFetchedAgain)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(GetParam().cutEcho + kNotice + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::TyIn, kWhole)}));
+    EXPECT_EQ(transcript, kAgain);
+    EXPECT_FALSE(errorLog().contains("Reply dropped")) << errorLog().toStdString();
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutEchoTest,
+    ::testing::Values(CutEchoCase {"AfterTyIn", QStringLiteral("ty IN.\r\n")},
+                      CutEchoCase {"AfterTheFileName", QStringLiteral("ty IN.001\r\n")},
+                      CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")},
+                      // The notice printed at once where the echo stopped.
+                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
+    [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the notice cut the resync's echo and acted, but the link
+// then waited for that echo, took the transceiver for lost at the silence and
+// left the fetch for the next poll. The transceiver lost the line with its
+// restart: another resync goes out at once.
+TEST_F(ReplyWholeTest, NoticeCuttingTheResyncsEchoActsAndAnotherResyncGoesOut)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    const QString cut = resync.left(6) + QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n: ");
+    port.inject(cut);
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, cut), qMakePair(Row::TyIn, kWhole)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+    EXPECT_EQ(disconnects(), 0);
+}
+
+// Fault pinned: the notice without its prompt right after the resync's
+// answer waited for the silence and was dropped with the reply, the
+// transceiver taken for lost and the fetch left for the next poll.
+TEST_F(ReplyWholeTest, NoticeWithoutItsPromptRightAfterTheResyncsAnswerActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync + QStringLiteral(": ") + kNotice + QStringLiteral("\r\n"));
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, QStringLiteral(": ") + kNotice
+                                                                              + QStringLiteral("\r\n")),
+                                 qMakePair(Row::TyIn, kWhole)}));
+    // Without the prompt after the notice, one more resync first.
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+    EXPECT_EQ(disconnects(), 0);
+}
+
+// Fault pinned: a reply the notice cut, with no prompt after the notice,
+// waited 4 s for the silence: a message created meanwhile was cleared with
+// the items in transit, and the transceiver was taken for lost.
+TEST_F(ReplyWholeTest, NoticeWithoutItsPromptEndingAReplyActsAtOnce)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    port.inject(QStringLiteral("st -w\r\nSignal str") + kNotice + QStringLiteral("\r\n"));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n"))}));
+    EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_EQ(rowsRun.size(), 1);
+    EXPECT_EQ(disconnects(), 0);
+}
+
+// Fault pinned: the blank of the last prompt came late, in front of the echo
+// of "st -l" (which ended in a bare CR), and the notices were not read.
+TEST_F(ReplyWholeTest, LateBlankOfTheLastPromptBeforeAnEchoIsSetAside)
+{
+    Module1::gCommandQueue = QStringLiteral("st -w\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -w\r\n"));
+    port.inject(QStringLiteral(" st -w\rSignal strength    : 4\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StW, QStringLiteral("st -w\r\nSignal strength    : 4\r\n: "))}));
 }
 
 // ---- Replies cut by silence ------------------------------------------------------

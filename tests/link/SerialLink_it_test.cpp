@@ -156,9 +156,10 @@ TEST_F(SerialLinkTest, PortClosesWhenTheSimulatorGoesAway)
 
 TEST(SimulatorStartLine, IsWhatScriptsRunLooksFor)
 {
-    // scripts/run --simulator finds the device with a grep pattern in its
-    // text; the simulator's first line must answer to it.
-    QFile script(qEnvironmentVariable("KESTROVA_TEST_SOURCE_DIR") + QStringLiteral("/scripts/run"));
+    // The scripts (scripts/run --simulator, the pictures, the benches) find
+    // the device with a grep pattern in their shared start of the simulator;
+    // the simulator's first line must answer to it.
+    QFile script(qEnvironmentVariable("KESTROVA_TEST_SOURCE_DIR") + QStringLiteral("/scripts/lib.sh"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << script.fileName().toStdString();
     const QString text = QString::fromUtf8(script.readAll());
     const QRegularExpressionMatch grep = QRegularExpression(QStringLiteral("grep -m1 -o '([^']+)'")).match(text);

@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {entry(A, "102", "4711", "Delivered"), entry(B, "102", "<None>", "Initiated")},
                  "INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213",
                  {entry(A, "102", "4711", "Delivered"), entry(B, "102", "48213", "Delivered")}},
+        // Fault pinned: the entry that asked for a confirmation, its INFO 82
+        // lost, was marked "Delivered" and no restart or confirmation
+        // concerned it any more.
+        FlowCase{"Info81ForAnEntryNeverSeenSendingThatAskedAConfirmation",
+                 {entry(A, "102", "<None>", "Initiated", "1")},
+                 "INFO 81: Delivered\r\nFile OUT.123\r\nReference number:48213",
+                 {entry(A, "102", "48213", "ConfReq", "1")}},
         FlowCase{"Info80Failed", {entry(A, "102", "OUT.123", "Sending")},
                  "INFO 80: Transfer failed\r\nFile OUT.123" + kEtx, {entry(A, "102", "OUT.123", "Failed")}},
         FlowCase{"Info141ConfOk", {entry(A, "112", "48213", "ConfReq", "1")},

@@ -126,6 +126,9 @@ struct LateEchoCase {
     const char* name;
     qint64 afterMs; // after the "tr" line went out
     const char* echo;
+    // The port was opened again meanwhile (the supervision looks for a
+    // transceiver it took for lost).
+    bool reopened = false;
 };
 
 class LateEchoTest : public UnsentUploadTest, public ::testing::WithParamInterface<LateEchoCase> {};
@@ -138,7 +141,11 @@ TEST_P(LateEchoTest, NothingIsWrittenBeforeTheEchoAndTheTextAnswersIt)
     const LateEchoCase& c = GetParam();
     queueMessage(A);
     ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
-    EXPECT_EQ(writtenWithin(c.afterMs), QString()) << "written into the upload";
+    if (c.reopened) {
+        EXPECT_EQ(writtenWithin(c.afterMs / 2), QString()) << "written into the upload";
+        LinkPump::portOpened();
+    }
+    EXPECT_EQ(writtenWithin(c.reopened ? c.afterMs / 2 : c.afterMs), QString()) << "written into the upload";
     port.inject(QString::fromLatin1(c.echo));
     EXPECT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
     finishSend(A);
@@ -159,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LateEchoCase {"InCapitalsWithBlanksAndABareCr", 500, "TR 26030501.OUT -B 22  \r"},
                       LateEchoCase {"BehindTheLateAnswerOfAnEarlierLine", 5000,
                                     "\r\n: tr 26030501.out -b 22\r\n"},
-                      LateEchoCase {"JustBeforeTheTransceiverIsGivenUp", 14000, "tr 26030501.out -b 22\r\n"}),
+                      LateEchoCase {"JustBeforeTheTransceiverIsGivenUp", 14000, "tr 26030501.out -b 22\r\n"},
+                      // Fault pinned: the reply was dropped as cut by the
+                      // reopening, no text followed, and the next lines
+                      // became the file on the transceiver.
+                      LateEchoCase {"SixSecondsLateThePortOpenedAgainMeanwhile", 6000,
+                                    "tr 26030501.out -b 22\r\n", true}),
     [](const ::testing::TestParamInfo<LateEchoCase>& row) { return std::string(row.param.name); });
 
 // ---- An upload the transceiver never took ----
@@ -187,14 +199,21 @@ TEST_P(NotTakenTest, ItsSendIsClosedOutAndNoNoticeOfAnotherFileMarksIt)
     ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
     c.happen(port);
 
-    // Nothing of message 1 goes out any more (what is written next may
-    // become its file on the transceiver), then messages 2 and 3 in full.
+    // The transceiver may still wait for message 1's text and take what is
+    // written next as it: blanks of the announced length go first, and the
+    // file they made is deleted once it answers. Nothing else of message 1
+    // goes out any more; then messages 2 and 3 in full.
     QString w = nextWritten();
+    EXPECT_EQ(w, QString(kText.size(), QLatin1Char(' ')) + QStringLiteral("\r\n"));
+    QStringList before;
     for (int i = 0; i < 5 && w != trLine(B) + QStringLiteral("\r"); ++i) {
-        EXPECT_FALSE(w.contains(A)) << qPrintable(w);
+        before << w;
         port.inject(w.trimmed() + QStringLiteral("\r\n: "));
         w = nextWritten();
     }
+    EXPECT_TRUE(before.contains(QStringLiteral("del ") + A + QStringLiteral("\r\n"))) << qPrintable(before.join(QLatin1Char('|')));
+    for (const QString& line : std::as_const(before))
+        EXPECT_TRUE(!line.contains(A) || line.startsWith(QLatin1String("del "))) << qPrintable(line);
     for (const QString& name : {B, C}) {
         ASSERT_EQ(w, trLine(name) + QStringLiteral("\r"));
         port.inject(trLine(name) + QStringLiteral("\r\n"));

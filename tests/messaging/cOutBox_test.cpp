@@ -299,6 +299,29 @@ TEST_F(OutBoxTest, TransceiverRestartClearsEveryPendingEntry)
                            entry("e", "102", "4713", "Conf.OK"), entry("f", "102", "OUT.3", "Failed")}));
 }
 
+// The lines of a message still queued reach the transceiver after its
+// restart: its entry is no item in transit. Fault pinned: a message uploaded
+// and sent right after the notice showed "MES Cleared" and never took the
+// transceiver's notices about it.
+TEST_F(OutBoxTest, TransceiverRestartSparesOnlyUnsentEntriesOfFilesStillToSend)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                entry(C, "102", "OUT.2", "Sending"), entry("d", "102", "4712", "ConfReq")});
+    EXPECT_EQ(Module1::gOutBox->MarkMesCleared({B.toUpper(), C, QStringLiteral("d")}), 3);
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated"),
+                           entry(C, "102", "OUT.2", "MES Cleared"), entry("d", "102", "4712", "MES Cleared")}));
+}
+
+TEST_F(OutBoxTest, TransmissionLostInARestartIsClearedOnlyWhileUnsent)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Delivered")});
+    EXPECT_EQ(Module1::gOutBox->MarkFileMesCleared(A), 1);
+    EXPECT_EQ(Module1::gOutBox->MarkFileMesCleared(B), 0);
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "4711", "Delivered")}));
+}
+
 // Start-up decides from the count what the serial port needs; the index
 // itself never touches the port.
 class ProgramStart : public OutBoxTest {

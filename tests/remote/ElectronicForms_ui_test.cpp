@@ -121,6 +121,7 @@ struct AddressCase {
     const char* name;
     const char* portSetting; // "{free}": a port nobody listens on
     const char* address;     // "{port}": the port listened on
+    const char* localIp = nullptr; // nullptr: none stored
 };
 
 class OpeningAForm : public FormsMenuTest, public testing::WithParamInterface<AddressCase> {};
@@ -130,6 +131,11 @@ TEST_P(OpeningAForm, EntryOpensTheServersAddressInTheBrowserView)
     QString portSetting = QString::fromLatin1(GetParam().portSetting);
     portSetting.replace(QStringLiteral("{free}"), QString::number(forms_test::freePort()));
     setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), portSetting);
+    const QString localIp = QString::fromLatin1(GetParam().localIp);
+    if (localIp == QLatin1String("::1") && !forms_test::hasIPv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    if (GetParam().localIp)
+        setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalIP"), localIp);
     page(QStringLiteral("arrival.htm"), "<title>Arrival</title>");
     page(QStringLiteral("catch.htm"), "<title>Catch report</title><%=REQUESTSERVERPORT%>");
     ASSERT_EQ(ElectronicFormsWindow::UpdateElectronicFormsMenu(form.get()), 2);
@@ -148,14 +154,21 @@ TEST_P(OpeningAForm, EntryOpensTheServersAddressInTheBrowserView)
     for (const HotListItem& item : form->hotList().GetItems())
         counted = counted || item.MenuId == 1;
     EXPECT_TRUE(counted);
-    // The page reports the port the browser reached it on.
-    EXPECT_EQ(forms_test::get(server->port(), "/catch.htm").bytes,
+    // The view's address reaches the server, and the page reports the port
+    // the browser reached it on.
+    EXPECT_EQ(forms_test::getUrl(QUrl(address)).bytes,
               "HTTP/1.1 200 OK\r\n\r\n<title>Catch report</title>" + QByteArray::number(server->port()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, OpeningAForm,
                          testing::Values(AddressCase {"ChosenPort", "{free}", "http://127.0.0.1:{port}/catch.htm"},
-                                         AddressCase {"SystemsChoice", "0", "http://127.0.0.1:{port}/catch.htm"}),
+                                         AddressCase {"SystemsChoice", "0", "http://127.0.0.1:{port}/catch.htm"},
+                                         AddressCase {"IPv6LoopbackWasWithoutBrackets", "0",
+                                                      "http://[::1]:{port}/catch.htm", "::1"},
+                                         AddressCase {"EveryAddressWasColonsAsHost", "0",
+                                                      "http://127.0.0.1:{port}/catch.htm", "::"},
+                                         AddressCase {"EveryIPv4Address", "0", "http://127.0.0.1:{port}/catch.htm",
+                                                      "0.0.0.0"}),
                          [](const testing::TestParamInfo<AddressCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FormsMenuTest, FormsButtonReopensTheLastForm)

@@ -1,5 +1,6 @@
 #pragma once
-// A plain HTTP client for the forms server's tests: connects to 127.0.0.1,
+// A plain HTTP client for the forms server's tests: connects to 127.0.0.1
+// (or another address),
 // writes the request in the pieces given (with a pause between them, so they
 // arrive as separate reads) and collects everything until the server closes.
 #include "support/SimulatorProcess.h"
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 namespace forms_test {
 
@@ -21,11 +23,12 @@ inline void pause(int ms)
     testing_support::waitUntil([] { return false; }, ms);
 }
 
-inline HttpReply exchange(quint16 port, const QList<QByteArray>& pieces, int pauseMs = 50, int timeoutMs = 5000)
+inline HttpReply exchangeAt(const QHostAddress& address, quint16 port, const QList<QByteArray>& pieces,
+                            int pauseMs = 50, int timeoutMs = 5000)
 {
     HttpReply reply;
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.connectToHost(address, port);
     if (!testing_support::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, timeoutMs))
         return reply;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -42,6 +45,26 @@ inline HttpReply exchange(quint16 port, const QList<QByteArray>& pieces, int pau
         timeoutMs);
     reply.bytes += socket.readAll();
     return reply;
+}
+
+inline HttpReply exchange(quint16 port, const QList<QByteArray>& pieces, int pauseMs = 50, int timeoutMs = 5000)
+{
+    return exchangeAt(QHostAddress::LocalHost, port, pieces, pauseMs, timeoutMs);
+}
+
+// A GET of an address as a browser asks for it ("http://[::1]:8080/x.htm").
+inline HttpReply getUrl(const QUrl& url)
+{
+    const QByteArray authority = url.authority(QUrl::FullyEncoded).toLatin1();
+    return exchangeAt(QHostAddress(url.host()), quint16(url.port(80)),
+                      {"GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n"});
+}
+
+// Whether this machine has the IPv6 loopback address.
+inline bool hasIPv6Loopback()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHostIPv6, 0);
 }
 
 // A GET with the Host header a browser sends for the server.

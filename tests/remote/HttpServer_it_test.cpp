@@ -507,6 +507,42 @@ INSTANTIATE_TEST_SUITE_P(Hosts, WildcardBind,
                                          WildcardCase {"Name", "rebind.example:{port}", false}),
                          [](const testing::TestParamInfo<WildcardCase>& row) { return std::string(row.param.name); });
 
+// "::" and an empty "LocalIP" listen on every address, IPv4 and IPv6 alike,
+// and serve a Host naming the address the client came by.
+struct DualStackCase {
+    const char* name;
+    const char* localIp;
+    const char* client; // the address the client connects to
+};
+
+class DualStack : public FormsFixture, public testing::WithParamInterface<DualStackCase> {};
+
+TEST_P(DualStack, EveryAddressListensOnIPv4AndIPv6)
+{
+    const QHostAddress client(QString::fromLatin1(GetParam().client));
+    if (client.protocol() == QAbstractSocket::IPv6Protocol && !forms_test::hasIPv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalIP"), QString::fromLatin1(GetParam().localIp));
+    setting(QStringLiteral("ElectronicForms"), QStringLiteral("LocalPort"), QStringLiteral("0"));
+    HttpServer server;
+    ASSERT_EQ(server.start(), HttpServer::StartResult::Listening);
+    page(QStringLiteral("index.htm"), "I");
+    const QByteArray host = (client.protocol() == QAbstractSocket::IPv6Protocol ? "[" + client.toString().toLatin1() + "]"
+                                                                                 : client.toString().toLatin1())
+        + ":" + QByteArray::number(server.port());
+    const HttpReply reply = forms_test::exchangeAt(client, server.port(), {"GET / HTTP/1.1\r\nHost: " + host + "\r\n\r\n"});
+    EXPECT_EQ(reply.bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return server.connectionCount() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, DualStack,
+    testing::Values(DualStackCase {"ColonsIPv4ClientWasRefused", "::", "127.0.0.1"},
+                    DualStackCase {"ColonsIPv6Client", "::", "::1"},
+                    DualStackCase {"EmptyIPv4ClientWasNotListening", "", "127.0.0.1"},
+                    DualStackCase {"BlankIPv6ClientWasNotListening", " ", "::1"}),
+    [](const testing::TestParamInfo<DualStackCase>& row) { return std::string(row.param.name); });
+
 // ---- limits ------------------------------------------------------------------
 
 TEST_F(ServerTest, AnnouncedBodyOverOneMebibyteIsRefusedAtOnce)
@@ -638,6 +674,141 @@ TEST_F(ServerTest, SilentConnectionIsClosedWhenIdle)
     EXPECT_EQ(socket.readAll(), QByteArray());
     EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
 }
+
+// A client that asks for a large page and reads it only as the test says.
+class UnreadAnswer : public ServerTest {
+protected:
+    static constexpr int kLimitMs = 100;
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        server.setIdleTimeoutMs(kLimitMs);
+        page(QStringLiteral("big.htm"), QByteArray(8 * 1024 * 1024, 'p'));
+    }
+    // `smallSocket`: the client's socket takes little, so most of the page
+    // waits on the server's side.
+    void ask(bool smallSocket)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        const int small = 4096;
+        if (smallSocket)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const QByteArray request = "GET /big.htm HTTP/1.1\r\n" + host() + "\r\n";
+        ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+        ASSERT_TRUE(testing_support::waitUntil([this] { return server.heldBytes() > 0; }));
+    }
+    void TearDown() override
+    {
+        if (fd >= 0)
+            ::close(fd);
+        ServerTest::TearDown();
+    }
+    // What the client's socket holds now, at most `most` bytes; -1 once the
+    // server has ended the connection (closed or reset) and nothing is left.
+    qint64 take(qint64 most)
+    {
+        qint64 got = 0;
+        char buffer[65536];
+        while (got < most) {
+            const ssize_t n = ::recv(fd, buffer, size_t(std::min<qint64>(most - got, qint64(sizeof buffer))), MSG_DONTWAIT);
+            if (n > 0) {
+                got += n;
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return got > 0 ? got : -1;
+            break;
+        }
+        return got;
+    }
+
+    testing_support::FakeClock clock;
+    int fd = -1;
+};
+
+TEST_F(UnreadAnswer, IsClosedAndLetGoAfterTheIdleLimitWasKeptForEver)
+{
+    ask(true);
+    // However long the wait in real time, the limit counts on the program's clock.
+    forms_test::pause(3 * kLimitMs);
+    EXPECT_EQ(server.connectionCount(), 1);
+    // The client's socket may take a last piece while the server looks: a
+    // few limits at most.
+    for (int i = 0; i < 4 && server.connectionCount() > 0; ++i) {
+        clock.advance(kLimitMs);
+        testing_support::waitUntil([this] { return server.connectionCount() == 0; }, 3 * kLimitMs);
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(server.heldBytes(), 0);
+    EXPECT_TRUE(DebugLogText::instance().text().contains(QStringLiteral("Winsock response not read, connection closed")));
+    EXPECT_TRUE(testing_support::waitUntil([this] { return take(1 << 20) < 0; }));
+}
+
+// The limit is on taking nothing: a client that takes its page piece by
+// piece, each within the limit, gets all of it however long that takes.
+TEST_F(UnreadAnswer, SlowReaderGetsTheWholePage)
+{
+    ask(false);
+    const qint64 whole = qstrlen("HTTP/1.1 200 OK\r\n\r\n") + 8 * 1024 * 1024;
+    qint64 got = 0;
+    for (int step = 0; step < 400 && got < whole; ++step) {
+        const qint64 piece = take(1 << 20);
+        if (piece < 0)
+            break;
+        got += piece;
+        clock.advance(kLimitMs / 2);
+        forms_test::pause(kLimitMs / 4);
+    }
+    EXPECT_EQ(got, whole);
+    EXPECT_FALSE(DebugLogText::instance().text().contains(QStringLiteral("Winsock response not read")));
+}
+
+// While the answers nobody takes hold more than the limit, a page asked for
+// waits, and is built once they are gone; a command is answered at once.
+// (`GetParam()`: the waiting client shuts its sending side after its request.)
+class HeldAnswers : public UnreadAnswer, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeldAnswers, PagesWaitWhileTooMuchIsHeld)
+{
+    server.setMaxHeldBytes(1024 * 1024);
+    ask(true);
+    page(QStringLiteral("index.htm"), "I");
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waiting.waitForConnected(3000));
+    waiting.write("GET /index.htm HTTP/1.1\r\n" + host() + "\r\n");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return waiting.bytesToWrite() == 0; }));
+    if (GetParam()) {
+        ASSERT_EQ(::shutdown(int(waiting.socketDescriptor()), SHUT_WR), 0);
+    }
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return DebugLogText::instance().text().count(QStringLiteral("Winsock data received...")) == 2;
+    }));
+    EXPECT_EQ(forms_test::get(port, "/REQUESTMSGSTATUS").bytes.left(19), "HTTP/1.1 200 OK\r\n\r\n");
+    forms_test::pause(50);
+    EXPECT_EQ(waiting.bytesAvailable(), 0) << "no page built while the big one is held";
+
+    for (int i = 0; i < 4 && server.heldBytes() > 0; ++i) {
+        clock.advance(kLimitMs);
+        testing_support::waitUntil([this] { return server.heldBytes() == 0; }, 3 * kLimitMs);
+    }
+    QByteArray reply;
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        reply += waiting.readAll();
+        return waiting.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\n\r\nI");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, HeldAnswers, testing::Bool(), [](const testing::TestParamInfo<bool>& row) {
+    return std::string(row.param ? "StoppedSendingWasDroppedUnanswered" : "KeepsSending");
+});
 
 // ---- start and the port setting -------------------------------------------------
 
@@ -858,6 +1029,37 @@ TEST_F(ListPageTest, ClientGoneWhileItsPageIsBuiltLeavesNothingBehind)
     EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }));
     EXPECT_TRUE(testing_support::waitUntil([&] { return openDescriptors() <= before; })) << openDescriptors();
     EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+}
+
+// A large page is read and filled on the page threads: while they are busy,
+// a small page is served and the large one waits; it then comes as the
+// window's thread would have filled it.
+TEST_F(ListPageTest, LargePageWasFilledOnTheWindowsThread)
+{
+    QByteArray text;
+    while (text.size() < 400 * 1024)
+        text += "<p>catch <%=REQUESTPOSITION%> of <%=requestshipname%> on <%=REQUESTSERVERPORT%></p>\r\n";
+    page(QStringLiteral("big.htm"), text);
+    setting(QStringLiteral("Settings"), QStringLiteral("VesselName"), QStringLiteral("Aurora & Co"));
+    const QByteArray request = "GET /big.htm HTTP/1.1\r\n" + host() + "\r\n";
+    const QByteArray expected =
+        HttpServer::response(Module1::gHttpServerProcessing->ProcessData(QString::fromLatin1(request)));
+    ASSERT_TRUE(expected.contains("catch No position available of Aurora &amp; Co on " + QByteArray::number(port)));
+
+    forms_test::PageThreadsHeld held;
+    const auto big = ask(request);
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        return DebugLogText::instance().text().contains(QStringLiteral("/big.htm"));
+    }));
+    EXPECT_EQ(forms_test::get(port, "/").bytes, "HTTP/1.1 200 OK\r\n\r\nI");
+    EXPECT_EQ(big->bytesAvailable(), 0);
+    held.release();
+    QByteArray reply;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        reply += big->readAll();
+        return big->state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(reply == expected) << reply.size() << " bytes, " << expected.size() << " expected";
 }
 
 TEST_F(ServerTest, GeneratedAndMutatedRequestsNeitherCrashNorHang)

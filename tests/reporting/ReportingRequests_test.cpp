@@ -1,4 +1,6 @@
 // The reporting requests, the ADS probe and the program buttons.
+#include "core/MessageQueue.h"
+#include "link/OperatorRequests.h"
 #include "platform/MessageBoxes.h"
 #include "reporting/ReportingActions.h"
 #include "reporting/ReportingFixture.h"
@@ -173,5 +175,47 @@ TEST_F(ActionsTest, NewAndStatus)
     EXPECT_EQ(queuedLines(), QStringList{QStringLiteral("st -d")});
     EXPECT_EQ(Module1::gDnidListTarget, 1);
 }
+
+// Both ways of asking for the DNID list wait behind the busy box: a turn of
+// "st -d" that ends without its whole answer asks once more; after a second
+// such turn the box goes and the operator is told.
+struct DnidAskCase {
+    const char* name;
+    void (*request)();
+};
+
+void PrintTo(const DnidAskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DnidAskedAgainTest : public ReportingTest, public ::testing::WithParamInterface<DnidAskCase> {
+protected:
+    // The link sent "st -d" and went on without its whole answer.
+    static void turnWithoutAnswer()
+    {
+        OperatorRequests::lineSent(QStringLiteral("st -d"));
+        OperatorRequests::lineSent(QString());
+    }
+};
+
+TEST_P(DnidAskedAgainTest, AskedOnceMoreThenTheOperatorIsTold)
+{
+    GetParam().request();
+    ASSERT_TRUE(windows.isVisible(QStringLiteral("WaitForm")));
+    Module1::gCommandQueue.clear();
+    turnWithoutAnswer();
+    EXPECT_EQ(queuedLines(), QStringList {QStringLiteral("st -d")});
+    EXPECT_TRUE(windows.isVisible(QStringLiteral("WaitForm")));
+    turnWithoutAnswer();
+    EXPECT_FALSE(windows.isVisible(QStringLiteral("WaitForm")));
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(), OperatorRequests::notAnsweredText(QStringLiteral("the DNID list")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, DnidAskedAgainTest,
+                         ::testing::Values(DnidAskCase {"DnidMenu", [] { Module1::RequestDnids(); }},
+                                           DnidAskCase {"NewPuProgram", [] { ReportingActions::newProgram(Flavour::PU); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -150,6 +150,51 @@ TEST_F(ReportingWindowsTest, DnidListTogglesAndSendsTheChanges)
     EXPECT_EQ(DnidForm::window(false), nullptr);
 }
 
+// The reply to "st -d" with the list as the transceiver stores it now.
+QString dnidReply(const QStringList& rows)
+{
+    return QStringLiteral("st -d") + kCrLf + kCrLf + QStringLiteral("Name  Rd") + kCrLf + rows.join(kCrLf) + kCrLf
+           + QString::number(rows.size()) + QStringLiteral(" DNID(s) stored") + kCrLf + QStringLiteral(": ");
+}
+
+// Fault pinned: a DNID List window already open kept the list it loaded
+// with when a later whole reply brought another one.
+TEST_F(ReportingWindowsTest, AnOpenDnidListShowsTheListOfTheLastWholeReply)
+{
+    const QString fleet = DnidList::rowText(QStringLiteral("Fleet & Cargo Reports"), 1, 102, 10234, 1, 1, 1, 0);
+    const QString coastal = DnidList::rowText(QStringLiteral("Coastal Watch"), 0, 304, 20077, 12, 0, 2, 1);
+    ReplyDispatch::Dispatch(dnidReply({fleet}));
+    auto* form = DnidForm::window(false);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("LabelProvider(1)")), nullptr);
+
+    // Another list: the open window shows it.
+    ReplyDispatch::Dispatch(dnidReply({fleet, coastal}));
+    ASSERT_EQ(DnidForm::window(false), form) << "the same window, not a second one";
+    EXPECT_EQ(child<QLabel>(form, "LabelProvider(1)")->text(), QStringLiteral("Coastal Watch"));
+    EXPECT_EQ(child<QLabel>(form, "LabelNo(1)")->text(), QStringLiteral("2."));
+    EXPECT_EQ(form->findChildren<QCheckBox*>().size(), 2);
+
+    // The same list again keeps what the operator ticked; a cut reply
+    // changes nothing.
+    child<QCheckBox>(form, "CheckEnabled(1)")->click();
+    ReplyDispatch::Dispatch(dnidReply({fleet, coastal}));
+    const QString cut = dnidReply({fleet, coastal});
+    ReplyDispatch::Dispatch(cut.left(cut.indexOf(QLatin1String("Coastal")) + 5));
+    EXPECT_TRUE(child<QCheckBox>(form, "CheckEnabled(1)")->isChecked());
+    child<QPushButton>(form, "OKButton")->click();
+    EXPECT_EQ(queuedLines(), QStringList{QStringLiteral("st -d E304,20077,12,0")});
+
+    // No DNIDs left: the window says so.
+    ReplyDispatch::Dispatch(dnidReply({fleet}));
+    ReplyDispatch::Dispatch(QStringLiteral("st -d\r\nNo DNIDs\r\n: "));
+    form = DnidForm::window(false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(child<QLabel>(form, "LabelNo(0)")->text(), QStringLiteral("No DNID's in mobile."));
+    EXPECT_EQ(form->findChild<QCheckBox*>(QStringLiteral("CheckEnabled(0)")), nullptr);
+}
+
 TEST_F(ReportingWindowsTest, EmptyDnidList)
 {
     WindowRegistry::instance().show(QStringLiteral("DNIDForm"));

@@ -21,16 +21,20 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -53,6 +57,8 @@ protected:
         platform::setScreenSaver(&screenSaver);
         boxes.setOwner(&owner);
         platform::setMessageBoxes(&boxes);
+        // As the program does at start.
+        ModalWindows::watch();
         owner.show();
         QApplication::setActiveWindow(&owner);
     }
@@ -97,6 +103,11 @@ struct Opener {
     const char* name;
     std::function<void(AlarmStackingTest&, QWidget* owner)> open;
 };
+
+void PrintTo(const Opener& opener, std::ostream* os)
+{
+    *os << opener.name;
+}
 
 class WaitingWindowTest : public AlarmStackingTest,
                           public ::testing::WithParamInterface<std::tuple<Opener, bool>> {};
@@ -145,41 +156,40 @@ TEST_P(WaitingWindowTest, StandsAboveTheAlarmWhichAcknowledgesOnceItIsAnswered)
     EXPECT_FALSE(alarm);
 }
 
+// The places the operator can open a waiting window from.
+const Opener kMessageBox {"MessageBox", [](AlarmStackingTest&, QWidget*) {
+                              platform::msgBox(QStringLiteral("Could not open the file"), platform::MbOkCancel,
+                                               QStringLiteral("Error 70"));
+                          }};
+const Opener kSaveToFile {"SaveToFile", [](AlarmStackingTest& fixture, QWidget* owner) {
+                              CommonDialogs::SaveToFile(owner, QStringLiteral("draft"), QStringLiteral("draft.txt"),
+                                                        QStringLiteral("Save draft of Editor to file"), fixture.data.path());
+                          }};
+const Opener kFolderBrowser {"FolderBrowser", [](AlarmStackingTest& fixture, QWidget* owner) {
+                                 BrowseDirectorysOnly::BrowseForFolder(owner, QStringLiteral("Select A Directory"),
+                                                                       fixture.data.path(), [](const QString&) {});
+                             }};
+const Opener kChangeLesName {"ChangeLesName", [](AlarmStackingTest&, QWidget*) {
+                                 LESConfigForm* list = LESConfigForm::form(true);
+                                 list->LesList(1)->addItems({QStringLiteral("104, East Four"), QStringLiteral("102, Burum")});
+                                 list->show();
+                                 list->LesList(1)->setCurrentRow(0);
+                                 list->EditButton_Click(1);
+                             }};
+const Opener kShowModalForm {"ShowModalForm", [](AlarmStackingTest& fixture, QWidget* owner) {
+                                 auto* form = new QDialog;
+                                 form->setAttribute(Qt::WA_DeleteOnClose);
+                                 form->setWindowTitle(QStringLiteral("Distress test mode"));
+                                 auto* field = new QLineEdit(form);
+                                 field->setObjectName(QStringLiteral("Field"));
+                                 (new QVBoxLayout(form))->addWidget(field);
+                                 fixture.showModal.ShowModal(form, owner, [] {});
+                             }};
+
 INSTANTIATE_TEST_SUITE_P(
     Places, WaitingWindowTest,
-    ::testing::Combine(
-        ::testing::Values(
-            Opener {"MessageBox",
-                    [](AlarmStackingTest&, QWidget*) {
-                        platform::msgBox(QStringLiteral("Could not open the file"), platform::MbOkCancel,
-                                         QStringLiteral("Error 70"));
-                    }},
-            Opener {"SaveToFile",
-                    [](AlarmStackingTest& fixture, QWidget* owner) {
-                        CommonDialogs::SaveToFile(owner, QStringLiteral("draft"), QStringLiteral("draft.txt"),
-                                   QStringLiteral("Save draft of Editor to file"), fixture.data.path());
-                    }},
-            Opener {"FolderBrowser",
-                    [](AlarmStackingTest& fixture, QWidget* owner) {
-                        BrowseDirectorysOnly::BrowseForFolder(owner, QStringLiteral("Select A Directory"), fixture.data.path(),
-                                                              [](const QString&) {});
-                    }},
-            Opener {"ChangeLesName",
-                    [](AlarmStackingTest&, QWidget*) {
-                        LESConfigForm* list = LESConfigForm::form(true);
-                        list->LesList(1)->addItems({QStringLiteral("104, East Four"), QStringLiteral("102, Burum")});
-                        list->show();
-                        list->LesList(1)->setCurrentRow(0);
-                        list->EditButton_Click(1);
-                    }},
-            Opener {"ShowModalForm",
-                    [](AlarmStackingTest& fixture, QWidget* owner) {
-                        auto* form = new QDialog;
-                        form->setAttribute(Qt::WA_DeleteOnClose);
-                        form->setWindowTitle(QStringLiteral("Distress test mode"));
-                        fixture.showModal.ShowModal(form, owner, [] {});
-                    }}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(kMessageBox, kSaveToFile, kFolderBrowser, kChangeLesName, kShowModalForm),
+                       ::testing::Bool()),
     [](const auto& row) {
         return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "_AlarmFirst" : "_AlarmWhileOpen");
     });
@@ -226,6 +236,180 @@ TEST_F(AlarmStackingTest, ABoxIsTheMainWindowsDialogWithoutMinimiseOrMaximise)
     EXPECT_TRUE(transientOfMain);
     EXPECT_FALSE(minMax);
     EXPECT_FALSE(keptAbove);
+}
+
+// The window the window system hands the keyboard to while a window waits.
+// After a click on an alarm's OK (which does nothing then) an X11 window
+// manager gives it to the alarm, and Qt passes it on to the main window when
+// the waiting window is modal to it; neither takes a key while the window
+// waits.
+struct KeyboardTaker {
+    const char* name;
+    std::function<QWidget*(QWidget* owner)> window;
+};
+
+void PrintTo(const KeyboardTaker& taker, std::ostream* os)
+{
+    *os << taker.name;
+}
+
+const KeyboardTaker kMainWindow {"MainWindow", [](QWidget* owner) { return owner; }};
+const KeyboardTaker kMessageAlarm {"MessageAlarm", [](QWidget*) -> QWidget* { return DistressMessageForm::form(false); }};
+const KeyboardTaker kEgcAlarm {"EgcAlarm", [](QWidget*) -> QWidget* { return EGC_DistressMsgForm::form(false); }};
+
+// Notes whether a key reached one of the waiting window's controls.
+class KeyWatch : public QObject {
+public:
+    explicit KeyWatch(QWidget* waiting)
+        : m_waiting(waiting)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeyWatch() override { qApp->removeEventFilter(this); }
+    bool reached = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_waiting)
+            reached = true;
+        return false;
+    }
+
+private:
+    QWidget* m_waiting;
+};
+
+class WaitingKeyboardTest : public AlarmStackingTest,
+                            public ::testing::WithParamInterface<std::tuple<Opener, KeyboardTaker>> {};
+
+TEST_P(WaitingKeyboardTest, KeysReachTheWaitingWindowWhateverTookTheKeyboardMeanwhile)
+{
+    const Opener& opener = std::get<0>(GetParam());
+    const KeyboardTaker& taker = std::get<1>(GetParam());
+    EGC_DistressMsgForm::start(3);
+    for (int i = 0; i < 2; ++i) {
+        alarmFlashes();
+        EGC_DistressMsgForm::form(false)->FlashTimer_Timer();
+    }
+
+    bool done = false;
+    bool waitingHasKeyboard = false;
+    int keysReached = 0;
+    bool alarmsUp = false;
+    std::string title;
+    QTimer::singleShot(0, &owner, [&] {
+        auto* waiting = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(waiting);
+        title = waiting->windowTitle().toStdString();
+        QWidget* taken = taker.window(&owner);
+        ASSERT_TRUE(taken && taken->windowHandle());
+        taken->windowHandle()->requestActivate();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        waitingHasKeyboard = QGuiApplication::focusWindow() == waiting->windowHandle();
+        // Keys go where the window system sends them: to the window that
+        // has the keyboard.
+        for (Qt::Key key : {Qt::Key_X, Qt::Key_Y, Qt::Key_Z}) {
+            KeyWatch watch(waiting);
+            if (QWindow* focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, key);
+            keysReached += watch.reached ? 1 : 0;
+        }
+        alarmsUp = DistressMessageForm::form(false) && DistressMessageForm::form(false)->isVisible()
+                   && EGC_DistressMsgForm::form(false) && EGC_DistressMsgForm::form(false)->isVisible();
+        waiting->reject();
+        done = true;
+    });
+    opener.open(*this, &owner);
+    for (int i = 0; i < 20 && !done; ++i)
+        QCoreApplication::processEvents();
+    testsupport::runDeferredDeletes();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(waitingHasKeyboard) << title;
+    EXPECT_EQ(keysReached, 3) << title;
+    // The keys were the waiting window's: neither alarm took them.
+    EXPECT_TRUE(alarmsUp) << title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterAClickElsewhere, WaitingKeyboardTest,
+    ::testing::Combine(::testing::Values(kMessageBox, kSaveToFile, kChangeLesName, kShowModalForm),
+                       ::testing::Values(kMainWindow, kMessageAlarm, kEgcAlarm)),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
+
+// A dialog modal to the main window leaves a window of its own (one with no
+// owner) open to the operator: clicked, it keeps the keyboard.
+TEST_F(AlarmStackingTest, AWindowTheWaitingOneDoesNotBlockKeepsTheKeyboard)
+{
+    alarmFlashes();
+    CommonDialogs::SaveToFile(&owner, QStringLiteral("draft"), QStringLiteral("draft.txt"),
+                              QStringLiteral("Save draft of Editor to file"), data.path());
+    QPointer<QWidget> dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    other.windowHandle()->requestActivate();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), other.windowHandle());
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        QTest::keyClick(focus, Qt::Key_X);
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    dialog->close();
+}
+
+// openbox gives a waiting window a minimise button whatever the window asks
+// for, and minimises the main window with it: nothing would be left on the
+// screen to answer, and no panel to bring it back.
+class MinimisedWaitingWindowTest : public AlarmStackingTest, public ::testing::WithParamInterface<Opener> {};
+
+TEST_P(MinimisedWaitingWindowTest, ComesBackAtOnceWithTheWindowsItStandsOver)
+{
+    bool done = false;
+    bool back = false;
+    bool ownerBack = false;
+    bool active = false;
+    std::string title;
+    QTimer::singleShot(0, &owner, [&] {
+        auto* waiting = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(waiting);
+        title = waiting->windowTitle().toStdString();
+        owner.setWindowState(owner.windowState() | Qt::WindowMinimized);
+        waiting->setWindowState(waiting->windowState() | Qt::WindowMinimized);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        back = waiting->isVisible() && !waiting->isMinimized();
+        ownerBack = !owner.isMinimized();
+        active = QApplication::activeWindow() == waiting;
+        waiting->reject();
+        done = true;
+    });
+    GetParam().open(*this, &owner);
+    for (int i = 0; i < 20 && !done; ++i)
+        QCoreApplication::processEvents();
+    testsupport::runDeferredDeletes();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(back) << title;
+    EXPECT_TRUE(ownerBack) << title;
+    EXPECT_TRUE(active) << title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, MinimisedWaitingWindowTest,
+                         ::testing::Values(kMessageBox, kSaveToFile, kChangeLesName, kShowModalForm),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// With nothing waiting the operator may minimise the program as ever.
+TEST_F(AlarmStackingTest, TheMainWindowStaysMinimisedWhileNothingWaits)
+{
+    owner.setWindowState(owner.windowState() | Qt::WindowMinimized);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.isMinimized());
 }
 
 } // namespace

@@ -150,11 +150,14 @@ TEST_F(EgcStoreTest, LogTakesTwelveColumnLinesNamingEgcFiles)
     EXPECT_FALSE(egc().UpdateEgcLog());
 }
 
-TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsNotRead)
+// Fault pinned: a transceiver that ends its echo with a bare CR runs it
+// together with the empty line after it, and the link reads the two as one
+// echo; the log without its empty line was never read.
+TEST_F(EgcStoreTest, LogWithoutEmptyLineAfterEchoIsRead)
 {
     QString reply = QStringLiteral("st -e\r\n") + egcLogLine("EGC.012") + QStringLiteral(": ");
     egc().DecodeEgcLog(reply);
-    EXPECT_EQ(egc().IsLogLoaded(), "False");
+    EXPECT_EQ(egc().IsLogLoaded(), "True");
 }
 
 // A line of the log that cannot be read is left out with a line in the error
@@ -630,6 +633,28 @@ TEST_F(EgcStoreTest, WrongSizeIsReadAgainWithTheAlarmAlreadyUp)
     EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 0);
     EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "egc.idx"}));
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 2"}));
+}
+
+// Fault pinned: the link left a fetch it could not take whole (cut by a long
+// pause) for a later poll, a newer EGC was stored meanwhile and moved the
+// new-file marks past the older one, which was never fetched again.
+TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterANewerOneIsStored)
+{
+    cycle({"012 4 24-01-31 14:05", "013 4 24-01-31 14:06"},
+          {egcLogLine("EGC.012", 3), egcLogLine("EGC.013", 0, 7, 4, "+M", 31, "24-01-31", "14:06")});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "ty EGC.013 -b -k"}));
+    fetch(QStringLiteral("EGC.013"), QStringLiteral("Kept"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    // Stored, it is fetched no more.
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
 }
 
 // An EGC folder that cannot be written (a file stands in its place, which

@@ -124,6 +124,40 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase {"Short", kText.chopped(3), false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct LogEchoCase {
+    const char* name;
+    const char* echoEnd; // how the transceiver ends its echo of "st -e"
+};
+
+void PrintTo(const LogEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EgcLogEchoTest : public EgcFetchConversationTest, public testing::WithParamInterface<LogEchoCase> {};
+
+// Every echo end the link takes for one line it takes for "st -e" too.
+// Fault pinned (a bare CR): the echo's CR and the empty line after it ran
+// together as an echo ending CR CR LF, the log was never read whole, nothing
+// was fetched and "st -e" went out again at every poll.
+TEST_P(EgcLogEchoTest, LogIsReadAndTheEgcFetchedAndDeleted)
+{
+    Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
+    expectAndAnswer(QStringLiteral("ls egc.*"), egcListing({QStringLiteral("012 %1 24-01-31 14:05").arg(kText.size())}));
+    const QString log = egcLog({egcLogLine(QStringLiteral("EGC.012"), 0, 7, int(kText.size()))});
+    ASSERT_TRUE(log.startsWith(QLatin1String("st -e\r\n")));
+    expectAndAnswer(QStringLiteral("st -e"), QStringLiteral("st -e") + QLatin1String(GetParam().echoEnd) + log.mid(7));
+    expectAndAnswer(QStringLiteral("ty EGC.012 -b -k"), egcFetch(QStringLiteral("EGC.012"), kText));
+    EXPECT_EQ(nextLine(), QStringLiteral("del EGC.012")) << sent.toStdString();
+    EXPECT_EQ(egcFile(today() + "01.egc"), platform::toWindows1252(kText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EgcLogEchoTest,
+                         testing::Values(LogEchoCase {"CrLf", "\r\n"}, LogEchoCase {"BareCr", "\r"},
+                                         LogEchoCase {"CrCrLf", "\r\r\n"},
+                                         LogEchoCase {"TrailingBlanks", "  \r\n"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct StrayCase {
     const char* name;
     bool lineInFlight; // the new run's first line ("st -l") went out before the late answer came

@@ -1,10 +1,12 @@
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
+#include "core/MessageQueue.h"
 #include "config/AntennaVoltage.h"
 #include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
+#include "link/OperatorRequests.h"
 #include "link/StatusReplies.h"
 #include "link/ui/CommSettingsForm.h"
 #include "shell/ConfigLock.h"
@@ -285,6 +287,55 @@ TEST_F(CommandsTest, SetLocalTimeRefusedWhileClosingShowsNothing)
     EXPECT_FALSE(busyBoxShown());
     EXPECT_FALSE(recorded(736));
 }
+
+// ---- an answer that does not come whole ----------------------------------------
+
+struct UnansweredCase {
+    const char* name;
+    HotListCommandId number;
+    const char* line; // the line whose answer closes the busy box
+    const char* what;
+    qint64 productType = 0;
+
+    friend void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnansweredRequests : public CommandsTest, public testing::WithParamInterface<UnansweredCase> {
+protected:
+    // The link sent the line and went on without its whole answer.
+    static void turnWithoutAnswer(const QString& line)
+    {
+        OperatorRequests::lineSent(line);
+        OperatorRequests::lineSent(QString());
+    }
+};
+
+// Fault pinned: the busy box stayed on top when the answer was cut.
+TEST_P(UnansweredRequests, AskedOnceMoreThenTheBusyBoxGoesAndTheOperatorIsTold)
+{
+    const UnansweredCase& c = GetParam();
+    const QString line = QString::fromLatin1(c.line);
+    connect();
+    Module1::gSession->setProductType(c.productType);
+    run(c.number);
+    ASSERT_TRUE(busyBoxShown());
+    Module1::gCommandQueue.clear();
+    turnWithoutAnswer(line);
+    EXPECT_EQ(Module1::gCommandQueue, kCrLf + line + kCrLf);
+    EXPECT_TRUE(busyBoxShown());
+    turnWithoutAnswer(line);
+    EXPECT_FALSE(busyBoxShown());
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(), OperatorRequests::notAnsweredText(QString::fromLatin1(c.what)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnansweredRequests,
+    testing::Values(UnansweredCase {"Linktest", 715, "st -m", "the link test result"},
+                    UnansweredCase {"LandmobileAlertSetting", 724, "se -m?", "the landmobile distress settings"},
+                    UnansweredCase {"LandmobileAlertSettingAllOceansOnProductFour", 724, "se -m ALL_OCEANS",
+                                    "the landmobile distress settings", 4}),
+    [](const testing::TestParamInfo<UnansweredCase>& row) { return std::string(row.param.name); });
 
 // ---- asking twice ------------------------------------------------------------
 

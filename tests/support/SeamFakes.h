@@ -174,7 +174,11 @@ public:
     {
         calls << QStringLiteral("transmissionFailed|%1|%2").arg(f, r);
     }
-    void markAllMesCleared() override { calls << QStringLiteral("markAllMesCleared"); }
+    void restarted(const QStringList& stillToSend) override
+    {
+        calls << QStringLiteral("restarted|") + stillToSend.join(QLatin1Char(','));
+    }
+    void clearedByRestart(const QString& f) override { calls << QStringLiteral("clearedByRestart|") + f; }
     bool uploadedSizeMatches(const QString&, const QString& name, qint32 expected) override
     {
         calls << QStringLiteral("uploadedSizeMatches|%1|%2").arg(name).arg(expected);

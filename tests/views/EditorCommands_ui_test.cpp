@@ -6,9 +6,13 @@
 #include "core/FileHandling_DataFolders.h"
 #include "core/UsefullRoutines_Settings.h"
 #include "core/CConfiguration.h"
+#include "core/MessageQueue.h"
+#include "core/ui/WaitForm.h"
+#include "core/ui/WindowRegistry.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "shell/ProgramState.h"
 #include "support/Fakes.h"
 #include "support/TempDataFolder.h"
@@ -176,6 +180,32 @@ TEST_F(EditorCommandsTest, UtcTimeAsksTheTransceiverFirstOnlyWhileConnected)
     EXPECT_TRUE(run(204));
     EXPECT_TRUE(Module1::gCommandQueue.startsWith(QStringLiteral("\r\nti u\r\n"))) << Module1::gCommandQueue.toStdString();
     EXPECT_EQ(editor->toPlainText(), QString());
+}
+
+// Fault pinned: a cut answer left the busy box on top. The link sent
+// "ti u" twice and went on each time without its whole answer: asked once
+// more, then the busy box goes and the operator is told.
+TEST_F(EditorCommandsTest, UtcTimeUnansweredIsAskedOnceMoreThenTheOperatorIsTold)
+{
+    // The busy box reached by name, as the main window installs it.
+    Seam<Windows>::Installation byName(WindowRegistry::instance());
+    Module1::gSession->setMesConnected(true);
+    EXPECT_TRUE(run(204));
+    ASSERT_TRUE(WaitForm::form()->isVisible());
+    Module1::gCommandQueue.clear();
+    for (int turn = 0; turn < 2; ++turn) {
+        OperatorRequests::lineSent(QStringLiteral("ti u"));
+        OperatorRequests::lineSent(QString());
+        if (turn == 0) {
+            EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("\r\nti u\r\n"));
+        }
+    }
+    EXPECT_FALSE(WaitForm::form()->isVisible());
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(),
+              OperatorRequests::notAnsweredText(QStringLiteral("the UTC date and time")));
+    EXPECT_EQ(editor->toPlainText(), QString());
+    WaitForm::unload();
 }
 
 // ---- Load, merge and clear -----------------------------------------------------

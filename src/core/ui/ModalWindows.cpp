@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,36 @@ bool isWaitingWindow(const QWidget* w)
 {
     return w->isWindow() && w->windowModality() != Qt::NonModal && w->windowType() != Qt::Popup
            && w->windowType() != Qt::ToolTip;
+}
+
+// The window `w` stands over: its parent's window, which the window system
+// knows as the window it is transient for.
+QWidget* ownerOf(const QWidget* w)
+{
+    QWidget* parent = w->parentWidget();
+    return parent ? parent->window() : nullptr;
+}
+
+// Whether the waiting window `waiting` keeps input from `window`, as Qt
+// decides it: a window it opened itself (a box over it, a popup) is never
+// blocked; an application-modal window blocks every other; a window-modal
+// one blocks the windows it stands over and every window standing over one
+// of them (an alarm over the main window, say).
+bool blocks(const QWidget* waiting, const QWidget* window)
+{
+    for (const QWidget* w = window; w; w = ownerOf(w)) {
+        if (w == waiting)
+            return false;
+    }
+    if (waiting->windowModality() == Qt::ApplicationModal)
+        return true;
+    for (const QWidget* w = window; w; w = ownerOf(w)) {
+        for (const QWidget* m = ownerOf(waiting); m; m = ownerOf(m)) {
+            if (m == w)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The on-top hint is changed on the native window in place: setting the
@@ -85,11 +116,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        if (type == QEvent::WindowActivate) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                activated(w);
+            return false;
+        }
+        if (type == QEvent::WindowStateChange) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isMinimized() && isWaitingWindow(w) && w->isVisible())
+                restoreSoon(w);
+            return false;
+        }
+        if (type != QEvent::Show && type != QEvent::Hide)
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow())
             return false;
+        if (isWaitingWindow(w))
+            m_keyboardTries = 0;
         if (isAlarm(w)) {
             if (type == QEvent::Hide)
                 alarmsChanged(w);
@@ -107,6 +154,74 @@ protected:
     }
 
 private:
+    // The window system made `window` the active one. When a waiting window
+    // blocks it, no key reaches it, and the waiting window, though it looks
+    // active and holds the focus, gets no key either: with a window-modal
+    // dialog (the file dialogs, "Change LES Name") a click on an alarm sends
+    // the keyboard to the main window, the dialog's owner, and leaves it
+    // there. So the keyboard goes back to the waiting window, once the events
+    // of this change are through. A window manager that keeps refusing that
+    // is asked a few times only, until a waiting window opens, closes or
+    // is active.
+    void activated(QWidget* window)
+    {
+        if (isWaitingWindow(window) && !blockingWindow(window)) {
+            m_keyboardTries = 0;
+            return;
+        }
+        if (m_handBackDue || !blockingWindow(window) || m_keyboardTries >= kKeyboardTries)
+            return;
+        m_handBackDue = true;
+        QTimer::singleShot(0, this, [this] { handKeyboardBack(); });
+    }
+
+    void handKeyboardBack()
+    {
+        m_handBackDue = false;
+        QWidget* active = QApplication::activeWindow();
+        QWidget* waiting = active ? blockingWindow(active) : nullptr;
+        if (!waiting)
+            return;
+        ++m_keyboardTries;
+        waiting->activateWindow();
+    }
+
+    // The waiting window that keeps input from `window`, the innermost one
+    // where several do; none when `window` takes input.
+    static QWidget* blockingWindow(const QWidget* window)
+    {
+        const QList<QWidget*> windows = ModalWindows::waiting();
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+            if (*it != window && blocks(*it, window))
+                return *it;
+        }
+        return nullptr;
+    }
+
+    // A waiting window the window manager minimised (openbox gives a box
+    // a minimise button whatever the box asks for, and minimises the main
+    // window with it) would leave the program waiting with nothing to
+    // answer on screen, and no panel may be there to bring it back. It comes
+    // back at once, with the windows it stands over that went with it.
+    void restoreSoon(QWidget* window)
+    {
+        QPointer<QWidget> w(window);
+        QTimer::singleShot(0, this, [w] {
+            if (!w || !w->isVisible() || !w->isMinimized() || !isWaitingWindow(w))
+                return;
+            QList<QWidget*> chain;
+            for (QWidget* o = ownerOf(w); o; o = ownerOf(o))
+                chain.prepend(o);
+            for (QWidget* o : chain) {
+                if (o->isVisible() && o->isMinimized())
+                    o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
+            }
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->raise();
+            w->activateWindow();
+        });
+    }
+
     void alarmsChanged(const QWidget* leaving)
     {
         if (alarmUp(leaving))
@@ -125,8 +240,12 @@ private:
         setKeptAbove(w, false);
     }
 
+    static constexpr int kKeyboardTries = 3;
+
     QList<QPointer<QWidget>> m_alarms;
     QList<QPointer<QWidget>> m_raised;
+    bool m_handBackDue = false;
+    int m_keyboardTries = 0;
 };
 
 QPointer<Watcher>& watcherSlot()
@@ -143,6 +262,11 @@ Watcher* watcher()
 }
 
 } // namespace
+
+void watch()
+{
+    watcher();
+}
 
 void alarmShown(QWidget* alarm)
 {

@@ -8,12 +8,20 @@
 // any dialog does, and not over other programs' windows.
 //
 // One watcher sees every window the program shows, so a dialog opened from
-// anywhere gets this without its caller doing anything.
+// anywhere gets this without its caller doing anything. While a window
+// waits, the watcher also keeps it answerable: the keyboard goes back to it
+// when the window system hands the keyboard to a window it blocks (a click
+// on an alarm or on the main window), and it comes back at once when the
+// window manager minimises it, with the windows it stands over.
 #include <QList>
 
 class QWidget;
 
 namespace ModalWindows {
+
+// Starts watching the program's windows (once; later calls do nothing).
+// Called at start, before the first window waits.
+void watch();
 
 // An alarm window has been shown (again): from now until no alarm is shown,
 // each waiting window stands above the alarms. Calling it again is harmless.

@@ -24,10 +24,30 @@ DnidForm::DnidForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("DNIDForm"));
     setWindowTitle(QStringLiteral("DNID List"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("RowsArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = scroll;
     const cDnid& list = *Module1::gDnid;
-    if (list.m_IsLoaded)
-        m_records = list.GetDnids();
+    buildRows(list.m_IsLoaded ? list.GetDnids() : QList<DnidRecord>());
 
+    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addLayout(buttons.row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// One row of controls per DNID of `records`, in place of any rows before.
+void DnidForm::buildRows(const QList<DnidRecord>& records)
+{
+    m_records = records;
+    m_boxes.clear();
     auto* rows = new QWidget;
     auto* grid = new QGridLayout(rows);
     grid->setHorizontalSpacing(12);
@@ -73,24 +93,21 @@ DnidForm::DnidForm(QWidget* owner)
     }
     grid->setRowStretch(grid->rowCount(), 1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("RowsArea"));
-    scroll->setWidget(rows);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll = scroll;
+    // The scroll area deletes the rows it held.
+    m_scroll->setWidget(rows);
     m_rows = rows;
     fitRows();
+}
 
-    const DialogButtons::OkCancel buttons = DialogButtons::okCancel(this, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
-    connect(buttons.ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(buttons.cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scroll);
-    layout->addLayout(buttons.row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+// A list read since the window loaded takes the place of the one shown; the
+// same list again keeps the boxes as the operator ticked them.
+void DnidForm::refresh()
+{
+    const cDnid& list = *Module1::gDnid;
+    const QList<DnidRecord> records = list.m_IsLoaded ? list.GetDnids() : QList<DnidRecord>();
+    if (records == m_records)
+        return;
+    buildRows(records);
 }
 
 // As wide as the rows and their scroll bar; longer lists scroll. Measured

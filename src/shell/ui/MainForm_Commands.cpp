@@ -13,6 +13,7 @@
 #include "core/ui/WaitForm.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/OperatorRequests.h"
 #include "link/ReplyDispatch.h"
 #include "link/StatusReplies.h"
 #include "core/Windows.h"
@@ -344,7 +345,7 @@ void MainForm::GPSStatusMenu_Click()
 void MainForm::LinktestMenu_Click()
 {
     if (connected()) {
-        Module1::QueueCommand(QStringLiteral("st -m"), true, true);
+        OperatorRequests::ask(QStringLiteral("st -m"), true, QStringLiteral("the link test result"));
         showWaitForm(QStringLiteral("Getting Link Test result..."));
     } else {
         showWindow(QStringLiteral("LinkTestForm"));
@@ -493,11 +494,12 @@ void MainForm::LMAlertSetting_Click()
         for (int region = 0; region < rows.size() && region < kRegionCombos.size(); ++region)
             windows().setControlItems(form, kRegionCombos[region], rows[region]);
         Module1::gShowOption112Form = true;
-        Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
+        const QString what = QStringLiteral("the landmobile distress settings");
+        OperatorRequests::ask(QStringLiteral("se -m?"), false, what);
         // Only this product answers with the alert LES of every region; its
         // reply brings the dialog up.
         if (Module1::gSession->ProductType() == 4)
-            Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
+            OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false, what);
     }
 }
 

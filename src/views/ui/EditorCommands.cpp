@@ -9,6 +9,7 @@
 #include "link/CSession.h"
 #include "link/LinkView.h"
 #include "link/LinkState.h"
+#include "link/OperatorRequests.h"
 #include "link/StatusReplies.h"
 #include "messaging/ComposerAddressRows.h"
 #include "platform/Clock.h"
@@ -217,7 +218,7 @@ QList<Command> commands(QWidget* mainWindow)
              WaitForm* box = WaitForm::form();
              box->setWindowTitle(QStringLiteral("Getting UTC Date & Time..."));
              box->show();
-             Module1::QueueCommand(QStringLiteral("ti u"), true, true);
+             OperatorRequests::ask(QStringLiteral("ti u"), true, QStringLiteral("the UTC date and time"));
          })},
         {205, always([] { insert(EditorText::localTimeLine(platform::clock().now(), QLocale())); })},
         {206, always([] {

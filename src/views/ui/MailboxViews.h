@@ -132,6 +132,8 @@ private:
     QMenu* makePopup(Pane& p);
 
     void beforeGridShown();
+
+    // A grid's fills from its index (MailboxViews_Refill.cpp).
     // `keepSelection`: a refill the operator did not ask for (the index
     // changed under the view), which keeps their rows selected.
     bool fill(Pane& p, bool reload, bool keepSelection = false);
@@ -142,6 +144,7 @@ private:
     bool failFill(Pane& p, bool reload, int number, const QString& file);
     void refillIfPending(Pane& p);
     void selectAfterFill(Pane& p, int row);
+
     void fillInfoLog();
     void installInfoLog(InfoLogSnapshot snapshot);
     void applyWidths(Pane& p);
@@ -153,6 +156,8 @@ private:
     QList<int> selectedRowsLastFirst(Pane& p) const;
     bool open(Pane& p);
     void step(Pane& p, int by);
+
+    // The changes of an index and their failures (MailboxViews_Changes.cpp).
     void deleteSelected(Pane& p);
     int deleteEntry(Pane& p, const QList<int>& rowsOfName, bool ask);
     void markSelectedUnread(Pane& p);

@@ -12,6 +12,22 @@
 #include <optional>
 #include <utility>
 
+// The views as fillView() and `filled` number them.
+constexpr int kInboxView = 1;
+constexpr int kSentItemsView = 2;
+constexpr int kEgcView = 3;
+constexpr int kInfoLogView = 4;
+
+inline int viewOf(MailboxRows::Grid grid)
+{
+    switch (grid) {
+    case MailboxRows::Grid::Inbox: return kInboxView;
+    case MailboxRows::Grid::SentItems: return kSentItemsView;
+    case MailboxRows::Grid::Egc: break;
+    }
+    return kEgcView;
+}
+
 // A grid's fill being read off the window's thread. Each fill takes the next
 // generation, and only the newest one's rows are put in: a fill superseded or
 // dropped while its read runs leaves no trace. The read owns copies of all it

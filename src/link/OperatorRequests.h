@@ -1,0 +1,37 @@
+#pragma once
+// Requests the operator waits for behind the busy box (WaitForm): the link
+// test result, the UTC time, the landmobile distress settings, the DNID list.
+// Only the reply's own row closes that box, so an answer that never comes
+// whole would leave it on top until the operator presses Esc.
+//
+// The link tells this unit when each line goes out and which whole replies it
+// read. The turn of a requested line that ends without its whole answer (cut
+// by the transceiver restarting, by a pause, by the port being opened again,
+// or no answer at all) asks for it once more; when that turn ends without it
+// too, the busy box closes and a box tells the operator that the transceiver
+// did not answer.
+#include <QString>
+
+namespace OperatorRequests {
+
+// Queues `line` (duplicates allowed; at the front with `putFirst`) and awaits
+// its whole answer. `what` names what was asked for in the operator's words,
+// for the box ("the link test result"). False when the queue refused it
+// (closing down).
+bool ask(const QString& line, bool putFirst, const QString& what);
+
+// The link: `line` went out (empty for an empty line, and while nothing goes
+// out and the link is idle). Either way the turn of the line before it is
+// over.
+void lineSent(const QString& line);
+// The dispatch: a reply the link took as the answer to the line in flight,
+// beginning with that line's echo.
+void replyRead(const QString& reply);
+
+// What the operator is told when a request stays unanswered.
+QString notAnsweredText(const QString& what);
+
+// Nothing awaited (start-up, tests).
+void reset();
+
+} // namespace OperatorRequests

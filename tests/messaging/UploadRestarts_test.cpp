@@ -1,0 +1,526 @@
+// Sends against a modelled transceiver that restarts, or answers an upload
+// late or garbled, at a chosen point of the first message's lines. The
+// restart notice acts where the transceiver printed it: what it held in
+// transit becomes "MES Cleared", a message it takes after the notice keeps
+// its own tracking, an upload the restart cut is closed out at once. An
+// upload given up on never takes the program's later lines: the transceiver
+// is freed from waiting for the file's text before anything else goes out.
+#include "OutBoxFixture.h"
+
+#include "core/MessageQueue.h"
+#include "link/CInfo.h"
+#include "link/LinkPort.h"
+#include "link/LinkPump.h"
+#include "link/LinkState.h"
+#include "messaging/MessagingHandlers.h"
+#include "messaging/SentItemsStore.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+using testing_support::entry;
+using testing_support::OutBoxTest;
+
+namespace {
+
+// An earlier message the transceiver holds in transit, and the three sent
+// in the conversation.
+const QString X = QStringLiteral("26030409.out");
+const QString A = QStringLiteral("26030501.out");
+const QString B = QStringLiteral("26030502.out");
+const QString C = QStringLiteral("26030503.out");
+const QString kText = QStringLiteral("Pilot ordered 1600 UTC");
+const QString kNotice = QStringLiteral("\r\nStarting application program.\r\n: ");
+
+QString trLine(const QString& name)
+{
+    return QStringLiteral("tr %1 -b %2").arg(name).arg(kText.size());
+}
+
+QString txLine(const QString& name)
+{
+    return QStringLiteral("tx %1 -c 102 -s 0 -t 0 -l 0 -n -v").arg(name);
+}
+
+// What the transceiver does at the first message's lines.
+struct Faults {
+    // A restart: its notice before the line that begins so (the line is then
+    // taken after it), instead of it (the line lost, the notice
+    // `noticeDelayMs` later), or right after its echo (what the line asked
+    // for lost).
+    QString restartBefore;
+    QString restartInstead;
+    qint64 noticeDelayMs = 0;
+    QString restartAfterEcho;
+    // Inside the closing reply of the upload (the file kept whole).
+    bool restartInClosingReply = false;
+    // Busy that long once the first "tr" line has come: nothing is read
+    // meanwhile, the echo comes after.
+    qint64 busyAfterTrMs = 0;
+    // The first "tr" line's echo with a NUL before its line end, or not at
+    // all; the transceiver waits for the file all the same.
+    bool garbleTrEcho = false;
+    bool loseTrEcho = false;
+    // How many answers to the first message's "ls" come with a garbled
+    // echo; its "tx" line reaches the transceiver garbled.
+    int garbleLsAnswers = 0;
+    bool garbleTxLine = false;
+    // The line end of the first message's "ls" line is lost on the way.
+    bool loseLsLineEnd = false;
+};
+
+// The transceiver, as far as sends go: it echoes each line and ends with its
+// prompt, takes an upload's announced characters after echoing its "tr"
+// line, lists, sends and deletes files.
+class Transceiver {
+public:
+    Transceiver(testing_support::FakeSerialDevice& port, testing_support::FakeClock& clock)
+        : m_port(port), m_clock(clock)
+    {
+    }
+
+    Faults faults;
+    QMap<QString, QByteArray> files; // by name in capitals
+    QStringList transmitted;         // still held, in the order taken
+    QStringList lines;               // every command line read
+    std::optional<qint64> noticeAt;  // when the notice went out
+    std::optional<qint64> backAt;    // when it read again after being busy
+    qint64 lastStLAt = -1;
+
+    // Reads what the program wrote, answers what is due.
+    void serve()
+    {
+        m_input += m_port.takeWritten();
+        const qint64 now = m_clock.monotonicMs();
+        if (now >= m_busyUntil) {
+            if (m_busyUntil > 0 && !backAt)
+                backAt = now;
+            while (!m_input.isEmpty() && now >= m_busyUntil) {
+                const char c = m_input.at(0);
+                m_input.remove(0, 1);
+                feed(c);
+            }
+        }
+        while (!m_out.isEmpty() && m_out.first().first <= now) {
+            const QString text = m_out.takeFirst().second;
+            if (text == kNotice && !noticeAt)
+                noticeAt = now;
+            m_port.inject(text);
+        }
+    }
+
+private:
+    struct Upload {
+        QString name;
+        qint64 length = 0;
+        QByteArray data;
+    };
+
+    void say(const QString& text, qint64 afterMs = 0)
+    {
+        const qint64 at = std::max(m_clock.monotonicMs() + afterMs, m_out.isEmpty() ? 0 : m_out.last().first);
+        m_out.append({at, text});
+    }
+
+    void restart(qint64 afterMs = 0)
+    {
+        // What it held in transit is lost; so is an upload under way.
+        transmitted.clear();
+        m_upload.reset();
+        say(kNotice, afterMs);
+    }
+
+    void feed(char c)
+    {
+        if (m_upload) {
+            m_upload->data += c;
+            if (m_upload->data.size() == m_upload->length) {
+                const Upload done = *std::exchange(m_upload, std::nullopt);
+                files.insert(done.name.toUpper(), done.data);
+                const QString received = QStringLiteral("%1 bytes received\r\n").arg(done.length);
+                if (std::exchange(faults.restartInClosingReply, false)) {
+                    say(received.left(9));
+                    restart();
+                } else {
+                    say(received + QStringLiteral(": "));
+                }
+            }
+            return;
+        }
+        if (std::exchange(m_swallowLf, false) && c == '\n')
+            return;
+        if (c == '\r' || c == '\n') {
+            if (faults.loseLsLineEnd && m_line.startsWith("ls ")) {
+                faults.loseLsLineEnd = false;
+                m_dropLf = true;
+                return;
+            }
+            if (std::exchange(m_dropLf, false) && c == '\n')
+                return;
+            m_swallowLf = c == '\r';
+            handle(QString::fromLatin1(std::exchange(m_line, QByteArray())));
+            return;
+        }
+        m_line += c;
+    }
+
+    static bool begins(const QString& line, const QString& prefix)
+    {
+        return !prefix.isEmpty() && line.startsWith(prefix);
+    }
+
+    void handle(const QString& line)
+    {
+        lines << line;
+        if (begins(line, faults.restartBefore)) {
+            faults.restartBefore.clear();
+            restart();
+        }
+        if (begins(line, faults.restartInstead)) {
+            faults.restartInstead.clear();
+            restart(faults.noticeDelayMs);
+            return;
+        }
+        const bool lostAfterEcho = begins(line, faults.restartAfterEcho);
+        if (lostAfterEcho) {
+            faults.restartAfterEcho.clear();
+            say(line + QStringLiteral("\r\n"));
+            restart();
+            return;
+        }
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString command = words.value(0);
+        const QString name = words.value(1);
+        if (command == QLatin1String("tr")) {
+            // The file follows the CR at once.
+            m_swallowLf = false;
+            m_upload = Upload {name, words.last().toLongLong(), {}};
+            if (faults.busyAfterTrMs > 0) {
+                m_busyUntil = m_clock.monotonicMs() + std::exchange(faults.busyAfterTrMs, 0);
+                m_out.append({m_busyUntil, line + QStringLiteral("\r\n")});
+            } else if (std::exchange(faults.garbleTrEcho, false)) {
+                say(line + QChar(0) + QStringLiteral("\r\n"));
+            } else if (!std::exchange(faults.loseTrEcho, false)) {
+                say(line + QStringLiteral("\r\n"));
+            }
+            return;
+        }
+        QString answer;
+        QString echo = line;
+        if (command == QLatin1String("tx") && std::exchange(faults.garbleTxLine, false)) {
+            echo = QString(line).replace(name, name.left(7) + name.right(2));
+            lines.last() = echo;
+            answer = QStringLiteral("ERROR 3: File not found\r\n");
+        } else if (command == QLatin1String("ls") && files.contains(name.toUpper())) {
+            if (faults.garbleLsAnswers > 0) {
+                --faults.garbleLsAnswers;
+                echo = line.mid(1);
+            }
+            answer = QStringLiteral("%1    %2 26-03-05 14:30\r\n").arg(name).arg(files.value(name.toUpper()).size(), 8);
+        } else if (command == QLatin1String("tx")) {
+            if (files.contains(name.toUpper()))
+                transmitted << name;
+            else
+                answer = QStringLiteral("ERROR 12: File not found\r\n");
+        } else if (command == QLatin1String("del")) {
+            files.remove(name.toUpper());
+        } else if (line == QLatin1String("st -l")) {
+            lastStLAt = m_clock.monotonicMs();
+        }
+        say(echo + QStringLiteral("\r\n") + answer + QStringLiteral(": "));
+    }
+
+    testing_support::FakeSerialDevice& m_port;
+    testing_support::FakeClock& m_clock;
+    QByteArray m_input;
+    QByteArray m_line;
+    bool m_swallowLf = false;
+    bool m_dropLf = false;
+    std::optional<Upload> m_upload;
+    qint64 m_busyUntil = 0;
+    QList<QPair<qint64, QString>> m_out;
+};
+
+class UploadConversationTest : public OutBoxTest {
+protected:
+    static constexpr qint64 kTickMs = 60;
+    static constexpr qint64 kPollMs = 10000;
+
+    void SetUp() override
+    {
+        OutBoxTest::SetUp();
+        MessagingHandlers::registerHandlers();
+        port.open(1, QStringLiteral("4800,n,8,1"));
+        LinkPort::setDevice(&port);
+        Module1::gSession->setMesConnected(true);
+        entries << entry(X, "102", "OUT.009", "Sending", "1");
+        writeIndex(entries);
+    }
+    void TearDown() override
+    {
+        LinkPort::setDevice(nullptr);
+        OutBoxTest::TearDown();
+    }
+
+    // The lines the send pipeline queues for a message, its file and its
+    // "Initiated" entry.
+    void queueMessage(const QString& name)
+    {
+        data.write(sent(name), (kText + QStringLiteral("\r\n")).toLatin1());
+        Module1::QueueCommand(trLine(name) + QStringLiteral("\r\n"), true, false);
+        Module1::AddPendingUpload(name, qint32(kText.size()));
+        Module1::QueueCommand(QStringLiteral("ls ") + name, true, false);
+        Module1::gCommandQueue += txLine(name) + QStringLiteral("\r\n");
+        QStringList lines = indexLines();
+        lines << entry(name, "102", "<None>", "Initiated", "1");
+        writeIndex(lines);
+    }
+
+    // Ticks for `ms` with the transceiver answering and the notices asked
+    // for every 10 s, as the status timer does; `each` runs after each tick.
+    template <typename F>
+    void converse(qint64 ms, F each)
+    {
+        for (qint64 t = 0; t < ms; t += kTickMs) {
+            clock.advance(kTickMs);
+            if (clock.monotonicMs() % kPollMs < kTickMs)
+                Module1::QueueCommand(QStringLiteral("st -l"), false, false);
+            LinkPump::tick();
+            transceiver.serve();
+            each();
+        }
+    }
+    void converse(qint64 ms)
+    {
+        converse(ms, [] {});
+    }
+
+    // The transceiver's notices about the transmissions it still holds, in
+    // the order it took them: handed over, then delivered.
+    void reportTransmissions()
+    {
+        int n = 0;
+        for (const QString& file : std::as_const(transceiver.transmitted)) {
+            Q_UNUSED(file);
+            ++n;
+            notices(QStringLiteral("INFO 82: Message stored as OUT.%1 for transmission").arg(n, 3, 10, QLatin1Char('0')));
+            notices(QStringLiteral("INFO 81: Delivered\r\nFile OUT.%1\r\nReference number:%2")
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(34566 + n));
+        }
+    }
+    void notices(const QString& text)
+    {
+        Module1::gInfo->CheckInfos(QStringLiteral("st -l\r\n") + text + QStringLiteral("\r\n: "));
+    }
+
+    // Every file the transceiver was left with is a message's text: nothing
+    // the program wrote after an upload line became a file, and the blanks
+    // that freed it were deleted.
+    void expectOnlyMessagesStored()
+    {
+        for (auto it = transceiver.files.cbegin(); it != transceiver.files.cend(); ++it)
+            EXPECT_EQ(QString::fromLatin1(it.value()), kText) << qPrintable(it.key());
+    }
+    QString errorLog() const { return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt"))); }
+
+    SentItemsStore store;
+    Seam<SentItems>::Installation storeInstalled {store};
+    testing_support::FakeSerialDevice port;
+    Transceiver transceiver {port, clock};
+    QStringList entries;
+};
+
+// ---- The restart notice at each point of a send ----
+
+struct RestartCase {
+    const char* name;
+    void (*fault)(Faults& f);
+    // Message 1's entry at the end: its reference and status.
+    const char* refA;
+    const char* statusA;
+};
+
+class RestartDuringSendTest : public UploadConversationTest, public ::testing::WithParamInterface<RestartCase> {};
+
+// Message 2 is created a second after the notice and sent after it; message
+// 1 was on its way when the transceiver restarted.
+TEST_P(RestartDuringSendTest, TheNoticeClearsWhatWasInTransitWhereItStands)
+{
+    const RestartCase& c = GetParam();
+    c.fault(transceiver.faults);
+    queueMessage(A);
+    bool secondQueued = false;
+    std::optional<qint64> closedOutAt;
+    converse(40000, [&] {
+        if (!secondQueued && transceiver.noticeAt && clock.monotonicMs() >= *transceiver.noticeAt + 1000) {
+            secondQueued = true;
+            queueMessage(B);
+        }
+        if (!closedOutAt && indexLines().value(1).contains(QLatin1String(";Failed;")))
+            closedOutAt = clock.monotonicMs();
+    });
+    ASSERT_TRUE(transceiver.noticeAt);
+    ASSERT_TRUE(secondQueued);
+    reportTransmissions();
+
+    const QString status(QString::fromLatin1(c.statusA));
+    if (status == QLatin1String("Failed")) {
+        // Closed out where the notice stood, not at the give-up 15 s on.
+        ASSERT_TRUE(closedOutAt);
+        EXPECT_LT(*closedOutAt - *transceiver.noticeAt, 1000);
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+        EXPECT_FALSE(transceiver.lines.contains(txLine(A)));
+    }
+    const int bRef = status == QLatin1String("ConfReq") ? 34568 : 34567;
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "MES Cleared", "1"),
+                                          entry(A, "102", QString::fromLatin1(c.refA), status, "1"),
+                                          entry(B, "102", QString::number(bRef), "ConfReq", "1")}));
+    expectOnlyMessagesStored();
+    EXPECT_TRUE(Module1::gCommandQueue.isEmpty() || Module1::gCommandQueue == QLatin1String("st -l\r\n"))
+        << qPrintable(Module1::gCommandQueue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartDuringSendTest,
+    ::testing::Values(
+        // Fault pinned: message 1, taken after the notice, showed "MES
+        // Cleared" and never took the transceiver's notices about it.
+        RestartCase {"BeforeTheTrEchoMessageOneKeepsItsTracking",
+                     [](Faults& f) { f.restartBefore = QStringLiteral("tr "); }, "34567", "ConfReq"},
+        // Fault pinned: the notice acted only at the give-up 15 s later, and
+        // cleared message 2, created and sent after the restart.
+        RestartCase {"InsteadOfTheTrEchoClosesTheUploadOutAtOnce",
+                     [](Faults& f) { f.restartInstead = QStringLiteral("tr "); }, "<None>", "Failed"},
+        RestartCase {"ThreeSecondsIntoTheEchoWaitClosesTheUploadOutAtOnce",
+                     [](Faults& f) {
+                         f.restartInstead = QStringLiteral("tr ");
+                         f.noticeDelayMs = 3000;
+                     },
+                     "<None>", "Failed"},
+        RestartCase {"RightAfterTheTrEchoClosesTheUploadOut",
+                     [](Faults& f) { f.restartAfterEcho = QStringLiteral("tr "); }, "<None>", "Failed"},
+        // Fault pinned as the first row: the file came through, and the
+        // transceiver sent it after its restart.
+        RestartCase {"InsideTheClosingReplyMessageOneKeepsItsTracking",
+                     [](Faults& f) { f.restartInClosingReply = true; }, "34567", "ConfReq"},
+        RestartCase {"BeforeTheTxEchoMessageOneKeepsItsTracking",
+                     [](Faults& f) { f.restartBefore = QStringLiteral("tx "); }, "34567", "ConfReq"},
+        RestartCase {"AfterTheTxEchoMessageOneIsLost",
+                     [](Faults& f) { f.restartAfterEcho = QStringLiteral("tx "); }, "<None>", "MES Cleared"},
+        RestartCase {"InsteadOfTheTxEchoMessageOneIsLost",
+                     [](Faults& f) { f.restartInstead = QStringLiteral("tx "); }, "<None>", "MES Cleared"}),
+    [](const ::testing::TestParamInfo<RestartCase>& row) { return std::string(row.param.name); });
+
+// ---- An upload given up on ----
+
+struct GivenUpCase {
+    const char* name;
+    void (*fault)(Faults& f);
+};
+
+class GivenUpUploadTest : public UploadConversationTest, public ::testing::WithParamInterface<GivenUpCase> {};
+
+// Three messages; the transceiver takes the first one's "tr" line but the
+// program cannot take its answer.
+TEST_P(GivenUpUploadTest, TheTransceiverIsFreedBeforeAnythingElseAndTheNextSendsGo)
+{
+    GetParam().fault(transceiver.faults);
+    queueMessage(A);
+    queueMessage(B);
+    queueMessage(C);
+    converse(70000);
+    reportTransmissions();
+
+    EXPECT_EQ(transceiver.transmitted, (QStringList {B, C}));
+    expectOnlyMessagesStored();
+    EXPECT_FALSE(transceiver.files.contains(A.toUpper()));
+    EXPECT_TRUE(transceiver.lines.contains(QStringLiteral("del ") + A));
+    EXPECT_FALSE(transceiver.lines.contains(txLine(A)));
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", "<None>", "Failed", "1"),
+                                          entry(B, "102", "34567", "ConfReq", "1"),
+                                          entry(C, "102", "34568", "ConfReq", "1")}));
+    // The failed send is logged and told; the poll goes on.
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+    const QStringList told = queuedTexts();
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [](const QString& t) {
+        return t.startsWith(QStringLiteral("Error: The message '%1' was not sent: ").arg(A));
+    })) << qPrintable(told.join(QLatin1Char('\n')));
+    EXPECT_GT(transceiver.lastStLAt, clock.monotonicMs() - kPollMs - 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GivenUpUploadTest,
+    ::testing::Values(
+        // Fault pinned: the transceiver, taking the upload after the give-up,
+        // stored the next "tr" lines and a poll as the file; messages 2 and
+        // 3 failed and no "st -l" reached it for 70 s.
+        GivenUpCase {"EchoTwentySecondsLate", [](Faults& f) { f.busyAfterTrMs = 20000; }},
+        // Fault pinned: the next "tr" line went into the pending upload,
+        // message 3 stayed "Initiated" with nothing logged.
+        GivenUpCase {"NulRightAfterTheEcho", [](Faults& f) { f.garbleTrEcho = true; }},
+        GivenUpCase {"EchoLostOnTheLine", [](Faults& f) { f.loseTrEcho = true; }}),
+    [](const ::testing::TestParamInfo<GivenUpCase>& row) { return std::string(row.param.name); });
+
+// ---- The listing and the send line of an upload ----
+
+struct CheckCase {
+    const char* name;
+    void (*fault)(Faults& f);
+    // How often "ls" of message 1 goes out; message 1's entry at the end.
+    int listings;
+    const char* refA;
+    const char* statusA;
+};
+
+class UploadCheckTest : public UploadConversationTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(UploadCheckTest, MessageOneEndsSentOrFailedAndMessageTwoKeepsItsOwnTracking)
+{
+    const CheckCase& c = GetParam();
+    c.fault(transceiver.faults);
+    queueMessage(A);
+    queueMessage(B);
+    converse(40000);
+    reportTransmissions();
+
+    EXPECT_EQ(transceiver.lines.count(QStringLiteral("ls ") + A), c.listings);
+    const QString status = QString::fromLatin1(c.statusA);
+    const bool sent = status == QLatin1String("ConfReq");
+    EXPECT_EQ(transceiver.transmitted, sent ? (QStringList {A, B}) : (QStringList {B}));
+    if (!sent) {
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+        EXPECT_FALSE(queuedTexts().isEmpty()) << "the operator is told";
+    }
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", QString::fromLatin1(c.refA), status, "1"),
+                                          entry(B, "102", sent ? "34568" : "34567", "ConfReq", "1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UploadCheckTest,
+    ::testing::Values(
+        CheckCase {"WholeListing", [](Faults&) {}, 1, "34567", "ConfReq"},
+        // Fault pinned: the size was never checked (and a send line glued to
+        // the cut listing was lost, the message "Initiated" for ever).
+        CheckCase {"ListingGarbledOnceIsAskedAgain", [](Faults& f) { f.garbleLsAnswers = 1; }, 2, "34567",
+                   "ConfReq"},
+        // Fault pinned: the send line was glued to the listing the
+        // transceiver still held; the message stayed "Initiated" for ever
+        // and took message 2's notices.
+        CheckCase {"ListingLineLostItsLineEndIsAskedAgain", [](Faults& f) { f.loseLsLineEnd = true; }, 2, "34567",
+                   "ConfReq"},
+        CheckCase {"ListingGarbledTwiceClosesTheSendOut", [](Faults& f) { f.garbleLsAnswers = 2; }, 2, "<None>",
+                   "Failed"},
+        // Fault pinned: the refusal was put on the file its garbled echo
+        // named; message 1 stayed "Initiated" and took message 2's notices.
+        CheckCase {"SendLineRefusedGarbledFailsItsOwnMessage", [](Faults& f) { f.garbleTxLine = true; }, 1,
+                   "TX-Error", "Failed"}),
+    [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+} // namespace
