@@ -46,6 +46,8 @@ const QString kNotSaved = QStringLiteral("Due to this error, Kestrova might not 
 // Below this much free space (kB) on the EGC folder's drive, older EGCs go.
 constexpr qint64 kLowSpaceKB = 32;
 constexpr int kIndexFields = 12;
+// Whole logs asked for, at most, to complete a line stored without log data.
+constexpr int kRepairLogs = 3;
 
 // The ":"-separated fields of an index line, as views into it (no copies:
 // the clean-up reads every line of a long index).
@@ -451,7 +453,9 @@ bool CEGC::DecodeEGCs(const QString& reply)
         }
     }
     m_files = kept;
-    return !kept.isEmpty();
+    // Lines stored without log data wait for a whole log that names them:
+    // it is asked for, a few polls at most, also when nothing new is listed.
+    return !kept.isEmpty() || m_repairLogsOwed > 0;
 }
 
 // ---- the log ---------------------------------------------------------------------
@@ -864,6 +868,9 @@ void CEGC::Transfer(QString& reply)
     if (!logEntry) {
         m_updateEgcLog = true;
         Module1::QueueCommand(QStringLiteral("st -e"), false, true);
+        // Should that answer not name it (or not come whole), the next
+        // polls ask again.
+        m_repairLogsOwed = kRepairLogs;
     }
 
     // Printed on the PC printer where the installation asks for it.
@@ -974,6 +981,8 @@ bool CEGC::Clean(quint8 priority, bool readOnly)
 
 void CEGC::RepairEgcLog()
 {
+    if (m_logWhole && m_repairLogsOwed > 0)
+        --m_repairLogsOwed;
     // Without a log there is nothing to complete the lines from.
     if (!m_logLoaded)
         return;
@@ -987,8 +996,10 @@ void CEGC::RepairEgcLog()
         if (f.size() >= kIndexFields && f[1] == "Unk")
             names << f[0];
     }
-    if (names.isEmpty())
+    if (names.isEmpty()) {
+        m_repairLogsOwed = 0;
         return;
+    }
     int repaired = 0;
     QList<qint16> alarms;
     for (const QByteArray& n : std::as_const(names)) {
@@ -1005,6 +1016,8 @@ void CEGC::RepairEgcLog()
             }
         }
     }
+    if (repaired == names.size())
+        m_repairLogsOwed = 0;
     if (repaired > 0)
         egcViewRows().refillIfShown();
     for (const qint16 priority : std::as_const(alarms))

@@ -171,6 +171,9 @@ private:
     void moveMarks(const QString& number, const QString& dateTime) const;
     // The last listing held a line that lost its EGC's name.
     bool m_listingHidesAFile = false;
+    // Whole logs still to be asked for by the polls, for lines stored
+    // without log data.
+    int m_repairLogsOwed = 0;
     QList<TEgcLogEntry> m_log;
     bool m_logLoaded = false;
     // The last "st -e" reply was read whole, every line of it: an EGC it

@@ -1142,6 +1142,35 @@ INSTANTIATE_TEST_SUITE_P(
                     UnknownFieldsCase {"UrgencyInALaterCycleStayedUnk", 2, false, {"alarm 2"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The log asked for after an "Unk" store never came (a pause, a resync) and
+// no new EGC came either: no log was asked for again, and the distress EGC
+// never alarmed. The next polls ask for it, until a whole log names it (three
+// whole logs at most).
+TEST_F(EgcDispatchTest, LogAskedForAfterAnUnkStoreThatNeverCameIsAskedAtTheNextPolls)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06"})));
+    ReplyDispatch::Dispatch(egcLog({}));
+    Module1::gCommandQueue.clear();
+    ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.022"), QStringLiteral("Test")));
+    ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.022:Unk:"));
+    Module1::gCommandQueue.clear(); // the "st -e" and "del" were lost
+
+    const QString line022 = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
+    for (int poll = 0; poll < 3; ++poll) {
+        Module1::gSession->setProcessingEgcs(false);
+        Module1::gCommandQueue.clear();
+        ReplyDispatch::Dispatch(egcListing({"022 4 24-01-31 14:06"}));
+        EXPECT_EQ(queue().contains(QStringLiteral("st -e")), poll < 2) << "poll " << poll;
+        if (poll < 2)
+            ReplyDispatch::Dispatch(egcLog(poll == 0 ? QStringList {} : QStringList {line022}));
+        EXPECT_FALSE(queue().contains(QStringLiteral("ty EGC.022 -b -k")));
+    }
+    EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:"));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+}
+
 // A log that comes while this cycle's deletions are still queued starts no
 // fetch, but completes what it names.
 TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedCompletesUnkLines)
