@@ -3,7 +3,7 @@
 // written until its echo comes (late, or in capitals), and an upload the
 // transceiver never took is closed out, so its "ls" and "tx" never go, the
 // operator is told, and no notice about another file marks it.
-#include "OutBoxFixture.h"
+#include "UploadFixture.h"
 
 #include "core/MessageQueue.h"
 #include "link/CInfo.h"
@@ -17,55 +17,27 @@
 #include <gtest/gtest.h>
 
 using testing_support::entry;
-using testing_support::OutBoxTest;
+using testing_support::kUploadText;
+using testing_support::trLine;
+using testing_support::txLine;
+using testing_support::UploadTest;
 
 namespace {
 
 const QString A = QStringLiteral("26030501.out");
 const QString B = QStringLiteral("26030502.out");
 const QString C = QStringLiteral("26030503.out");
-// Each message's text (the file holds it and CR LF, the "tr" line announces
-// the text alone).
-const QString kText = QStringLiteral("Pilot ordered 1600 UTC");
+const QString& kText = kUploadText;
 
-QString trLine(const QString& name)
-{
-    return QStringLiteral("tr %1 -b %2").arg(name).arg(kText.size());
-}
-
-QString txLine(const QString& name)
-{
-    return QStringLiteral("tx %1 -c 102 -s 0 -t 0 -l 0 -n -v").arg(name);
-}
-
-class UnsentUploadTest : public OutBoxTest {
+class UnsentUploadTest : public UploadTest {
 protected:
-    static constexpr qint64 kTickMs = 60;
-
-    void SetUp() override
-    {
-        OutBoxTest::SetUp();
-        MessagingHandlers::registerHandlers();
-        port.open(1, QStringLiteral("4800,n,8,1"));
-        LinkPort::setDevice(&port);
-        Module1::gSession->setMesConnected(true);
-    }
-    void TearDown() override
-    {
-        LinkPort::setDevice(nullptr);
-        OutBoxTest::TearDown();
-    }
-
     // The lines the send pipeline queues for a message, its file and its
     // "Initiated" entry; `confirmation` is the entry's confirmation flag.
     void queueMessage(const QString& name, bool fileThere = true)
     {
         if (fileThere)
             data.write(sent(name), (kText + QStringLiteral("\r\n")).toLatin1());
-        Module1::QueueCommand(trLine(name) + QStringLiteral("\r\n"), true, false);
-        Module1::AddPendingUpload(name, qint32(kText.size()));
-        Module1::QueueCommand(QStringLiteral("ls ") + name, true, false);
-        Module1::gCommandQueue += txLine(name) + QStringLiteral("\r\n");
+        queueSendLines(name);
         entries << entry(name, "102", "<None>", "Initiated", "1");
         writeIndex(entries);
     }
@@ -117,7 +89,6 @@ protected:
     QStringList entries;
     SentItemsStore store;
     Seam<SentItems>::Installation storeInstalled {store};
-    testing_support::FakeSerialDevice port;
 };
 
 // ---- The echo of the "tr" line, however late and in whatever letter case ----

@@ -5,7 +5,7 @@
 // its own tracking, an upload the restart cut is closed out at once. An
 // upload given up on never takes the program's later lines: the transceiver
 // is freed from waiting for the file's text before anything else goes out.
-#include "OutBoxFixture.h"
+#include "UploadFixture.h"
 
 #include "core/MessageQueue.h"
 #include "link/CInfo.h"
@@ -23,7 +23,9 @@
 #include <optional>
 
 using testing_support::entry;
-using testing_support::OutBoxTest;
+using testing_support::trLine;
+using testing_support::txLine;
+using testing_support::UploadTest;
 
 namespace {
 
@@ -33,18 +35,8 @@ const QString X = QStringLiteral("26030409.out");
 const QString A = QStringLiteral("26030501.out");
 const QString B = QStringLiteral("26030502.out");
 const QString C = QStringLiteral("26030503.out");
-const QString kText = QStringLiteral("Pilot ordered 1600 UTC");
+const QString& kText = testing_support::kUploadText;
 const QString kNotice = QStringLiteral("\r\nStarting application program.\r\n: ");
-
-QString trLine(const QString& name)
-{
-    return QStringLiteral("tr %1 -b %2").arg(name).arg(kText.size());
-}
-
-QString txLine(const QString& name)
-{
-    return QStringLiteral("tx %1 -c 102 -s 0 -t 0 -l 0 -n -v").arg(name);
-}
 
 // What the transceiver does at the first message's lines.
 struct Faults {
@@ -245,36 +237,22 @@ private:
     QList<QPair<qint64, QString>> m_out;
 };
 
-class UploadConversationTest : public OutBoxTest {
+class UploadConversationTest : public UploadTest {
 protected:
-    static constexpr qint64 kTickMs = 60;
     static constexpr qint64 kPollMs = 10000;
 
     void SetUp() override
     {
-        OutBoxTest::SetUp();
-        MessagingHandlers::registerHandlers();
-        port.open(1, QStringLiteral("4800,n,8,1"));
-        LinkPort::setDevice(&port);
-        Module1::gSession->setMesConnected(true);
+        UploadTest::SetUp();
         entries << entry(X, "102", "OUT.009", "Sending", "1");
         writeIndex(entries);
     }
-    void TearDown() override
-    {
-        LinkPort::setDevice(nullptr);
-        OutBoxTest::TearDown();
-    }
-
     // The lines the send pipeline queues for a message, its file and its
     // "Initiated" entry.
     void queueMessage(const QString& name)
     {
         data.write(sent(name), (kText + QStringLiteral("\r\n")).toLatin1());
-        Module1::QueueCommand(trLine(name) + QStringLiteral("\r\n"), true, false);
-        Module1::AddPendingUpload(name, qint32(kText.size()));
-        Module1::QueueCommand(QStringLiteral("ls ") + name, true, false);
-        Module1::gCommandQueue += txLine(name) + QStringLiteral("\r\n");
+        queueSendLines(name);
         QStringList lines = indexLines();
         lines << entry(name, "102", "<None>", "Initiated", "1");
         writeIndex(lines);
@@ -330,7 +308,6 @@ protected:
 
     SentItemsStore store;
     Seam<SentItems>::Installation storeInstalled {store};
-    testing_support::FakeSerialDevice port;
     Transceiver transceiver {port, clock};
     QStringList entries;
 };
