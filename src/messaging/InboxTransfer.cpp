@@ -48,6 +48,12 @@ FetchedFiles::UnstoredFiles g_unstored;
 QSet<QString> g_logged;
 // Listing lines skipped, each logged once.
 UnreadableLines g_unreadable;
+// The reading of the receive log before the current one (kept across polls),
+// and how many readings this transfer has had. A log line is taken only when
+// two readings agree on it.
+QString g_lastReceiveLog;
+int g_logReadings = 0;
+constexpr int kMaxLogReadings = 3;
 
 QString listingNeedle(const QString& number)
 {
@@ -83,14 +89,16 @@ qsizetype lineEnd(const QString& listing, qsizetype at)
 }
 
 // The entry whose name starts at `at`: mark and size stand in fixed columns
-// of its line after the name. Nothing when the size column is cut short, runs
-// on into the next column or holds anything but a plain count: the size the
-// message is checked against would be a guess.
+// of its line after the name; what follows the size is the transceiver's to
+// lay out. Nothing when the size column is cut short, runs on into a digit
+// (a longer number, or a column that lost the blank before it) or holds
+// anything but a plain count: the size the message is checked against would
+// be a guess.
 std::optional<ListingEntry> entryAt(const QString& listing, qsizetype at, const QString& number)
 {
     const qsizetype end = lineEnd(listing, at);
     const qsizetype sizeEnd = at + kSizeAt + kSizeWidth;
-    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd) != QLatin1Char(' ')))
+    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd).isDigit()))
         return std::nullopt;
     ListingEntry e;
     e.number = number;
@@ -139,6 +147,7 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing, Unreadable
 
 void endTransfer()
 {
+    g_logReadings = 0;
     Module1::gSession->setProcessingMsgs(false);
     LinkTimers::StopMessageWatchdog();
 }
@@ -251,51 +260,38 @@ std::optional<ListingEntry> findListingEntry(const QString& listing, const QStri
     return entryAt(listing, at, number);
 }
 
-bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
+namespace {
+
+// A transceiver file name "IN.<nnn>" standing on its own at `at` of `line`:
+// not the tail of a longer word, nor the head of a longer number.
+bool isNameAt(QStringView line, qsizetype at, qsizetype size)
 {
-    // The transceiver writes its log in fixed columns (counted from 1): the
-    // LES in 1-3, priority 8, presentation 10, "yy-mm-dd  hh:mm" in 12-26,
-    // reference 34-40, routing 45-51, and the file name from 54 on, last.
-    // Reference and routing are free text; every other column has its
-    // shape, and the blanks between them stand where they belong. A byte lost
-    // or added anywhere before the name moves the name out of its column.
-    const auto at = [&](int column) { return column <= line.size() ? line.at(column - 1) : QChar(); };
-    const auto digit = [&](int column) { return at(column).isDigit() && at(column).unicode() < 128; };
-    const auto blanks = [&](int first, int last) {
-        for (int c = first; c <= last; ++c) {
-            if (at(c) != QLatin1Char(' '))
-                return false;
-        }
-        return true;
-    };
-    constexpr int kNameAt = 54;
-    if (line.size() < kNameAt - 1 + fileName.size())
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'.'; };
+    if (at > 0 && wordChar(line.at(at - 1)))
         return false;
-    bool les = false;
-    for (int c = 1; c <= 3; ++c) {
-        if (digit(c))
-            les = true;
-        else if (at(c) != QLatin1Char(' '))
-            return false;
-    }
-    const bool dateTime = digit(12) && digit(13) && at(14) == QLatin1Char('-') && digit(15) && digit(16)
-                          && at(17) == QLatin1Char('-') && digit(18) && digit(19) && blanks(20, 21) && digit(22)
-                          && digit(23) && at(24) == QLatin1Char(':') && digit(25) && digit(26);
-    if (!les || !blanks(4, 7) || !digit(8) || !blanks(9, 9) || !digit(10) || !blanks(11, 11) || !dateTime
-        || !blanks(27, 33) || !blanks(41, 44) || !blanks(52, 53))
-        return false;
-    for (qsizetype i = 33; i < 51; ++i) {
-        if (line.at(i) < QLatin1Char(' '))
-            return false;
-    }
-    if (line.mid(kNameAt - 1, fileName.size()).compare(fileName, Qt::CaseInsensitive) != 0)
-        return false;
-    return line.mid(kNameAt - 1 + fileName.size()).trimmed().isEmpty();
+    return at + size >= line.size() || !wordChar(line.at(at + size));
 }
 
-std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName, QString* damagedLine)
+// Every "IN.<nnn>" standing on its own in `line`, upper case.
+QStringList namesIn(QStringView line)
 {
-    std::optional<ReceiveLogLine> best;
+    QStringList names;
+    for (qsizetype at = line.indexOf(QLatin1String("IN."), 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(QLatin1String("IN."), at + 1, Qt::CaseInsensitive)) {
+        const QStringView number = line.mid(at + 3, 3);
+        bool digits = number.size() == 3;
+        for (QChar c : number)
+            digits = digits && c >= u'0' && c <= u'9';
+        if (digits && isNameAt(line, at, 6))
+            names << line.mid(at, 6).toString().toUpper();
+    }
+    return names;
+}
+
+// The receive-log lines that name `fileName`, without their line ends.
+QStringList linesNaming(const QString& log, const QString& fileName)
+{
+    QStringList lines;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = log.indexOf(kCrLf, start);
@@ -303,8 +299,69 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
             break;
         const QString line = log.mid(start, end - start);
         start = end + 2;
-        if (!line.contains(fileName, Qt::CaseInsensitive))
-            continue;
+        if (namesIn(line).contains(fileName.toUpper()))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
+{
+    // What the transceiver fixes of a log line (columns counted from 1): the
+    // LES in 1-3, priority 8, presentation 10, "yy-mm-dd" in 12-19 and
+    // "hh:mm" in 22-26, reference 34-40 and routing 45-51; and that the line
+    // names its file. Everything else is its own to lay out: what stands in
+    // the other columns, where the name stands, fields after it, trailing
+    // blanks (a short line reads as blanks past its end). So only the fixed
+    // columns are held to their shape; bytes lost or taken in before column
+    // 27 move the date and time out of theirs. Lost bytes that keep every
+    // shape (a line run into the next one at the same column) are caught by
+    // the second reading of the log, which never agrees with them.
+    const auto at = [&](int column) { return column <= line.size() ? line.at(column - 1) : QChar(u' '); };
+    const auto digit = [&](int column) { return at(column) >= u'0' && at(column) <= u'9'; };
+    if (line.size() < 26)
+        return false;
+    // One name, and this file's: two names are two lines run into one.
+    const QStringList names = namesIn(line);
+    if (names.size() != 1 || names.first() != fileName.toUpper())
+        return false;
+    // The name is no part of a fixed field: a name there moved in with lost bytes.
+    const qsizetype nameAt = line.indexOf(fileName, 0, Qt::CaseInsensitive) + 1;
+    const qsizetype nameEnd = nameAt + fileName.size() - 1;
+    const auto overlaps = [&](int first, int last) { return nameAt <= last && nameEnd >= first; };
+    if (overlaps(1, 26) || overlaps(34, 40) || overlaps(45, 51))
+        return false;
+    bool les = false;
+    for (int c = 1; c <= 3; ++c) {
+        if (digit(c))
+            les = true;
+        else if (at(c) != u' ')
+            return false;
+    }
+    const bool dateTime = digit(12) && digit(13) && at(14) == u'-' && digit(15) && digit(16) && at(17) == u'-'
+                          && digit(18) && digit(19) && digit(22) && digit(23) && at(24) == u':' && digit(25)
+                          && digit(26);
+    if (!les || !digit(8) || !digit(10) || !dateTime)
+        return false;
+    // Fixed fields hold text, never the line's control characters.
+    for (int c : {20, 21}) {
+        if (at(c) < u' ')
+            return false;
+    }
+    for (int c = 34; c <= 51; ++c) {
+        if (at(c) < u' ')
+            return false;
+    }
+    return true;
+}
+
+std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName, QString* damagedLine,
+                                                 QString* taken)
+{
+    std::optional<ReceiveLogLine> best;
+    for (const QString& line : linesNaming(log, fileName)) {
         if (!isWholeReceiveLogLine(line, fileName)) {
             if (damagedLine)
                 *damagedLine = line;
@@ -320,8 +377,11 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
         r.dateTime[12] = QLatin1Char(':');
         r.reference = FetchedFiles::indexField(column(line, 34, 7));
         r.routing = FetchedFiles::indexField(column(line, 45, 7));
-        if (!best || r.dateTime >= best->dateTime)
+        if (!best || r.dateTime >= best->dateTime) {
             best = r;
+            if (taken)
+                *taken = line;
+        }
     }
     return best;
 }
@@ -394,6 +454,8 @@ void reset()
     g_logged.clear();
     g_unreadable.clear();
     g_unstored.clear();
+    g_lastReceiveLog.clear();
+    g_logReadings = 0;
 }
 
 } // namespace InboxTransfer
@@ -442,21 +504,51 @@ void OnReceiveLogReply(const QString& reply)
         endTransfer();
         return;
     }
+    g_lastReceiveLog = gReceiveLog;
     gReceiveLog = reply;
+    ++g_logReadings;
     QueueInboxTransfers();
 }
 
 void QueueInboxTransfers()
 {
     const QString options = FetchedFiles::fetchOptions();
-    for (const auto& [number, e] : listedEntries(gInboxListing)) {
+    const auto entries = listedEntries(gInboxListing);
+    // Lost bytes can leave a line whole in every column yet holding another
+    // file's fields (a line that lost just one line's length runs into the
+    // next); no two readings lose the same bytes. A line new to this reading,
+    // or one the last reading did not have alike, is read once more first.
+    bool readAgain = false;
+    for (const auto& [number, e] : entries) {
+        if (e.mark == QLatin1Char('#'))
+            continue;
+        const QString name = QStringLiteral("IN.") + number;
+        QString damaged;
+        QString line;
+        QString lastLine;
+        if (findReceiveLogLine(gReceiveLog, name, &damaged, &line)) {
+            if (!findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) || lastLine != line)
+                readAgain = true;
+        } else if (!damaged.isNull()) {
+            readAgain = true;
+        }
+    }
+    if (readAgain && g_logReadings < kMaxLogReadings) {
+        QueueCommand(QStringLiteral("st -r"), false, true);
+        return;
+    }
+    g_logReadings = 0;
+    for (const auto& [number, e] : entries) {
         if (e.mark == QLatin1Char('#'))
             continue;
         // Without its log line a message has no priority (a distress message
         // would pass without its alarm) nor index fields: it stays on the
         // transceiver and is asked for again with the next poll's log.
+        const QString name = QStringLiteral("IN.") + number;
         QString damaged;
-        if (!findReceiveLogLine(gReceiveLog, QStringLiteral("IN.") + number, &damaged)) {
+        QString line;
+        QString lastLine;
+        if (!findReceiveLogLine(gReceiveLog, name, &damaged, &line)) {
             // A line of the log that lost bytes is no line to store the
             // message by: the next poll reads the log again.
             if (!damaged.isNull())
@@ -465,6 +557,9 @@ void QueueInboxTransfers()
                 logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
             continue;
         }
+        // Two readings that never agreed: left for the next poll's.
+        if (!findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) || lastLine != line)
+            continue;
         gTransferFileNumber = number;
         QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
     }

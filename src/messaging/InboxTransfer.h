@@ -13,7 +13,11 @@
 // crash or an unplug) is not stored again and its "del" is sent again. One
 // without a receive-log line stays on the transceiver, unfetched, and is
 // asked for again with the next poll's log; so does one whose log line is not
-// whole (bytes lost on the line). A listing or log the transceiver did not
+// whole (bytes lost on the line). A message is fetched only once two readings
+// of the log agree on its line: "st -r" is asked again at once (three
+// readings in a transfer at most) when a line is new or does not agree with
+// the last reading, since lost bytes can leave a line of every shape that
+// holds another file's fields. A listing or log the transceiver did not
 // finish (a restart, a pause or a reopened port cut it) is not taken: nothing
 // is fetched from it and the next poll asks again.
 #include <QList>
@@ -64,17 +68,20 @@ struct ReceiveLogLine {
     QString reference;     // columns 34-40
     QString routing;       // columns 45-51
 };
-// The line of `fileName` ("IN.<nnn>", any case) in the receive log; of
-// several, the one with the latest date and time (the last of equal ones).
-// Nothing when a line naming the file is not whole (bytes lost on the line
-// shift its columns: a date, reference or name out of its place); that line
-// is then put in `damagedLine` when given. A message is not stored from such
-// a line: its fields would not be the ones it was stored with before, and a
-// message stored already would be taken for a new one.
+// The line of `fileName` ("IN.<nnn>", any case, standing on its own) in the
+// receive log; of several, the one with the latest date and time (the last of
+// equal ones), put in `taken` when given. Nothing when a line naming the file
+// is not whole (bytes lost on the line put a fixed column out of its shape,
+// or ran two lines into one); that line is then put in `damagedLine` when
+// given. A message is not stored from such a line: its fields would not be
+// the ones it was stored with before, and a message stored already would be
+// taken for a new one.
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName,
-                                                 QString* damagedLine = nullptr);
+                                                 QString* damagedLine = nullptr, QString* taken = nullptr);
 // `line` (without its line end) is a whole receive-log line of `fileName`:
-// each column of its shape in its place, the name last.
+// the columns the transceiver fixes of their shape, and one name, this file's,
+// outside them. Where the name stands and what the other columns hold is the
+// transceiver's to choose.
 bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
 
 // A "ty IN.<nnn> ..." reply taken apart.

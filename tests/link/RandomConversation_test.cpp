@@ -314,6 +314,8 @@ public:
     } odds;
     // A transceiver that ends every echo its own way, settled or not.
     QByteArray fixedEchoEnd;
+    // How its receive log lays out what the columns leave open (0-2).
+    int logLayout = 0;
 
     // ---- What the properties look at ----
     std::map<QString, QByteArray> m_files;       // on the transceiver now
@@ -564,6 +566,10 @@ private:
         return b;
     }
 
+    // What the log's fixed columns leave open, laid out one of three ways:
+    // the name last in column 54; text in columns 4-7 and the name in 28-33
+    // (the reference's first column blank); a tab before the name and a
+    // field after it.
     QByteArray receiveLog() const
     {
         QByteArray b;
@@ -571,8 +577,16 @@ private:
             if (!name.startsWith(QLatin1String("IN.")))
                 continue;
             const Received& r = m_received.at(name);
-            b += "102    " + QByteArray::number(r.priority) + " 0 " + bytes(QStringLiteral("26-12-14  ") + r.minute)
-                 + "       " + bytes(r.reference.leftJustified(7)) + "    ROUTE01  " + bytes(name) + kCrLf;
+            const QByteArray head = "102" + QByteArray(logLayout == 1 ? " RX " : "    ") + QByteArray::number(r.priority)
+                                    + " 0 " + bytes(QStringLiteral("26-12-14  ") + r.minute);
+            const QByteArray reference = bytes(r.reference.leftJustified(7));
+            if (logLayout == 1)
+                b += head + " " + bytes(name) + " " + reference.left(6) + "    ROUTE01" + kCrLf;
+            else if (logLayout == 2)
+                b += head + "       " + reference + "    ROUTE01\t" + bytes(name) + "  " + QByteArray::number(text.size())
+                     + kCrLf;
+            else
+                b += head + "       " + reference + "    ROUTE01  " + bytes(name) + kCrLf;
         }
         return b;
     }
@@ -980,6 +994,7 @@ const OpenRow kStillOpen[] = {
     {3793, "SentItemTracking3793", kSentItemTracking},
     {3882, "SentItemTracking3882", kSentItemTracking},
     {3935, "SentItemTracking3935", kSentItemTracking},
+    {4004, "SentItemTracking4004", kSentItemTracking},
 };
 
 const OpenRow* stillOpen(unsigned seed)
@@ -1015,9 +1030,11 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         static const QByteArray ends[] = {"\r", "\r\r\n", "  \r\n"};
         tr.fixedEchoEnd = ends[pick(0, 2)];
     }
+    // Taken from the seed, not drawn, so that every seed keeps its conversation.
+    tr.logLayout = int(seed % 3);
     tr.odds.lateEcho = 0.1 * pick(0, 3);
     tr.odds.veryLateEcho = 0.05 * pick(0, 1);
-    const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\"")
+    const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\" log layout %9")
                         .arg(tr.odds.restart)
                         .arg(tr.odds.pause)
                         .arg(tr.odds.lose)
@@ -1026,6 +1043,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                         .arg(tr.odds.lateEcho)
                         .arg(tr.odds.veryLateEcho)
                         .arg(QString::fromLatin1(tr.fixedEchoEnd).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")))
+                        .arg(tr.logLayout)
                         .toLatin1();
     transcript.note(odds);
     const int meanGapMs = pick(3000, 15000);

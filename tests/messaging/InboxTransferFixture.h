@@ -73,6 +73,17 @@ protected:
         Module1::OnInboxListReply(reply);
     }
 
+    // A new message is fetched once two readings of the log agree on its
+    // line: while the chain asks "st -r" again, the same log answers it.
+    void readLog(const QString& reply)
+    {
+        Module1::OnReceiveLogReply(reply);
+        for (int i = 0; i < 5 && queue().value(0) == QLatin1String("st -r"); ++i) {
+            takeFirst();
+            Module1::OnReceiveLogReply(reply);
+        }
+    }
+
     static QStringList queue()
     {
         return Module1::gCommandQueue.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

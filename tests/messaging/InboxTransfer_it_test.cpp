@@ -33,14 +33,27 @@ protected:
     testing_support::RecordingReceivedMessageNotices notices;
 };
 
-TEST_F(InboxConversationTest, TwoMessagesFromListingToDeletion)
+// The transceiver lays out what the receive log's columns leave open in its
+// own way: each layout gives the same messages with their own fields.
+struct LogLayoutCase {
+    const char* layout;
+    const char* firstReference;
+    const char* secondReference;
+};
+
+class InboxLayoutTest : public InboxConversationTest, public ::testing::WithParamInterface<LogLayoutCase> {};
+
+TEST_P(InboxLayoutTest, TwoMessagesFromListingToDeletion)
 {
-    connect(R"({
+    connect(QStringLiteral(R"({
+        "receiveLogLayout": "%1",
         "files": { "IN.001": "First message\r\nline two", "IN.002": "Second", "#IN.003": "kept" },
         "receiveLog": {
             "IN.002": { "priority": "1", "time": "26-12-14  10:15", "reference": "7654321", "routing": "ROUTE02" }
         }
-    })");
+    })")
+                .arg(QLatin1String(GetParam().layout))
+                .toLatin1());
     ASSERT_FALSE(HasFatalFailure());
     const qint16 model = Module1::gSession->ProductModel();
     const QByteArray options = (model == 1 || model == 6) ? " -b" : " -b -k";
@@ -48,9 +61,10 @@ TEST_F(InboxConversationTest, TwoMessagesFromListingToDeletion)
     Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
 
-    // "st -r" goes first in the queue, behind the empty line that marks it so.
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls in.*\r\n\r\nst -r\r\nty IN.001" + options + "\r\nty IN.002" + options
-                                      + "\r\ndel IN.001\r\ndel IN.002\r\n")
+    // "st -r" goes first in the queue, behind the empty line that marks it
+    // so; the second reading must agree with the first before a fetch.
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls in.*\r\n\r\nst -r\r\n\r\nst -r\r\nty IN.001" + options
+                                      + "\r\nty IN.002" + options + "\r\ndel IN.001\r\ndel IN.002\r\n")
         << sim.conversation().toStdString();
     const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
     EXPECT_EQ(QDir(Module1::gInboxDir).entryList(QDir::Files, QDir::Name),
@@ -58,11 +72,18 @@ TEST_F(InboxConversationTest, TwoMessagesFromListingToDeletion)
     EXPECT_EQ(inboxFile(day + "01.in"), QByteArray("First message\r\nline two"));
     EXPECT_EQ(inboxFile(day + "02.in"), QByteArray("Second"));
     EXPECT_EQ(inboxFile(QStringLiteral("in.idx")),
-              "IN.001:102:0:0:26-12-14  09:05:   23:1234567:ROUTE01:No:" + day.toLatin1() + "01.in\r\n"
-                  "IN.002:102:1:0:26-12-14  10:15:    6:7654321:ROUTE02:No:" + day.toLatin1() + "02.in\r\n");
+              "IN.001:102:0:0:26-12-14  09:05:   23:" + QByteArray(GetParam().firstReference) + ":ROUTE01:No:"
+                  + day.toLatin1() + "01.in\r\n" + "IN.002:102:1:0:26-12-14  10:15:    6:"
+                  + QByteArray(GetParam().secondReference) + ":ROUTE02:No:" + day.toLatin1() + "02.in\r\n");
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
     EXPECT_EQ(notices.calls, (QStringList {"row " + day + "01.in", "icon", "row " + day + "02.in", "icon"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, InboxLayoutTest,
+                         ::testing::Values(LogLayoutCase {"nameLast", "1234567", "7654321"},
+                                           LogLayoutCase {"nameAfterTime", " 123456", " 765432"},
+                                           LogLayoutCase {"nameAfterTab", "1234567", "7654321"}),
+                         [](const auto& row) { return std::string(row.param.layout); });
 
 TEST_F(InboxConversationTest, MisreportedSizeIsReReadTenTimesThenStored)
 {

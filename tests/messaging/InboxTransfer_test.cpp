@@ -37,7 +37,7 @@ TEST_P(FetchQueueTest, QueuesOneFetchPerFileInAscendingOrder)
     list(listing(c.listing));
     if (!queue().isEmpty()) {
         EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
-        Module1::OnReceiveLogReply(receiveLog({receiveLogLine(3), receiveLogLine(10)}));
+        readLog(receiveLog({receiveLogLine(3), receiveLogLine(10)}));
     }
     EXPECT_EQ(queue(), c.expected);
     EXPECT_EQ(Module1::gSession->ProcessingMsgs(), !c.expected.isEmpty());
@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingSizeCase {"LeadingZeros", entryWithSize(QStringLiteral("00099")), 99},
                       ListingSizeCase {"Widest", entryWithSize(QStringLiteral("99999")), 99999},
                       ListingSizeCase {"LineEndsWithTheSize", QStringLiteral("IN       007        12"), 12},
+                      ListingSizeCase {"TabAfterTheSizeWasNotRead",
+                                       QStringLiteral("IN       007        12\t26-12-14 09:05"), 12},
                       ListingSizeCase {"LetterAfterWasReadAsItsDigits", entryWithSize(QStringLiteral("  12x")), -1},
                       ListingSizeCase {"LetterInside", entryWithSize(QStringLiteral(" 12x4")), -1},
                       ListingSizeCase {"NegativeWasReadAsZero", entryWithSize(QStringLiteral("   -5")), -1},
@@ -207,7 +209,7 @@ TEST_F(InboxTransferTest, StoresIndexesDeletesAndAnnounces)
     const QString text = QStringLiteral("Hello\r\nthere");
     list(listing({listingLine(1, int(text.size()))}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     EXPECT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     Module1::Transfer_IN_To_PC(fetchReply(1, text));
 
@@ -226,7 +228,7 @@ TEST_F(InboxTransferTest, AppendsToAnIndexInAnyCaseAndMendsACutLastLine)
     data.write(QStringLiteral("Inbox/IN.IDX"), "old line");
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
     EXPECT_EQ(inboxFiles(), (QStringList {"26121401.in", "IN.IDX"}));
@@ -251,7 +253,7 @@ TEST_P(PriorityTest, AnnouncesByPriority)
                                    QStringLiteral("NewMessageNotify"), QString::fromLatin1(c.notify));
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QString::fromLatin1(c.priority))}));
+    readLog(receiveLog({receiveLogLine(1, QString::fromLatin1(c.priority))}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
     QStringList calls = notices.calls;
@@ -283,7 +285,7 @@ TEST_P(RereadTest, ReReadsTenTimesThenStoresAsReceived)
     Module1::gSession->setProductModel(c.model);
     list(listing({listingLine(1, 3)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     takeFirst();
     for (int i = 0; i < 10; ++i) {
         Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
@@ -315,20 +317,20 @@ TEST_F(InboxTransferTest, MessageMissingFromTheLogIsAskedForAgainAtTheNextPoll)
     const QString first = listing({listingLine(1, 2)});
     list(first);
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(2)}));
+    readLog(receiveLog({receiveLogLine(2)}));
     EXPECT_TRUE(queue().isEmpty()); // no fetch, no "del"
     EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
 
     // The same listing at the next poll: the log is read again.
     list(first);
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(2)}));
+    readLog(receiveLog({receiveLogLine(2)}));
     EXPECT_TRUE(queue().isEmpty());
 
     // Once the log names it, it is fetched, stored and its alarm raised.
     list(first);
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QStringLiteral("3"))}));
+    readLog(receiveLog({receiveLogLine(1, QStringLiteral("3"))}));
     EXPECT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
     EXPECT_EQ(queue(), QStringList {"del IN.001"});
@@ -361,7 +363,7 @@ TEST_P(CutReceiveLogTest, IsNotTakenAndTheNextPollFetches)
 
     list(listing({listingLine(1, 2), listingLine(2, 2)}));
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, QStringLiteral("3")), receiveLogLine(2)}));
+    readLog(receiveLog({receiveLogLine(1, QStringLiteral("3")), receiveLogLine(2)}));
     EXPECT_EQ(queue(), (QStringList {"ty IN.001 -b -k", "ty IN.002 -b -k"}));
 }
 
@@ -392,7 +394,7 @@ TEST_F(InboxTransferTest, UnreadableListingLinesAreLoggedOnceAndTheOthersFetched
         list(listing(garbled(time) << listingLine(3, 2)));
     }
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(3), receiveLogLine(4)}));
+    readLog(receiveLog({receiveLogLine(1), receiveLogLine(3), receiveLogLine(4)}));
     EXPECT_EQ(queue(), QStringList {"ty IN.003 -b -k"});
 
     QFile log(data.file(QStringLiteral("ErrorLog.txt")));
@@ -408,7 +410,7 @@ TEST_F(InboxTransferTest, UnwritableInboxKeepsTheMessageOnTheTransceiver)
     Module1::gInboxDir = data.path() + QStringLiteral("/NoSuchFolder");
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
     EXPECT_TRUE(queue().isEmpty());
@@ -434,7 +436,7 @@ TEST_P(UnwritableInboxTest, TheBoxNamesTheFileThatCouldNotBeWritten)
     GetParam().spoil(Module1::gInboxDir);
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
 
@@ -473,7 +475,7 @@ TEST_F(InboxTransferTest, UnavailableFileIsNeitherStoredNorDeleted)
 {
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(QStringLiteral("ty IN.001 -b -k\r\nERROR 3: File not found\r\n: "));
     EXPECT_TRUE(queue().isEmpty());
@@ -485,7 +487,7 @@ TEST_F(InboxTransferTest, ListingWhileFetchesArePendingIsNotTaken)
 {
     list(listing({listingLine(1, 2)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     Module1::gSession->setProcessingMsgs(false); // the watchdog gave up
     list(listing({listingLine(1, 2), listingLine(2, 2)}));
     EXPECT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
@@ -498,7 +500,7 @@ TEST_F(InboxTransferTest, ConsumedPacketIsDeletedAndNeverStoredOthersAreStored)
     remote.packet = [](const QString& text) { return text.contains(QLatin1String("PACKET")); };
     list(listing({listingLine(1, 6), listingLine(2, 5)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(2)}));
+    readLog(receiveLog({receiveLogLine(1), receiveLogLine(2)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("PACKET")));
     EXPECT_TRUE(queue().contains(QStringLiteral("del IN.001")));
@@ -517,7 +519,7 @@ TEST_F(InboxTransferTest, MessageTheListingDoesNotNameIsNeitherCarriedOutStoredN
     remote.packet = [](const QString&) { return true; };
     list(listing({listingLine(1, 6)}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1), receiveLogLine(4)}));
+    readLog(receiveLog({receiveLogLine(1), receiveLogLine(4)}));
     takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(4, QStringLiteral("PACKET")));
     EXPECT_TRUE(remote.offers.isEmpty()) << remote.offers.join('|').toStdString();
@@ -532,10 +534,13 @@ TEST_F(InboxTransferTest, EveryReplyOfTheChainRestartsTheWatchdog)
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
     clock.advance(50000);
     ReplyDispatch::Dispatch(receiveLog({receiveLogLine(1)}));
+    EXPECT_EQ(takeFirst(), QStringLiteral("st -r")); // the second reading
+    clock.advance(50000);
+    ReplyDispatch::Dispatch(receiveLog({receiveLogLine(1)}));
     EXPECT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     clock.advance(50000);
     LinkTimers::CheckWatchdogs();
-    ASSERT_TRUE(Module1::gSession->ProcessingMsgs()); // 100 s after the listing, 50 s after the last reply
+    ASSERT_TRUE(Module1::gSession->ProcessingMsgs()); // 150 s after the listing, 50 s after the last reply
     ReplyDispatch::Dispatch(fetchReply(1, QStringLiteral("Hi")));
     EXPECT_EQ(takeFirst(), QStringLiteral("del IN.001"));
     clock.advance(59000);
@@ -556,7 +561,7 @@ protected:
         Module1::gSession->setProcessingMsgs(false);
         list(listing({listingLine(1, 2)}));
         ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
-        Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1, priority, QStringLiteral("26-12-14  09:05"),
+        readLog(receiveLog({receiveLogLine(1, priority, QStringLiteral("26-12-14  09:05"),
                                                               QStringLiteral("102"), reference)}));
         ASSERT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     }
@@ -693,8 +698,9 @@ INSTANTIATE_TEST_SUITE_P(Restarts, RefetchTest,
 // bytes on the line (or took in some): its date, reference and name left
 // their columns. The message was taken for a new one, fetched and stored a
 // second time (the index line reading "IN.001:112:0:0:26- IN.001 1:00:...").
-// Now the line is not taken: nothing is fetched, the next poll reads the log
-// again, and with a whole line the message is known as stored and deleted.
+// Now the line is not taken: a line out of its shape, or one the next reading
+// does not agree with, sends "st -r" again, and with whole readings that
+// agree the message is known as stored and deleted.
 struct DamagedLogLineCase {
     const char* name;
     std::function<QString(QString)> damage; // IN.001's line without its line end
@@ -712,29 +718,21 @@ TEST_P(DamagedLogLineTest, IsNotTakenAndTheStoredMessageIsNeverStoredTwice)
     Module1::gCommandQueue.clear(); // the "del" was lost
     Module1::gSession->setProcessingMsgs(false);
 
+    // The next poll's first reading lost bytes; the readings after it are whole.
     const QString damaged = GetParam().damage(receiveLogLine(1, QStringLiteral("3")).chopped(2));
     list(listing({listingLine(1, 2), listingLine(2, 2)}));
     ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
     Module1::OnReceiveLogReply(receiveLog({damaged + QStringLiteral("\r\n"), receiveLogLine(2)}));
-    EXPECT_EQ(queue(), QStringList {"ty IN.002 -b -k"}) << damaged.toStdString();
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r")) << damaged.toStdString();
+    readLog(receiveLog({receiveLogLine(1, QStringLiteral("3")), receiveLogLine(2)}));
+    EXPECT_EQ(queue(), (QStringList {"ty IN.001 -b -k", "ty IN.002 -b -k"})) << damaged.toStdString();
+    takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
-    Module1::gCommandQueue.clear();
+    EXPECT_EQ(queue(), (QStringList {"ty IN.002 -b -k", "del IN.001"}));
     EXPECT_EQ(inboxFiles(), (QStringList {"26121401.in", "in.idx"}));
     EXPECT_EQ(inboxFile("in.idx"), index);
     EXPECT_EQ(notices.calls, callsBefore);
-    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QByteArray logged = log.readAll();
-    EXPECT_TRUE(logged.contains("Line of the receive log that cannot be read, skipped: ")) << logged.constData();
-    EXPECT_FALSE(logged.contains("not found in the In Log")) << logged.constData();
-
-    // The next poll's log is whole: the message is the one stored.
-    Module1::gSession->setProcessingMsgs(false);
-    pollOne(QStringLiteral("3"));
-    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
-    EXPECT_EQ(queue(), QStringList {"del IN.001"});
-    EXPECT_EQ(inboxFile("in.idx"), index);
-    EXPECT_EQ(notices.calls, callsBefore);
+    EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("ErrorLog.txt"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -747,6 +745,144 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLogLineCase {"OneTakenInBeforeTheReference", [](QString l) { return l.insert(30, QLatin1Char('7')); }},
         DamagedLogLineCase {"LineEndLostIntoTheNextLine", [](QString l) { return l + receiveLogLine(3).chopped(2); }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The transceiver fixes the LES, priority, presentation, date and time,
+// reference and routing columns of a log line, and that the line names its
+// file; the rest of the layout is its own. A reader that held every line to
+// one layout (the name in column 54, blanks in 4-7) left every message of
+// another transceiver on it, logged as unreadable at every poll.
+struct LogLayoutCase {
+    const char* name;
+    QString line; // IN.001's line, without its line end
+    QByteArray indexLine;
+};
+
+class ReceiveLogLayoutTest : public InboxTransferTest, public ::testing::WithParamInterface<LogLayoutCase> {};
+
+TEST_P(ReceiveLogLayoutTest, StoresTheMessageWithTheFixedColumns)
+{
+    list(listing({listingLine(1, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    readLog(receiveLog({GetParam().line + QStringLiteral("\r\n"), receiveLogLine(2)}));
+    ASSERT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(inboxFile("in.idx"), GetParam().indexLine + "26121401.in\r\n");
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("ErrorLog.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ReceiveLogLayoutTest,
+    ::testing::Values(
+        LogLayoutCase {"NameInColumn28WasNeverFetched", QStringLiteral("112    3 7 26-12-14  10:31 IN.001 123456         PC"),
+                       "IN.001:112:3:7:26-12-14  10:31:    2: 123456:     PC:No:"},
+        LogLayoutCase {"NameInColumn53WasNeverFetched",
+                       QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01 IN.001"),
+                       "IN.001:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"NameInColumn60WasNeverFetched",
+                       QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01        in.001"),
+                       "IN.001:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"NameAfterATabWasNeverFetched",
+                       QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01\tIN.001"),
+                       "IN.001:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"NameFollowedByAFieldWasNeverFetched",
+                       QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01  IN.001   512 OK  "),
+                       "IN.001:102:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"TextInColumns4To7WasNeverFetched",
+                       QStringLiteral("102 RX 2 0 26-12-14  09:05       1234567    ROUTE01  IN.001"),
+                       "IN.001:102:2:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"ShortLineWithoutTrailingBlanks", QStringLiteral("102    0 0 26-12-14  09:05 IN.001 123456"),
+                       "IN.001:102:0:0:26-12-14  09:05:    2: 123456:       :No:"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A name in a fixed column, a longer number or a second name is no line of
+// the file: lost bytes moved it there, or ran two lines into one.
+struct NotTheFilesLineCase {
+    const char* name;
+    QString line;
+};
+
+class NotTheFilesLineTest : public ::testing::TestWithParam<NotTheFilesLineCase> {};
+
+TEST_P(NotTheFilesLineTest, IsNotWhole)
+{
+    EXPECT_FALSE(InboxTransfer::isWholeReceiveLogLine(GetParam().line, QStringLiteral("IN.001")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NotTheFilesLineTest,
+    ::testing::Values(
+        NotTheFilesLineCase {"NameInTheReference", QStringLiteral("102    0 0 26-12-14  09:05       IN.001     ROUTE01")},
+        NotTheFilesLineCase {"NameInTheRouting", QStringLiteral("102    0 0 26-12-14  09:05       1234567    IN.001")},
+        NotTheFilesLineCase {"TwoNames",
+                             QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01  IN.001  IN.002")},
+        NotTheFilesLineCase {"LongerNumber", QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01  IN.0012")},
+        NotTheFilesLineCase {"TimeWithoutItsColon",
+                             QStringLiteral("102    0 0 26-12-14  0905       1234567    ROUTE01  IN.001")},
+        NotTheFilesLineCase {"CutBeforeTheTime", QStringLiteral("102    0 0 26-12-14 IN.001")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A line that lost just one line's length from its middle runs into the next
+// file's line with every column in its shape: the head of IN.001's (an
+// urgent message's) and the tail of IN.002's, a distress message's. It was
+// taken as IN.002's line, and the distress message stored as urgent. The
+// next reading does not agree with it: IN.002 is fetched only once two
+// readings agree, with its own fields.
+TEST_F(InboxTransferTest, LineThatLostOneLinesLengthIsNotTakenForTheNextFile)
+{
+    const QString first = receiveLogLine(1, QStringLiteral("2"), QStringLiteral("26-12-14  08:01"));
+    const QString second = receiveLogLine(2, QStringLiteral("3"), QStringLiteral("26-12-14  09:05"), QStringLiteral("102"),
+                                          QStringLiteral("7654321"));
+    const QString merged = first.left(9) + second.mid(9);
+    list(listing({listingLine(2, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({merged}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({first, second}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({first, second}));
+    ASSERT_EQ(queue(), QStringList {"ty IN.002 -b -k"});
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(2, QStringLiteral("Hi")));
+    EXPECT_EQ(inboxFile("in.idx"), QByteArray("IN.002:102:3:0:26-12-14  09:05:    2:7654321:ROUTE01:No:26121401.in\r\n"));
+    EXPECT_EQ(notices.calls, (QStringList {"alarm distress", "row 26121401.in"}));
+}
+
+// Readings that never agree fetch nothing; the next poll's first reading is
+// compared with the last one.
+TEST_F(InboxTransferTest, ReadingsThatNeverAgreeLeaveTheMessageForTheNextPoll)
+{
+    const QString whole = receiveLogLine(1, QStringLiteral("3"));
+    list(listing({listingLine(1, 2)}));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+        Module1::OnReceiveLogReply(receiveLog({whole.left(44 + i) + whole.mid(45 + i)}));
+    }
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
+
+    list(listing({listingLine(1, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    readLog(receiveLog({whole}));
+    EXPECT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
+}
+
+// A line that every reading gives out of its shape is logged once and its
+// message stays on the transceiver; the other messages are fetched.
+TEST_F(InboxTransferTest, LineOutOfShapeAtEveryReadingIsLoggedOnceAndLeft)
+{
+    const QString damaged = receiveLogLine(1, QStringLiteral("3")).remove(16, 1);
+    list(listing({listingLine(1, 2), listingLine(2, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    readLog(receiveLog({damaged, receiveLogLine(2)}));
+    EXPECT_EQ(queue(), QStringList {"ty IN.002 -b -k"});
+    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_EQ(logged.count("Line of the receive log that cannot be read, skipped: "), 1) << logged.constData();
+    EXPECT_FALSE(logged.contains("not found in the In Log")) << logged.constData();
+}
 
 // The duplicate is found among many lines, whatever the case of the name and
 // the line ends of the line that holds it.
@@ -782,7 +918,7 @@ TEST_P(RunOnTest, StoresExactlyTheTypedMessage)
     Module1::gSession->setProductModel(c.model);
     list(listing({listingLine(1, int(c.text.size()))}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     const QString fetchLine = takeFirst();
     Module1::Transfer_IN_To_PC(fetchReply(1, c.text, fetchLine.mid(9)).chopped(4) + c.tail);
     EXPECT_EQ(queue(), QStringList {"del IN.001"});
@@ -814,7 +950,7 @@ TEST_P(EchoEndTest, CutsTheMessageAfterTheHeaderLines)
     const QString text = QStringLiteral("Arrival 0600\r\nPilot 0630");
     list(listing({listingLine(1, int(text.size()))}));
     takeFirst();
-    Module1::OnReceiveLogReply(receiveLog({receiveLogLine(1)}));
+    readLog(receiveLog({receiveLogLine(1)}));
     ASSERT_EQ(takeFirst(), QStringLiteral("ty IN.001 -b -k"));
     Module1::Transfer_IN_To_PC(QStringLiteral("ty IN.001 -b -k") + GetParam().end
                                + QStringLiteral("From LES 102\r\nReceived 26-12-14\r\n") + text

@@ -233,6 +233,13 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         s.files.insert(name, toLine(withRemoteDigests(it.value().toString(), clock)));
     }
 
+    s.receiveLogLayout = root.value(QLatin1String("receiveLogLayout")).toString(s.receiveLogLayout);
+    static const QStringList logLayouts {QStringLiteral("nameLast"), QStringLiteral("nameAfterTime"),
+                                         QStringLiteral("nameAfterTab")};
+    if (!logLayouts.contains(s.receiveLogLayout)) {
+        fail(error, QStringLiteral("\"receiveLogLayout\" is one of ") + logLayouts.join(QStringLiteral(", ")));
+        return std::nullopt;
+    }
     const QJsonObject received = root.value(QLatin1String("receiveLog")).toObject();
     for (auto it = received.begin(); it != received.end(); ++it) {
         const QJsonObject o = it.value().toObject();

@@ -151,6 +151,11 @@ struct Scenario {
     QMap<QString, QByteArray> files; // name (upper case) -> content
     QSet<QString> markedFiles;    // listed with the mark "#" (not to be fetched)
     QMap<QString, ReceivedFile> receivedFiles; // "st -r" columns by IN file name (defaults otherwise)
+    // Where "st -r" puts what its columns leave open: "nameLast" (the name
+    // in column 54), "nameAfterTime" (the name in columns 28-33, text in
+    // columns 4-7, no trailing blanks) or "nameAfterTab" (a tab before the
+    // name and a field after it).
+    QString receiveLogLayout = QStringLiteral("nameLast");
     QMap<QString, int> listedSizes; // sizes "ls" shows instead of the true ones
     QMap<QString, EgcRecord> egcLog; // "st -e" columns by EGC file name (defaults otherwise)
     QList<CannedReply> replies;

@@ -739,19 +739,37 @@ QByteArray Transceiver::typeBody(const QString& name) const
 }
 
 // One line per stored IN file: LES in columns 1-3, priority 8, presentation
-// 10, date and time 12-26, reference 34-40, routing 45-51, then the name.
+// 10, date and time 12-26, reference 34-40, routing 45-51; the name and the
+// other columns where the scenario's layout puts them.
 QByteArray Transceiver::receiveLogBody() const
 {
+    const QString layout = m_scenario.receiveLogLayout;
     QByteArray b;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
         if (!it.key().startsWith(QLatin1String("IN.")))
             continue;
         const ReceivedFile r = m_scenario.receivedFiles.value(it.key());
-        const QString line = r.les.leftJustified(3, QLatin1Char(' '), true) + QStringLiteral("    ")
+        const QString head = r.les.leftJustified(3, QLatin1Char(' '), true)
+                             + (layout == QLatin1String("nameAfterTime") ? QStringLiteral(" RX ") : QStringLiteral("    "))
                              + r.priority.left(1) + QLatin1Char(' ') + r.presentation.left(1) + QLatin1Char(' ')
-                             + r.time.leftJustified(15, QLatin1Char(' '), true) + QString(7, QLatin1Char(' '))
-                             + r.reference.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("    ")
-                             + r.routing.leftJustified(7, QLatin1Char(' '), true) + QStringLiteral("  ") + it.key();
+                             + r.time.leftJustified(15, QLatin1Char(' '), true);
+        const QString reference = r.reference.leftJustified(7, QLatin1Char(' '), true);
+        const QString routing = r.routing.leftJustified(7, QLatin1Char(' '), true);
+        QString line;
+        if (layout == QLatin1String("nameAfterTime")) {
+            // The name in the blanks before the reference: the reference's
+            // first column stays blank, so it keeps only six characters.
+            line = head + QLatin1Char(' ') + it.key() + QLatin1Char(' ') + reference.left(6) + QStringLiteral("    ")
+                   + routing;
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+        } else if (layout == QLatin1String("nameAfterTab")) {
+            line = head + QString(7, QLatin1Char(' ')) + reference + QStringLiteral("    ") + routing + QLatin1Char('\t')
+                   + it.key() + QStringLiteral("  ") + QString::number(it.value().size());
+        } else {
+            line = head + QString(7, QLatin1Char(' ')) + reference + QStringLiteral("    ") + routing
+                   + QStringLiteral("  ") + it.key();
+        }
         b += toLine(line) + kCrLf;
     }
     return b;
