@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,6 +88,15 @@ struct Minimising {
     bool alarmsFirst;
     std::function<void(QWidget* mainWindow, const std::vector<AlarmWindow*>& alarms)> minimise;
 };
+
+void PrintTo(const Alarms& alarms, std::ostream* os)
+{
+    *os << alarms.name;
+}
+void PrintTo(const Minimising& minimising, std::ostream* os)
+{
+    *os << minimising.name;
+}
 
 class MinimisedAlarmTest : public AlarmMinimisedTest, public ::testing::WithParamInterface<std::tuple<Alarms, Minimising>> {
 };
