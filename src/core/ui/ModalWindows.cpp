@@ -112,6 +112,61 @@ public:
         return false;
     }
 
+    // The visible alarms that are `window` or stand over it.
+    QList<QWidget*> alarmsOver(const QWidget* window) const
+    {
+        QList<QWidget*> found;
+        for (const QPointer<QWidget>& a : m_alarms) {
+            if (!a || !a->isVisible())
+                continue;
+            for (const QWidget* w = a; w; w = ownerOf(w)) {
+                if (w == window) {
+                    found.append(a);
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+    // A waiting window or an alarm the window manager minimised (openbox
+    // gives a box a minimise button whatever the box asks for, and minimises
+    // the main window with it and with the alarms over it) would leave the
+    // program waiting with nothing to answer on screen, or an alarm nobody
+    // sees, and no panel may be there to bring it back. It comes back at
+    // once, with the windows it stands over that went with it. A waiting
+    // window takes the keyboard; an alarm never does, and stays below the
+    // windows that wait.
+    void restoreSoon(QWidget* window)
+    {
+        QPointer<QWidget> w(window);
+        QTimer::singleShot(0, this, [this, w] {
+            if (!w || !w->isVisible())
+                return;
+            const bool alarm = isAlarm(w);
+            if (!alarm && !isWaitingWindow(w))
+                return;
+            QList<QWidget*> chain;
+            for (QWidget* o = w; o; o = ownerOf(o))
+                chain.prepend(o);
+            bool minimised = false;
+            for (QWidget* o : chain) {
+                if (o->isVisible() && o->isMinimized()) {
+                    minimised = true;
+                    o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
+                }
+            }
+            if (!minimised)
+                return;
+            if (!alarm) {
+                w->raise();
+                w->activateWindow();
+            } else if (!ModalWindows::bringWaitingForward()) {
+                w->raise();
+            }
+        });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -126,8 +181,17 @@ protected:
         }
         if (type == QEvent::WindowStateChange) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->isMinimized() && isWaitingWindow(w) && w->isVisible())
+            if (!w->isWindow() || !w->isMinimized() || !w->isVisible())
+                return false;
+            if (isWaitingWindow(w)) {
                 restoreSoon(w);
+            } else {
+                // An alarm minimised, or a window an alarm stands over
+                // (the window manager minimises the alarm with it, or
+                // unmaps it): the alarm comes back with what it stands over.
+                for (QWidget* alarm : alarmsOver(w))
+                    restoreSoon(alarm);
+            }
             return false;
         }
         if (type != QEvent::Show && type != QEvent::Hide)
@@ -198,29 +262,6 @@ private:
         return nullptr;
     }
 
-    // A waiting window the window manager minimised (openbox gives a box
-    // a minimise button whatever the box asks for, and minimises the main
-    // window with it) would leave the program waiting with nothing to
-    // answer on screen, and no panel may be there to bring it back. It comes
-    // back at once, with the windows it stands over that went with it.
-    void restoreSoon(QWidget* window)
-    {
-        QPointer<QWidget> w(window);
-        QTimer::singleShot(0, this, [w] {
-            if (!w || !w->isVisible() || !w->isMinimized() || !isWaitingWindow(w))
-                return;
-            QList<QWidget*> chain;
-            for (QWidget* o = ownerOf(w); o; o = ownerOf(o))
-                chain.prepend(o);
-            for (QWidget* o : chain) {
-                if (o->isVisible() && o->isMinimized())
-                    o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
-            }
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-            w->raise();
-            w->activateWindow();
-        });
-    }
 
     void alarmsChanged(const QWidget* leaving)
     {
@@ -272,8 +313,12 @@ void alarmShown(QWidget* alarm)
 {
     if (!alarm)
         return;
-    if (Watcher* w = watcher())
+    if (Watcher* w = watcher()) {
         w->addAlarm(alarm);
+        // Raised while the window it stands over is minimised, the alarm
+        // would be minimised with it, or never mapped.
+        w->restoreSoon(alarm);
+    }
 }
 
 bool alarmUp()

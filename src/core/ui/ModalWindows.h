@@ -12,7 +12,10 @@
 // waits, the watcher also keeps it answerable: the keyboard goes back to it
 // when the window system hands the keyboard to a window it blocks (a click
 // on an alarm or on the main window), and it comes back at once when the
-// window manager minimises it, with the windows it stands over.
+// window manager minimises it, with the windows it stands over. An alarm
+// comes back the same way, without taking the keyboard: minimised itself,
+// or with the window it stands over (the main window), until it is
+// acknowledged.
 #include <QList>
 
 class QWidget;
@@ -24,7 +27,8 @@ namespace ModalWindows {
 void watch();
 
 // An alarm window has been shown (again): from now until no alarm is shown,
-// each waiting window stands above the alarms. Calling it again is harmless.
+// each waiting window stands above the alarms, and neither the alarm nor a
+// window it stands over stays minimised. Calling it again is harmless.
 void alarmShown(QWidget* alarm);
 // True while a window given to alarmShown() is visible.
 bool alarmUp();

@@ -1,0 +1,221 @@
+// An alarm that is not acknowledged stays on screen whatever the operator
+// does with the windows: the window manager minimises an alarm with the main
+// window it stands over (openbox, icewm), or minimises the alarm itself from
+// its title bar or keys. Either way it comes back at once, with the main
+// window, without taking the keyboard, and still unacknowledged.
+#include "core/ui/ModalWindows.h"
+#include "platform/Sound.h"
+#include "platform/ui/ScreenSaverService.h"
+#include "safety/ui/AlarmWindows.h"
+#include "shell/ProgramState.h"
+#include "support/Fakes.h"
+#include "support/Widgets.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// As the window manager does it.
+void minimise(QWidget* w)
+{
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+}
+
+class AlarmMinimisedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module1::ResetProgramState();
+        owner.setObjectName(QStringLiteral("MainForm"));
+        owner.resize(640, 480);
+        AlarmWindows::wire(&owner);
+        platform::setSoundPlayer(&player);
+        platform::setScreenSaver(&screenSaver);
+        // As the program does at start.
+        ModalWindows::watch();
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+    }
+    void TearDown() override
+    {
+        DistressMessageForm::unload();
+        EGC_DistressMsgForm::unload();
+        testsupport::runDeferredDeletes();
+        platform::setSoundPlayer(nullptr);
+        platform::setScreenSaver(nullptr);
+        Module1::ResetProgramState();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The flash tick that shows the alarm, as its timer gives it.
+    static void flash(AlarmWindow* alarm)
+    {
+        alarm->FlashTimer_Timer();
+        settle();
+    }
+
+    QWidget owner;
+    testing_support::FakeSoundPlayer player;
+    testing_support::FakeScreenSaver screenSaver;
+};
+
+struct Alarms {
+    const char* name;
+    bool message;
+    bool egc;
+};
+
+struct Minimising {
+    const char* name;
+    // Done to the main window and the alarms shown; false when the alarms are
+    // raised after it, while the main window is minimised.
+    bool alarmsFirst;
+    std::function<void(QWidget* mainWindow, const std::vector<AlarmWindow*>& alarms)> minimise;
+};
+
+void PrintTo(const Alarms& alarms, std::ostream* os)
+{
+    *os << alarms.name;
+}
+void PrintTo(const Minimising& minimising, std::ostream* os)
+{
+    *os << minimising.name;
+}
+
+class MinimisedAlarmTest : public AlarmMinimisedTest, public ::testing::WithParamInterface<std::tuple<Alarms, Minimising>> {
+};
+
+TEST_P(MinimisedAlarmTest, ComesBackAtOnceWithTheMainWindowUnacknowledgedWithoutTheKeyboard)
+{
+    const Alarms& which = std::get<0>(GetParam());
+    const Minimising& how = std::get<1>(GetParam());
+    auto raiseAlarms = [&] {
+        std::vector<AlarmWindow*> alarms;
+        if (which.message) {
+            DistressMessageForm::start(3);
+            alarms.push_back(DistressMessageForm::form(false));
+        }
+        if (which.egc) {
+            EGC_DistressMsgForm::start(3);
+            alarms.push_back(EGC_DistressMsgForm::form(false));
+        }
+        for (AlarmWindow* a : alarms)
+            flash(a);
+        return alarms;
+    };
+    std::vector<AlarmWindow*> alarms;
+    if (how.alarmsFirst) {
+        alarms = raiseAlarms();
+        // The operator was at the main window (the offscreen platform gives
+        // every window it shows the keyboard).
+        QApplication::setActiveWindow(&owner);
+        how.minimise(&owner, alarms);
+    } else {
+        how.minimise(&owner, {});
+        alarms = raiseAlarms();
+    }
+    settle();
+    EXPECT_FALSE(owner.isMinimized());
+    for (AlarmWindow* a : alarms) {
+        const std::string caption = a->windowTitle().toStdString();
+        EXPECT_TRUE(a->isVisible()) << caption;
+        EXPECT_FALSE(a->isMinimized()) << caption;
+        EXPECT_TRUE(a->alarmRunning()) << caption;
+        if (how.alarmsFirst) {
+            EXPECT_NE(QApplication::activeWindow(), a) << caption;
+        }
+    }
+    EXPECT_TRUE(ModalWindows::alarmUp());
+}
+
+const Alarms kMessageAlarm{"MessageAlarm", true, false};
+const Alarms kEgcAlarm{"EgcAlarm", false, true};
+const Alarms kBothAlarms{"BothAlarms", true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Operator, MinimisedAlarmTest,
+    ::testing::Combine(
+        ::testing::Values(kMessageAlarm, kEgcAlarm, kBothAlarms),
+        ::testing::Values(
+            // What openbox does with the main window's minimise button: the
+            // windows standing over it go with it. The fault: the message
+            // alarm stayed minimised, and with both only the EGC alarm stayed.
+            Minimising{"MainWindowTakingTheAlarmsWithIt_WasLost", true,
+                       [](QWidget* mainWindow, const std::vector<AlarmWindow*>& alarms) {
+                           minimise(mainWindow);
+                           for (AlarmWindow* a : alarms)
+                               minimise(a);
+                       }},
+            // A window manager that only unmaps the windows over a minimised
+            // one: the main window's own state is all the program is told.
+            Minimising{"MainWindowAlone", true,
+                       [](QWidget* mainWindow, const std::vector<AlarmWindow*>&) { minimise(mainWindow); }},
+            // The alarm's own minimise button or keys. The fault: it stayed
+            // hidden.
+            Minimising{"TheAlarmItself_StayedHidden", true,
+                       [](QWidget*, const std::vector<AlarmWindow*>& alarms) {
+                           for (AlarmWindow* a : alarms)
+                               minimise(a);
+                       }},
+            // The program left minimised, and a distress message comes in.
+            Minimising{"MainWindowBeforeTheAlarm", false,
+                       [](QWidget* mainWindow, const std::vector<AlarmWindow*>&) { minimise(mainWindow); }})),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
+
+// A window waiting for an answer comes back with them and keeps the keyboard
+// and its place above the alarm.
+TEST_F(AlarmMinimisedTest, AWaitingWindowComesBackAboveTheAlarmWithTheKeyboard)
+{
+    DistressMessageForm::start(3);
+    AlarmWindow* alarm = DistressMessageForm::form(false);
+    flash(alarm);
+    QDialog waiting(&owner);
+    waiting.setWindowModality(Qt::WindowModal);
+    waiting.show();
+    waiting.activateWindow();
+    flash(alarm);
+    minimise(&owner);
+    minimise(alarm);
+    minimise(&waiting);
+    settle();
+    EXPECT_FALSE(owner.isMinimized());
+    EXPECT_FALSE(alarm->isMinimized());
+    EXPECT_FALSE(waiting.isMinimized());
+    EXPECT_EQ(QApplication::activeWindow(), &waiting);
+    EXPECT_TRUE(ModalWindows::keptAbove(&waiting));
+    waiting.reject();
+}
+
+// Once acknowledged, the alarm no longer keeps the program on screen.
+TEST_F(AlarmMinimisedTest, AfterTheAlarmIsAcknowledgedTheMainWindowStaysMinimised)
+{
+    DistressMessageForm::start(3);
+    QPointer<AlarmWindow> alarm = DistressMessageForm::form(false);
+    flash(alarm);
+    alarm->OKButton_Click();
+    testsupport::runDeferredDeletes();
+    EXPECT_FALSE(alarm);
+    minimise(&owner);
+    settle();
+    EXPECT_TRUE(owner.isMinimized());
+}
+
+} // namespace
