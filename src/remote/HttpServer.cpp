@@ -476,9 +476,10 @@ private:
         if (state != HttpRequestBuffer::State::Complete)
             return;
         // While the answers that clients have not taken yet hold too much,
-        // no page is built: it waits, without an idle limit, until answers
-        // have gone out or their connections have been closed as idle. A
-        // command (a send) is never held back.
+        // no page is built: it waits until answers have gone out or their
+        // connections have been let go, for the page wait at most, and is
+        // then told that the server is busy. A command (a send) is never
+        // held back.
         if (!m_isCommand && m_server->m_heldBytes >= m_server->m_maxHeldBytes) {
             m_parked = true;
             m_parkedAtMs = platform::clock().monotonicMs();
