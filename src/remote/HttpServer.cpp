@@ -410,8 +410,10 @@ protected:
             if (now < m_windowStartMs)
                 m_windowStartMs = now;
             if (left > 0 && now - m_windowStartMs >= m_server->m_takeWindowMs) {
+                // A window in which the client took nothing at all is the
+                // idle limit's to judge.
                 const qint64 taken = m_leftAtWindow - left;
-                if (taken < std::min(m_server->m_minTakenPerWindow, m_leftAtWindow)) {
+                if (taken > 0 && taken < std::min(m_server->m_minTakenPerWindow, m_leftAtWindow)) {
                     DebugLogText::Burst burst;
                     finish(QStringLiteral("Winsock response read too slowly, connection closed"), Close::Reset);
                     return;

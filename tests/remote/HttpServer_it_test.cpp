@@ -782,6 +782,9 @@ TEST_F(UnreadAnswer, SlowReaderGetsTheWholePage)
 // page of some megabytes was let go after twice the limit).
 TEST_F(UnreadAnswer, NothingTakenIsLetGoAtTheIdleLimitNotTwiceIt)
 {
+    // Windows of the take rate in which nothing is taken leave the client to
+    // the idle limit: it is not cut off as slow before that.
+    server.setMinTakeRate(64 * 1024, kLimitMs / 4);
     ask(false);
     answerBegun();
     forms_test::pause(kLimitMs / 2);
