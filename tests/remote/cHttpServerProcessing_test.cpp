@@ -171,7 +171,7 @@ struct FormSendCase {
     const char* sendLine; // "" when nothing is queued
 };
 
-class FormSends : public FormsFixture, public testing::WithParamInterface<FormSendCase> {
+class FormSendTest : public FormsFixture {
 protected:
     void SetUp() override
     {
@@ -194,6 +194,8 @@ protected:
     }
     testing_support::FakeClock clock {QDateTime(QDate(2026, 12, 14), QTime(9, 5, 0))};
 };
+
+class FormSends : public FormSendTest, public testing::WithParamInterface<FormSendCase> {};
 
 TEST_P(FormSends, AddressIsEmailEntriesGoAsTheirType)
 {
@@ -241,6 +243,19 @@ INSTANTIATE_TEST_SUITE_P(
         FormSendCase {"SeveralEntriesSendTheFirstGroupOnly", "msgadrbookentry=Tlx%3BShore&msgtext=cod", false, false,
                       kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"}),
     rowName<FormSendCase>);
+
+// The answer tells only of the group sent; the entries left out are named in
+// the error log.
+TEST_F(FormSendTest, EntriesLeftOutAreNamedInTheErrorLog)
+{
+    const QString answer = Module1::gHttpServerProcessing->ProcessData(
+        QStringLiteral("POST /TXMESSAGE HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nmsgadrbookentry=Shore%3BTlx%3BFax&msgtext=cod"));
+    EXPECT_EQ(answer, QString::fromLatin1(kProcessing));
+    EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt"))
+                    .contains("Address-book entries not sent: Tlx, Fax (one message goes to entries of one "
+                              "destination type and format; message 26121401.out went to Shore only)"))
+        << data.read(QStringLiteral("ErrorLog.txt")).toStdString();
+}
 
 // ---- message ids -------------------------------------------------------------
 
