@@ -107,6 +107,9 @@ public:
     qint32 uploadedLength() const;
 
 private:
+    // Writes to the error log the address-book names that a one-call send
+    // left out (those still in `left`), beside the group that was sent.
+    void logNamesLeftOut(const RecipientMatrix& left, const QString& group, qint16 code, const QString& fileName);
     qint16 sendToAddress(const QString& address, quint8 type, quint8 format, const QString& extra,
                          const QString& subject, QString& text, QString& fileName);
     bool writeOutFile(const QString& name, const QString& text);

@@ -4,6 +4,7 @@
 
 #include "core/CConfiguration.h"
 #include "core/FileHandling.h"
+#include "core/Logs.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "messaging/AddressBook_Recipients.h"
@@ -131,21 +132,47 @@ qint16 CTransmission::SendMessageToAddressBookEntry(const QString& names, const 
         return TransmissionNameNotFound;
     ISP = defaultProvider();
     Message.SetAliases(matrix);
-    CollectNextDestination(matrix);
+    const RecipientMatrix left = CollectNextDestination(matrix);
     if (!ConvertAddresses())
         return TransmissionConvertFailed;
     if (!AddressesFound())
         return TransmissionNoGroup;
     const auto [type, format] = CurrentDestination();
     const QString addresses = Message.GetRecipientList(type, format, RecipientTo);
+    const QString group = Message.GetAliases()[type].cell(format, RecipientTo);
+    qint16 code = TransmissionNoGroup;
     if (type == 6) {
         // Every DNID recipient of the group shares the DNID and member number
         // that the group's extension carries; keep the member on the line.
         const QString extension = DestinationExtension;
         const qsizetype comma = extension.indexOf(QLatin1Char(','));
-        return sendToAddress(extension.left(comma), type, format, extension.mid(comma + 1), subject, text, fileName);
+        code = sendToAddress(extension.left(comma), type, format, extension.mid(comma + 1), subject, text, fileName);
+    } else {
+        code = sendToAddress(addresses, type, format, QString(), subject, text, fileName);
     }
-    return sendToAddress(addresses, type, format, QString(), subject, text, fileName);
+    logNamesLeftOut(left, group, code, fileName);
+    return code;
+}
+
+void CTransmission::logNamesLeftOut(const RecipientMatrix& left, const QString& group, qint16 code,
+                                    const QString& fileName)
+{
+    // One call sends one group: the names of other destination types or
+    // formats get nothing, while the caller's answer may well say "being
+    // processed". The error log is where the operator can see who was left.
+    QStringList names;
+    for (const TRecipientSet& set : left)
+        for (const QString& cell : set.cells)
+            names += cell.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return;
+    const QString groupText = group.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QStringLiteral(", "));
+    const QString sent = code == TransmissionQueued
+        ? QStringLiteral("message %1 went to %2 only").arg(fileName, groupText)
+        : QStringLiteral("the message to %1 was not sent either (error %2)").arg(groupText).arg(code);
+    Module1::gErrorLog->AddLine(QStringLiteral("Address-book entries not sent: %1 (one message goes to entries of "
+                                               "one destination type and format; %2)")
+                                    .arg(names.join(QStringLiteral(", ")), sent));
 }
 
 bool CTransmission::FormatMessageNew(const QString& to, const QString& cc, const QString& bcc, const QString& subject,

@@ -26,6 +26,18 @@ inline constexpr int kIdleTimeoutMs = 30000;
 // sends a byte now and then hold a connection (and the server's attention)
 // for ever. Refused with 408.
 inline constexpr int kRequestTimeoutMs = 60000;
+// An answer must be taken at least this fast: in every window of
+// kTakeWindowMs in which the client takes some of it, it takes
+// kMinTakenPerWindow bytes (or all that is left), else its connection is
+// reset (a window with nothing taken is the idle limit's to judge). A client
+// that reads a byte now and then would otherwise hold its answer's memory,
+// and a connection, for ever.
+inline constexpr qint64 kMinTakenPerWindow = 10 * 1024;
+inline constexpr int kTakeWindowMs = 10000;
+// A page that waits this long for room (see HttpServer::kMaxHeldBytes) is
+// answered 503 with a Retry-After of kRetryAfterSeconds instead.
+inline constexpr int kPageWaitMs = 10000;
+inline constexpr int kRetryAfterSeconds = 10;
 } // namespace HttpLimits
 
 class HttpRequestBuffer {

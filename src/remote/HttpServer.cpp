@@ -105,6 +105,9 @@ HttpServer::HttpServer(QObject* parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
     , m_idleTimeoutMs(HttpLimits::kIdleTimeoutMs)
+    , m_minTakenPerWindow(HttpLimits::kMinTakenPerWindow)
+    , m_takeWindowMs(HttpLimits::kTakeWindowMs)
+    , m_pageWaitMs(HttpLimits::kPageWaitMs)
 {
 }
 
@@ -142,6 +145,12 @@ QByteArray HttpServer::response(QString body)
     if (body.isEmpty())
         body = QStringLiteral("No data in file");
     return QByteArray("HTTP/1.1 200 OK\r\n\r\n") + bodyBytes(body);
+}
+
+QByteArray HttpServer::busyResponse()
+{
+    return "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + QByteArray::number(HttpLimits::kRetryAfterSeconds)
+        + "\r\n\r\nThe forms server is busy. Please try again in a few seconds.";
 }
 
 QByteArray HttpServer::bodyBytes(const QString& body)
@@ -295,6 +304,7 @@ public:
         m_answered = false;
         m_sent = false;
         m_peerClosed = false;
+        m_parked = false;
         dropPage();
         m_read.setSocket(fd);
         m_write.setSocket(fd);
@@ -370,27 +380,54 @@ protected:
         const qint64 now = platform::clock().monotonicMs();
         if (now < m_idleSinceMs)
             m_idleSinceMs = now; // another clock: count from now
+        if (m_parked) {
+            waitedForRoom(now);
+            return;
+        }
         if (m_answered) {
             // The client reading its answer shows as the bytes not yet
             // taken (ours and those in the system's send queue) growing
             // fewer; our own writes move bytes without its doing anything.
+            // The client's own socket takes a first share of the answer
+            // unread, in the moments after the answer starts: looked at
+            // often, that share moves the start of the idle limit by a
+            // moment only, not by a whole limit.
             const qint64 left = bytesNotTaken();
             if (left < m_leftAtCheck) {
                 m_leftAtCheck = left;
                 m_idleSinceMs = now;
             }
-            if (m_sent && left == 0 && now - m_sentAtMs >= kLingerMs) {
-                DebugLogText::Burst burst;
-                finish(QString());
+            if (m_sent && left == 0) {
+                // All of it is with the client: only the linger is left.
+                if (now - m_sentAtMs >= kLingerMs) {
+                    DebugLogText::Burst burst;
+                    finish(QString());
+                    return;
+                }
+                m_idle.start(int(std::clamp<qint64>(kLingerMs - (now - m_sentAtMs), 1, lookStepMs())), this);
                 return;
+            }
+            if (now < m_windowStartMs)
+                m_windowStartMs = now;
+            if (left > 0 && now - m_windowStartMs >= m_server->m_takeWindowMs) {
+                // A window in which the client took nothing at all is the
+                // idle limit's to judge.
+                const qint64 taken = m_leftAtWindow - left;
+                if (taken > 0 && taken < std::min(m_server->m_minTakenPerWindow, m_leftAtWindow)) {
+                    DebugLogText::Burst burst;
+                    finish(QStringLiteral("Winsock response read too slowly, connection closed"), Close::Reset);
+                    return;
+                }
+                m_windowStartMs = now;
+                m_leftAtWindow = left;
             }
         }
         const qint64 waited = now - m_idleSinceMs;
         if (waited < m_idleLimitMs) {
-            // While the answer goes out, look again at the linger's end
-            // (and at each of its steps) rather than only at the limit's.
-            const qint64 next = m_sent ? std::min<qint64>(kLingerMs, m_idleLimitMs - waited) : m_idleLimitMs - waited;
-            m_idle.start(int(next), this);
+            qint64 next = m_idleLimitMs - waited;
+            if (m_answered)
+                next = std::min(next, lookStepMs());
+            m_idle.start(int(std::max<qint64>(next, 1)), this);
             return;
         }
         m_idle.stop();
@@ -441,16 +478,44 @@ private:
         if (state != HttpRequestBuffer::State::Complete)
             return;
         // While the answers that clients have not taken yet hold too much,
-        // no page is built: it waits, without an idle limit, until answers
-        // have gone out or their connections have been closed as idle. A
-        // command (a send) is never held back.
+        // no page is built: it waits until answers have gone out or their
+        // connections have been let go, for the page wait at most, and is
+        // then told that the server is busy. A command (a send) is never
+        // held back.
         if (!m_isCommand && m_server->m_heldBytes >= m_server->m_maxHeldBytes) {
             m_parked = true;
-            m_idle.stop();
+            m_parkedAtMs = platform::clock().monotonicMs();
+            m_idle.start(m_server->m_pageWaitMs, this);
             m_server->m_parked.append(this);
             return;
         }
         build();
+    }
+
+    // A page waiting for room that has waited its limit is answered that
+    // the server is busy.
+    void waitedForRoom(qint64 now)
+    {
+        if (now < m_parkedAtMs)
+            m_parkedAtMs = now;
+        const qint64 waited = now - m_parkedAtMs;
+        if (waited < m_server->m_pageWaitMs) {
+            m_idle.start(int(std::max<qint64>(m_server->m_pageWaitMs - waited, 1)), this);
+            return;
+        }
+        m_parked = false;
+        m_server->m_parked.removeOne(this);
+        DebugLogText::Burst burst;
+        trace(QStringLiteral("Winsock server busy, page refused"));
+        respond(HttpServer::busyResponse());
+    }
+
+    // How often a connection whose answer goes out looks at what its client
+    // has taken: the idle limit then counts from a moment after the last
+    // piece taken, at most a second after it.
+    qint64 lookStepMs() const
+    {
+        return std::clamp<qint64>(std::min<qint64>(m_idleLimitMs, m_server->m_takeWindowMs) / 10, 1, 1000);
     }
 
 public:
@@ -458,9 +523,24 @@ public:
     void resume()
     {
         m_parked = false;
+        m_idle.stop();
         DebugLogText::Burst burst;
         build();
         m_server->keepTimersTurn();
+    }
+
+    // A page client, not a command (a connection whose request has not
+    // shown what it asks counts as one).
+    bool isPageClient() const { return m_fd >= 0 && !m_isCommand; }
+    // Monotonic: the last sign of life (a request's bytes, a piece of the
+    // answer taken).
+    qint64 lastSignOfLifeMs() const { return m_idleSinceMs; }
+    // Let go so that a new client gets a connection.
+    void makeRoom()
+    {
+        DebugLogText::Burst burst;
+        finish(QStringLiteral("Winsock connection closed, room made for another client"),
+               m_answered ? Close::Reset : Close::Orderly);
     }
 
 private:
@@ -527,6 +607,11 @@ private:
         writeSome();
         if (m_fd >= 0 && !m_sent)
             m_leftAtCheck = bytesNotTaken();
+        m_windowStartMs = platform::clock().monotonicMs();
+        m_leftAtWindow = m_leftAtCheck;
+        // Looked at often from now on (see lookStepMs()).
+        if (m_fd >= 0 && !m_sent)
+            m_idle.start(int(lookStepMs()), this);
     }
 
     // Sends what the socket takes now; the rest when it can take more.
@@ -569,7 +654,7 @@ private:
         // The client may still be taking the end of the answer from the
         // system's send queue: the connection stays while it does, and for
         // the linger after.
-        m_idle.start(kLingerMs, this);
+        m_idle.start(int(std::min<qint64>(kLingerMs, lookStepMs())), this);
     }
 
     // The answer's bytes the client has not taken: those still here and
@@ -653,6 +738,9 @@ private:
     qint64 m_idleSinceMs = 0; // monotonic: the last sign of life
     qint64 m_leftAtCheck = 0; // bytesNotTaken() when last looked at
     qint64 m_sentAtMs = 0;    // monotonic: the whole answer went to the system
+    qint64 m_windowStartMs = 0; // monotonic: the start of the present window of the take rate
+    qint64 m_leftAtWindow = 0;  // bytesNotTaken() at that start
+    qint64 m_parkedAtMs = 0;    // monotonic: the page began to wait for room
     int m_idleLimitMs = 0;
     HttpRequestBuffer m_buffer;
     QByteArray m_in;     // what one pass read
@@ -698,12 +786,20 @@ void HttpServer::acceptPending()
     for (int i = 0; i < kAcceptsPerPass; ++i) {
         if (i > 0 && platform::clock().monotonicMs() - passStartMs >= kAcceptPassMs)
             break;
-        if (m_connections >= kMaxConnections) {
-            // The waiting clients stay in the listener's queue until a
-            // connection ends.
-            m_full = true;
-            m_acceptor->setEnabled(false);
-            break;
+        // With every connection in use, the page client idle the longest
+        // is let go for the new one: page clients that hold on (reading
+        // slowly, or not at all, each within its limits) must not keep a
+        // send or the forms view out. Only when every connection is a
+        // command do the waiting clients stay in the listener's queue until
+        // one ends.
+        HttpConnection* room = nullptr;
+        if (m_connections >= m_maxConnections) {
+            room = mostIdlePageClient();
+            if (!room) {
+                m_full = true;
+                m_acceptor->setEnabled(false);
+                break;
+            }
         }
         const int fd = ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0 && fd >= ceiling) {
@@ -713,6 +809,8 @@ void HttpServer::acceptPending()
             break;
         }
         if (fd >= 0) {
+            if (room)
+                room->makeRoom();
             accept(fd);
             continue;
         }
@@ -727,6 +825,19 @@ void HttpServer::acceptPending()
         break;
     }
     keepTimersTurn();
+}
+
+HttpConnection* HttpServer::mostIdlePageClient() const
+{
+    HttpConnection* idlest = nullptr;
+    for (QObject* child : children()) {
+        auto* connection = dynamic_cast<HttpConnection*>(child);
+        if (!connection || !connection->isPageClient())
+            continue;
+        if (!idlest || connection->lastSignOfLifeMs() < idlest->lastSignOfLifeMs())
+            idlest = connection;
+    }
+    return idlest;
 }
 
 void HttpServer::restAccepting()

@@ -11,9 +11,12 @@
 // A page with a mailbox list, whose index may hold a million lines, and a
 // large page are built off the window's thread
 // (cHttpServerProcessing::ProcessRequest): its connection waits for it while
-// the window serves everything else. An answer the client takes nothing of
-// for the idle limit ends its connection, and while the pages being built
-// and the answers not yet taken hold too much, further pages wait.
+// the window serves everything else. Every wait has its limit: an answer
+// the client takes nothing of for the idle limit, or takes too slowly, ends
+// its connection; while the pages being built and the answers not yet taken
+// hold too much, further pages wait, and one that waits too long is answered
+// 503; and with every connection in use the page client idle the longest
+// makes room for a new one, so a send always gets through.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -49,6 +52,20 @@ public:
     // How long a connection may stay silent (HttpLimits::kIdleTimeoutMs
     // unless a test needs it shorter).
     void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
+    // An answer's client must take `bytes` of it (or the rest) in every
+    // `windowMs` (HttpLimits::kMinTakenPerWindow and kTakeWindowMs unless a
+    // test needs them otherwise).
+    void setMinTakeRate(qint64 bytes, int windowMs)
+    {
+        m_minTakenPerWindow = bytes;
+        m_takeWindowMs = windowMs;
+    }
+    // How long a page waits for room before it is answered 503
+    // (HttpLimits::kPageWaitMs unless a test needs it shorter).
+    void setPageWaitMs(int ms) { m_pageWaitMs = ms; }
+    // The most connections open at once (kMaxConnections unless a test needs
+    // fewer).
+    void setMaxConnections(int count) { m_maxConnections = count; }
     // Connections open right now.
     int connectionCount() const { return m_connections; }
     // The bytes of pages being built and of answers not yet taken by their
@@ -64,6 +81,8 @@ public:
     // at once (see acceptPending()).
     static int descriptorReserve(int limit);
     static constexpr int kMaxConnections = 512;
+    // The answer to a page that waited too long for room.
+    static QByteArray busyResponse();
 
     // The address the listener binds for a "LocalIP" setting: "::" and an
     // empty setting listen on every IPv6 and IPv4 address alike; a null
@@ -94,6 +113,10 @@ private:
     // Builds the pages that waited while too much was held, as far as the
     // limit lets it.
     void resumeParked();
+    // With every connection in use: the page client that has shown no sign
+    // of life for the longest, to be let go for a new client; none when all
+    // are commands.
+    HttpConnection* mostIdlePageClient() const;
     // A connection is done; it waits for the next client.
     void release(HttpConnection* connection);
     // Accepting rests a moment (out of descriptors or memory, or the
@@ -108,6 +131,10 @@ private:
     // Accepting waits for a connection to end (kMaxConnections are open).
     bool m_full = false;
     int m_idleTimeoutMs;
+    qint64 m_minTakenPerWindow;
+    int m_takeWindowMs;
+    int m_pageWaitMs;
+    int m_maxConnections = kMaxConnections;
     qint64 m_heldBytes = 0;
     qint64 m_maxHeldBytes = kMaxHeldBytes;
     // Connections whose page waits for the held bytes to shrink, oldest first.

@@ -197,6 +197,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "office@example.org", "E-Mail 7 Bit", "Office"}),
     [](const ::testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
 
+// One call sends one group of entries; the names of other destination types
+// or formats are written to the error log, whether the group went or not.
+struct LeftOutCase {
+    const char* name;
+    const char* names;
+    Trouble trouble;
+    qint16 code;
+    const char* logLine; // "" when no line is written
+};
+
+class SendForOthersLeftOut : public SendForOthersTest, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(SendForOthersLeftOut, NamesNotSentAreInTheErrorLog)
+{
+    const LeftOutCase& c = GetParam();
+    data.write(QStringLiteral("Addressbook/address.dat"),
+               "Agent:Telex:5:123456:12\r\nPier:Telex:7:654321:12\r\nOffice:Email:7:office@example.org\r\n"
+               "Ops:Email:7:ops@example.org\r\n");
+    AddressBook::ReadAddressBookFile();
+    if (c.trouble == Trouble::NoProviderLes)
+        Module1::gConfiguration->SetDefaultISPLes(1, QString());
+    CTransmission transmission;
+    QString text = QStringLiteral("Arriving at 0600.");
+    QString fileName;
+    EXPECT_EQ(transmission.SendMessageToAddressBookEntry(QString::fromLatin1(c.names), QStringLiteral("ETA"), text,
+                                                         fileName),
+              c.code);
+    const QString log = QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
+    if (*c.logLine == 0)
+        EXPECT_FALSE(log.contains(QStringLiteral("not sent"))) << log.toStdString();
+    else
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logLine))) << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SendForOthersLeftOut,
+    ::testing::Values(
+        LeftOutCase {"TelexBesideTheEmailSent", "Agent;Office;Ops", Trouble::None, 1000,
+                     "Address-book entries not sent: Agent (one message goes to entries of one destination type and "
+                     "format; message 26121401.out went to Office, Ops only)"},
+        LeftOutCase {"OtherFormatOfTheSameType", "Pier;Agent", Trouble::None, 1000,
+                     "Address-book entries not sent: Pier (one message goes to entries of one destination type and "
+                     "format; message 26121401.out went to Agent only)"},
+        LeftOutCase {"TelexBesideAnEmailThatFailed", "Office;Agent", Trouble::NoProviderLes, 1001,
+                     "Address-book entries not sent: Agent (one message goes to entries of one destination type and "
+                     "format; the message to Office was not sent either (error 1001))"},
+        LeftOutCase {"OneGroupLeavesNoLine", "Office;Ops", Trouble::None, 1000, ""}),
+    [](const ::testing::TestParamInfo<LeftOutCase>& row) { return std::string(row.param.name); });
+
 // While the program closes down the queue takes no line of a message: the
 // upload fails the call, and a send line on its own is refused too, leaving
 // the status as it was.

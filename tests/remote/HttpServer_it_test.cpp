@@ -703,6 +703,12 @@ protected:
         ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
         ASSERT_TRUE(testing_support::waitUntil([this] { return server.heldBytes() > 0; }));
     }
+    // Waits until the page is built and its answer has begun to go out.
+    void answerBegun()
+    {
+        ASSERT_TRUE(testing_support::waitUntil(
+            [] { return DebugLogText::instance().text().contains(QStringLiteral("Winsock response sent")); }, 10000));
+    }
     void TearDown() override
     {
         if (fd >= 0)
@@ -766,7 +772,111 @@ TEST_F(UnreadAnswer, SlowReaderGetsTheWholePage)
         forms_test::pause(kLimitMs / 4);
     }
     EXPECT_EQ(got, whole);
-    EXPECT_FALSE(DebugLogText::instance().text().contains(QStringLiteral("Winsock response not read")));
+    EXPECT_FALSE(DebugLogText::instance().text().contains(QStringLiteral("Winsock response not read")))
+        << DebugLogText::instance().text().right(3000).toStdString();
+}
+
+// The client's socket takes a first share of a large answer unread, just
+// after the answer starts: that share must not count as the client reading
+// and put off the idle limit by a whole limit (a client reading nothing of a
+// page of some megabytes was let go after twice the limit).
+TEST_F(UnreadAnswer, NothingTakenIsLetGoAtTheIdleLimitNotTwiceIt)
+{
+    // Windows of the take rate in which nothing is taken leave the client to
+    // the idle limit: it is not cut off as slow before that.
+    server.setMinTakeRate(64 * 1024, kLimitMs / 4);
+    ask(false);
+    answerBegun();
+    forms_test::pause(kLimitMs / 2);
+    clock.advance(kLimitMs - 2);
+    forms_test::pause(kLimitMs / 3);
+    EXPECT_EQ(server.connectionCount(), 1) << "still within the limit";
+    clock.advance(4);
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }, 2 * kLimitMs));
+    EXPECT_EQ(server.heldBytes(), 0);
+    EXPECT_TRUE(DebugLogText::instance().text().contains(QStringLiteral("Winsock response not read, connection closed")));
+}
+
+// A client that takes a piece of its answer within every idle limit, but
+// less than the least rate, is let go; one that takes it faster is not (see
+// SlowReaderGetsTheWholePage).
+TEST_F(UnreadAnswer, ReaderSlowerThanTheLeastRateIsLetGo)
+{
+    server.setMinTakeRate(64 * 1024, kLimitMs);
+    ask(true);
+    answerBegun();
+    bool ended = false;
+    for (int step = 0; step < 12 && !ended; ++step) {
+        ended = take(4096) < 0;
+        clock.advance(kLimitMs / 4);
+        forms_test::pause(kLimitMs / 5);
+    }
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 0; }, 2 * kLimitMs));
+    EXPECT_EQ(server.heldBytes(), 0);
+    const QString log = DebugLogText::instance().text();
+    EXPECT_TRUE(log.contains(QStringLiteral("Winsock response read too slowly, connection closed"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Winsock response not read"))) << "it never went a whole idle limit without";
+}
+
+// A page that cannot get room within its wait is told so (503 with a
+// Retry-After) instead of waiting for as long as the answers held stay.
+TEST_F(UnreadAnswer, PageWaitingTooLongForRoomIsAnsweredBusy)
+{
+    server.setIdleTimeoutMs(100 * kLimitMs);
+    server.setMaxHeldBytes(1024 * 1024);
+    server.setPageWaitMs(2 * kLimitMs);
+    ask(true);
+    answerBegun();
+    page(QStringLiteral("index.htm"), "I");
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waiting.waitForConnected(3000));
+    waiting.write("GET /index.htm HTTP/1.1\r\n" + host() + "\r\n");
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return DebugLogText::instance().text().count(QStringLiteral("Winsock data received...")) == 2;
+    }));
+    clock.advance(2 * kLimitMs - 1);
+    forms_test::pause(kLimitMs / 2);
+    EXPECT_EQ(waiting.bytesAvailable(), 0) << "still within its wait";
+    clock.advance(2);
+    QByteArray reply;
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        reply += waiting.readAll();
+        return waiting.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(reply, "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 10\r\n\r\n"
+                     "The forms server is busy. Please try again in a few seconds.");
+    EXPECT_TRUE(testing_support::waitUntil([this] { return server.connectionCount() == 1; }))
+        << "the unread answer is still within its limits";
+}
+
+// With every connection in use by page clients that hold on, a new client
+// (a send, a status) is served: the page client idle the longest goes.
+TEST_F(ServerTest, FullServerLetsTheIdlestPageClientGoForANewOne)
+{
+    testing_support::FakeClock clock;
+    server.setMaxConnections(3);
+    std::vector<std::unique_ptr<QTcpSocket>> holding;
+    for (int i = 0; i < 3; ++i) {
+        holding.push_back(std::make_unique<QTcpSocket>());
+        holding.back()->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(holding.back()->waitForConnected(3000));
+        holding.back()->write("GET /index.htm HTT");
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return DebugLogText::instance().text().count(QStringLiteral("Winsock data received...")) == i + 1;
+        }));
+        clock.advance(10);
+    }
+    ASSERT_EQ(server.connectionCount(), 3);
+    EXPECT_EQ(forms_test::get(port, "/REQUESTMSGSTATUS?REF=26121401.out").bytes,
+              "HTTP/1.1 200 OK\r\n\r\n<HTML><BODY>Ref:26121401.out<br>Status:not found</BODY></HTML>");
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return holding[0]->state() == QAbstractSocket::UnconnectedState; }))
+        << "the first to come, idle the longest, made room";
+    EXPECT_EQ(holding[1]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(holding[2]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(DebugLogText::instance().text().contains(
+        QStringLiteral("Winsock connection closed, room made for another client")));
 }
 
 // While the answers nobody takes hold more than the limit, a page asked for

@@ -4,7 +4,11 @@
 #include "support/Fakes.h"
 #include "support/QtPrinters.h"
 
+#include "core/Definitions.h"
 #include "link/CSession.h"
+#include "link/LinkState.h"
+#include "messaging/AddressBook.h"
+#include "messaging/IspTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +154,107 @@ TEST_F(FormsFixture, SendRequestStartsFromTheDefaultFormatAndAddress)
         cHttpServerProcessing::GetParameters(QString(), QStringLiteral("msgtext=hi")));
     EXPECT_EQ(r.address, QStringLiteral("office@example.org"));
     EXPECT_EQ(r.format, 2);
+}
+
+// ---- what a form sends --------------------------------------------------------
+
+// Logged into AOR-E with the default provider "Station 12" (its LES 112 there)
+// and the default LES 102; a book with an e-mail, a telex and a fax entry.
+// A form's address is always e-mail; an entry goes as its own type, e-mail
+// through the provider's LES, anything else through the default LES.
+struct FormSendCase {
+    const char* name;
+    const char* body;
+    bool noDefaultLes;
+    bool noProviderLes;
+    const char* answer;
+    const char* sendLine; // "" when nothing is queued
+};
+
+class FormSendTest : public FormsFixture {
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        Definitions::initVocabularies();
+        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
+        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
+        QDir(data.path()).mkpath(QStringLiteral("Addressbook"));
+        FileHandling::SetIniValue(QStringLiteral("[addressbook]"), data.file(QStringLiteral("Addressbook")), false);
+        data.write(QStringLiteral("Addressbook/address.dat"),
+                   "Shore:Email:7:office@example.org\r\nTlx:Telex:5:123456:12\r\nFax:Fax:8:+4722334455\r\n");
+        AddressBook::ReadAddressBookFile();
+        ASSERT_TRUE(FileHandling::ReadIspFile());
+        FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), QStringLiteral("Station 12"), false);
+        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
+        Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
+        Module1::gConfiguration->SetLastOcean(1);
+        Module1::gSession->setCurrentOcean(1);
+        Module1::gSession->setMesConnected(true);
+    }
+    testing_support::FakeClock clock {QDateTime(QDate(2026, 12, 14), QTime(9, 5, 0))};
+};
+
+class FormSends : public FormSendTest, public testing::WithParamInterface<FormSendCase> {};
+
+TEST_P(FormSends, AddressIsEmailEntriesGoAsTheirType)
+{
+    const FormSendCase& c = GetParam();
+    if (c.noDefaultLes)
+        Module1::gConfiguration->SetDefaultLes(1, QString());
+    if (c.noProviderLes)
+        Module1::gConfiguration->SetDefaultISPLes(1, QString());
+    const QString answer = Module1::gHttpServerProcessing->ProcessData(
+        QStringLiteral("POST /TXMESSAGE HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") + QString::fromLatin1(c.body));
+    EXPECT_EQ(answer, QString::fromLatin1(c.answer));
+    const QStringList lines = Module1::gCommandQueue.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(2), QString::fromLatin1(c.sendLine)) << Module1::gCommandQueue.toStdString();
+}
+
+constexpr const char kProcessing[] = "<HTML><BODY>Your request is being processed...<br>Ref:26121401.out</BODY></HTML>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, FormSends,
+    testing::Values(
+        FormSendCase {"AddressThroughTheProvidersLes", "msgaddress=ops%40example.org&msgtext=cod", false, false,
+                      kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"},
+        FormSendCase {"AddressIsEmailEvenWhenItIsATelexNumber", "msgaddress=12123456&msgtext=cod", false, false,
+                      kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"},
+        FormSendCase {"AddressNeedsNoDefaultLes", "msgaddress=ops%40example.org&msgtext=cod", true, false,
+                      kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"},
+        FormSendCase {"AddressWithoutProviderLesIs1001", "msgaddress=ops%40example.org&msgtext=cod", false, true,
+                      "<HTML><BODY>Error 1001: Internet Service Provider does not exist in this ocean, please choose "
+                      "another ISP or log into another ocean.</BODY></HTML>",
+                      ""},
+        FormSendCase {"EmailEntryThroughTheProvidersLes", "msgadrbookentry=Shore&msgtext=cod", true, false,
+                      kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"},
+        FormSendCase {"TelexEntryThroughTheDefaultLes", "msgadrbookentry=Tlx&msgtext=cod", false, false, kProcessing,
+                      "tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v"},
+        FormSendCase {"FaxEntryThroughTheDefaultLes", "msgadrbookentry=Fax&msgtext=cod", false, false, kProcessing,
+                      "tx 26121401.out -c 102 -s 0 -t 1 -l 7 -e T30 -n -v"},
+        FormSendCase {"TelexEntryWithoutDefaultLesIs1002", "msgadrbookentry=Tlx&msgtext=cod", true, false,
+                      "<HTML><BODY>Error 1002: Land Earth Station does not exist in this ocean, please choose another "
+                      "LES or log into another ocean.</BODY></HTML>",
+                      ""},
+        FormSendCase {"FaxEntryWithoutDefaultLesIs1002", "msgadrbookentry=Fax&msgtext=cod", true, false,
+                      "<HTML><BODY>Error 1002: Land Earth Station does not exist in this ocean, please choose another "
+                      "LES or log into another ocean.</BODY></HTML>",
+                      ""},
+        FormSendCase {"SeveralEntriesSendTheFirstGroupOnly", "msgadrbookentry=Tlx%3BShore&msgtext=cod", false, false,
+                      kProcessing, "tx 26121401.out -c 112 -s 0 -t 6 -l 0 -e 28 -n -v"}),
+    rowName<FormSendCase>);
+
+// The answer tells only of the group sent; the entries left out are named in
+// the error log.
+TEST_F(FormSendTest, EntriesLeftOutAreNamedInTheErrorLog)
+{
+    const QString answer = Module1::gHttpServerProcessing->ProcessData(
+        QStringLiteral("POST /TXMESSAGE HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nmsgadrbookentry=Shore%3BTlx%3BFax&msgtext=cod"));
+    EXPECT_EQ(answer, QString::fromLatin1(kProcessing));
+    EXPECT_TRUE(data.read(QStringLiteral("ErrorLog.txt"))
+                    .contains("Address-book entries not sent: Tlx, Fax (one message goes to entries of one "
+                              "destination type and format; message 26121401.out went to Shore only)"))
+        << data.read(QStringLiteral("ErrorLog.txt")).toStdString();
 }
 
 // ---- message ids -------------------------------------------------------------
