@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase {"TooCloseToTheStart", ":00:00", "", ""},
                       ScanCase {"LaterMatchWins", "ti l\r\n\r\n01-01-01 00:00:00 05-03-17 14:22:09\r\n",
                                 "05-03-17", "14:22:09"},
-                      ScanCase {"WithWordsAroundAndTimeFirst", "ti l\r\n\r\nLocal time: 14:22:09 on 05-03-17 (UTC+1)\r\n: ",
-                                "05-03-17", "14:22:09"}),
+                      ScanCase {"WithWordsAroundAndTimeFirst",
+                                "ti l\r\n\r\nLocal time: 14:22:09 on 05-03-17 (UTC+1)\r\n: ", "05-03-17", "14:22:09"}),
     [](const ::testing::TestParamInfo<ScanCase>& row) { return std::string(row.param.name); });
 
 class PcTimeFromReply : public ::testing::Test {

@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The heading's words before "Rd" and the closing line's words are
         // the transceiver's own.
         BlockCase {"OtherHeadingAndClosingWords",
-                   QStringLiteral("Name of provider           En LES  DNID   Mem Sa Ch Rd") + kCrLf + row("A", 1, 102, 11)
-                       + kCrLf + row("B", 0, 304, 22) + kCrLf + QStringLiteral("Total: 2 DNID(s) stored"),
+                   QStringLiteral("Name of provider           En LES  DNID   Mem Sa Ch Rd") + kCrLf
+                       + row("A", 1, 102, 11) + kCrLf + row("B", 0, 304, 22) + kCrLf
+                       + QStringLiteral("Total: 2 DNID(s) stored"),
                    {11, 22}}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -111,8 +111,8 @@ protected:
     // "st -a" shown only when the operator asked for it.
     void latestDistressShown(const QByteArray& layout)
     {
-        connect(QByteArray(R"({"statusLayout": ")") + layout
-                + R"(", "persona": "solas-maritime", "distress": {"latestAlert": "Accepted", "latestTest": "ACCEPTED"}})");
+        connect(QByteArray(R"({"statusLayout": ")") + layout + R"(", "persona": "solas-maritime",)"
+                + R"( "distress": {"latestAlert": "Accepted", "latestTest": "ACCEPTED"}})");
         Module1::QueueCommand(QStringLiteral("st -a"), false, true);
         ASSERT_TRUE(runUntilIdle());
         EXPECT_FALSE(LatestDistressForm::isLoaded()) << "nobody asked";

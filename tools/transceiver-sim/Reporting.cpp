@@ -105,8 +105,9 @@ QByteArray Reporting::dnidBody() const
 {
     // The spread layout: a title, other heading words before "Rd", other words
     // before "DNID(s) stored"; the rows keep their 58 columns.
-    QString text = spreadLayout ? QStringLiteral("\r\nData network ids\r\nName of provider           En LES  DNID   Mem Sa Ch Rd\r\n")
-                                : QStringLiteral("\r\nName                       En LES  DNID   Mem  Sub   Ch Rd\r\n");
+    QString text =
+        spreadLayout ? QStringLiteral("\r\nData network ids\r\nName of provider           En LES  DNID   Mem Sa Ch Rd\r\n")
+                     : QStringLiteral("\r\nName                       En LES  DNID   Mem  Sub   Ch Rd\r\n");
     for (const StoredDnid& d : dnids)
         text += dnidRow(d) + QLatin1String("\r\n");
     text += (spreadLayout ? QStringLiteral("Total: %1 DNID(s) stored in the transceiver\r\n")

@@ -564,9 +564,9 @@ QByteArray Transceiver::gpsBody() const
 {
     const StatusValues& st = m_scenario.status;
     if (spread())
-        return "Receiver self test" + kCrLf + "Satellites in view: 8" + kCrLf + "GPS Test Summary: " + toLine(st.gpsStatus)
-               + ", 8 satellites used" + kCrLf + "Position: " + toLine(st.position) + kCrLf + "Speed " + toLine(st.speed)
-               + " mph" + kCrLf;
+        return "Receiver self test" + kCrLf + "Satellites in view: 8" + kCrLf + "GPS Test Summary: "
+               + toLine(st.gpsStatus) + ", 8 satellites used" + kCrLf + "Position: " + toLine(st.position) + kCrLf
+               + "Speed " + toLine(st.speed) + " mph" + kCrLf;
     return "GPS Test Summary: " + toLine(st.gpsStatus) + kCrLf + "Satellites in view : 8" + kCrLf
            + "Position           : " + toLine(st.position) + kCrLf + "Speed              : "
            + toLine(st.speed) + " mph" + kCrLf;
@@ -593,7 +593,8 @@ QByteArray Transceiver::distressModeBody(const QString& command)
         m_inDistressTestMode = false;
     else if (command != QLatin1String("se -q"))
         return "Illegal argument" + kCrLf;
-    const QByteArray state = m_inDistressTestMode ? "Distress functionality disabled" : "Distress functionality enabled";
+    const QByteArray state =
+        m_inDistressTestMode ? "Distress functionality disabled" : "Distress functionality enabled";
     return spread() ? "Distress test mode: " + state + "." + kCrLf : state + kCrLf;
 }
 
