@@ -297,6 +297,7 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         return std::nullopt;
     s.reporting.spreadLayout = s.spreadStatusLayout;
     s.setup.configuration.spreadLayout = s.spreadStatusLayout;
+    s.messageReporting.spreadLayout = s.spreadStatusLayout;
     return s;
 }
 
