@@ -60,6 +60,8 @@ QString GetLesDisplayName(const QString& lesId)
     return GetLesDisplayName(copy);
 }
 
+// "stat -n". Demands "list", STX and CR LF before the ids and ETX with CR LF
+// after them; how the ids are spread over lines and blanks is open.
 void UpdateLESList(const QString& reply)
 {
     const QString marker = QStringLiteral("list") + LinkText::kStx + kCrLf;

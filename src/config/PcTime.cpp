@@ -58,6 +58,9 @@ std::optional<int> number(const QString& text)
 
 } // namespace
 
+// "se -z". Demands "TZ=UTC" (any letter case), an optional "-", the hours,
+// ":" and the minutes up to the line's CR LF; blanks around the numbers,
+// the other settings and their order are open.
 std::optional<Offset> parseTimeZoneReply(const QString& reply)
 {
     const QString label = QStringLiteral("TZ=UTC");
@@ -145,6 +148,8 @@ QString timeZoneCommand(const Offset& offset)
 
 } // namespace PcTime
 
+// "ti l". Demands a date "yy-mm-dd" and a time "hh:mm:ss" within the
+// first 254 characters; where they stand and what surrounds them is open.
 void UsefullRoutines::SetPcTimeFromReply(const QString& reply)
 {
     if (reply.contains(QLatin1String("ERROR 120"))) {

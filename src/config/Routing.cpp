@@ -20,6 +20,10 @@ const std::array<FileClass, kClassCount>& fileClasses()
     return classes;
 }
 
+// "ro". Demands the menu's heading "Configuration of message file output",
+// its closing "Enter filenumber >", and each file class's label of 40
+// characters with the mask digit right behind it; the order of the classes
+// and other lines of the menu are open.
 Masks masksFromMenu(const QString& reply)
 {
     Masks masks {};
@@ -50,6 +54,8 @@ QStringList routingCommands(const Masks& masks)
     return lines;
 }
 
+// "set -z". Demands "PRINTER=NO" or "PRINTER=OFF" (any letter case) anywhere
+// in the settings; their order, other settings and blanks are open.
 PrinterOption printerOptionFromReply(const QString& reply, int productType)
 {
     if (productType == 4)

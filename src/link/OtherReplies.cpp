@@ -151,6 +151,10 @@ void Module1::SetDistressTestMode(bool on)
     gSession->setInDistressTestMode(on);
 }
 
+// "se -q", "se -q 0", "se -q 1". Demands the echo and its CR LF (which of
+// the three was answered), one of the state texts in this letter case
+// anywhere in the reply, and the prompt ending it; the words around the state
+// text are open.
 void Module1::ParseDistressModeReply(const QString& reply)
 {
     CSession& s = *gSession;
@@ -210,6 +214,12 @@ void Module1::ParseDistressModeReply(const QString& reply)
     }
 }
 
+// "se -m ALL_OCEANS". Demands the form's heading at the start of a line
+// (CR LF then "Land Mobile" or "Alert LES"), or "LES IDs           : ", the
+// region labels "ocean 0" to "ocean 3", each value at its offset behind the
+// label (land-mobile form), between STX and ETX (alert-LES form) or between
+// ", " (list form), and the prompt ending the reply. Open: the heading's other
+// words, blanks between a label and its STX, words behind an ETX, other lines.
 void UsefullRoutines::ExtractOption112Les(const QString& reply)
 {
     // The alert LES of a region cut short ("10" of "102") would be stored
@@ -244,6 +254,11 @@ QString OtherReplies::natureOfDistress(const QString& natureText)
     return nature;
 }
 
+// "se -m?". Demands "Land Station number      : ", one character (STX) and
+// the three-digit id behind it, and the nature's word after "aritime "; the
+// other lines and the words around the nature are open (no word of the
+// nature table may stand among them, which the transceiver's own texts
+// never hold).
 void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
 {
     try {
@@ -275,6 +290,9 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
         showOption112FormWhenAsked();
 }
 
+// "st -m". Demands "Latest Link Test results", later "Test at UTC" and the
+// CR LF ending that line, or "No test results available"; the lines between
+// and their layout are shown as the transceiver printed them.
 void Module1::ParseLinkTestReply(const QString& reply)
 {
     const int p = find(reply, QStringLiteral("Latest Link Test results"));
@@ -291,6 +309,9 @@ void Module1::ParseLinkTestReply(const QString& reply)
     windows().show(QStringLiteral("LinkTestForm"));
 }
 
+// "ti u". Demands the echo with its CR LF, then two characters (a line
+// end) and "yy-mm-dd  hh:mm" at their offsets; what follows the time (its
+// seconds, a zone) is open.
 QString OtherReplies::utcTimeText(const QString& reply)
 {
     const int p = LinkText::findCase(reply, QStringLiteral("ti u\r\n"));

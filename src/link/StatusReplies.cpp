@@ -184,6 +184,18 @@ void Module1::QueueStatusPoll()
     }
 }
 
+// "st -w". Demands what every transceiver of the family prints in its status
+// block: the block from "HARDWARE" to "of 100"; its first four lines ended by
+// CR LF with the signal digit closing the fourth; "System Clock " with the
+// date and time at their offsets behind it; "Version " and four characters;
+// the labels below with their blanks ("TDM origin         : ",
+// "Current protocol   : ", "Logged in          : ", "Mobile no       :  ",
+// ...), each value behind its label up to its line's CR LF; the protocol line
+// right above the TDM origin line; and the reply ended at its prompt (a cut
+// one says nothing sure). Left open, and read whatever stands there: where
+// the labelled lines stand and in which order, the other lines of the block
+// and their columns, blanks and further words behind a value, and what
+// follows the block.
 void Module1::ParseTransceiverStatus(const QString& reply)
 {
     CSession& s = *gSession;
@@ -269,6 +281,9 @@ void Module1::ParseTransceiverStatus(const QString& reply)
     appendToStatusWindow(block, s);
 }
 
+// "ru -g". Demands "Test Summary: " with the two-letter state behind it and
+// the prompt that ends the reply; the lines around it, and whether " mph"
+// closes the summary, are the transceiver's (the window then shows it all).
 void Module1::ParseGpsStatusReply(const QString& reply)
 {
     // A summary cut short ("O" of "OK") is no status.
@@ -288,6 +303,12 @@ void Module1::ParseGpsStatusReply(const QString& reply)
     setFormCaption(QStringLiteral("GPSStatusForm"), QStringLiteral("GPS Status last updated at ") + stamp);
 }
 
+// "se -p". Demands each value as a field: its label with its blanks, STX
+// right behind it, ETX closing it on the same line ("Position : " in this
+// letter case), " at " and the fix time behind the position's ETX, and the
+// prompt ending the reply; a field without its ETX is one a cut or lost
+// bytes left open. Left open: the order of the lines, other lines, blanks
+// inside a field (" 87"), units and further words behind an ETX.
 void Module1::ParsePositionReply(const QString& reply)
 {
     // Course and speed stand in fields of their own lines; a reply cut inside
@@ -314,6 +335,9 @@ void Module1::ParsePositionReply(const QString& reply)
     s.SetPos(*position, course, fixTime, speed, valid);
 }
 
+// "st -s". Demands the digit right behind the reply's first STX and the
+// prompt ending the reply; the label before the STX and what follows the
+// digit are the transceiver's.
 void UsefullRoutines::ParseSignalStrength(const QString& reply)
 {
     // A reply cut right behind its STX would read as a lost signal.
@@ -330,6 +354,8 @@ void UsefullRoutines::ParseSignalStrength(const QString& reply)
         Module1::QueueCommand(QStringLiteral("st -w"), true, false);
 }
 
+// "st -v". Demands only the words "Inmarsat-C Software" somewhere in a
+// reply ended at its prompt; the banner's other words and lines are open.
 void MainFormReplies::ParseStVReply(const QString& reply)
 {
     // The banner decides what the identity's keywords mean: one cut short

@@ -120,6 +120,9 @@ QString TransceiverIdentity::pcAdviceText()
            + QStringLiteral("* PC screensaver is not password protected") + crlf;
 }
 
+// "st -i". Demands the identity keywords somewhere in a reply ended at its
+// prompt; the labels, lines and columns around them are the transceiver's
+// (a model is known by its keyword wherever it stands).
 void cmdStatus::HandleReply(const QString& reply)
 {
     // A cut reply changes nothing, so nothing follows from it either.

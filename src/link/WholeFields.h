@@ -10,6 +10,17 @@
 // Only for the transceiver's own replies (status, identity, settings,
 // listings, logs): a typed file holds whatever its sender wrote, the notice
 // text among it.
+//
+// What a reader may demand of a reply is what every transceiver of the
+// family prints the same way, because the program's readers have always
+// found their values by it: the labels with their blanks, a value's offset
+// behind its label, STX and ETX around a field, the line end named where a
+// value runs to it, and the prompt alone at the start of the reply's last
+// line. The rest (where a labelled line stands, the other lines, their
+// columns, blanks and further words behind a value) differs from one
+// transceiver to the next and is never a sign of damage: damage shows as a
+// field left open (no ETX, no line end, no prompt) or a fixed field out of
+// its shape.
 #include <QString>
 #include <QStringView>
 

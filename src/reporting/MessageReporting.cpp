@@ -127,6 +127,11 @@ const QString kScheduleRule = QStringLiteral("Use '0' to '9'  ','  '-' and '*'")
 
 } // namespace
 
+// "rs". Demands the block from "Illegal argument" to ten characters behind the
+// first ":" after "Operation ", each option's 19-character key with its value
+// right behind it, a text value closed by its closing words, a flag by its one
+// character. Open: the order of the option lines, the column the closing words
+// stand in (blanks are taken out of a value), the usage line and other lines.
 std::optional<Setup> parseOptionBlock(const QString& reply)
 {
     const int start = indexOf(reply, QStringLiteral("Illegal argument"));

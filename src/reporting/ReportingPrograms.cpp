@@ -136,6 +136,11 @@ void applyProgramLine(Program& program, const QString& line, Flavour flavour)
     }
 }
 
+// "pg -d". Demands "Connection" (this letter case) opening the heading, the
+// four program lines right below it, cut at CR, each with its keys somewhere
+// in it and its entries from column 22 to its last character but one,
+// separated by single blanks. Open: the heading's other words, what columns
+// 1 to 21 hold besides the keys.
 bool applyProgramsReply(Panel& target, const QString& reply, Flavour flavour)
 {
     target.clearEntries();

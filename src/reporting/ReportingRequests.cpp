@@ -58,6 +58,8 @@ void RequestADSSettings()
     }
 }
 
+// "se -z ". Demands "POSFORMAT=ADS" (this letter case) anywhere for the ADS
+// format; every other answer means the PU format.
 void ParsePosFormatReply(const QString& reply)
 {
     if (reply.contains(QStringLiteral("POSFORMAT=ADS"))) {

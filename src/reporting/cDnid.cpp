@@ -132,6 +132,13 @@ QString cDnid::LoadTestData()
 
 namespace Module1 {
 
+// "st -d". Demands the block from "Name" to "DNID(s) stored", a heading
+// ending in "Rd" and CR LF, each DNID as a row of exactly 58 characters in
+// its fixed columns ended by CR LF, and the prompt ending the reply (a cut
+// list would drop the DNIDs behind the cut). Open: the heading's words
+// before "Rd", the words before "DNID(s) stored", the lines around the
+// block. A line of another length is no row of the transceiver's (lost
+// bytes, two rows run together) and is skipped, not taken.
 void ParseDnidListReply(const QString& reply)
 {
     // A list cut short (a restart, a pause) would drop the DNIDs behind the

@@ -109,6 +109,9 @@ void queue(const Outcome& outcome)
 
 } // namespace LandMobileDistress
 
+// "st -n". Demands "Choose a LES id from this list" and STX, the list 34
+// characters after the phrase's start, and ETX with CR LF closing it; the ids
+// stand in cells of four characters. The lines around the list are open.
 void Module1::ParseDistressLesListReply(const QString& reply)
 {
     const QString phrase = QStringLiteral("Choose a LES id from this list") + QChar(2);

@@ -27,6 +27,9 @@ QString shown(const QString& value, const QString& accepted)
 
 } // namespace
 
+// "st -a". Demands the labels "Latest Distress  " and "Latest Distress
+// test", each value from 23 characters after its label's start to the next
+// ETX; blanks around a value and anything after its ETX are open.
 Values read(const QString& reply)
 {
     return {shown(valueAfter(reply, QStringLiteral("Latest Distress  ")), QStringLiteral("received by MRCC")),

@@ -52,6 +52,38 @@ protected:
         return all.mid(all.lastIndexOf(mark));
     }
 
+    // The settings and the routing menu read, the window's changes written
+    // back and read again.
+    void routingRoundTrip()
+    {
+        Module1::RequestRoutingSetup();
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+        EXPECT_EQ(sentSinceConnect(), QByteArray("set -z\r\nro\r\n0\r\n")) << sim.conversation().toStdString();
+        RoutingForm* form = RoutingForm::form(false);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        // The simulator's defaults: mail to disk, Distress to disk and printer.
+        EXPECT_TRUE(testsupport::child<QCheckBox>(form, "MailDisk")->isChecked());
+        EXPECT_TRUE(testsupport::child<QCheckBox>(form, "DistressLocalPrinter")->isChecked());
+        EXPECT_TRUE(testsupport::child<QRadioButton>(form, "OptionModem")->isChecked());
+
+        testsupport::child<QCheckBox>(form, "FleetNETRemotePrinter")->setChecked(true);
+        testsupport::child<QRadioButton>(form, "OptionOFF")->setChecked(true);
+        testsupport::child<QPushButton>(form, "OKButton")->click();
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+        EXPECT_EQ(sentAfter("ro 10"), QByteArray("ro 10  1\r\nro 30  0\r\nro 31  4\r\nro 32  1\r\nro 33  3\r\n"
+                                                 "se -z PRINTER=OFF\r\n"))
+            << sim.conversation().toStdString();
+
+        // Read again: the transceiver kept what it was told.
+        Module1::RequestRoutingSetup();
+        ASSERT_TRUE(runUntilIdle());
+        form = RoutingForm::form(false);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(testsupport::child<QCheckBox>(form, "FleetNETRemotePrinter")->isChecked());
+        EXPECT_TRUE(testsupport::child<QRadioButton>(form, "OptionOFF")->isChecked());
+    }
+
     Seam<Windows>::Installation windowsInstalled {WindowRegistry::instance()};
     testing_support::ScriptedMessageBoxes boxes;
 };
@@ -61,32 +93,17 @@ TEST_F(ConfigDialogsOverSimulatorTest, RoutingMenuIsLeftAtOnceThenWrittenBack)
     connect(QByteArray());
     if (HasFatalFailure())
         return;
-    Module1::RequestRoutingSetup();
-    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), QByteArray("set -z\r\nro\r\n0\r\n")) << sim.conversation().toStdString();
-    RoutingForm* form = RoutingForm::form(false);
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->isVisible());
-    // The simulator's defaults: mail to disk, Distress to disk and printer.
-    EXPECT_TRUE(testsupport::child<QCheckBox>(form, "MailDisk")->isChecked());
-    EXPECT_TRUE(testsupport::child<QCheckBox>(form, "DistressLocalPrinter")->isChecked());
-    EXPECT_TRUE(testsupport::child<QRadioButton>(form, "OptionModem")->isChecked());
+    routingRoundTrip();
+}
 
-    testsupport::child<QCheckBox>(form, "FleetNETRemotePrinter")->setChecked(true);
-    testsupport::child<QRadioButton>(form, "OptionOFF")->setChecked(true);
-    testsupport::child<QPushButton>(form, "OKButton")->click();
-    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentAfter("ro 10"), QByteArray("ro 10  1\r\nro 30  0\r\nro 31  4\r\nro 32  1\r\nro 33  3\r\n"
-                                             "se -z PRINTER=OFF\r\n"))
-        << sim.conversation().toStdString();
-
-    // Read again: the transceiver kept what it was told.
-    Module1::RequestRoutingSetup();
-    ASSERT_TRUE(runUntilIdle());
-    form = RoutingForm::form(false);
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(testsupport::child<QCheckBox>(form, "FleetNETRemotePrinter")->isChecked());
-    EXPECT_TRUE(testsupport::child<QRadioButton>(form, "OptionOFF")->isChecked());
+// The spread layout: the settings under a heading with blanks behind their
+// values, the menu's file classes in another order with words behind them.
+TEST_F(ConfigDialogsOverSimulatorTest, RoutingMenuInTheSpreadLayout)
+{
+    connect(R"({"statusLayout": "spread"})");
+    if (HasFatalFailure())
+        return;
+    routingRoundTrip();
 }
 
 TEST_F(ConfigDialogsOverSimulatorTest, TimeZoneReadAndSet)

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase {"NotSupported", "ti l\r\n\r\nERROR 120: not allowed\r\n: ", "", ""},
                       ScanCase {"TooCloseToTheStart", ":00:00", "", ""},
                       ScanCase {"LaterMatchWins", "ti l\r\n\r\n01-01-01 00:00:00 05-03-17 14:22:09\r\n",
-                                "05-03-17", "14:22:09"}),
+                                "05-03-17", "14:22:09"},
+                      ScanCase {"WithWordsAroundAndTimeFirst",
+                                "ti l\r\n\r\nLocal time: 14:22:09 on 05-03-17 (UTC+1)\r\n: ", "05-03-17", "14:22:09"}),
     [](const ::testing::TestParamInfo<ScanCase>& row) { return std::string(row.param.name); });
 
 class PcTimeFromReply : public ::testing::Test {
@@ -108,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase {"AnyLetterCase", "se -z\r\ntz=utc-3:00\r\n: ", "03", "00"},
                       ZoneCase {"ThirteenIsUnreadable", "se -z\r\nTZ=UTC-13:00\r\n: ", "00", "00"},
                       ZoneCase {"NoColon", "se -z\r\nTZ=UTC5\r\n: ", "00", "00"},
-                      ZoneCase {"NoZone", "se -z\r\nERROR 120\r\n: ", "00", "00"}),
+                      ZoneCase {"NoZone", "se -z\r\nERROR 120\r\n: ", "00", "00"},
+                      // What the transceiver leaves open: the other settings
+                      // around the zone, a heading, blanks behind the value.
+                      ZoneCase {"AmongOtherSettingsWithBlanksBehind",
+                                "se -z\r\nCurrent settings:\r\nPRINTER=YES   \r\nTZ=UTC-5:30   \r\nPLINES=53\r\n: ",
+                                "05", "30"}),
     [](const ::testing::TestParamInfo<ZoneCase>& row) { return std::string(row.param.name); });
 
 TEST(TimeZoneOffset, TheTwelveHourRuleAndTheMinutesWrap)

@@ -49,18 +49,32 @@ struct PersonaCase {
     int solasType;
 };
 
-class SimulatorPersona : public SimulatorRepliesTest, public ::testing::WithParamInterface<PersonaCase> {};
+class SimulatorPersona : public SimulatorRepliesTest, public ::testing::WithParamInterface<PersonaCase> {
+protected:
+    void expectRecognised(const QByteArray& layout)
+    {
+        startSimulator(QByteArray(R"({"statusLayout": ")") + layout + R"(", "persona": ")" + GetParam().persona
+                       + "\"}");
+        // The banner first: the identity depends on it.
+        MainFormReplies::ParseStVReply(ask("st -v"));
+        Module1::IdentifyMobileType(ask("st -i"));
+        EXPECT_EQ(session().MobileType(), GetParam().mobileType);
+        EXPECT_EQ(session().ProductType(), GetParam().productType);
+        EXPECT_EQ(session().ProductModel(), GetParam().productModel);
+        EXPECT_EQ(session().SolasType(), GetParam().solasType);
+    }
+};
 
 TEST_P(SimulatorPersona, IsRecognisedFromItsBannerAndIdentity)
 {
-    startSimulator(QByteArray(R"({"persona": ")") + GetParam().persona + "\"}");
-    // The banner first: the identity depends on it.
-    MainFormReplies::ParseStVReply(ask("st -v"));
-    Module1::IdentifyMobileType(ask("st -i"));
-    EXPECT_EQ(session().MobileType(), GetParam().mobileType);
-    EXPECT_EQ(session().ProductType(), GetParam().productType);
-    EXPECT_EQ(session().ProductModel(), GetParam().productModel);
-    EXPECT_EQ(session().SolasType(), GetParam().solasType);
+    expectRecognised("standard");
+}
+
+// The identity and banner in the simulator's other layout: the keywords are
+// found wherever they stand.
+TEST_P(SimulatorPersona, IsRecognisedInTheSpreadLayout)
+{
+    expectRecognised("spread");
 }
 
 std::string personaName(const ::testing::TestParamInfo<PersonaCase>& row)
@@ -91,9 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Personas, SimulatorPersona,
                                            PersonaCase{"ssas", 5, 4, 11, 3}),
                          personaName);
 
-TEST_F(SimulatorRepliesTest, StatusSignalPositionAndGpsRepliesFillTheSession)
+// Both layouts of the simulator: the spread one prints what the transceiver
+// leaves open (other columns, lines and their order, blanks and words behind
+// values) otherwise, and must be read the same.
+class SimulatorLayout : public SimulatorRepliesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SimulatorLayout, StatusSignalPositionAndGpsRepliesFillTheSession)
 {
-    startSimulator(R"({
+    startSimulator(QByteArray(R"({"statusLayout": ")") + GetParam() + R"(",
         "status": {"signal": 3, "tdmOrigin": "144", "protocol": "Receiving EGC", "mobileNumber": "492512345",
                    "serialNumber": "KS-0815", "version": "2.12", "clock": "2026-12-14T10:42:07",
                    "position": "55 40 12 N 012 05 30 E", "course": "087", "speed": "012", "gpsStatus": "OK"}
@@ -129,6 +148,24 @@ TEST_F(SimulatorRepliesTest, StatusSignalPositionAndGpsRepliesFillTheSession)
     EXPECT_EQ(session().SignalStrength(), 3);
 }
 
+TEST_P(SimulatorLayout, DistressTestModeAndUtcTimeReplies)
+{
+    startSimulator(QByteArray(R"({"statusLayout": ")") + GetParam()
+                   + R"(", "persona": "solas-maritime", "status": {"clock": "2026-12-14T10:42:07"}})");
+    Module1::ParseDistressModeReply(ask("se -q 1"));
+    EXPECT_TRUE(session().InDistressTestMode());
+    Module1::ParseDistressModeReply(ask("se -q"));
+    EXPECT_TRUE(session().InDistressTestMode());
+    Module1::ParseDistressModeReply(ask("se -q 0"));
+    EXPECT_FALSE(session().InDistressTestMode());
+
+    Module1::InsertUtcTimeReply(ask("ti u"));
+    EXPECT_EQ(windows.editor, QStringLiteral("UTC Time: 14. December 2026 10:42\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SimulatorLayout, ::testing::Values("standard", "spread"),
+                         [](const auto& row) { return std::string(row.param); });
+
 TEST_F(SimulatorRepliesTest, LostSignalAndInvalidFixAreReadAsSuch)
 {
     startSimulator(R"({"status": {"signal": 0, "positionValid": false, "gpsStatus": "NO"}})");
@@ -140,20 +177,6 @@ TEST_F(SimulatorRepliesTest, LostSignalAndInvalidFixAreReadAsSuch)
     EXPECT_FALSE(session().GetPosition().Valid);
     Module1::ParseGpsStatusReply(ask("ru -g"));
     EXPECT_FALSE(session().GpsStatus());
-}
-
-TEST_F(SimulatorRepliesTest, DistressTestModeAndUtcTimeReplies)
-{
-    startSimulator(R"({"persona": "solas-maritime", "status": {"clock": "2026-12-14T10:42:07"}})");
-    Module1::ParseDistressModeReply(ask("se -q 1"));
-    EXPECT_TRUE(session().InDistressTestMode());
-    Module1::ParseDistressModeReply(ask("se -q"));
-    EXPECT_TRUE(session().InDistressTestMode());
-    Module1::ParseDistressModeReply(ask("se -q 0"));
-    EXPECT_FALSE(session().InDistressTestMode());
-
-    Module1::InsertUtcTimeReply(ask("ti u"));
-    EXPECT_EQ(windows.editor, QStringLiteral("UTC Time: 14. December 2026 10:42\r\n"));
 }
 
 // The simulator's interruptions, as the line carries them: a restart cuts an

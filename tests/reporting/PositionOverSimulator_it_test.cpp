@@ -134,6 +134,34 @@ TEST_F(PositionOverSimulatorTest, MessageReportingReadWindowAndBatch)
     EXPECT_EQ(log.count("-p (str)  value is ****"), 1) << log.toStdString();
 }
 
+// The simulator's spread layout: the position's lines in another order with
+// other units, the message reporting options in another order and column.
+TEST_F(PositionOverSimulatorTest, SpreadLayoutPositionAndMessageReportingAreRead)
+{
+    connect(R"({"statusLayout": "spread", "status": {"position": "55 40 12 N 012 05 30 E", "course": "087",
+                "speed": "012"}})");
+    Module1::gSession->SetGpsStatus(QStringLiteral("OK"));
+    Module1::gPositionInfoRequested = true;
+    Module1::QueueCommand(QStringLiteral("se -p"), false, false);
+    ASSERT_TRUE(runUntilIdle());
+    QWidget* form = window("PositionForm");
+    ASSERT_NE(form, nullptr) << sim.conversation().toStdString();
+    EXPECT_EQ(child<QLineEdit>(form, "LatDegText")->text(), QStringLiteral("55"));
+    const PositionRecord p = Module1::gSession->GetPosition();
+    EXPECT_EQ(p.Course, 87);
+    EXPECT_EQ(p.Speed, 12);
+    EXPECT_TRUE(p.Valid);
+
+    Module1::RequestMessageReportingSetup();
+    ASSERT_TRUE(runUntilIdle());
+    form = window("MessageReportingForm");
+    ASSERT_NE(form, nullptr) << sim.conversation().toStdString();
+    EXPECT_EQ(child<QLineEdit>(form, "HourOfDayText")->text(), QStringLiteral("12"));
+    EXPECT_EQ(child<QLineEdit>(form, "MonthText")->text(), QStringLiteral("*"));
+    EXPECT_EQ(child<QLineEdit>(form, "MinuteOfDayText")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(child<QCheckBox>(form, "rsFunctionCheck")->isChecked());
+}
+
 TEST_F(PositionOverSimulatorTest, Info999HidesTheMenuItem)
 {
     connect(R"({"persona": "maritime-no-message-reporting"})");

@@ -142,4 +142,27 @@ TEST_F(ReportingOverSimulatorTest, DnidListToggles)
     EXPECT_TRUE(Module1::gDnid->GetDnids()[1].isEnabled());
 }
 
+// The simulator's spread layout: other words in the headings and the closing
+// line, the program keys in another order within their columns.
+TEST_F(ReportingOverSimulatorTest, SpreadLayoutDnidListAndProgramsAreRead)
+{
+    connect(R"({"statusLayout": "spread"})");
+    Module1::RequestDnids();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(Module1::gDnid->m_CountDnids, 2) << sim.conversation().toStdString();
+    EXPECT_EQ(Module1::gDnid->GetDnids()[0].Provider, QStringLiteral("Fleet & Cargo Reports"));
+    EXPECT_EQ(Module1::gDnid->GetDnids()[1].DNID, 20077);
+
+    Module1::RequestPUSettings();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_TRUE(windows.isVisible(QStringLiteral("PUReportingForm"))) << sim.conversation().toStdString();
+    const Reporting::Panel& pu = Reporting::panel(Flavour::PU);
+    EXPECT_EQ(pu.programs[0].type, QStringLiteral("Type: PU-Local "));
+    EXPECT_EQ(pu.programs[0].status, QStringLiteral("Status: Started"));
+    EXPECT_EQ(pu.programs[0].entries[1].dnid, QStringLiteral("12345"));
+    EXPECT_EQ(pu.programs[1].type, QStringLiteral("Type: Closed"));
+    EXPECT_EQ(pu.programs[3].type, QStringLiteral("Type: PU-Remote"));
+    EXPECT_EQ(pu.programs[3].status, QStringLiteral("Status: Stopped"));
+}
+
 } // namespace

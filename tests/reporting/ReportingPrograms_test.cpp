@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {"AdsKeys", Flavour::ADS, "3 local ADS[s", "Type: ADS-Local ", "Status: Stopped", "1010"},
         LineCase {"CnFlavoursAds", Flavour::ADS, "0 closed CN", "Type: ADS-Closed", "", "1111"},
         LineCase {"PuAndCnEndsAds", Flavour::PU, "0 local PU CN[s", "Type: ADS-Local ", "Status: Stopped", "1010"},
-        LineCase {"EmptyLineKeepsButtons", Flavour::PU, "", "", "", "1111"}),
+        LineCase {"EmptyLineKeepsButtons", Flavour::PU, "", "", "", "1111"},
+        // Where the keys stand in columns 1 to 21 is the transceiver's.
+        LineCase {"KeysInAnotherOrderAndColumn", Flavour::PU, "#0:   PU[i   local", "Type: PU-Local ",
+                  "Status: Started", "0110"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Entries from column 22, the line's last character left off.

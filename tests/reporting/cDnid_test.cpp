@@ -72,7 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase {"CutRowFirstSkipped", block({QStringLiteral("Fleet & Cargo  01 1"), row("C", 1, 1, 33)}), {33}},
         BlockCase {"EmptyLineSkipped", block({row("A", 1, 102, 11), QString(), row("C", 1, 1, 33)}), {11, 33}},
         BlockCase {"SixDigitDnidKeptWhole", block({row("A", 1, 102, 123456)}), {123456}},
-        BlockCase {"NoHeaderEnd", QStringLiteral("Name") + kCrLf + row("A", 1, 102, 11) + kCrLf, {}}),
+        BlockCase {"NoHeaderEnd", QStringLiteral("Name") + kCrLf + row("A", 1, 102, 11) + kCrLf, {}},
+        // The heading's words before "Rd" and the closing line's words are
+        // the transceiver's own.
+        BlockCase {"OtherHeadingAndClosingWords",
+                   QStringLiteral("Name of provider           En LES  DNID   Mem Sa Ch Rd") + kCrLf
+                       + row("A", 1, 102, 11) + kCrLf + row("B", 0, 304, 22) + kCrLf
+                       + QStringLiteral("Total: 2 DNID(s) stored"),
+                   {11, 22}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DnidRowTest, EnabledColumn)

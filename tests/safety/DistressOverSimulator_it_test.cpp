@@ -81,6 +81,51 @@ protected:
         before = all.size();
         return since;
     }
+    // The land-mobile alert settings written, then read back from both
+    // replies into their window.
+    void alertSettingsRoundTrip(const QByteArray& layout)
+    {
+        connect(QByteArray(R"({"statusLayout": ")") + layout + R"(", "persona": "aero"})");
+        const QString form = QStringLiteral("Option112Form");
+        windows().setControlText(form, QStringLiteral("AORWCombo"), QStringLiteral("000, None"));
+        windows().setControlText(form, QStringLiteral("AORECombo"), QStringLiteral("104, Station"));
+        windows().setControlText(form, QStringLiteral("PORCombo"), QStringLiteral("201, Station"));
+        windows().setControlText(form, QStringLiteral("IORCombo"), QStringLiteral("000, None"));
+        windows().setControlText(form, QStringLiteral("DistressNatureCombo"), QStringLiteral("Police"));
+        windows().show(form);
+        child<QPushButton>(Option112Form::form(false), "OKButton")->click();
+        ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+        EXPECT_EQ(sentSinceMark(), QByteArray("se -m 000,104,201,000\r\n\r\nse -m 104,n,C\r\n\r\n"));
+        EXPECT_FALSE(sim.conversation().contains(QStringLiteral("ERROR")));
+
+        Module1::gShowOption112Form = true;
+        Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
+        Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
+        ASSERT_TRUE(runUntilIdle());
+        Option112Form* shown = Option112Form::form(false);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(child<QComboBox>(shown, "AORECombo")->currentText(), QStringLiteral("104, Station"));
+        EXPECT_EQ(child<QComboBox>(shown, "DistressNatureCombo")->currentText(), QStringLiteral("Police"));
+    }
+    // "st -a" shown only when the operator asked for it.
+    void latestDistressShown(const QByteArray& layout)
+    {
+        connect(QByteArray(R"({"statusLayout": ")") + layout + R"(", "persona": "solas-maritime",)"
+                + R"( "distress": {"latestAlert": "Accepted", "latestTest": "ACCEPTED"}})");
+        Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+        ASSERT_TRUE(runUntilIdle());
+        EXPECT_FALSE(LatestDistressForm::isLoaded()) << "nobody asked";
+
+        Module1::gLatestDistressRequested = true;
+        Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+        ASSERT_TRUE(runUntilIdle());
+        LatestDistressForm* form = LatestDistressForm::form(false);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(child<QLabel>(form, "LatestDistressField")->text(), QStringLiteral("received by MRCC"));
+        EXPECT_EQ(child<QLabel>(form, "LatestDistressTestField")->text(), QStringLiteral("successful"));
+    }
     QStringList sentItemsIndex() { return QString::fromLatin1(data.read(QStringLiteral("OUT.IDX"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
     testing_support::ScopedMemoryRegistry registry;
@@ -211,28 +256,14 @@ TEST_F(DistressOverSimulatorTest, LandMobileRoadFromTheMenuThroughTheDialogue)
 
 TEST_F(DistressOverSimulatorTest, AlertSettingsAreReflectedInTheTransceiversReplies)
 {
-    connect(R"({"persona": "aero"})");
-    const QString form = QStringLiteral("Option112Form");
-    windows().setControlText(form, QStringLiteral("AORWCombo"), QStringLiteral("000, None"));
-    windows().setControlText(form, QStringLiteral("AORECombo"), QStringLiteral("104, Station"));
-    windows().setControlText(form, QStringLiteral("PORCombo"), QStringLiteral("201, Station"));
-    windows().setControlText(form, QStringLiteral("IORCombo"), QStringLiteral("000, None"));
-    windows().setControlText(form, QStringLiteral("DistressNatureCombo"), QStringLiteral("Police"));
-    windows().show(form);
-    child<QPushButton>(Option112Form::form(false), "OKButton")->click();
-    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceMark(), QByteArray("se -m 000,104,201,000\r\n\r\nse -m 104,n,C\r\n\r\n"));
-    EXPECT_FALSE(sim.conversation().contains(QStringLiteral("ERROR")));
+    alertSettingsRoundTrip("standard");
+}
 
-    Module1::gShowOption112Form = true;
-    Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
-    Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
-    ASSERT_TRUE(runUntilIdle());
-    Option112Form* shown = Option112Form::form(false);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(child<QComboBox>(shown, "AORECombo")->currentText(), QStringLiteral("104, Station"));
-    EXPECT_EQ(child<QComboBox>(shown, "DistressNatureCombo")->currentText(), QStringLiteral("Police"));
+// The simulator's spread layout: other heading words, the regions' names
+// behind the values, a title line above the land station.
+TEST_F(DistressOverSimulatorTest, AlertSettingsInTheSpreadLayout)
+{
+    alertSettingsRoundTrip("spread");
 }
 
 TEST_F(DistressOverSimulatorTest, TestModeBannerAsksToEndItButNotAfterALostLink)
@@ -266,19 +297,13 @@ TEST_F(DistressOverSimulatorTest, TestModeBannerAsksToEndItButNotAfterALostLink)
 
 TEST_F(DistressOverSimulatorTest, LatestDistressIsShownWhenAskedFor)
 {
-    connect(R"({"persona": "solas-maritime", "distress": {"latestAlert": "Accepted", "latestTest": "ACCEPTED"}})");
-    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
-    ASSERT_TRUE(runUntilIdle());
-    EXPECT_FALSE(LatestDistressForm::isLoaded()) << "nobody asked";
+    latestDistressShown("standard");
+}
 
-    Module1::gLatestDistressRequested = true;
-    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
-    ASSERT_TRUE(runUntilIdle());
-    LatestDistressForm* form = LatestDistressForm::form(false);
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(child<QLabel>(form, "LatestDistressField")->text(), QStringLiteral("received by MRCC"));
-    EXPECT_EQ(child<QLabel>(form, "LatestDistressTestField")->text(), QStringLiteral("successful"));
+// A title line and words behind a value's ETX.
+TEST_F(DistressOverSimulatorTest, LatestDistressInTheSpreadLayout)
+{
+    latestDistressShown("spread");
 }
 
 } // namespace

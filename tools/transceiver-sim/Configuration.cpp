@@ -1,7 +1,10 @@
 #include "Configuration.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace sim {
 namespace {
@@ -44,17 +47,23 @@ QString Configuration::setting(const QString& name) const
 
 QByteArray Configuration::settingsBody() const
 {
-    QByteArray b;
+    // The spread layout: a heading, and blanks behind each value.
+    QByteArray b = spreadLayout ? "Current settings:" + kCrLf : QByteArray();
     for (const auto& [key, value] : settings)
-        b += (key + QLatin1Char('=') + value).toLatin1() + kCrLf;
+        b += (key + QLatin1Char('=') + value + (spreadLayout ? QStringLiteral("   ") : QString())).toLatin1() + kCrLf;
     return b;
 }
 
 QByteArray Configuration::routingMenu() const
 {
     QByteArray b = "Configuration of message file output" + kCrLf;
-    for (auto it = routingLabels().cbegin(); it != routingLabels().cend(); ++it)
-        b += it.value() + QByteArray::number(routing.value(it.key())) + kCrLf;
+    QList<int> order = routingLabels().keys();
+    // The spread layout: the classes in another order, a note behind each mask.
+    if (spreadLayout)
+        std::reverse(order.begin(), order.end());
+    for (const int file : order)
+        b += routingLabels().value(file) + QByteArray::number(routing.value(file)) + (spreadLayout ? "  (mask)" : "")
+             + kCrLf;
     return b + "Enter filenumber >";
 }
 
@@ -108,7 +117,9 @@ std::optional<Configuration::Answer> Configuration::answer(const QString& line, 
         if (!localTime)
             return Answer {kCrLf + "ERROR 120: Command not supported" + kCrLf, false, {}};
         const QDateTime local = utcNow.addSecs(zoneOffsetSeconds(setting(QStringLiteral("TZ"))).value_or(0));
-        return Answer {kCrLf + local.toString(QStringLiteral("yy-MM-dd hh:mm:ss")).toLatin1() + kCrLf, false, {}};
+        return Answer {kCrLf + (spreadLayout ? QByteArrayLiteral("Local time: ") : QByteArray())
+                           + local.toString(QStringLiteral("yy-MM-dd hh:mm:ss")).toLatin1() + kCrLf,
+                       false, {}};
     }
     if (command == QLatin1String("test"))
         return Answer {"Link test started" + kCrLf, false, QStringLiteral("link test started")};

@@ -16,6 +16,8 @@ namespace sim {
 struct Configuration {
     // "ti l" is offered at the user's level; false answers "ERROR 120".
     bool localTime = true;
+    // The scenario's "statusLayout": "spread" (a heading, blanks behind values).
+    bool spreadLayout = false;
     // "se -z" settings by name, in the order they are listed.
     QList<QPair<QString, QString>> settings {{QStringLiteral("PRINTER"), QStringLiteral("YES")},
                                              {QStringLiteral("FFEED"), QStringLiteral("NO")},

@@ -1,18 +1,22 @@
 #include "MessageReporting.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace sim {
 
 namespace {
 const QByteArray kCrLf("\r\n");
 
-// One option line: the 19-character key, the value in a column, the closing words.
-QByteArray option(char letter, bool number, const QString& value, const char* closing)
+// One option line: the 19-character key, the value in a column of `width`,
+// the closing words.
+QByteArray option(char letter, bool number, const QString& value, const char* closing, int width)
 {
     const QString key = QString(QLatin1Char('-')) + QLatin1Char(letter) + QLatin1String(number ? " (num)" : " (str)")
         + QLatin1String("  value is ");
-    return (key + value.leftJustified(16, QLatin1Char(' ')) + QLatin1String(closing)).toLatin1() + kCrLf;
+    return (key + value.leftJustified(width, QLatin1Char(' ')) + QLatin1String(closing)).toLatin1() + kCrLf;
 }
 } // namespace
 
@@ -56,18 +60,27 @@ std::optional<QByteArray> MessageReporting::answer(const QString& line)
 
 QByteArray MessageReporting::listing() const
 {
-    QByteArray b = "Illegal argument" + kCrLf + "Usage: rs [-f n] [-m s] [-d s] [-w s] [-h s] [-u s] [-n n] [-v n] "
-                                                 "[-p s] [-e s] [-t n] [-l n] [-a s]"
-        + kCrLf;
-    b += option('m', false, month, "Month");
-    b += option('d', false, dayOfMonth, "Month day");
-    b += option('w', false, dayOfWeek, "Day of week");
-    b += option('h', false, hour, "Hour of day");
-    b += option('u', false, minute, "Minute of day");
-    b += option('n', true, noPrintCopy, "No print copy");
-    b += option('v', true, confirmation, "Confirmation request");
-    b += option('p', false, pin, "PIN code");
-    b += option('a', false, destination, "Destination Address");
+    QByteArray b = "Illegal argument" + kCrLf;
+    b += spreadLayout ? "rs: message position reporting; options and their values:" + kCrLf
+                      : "Usage: rs [-f n] [-m s] [-d s] [-w s] [-h s] [-u s] [-n n] [-v n] "
+                        "[-p s] [-e s] [-t n] [-l n] [-a s]"
+                            + kCrLf;
+    // The spread layout: the options in the reverse order, the values in a
+    // wider column.
+    const int width = spreadLayout ? 24 : 16;
+    QList<QByteArray> lines {option('m', false, month, "Month", width),
+                             option('d', false, dayOfMonth, "Month day", width),
+                             option('w', false, dayOfWeek, "Day of week", width),
+                             option('h', false, hour, "Hour of day", width),
+                             option('u', false, minute, "Minute of day", width),
+                             option('n', true, noPrintCopy, "No print copy", width),
+                             option('v', true, confirmation, "Confirmation request", width),
+                             option('p', false, pin, "PIN code", width),
+                             option('a', false, destination, "Destination Address", width)};
+    if (spreadLayout)
+        std::reverse(lines.begin(), lines.end());
+    for (const QByteArray& line : lines)
+        b += line;
     b += "Operation " + QByteArray(enabled ? "1" : "0") + ":  message position reporting" + kCrLf;
     return b;
 }

@@ -21,6 +21,7 @@ struct MessageReporting {
     QString pin;
     QString destination;
     bool enabled = false;
+    bool spreadLayout = false; // the scenario's "statusLayout": "spread"
 
     // The body for an "rs" line, or nothing when the line is not one.
     std::optional<QByteArray> answer(const QString& line);

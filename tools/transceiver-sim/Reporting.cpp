@@ -77,18 +77,24 @@ bool Reporting::read(const QJsonObject& o, QString* error)
 
 // The header, then one line per program: its keys in columns 1 to 21, its
 // entries from column 22, and a blank as its last character.
+// The spread layout: other heading words and the keys in another order and
+// other columns within columns 1 to 21.
 QByteArray Reporting::programsBody() const
 {
-    QString text = QStringLiteral("Connection  Type    State") + QLatin1String("\r\n");
+    QString text = (spreadLayout ? QStringLiteral("Connection   State     Type      Entries")
+                                 : QStringLiteral("Connection  Type    State"))
+                   + QLatin1String("\r\n");
     for (int n = 0; n < 4; ++n) {
         const ReportingProgram& p = programs[n];
-        QString keys = QString::number(n) + QLatin1Char(' ') + p.type;
+        QString state;
         if (p.state == QLatin1String("started"))
-            keys += QLatin1Char(' ') + flavourKey() + QStringLiteral("[i");
+            state = flavourKey() + QStringLiteral("[i");
         else if (p.state == QLatin1String("stopped"))
-            keys += QLatin1Char(' ') + flavourKey() + QStringLiteral("[s");
+            state = flavourKey() + QStringLiteral("[s");
         else
-            keys += QStringLiteral(" none");
+            state = QStringLiteral("none");
+        const QString keys = spreadLayout ? QStringLiteral("#%1: %2 %3").arg(n).arg(state, p.type)
+                                          : QString::number(n) + QLatin1Char(' ') + p.type + QLatin1Char(' ') + state;
         text += keys.leftJustified(21, QLatin1Char(' ')) + p.entries.join(QLatin1Char(' ')) + QLatin1Char(' ')
                 + QLatin1String("\r\n");
     }
@@ -97,10 +103,16 @@ QByteArray Reporting::programsBody() const
 
 QByteArray Reporting::dnidBody() const
 {
-    QString text = QStringLiteral("\r\nName                       En LES  DNID   Mem  Sub   Ch Rd\r\n");
+    // The spread layout: a title, other heading words before "Rd", other words
+    // before "DNID(s) stored"; the rows keep their 58 columns.
+    QString text =
+        spreadLayout ? QStringLiteral("\r\nData network ids\r\nName of provider           En LES  DNID   Mem Sa Ch Rd\r\n")
+                     : QStringLiteral("\r\nName                       En LES  DNID   Mem  Sub   Ch Rd\r\n");
     for (const StoredDnid& d : dnids)
         text += dnidRow(d) + QLatin1String("\r\n");
-    text += QStringLiteral("%1 DNID(s) stored\r\n").arg(dnids.size());
+    text += (spreadLayout ? QStringLiteral("Total: %1 DNID(s) stored in the transceiver\r\n")
+                          : QStringLiteral("%1 DNID(s) stored\r\n"))
+                .arg(dnids.size());
     return text.toLatin1();
 }
 

@@ -33,6 +33,7 @@ struct StoredDnid {
 struct Reporting {
     bool adsFormat = true;   // "se -z " answers POSFORMAT=ADS once asked for it
     bool error120 = false;   // "pg -d" is refused with ERROR 120
+    bool spreadLayout = false; // the scenario's "statusLayout": "spread"
     QList<ReportingProgram> programs;
     QList<StoredDnid> dnids;
 

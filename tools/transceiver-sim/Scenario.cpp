@@ -290,12 +290,21 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         s.unsolicited.append(u);
     }
     s.uploadTimeoutMs = root.value(QLatin1String("uploadTimeoutMs")).toInt(s.uploadTimeoutMs);
+    const QString statusLayout = root.value(QLatin1String("statusLayout")).toString(QStringLiteral("standard"));
+    if (statusLayout != QLatin1String("standard") && statusLayout != QLatin1String("spread")) {
+        fail(error, QStringLiteral("unknown statusLayout \"%1\"").arg(statusLayout));
+        return std::nullopt;
+    }
+    s.spreadStatusLayout = statusLayout == QLatin1String("spread");
     if (!s.reporting.read(root.value(QLatin1String("reporting")).toObject(), error))
         return std::nullopt;
     if (!s.setup.read(root.value(QLatin1String("setup")).toObject(), error))
         return std::nullopt;
     if (!s.delivery.read(root.value(QLatin1String("delivery")), error))
         return std::nullopt;
+    s.reporting.spreadLayout = s.spreadStatusLayout;
+    s.setup.configuration.spreadLayout = s.spreadStatusLayout;
+    s.messageReporting.spreadLayout = s.spreadStatusLayout;
     return s;
 }
 

@@ -169,6 +169,12 @@ struct Scenario {
     MessageReporting messageReporting;
     // The accepted transmissions and what becomes of them.
     Delivery delivery;
+    // "statusLayout": how the status, identity, position and setting answers
+    // print what the transceiver leaves open. "standard" (false) as always;
+    // "spread" (true): other columns and labels for the lines the program
+    // does not read, lines in another order, blanks and further words behind
+    // values, extra lines. What the program reads stays where it must be.
+    bool spreadStatusLayout = false;
 
     // The default scenario with the given persona.
     static Scenario withPersona(const Persona& persona);

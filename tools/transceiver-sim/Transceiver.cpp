@@ -362,7 +362,8 @@ QByteArray Transceiver::builtinBody(const QString& line)
     if (command == QLatin1String("st -l"))
         return noticesBody() + m_scenario.delivery.poll(sendingClock());
     if (command == QLatin1String("st -m"))
-        return "No test results available" + kCrLf;
+        return spread() ? "Link test" + kCrLf + "No test results available." + kCrLf
+                        : "No test results available" + kCrLf;
     if (command == QLatin1String("se -m ALL_OCEANS"))
         return alertLesBody();
     if (command == QLatin1String("se -m?"))
@@ -384,7 +385,8 @@ QByteArray Transceiver::builtinBody(const QString& line)
     if (command == QLatin1String("ru -g"))
         return gpsBody();
     if (command == QLatin1String("ti u"))
-        return kCrLf + toLine(clock().toString(QStringLiteral("yy-MM-dd  hh:mm:ss"))) + kCrLf;
+        return kCrLf + toLine(clock().toString(QStringLiteral("yy-MM-dd  hh:mm:ss"))) + (spread() ? " UTC" : "")
+               + kCrLf;
     if (words.value(0) == QLatin1String("se") && words.value(1) == QLatin1String("-q"))
         return distressModeBody(command);
     if (command == QLatin1String("st -r"))
@@ -417,6 +419,12 @@ QByteArray Transceiver::builtinBody(const QString& line)
 
 QByteArray Transceiver::identityBody() const
 {
+    // The program knows the model by the keywords of the type text, wherever
+    // they stand; no other word here may hold one.
+    if (spread())
+        return "Inmarsat-C mobile earth station" + kCrLf + "Model: " + toLine(m_scenario.persona.typeText)
+               + ", rev. B" + kCrLf + "Mobile number: " + toLine(m_scenario.status.mobileNumber) + kCrLf
+               + "Board number: " + toLine(m_scenario.status.serialNumber) + kCrLf;
     return "Terminal type   : " + toLine(m_scenario.persona.typeText) + kCrLf
            + "Mobile number   : " + toLine(m_scenario.status.mobileNumber) + kCrLf
            + "Board number    : " + toLine(m_scenario.status.serialNumber) + kCrLf;
@@ -424,6 +432,10 @@ QByteArray Transceiver::identityBody() const
 
 QByteArray Transceiver::bannerBody() const
 {
+    if (spread()) {
+        const QByteArray software = m_scenario.persona.q720ab ? "Inmarsat-C Software" : "Transceiver firmware";
+        return kCrLf + software + ", version " + toLine(m_scenario.status.version) + " (boot 0.9)" + kCrLf;
+    }
     if (m_scenario.persona.q720ab)
         return "Inmarsat-C Software version " + toLine(m_scenario.status.version) + kCrLf;
     return "Transceiver firmware version " + toLine(m_scenario.status.version) + kCrLf;
@@ -431,6 +443,8 @@ QByteArray Transceiver::bannerBody() const
 
 QByteArray Transceiver::statusBody() const
 {
+    if (spread())
+        return spreadStatusBody();
     const StatusValues& st = m_scenario.status;
     const QDateTime now = clock();
     QByteArray b;
@@ -459,8 +473,45 @@ QByteArray Transceiver::statusBody() const
     return b + kCrLf;
 }
 
+// The fixed parts of the block where the program looks for them (the four
+// first lines with the signal digit ending the fourth, the labels with their
+// blanks, the date and time at their offsets behind "System Clock ", four
+// characters of version, the protocol line right above the TDM origin line);
+// the rest in other columns and order, with blanks and words behind values.
+QByteArray Transceiver::spreadStatusBody() const
+{
+    const StatusValues& st = m_scenario.status;
+    const QDateTime now = clock();
+    QByteArray b;
+    b += kStx;
+    b += "HARDWARE STATUS REPORT" + kCrLf;
+    b += "Antenna: OK (12.1 V)" + kCrLf;
+    b += field("Synchronization", st.synchronized ? QStringLiteral("yes   ") : QStringLiteral("no    "));
+    b += "Signal level, 0 to 5 ..... " + QByteArray::number(st.signal) + kCrLf;
+    b += "Supply voltage        24.2 V" + kCrLf;
+    b += "Preferred ocean :  " + toLine(st.preferredOcean) + kCrLf;
+    b += "Mobile no       :  " + toLine(st.mobileNumber) + "  " + kCrLf;
+    b += "serial no       :  " + toLine(st.serialNumber) + kCrLf;
+    if (st.gpsFix)
+        b += "System Clock " + toLine(now.toString(QStringLiteral("yyyy-MM-dd"))) + "  "
+             + toLine(now.toString(QStringLiteral("hh:mm"))) + " (GPS)" + kCrLf;
+    else
+        b += "System Clock ----------  --:-- (no fix)" + kCrLf;
+    b += "Transceiver software Version " + toLine(st.version) + " build 7" + kCrLf;
+    b += field("Logged in", st.loggedIn ? QStringLiteral("yes") : QStringLiteral("no"));
+    b += field("Current channel", st.channel + QStringLiteral("   "));
+    b += field("Current protocol", st.protocol + QStringLiteral("      "));
+    b += field("TDM origin", st.tdmOrigin + QStringLiteral("  (origin)"));
+    b += "Bulletin board errors: 2 of 100";
+    b += kEtx;
+    return b + kCrLf;
+}
+
 QByteArray Transceiver::signalBody() const
 {
+    if (spread())
+        return "Signal level (0-5): " + QByteArray(1, kStx) + QByteArray::number(m_scenario.status.signal)
+               + QByteArray(1, kEtx) + " of 5" + kCrLf;
     return "Signal strength : " + QByteArray(1, kStx) + QByteArray::number(m_scenario.status.signal)
            + QByteArray(1, kEtx) + kCrLf;
 }
@@ -469,6 +520,20 @@ QByteArray Transceiver::positionBody() const
 {
     const StatusValues& st = m_scenario.status;
     QByteArray b;
+    if (spread()) {
+        // Speed and course first, the course without leading zeros but
+        // blank-padded, other units, more behind the fix time.
+        bool numeric = false;
+        const int course = st.course.toInt(&numeric);
+        const QString courseText = numeric ? QString::number(course).rightJustified(3, QLatin1Char(' ')) : st.course;
+        b += "GPS position report" + kCrLf;
+        b += "Speed    : " + QByteArray(1, kStx) + toLine(st.speed) + kEtx + kCrLf;
+        b += "Course   : " + QByteArray(1, kStx) + toLine(courseText) + kEtx + " degrees true" + kCrLf;
+        b += "Position : " + QByteArray(1, kStx) + toLine(st.position) + kEtx + " at "
+             + toLine(clock().toString(QStringLiteral("hh:mm:ss"))) + " UTC, 7 satellites" + kCrLf;
+        b += "Fix      : " + QByteArray(1, kStx) + (st.positionValid ? "Valid" : "Not Valid") + kEtx + kCrLf;
+        return b;
+    }
     b += "Position : " + QByteArray(1, kStx) + toLine(st.position) + kEtx + " at "
          + toLine(clock().toString(QStringLiteral("hh:mm:ss"))) + " UTC" + kCrLf;
     b += "Course   : " + QByteArray(1, kStx) + toLine(st.course) + kEtx + " deg" + kCrLf;
@@ -498,6 +563,10 @@ QByteArray Transceiver::setPosition(const QString& fields)
 QByteArray Transceiver::gpsBody() const
 {
     const StatusValues& st = m_scenario.status;
+    if (spread())
+        return "Receiver self test" + kCrLf + "Satellites in view: 8" + kCrLf + "GPS Test Summary: "
+               + toLine(st.gpsStatus) + ", 8 satellites used" + kCrLf + "Position: " + toLine(st.position) + kCrLf
+               + "Speed " + toLine(st.speed) + " mph" + kCrLf;
     return "GPS Test Summary: " + toLine(st.gpsStatus) + kCrLf + "Satellites in view : 8" + kCrLf
            + "Position           : " + toLine(st.position) + kCrLf + "Speed              : "
            + toLine(st.speed) + " mph" + kCrLf;
@@ -516,15 +585,17 @@ QByteArray Transceiver::noticesBody()
 QByteArray Transceiver::distressModeBody(const QString& command)
 {
     if (!m_scenario.persona.distressTestMode)
-        return "ERROR: Command NOT implemented" + kCrLf;
+        return spread() ? "ERROR 100: Command NOT implemented on this model" + kCrLf
+                        : "ERROR: Command NOT implemented" + kCrLf;
     if (command == QLatin1String("se -q 1"))
         m_inDistressTestMode = true;
     else if (command == QLatin1String("se -q 0"))
         m_inDistressTestMode = false;
     else if (command != QLatin1String("se -q"))
         return "Illegal argument" + kCrLf;
-    return m_inDistressTestMode ? "Distress functionality disabled" + kCrLf
-                                : "Distress functionality enabled" + kCrLf;
+    const QByteArray state =
+        m_inDistressTestMode ? "Distress functionality disabled" : "Distress functionality enabled";
+    return spread() ? "Distress test mode: " + state + "." + kCrLf : state + kCrLf;
 }
 
 QByteArray Transceiver::alertLesBody() const
@@ -534,14 +605,20 @@ QByteArray Transceiver::alertLesBody() const
     const QStringList& les = m_scenario.distress.alertLes;
     QByteArray b;
     const QString& type = m_scenario.persona.typeText;
+    static const char* const regions[] = {" (AOR-W)", " (AOR-E)", " (POR)", " (IOR)"};
+    // The spread layout: other heading words, the region's name behind its
+    // value or between its label and the STX.
+    const bool other = spread();
     if (type.contains(QLatin1String("Landmobile"), Qt::CaseInsensitive) || type.contains(QLatin1String("(Aero)"))) {
-        b += "Land Mobile alert settings" + kCrLf;
+        b += other ? "Land Mobile alert settings, all regions" + kCrLf : "Land Mobile alert settings" + kCrLf;
         for (int ocean = 0; ocean < 4; ++ocean)
-            b += "ocean " + QByteArray::number(ocean) + " - LES: " + toLine(les.value(ocean)) + kEtx + kCrLf;
+            b += "ocean " + QByteArray::number(ocean) + " - LES: " + toLine(les.value(ocean)) + kEtx
+                 + (other ? QByteArray(regions[ocean]) : QByteArray()) + kCrLf;
     } else {
-        b += "Alert LES per ocean region" + kCrLf;
+        b += other ? "Alert LES per ocean region:" + kCrLf : "Alert LES per ocean region" + kCrLf;
         for (int ocean = 0; ocean < 4; ++ocean)
-            b += "ocean " + QByteArray::number(ocean) + " : " + kStx + toLine(les.value(ocean)) + kEtx + kCrLf;
+            b += "ocean " + QByteArray::number(ocean) + (other ? QByteArray(regions[ocean]).leftJustified(9) : "")
+                 + " : " + kStx + toLine(les.value(ocean)) + kEtx + kCrLf;
     }
     return b;
 }
@@ -582,6 +659,10 @@ const QByteArray kIllegal = "ERROR 210: Illegal argument" + kCrLf;
 QByteArray Transceiver::landMobileBody() const
 {
     const DistressValues& d = m_scenario.distress;
+    if (spread())
+        return "Land mobile distress generator" + kCrLf + "Land Station number      : " + QByteArray(1, kStx)
+               + toLine(d.landStation) + kEtx + " (LES)" + kCrLf + "Nature of distress, Maritime : "
+               + QByteArray(1, kStx) + maritimeNature(d.nature) + kEtx + kCrLf;
     return "Land Station number      : " + QByteArray(1, kStx) + toLine(d.landStation) + kEtx + kCrLf
            + "Nature of distress, Maritime : " + QByteArray(1, kStx) + maritimeNature(d.nature) + kEtx + kCrLf;
 }
@@ -691,6 +772,10 @@ QByteArray Transceiver::lesListBody() const
 QByteArray Transceiver::latestDistressBody() const
 {
     const DistressValues& d = m_scenario.distress;
+    if (spread())
+        return "Distress alarm state" + kCrLf + "Latest Distress      :" + QByteArray(1, kStx) + toLine(d.latestAlert)
+               + kEtx + " (last alert)" + kCrLf + "Latest Distress test :" + QByteArray(1, kStx)
+               + toLine(d.latestTest) + kEtx + kCrLf;
     return "Latest Distress      :" + QByteArray(1, kStx) + toLine(d.latestAlert) + kEtx + kCrLf
            + "Latest Distress test :" + QByteArray(1, kStx) + toLine(d.latestTest) + kEtx + kCrLf;
 }

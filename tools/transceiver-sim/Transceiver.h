@@ -64,6 +64,9 @@ private:
     QByteArray identityBody() const;
     QByteArray bannerBody() const;
     QByteArray statusBody() const;
+    QByteArray spreadStatusBody() const;
+    // The scenario's "statusLayout" is "spread".
+    bool spread() const { return m_scenario.spreadStatusLayout; }
     QByteArray signalBody() const;
     QByteArray positionBody() const;
     QByteArray gpsBody() const;
