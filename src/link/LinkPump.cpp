@@ -99,6 +99,10 @@ struct State {
     // a line of its own.
     bool closingReplyAwaited = false;
     int closingPrompts = 1;
+    // The file that upload announced, and its length: given up on when the
+    // transceiver does not answer at its prompt after the text.
+    QString closingName;
+    qint64 closingLength = -1;
     // The port closed itself on a line error; acted on outside the device's
     // own call.
     bool lineGone = false;
@@ -402,6 +406,7 @@ bool readIntoBuffer()
 }
 
 void awaitUploadEcho();
+void giveUpUnansweredUpload();
 
 void stepReceiving()
 {
@@ -447,6 +452,10 @@ void stepReceiving()
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.
     if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
+        if (s.closingReply && !ReplyWhole::endsAtPrompt(s.buffer)) {
+            giveUpUnansweredUpload();
+            return;
+        }
         // A typed file cut short that ended at a prompt: the transceiver is
         // there, only the file did not come whole.
         if (!terminalVisible() && !ReplyWhole::cutShortAtPrompt(s.buffer, collected(false)))
@@ -745,6 +754,23 @@ void giveUpUpload(const QString& why, qint64 length, bool reportLoss)
     Module1::gLinkState = Module1::LinkIdle;
 }
 
+// The transceiver did not answer at its prompt after an upload's last
+// character: characters of the text may have been lost on the way, and then
+// it still waits for as many, taking whatever is written next (the empty
+// line, the size check) as the rest of the file. Nothing else goes out: the
+// upload is given up as one whose echo never came, the blanks of its
+// announced length free the transceiver, and the file they complete is
+// deleted. Whether the transceiver is there its answer to the blanks tells.
+void giveUpUnansweredUpload()
+{
+    State& s = st();
+    s.closingReplyAwaited = false;
+    s.closingReply = false;
+    s.uploadName = std::exchange(s.closingName, QString());
+    s.uploadLength = std::exchange(s.closingLength, qint64(-1));
+    giveUpUpload(QStringLiteral("the transceiver did not answer after its text."), -1, false);
+}
+
 // The last line of `text` is the echo of an upload line naming a file other
 // than `own` ("tr <name> -b <length>", as the transceiver printed it): the
 // line lost bytes on the way and the transceiver now waits for that file's
@@ -1005,6 +1031,8 @@ void finishUpload()
     windows().hide(kTransferForm);
     const bool cut = closeOutCutUpload(u);
     s.closingPrompts = promptsOwed(u);
+    const QString name = u.name;
+    const qint64 announced = u.announced;
     u = Upload{};
     s.buffer.clear();
     if (cut) {
@@ -1018,6 +1046,8 @@ void finishUpload()
     Module1::gLinkState = Module1::LinkReceiving;
     s.receiveArmed = true;
     s.closingReplyAwaited = true;
+    s.closingName = name;
+    s.closingLength = announced;
     // The closing reply carries no echo of its own.
     s.closingReply = true;
     s.lineInFlight.clear();

@@ -428,6 +428,11 @@ TEST_F(LinkTest, UploadOnALineThatStopsDrainingStillEnds)
         step();
     EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
     EXPECT_TRUE(line.written.endsWith(QByteArray(1000, 's')));
+    // No answer after the text: the upload is given up, and the blanks that
+    // would free a transceiver still taking it go unanswered as well.
+    while (disconnects() == 0 && guard++ < 400)
+        step();
+    EXPECT_TRUE(line.written.endsWith(QByteArray(1000, ' ') + "\r\n"));
     EXPECT_EQ(disconnects(), 1);
     LinkPort::setDevice(&port);
 }
