@@ -44,6 +44,11 @@ constexpr qint64 kFirstPieceDelayMs = 100;
 constexpr qint64 kUploadEchoLimitMs = 15000;
 // More than this without data ends a reply and counts as a lost transceiver.
 constexpr qint64 kSilenceMs = 4000;
+// A notice line the transceiver has begun is its to end: a stop inside it
+// longer than the silence above does not end the reply, up to this long
+// (past the longest stops seen inside a reply); after that the transceiver is
+// lost and the reply cut.
+constexpr qint64 kUnfinishedNoticeMs = 15000;
 constexpr int kPieceSize = 100;
 // An upload keeps at least this much in the port's output queue (about what a
 // serial driver's transmit buffer holds): at any baud the program offers the
@@ -451,7 +456,8 @@ void stepReceiving()
 
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.
-    if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
+    const qint64 quietMs = nowMs() - Module1::gLastRxTime;
+    if (quietMs > kSilenceMs && (quietMs > kUnfinishedNoticeMs || !ReplyEcho::endsInUnfinishedNotice(s.buffer))) {
         if (s.closingReply && !ReplyWhole::endsAtPrompt(s.buffer)) {
             giveUpUnansweredUpload();
             return;

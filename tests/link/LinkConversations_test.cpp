@@ -185,7 +185,8 @@ TEST_P(ConnectedStateTest, NoticeQueryWithoutPromptLeavesTheLinkDisconnected)
     }
     if (*c.answer)
         port.inject(QString::fromLatin1(c.answer));
-    ASSERT_TRUE(runUntilIdle(200));
+    // A notice line left unended is waited for longer than the silence.
+    ASSERT_TRUE(runUntilIdle(300));
     EXPECT_FALSE(Module1::gSession->MesConnected());
     EXPECT_EQ(disconnects(), c.disconnects);
 }
