@@ -458,7 +458,9 @@ void stepReceiving()
     // the last data and now makes no difference.
     const qint64 quietMs = nowMs() - Module1::gLastRxTime;
     if (quietMs > kSilenceMs && (quietMs > kUnfinishedNoticeMs || !ReplyEcho::endsInUnfinishedNotice(s.buffer))) {
-        if (s.closingReply && !ReplyWhole::endsAtPrompt(s.buffer)) {
+        // Whatever follows its prompt, the transceiver answered after the
+        // text's last character.
+        if (s.closingReply && !ReplyWhole::endsAtPrompt(s.buffer) && promptLines(s.buffer) == 0) {
             giveUpUnansweredUpload();
             return;
         }

@@ -66,6 +66,9 @@ struct Faults {
     // That many characters of the first upload's text are lost on the way,
     // from its sixth on: the transceiver waits for as many more.
     int loseTextBytes = 0;
+    // The first upload's closing reply ends at its prompt and a line end,
+    // and the line end after the announced length gets no prompt.
+    bool lineEndAfterClosingPrompt = false;
 };
 
 // The transceiver, as far as sends go: it echoes each line and ends with its
@@ -148,10 +151,17 @@ private:
                 if (std::exchange(faults.restartInClosingReply, false)) {
                     say(received.left(9));
                     restart();
+                } else if (std::exchange(faults.lineEndAfterClosingPrompt, false)) {
+                    say(received + QStringLiteral(": \r\n"));
+                    m_ignore = 2;
                 } else {
                     say(received + QStringLiteral(": "));
                 }
             }
+            return;
+        }
+        if (m_ignore > 0) {
+            --m_ignore;
             return;
         }
         if (std::exchange(m_swallowLf, false) && c == '\n')
@@ -243,6 +253,7 @@ private:
     QByteArray m_line;
     bool m_swallowLf = false;
     bool m_dropLf = false;
+    int m_ignore = 0;
     std::optional<Upload> m_upload;
     qint64 m_busyUntil = 0;
     QList<QPair<qint64, QString>> m_out;
@@ -524,6 +535,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UploadCheckTest,
     ::testing::Values(
         CheckCase {"WholeListing", [](Faults&) {}, 1, "34567", "ConfReq"},
+        // The transceiver answered at its prompt after the text: whatever
+        // follows the prompt, the upload is whole.
+        CheckCase {"LineEndAfterTheClosingPromptIsStillAnAnswer",
+                   [](Faults& f) { f.lineEndAfterClosingPrompt = true; }, 1, "34567", "ConfReq"},
         // Fault pinned: the size was never checked (and a send line glued to
         // the cut listing was lost, the message "Initiated" for ever).
         CheckCase {"ListingGarbledOnceIsAskedAgain", [](Faults& f) { f.garbleLsAnswers = 1; }, 2, "34567",
