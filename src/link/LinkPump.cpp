@@ -4,6 +4,7 @@
 #include "link/CommLogSecrets.h"
 #include "link/CSession.h"
 #include "link/LinkPort.h"
+#include "link/LinkPumpLine.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
 #include "core/FileHandling_DataFolders.h"
@@ -18,15 +19,11 @@
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
 #include "link/UnsentUploads.h"
+#include "link/UploadConversation.h"
 #include "link/WholeFields.h"
 #include "platform/Clock.h"
-#include "platform/Files.h"
 #include "platform/SerialDevice.h"
 #include "platform/TextCodec.h"
-
-#include <QFile>
-#include <QMap>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -34,47 +31,16 @@
 namespace LinkPump {
 namespace {
 
-// The transceiver needs this long after a "tr " line before its echo is read,
-// and this long after the echo before the first piece of the file.
-constexpr qint64 kTrEchoDelayMs = 500;
-constexpr qint64 kFirstPieceDelayMs = 100;
-// How long a "tr " line waits for its echo before the transceiver is given up
-// as lost. Well past the silence window: a busy transceiver has been seen to
-// echo an upload line 5 s late, and nothing may be written before that echo.
-constexpr qint64 kUploadEchoLimitMs = 15000;
-// More than this without data ends a reply and counts as a lost transceiver.
-constexpr qint64 kSilenceMs = 4000;
-constexpr int kPieceSize = 100;
-// An upload keeps at least this much in the port's output queue (about what a
-// serial driver's transmit buffer holds): at any baud the program offers the
-// line never waits for the next tick, and a transceiver lost during a long
-// text still stops it within one such buffer.
-constexpr qint64 kFeedChars = 4096;
+using LinkPumpLine::kSilenceMs;
+// A notice line the transceiver has begun is its to end: a stop inside it
+// longer than the silence above does not end the reply, up to this long
+// (past the longest stops seen inside a reply); after that the transceiver is
+// lost and the reply cut.
+constexpr qint64 kUnfinishedNoticeMs = 15000;
 // The failure number written to ErrorLog.txt when the port refuses a write.
 constexpr int kWriteErrorNumber = 8021;
 
 const QString kTerminalForm = QStringLiteral("TerminalModeForm");
-const QString kTransferForm = QStringLiteral("MSG_Transfer");
-
-struct Upload {
-    bool active = false;
-    QString text;
-    // The name and length the "tr " line announced, and the characters of
-    // the text handed to the port so far.
-    QString name;
-    qint64 announced = -1;
-    qint64 written = 0;
-    bool fromMemory = false;
-    int pass = 0;
-    int lastPass = 0;
-    int maximum = 0;
-    qint64 firstPieceAt = 0;
-    // firstPieceAt has been reached (the text may still wait for the queue).
-    bool textDueTaken = false;
-    // The port's output queue at the last look, and when it last went down.
-    qint64 queued = 0;
-    qint64 queueDrainedAt = 0;
-};
 
 struct State {
     QString buffer;
@@ -82,18 +48,6 @@ struct State {
     // A receive event is wanted (idle, and after an upload): data waiting
     // while idle starts collecting.
     bool receiveArmed = false;
-    // A "tr " line was just sent: nothing is read before trReadAt, and its
-    // text goes out at textDueAt (both counted from when the line was sent).
-    bool trCommandSent = false;
-    qint64 trReadAt = 0;
-    qint64 textDueAt = 0;
-    // The "tr " line in flight still waits for its echo (until
-    // uploadEchoGiveUpAt): nothing else is written meanwhile.
-    bool uploadEchoAwaited = false;
-    qint64 uploadEchoGiveUpAt = 0;
-    // The plain name and the length that "tr " line announced.
-    QString uploadName;
-    qint64 uploadLength = -1;
     // An upload has gone out and its closing reply is awaited: that reply is
     // complete as soon as it ends at the last of the prompts it owes, each on
     // a line of its own.
@@ -105,11 +59,6 @@ struct State {
     // The line whose reply is being collected, without its line end; empty
     // for unsolicited text, an empty line and an upload's closing reply.
     QString lineInFlight;
-    // The name announced in the "tr " line sent for the reply being collected.
-    QString announcedName;
-    // That line was a print upload, and the text it carries.
-    bool printUpload = false;
-    QString printText;
     // What the port still had to send at the last receive tick.
     qint64 pendingOutput = 0;
     // When what was written will have left the line, reckoned from its baud.
@@ -124,36 +73,17 @@ struct State {
     bool closingReply = false;
     // The port was opened again while the reply was being collected.
     bool cutByReopen = false;
-    // An upload given up before its text went out: the transceiver may still
-    // wait for that many characters of the file, and would take the next
-    // lines as them. They go out as blanks before anything else (freeLength
-    // > 0 while due), and the file so made is deleted once the transceiver
-    // answers again.
-    qint64 freeLength = -1;
-    QString freeName;
-    // A file the transceiver echoed taking instead (the "tr " line lost
-    // bytes on the way): the blanks fill it, and it is deleted as well.
-    QStringList freeEchoedNames;
-    bool fillerInFlight = false;
-    QStringList deleteAfterFree;
-    // Deletions of such files sent, and how often (one whose echo came
-    // garbled may not have reached the transceiver whole).
-    QMap<QString, int> fillerDeletes;
     // Uploads whose size check was asked again after a listing that did not
     // come whole.
     QStringList uploadChecksAskedAgain;
     // The upload the "ls" line in flight checks (kept from when the line went
     // out: a loss reported by the silence forgets the upload record).
     Module1::PendingUpload checkInFlight;
-    // The "tr " line in flight was echoed: the transceiver waits for its
-    // text, which must follow whatever becomes of the reply.
-    bool uploadEchoTaken = false;
     // A restart notice acted while the "tx" line in flight waited for its
     // echo: the transceiver took the line after its restart when the echo
     // still comes, else it lost it.
     bool restartBeforeTxEcho = false;
     int debugStars = 0;
-    Upload upload;
 };
 
 State& st()
@@ -185,10 +115,8 @@ void reportDisconnect()
 // an upload's filler can go.
 void linkBack()
 {
-    State& s = st();
     Module1::gSession->setMesConnected(true);
-    for (const QString& name : std::exchange(s.deleteAfterFree, QStringList()))
-        Module1::QueueCommand(QStringLiteral("del ") + name, true, true);
+    UploadConversation::transceiverAnswered();
 }
 
 void portError(int number, const QString& description)
@@ -255,29 +183,12 @@ void logReceived(const QString& text)
         Module1::AppendToLogFile(masked, QStringLiteral("CommLog.txt"), false);
 }
 
-// Only a plain name inside the sent-items folder may be uploaded.
-bool isPlainFileName(const QString& name)
+// The second blank-separated word of a line: the file a "tr", "ls", "tx" or
+// "del" line names.
+QString announcedNameOf(const QString& line)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String(".."));
-}
-
-// The second blank-separated word of the "tr " line: the name it announces.
-QString announcedNameOf(const QString& trLine)
-{
-    const QStringList words = trLine.trimmed().split(QLatin1Char(' '));
+    const QStringList words = line.trimmed().split(QLatin1Char(' '));
     return words.size() >= 2 ? words.at(1) : QString();
-}
-
-// Halves to the even number, as the piece count has always been rounded.
-int roundHalfEven(int numerator, int denominator)
-{
-    const int q = numerator / denominator;
-    const int r = numerator % denominator;
-    const int twice = 2 * r;
-    if (twice > denominator || (twice == denominator && (q % 2) != 0))
-        return q + 1;
-    return q;
 }
 
 QString withoutLineEnd(QString line)
@@ -287,15 +198,13 @@ QString withoutLineEnd(QString line)
     return line;
 }
 
-void writeFiller();
-
 void stepIdle()
 {
     State& s = st();
     // Nothing may reach a transceiver that still waits for a file's text
     // before that text is made up.
-    if (s.freeLength > 0 && LinkPort::device().isOpen()) {
-        writeFiller();
+    if (UploadConversation::fillerDue()) {
+        UploadConversation::writeFiller();
         return;
     }
     s.receiveArmed = true;
@@ -327,37 +236,13 @@ void stepIdle()
     OperatorRequests::lineSent(s.lineInFlight);
 
     if (!head.isEmpty()) {
-        // A wait for an echo belongs to the line in flight only (a line lost
-        // with the transceiver leaves none behind).
-        s.trCommandSent = false;
-        s.announcedName.clear();
-        s.printUpload = false;
-        s.printText.clear();
         s.restartBeforeTxEcho = false;
         s.checkInFlight = {};
         if (head.startsWith(QLatin1String("ls "))) {
             if (const Module1::PendingUpload* p = Module1::FindPendingUpload(announcedNameOf(head)))
                 s.checkInFlight = *p;
         }
-        if (head.startsWith(QLatin1String("tr "))) {
-            // The transceiver takes an upload command with CR alone.
-            head.chop(1);
-            s.trCommandSent = true;
-            s.trReadAt = nowMs() + kTrEchoDelayMs;
-            s.textDueAt = s.trReadAt + kFirstPieceDelayMs;
-            const QString name = announcedNameOf(head);
-            if (isPlainFileName(name))
-                s.announcedName = name;
-            s.uploadEchoAwaited = true;
-            s.uploadEchoGiveUpAt = nowMs() + kUploadEchoLimitMs;
-            s.uploadName = s.announcedName;
-            s.uploadLength = UnsentUploads::announcedLength(head);
-            if (name.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0
-                && !Module1::gPrintUploadTexts.isEmpty()) {
-                s.printUpload = true;
-                s.printText = Module1::gPrintUploadTexts.takeFirst();
-            }
-        }
+        head = UploadConversation::lineGoesOut(head);
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
         logSent(head);
@@ -401,13 +286,11 @@ bool readIntoBuffer()
     return true;
 }
 
-void awaitUploadEcho();
-
 void stepReceiving()
 {
     State& s = st();
-    if (s.uploadEchoAwaited) {
-        awaitUploadEcho();
+    if (UploadConversation::awaitingEcho()) {
+        UploadConversation::awaitEcho();
         return;
     }
 
@@ -422,7 +305,7 @@ void stepReceiving()
             Module1::gLinkState = Module1::LinkReplyComplete;
             linkBack();
         }
-    } else if (s.fillerInFlight) {
+    } else if (UploadConversation::fillerInFlight()) {
         // Whatever the filler met (the end of the file it completed, or a
         // line of blanks), the transceiver ends it at its prompt.
         if (s.buffer.size() >= 2 && ReplyWhole::endsAtPrompt(s.buffer)) {
@@ -446,7 +329,16 @@ void stepReceiving()
 
     // Measured on the monotonic clock, so midnight or a clock change between
     // the last data and now makes no difference.
-    if (nowMs() - Module1::gLastRxTime > kSilenceMs) {
+    const qint64 quietMs = nowMs() - Module1::gLastRxTime;
+    if (quietMs > kSilenceMs && (quietMs > kUnfinishedNoticeMs || !ReplyEcho::endsInUnfinishedNotice(s.buffer))) {
+        // Whatever follows its prompt, the transceiver answered after the
+        // text's last character.
+        if (s.closingReply && !ReplyWhole::endsAtPrompt(s.buffer) && promptLines(s.buffer) == 0) {
+            s.closingReplyAwaited = false;
+            s.closingReply = false;
+            UploadConversation::unansweredAfterText();
+            return;
+        }
         // A typed file cut short that ended at a prompt: the transceiver is
         // there, only the file did not come whole.
         if (!terminalVisible() && !ReplyWhole::cutShortAtPrompt(s.buffer, collected(false)))
@@ -539,19 +431,6 @@ void handleReply()
     }
 }
 
-// The filler's answer is the transceiver's, to no line: only the rows that
-// act on text wherever it stands read it (a restart notice printed there).
-void takeFillerReply()
-{
-    State& s = st();
-    s.fillerInFlight = false;
-    ReplyWhole::outOfStep();
-    const QString reply = std::exchange(s.buffer, QString());
-    if (WholeFields::holdsRestartNotice(reply))
-        ReplyWhole::takeStray(reply);
-    Module1::gLinkState = Module1::LinkIdle;
-}
-
 // The file a "tx <file> ..." line sends; empty for any other line.
 QString transmittedFileOf(const QString& line)
 {
@@ -591,8 +470,6 @@ void settleTransmission(const QString& file, const QString& raw, const QString& 
     if (echoAt < 0)
         sentItems().clearedByRestart(file);
 }
-
-void giveUpUpload(const QString& why, qint64 length, bool reportLoss);
 
 // The second blank-separated word of `text` (the file an echo names).
 QString secondWord(const QString& text)
@@ -639,30 +516,11 @@ void checkUploadAgain(const QString& file, qint32 length)
     Module1::QueueDeleteTransceiverFile(file);
 }
 
-// A deletion of a file made of filler whose echo came garbled is sent again
-// (twice at most) once the transceiver answers.
-void settleFillerDelete(const QString& line, const QString& raw)
-{
-    State& s = st();
-    if (!line.startsWith(QLatin1String("del "), Qt::CaseInsensitive))
-        return;
-    const QString name = announcedNameOf(line);
-    const auto it = s.fillerDeletes.find(name);
-    if (it == s.fillerDeletes.end())
-        return;
-    if (ReplyEcho::echoLengthAt(raw, 0, line, Qt::CaseInsensitive) > 0 || ++it.value() > 2) {
-        s.fillerDeletes.erase(it);
-        return;
-    }
-    if (!s.deleteAfterFree.contains(name, Qt::CaseInsensitive))
-        s.deleteAfterFree << name;
-}
-
 void stepReplyComplete()
 {
     State& s = st();
-    if (s.fillerInFlight) {
-        takeFillerReply();
+    if (UploadConversation::fillerInFlight()) {
+        UploadConversation::takeFillerReply();
         return;
     }
     const QString line = s.lineInFlight;
@@ -672,13 +530,12 @@ void stepReplyComplete()
     const int checks = UnsentUploads::uploadChecksMade();
     const QString raw = s.buffer;
     const int restarts = UnsentUploads::restartsSeen();
-    const bool echoed = std::exchange(s.uploadEchoTaken, false);
+    const bool echoed = UploadConversation::takeEchoTaken();
     handleReply();
     if (echoed && Module1::gLinkState != Module1::LinkUploading) {
         // The transceiver took the upload line, yet no text follows (the
         // terminal window owned the reply): it must not take the next lines.
-        s.buffer.clear();
-        giveUpUpload(QStringLiteral("its text did not go out."), -1, false);
+        UploadConversation::textNotGoingOut();
         return;
     }
     const bool collectOn = Module1::gLinkState == Module1::LinkReceiving;
@@ -695,385 +552,7 @@ void stepReplyComplete()
             s.uploadChecksAskedAgain.removeAll(checkedFile);
     }
     if (!collectOn)
-        settleFillerDelete(line, raw);
-}
-
-QString readUploadFile(const QString& name)
-{
-    const QString folder = Module1::gSentItemsDir;
-    if (folder.isEmpty())
-        return QString();
-    QFile f(platform::dataFile(folder, name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return platform::fromWindows1252(f.readAll());
-}
-
-void progress(int value, int maximum)
-{
-    linkView().setTransferProgress(value, maximum);
-}
-
-// The upload was given up before its text went out: its "tr " line's echo
-// never came, or came garbled, or the transceiver restarted meanwhile, or it
-// was given up as lost while the line waited (`reportLoss` false: whoever
-// gave it up has reported it). The send of that file is closed out, so it is
-// never listed, printed or sent. The transceiver may still wait for the
-// file's text (up to `length` characters, the most any echo announced) and
-// take whatever is written next as that text: blanks of that length go out
-// before any other line. What came meanwhile answers no line.
-void giveUpUpload(const QString& why, qint64 length, bool reportLoss)
-{
-    State& s = st();
-    s.uploadEchoAwaited = false;
-    s.trCommandSent = false;
-    s.textDueAt = 0;
-    s.announcedName.clear();
-    s.printUpload = false;
-    s.printText.clear();
-    const QString name = std::exchange(s.uploadName, QString());
-    length = std::max(length, std::exchange(s.uploadLength, qint64(-1)));
-    UnsentUploads::closeOut(name, why);
-    ReplyWhole::takeStray(std::exchange(s.buffer, QString()));
-    if (length > 0) {
-        s.freeLength = std::max(s.freeLength, length);
-        if (isPlainFileName(name))
-            s.freeName = name;
-    }
-    if (reportLoss)
-        reportDisconnect();
-    Module1::gLinkState = Module1::LinkIdle;
-}
-
-// The last line of `text` is the echo of an upload line naming a file other
-// than `own` ("tr <name> -b <length>", as the transceiver printed it): the
-// line lost bytes on the way and the transceiver now waits for that file's
-// text. Gives the name and length, or false.
-bool echoOfAnotherUpload(const QString& text, const QString& own, QString& name, qint64& length)
-{
-    QString last;
-    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts))
-        if (!piece.trimmed().isEmpty())
-            last = piece;
-    static const QRegularExpression echo(QStringLiteral("^(?:[:>] )*tr (\\S+) -b (\\d{1,9}) *$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = echo.match(last);
-    if (!m.hasMatch() || m.captured(1).compare(own, Qt::CaseInsensitive) == 0 || !isPlainFileName(m.captured(1)))
-        return false;
-    name = m.captured(1);
-    length = m.captured(2).toLongLong();
-    return length > 0;
-}
-
-void giveUpUploadEcho(bool reportLoss)
-{
-    State& s = st();
-    QString echoed;
-    qint64 echoedLength = -1;
-    const bool other = echoOfAnotherUpload(s.buffer, s.uploadName, echoed, echoedLength);
-    giveUpUpload(QStringLiteral("the transceiver did not answer its upload."), other ? echoedLength : -1, reportLoss);
-    if (other && s.freeLength > 0 && !s.freeEchoedNames.contains(echoed, Qt::CaseInsensitive))
-        s.freeEchoedNames << echoed;
-}
-
-// Blanks for the text an upload given up on announced, and a line end: a
-// transceiver waiting for the file takes the blanks as its text (the file
-// so made is deleted once it answers), one that is not reads a line of
-// blanks. Either way it ends at its prompt, ready for the next line.
-void writeFiller()
-{
-    State& s = st();
-    s.receiveArmed = true;
-    s.buffer.clear();
-    Module1::gLastRxTime = nowMs();
-    s.echoOnlyRetries = 0;
-    s.closingReplyAwaited = false;
-    s.closingReply = false;
-    s.endedBySilence = false;
-    s.cutByReopen = false;
-    s.lineInFlight.clear();
-    s.trCommandSent = false;
-    s.announcedName.clear();
-    ReplyWhole::outOfStep();
-    const QString filler = QString(qsizetype(s.freeLength), QLatin1Char(' ')) + QStringLiteral("\r\n");
-    s.freeLength = -1;
-    if (!s.freeName.isEmpty() && !s.deleteAfterFree.contains(s.freeName, Qt::CaseInsensitive)) {
-        s.deleteAfterFree << s.freeName;
-        s.fillerDeletes.insert(s.freeName, 0);
-    }
-    s.freeName.clear();
-    for (const QString& name : std::exchange(s.freeEchoedNames, QStringList())) {
-        if (!s.deleteAfterFree.contains(name, Qt::CaseInsensitive)) {
-            s.deleteAfterFree << name;
-            s.fillerDeletes.insert(name, 0);
-        }
-    }
-    s.fillerInFlight = true;
-    Module1::gLinkState = Module1::LinkReceiving;
-    writeToPort(filler);
-    logSent(filler);
-}
-
-bool startsLine(const QString& text, qsizetype at)
-{
-    return at == 0 || text.at(at - 1) == QLatin1Char('\r') || text.at(at - 1) == QLatin1Char('\n')
-        || ReplyEcho::endsAtPrompt(QStringView(text).left(at));
-}
-
-// The upload line `line` echoed garbled at the start of a line of `text`
-// (another character right after it, or a line end the link does not take
-// for one): the transceiver may wait for the file all the same. Returns the
-// length that echo announces (0 when it shows none), or -1 when no such echo
-// stands there.
-qint64 garbledEchoLength(const QString& text, const QString& line)
-{
-    QString core = line;
-    while (core.endsWith(QLatin1Char(' ')))
-        core.chop(1);
-    if (core.isEmpty())
-        return -1;
-    for (qsizetype at = text.indexOf(core, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(core, at + 1, Qt::CaseInsensitive)) {
-        if (!startsLine(text, at))
-            continue;
-        qsizetype end = at + core.size();
-        while (end < text.size() && text.at(end) == QLatin1Char(' '))
-            ++end;
-        // Still arriving, or an echo end taken as such.
-        if (end == text.size() || text.at(end) == QLatin1Char('\r'))
-            continue;
-        qsizetype lineEnd = end;
-        while (lineEnd < text.size() && text.at(lineEnd) != QLatin1Char('\r') && text.at(lineEnd) != QLatin1Char('\n'))
-            ++lineEnd;
-        const QString echoed = text.mid(at, lineEnd - at).trimmed();
-        const QString last = echoed.mid(echoed.lastIndexOf(QLatin1Char(' ')) + 1);
-        qsizetype digits = 0;
-        while (digits < last.size() && last.at(digits).isDigit())
-            ++digits;
-        bool ok = false;
-        const qint64 length = last.left(digits).toLongLong(&ok);
-        return ok ? length : 0;
-    }
-    return -1;
-}
-
-// The last line of `text` so far (behind its last line end or prompt) is the
-// start of the echo of `line`: the rest of it is on its way.
-bool echoArriving(const QString& text, const QString& line)
-{
-    qsizetype from = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n'))) + 1;
-    QStringView tail = QStringView(text).mid(from);
-    while (tail.startsWith(QLatin1String(": ")) || tail.startsWith(QLatin1String("> ")))
-        tail = tail.mid(2);
-    return !tail.isEmpty() && QStringView(line).startsWith(tail, Qt::CaseInsensitive);
-}
-
-// After a "tr " line the transceiver takes every character that reaches it as
-// the file's text until it has the announced length. So nothing else is
-// written until the line's echo has come, however late (the silence window
-// does not end this wait), and the text answers the echo; only when no echo
-// has come after kUploadEchoLimitMs is the transceiver given up as lost. The
-// echo counts in any letter case. It is taken at the quiet tick after it,
-// with the echo as the line was sent, so its row starts the upload; text
-// before it is taken apart as an answer to no line.
-//
-// The restart notice acts at the quiet tick that brings it. Before the echo,
-// the transceiver took the line after its restart and the upload goes on;
-// with no echo before or after it, or right after the echo, the restart lost
-// the line or the upload: it is given up at once. So is an upload whose echo
-// came garbled.
-void awaitUploadEcho()
-{
-    State& s = st();
-    if (s.trCommandSent) {
-        if (nowMs() < s.trReadAt)
-            return;
-        s.trCommandSent = false;
-    }
-    if (readIntoBuffer())
-        return;
-    if (const qsizetype at = ReplyEcho::firstEchoStartingLine(s.buffer, s.lineInFlight, Qt::CaseInsensitive); at >= 0) {
-        s.uploadEchoAwaited = false;
-        const QString before = s.buffer.left(at);
-        const qsizetype length = ReplyEcho::echoLengthAt(s.buffer, at, s.lineInFlight, Qt::CaseInsensitive);
-        const QString after = s.buffer.mid(at + length);
-        s.buffer = s.lineInFlight + QLatin1String("\r\n") + after;
-        // The echo is the transceiver's word that it is there. A port opened
-        // again during the wait lost nothing of it: what it lost came before.
-        Module1::gSession->setMesConnected(true);
-        s.cutByReopen = false;
-        if (!before.isEmpty())
-            ReplyWhole::takeStray(before);
-        if (WholeFields::holdsRestartNotice(after)) {
-            s.buffer = after;
-            giveUpUpload(QStringLiteral("the transceiver restarted before it took the text."), -1, false);
-            return;
-        }
-        s.uploadEchoTaken = true;
-        Module1::gLinkState = Module1::LinkReplyComplete;
-        return;
-    }
-    if (WholeFields::holdsRestartNotice(s.buffer) && !echoArriving(s.buffer, s.lineInFlight)) {
-        giveUpUpload(QStringLiteral("the transceiver restarted before it took the upload."), -1, false);
-        return;
-    }
-    if (const qint64 garbled = garbledEchoLength(s.buffer, s.lineInFlight); garbled >= 0) {
-        giveUpUpload(QStringLiteral("the transceiver's answer to its upload came garbled."), garbled, false);
-        return;
-    }
-    if (nowMs() >= s.uploadEchoGiveUpAt)
-        giveUpUploadEcho(true);
-}
-
-void beginUpload()
-{
-    State& s = st();
-    Upload& u = s.upload;
-    s.receiveArmed = false;
-    u = Upload{};
-    u.active = true;
-    // Only the file this pump announced in the "tr " line it sent; whatever
-    // name the echo carries is not trusted.
-    const QString name = s.announcedName;
-    s.announcedName.clear();
-    u.name = std::exchange(s.uploadName, QString());
-    u.announced = std::exchange(s.uploadLength, -1);
-    const bool print = s.printUpload;
-    s.printUpload = false;
-    if (!name.isEmpty()) {
-        if (print) {
-            u.text = s.printText;
-            s.printText.clear();
-            u.fromMemory = true;
-            windows().show(QStringLiteral("WaitForm"));
-        } else {
-            u.text = readUploadFile(name);
-        }
-    }
-    const int rounds = roundHalfEven(int(u.text.size()), kPieceSize);
-    u.maximum = (1 + rounds) * kPieceSize;
-    u.lastPass = 1 + rounds;
-    if (!u.fromMemory)
-        windows().show(kTransferForm);
-    // The text is due 0.6 s after the "tr " line went out (0.5 s before its
-    // echo is read, 0.1 s more before the text), not counted again from the
-    // tick that found the echo complete.
-    const qint64 now = nowMs();
-    u.firstPieceAt = s.textDueAt > 0 ? std::max(now, s.textDueAt) : now + kFirstPieceDelayMs;
-    s.textDueAt = 0;
-    u.queueDrainedAt = u.firstPieceAt;
-}
-
-// Fewer characters went out than the "tr " line announced (the transceiver
-// was lost during the upload, the file was missing or shorter): the
-// transceiver takes what is written next as the rest of that file. The send
-// is closed out, and blanks for the rest go out before anything else.
-// True when the upload was cut.
-bool closeOutCutUpload(const Upload& u)
-{
-    if (u.announced <= 0 || u.written >= u.announced)
-        return false;
-    UnsentUploads::closeOut(u.name, QStringLiteral("its text did not all reach the transceiver."));
-    State& s = st();
-    s.freeLength = std::max(s.freeLength, u.announced - u.written);
-    if (isPlainFileName(u.name))
-        s.freeName = u.name;
-    return true;
-}
-
-// Characters of the text past the announced length reach the transceiver as
-// command input: each line end among them is answered with a prompt of its
-// own (a message file ends in a CR LF the announced length leaves out).
-int promptsOwed(const Upload& u)
-{
-    if (u.announced < 0 || u.announced >= u.text.size())
-        return 1;
-    const QStringView beyond = QStringView(u.text).mid(u.announced);
-    int lineEnds = 0;
-    for (qsizetype i = 0; i < beyond.size(); ++i) {
-        if (beyond.at(i) == QLatin1Char('\r')
-            || (beyond.at(i) == QLatin1Char('\n') && (i == 0 || beyond.at(i - 1) != QLatin1Char('\r'))))
-            ++lineEnds;
-    }
-    return 1 + lineEnds;
-}
-
-void finishUpload()
-{
-    State& s = st();
-    Upload& u = s.upload;
-    windows().hide(kTransferForm);
-    const bool cut = closeOutCutUpload(u);
-    s.closingPrompts = promptsOwed(u);
-    u = Upload{};
-    s.buffer.clear();
-    if (cut) {
-        // No closing reply comes before the rest of the file: the filler
-        // goes next, and its answer closes the upload.
-        Module1::gLinkState = Module1::LinkIdle;
-        s.receiveArmed = true;
-        s.lineInFlight.clear();
-        return;
-    }
-    Module1::gLinkState = Module1::LinkReceiving;
-    s.receiveArmed = true;
-    s.closingReplyAwaited = true;
-    // The closing reply carries no echo of its own.
-    s.closingReply = true;
-    s.lineInFlight.clear();
-    s.endedBySilence = false;
-    Module1::gLastRxTime = nowMs();
-}
-
-void abandonUpload()
-{
-    State& s = st();
-    windows().hide(kTransferForm);
-    closeOutCutUpload(s.upload);
-    s.upload = Upload{};
-}
-
-// Pieces go out back to back, as many in a tick as keep the port's output
-// queue kFeedChars deep, so the text leaves at the line's own pace; the
-// closing reply is collected afterwards.
-void stepUploading()
-{
-    State& s = st();
-    Upload& u = s.upload;
-    if (!u.active) {
-        beginUpload();
-        return;
-    }
-    if (nowMs() < u.firstPieceAt)
-        return;
-    u.textDueTaken = true;
-    qint64 pending = pendingOutput();
-    if (pending < u.queued)
-        u.queueDrainedAt = nowMs();
-    // A line that has stopped taking characters gets the rest at once; the
-    // silence after the upload then ends the reply.
-    const bool stalled = nowMs() - u.queueDrainedAt > kSilenceMs;
-    for (;;) {
-        if (pending >= kFeedChars && !stalled) {
-            u.queued = pending;
-            return;
-        }
-        const int i = u.pass;
-        progress(i * kPieceSize, u.maximum);
-        // Pieces are written unframed and never logged.
-        const QString piece = u.text.mid(qsizetype(i) * kPieceSize, kPieceSize);
-        if (LinkPort::device().isOpen())
-            u.written += piece.size();
-        writeToPort(piece);
-        if (!Module1::gSession->MesConnected())
-            u.lastPass = i;
-        if (i >= u.lastPass) {
-            finishUpload();
-            return;
-        }
-        ++u.pass;
-        pending = pendingOutput();
-    }
+        UploadConversation::settleFillerDelete(line, raw);
 }
 
 // The port closed itself on a line error (the device gone, the other end of
@@ -1118,7 +597,7 @@ int runStep()
         stepReplyComplete();
         break;
     case Module1::LinkUploading:
-        stepUploading();
+        UploadConversation::stepUploading();
         break;
     default:
         Module1::gLinkState = Module1::LinkIdle;
@@ -1163,8 +642,7 @@ void tick()
     takeLineLoss();
     // The transceiver was given up as lost from outside (a loss of carrier,
     // the line gone) while a "tr " line waited for its echo.
-    if (s.uploadEchoAwaited && Module1::gLinkState != Module1::LinkReceiving)
-        giveUpUploadEcho(false);
+    UploadConversation::lostWhileAwaitingEcho();
     updateDebugLabels();
 
     // At most reply complete -> processing -> idle or upload in one tick.
@@ -1179,8 +657,7 @@ void tick()
     takeLineLoss();
     // An upload abandoned from outside (the transceiver lost between two
     // pieces) ends here: its window goes and the printed text is dropped.
-    if (Module1::gLinkState != Module1::LinkUploading && s.upload.active)
-        abandonUpload();
+    UploadConversation::lostWhileSendingText();
     s.inTick = false;
 }
 
@@ -1201,7 +678,7 @@ void OnComm(int event)
         // Unsolicited text is a reply of its own. With no line in flight it
         // answers none: the link no longer knows what is still to come.
         s.buffer.clear();
-        s.announcedName.clear();
+        UploadConversation::nothingInFlight();
         s.lineInFlight.clear();
         s.closingReply = false;
         s.endedBySilence = false;
@@ -1216,12 +693,7 @@ void OnComm(int event)
 
 qint64 msUntilDue()
 {
-    const State& s = st();
-    qint64 due = -1;
-    if (Module1::gLinkState == Module1::LinkReceiving && s.trCommandSent)
-        due = s.trReadAt;
-    else if (Module1::gLinkState == Module1::LinkUploading && s.upload.active && !s.upload.textDueTaken)
-        due = s.upload.firstPieceAt;
+    const qint64 due = UploadConversation::dueAt(Module1::gLinkState);
     if (due <= 0)
         return -1;
     // A wait already over is due now: its step is not held back to the next
@@ -1240,8 +712,7 @@ bool tickDueNow()
 bool isQuiet()
 {
     const State& s = st();
-    return Module1::gLinkState == Module1::LinkIdle && s.receiveArmed && !s.upload.active && !s.lineGone
-        && s.freeLength <= 0
+    return Module1::gLinkState == Module1::LinkIdle && s.receiveArmed && UploadConversation::idle() && !s.lineGone
         && Module1::gCommandQueue.isEmpty() && !Module1::gTerminalModeActive && !Module1::gDebugMode
         // Data waiting unannounced (a device that raised no event for it).
         && LinkPort::device().bytesAvailable() == 0;
@@ -1270,6 +741,7 @@ void portOpened()
 void reset()
 {
     st() = State{};
+    UploadConversation::reset();
     ReplyWhole::reset();
     CommLogSecrets::reset();
     Module1::gLinkState = Module1::LinkIdle;
@@ -1277,3 +749,96 @@ void reset()
 }
 
 } // namespace LinkPump
+
+namespace LinkPumpLine {
+
+qint64 nowMs()
+{
+    return LinkPump::nowMs();
+}
+
+QString& buffer()
+{
+    return LinkPump::st().buffer;
+}
+
+bool readIntoBuffer()
+{
+    return LinkPump::readIntoBuffer();
+}
+
+void write(const QString& text)
+{
+    LinkPump::writeToPort(text);
+}
+
+void logSent(const QString& text)
+{
+    LinkPump::logSent(text);
+}
+
+qint64 pendingOutput()
+{
+    return LinkPump::pendingOutput();
+}
+
+void reportDisconnect()
+{
+    LinkPump::reportDisconnect();
+}
+
+QString fileNamedBy(const QString& line)
+{
+    return LinkPump::announcedNameOf(line);
+}
+
+void echoCameWhole()
+{
+    LinkPump::st().cutByReopen = false;
+}
+
+void holdReceive()
+{
+    LinkPump::st().receiveArmed = false;
+}
+
+void collectClosingReply(int prompts)
+{
+    LinkPump::State& s = LinkPump::st();
+    s.buffer.clear();
+    Module1::gLinkState = Module1::LinkReceiving;
+    s.receiveArmed = true;
+    s.closingReplyAwaited = true;
+    s.closingPrompts = prompts;
+    // The closing reply carries no echo of its own.
+    s.closingReply = true;
+    s.lineInFlight.clear();
+    s.endedBySilence = false;
+    Module1::gLastRxTime = nowMs();
+}
+
+void idle()
+{
+    LinkPump::State& s = LinkPump::st();
+    s.buffer.clear();
+    Module1::gLinkState = Module1::LinkIdle;
+    s.receiveArmed = true;
+    s.lineInFlight.clear();
+}
+
+void collectAnswerToNoLine()
+{
+    LinkPump::State& s = LinkPump::st();
+    s.receiveArmed = true;
+    s.buffer.clear();
+    Module1::gLastRxTime = nowMs();
+    s.echoOnlyRetries = 0;
+    s.closingReplyAwaited = false;
+    s.closingReply = false;
+    s.endedBySilence = false;
+    s.cutByReopen = false;
+    s.lineInFlight.clear();
+    Module1::gLinkState = Module1::LinkReceiving;
+}
+
+} // namespace LinkPumpLine

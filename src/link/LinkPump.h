@@ -15,22 +15,12 @@
 // it. That same tick processes the reply and sends the next queued line, so a
 // command follows its prompt within two ticks.
 //
-// After a "tr " line the transceiver takes whatever reaches it as the file's
-// text, so nothing else is written until that line's echo comes (in any
-// letter case, however late); only after 15 s without it is the transceiver
-// given up as lost. An upload it did not take whole (no echo, a garbled one,
-// a restart before its text, the text cut short or missing) has its send
-// closed out (UnsentUploads): the file is never listed, printed or sent. The
-// transceiver may still wait for that file's text: blanks of the missing
-// length and a line end go out before any other line (a line of blanks to a
-// transceiver that does not wait), and the file they make is deleted once it
-// answers at its prompt again.
+// The turn of the line after a "tr " line (the wait for its echo, the file's
+// text, the give-ups and the blanks that free the transceiver) is
+// UploadConversation's; it borrows the pump's buffer, port and clock.
 //
-// Nothing here blocks: the transceiver needs 0.5 s after a "tr " line before
-// its echo is read and 0.1 s before the first piece of an upload; both are
-// deadlines on platform::clock(). The upload's 100-character pieces then go
-// out back to back, keeping the port's output queue fed. Bytes on the line are
-// Windows-1252; the port is LinkPort::device().
+// Nothing here blocks: every wait is a deadline on platform::clock(). Bytes on
+// the line are Windows-1252; the port is LinkPort::device().
 #include <QString>
 
 namespace LinkPump {

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace ReplyEcho {
 namespace {
 
@@ -94,8 +96,25 @@ qsizetype firstEcho(QStringView text, QStringView line)
 
 bool endsAtPrompt(QStringView text)
 {
-    return text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))
-        || text.endsWith(QLatin1String(" >"));
+    return (text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))
+            || text.endsWith(QLatin1String(" >")))
+        && !endsInUnfinishedNotice(text);
+}
+
+bool endsInUnfinishedNotice(QStringView text)
+{
+    const qsizetype lineEnd = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n')));
+    QStringView last = text.mid(lineEnd + 1);
+    // A notice may follow the prompt it interrupts.
+    while (last.startsWith(QLatin1String(": ")) || last.startsWith(QLatin1String("> ")))
+        last = last.mid(2);
+    if (last.isEmpty())
+        return false;
+    for (const QLatin1String word : {QLatin1String("INFO "), QLatin1String("ERROR ")}) {
+        if (last.startsWith(word) || word.startsWith(last))
+            return true;
+    }
+    return false;
 }
 
 bool isTypedFile(QStringView text)

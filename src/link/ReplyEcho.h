@@ -40,8 +40,16 @@ qsizetype echoBehindPrompt(QStringView text, QStringView line);
 // Only for a line no received text can hold.
 qsizetype firstEcho(QStringView text, QStringView line);
 
-// The text ends at a prompt: ": ", "> " or " >".
+// The text ends at a prompt: ": ", "> " or " >", but not inside a notice
+// line the transceiver has not ended ("INFO 81: " before the rest of its
+// line).
 bool endsAtPrompt(QStringView text);
+
+// The last line of the text is a notice line ("INFO <n>: ...", "ERROR
+// <n>: ...", or the start of its first word) without its line end yet: the
+// transceiver ends a notice's line with CR LF, so the rest is still to come,
+// whatever stop the serial line makes inside it.
+bool endsInUnfinishedNotice(QStringView text);
 
 // A file typed out by the transceiver ("ty", "type"): what it holds is
 // stored, printed or carried out.

@@ -185,7 +185,8 @@ TEST_P(ConnectedStateTest, NoticeQueryWithoutPromptLeavesTheLinkDisconnected)
     }
     if (*c.answer)
         port.inject(QString::fromLatin1(c.answer));
-    ASSERT_TRUE(runUntilIdle(200));
+    // A notice line left unended is waited for longer than the silence.
+    ASSERT_TRUE(runUntilIdle(300));
     EXPECT_FALSE(Module1::gSession->MesConnected());
     EXPECT_EQ(disconnects(), c.disconnects);
 }
@@ -428,6 +429,11 @@ TEST_F(LinkTest, UploadOnALineThatStopsDrainingStillEnds)
         step();
     EXPECT_EQ(Module1::gLinkState, Module1::LinkIdle);
     EXPECT_TRUE(line.written.endsWith(QByteArray(1000, 's')));
+    // No answer after the text: the upload is given up, and the blanks that
+    // would free a transceiver still taking it go unanswered as well.
+    while (disconnects() == 0 && guard++ < 400)
+        step();
+    EXPECT_TRUE(line.written.endsWith(QByteArray(1000, ' ') + "\r\n"));
     EXPECT_EQ(disconnects(), 1);
     LinkPort::setDevice(&port);
 }

@@ -63,6 +63,12 @@ struct Faults {
     bool garbleTxLine = false;
     // The line end of the first message's "ls" line is lost on the way.
     bool loseLsLineEnd = false;
+    // That many characters of the first upload's text are lost on the way,
+    // from its sixth on: the transceiver waits for as many more.
+    int loseTextBytes = 0;
+    // The first upload's closing reply ends at its prompt and a line end,
+    // and the line end after the announced length gets no prompt.
+    bool lineEndAfterClosingPrompt = false;
 };
 
 // The transceiver, as far as sends go: it echoes each line and ends with its
@@ -79,6 +85,7 @@ public:
     QMap<QString, QByteArray> files; // by name in capitals
     QStringList transmitted;         // still held, in the order taken
     QStringList lines;               // every command line read
+    QMap<QString, QByteArray> taken; // each upload's file as it took it, by name in capitals
     std::optional<qint64> noticeAt;  // when the notice went out
     std::optional<qint64> backAt;    // when it read again after being busy
     qint64 lastStLAt = -1;
@@ -110,6 +117,8 @@ private:
         QString name;
         qint64 length = 0;
         QByteArray data;
+        int lose = 0;
+        int seen = 0;
     };
 
     void say(const QString& text, qint64 afterMs = 0)
@@ -129,18 +138,30 @@ private:
     void feed(char c)
     {
         if (m_upload) {
+            if (m_upload->lose > 0 && m_upload->seen++ >= 5) {
+                --m_upload->lose;
+                return;
+            }
             m_upload->data += c;
             if (m_upload->data.size() == m_upload->length) {
                 const Upload done = *std::exchange(m_upload, std::nullopt);
                 files.insert(done.name.toUpper(), done.data);
+                taken.insert(done.name.toUpper(), done.data);
                 const QString received = QStringLiteral("%1 bytes received\r\n").arg(done.length);
                 if (std::exchange(faults.restartInClosingReply, false)) {
                     say(received.left(9));
                     restart();
+                } else if (std::exchange(faults.lineEndAfterClosingPrompt, false)) {
+                    say(received + QStringLiteral(": \r\n"));
+                    m_ignore = 2;
                 } else {
                     say(received + QStringLiteral(": "));
                 }
             }
+            return;
+        }
+        if (m_ignore > 0) {
+            --m_ignore;
             return;
         }
         if (std::exchange(m_swallowLf, false) && c == '\n')
@@ -190,7 +211,7 @@ private:
         if (command == QLatin1String("tr")) {
             // The file follows the CR at once.
             m_swallowLf = false;
-            m_upload = Upload {name, words.last().toLongLong(), {}};
+            m_upload = Upload {name, words.last().toLongLong(), {}, std::exchange(faults.loseTextBytes, 0)};
             if (faults.busyAfterTrMs > 0) {
                 m_busyUntil = m_clock.monotonicMs() + std::exchange(faults.busyAfterTrMs, 0);
                 m_out.append({m_busyUntil, line + QStringLiteral("\r\n")});
@@ -232,6 +253,7 @@ private:
     QByteArray m_line;
     bool m_swallowLf = false;
     bool m_dropLf = false;
+    int m_ignore = 0;
     std::optional<Upload> m_upload;
     qint64 m_busyUntil = 0;
     QList<QPair<qint64, QString>> m_out;
@@ -400,6 +422,23 @@ struct GivenUpCase {
     void (*fault)(Faults& f);
 };
 
+// `data` is characters of a message's file in their order, some perhaps
+// missing, followed by blanks only.
+bool textThenBlanks(QByteArray data)
+{
+    while (data.endsWith(' '))
+        data.chop(1);
+    const QByteArray file = (kText + QStringLiteral("\r\n")).toLatin1();
+    qsizetype at = 0;
+    for (const char c : std::as_const(data)) {
+        at = file.indexOf(c, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 class GivenUpUploadTest : public UploadConversationTest, public ::testing::WithParamInterface<GivenUpCase> {};
 
 // Three messages; the transceiver takes the first one's "tr" line but the
@@ -429,6 +468,12 @@ TEST_P(GivenUpUploadTest, TheTransceiverIsFreedBeforeAnythingElseAndTheNextSends
         return t.startsWith(QStringLiteral("Error: The message '%1' was not sent: ").arg(A));
     })) << qPrintable(told.join(QLatin1Char('\n')));
     EXPECT_GT(transceiver.lastStLAt, clock.monotonicMs() - kPollMs - 2000);
+    // What the transceiver took as message 1's file: its characters (some
+    // perhaps lost on the way), then blanks; nothing of a later line.
+    if (transceiver.taken.contains(A.toUpper())) {
+        EXPECT_TRUE(textThenBlanks(transceiver.taken.value(A.toUpper())))
+            << qPrintable(QString::fromLatin1(transceiver.taken.value(A.toUpper())));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -441,7 +486,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the next "tr" line went into the pending upload,
         // message 3 stayed "Initiated" with nothing logged.
         GivenUpCase {"NulRightAfterTheEcho", [](Faults& f) { f.garbleTrEcho = true; }},
-        GivenUpCase {"EchoLostOnTheLine", [](Faults& f) { f.loseTrEcho = true; }}),
+        GivenUpCase {"EchoLostOnTheLine", [](Faults& f) { f.loseTrEcho = true; }},
+        // Fault pinned: 4 s after the text the program wrote the empty line
+        // and "ls <file>", whose "l" completed the file; the rest ran as a
+        // command and the corrupt file was transmitted, "ConfReq" with a
+        // reference, nothing logged or told.
+        GivenUpCase {"FiveTextBytesLostOnTheWayNeverTransmitted", [](Faults& f) { f.loseTextBytes = 5; }},
+        // Fault pinned: the whole "ls" line went into the transmitted file.
+        GivenUpCase {"TwentyTextBytesLostOnTheWayNeverTransmitted", [](Faults& f) { f.loseTextBytes = 20; }}),
     [](const ::testing::TestParamInfo<GivenUpCase>& row) { return std::string(row.param.name); });
 
 // ---- The listing and the send line of an upload ----
@@ -483,6 +535,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UploadCheckTest,
     ::testing::Values(
         CheckCase {"WholeListing", [](Faults&) {}, 1, "34567", "ConfReq"},
+        // The transceiver answered at its prompt after the text: whatever
+        // follows the prompt, the upload is whole.
+        CheckCase {"LineEndAfterTheClosingPromptIsStillAnAnswer",
+                   [](Faults& f) { f.lineEndAfterClosingPrompt = true; }, 1, "34567", "ConfReq"},
         // Fault pinned: the size was never checked (and a send line glued to
         // the cut listing was lost, the message "Initiated" for ever).
         CheckCase {"ListingGarbledOnceIsAskedAgain", [](Faults& f) { f.garbleLsAnswers = 1; }, 2, "34567",
