@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -388,6 +389,20 @@ void CEGC::DecodeEGCFileList(QString& reply)
     m_listingHidesAFile = false;
     const QString echo = QStringLiteral("ls egc.*") + kCrLf;
     const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
+    // A transceiver that prints the seconds of its times prints them in
+    // every line: a time without them lost bytes on the line ("10:02:11"
+    // less "0:0" reads "12:11", a minute of its own shape), unless the
+    // next listing prints the line the same (the transceiver's shape has
+    // changed).
+    const QStringList minuteOnlyBefore = std::exchange(m_minuteOnlyLines, QStringList());
+    bool seconds = m_listedSeconds;
+    if (at >= 0) {
+        for (const QString& line : crLfLines(reply, at + echo.size())) {
+            const QStringList f = blankFields(line);
+            if (f.size() == 5 && isListedEgcLine(f) && isListedTime(f[4]) && f[4].size() == 8)
+                seconds = true;
+        }
+    }
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
@@ -423,6 +438,11 @@ void CEGC::DecodeEGCFileList(QString& reply)
                 skipListingLine(line, f);
                 continue;
             }
+            if (seconds && f[4].size() == 5 && !minuteOnlyBefore.contains(line)) {
+                m_minuteOnlyLines << line;
+                skipListingLine(line, f);
+                continue;
+            }
             e.Date = f[3];
             e.Time = f[4];
             // A number that is not three digits lost one on the line: the
@@ -434,6 +454,8 @@ void CEGC::DecodeEGCFileList(QString& reply)
         reply = reply.mid(consumed);
     }
     if (!m_files.isEmpty()) {
+        m_listedSeconds = std::any_of(m_files.cbegin(), m_files.cend(),
+                                      [](const TEgcFile& f) { return f.Time.size() == 8; });
         m_fileListLoaded = true;
         // Calendar date, then time as text, then number; ties keep their order.
         std::stable_sort(m_files.begin(), m_files.end(), [](const TEgcFile& a, const TEgcFile& b) {

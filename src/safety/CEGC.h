@@ -176,6 +176,10 @@ private:
     void moveMarks(const QString& number, const QString& dateTime) const;
     // The last listing held a line that lost its EGC's name.
     bool m_listingHidesAFile = false;
+    // The transceiver's listing gives the seconds of its times; the lines
+    // of the last listing skipped for a time without them.
+    bool m_listedSeconds = false;
+    QStringList m_minuteOnlyLines;
     // Whole logs still to be asked for by the polls, for lines stored
     // without log data.
     int m_repairLogsOwed = 0;

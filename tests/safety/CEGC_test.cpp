@@ -453,6 +453,50 @@ INSTANTIATE_TEST_SUITE_P(
                     layoutLog("112 31 %d 7 24-01-31 14:%02d 4 345 0 0 %s EGC.%03d   ")}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A transceiver that gives the seconds of its listing's times gives them in
+// every line: a time that lost bytes among them ("14:06:11" less "6:1"
+// reads "14:01") is of the shape of a minute, and would be sorted, filtered
+// and stored by it. Such a line waits for the next listing; one printed so
+// twice running is the transceiver's own.
+struct SecondsCase {
+    const char* name;
+    QList<QStringList> listings;  // one after the other
+    QList<QStringList> files;     // FileName and Time after each
+};
+
+class EgcListedSecondsTest : public EgcStoreTest, public testing::WithParamInterface<SecondsCase> {};
+
+TEST_P(EgcListedSecondsTest, ATimeWithoutThemWaitsForTheNextListing)
+{
+    for (int i = 0; i < GetParam().listings.size(); ++i) {
+        QString reply = egcListing(GetParam().listings[i]);
+        egc().DecodeEGCFileList(reply);
+        QStringList files;
+        for (const TEgcFile& f : egc().FileList())
+            files << f.FileName + QLatin1Char(' ') + f.Time;
+        EXPECT_EQ(files, GetParam().files[i]) << "listing " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, EgcListedSecondsTest,
+    testing::Values(
+        SecondsCase {"LostBytesAmongTheSecondsWereReadAsAnotherMinute",
+                     {{"001 5 24-01-31 14:05:37"},
+                      {"001 5 24-01-31 14:05:37", "002 4 24-01-31 14:01"},
+                      {"001 5 24-01-31 14:05:37", "002 4 24-01-31 14:06:11"}},
+                     {{"EGC.001 14:05:37"}, {"EGC.001 14:05:37"}, {"EGC.001 14:05:37", "EGC.002 14:06:11"}}},
+        SecondsCase {"OneLineOfAListingWithSeconds",
+                     {{"001 5 24-01-31 14:05", "002 4 24-01-31 14:06:11"}},
+                     {{"EGC.002 14:06:11"}}},
+        SecondsCase {"TransceiverThatStopsGivingThem",
+                     {{"001 5 24-01-31 14:05:37"}, {"002 4 24-01-31 14:06"}, {"002 4 24-01-31 14:06"},
+                      {"002 4 24-01-31 14:06", "003 4 24-01-31 14:07"}},
+                     {{"EGC.001 14:05:37"}, {}, {"EGC.002 14:06"}, {"EGC.002 14:06", "EGC.003 14:07"}}},
+        SecondsCase {"TransceiverWithoutThem", {{"001 5 24-01-31 14:05"}, {"002 4 24-01-31 14:06"}},
+                     {{"EGC.001 14:05"}, {"EGC.002 14:06"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // A listing line that lost its end and ran into the next names a file whose
 // size, date and time cannot be known, and hides the next: neither is
 // fetched from it, in any layout.
