@@ -224,13 +224,13 @@ bool isEgcFileName(QStringView s)
 // Bytes lost on the line show as a line that still carries the fixed parts
 // of an EGC's line but not all of them in shape: one that starts "EGC" and
 // a number but is not five readable columns (it lost some, or ran into the
-// next), and one that ends in a date and a time but does not start "EGC"
-// (it lost its start, the name with it).
+// next), and one that ends in a time but does not start "EGC" (it lost its
+// start, the name with it, and perhaps part of the date).
 bool isListedEgcLine(const QStringList& f)
 {
     const bool startsAsOne = f.size() >= 2 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0
                              && isDigits(f[1], 0, f[1].size());
-    const bool endsAsOne = f.size() >= 2 && isLogDate(f[f.size() - 2]) && isListedTime(f.last());
+    const bool endsAsOne = !f.isEmpty() && isListedTime(f.last());
     return startsAsOne || endsAsOne;
 }
 

@@ -341,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenListingCase {"NumberLostADigitWasNeverFetched", "EGC      21         4  24-01-31 14:05\r\n",
                                        {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}},
                     HiddenListingCase {"WideLineWithSecondsLostItsStart", "         4   24-01-31   14:05:37\r\n",
+                                       {"ty EGC.022 -b -k"}},
+                    // "EGC 021 4 24-01-31 14:05" less "C 021 4 2".
+                    HiddenListingCase {"LineThatLostItsNameAndPartOfItsDateWasNeverFetched", "EG4-01-31 14:05\r\n",
                                        {"ty EGC.022 -b -k"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
