@@ -399,7 +399,8 @@ void CEGC::DecodeEGCFileList(QString& reply)
     if (at >= 0) {
         for (const QString& line : crLfLines(reply, at + echo.size())) {
             const QStringList f = blankFields(line);
-            if (f.size() == 5 && isListedEgcLine(f) && isListedTime(f[4]) && f[4].size() == 8)
+            if (f.size() == 5 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && isListedTime(f[4])
+                && f[4].size() == 8)
                 seconds = true;
         }
     }
@@ -674,6 +675,15 @@ void CEGC::reportStoreError(const QString& name, int number, const QString& stor
                                        storedPath, kCrLf + kNotSaved);
 }
 
+// The answer to "ty EGC.<nnn>" is read by what the transceiver is bound to
+// print: the echo of the program's own line (the name stands in it), two
+// header lines, the EGC's text and the line end and prompt that close it;
+// a file it no longer holds is answered by an "ERROR" line, or by fewer
+// lines than the headers take. The header lines' words are
+// the transceiver's own and are not read: only their number counts, where
+// the text starts. Bytes lost on the line show as a text whose length is
+// not the size the listing gave (read again), and a reply run on into the
+// next is cut back to that size.
 void CEGC::Transfer(QString& reply)
 {
     // Which file this is.

@@ -1038,6 +1038,9 @@ const OpenRow kStillOpen[] = {
     {3793, "SentItemTracking3793", kSentItemTracking},
     {3882, "SentItemTracking3882", kSentItemTracking},
     {3935, "SentItemTracking3935", kSentItemTracking},
+    // A new conversation since the EGC layouts came (titled); it fails the
+    // same way on the EGC store as it was.
+    {4318, "SentItemTracking4318", kSentItemTracking},
 };
 
 const OpenRow* stillOpen(unsigned seed)
