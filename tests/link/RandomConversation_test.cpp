@@ -629,11 +629,12 @@ private:
             *named << name;
             const QString size = QString::number(r.text.size());
             if (egcLayout == 1)
-                b += "  " + bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
-                                               QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
-                                               size.rightJustified(7), r.reference.rightJustified(6), QStringLiteral("0"),
-                                               QStringLiteral("0"), QStringLiteral("+M").leftJustified(12) + "  " + name}
-                                      .join(QStringLiteral("   ")))
+                b += "  "
+                     + bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
+                                          QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
+                                          size.rightJustified(7), r.reference.rightJustified(6), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("+M").leftJustified(12) + "  " + name}
+                                 .join(QStringLiteral("   ")))
                      + kCrLf;
             else if (egcLayout == 2)
                 b += bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),

@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "  112   31   2   7   24-01-31   14:05         4      345   0   0   +M              EGC.0"
                             "  112   31   2   7   24-01-31   14:06         4      345   0   0   +M              "
                             "EGC.022\r\n"},
-        DamagedLogLineCase {"LineRunIntoTheTotalLine", "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.0213 EGC(s) logged\r\n"},
+        DamagedLogLineCase {"LineRunIntoTheTotalLine",
+                            "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.0213 EGC(s) logged\r\n"},
         DamagedLogLineCase {"LineThatLostItsNameBeforeItsTrailingBlanks",
                             "112 31 2 7 24-01-31 14:05 4 345 0 0 +M      \r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -447,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                     layoutListing(kPlainListingLine, "Directory of EGC.*\r\n", "4 file(s), 16 bytes\r\n"),
                     layoutLog(kPlainLogLine)},
         LayoutCase {"LogTitleLeftTheEgcItDoesNotNameUnstoredForEver", layoutListing(kPlainListingLine),
-                    layoutLog(kPlainLogLine, "EGC log\r\nLES Svc Pri Bit Date     Time  Size  Ref   -   - Routing File\r\n",
+                    layoutLog(kPlainLogLine,
+                              "EGC log\r\nLES Svc Pri Bit Date     Time  Size  Ref   -   - Routing File\r\n",
                               "3 EGC(s) logged\r\n")},
         LayoutCase {"RoutingFarFromTheNameWasNotSaved",
                     layoutListing("  egc   %03d          4   24-01-31   14:%02d:00"),
@@ -520,11 +522,14 @@ TEST_P(EgcRunOnListingTest, IsTakenForNeitherFile)
 INSTANTIATE_TEST_SUITE_P(
     Lines, EgcRunOnListingTest,
     testing::Values(
-        RunOnListingCase {"Plain", "ls egc.*\r\nEGC      021         4  24-01-31 14EGC      022         4  24-01-31 14:06\r\n: "},
-        RunOnListingCase {"WideWithSeconds",
-                          "ls egc.*\r\n  egc   021          4   24-01-31   14:05:  egc   022          4   24-01-31   14:06:00\r\n: "},
-        RunOnListingCase {"TitledWithTotal", "ls egc.*\r\nDirectory of EGC.*\r\nEGC 021 4 24-01-31 14:EGC 022 4 24-01-31 14:06\r\n"
-                                             "2 file(s), 8 bytes\r\n: "}),
+        RunOnListingCase {"Plain",
+                          "ls egc.*\r\nEGC      021         4  24-01-31 14"
+                          "EGC      022         4  24-01-31 14:06\r\n: "},
+        RunOnListingCase {"WideWithSeconds", "ls egc.*\r\n  egc   021          4   24-01-31   14:05:  egc   022"
+                                             "          4   24-01-31   14:06:00\r\n: "},
+        RunOnListingCase {"TitledWithTotal",
+                          "ls egc.*\r\nDirectory of EGC.*\r\nEGC 021 4 24-01-31 14:EGC 022 4 24-01-31 14:06\r\n"
+                          "2 file(s), 8 bytes\r\n: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ListedSizeCase {
