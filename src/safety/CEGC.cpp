@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -180,8 +181,8 @@ bool isDigits(QStringView s, qsizetype from, qsizetype n)
     return true;
 }
 
-// "yy-mm-dd" and "hh:mm" as the transceiver writes them in its listing and
-// log: a byte lost or garbled inside them leaves another shape.
+// "yy-mm-dd" and "hh:mm" as the transceiver writes them in its log: a byte
+// lost or garbled inside them leaves another shape.
 bool isLogDate(QStringView s)
 {
     return s.size() == 8 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char('-') && isDigits(s, 3, 2)
@@ -191,23 +192,76 @@ bool isLogTime(QStringView s)
 {
     return s.size() == 5 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char(':') && isDigits(s, 3, 2);
 }
+// The listing's time: "hh:mm", or "hh:mm:ss" where a transceiver gives the
+// seconds too. The log, the new-file marks and the index keep the minute.
+bool isListedTime(QStringView s)
+{
+    return isLogTime(s.left(5))
+           && (s.size() == 5 || (s.size() == 8 && s.at(5) == QLatin1Char(':') && isDigits(s, 6, 2)));
+}
+QString listedMinute(const QString& time)
+{
+    return time.left(5);
+}
 // "EGC." and the three-digit number.
 bool isEgcFileName(QStringView s)
 {
     return s.size() == 7 && s.startsWith(QLatin1String("EGC.")) && isDigits(s, 4, 3);
 }
 
-// A line of the log that is meant as an EGC's line (it names an EGC or
-// carries a date) but could not be read as one.
-bool looksLikeLogLine(const QString& line)
+// ---- What the transceiver is bound to print, and so all that is read ----
+//
+// A line of "ls egc.*" that lists an EGC is five blank-separated columns:
+// "EGC" (in any case), the file's three-digit number, its size, the date
+// and the time it was received. The program types and deletes the file by
+// the name made of the first two, checks the typed text against the size,
+// and compares the date and time with the new-file marks, which hold the
+// log's "yy-mm-dd hh:mm": so the date is read in that shape, and the time
+// to the minute (seconds, where a transceiver prints them, are read past).
+// How many blanks stand where, the case of "EGC", and every other line
+// (titles, totals, empty lines) are the transceiver's own, and skipped.
+//
+// Bytes lost on the line show as a line that still carries the fixed parts
+// of an EGC's line but not all of them in shape: one that starts "EGC" and
+// a number but is not five readable columns (it lost some, or ran into the
+// next), and one that ends in a time but does not start "EGC" (it lost its
+// start, the name with it, and perhaps part of the date).
+bool isListedEgcLine(const QStringList& f)
 {
-    if (line.contains(QLatin1String("EGC"), Qt::CaseInsensitive))
+    const bool startsAsOne = f.size() >= 2 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0
+                             && isDigits(f[1], 0, f[1].size());
+    const bool endsAsOne = !f.isEmpty() && isListedTime(f.last());
+    return startsAsOne || endsAsOne;
+}
+
+// A line of "st -e" that is an EGC's entry is twelve blank-separated
+// columns whose last is the EGC's name ("EGC." and its three digits): the
+// LES, service, priority and presentation (whole numbers), the date
+// "yy-mm-dd" and the time "hh:mm" of reception (the index and the new-file
+// marks keep them as given), the size (a count), the reference and two
+// further whole numbers, the routing (one word: "+M" or "Mem" in it marks
+// the EGC for saving) and the name. Only such lines are entries; blanks
+// and every other line (titles, column headings, totals) are the
+// transceiver's own, and skipped.
+//
+// Bytes lost on the line show as a line that carries the fixed parts of an
+// entry but is none: one that ends in an EGC's name (it lost a column, or
+// ran into the next line, whose name it then ends in), and one that starts
+// as an entry does, four whole numbers and a date (it lost its end, the
+// name with it).
+bool isLogNumber(const QString& text)
+{
+    qint16 ignored = 0;
+    return logNumber16(text, &ignored);
+}
+bool isDamagedLogLine(const QStringList& f)
+{
+    if (f.isEmpty())
+        return false;
+    if (f.last().startsWith(QLatin1String("EGC.")))
         return true;
-    for (qsizetype i = 0; i + 8 <= line.size(); ++i) {
-        if (isLogDate(QStringView(line).mid(i, 8)))
-            return true;
-    }
-    return false;
+    return f.size() >= 5 && isLogNumber(f[0]) && isLogNumber(f[1]) && isLogNumber(f[2]) && isLogNumber(f[3])
+           && isDigits(f[4], 0, 2) && f[4].size() > 2 && f[4].at(2) == QLatin1Char('-');
 }
 
 // The entry of a log line of twelve columns; nothing when a numeric column
@@ -215,7 +269,7 @@ bool looksLikeLogLine(const QString& line)
 // not of its shape.
 std::optional<TEgcLogEntry> logEntry(const QStringList& f)
 {
-    if (!isLogDate(f[4]) || !isLogTime(f[5]) || !isEgcFileName(f[11]))
+    if (f.size() != 12 || !isLogDate(f[4]) || !isLogTime(f[5]) || !isEgcFileName(f[11]))
         return std::nullopt;
     TEgcLogEntry e;
     const bool read = logNumber16(f[0], &e.Les) && logNumber16(f[1], &e.Service) && logNumber16(f[2], &e.Priority)
@@ -233,7 +287,7 @@ std::optional<TEgcLogEntry> logEntry(const QStringList& f)
 // The date-time the listing and the filter keys are compared by.
 QDateTime listedDateTime(const QString& date, const QString& time)
 {
-    return EgcStore::indexDateTime(date + QLatin1Char(' ') + time);
+    return EgcStore::indexDateTime(date + QLatin1Char(' ') + listedMinute(time));
 }
 
 void endCycle()
@@ -335,34 +389,58 @@ void CEGC::DecodeEGCFileList(QString& reply)
     m_listingHidesAFile = false;
     const QString echo = QStringLiteral("ls egc.*") + kCrLf;
     const qsizetype at = reply.indexOf(echo, 0, Qt::CaseInsensitive);
+    // A transceiver that prints the seconds of its times prints them in
+    // every line: a time without them lost bytes on the line ("10:02:11"
+    // less "0:0" reads "12:11", a minute of its own shape), unless the
+    // next listing prints the line the same (the transceiver's shape has
+    // changed).
+    const QStringList minuteOnlyBefore = std::exchange(m_minuteOnlyLines, QStringList());
+    bool seconds = m_listedSeconds;
+    if (at >= 0) {
+        for (const QString& line : crLfLines(reply, at + echo.size())) {
+            const QStringList f = blankFields(line);
+            if (f.size() == 5 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && isListedTime(f[4])
+                && f[4].size() == 8)
+                seconds = true;
+        }
+    }
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.isEmpty() || f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
-                // An EGC's line that lost its name on the line (it still
-                // carries its date): which EGC it was is not known.
-                if (looksLikeLogLine(line))
-                    m_listingHidesAFile = true;
+            if (!isListedEgcLine(f))
+                continue;
+            if (f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
+                // An EGC's line that lost its start, its name with it: which
+                // EGC it was is not known.
+                m_listingHidesAFile = true;
                 continue;
             }
             // An EGC line of another shape (a blank inside its size splits
-            // it in two) names a file whose size cannot be known: skipped,
-            // and said once.
+            // it in two, bytes lost run it into the next line) names a file
+            // whose size cannot be known: skipped, and said once.
             if (f.size() != 5) {
                 skipListingLine(line, f);
                 continue;
             }
             TEgcFile e;
-            e.FileName = f[0] + QLatin1Char('.') + f[1];
+            // The name the program types and deletes it by, and that the
+            // log and the dispatch of the typed file know it by: "EGC." and
+            // the number, however the listing writes "EGC".
+            e.FileName = QStringLiteral("EGC.") + f[1];
             e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
             // A size that is no plain count (a garbled line) is no size: the
             // line is skipped, and the next listing names the file again.
             // So is a date or time out of shape: the EGC would be sorted,
             // filtered and stored by a wrong one.
-            if (!LinkText::readSize(f[2], &e.Size) || !isLogDate(f[3]) || !isLogTime(f[4])) {
+            if (!LinkText::readSize(f[2], &e.Size) || !isLogDate(f[3]) || !isListedTime(f[4])) {
+                skipListingLine(line, f);
+                continue;
+            }
+            if (seconds && f[4].size() == 5 && !minuteOnlyBefore.contains(line)) {
+                m_minuteOnlyLines << line;
                 skipListingLine(line, f);
                 continue;
             }
@@ -377,6 +455,8 @@ void CEGC::DecodeEGCFileList(QString& reply)
         reply = reply.mid(consumed);
     }
     if (!m_files.isEmpty()) {
+        m_listedSeconds = std::any_of(m_files.cbegin(), m_files.cend(),
+                                      [](const TEgcFile& f) { return f.Time.size() == 8; });
         m_fileListLoaded = true;
         // Calendar date, then time as text, then number; ties keep their order.
         std::stable_sort(m_files.begin(), m_files.end(), [](const TEgcFile& a, const TEgcFile& b) {
@@ -480,21 +560,19 @@ void CEGC::DecodeEgcLog(QString& reply)
         for (const QString& line : crLfLines(reply, start)) {
             consumed += line.size() + 2;
             const QStringList f = blankFields(line);
-            if (f.isEmpty())
-                continue;
-            // A line that names an EGC but cannot be read (a number its
-            // column cannot hold, a column missing, a date, time or name out
-            // of shape) is left out; the lines after it still count, a
-            // distress EGC's among them.
-            const std::optional<TEgcLogEntry> e = f.size() == 12 ? logEntry(f) : std::nullopt;
+            // A line that is meant as an entry but cannot be read (a number
+            // its column cannot hold, a column missing, a date, time or name
+            // out of shape, a line run into the next) is left out; the lines
+            // after it still count, a distress EGC's among them.
+            const std::optional<TEgcLogEntry> e = logEntry(f);
             if (!e) {
                 // Bytes lost on the line may have taken the name of any EGC
                 // with them: the log no longer tells that an EGC it does not
                 // name has no line.
-                if (looksLikeLogLine(line))
+                if (isDamagedLogLine(f)) {
                     damaged = true;
-                if (f.last().startsWith(QLatin1String("EGC.")))
                     m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
+                }
                 continue;
             }
             m_log.append(*e);
@@ -521,18 +599,18 @@ void CEGC::HandleEGCLog(const QString& reply)
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
-        // The routing stands in the 8 characters before the name at the end
-        // of its log line; a file the log does not name is fetched all the
-        // same. So is one whose line could not be read: its routing is not
-        // known, and the fetch waits for a whole log.
+        // Marked for saving by "+M" or "Mem" in the routing column of its
+        // entry (read from the column, wherever the blanks put it). A file
+        // the log does not name is fetched all the same. So is one whose
+        // line could not be read: its routing is not known, and the fetch
+        // waits for a whole log.
         bool marked = true;
-        const qsizetype at = reply.indexOf(f.FileName + kCrLf, 0, Qt::CaseInsensitive);
-        const bool readable = std::any_of(m_log.cbegin(), m_log.cend(),
-                                          [&](const TEgcLogEntry& e) { return e.FileName == f.FileName; });
-        if (at >= 8 && (readable || m_logWhole)) {
-            const QString before = reply.mid(at - 8, 8);
-            marked = before.contains(QLatin1String("+M"), Qt::CaseInsensitive)
-                     || before.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
+        for (const TEgcLogEntry& e : std::as_const(m_log)) {
+            if (e.FileName == f.FileName) {
+                marked = e.Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                         || e.Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
+                break;
+            }
         }
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
@@ -597,6 +675,15 @@ void CEGC::reportStoreError(const QString& name, int number, const QString& stor
                                        storedPath, kCrLf + kNotSaved);
 }
 
+// The answer to "ty EGC.<nnn>" is read by what the transceiver is bound to
+// print: the echo of the program's own line (the name stands in it), two
+// header lines, the EGC's text and the line end and prompt that close it;
+// a file it no longer holds is answered by an "ERROR" line, or by fewer
+// lines than the headers take. The header lines' words are
+// the transceiver's own and are not read: only their number counts, where
+// the text starts. Bytes lost on the line show as a text whose length is
+// not the size the listing gave (read again), and a reply run on into the
+// next is cut back to that size.
 void CEGC::Transfer(QString& reply)
 {
     // Which file this is.
@@ -701,7 +788,7 @@ void CEGC::Transfer(QString& reply)
         record.Routing = QStringLiteral("Unknown");
         record.FileName = name;
         record.Date = listed->Date;
-        record.Time = listed->Time;
+        record.Time = listedMinute(listed->Time);
         record.Size = listed->Size;
     }
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;

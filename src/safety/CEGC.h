@@ -27,11 +27,11 @@
 
 // One EGC file of the "ls egc.*" listing.
 struct TEgcFile {
-    QString FileName; // "EGC.<n>" as listed ("egc" in any case)
+    QString FileName; // "EGC.<n>", however the listing writes "EGC"
     qint16 Number = 0;
     qint32 Size = 0;
     QString Date; // "yy-mm-dd" as listed
-    QString Time; // "hh:mm" as listed
+    QString Time; // "hh:mm", or "hh:mm:ss", as listed
 };
 
 // One line of the transceiver's EGC log ("st -e"); -1 and "Unknown" when an
@@ -67,20 +67,25 @@ public:
     bool UpdateEgcLog() const { return m_updateEgcLog; }
 
     // Parses a listing into the file list, sorted by date, time and number.
-    // Consumes the text: `reply` is left holding the unparsed rest. An EGC
-    // line whose size is no plain count, or that has not five columns, is
-    // skipped with a line in the error log (once per line).
+    // Consumes the text: `reply` is left holding the unparsed rest. Only the
+    // five columns of an EGC's line are read; blanks and other lines are
+    // the transceiver's own. An EGC line whose size is no plain count, or
+    // that has not five columns, is skipped with a line in the error log
+    // (once per line).
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
     // store failed or that wait for a whole log); true when any remain. A
     // listing cut short keeps nothing and leaves the new-file marks alone.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
-    // A line naming an EGC whose numeric columns cannot be read (a size that
-    // is no plain count among them), whose date, time or name is out of
-    // shape, or that has not twelve columns, is skipped with a line in the
-    // error log; the rest of the reply is read, but an EGC it does not name
-    // then waits for a later log. A reply cut short is not read at all.
+    // Entries are the lines of twelve columns ending in an EGC's name; other
+    // lines (titles, headings, totals) are skipped unread. A line meant as
+    // an entry (it ends in an EGC's name, or starts as an entry does) whose
+    // numeric columns cannot be read (a size that is no plain count among
+    // them), whose date, time or name is out of shape, or that has not
+    // twelve columns, is skipped with a line in the error log; the rest of
+    // the reply is read, but an EGC it does not name then waits for a later
+    // log. A reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: completes the index lines the log names, then
     // queues the fetch of every listed EGC marked for saving (one the log
@@ -171,6 +176,10 @@ private:
     void moveMarks(const QString& number, const QString& dateTime) const;
     // The last listing held a line that lost its EGC's name.
     bool m_listingHidesAFile = false;
+    // The transceiver's listing gives the seconds of its times; the lines
+    // of the last listing skipped for a time without them.
+    bool m_listedSeconds = false;
+    QStringList m_minuteOnlyLines;
     // Whole logs still to be asked for by the polls, for lines stored
     // without log data.
     int m_repairLogsOwed = 0;

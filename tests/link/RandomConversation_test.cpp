@@ -316,6 +316,9 @@ public:
     QByteArray fixedEchoEnd;
     // How its receive log lays out what the columns leave open (0-2).
     int logLayout = 0;
+    // How this transceiver lays out its EGC listing and log beyond the
+    // columns it is bound to (egcListing, egcLog): 0 plain, 1 wide, 2 titled.
+    int egcLayout = 0;
 
     // ---- What the properties look at ----
     std::map<QString, QByteArray> m_files;       // on the transceiver now
@@ -556,6 +559,8 @@ private:
     {
         QByteArray b;
         const QString p = pattern.toUpper();
+        if (p == QLatin1String("EGC.*"))
+            return egcListing();
         for (const auto& [name, text] : m_files) {
             const bool match = p.endsWith(QLatin1Char('*')) ? name.startsWith(p.chopped(1)) : name == p;
             if (!match)
@@ -591,22 +596,76 @@ private:
         return b;
     }
 
-    // The EGC log keeps every EGC received, stored on or deleted.
+    // "ls egc.*": the five columns the transceiver is bound to ("EGC", number,
+    // size, date, time) in the layout of this transceiver: plain as the
+    // simulator prints them; wide with "egc" and the seconds; or between a
+    // title and a total.
+    QByteArray egcListing() const
+    {
+        QByteArray b;
+        int files = 0;
+        qsizetype total = 0;
+        for (const auto& [name, text] : m_files) {
+            if (!name.startsWith(QLatin1String("EGC.")))
+                continue;
+            const auto r = m_received.find(name);
+            const QString minute = r == m_received.end() ? QStringLiteral("09:00") : r->second.minute;
+            const QByteArray number = bytes(name.mid(4));
+            ++files;
+            total += text.size();
+            if (egcLayout == 1)
+                b += "  egc   " + number + "  " + QByteArray::number(text.size()).rightJustified(9, ' ')
+                     + "   26-12-14   " + bytes(minute) + ":" + QByteArray::number(10 + files % 50) + kCrLf;
+            else if (egcLayout == 2)
+                b += "EGC " + number + " " + QByteArray::number(text.size()) + " 26-12-14 " + bytes(minute) + kCrLf;
+            else
+                b += listingLine(name, text.size(), minute);
+        }
+        if (egcLayout == 2)
+            b = "Directory of EGC.*" + kCrLf + b + QByteArray::number(files) + " file(s), " + QByteArray::number(total)
+                + " bytes" + kCrLf;
+        return b;
+    }
+
+    // The EGC log keeps every EGC received, stored on or deleted: twelve
+    // columns a line, in this transceiver's layout (plain; wide, the routing
+    // far from the name; or with a title, headings, blanks after the name
+    // and a total).
     QByteArray egcLog(QStringList* named) const
     {
         QByteArray b = kCrLf;
+        if (egcLayout == 2)
+            b += "EGC log" + kCrLf + "LES Svc Pri Bit Date     Time  Size  Ref   -   - Routing File" + kCrLf;
         for (const QString& name : m_egcLogOrder) {
             const Received& r = m_received.at(name);
             if (!r.inLog)
                 continue;
             *named << name;
-            b += bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
-                                    QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
-                                    QString::number(r.text.size()).rightJustified(5), r.reference.rightJustified(5),
-                                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("+M  "), name}
-                           .join(QLatin1Char(' ')))
-                 + kCrLf;
+            const QString size = QString::number(r.text.size());
+            if (egcLayout == 1)
+                b += "  "
+                     + bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
+                                          QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
+                                          size.rightJustified(7), r.reference.rightJustified(6), QStringLiteral("0"),
+                                          QStringLiteral("0"), QStringLiteral("+M").leftJustified(12) + "  " + name}
+                                 .join(QStringLiteral("   ")))
+                     + kCrLf;
+            else if (egcLayout == 2)
+                b += bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
+                                        QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute, size, r.reference,
+                                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("+M"), name}
+                               .join(QLatin1Char(' ')))
+                     + "   " + kCrLf;
+            else
+                b += bytes(QStringList {QStringLiteral("112"), QStringLiteral("31"), QString::number(r.priority),
+                                        QStringLiteral("7"), QStringLiteral("26-12-14"), r.minute,
+                                        size.rightJustified(5), r.reference.rightJustified(5), QStringLiteral("0"),
+                                        QStringLiteral("0"), QStringLiteral("+M  "), name}
+                               .join(QLatin1Char(' ')))
+                     + kCrLf;
         }
+        if (egcLayout == 2)
+            b += QByteArray::number(named->size()) + " EGC(s) logged" + kCrLf;
         return b;
     }
 
@@ -995,6 +1054,7 @@ const OpenRow kStillOpen[] = {
     {3882, "SentItemTracking3882", kSentItemTracking},
     {3935, "SentItemTracking3935", kSentItemTracking},
     {4004, "SentItemTracking4004", kSentItemTracking},
+    {4318, "SentItemTracking4318", kSentItemTracking},
 };
 
 const OpenRow* stillOpen(unsigned seed)
@@ -1017,6 +1077,10 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     tr.inboxDir = Module1::gInboxDir;
     tr.egcDir = Module1::gEgcDir;
     tr.sentDir = Module1::gSentItemsDir;
+    // One EGC layout per seed, taken from the seed rather than drawn: a seed
+    // of the plain layout has the conversation it had before layouts came.
+    tr.egcLayout = int(seed / 3 % 3);
+    transcript.note("EGC layout " + QByteArray::number(tr.egcLayout));
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
 

@@ -61,7 +61,15 @@ TEST_P(EgcListingTest, ReadsFiveColumnLinesAndSortsThem)
 INSTANTIATE_TEST_SUITE_P(
     Listings, EgcListingTest,
     testing::Values(
-        ListingCase {"LowerCaseEgc", egcListing({"012 100 24-01-31 14:05"}, "egc"), {"egc.012"}},
+        // Fetched as "ty egc.012", whose answer no dispatch row takes.
+        ListingCase {"LowerCaseEgcWasTypedUnderANameNeverStored", egcListing({"012 100 24-01-31 14:05"}, "egc"),
+                     {"EGC.012"}},
+        ListingCase {"TimeWithSecondsWasSkipped", egcListing({"001 5 24-01-31 14:05:37"}), {"EGC.001"}},
+        // Lines that start "EGC" but list no file are the transceiver's own.
+        ListingCase {"TitlesAndTotalsSkipped",
+                     "ls egc.*\r\nDirectory of EGC.*\r\nEGC files:\r\n\r\nEGC 001 5 24-01-31 14:05\r\n"
+                     "1 file(s), 5 bytes\r\n: ",
+                     {"EGC.001"}},
         ListingCase {"EchoInAnyCase", "LS EGC.*\r\nEGC 001 5 24-01-31 14:05\r\n: ", {"EGC.001"}},
         ListingCase {"OtherLinesSkipped",
                      "ls egc.*\r\nEGC 001 5 24-01-31\r\nIN 002 5 24-01-31 14:05\r\nEGC 003 # 5 24-01-31 14:05\r\n"
@@ -118,7 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase {"MinuteLaterAnyNumber", "012", "24-01-31 14:05", {"001 1 24-01-31 14:06"}, {"EGC.001"}},
         FilterCase {"EarlierDropped", "012", "24-01-31 14:05", {"099 1 24-01-30 23:59"}, {}},
         FilterCase {"NoValidDateTakesAll", "012", "Unknown Unknown", {"001 1 24-01-30 23:59"}, {"EGC.001"}},
-        FilterCase {"NoNumberTakesAll", "", "24-01-31 14:05", {"001 1 24-01-30 23:59"}, {"EGC.001"}}),
+        FilterCase {"NoNumberTakesAll", "", "24-01-31 14:05", {"001 1 24-01-30 23:59"}, {"EGC.001"}},
+        // The marks hold the log's minute; the listing's seconds are read past.
+        FilterCase {"SecondsOfTheSameMinute", "012", "24-01-31 14:05",
+                    {"011 1 24-01-31 14:05:59", "012 1 24-01-31 14:05:00", "013 1 24-01-31 14:05:01",
+                     "001 1 24-01-31 14:06:00"},
+                    {"EGC.013", "EGC.001"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EgcStoreTest, EmptyListingClearsTheFilterKeys)
@@ -257,7 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLogLineCase {"NameLostWasStoredUnknown", "112 31 2 7 24-01-31 14:05 4 345 0 0 +M\r\n"},
         DamagedLogLineCase {"LineEndLostIntoTheNextLineWasStoredUnknown",
                             "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.021112 31 0 7 24-01-31 14:00 4 345 0 0 +M "
-                            "EGC.020\r\n"}),
+                            "EGC.020\r\n"},
+        // The same damage in the other layouts a transceiver may print: the
+        // line is taken for no EGC, neither its own nor the one it ran into.
+        DamagedLogLineCase {"WideLineRunIntoTheDistressLineKeptItFromBeingFetched",
+                            "  112   31   2   7   24-01-31   14:05         4      345   0   0   +M              EGC.0"
+                            "  112   31   2   7   24-01-31   14:06         4      345   0   0   +M              "
+                            "EGC.022\r\n"},
+        DamagedLogLineCase {"LineRunIntoTheTotalLine",
+                            "112 31 2 7 24-01-31 14:05 4 345 0 0 +M EGC.0213 EGC(s) logged\r\n"},
+        DamagedLogLineCase {"LineThatLostItsNameBeforeItsTrailingBlanks",
+                            "112 31 2 7 24-01-31 14:05 4 345 0 0 +M      \r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The "del" of a stored EGC was lost on the way: the new-file marks keep it
@@ -317,7 +340,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HiddenListingCase {"LostItsStartWasNeverFetched", "21         4  24-01-31 14:05\r\n",
                                        {"ty EGC.022 -b -k"}},
                     HiddenListingCase {"NumberLostADigitWasNeverFetched", "EGC      21         4  24-01-31 14:05\r\n",
-                                       {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}}),
+                                       {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}},
+                    HiddenListingCase {"WideLineWithSecondsLostItsStart", "         4   24-01-31   14:05:37\r\n",
+                                       {"ty EGC.022 -b -k"}},
+                    // "EGC 021 4 24-01-31 14:05" less "C 021 4 2".
+                    HiddenListingCase {"LineThatLostItsNameAndPartOfItsDateWasNeverFetched", "EG4-01-31 14:05\r\n",
+                                       {"ty EGC.022 -b -k"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
@@ -338,6 +366,171 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
     egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
     EXPECT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
 }
+
+// ---- Layouts: what the transceiver prints beyond the fixed columns ----------------------
+
+// EGC.021 to EGC.024, received 24-01-31 14:05 to 14:08, four characters each,
+// listed one a line in `lineFormat` (number, minute) between `title` and
+// `total`.
+QString layoutListing(const char* lineFormat, const QString& title = QString(), const QString& total = QString())
+{
+    QString r = QStringLiteral("ls egc.*\r\n") + title;
+    for (int n = 21; n <= 24; ++n)
+        r += QString::asprintf(lineFormat, n, n - 16) + QStringLiteral("\r\n");
+    return r + total + QStringLiteral(": ");
+}
+
+// The log of the same: EGC.021 routine and "+M", EGC.022 distress and
+// "Mem", EGC.024 routed elsewhere ("P", not to be saved); EGC.023 is not in
+// it yet. `lineFormat` takes priority, minute, routing and number.
+QString layoutLog(const char* lineFormat, const QString& title = QString(), const QString& total = QString())
+{
+    const auto line = [&](int priority, int minute, const char* routing, int number) {
+        return QString::asprintf(lineFormat, priority, minute, routing, number) + QStringLiteral("\r\n");
+    };
+    return QStringLiteral("st -e\r\n\r\n") + title + line(0, 5, "+M", 21) + line(3, 6, "Mem", 22) + line(0, 8, "P", 24)
+           + total + QStringLiteral(": ");
+}
+
+const char* const kPlainListingLine = "EGC      %03d         4  24-01-31 14:%02d";
+const char* const kPlainLogLine = "112 31 %d 7 24-01-31 14:%02d     4   345 0 0 %-4s EGC.%03d";
+
+struct LayoutCase {
+    const char* name;
+    QString listing;
+    QString log;
+};
+
+class EgcLayoutTest : public EgcStoreTest, public testing::WithParamInterface<LayoutCase> {};
+
+// Whatever the blanks, titles, totals, seconds and case: the EGCs marked for
+// saving are fetched and stored once with their own log fields (the one the
+// log does not name with the listing's), the distress one alarms, the one
+// not marked stays, and the new-file marks move on to the minute.
+TEST_P(EgcLayoutTest, EachEgcIsStoredOnceWithItsOwnFields)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(GetParam().listing));
+    egc().HandleEGCLog(GetParam().log);
+    ASSERT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k", "ty EGC.023 -b -k"}))
+        << errorLog(data).toStdString();
+    EXPECT_TRUE(errorLog(data).contains("EGC.024 not saved: EGC not marked for saving"));
+    EXPECT_FALSE(errorLog(data).contains("cannot be read")) << errorLog(data).toStdString();
+    Module1::gCommandQueue.clear();
+    for (const char* name : {"EGC.021", "EGC.022", "EGC.023"})
+        fetch(QString::fromLatin1(name), QStringLiteral("Test"));
+    const QByteArray stored = today().toLatin1();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.021:112:31:0:7:24-01-31 14:05:4:345:+M:No:" + stored + "01.egc\r\n"
+                                  "EGC.022:112:31:3:7:24-01-31 14:06:4:345:Mem:No:" + stored + "02.egc\r\n"
+                                  "EGC.023:Unk:-1:-1:-1:24-01-31 14:07:4:-1:Unknown:No:" + stored + "03.egc\r\n");
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_EQ(key("[LastEgcNumber]"), "023");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:07");
+
+    // Listed again (their "del" lost): only the one not fetched is new.
+    Module1::gSession->setProcessingEgcs(false);
+    egc().DecodeEGCs(GetParam().listing);
+    QStringList names;
+    for (const TEgcFile& f : egc().FileList())
+        names << f.FileName;
+    EXPECT_EQ(names, QStringList {"EGC.024"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EgcLayoutTest,
+    testing::Values(
+        LayoutCase {"Plain", layoutListing(kPlainListingLine), layoutLog(kPlainLogLine)},
+        LayoutCase {"TimesWithSecondsInTheListingWereNeverFetched",
+                    layoutListing("EGC      %03d         4  24-01-31 14:%02d:37"), layoutLog(kPlainLogLine)},
+        LayoutCase {"LowerCaseEgcInTheListingWasNeverStored", layoutListing("egc %03d 4 24-01-31 14:%02d"),
+                    layoutLog(kPlainLogLine)},
+        LayoutCase {"ListingTitleHeldTheNewFileMarks",
+                    layoutListing(kPlainListingLine, "Directory of EGC.*\r\n", "4 file(s), 16 bytes\r\n"),
+                    layoutLog(kPlainLogLine)},
+        LayoutCase {"LogTitleLeftTheEgcItDoesNotNameUnstoredForEver", layoutListing(kPlainListingLine),
+                    layoutLog(kPlainLogLine,
+                              "EGC log\r\nLES Svc Pri Bit Date     Time  Size  Ref   -   - Routing File\r\n",
+                              "3 EGC(s) logged\r\n")},
+        LayoutCase {"RoutingFarFromTheNameWasNotSaved",
+                    layoutListing("  egc   %03d          4   24-01-31   14:%02d:00"),
+                    layoutLog("  112   31   %d   7   24-01-31   14:%02d         4      345   0   0   %-12s  EGC.%03d")},
+        LayoutCase {"BlanksAfterTheNameFetchedAnEgcNotMarked", layoutListing("EGC %03d 4 24-01-31 14:%02d"),
+                    layoutLog("112 31 %d 7 24-01-31 14:%02d 4 345 0 0 %s EGC.%03d   ")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A transceiver that gives the seconds of its listing's times gives them in
+// every line: a time that lost bytes among them ("14:06:11" less "6:1"
+// reads "14:01") is of the shape of a minute, and would be sorted, filtered
+// and stored by it. Such a line waits for the next listing; one printed so
+// twice running is the transceiver's own.
+struct SecondsCase {
+    const char* name;
+    QList<QStringList> listings;  // one after the other
+    QList<QStringList> files;     // FileName and Time after each
+};
+
+class EgcListedSecondsTest : public EgcStoreTest, public testing::WithParamInterface<SecondsCase> {};
+
+TEST_P(EgcListedSecondsTest, ATimeWithoutThemWaitsForTheNextListing)
+{
+    for (int i = 0; i < GetParam().listings.size(); ++i) {
+        QString reply = egcListing(GetParam().listings[i]);
+        egc().DecodeEGCFileList(reply);
+        QStringList files;
+        for (const TEgcFile& f : egc().FileList())
+            files << f.FileName + QLatin1Char(' ') + f.Time;
+        EXPECT_EQ(files, GetParam().files[i]) << "listing " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, EgcListedSecondsTest,
+    testing::Values(
+        SecondsCase {"LostBytesAmongTheSecondsWereReadAsAnotherMinute",
+                     {{"001 5 24-01-31 14:05:37"},
+                      {"001 5 24-01-31 14:05:37", "002 4 24-01-31 14:01"},
+                      {"001 5 24-01-31 14:05:37", "002 4 24-01-31 14:06:11"}},
+                     {{"EGC.001 14:05:37"}, {"EGC.001 14:05:37"}, {"EGC.001 14:05:37", "EGC.002 14:06:11"}}},
+        SecondsCase {"OneLineOfAListingWithSeconds",
+                     {{"001 5 24-01-31 14:05", "002 4 24-01-31 14:06:11"}},
+                     {{"EGC.002 14:06:11"}}},
+        SecondsCase {"TransceiverThatStopsGivingThem",
+                     {{"001 5 24-01-31 14:05:37"}, {"002 4 24-01-31 14:06"}, {"002 4 24-01-31 14:06"},
+                      {"002 4 24-01-31 14:06", "003 4 24-01-31 14:07"}},
+                     {{"EGC.001 14:05:37"}, {}, {"EGC.002 14:06"}, {"EGC.002 14:06", "EGC.003 14:07"}}},
+        SecondsCase {"TransceiverWithoutThem", {{"001 5 24-01-31 14:05"}, {"002 4 24-01-31 14:06"}},
+                     {{"EGC.001 14:05"}, {"EGC.002 14:06"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A listing line that lost its end and ran into the next names a file whose
+// size, date and time cannot be known, and hides the next: neither is
+// fetched from it, in any layout.
+struct RunOnListingCase {
+    const char* name;
+    QString reply;
+};
+
+class EgcRunOnListingTest : public EgcStoreTest, public testing::WithParamInterface<RunOnListingCase> {};
+
+TEST_P(EgcRunOnListingTest, IsTakenForNeitherFile)
+{
+    EXPECT_FALSE(egc().DecodeEGCs(GetParam().reply));
+    EXPECT_TRUE(egc().FileList().isEmpty());
+    EXPECT_TRUE(errorLog(data).contains("Line of the EGC listing that cannot be read, skipped:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcRunOnListingTest,
+    testing::Values(
+        RunOnListingCase {"Plain",
+                          "ls egc.*\r\nEGC      021         4  24-01-31 14"
+                          "EGC      022         4  24-01-31 14:06\r\n: "},
+        RunOnListingCase {"WideWithSeconds", "ls egc.*\r\n  egc   021          4   24-01-31   14:05:  egc   022"
+                                             "          4   24-01-31   14:06:00\r\n: "},
+        RunOnListingCase {"TitledWithTotal",
+                          "ls egc.*\r\nDirectory of EGC.*\r\nEGC 021 4 24-01-31 14:EGC 022 4 24-01-31 14:06\r\n"
+                          "2 file(s), 8 bytes\r\n: "}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ListedSizeCase {
     const char* name;

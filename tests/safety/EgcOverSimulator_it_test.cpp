@@ -117,6 +117,63 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
     EXPECT_EQ(egcFolder().size(), 3);
 }
 
+// The same EGCs in each layout the simulator prints (blanks, titles,
+// totals, column headings, "egc", seconds, header words): each one marked
+// for saving is stored once with its own fields, the distress one alarms,
+// the one routed elsewhere stays, and the one the log does not name is
+// stored with what the listing tells.
+struct LayoutCase {
+    const char* name;
+    const char* layout;
+};
+
+class EgcLayoutConversationTest : public EgcConversationTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(EgcLayoutConversationTest, EachEgcIsStoredOnceWithItsOwnFields)
+{
+    connect(QStringLiteral(R"({
+        "egcLayout": "%1",
+        "files": { "EGC.012": "NAVAREA I 123\r\nBuoy adrift", "EGC.013": "MAYDAY RELAY", "EGC.014": "Fleet news",
+                   "EGC.015": "Late in the log" },
+        "egcLog": {
+            "EGC.012": { "date": "24-01-31", "time": "14:05" },
+            "EGC.013": { "priority": "3", "date": "24-01-31", "time": "14:06", "routing": "Mem" },
+            "EGC.014": { "date": "24-01-31", "time": "14:07", "routing": "P" },
+            "EGC.015": { "date": "24-01-31", "time": "14:08", "inLog": false }
+        }
+    })")
+                .arg(QLatin1String(GetParam().layout))
+                .toLatin1());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+
+    // The log asked for at the front of the queue goes out behind an empty
+    // line, as every line put first does.
+    const QByteArray o = options();
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + o + "\r\nty EGC.013" + o
+                                      + "\r\nty EGC.015" + o
+                                      + "\r\n\r\nst -e\r\ndel EGC.012\r\ndel EGC.013\r\ndel EGC.015\r\n")
+        << sim.conversation().toStdString();
+    const QByteArray d = day().toLatin1();
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.012:112:31:0:7:24-01-31 14:05:26:345:+M:No:" + d + "01.egc\r\n"
+                                  "EGC.013:112:31:3:7:24-01-31 14:06:12:345:Mem:No:" + d + "02.egc\r\n"
+                                  "EGC.015:Unk:-1:-1:-1:24-01-31 14:08:15:-1:Unknown:No:" + d + "03.egc\r\n");
+    EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
+    EXPECT_EQ(egcFile(day() + "03.egc"), QByteArray("Late in the log"));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_EQ(key("[LastEgcNumber]"), "015");
+    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:08");
+    EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
+                    .contains(QStringLiteral("EGC.014 not saved: EGC not marked for saving")));
+    EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EgcLayoutConversationTest,
+                         testing::Values(LayoutCase {"Plain", "plain"},
+                                         LayoutCase {"WideWithSecondsWasNeverFetched", "wide"},
+                                         LayoutCase {"TitledLeftTheEgcTheLogDoesNotNameUnstored", "titled"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)
 {
     connect(R"({ "files": { "EGC.020": "Fleet news" }, "egcLog": { "EGC.020": { "routing": "P" } } })");

@@ -267,6 +267,17 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
         r.inLog = o.value(QLatin1String("inLog")).toBool(r.inLog);
         s.egcLog.insert(it.key().toUpper(), r);
     }
+    const QString egcLayout = root.value(QLatin1String("egcLayout")).toString(QStringLiteral("plain"));
+    if (egcLayout == QLatin1String("plain")) {
+        s.egcLayout = EgcLayout::Plain;
+    } else if (egcLayout == QLatin1String("wide")) {
+        s.egcLayout = EgcLayout::Wide;
+    } else if (egcLayout == QLatin1String("titled")) {
+        s.egcLayout = EgcLayout::Titled;
+    } else {
+        fail(error, QStringLiteral("unknown \"egcLayout\": %1 (plain, wide or titled)").arg(egcLayout));
+        return std::nullopt;
+    }
     const QJsonObject sizes = root.value(QLatin1String("listedSizes")).toObject();
     for (auto it = sizes.begin(); it != sizes.end(); ++it)
         s.listedSizes.insert(it.key().toUpper(), it.value().toInt());

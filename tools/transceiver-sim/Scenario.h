@@ -142,6 +142,16 @@ struct EgcRecord {
     bool inLog = true;                         // false: "st -e" leaves it out
 };
 
+// How the EGC listing, the EGC log and a typed EGC's header lines are laid
+// out, in what the transceiver is not bound to: blanks, titles, totals,
+// column headings, the case of "EGC", seconds in the listing's times, the
+// header lines' words. The columns and their order stay.
+enum class EgcLayout {
+    Plain,  // as the simulator always printed them
+    Wide,   // wide columns, "egc", times with seconds, the name far from the routing
+    Titled, // titles, column headings, totals, blanks after the name
+};
+
 struct Scenario {
     Persona persona;
     StatusValues status;
@@ -158,6 +168,7 @@ struct Scenario {
     QString receiveLogLayout = QStringLiteral("nameLast");
     QMap<QString, int> listedSizes; // sizes "ls" shows instead of the true ones
     QMap<QString, EgcRecord> egcLog; // "st -e" columns by EGC file name (defaults otherwise)
+    EgcLayout egcLayout = EgcLayout::Plain;
     QList<CannedReply> replies;
     QList<Unsolicited> unsolicited;
     int uploadTimeoutMs = 10000;

@@ -785,20 +785,45 @@ QByteArray Transceiver::listingBody(const QString& pattern) const
     const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
                                    QRegularExpression::CaseInsensitiveOption);
     QByteArray b;
+    int egcFiles = 0;
+    qint64 egcBytes = 0;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
         if (!match.match(it.key()).hasMatch())
             continue;
+        const int size = m_scenario.listedSizes.value(it.key(), int(it.value().size()));
+        const bool marked = m_scenario.markedFiles.contains(it.key());
         // An EGC file carries the time it was received, not the clock's.
         QDateTime stamp = clock();
         if (it.key().startsWith(QLatin1String("EGC."))) {
             const EgcRecord r = m_scenario.egcLog.value(it.key());
             stamp = QDateTime::fromString(QStringLiteral("20") + r.date + QLatin1Char(' ') + r.time,
                                           QStringLiteral("yyyy-MM-dd hh:mm"));
+            ++egcFiles;
+            egcBytes += size;
+            if (!marked && m_scenario.egcLayout != EgcLayout::Plain) {
+                b += egcListingLine(it.key(), size, stamp);
+                continue;
+            }
         }
-        b += listingLine(it.key(), m_scenario.listedSizes.value(it.key(), int(it.value().size())),
-                         m_scenario.markedFiles.contains(it.key()), stamp);
+        b += listingLine(it.key(), size, marked, stamp);
     }
+    // A title and a total around the EGC files.
+    if (m_scenario.egcLayout == EgcLayout::Titled && pattern.startsWith(QLatin1String("egc"), Qt::CaseInsensitive))
+        b = "Directory of " + toLine(pattern.toUpper()) + kCrLf + b + QByteArray::number(egcFiles) + " file(s), "
+            + QByteArray::number(egcBytes) + " bytes" + kCrLf;
     return b;
+}
+
+// An EGC file's listing line in the layouts other than the plain one: the
+// same five columns, "EGC", number, size, date and time.
+QByteArray Transceiver::egcListingLine(const QString& name, qint64 size, const QDateTime& stamp) const
+{
+    const QByteArray number = toLine(name.mid(name.indexOf(QLatin1Char('.')) + 1));
+    if (m_scenario.egcLayout == EgcLayout::Wide)
+        return "  egc   " + number + "  " + QByteArray::number(size).rightJustified(9, ' ') + "   "
+               + toLine(stamp.toString(QStringLiteral("yy-MM-dd   hh:mm:ss"))) + kCrLf;
+    return "EGC " + number + " " + QByteArray::number(size) + " "
+           + toLine(stamp.toString(QStringLiteral("yy-MM-dd hh:mm"))) + kCrLf;
 }
 
 QByteArray Transceiver::typeBody(const QString& name) const
@@ -811,6 +836,16 @@ QByteArray Transceiver::typeBody(const QString& name) const
     if (upper.startsWith(QLatin1String("EGC."))) {
         // Two header lines, the text, and its own line end before the prompt.
         const EgcRecord r = m_scenario.egcLog.value(upper);
+        switch (m_scenario.egcLayout) {
+        case EgcLayout::Plain:
+            break;
+        case EgcLayout::Wide:
+            return "egc " + toLine(upper) + "   LES " + toLine(r.les) + "   service " + toLine(r.service) + kCrLf
+                   + "Received " + toLine(r.date) + " " + toLine(r.time) + ":00 UTC" + kCrLf + it.value() + kCrLf;
+        case EgcLayout::Titled:
+            return "EGC message " + toLine(upper) + kCrLf + "LES " + toLine(r.les) + ", received " + toLine(r.date)
+                   + " at " + toLine(r.time) + kCrLf + it.value() + kCrLf;
+        }
         return "EGC " + toLine(upper) + " from LES " + toLine(r.les) + kCrLf + "Received " + toLine(r.date) + " "
                + toLine(r.time) + kCrLf + it.value() + kCrLf;
     }
@@ -862,16 +897,46 @@ QByteArray Transceiver::receiveLogBody() const
 
 // An empty line after the echo, then one line of twelve blank-separated
 // columns per stored EGC file: LES, service, priority, presentation, date,
-// time, size, reference, two further numbers, routing, file name.
+// time, size, reference, two further numbers, routing, file name. The
+// layouts other than the plain one differ in the blanks and add lines of
+// their own (a title, column headings, a total).
 QByteArray Transceiver::egcLogBody() const
 {
+    const EgcLayout layout = m_scenario.egcLayout;
     QByteArray b = kCrLf;
+    if (layout == EgcLayout::Titled)
+        b += "EGC log" + kCrLf + "LES Svc Pri Bit Date     Time  Size  Ref   -   - Routing File" + kCrLf;
+    int logged = 0;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
         if (!it.key().startsWith(QLatin1String("EGC.")))
             continue;
         const EgcRecord r = m_scenario.egcLog.value(it.key());
         if (!r.inLog)
             continue;
+        ++logged;
+        const QString size = QString::number(it.value().size());
+        if (layout == EgcLayout::Wide) {
+            // Wide columns, and the routing padded far from the name.
+            const QString line = QStringLiteral("  ")
+                                 + QStringList {r.les,  r.service.rightJustified(2, QLatin1Char(' ')),
+                                                r.priority, r.bits, r.date, r.time,
+                                                size.rightJustified(7, QLatin1Char(' ')),
+                                                r.reference.rightJustified(6, QLatin1Char(' ')),
+                                                QStringLiteral("0"), QStringLiteral("0"),
+                                                r.routing.leftJustified(12, QLatin1Char(' ')) + QStringLiteral("  ")
+                                                    + it.key()}
+                                       .join(QStringLiteral("   "));
+            b += toLine(line) + kCrLf;
+            continue;
+        }
+        if (layout == EgcLayout::Titled) {
+            // Single blanks, and blanks after the name.
+            b += toLine(QStringList {r.les, r.service, r.priority, r.bits, r.date, r.time, size, r.reference,
+                                     QStringLiteral("0"), QStringLiteral("0"), r.routing, it.key()}
+                            .join(QLatin1Char(' ')))
+                 + "   " + kCrLf;
+            continue;
+        }
         const QString line = QStringList {r.les.rightJustified(3, QLatin1Char(' ')),
                                           r.service.rightJustified(2, QLatin1Char(' ')),
                                           r.priority,
@@ -887,6 +952,8 @@ QByteArray Transceiver::egcLogBody() const
                                  .join(QLatin1Char(' '));
         b += toLine(line) + kCrLf;
     }
+    if (layout == EgcLayout::Titled)
+        b += QByteArray::number(logged) + " EGC(s) logged" + kCrLf;
     return b;
 }
 

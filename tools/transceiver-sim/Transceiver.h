@@ -83,6 +83,7 @@ private:
     // The "se -m ?" dialogue: three questions, each answered by the next line.
     void askNextQuestion(const QString& line);
     QByteArray listingBody(const QString& pattern) const;
+    QByteArray egcListingLine(const QString& name, qint64 size, const QDateTime& stamp) const;
     QByteArray typeBody(const QString& name) const;
     QByteArray receiveLogBody() const;
     QByteArray egcLogBody() const;
