@@ -15,6 +15,9 @@
 //    and keeps no file made of the program's later lines;
 //  - no EGC stays "Unk" once a whole log named it, and every urgent or
 //    distress EGC stored raised its alarm;
+//  - every stored message's index line holds its own priority, time and
+//    reference as the receive log printed them (in whichever of its layouts),
+//    and each urgent or distress message raised its alarm once, no other;
 //  - a bounded number of lines per poll, and the conversation ends with
 //    everything fetched, no send left "Initiated" and the link idle (no
 //    hang).
@@ -843,6 +846,12 @@ public:
         }
         return copies;
     }
+    // The reference as the receive log's columns 34-40 hold it.
+    QByteArray loggedReference(const QString& reference) const
+    {
+        const QByteArray r = bytes(reference.leftJustified(7));
+        return logLayout == 1 ? " " + r.left(6) : r;
+    }
     QSet<QString> unkNow() const
     {
         QSet<QString> names;
@@ -1238,6 +1247,8 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     // Every stored copy is the transceiver's file; none is stored twice.
     int distress = 0;
     int urgent = 0;
+    int inDistress = 0;
+    int inUrgent = 0;
     for (const auto& [name, r] : tr.m_received) {
         const auto copies = tr.storedCopies(name);
         for (const auto& copy : copies) {
@@ -1253,7 +1264,31 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             distress += r.priority == 3;
             urgent += r.priority == 2;
         }
+        // A message's index line holds its own log fields, as the
+        // transceiver printed them in its columns, never another file's.
+        if (name.startsWith(QLatin1String("IN.")) && !copies.isEmpty()) {
+            inDistress += r.priority == 3;
+            inUrgent += r.priority == 2;
+            const QByteArray reference = tr.loggedReference(r.reference);
+            for (const auto& copy : copies) {
+                const QList<QByteArray> f = copy.first.split(':');
+                if (f.value(2) != QByteArray::number(r.priority) || f.value(5) != r.minute.right(2).toLatin1()
+                    || f.value(7) != reference)
+                    fail(QStringLiteral("%1 indexed as \"%2\": priority %3, minute %4, reference \"%5\" were logged")
+                             .arg(name, QString::fromLatin1(copy.first))
+                             .arg(r.priority)
+                             .arg(r.minute.right(2), QString::fromLatin1(reference)));
+            }
+        }
     }
+    // Each urgent or distress message raised its alarm once, and no other did.
+    if (notices.calls.count(QStringLiteral("alarm distress")) != inDistress
+        || notices.calls.count(QStringLiteral("alarm urgent")) != inUrgent)
+        fail(QStringLiteral("%1 distress and %2 urgent messages stored, %3 distress and %4 urgency alarms")
+                 .arg(inDistress)
+                 .arg(inUrgent)
+                 .arg(notices.calls.count(QStringLiteral("alarm distress")))
+                 .arg(notices.calls.count(QStringLiteral("alarm urgent"))));
     // No EGC stays "Unk" once a whole log named it; each urgent or distress
     // EGC stored raised its alarm.
     const QSet<QString> unk = tr.unkNow();
