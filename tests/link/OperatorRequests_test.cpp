@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned for the rows below: the cut answer was logged "not
         // read", never asked again, and the busy box stayed until Esc.
         CutCase {"LatestDistressCutByRestart", "st -a", askLatestDistress, QStringLiteral("the latest distress info"),
-                 Turn {QStringLiteral("st -a\r\nLatest Distress      :\x02Acc") + kRestart, {}, false}},
+                 Turn {QStringLiteral("st -a\r\nLatest Distress      :\x02" "Acc") + kRestart, {}, false}},
         CutCase {"DistressTestModeCutByRestart", "se -q 1", askDistressTestModeOn,
                  QStringLiteral("the distress test mode"),
                  Turn {QStringLiteral("se -q 1\r\nDistress functio") + kRestart, {}, false}},
