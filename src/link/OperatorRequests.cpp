@@ -71,9 +71,9 @@ void notAnswered(qsizetype i)
 
 } // namespace
 
-bool ask(const QString& line, bool putFirst, const QString& what)
+bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate)
 {
-    if (!Module1::QueueCommand(line, true, putFirst))
+    if (!Module1::QueueCommand(line, allowDuplicate, putFirst))
         return false;
     State& s = st();
     // Asked twice before an answer: one answer serves both.
@@ -107,6 +107,20 @@ void replyRead(const QString& reply)
     if (const qsizetype i = indexOf(s.inFlight); i >= 0)
         s.awaited.removeAt(i);
     s.inFlight.clear();
+}
+
+void answeredWithNothing(const QString& line, const QString& what)
+{
+    Module1::gErrorLog->AddLine(
+        QStringLiteral("Whole answer to \"%1\" held nothing to show: the operator is told").arg(line));
+    windows().hideIfVisible(QStringLiteral("WaitForm"));
+    Module1::QueueMessageBox(nothingToShowText(what), QStringLiteral("Info"));
+}
+
+QString nothingToShowText(const QString& what)
+{
+    return QStringLiteral("The transceiver's answer to the request for %1 held nothing to show. Please try again.")
+        .arg(what);
 }
 
 QString notAnsweredText(const QString& what)

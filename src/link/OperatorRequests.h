@@ -1,8 +1,10 @@
 #pragma once
 // Requests the operator waits for behind the busy box (WaitForm): the link
-// test result, the UTC time, the landmobile distress settings, the DNID list.
-// Only the reply's own row closes that box, so an answer that never comes
-// whole would leave it on top until the operator presses Esc.
+// test result, the UTC time, the landmobile distress settings, the DNID list,
+// the latest distress info, the distress test mode, the local time setting,
+// the PU and ADS settings. Only the reply's own row closes that box, so an
+// answer that never comes whole would leave it on top until the operator
+// presses Esc.
 //
 // The link tells this unit when each line goes out and which whole replies it
 // read. The turn of a requested line that ends without its whole answer (cut
@@ -14,11 +16,12 @@
 
 namespace OperatorRequests {
 
-// Queues `line` (duplicates allowed; at the front with `putFirst`) and awaits
-// its whole answer. `what` names what was asked for in the operator's words,
-// for the box ("the link test result"). False when the queue refused it
-// (closing down).
-bool ask(const QString& line, bool putFirst, const QString& what);
+// Queues `line` (at the front with `putFirst`; refused while the same line
+// waits in the queue unless `allowDuplicate`) and awaits its whole answer.
+// `what` names what was asked for in the operator's words, for the box ("the
+// link test result"). False when the queue refused it (closing down, or a
+// duplicate: the line already queued keeps its own ask).
+bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate = true);
 
 // The link: `line` went out (empty for an empty line, and while nothing goes
 // out and the link is idle). Either way the turn of the line before it is
@@ -28,8 +31,15 @@ void lineSent(const QString& line);
 // beginning with that line's echo.
 void replyRead(const QString& reply);
 
+// A reader: the whole answer to `line` held none of what its window shows.
+// The busy box closes and the operator is told, as for an answer that never
+// came; nothing is asked again (the transceiver did answer).
+void answeredWithNothing(const QString& line, const QString& what);
+
 // What the operator is told when a request stays unanswered.
 QString notAnsweredText(const QString& what);
+// What the operator is told when the answer held nothing to show.
+QString nothingToShowText(const QString& what);
 
 // Nothing awaited (start-up, tests).
 void reset();

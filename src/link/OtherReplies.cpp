@@ -9,6 +9,7 @@
 #include "core/Windows.h"
 #include "link/LinkServices.h"
 #include "link/LinkView.h"
+#include "link/OperatorRequests.h"
 #include "link/WholeFields.h"
 
 #include <QLocale>
@@ -23,6 +24,8 @@ using LinkText::mid;
 namespace {
 
 const QString kWaitForm = QStringLiteral("WaitForm");
+// What the Landmobile Alert Setting menu asks for, in the operator's words.
+const QString kLandMobileSettings = QStringLiteral("the landmobile distress settings");
 
 // The runtime's numbers for the failures these parsers report.
 ReplyParseFailure missingTerminator()
@@ -235,6 +238,11 @@ void UsefullRoutines::ExtractOption112Les(const QString& reply)
         } else if (reply.contains(QLatin1String("LES IDs"), Qt::CaseInsensitive)) {
             listForm(reply);
         } else {
+            // None of the three forms: nothing to fill the window with.
+            if (Module1::gShowOption112Form) {
+                Module1::gShowOption112Form = false;
+                OperatorRequests::answeredWithNothing(QStringLiteral("se -m ALL_OCEANS"), kLandMobileSettings);
+            }
             return;
         }
         showOption112FormWhenAsked();
@@ -261,6 +269,9 @@ QString OtherReplies::natureOfDistress(const QString& natureText)
 // never hold).
 void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
 {
+    // Something of the settings was read (or a failure was told): the
+    // window has what there is to show.
+    bool read = false;
     try {
         // A reply without a label leaves its list as it is.
         const QString stationLabel = QStringLiteral("Land Station number      : ");
@@ -270,24 +281,32 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
             const QString station = mid(reply, l + int(stationLabel.size()) + 1, 3);
             windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("Combo1"),
                                       lesNames().displayName(station));
+            read = true;
         }
         const int m = find(reply, QStringLiteral("aritime "));
-        if (!m)
-            return;
-        const QString nature = OtherReplies::natureOfDistress(mid(reply, m + 8));
-        if (nature.isEmpty())
-            return;
-        windows().setControlText(QStringLiteral("Option112Form"), QStringLiteral("DistressNatureCombo"), nature);
-        windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
-                                  nature);
+        const QString nature = m ? OtherReplies::natureOfDistress(mid(reply, m + 8)) : QString();
+        if (!nature.isEmpty()) {
+            windows().setControlText(QStringLiteral("Option112Form"), QStringLiteral("DistressNatureCombo"), nature);
+            windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
+                                      nature);
+            read = true;
+        }
     } catch (const ReplyParseFailure& f) {
         queueFailure("ExtractNatureOfDistress", f);
+        read = true;
     }
     // Only product type 4 is also asked "se -m ALL_OCEANS", whose reply brings
     // up the land-mobile alert window; for the others this is the last reply,
-    // so it must close the busy box and show the window itself.
-    if (Module1::gSession->ProductType() != 4)
+    // so it must close the busy box and show the window itself, or, when it
+    // held nothing, close the box and say so.
+    if (Module1::gSession->ProductType() == 4 || !Module1::gShowOption112Form)
+        return;
+    if (read) {
         showOption112FormWhenAsked();
+        return;
+    }
+    Module1::gShowOption112Form = false;
+    OperatorRequests::answeredWithNothing(QStringLiteral("se -m?"), kLandMobileSettings);
 }
 
 // "st -m". Demands "Latest Link Test results", later "Test at UTC" and the

@@ -3,6 +3,7 @@
 #include "core/MessageQueue.h"
 #include "core/Windows.h"
 #include "link/CSession.h"
+#include "link/OperatorRequests.h"
 #include "platform/MessageBoxes.h"
 
 #include <QStringList>
@@ -191,8 +192,8 @@ void ParsePUProgramsReply(const QString& reply)
         return;
     }
     if (!Reporting::applyProgramsReply(Reporting::panel(Flavour::PU), reply, Flavour::PU)) {
-        windows().hideIfVisible(QStringLiteral("WaitForm"));
         windows().refresh(Reporting::formName(Flavour::PU));
+        OperatorRequests::answeredWithNothing(QStringLiteral("pg -d"), QStringLiteral("the PU settings"));
         return;
     }
     showPrograms(Flavour::PU);
@@ -206,10 +207,13 @@ void ParseADSProgramsReply(const QString& reply)
         showPrograms(Flavour::ADS);
         return;
     }
-    if (reply.contains(QStringLiteral("ERROR 120"), Qt::CaseInsensitive))
-        featureNotSupported();
-    windows().hideIfVisible(QStringLiteral("WaitForm"));
     windows().refresh(Reporting::formName(Flavour::ADS));
+    if (reply.contains(QStringLiteral("ERROR 120"), Qt::CaseInsensitive)) {
+        featureNotSupported();
+        windows().hideIfVisible(QStringLiteral("WaitForm"));
+        return;
+    }
+    OperatorRequests::answeredWithNothing(QStringLiteral("pg -d"), QStringLiteral("the ADS settings"));
 }
 
 void ParseProgramStatusReply(const QString& reply)

@@ -38,7 +38,7 @@ void RequestPUSettings()
     if (gSession->MesConnected()) {
         gPosReportKind = 2;
         showWaitForm(QStringLiteral("Getting PU Settings..."));
-        QueueCommand(QStringLiteral("pg -d"), true, false);
+        OperatorRequests::ask(QStringLiteral("pg -d"), false, QStringLiteral("the PU settings"));
         QueueCommand(QStringLiteral("se -z posformat=pu"), true, false);
     } else {
         showOffline(Reporting::Flavour::PU);
@@ -52,7 +52,7 @@ void RequestADSSettings()
         showWaitForm(QStringLiteral("Getting ADS Settings..."));
         QueueCommand(QStringLiteral("se -z POSFORMAT=ADS"), true, false);
         // The blank makes it the query of the current settings.
-        QueueCommand(QStringLiteral("se -z "), true, false);
+        OperatorRequests::ask(QStringLiteral("se -z "), false, QStringLiteral("the ADS settings"));
     } else {
         showOffline(Reporting::Flavour::ADS);
     }
@@ -64,7 +64,7 @@ void ParsePosFormatReply(const QString& reply)
 {
     if (reply.contains(QStringLiteral("POSFORMAT=ADS"))) {
         // The busy box stays up for the programs' reply.
-        QueueCommand(QStringLiteral("pg -d"), true, false);
+        OperatorRequests::ask(QStringLiteral("pg -d"), false, QStringLiteral("the ADS settings"));
         return;
     }
     gPosReportKind = 2;

@@ -1,12 +1,17 @@
 // A request the operator waits for behind the busy box, its answer cut on the
 // fake line as the transceiver cut it (a restart, a pause, the port opened
 // again, a restart before the echo): asked once more, and when that answer
-// does not come whole either, the busy box goes and the operator is told.
+// does not come whole either, the busy box goes and the operator is told. An
+// answer that is whole but holds nothing to show closes the box with a word
+// too.
 #include "LinkFixture.h"
 
 #include "core/Logs.h"
 #include "link/LinkSessionHandlers.h"
+#include "link/CSession.h"
+#include "link/LinkState.h"
 #include "link/OperatorRequests.h"
+#include "reporting/ReportingHandlers.h"
 #include "reporting/ReportingRequests.h"
 #include "reporting/cDnid.h"
 
@@ -34,6 +39,9 @@ struct CutCase {
     std::function<void()> request;
     QString what;
     Turn cut;
+    // The whole answer to the second ask; the echo and the prompt alone when
+    // empty.
+    QString whole = {};
 };
 
 void PrintTo(const CutCase& c, std::ostream* os)
@@ -61,6 +69,42 @@ void askDistressSettings()
     windows().show(kWaitForm);
 }
 
+// The latest distress info as the menu asks for it: first, and never twice
+// in the queue.
+void askLatestDistress()
+{
+    Module1::gLatestDistressRequested = true;
+    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false);
+    windows().show(kWaitForm);
+}
+
+void askDistressTestModeOn()
+{
+    OperatorRequests::ask(QStringLiteral("se -q 1"), true, QStringLiteral("the distress test mode"));
+    windows().show(kWaitForm);
+}
+
+void askLocalTimeSetting()
+{
+    OperatorRequests::ask(QStringLiteral("se -z"), false, QStringLiteral("the local time setting"));
+    windows().show(kWaitForm);
+}
+
+// The Landmobile Alert Setting menu: "se -m?", and on product type 4 also
+// "se -m ALL_OCEANS", whose answer brings the window up.
+void askLandMobileAlertSetting()
+{
+    Module1::gShowOption112Form = true;
+    askDistressSettings();
+    if (Module1::gSession->ProductType() == 4)
+        OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false,
+                              QStringLiteral("the landmobile distress settings"));
+}
+
+const QString kProgramsWhole = QStringLiteral("pg -d\r\n\r\nConnection  Type    State\r\n"
+                                              "0 local  PU[i        102,12345,1 \r\n1 closed none\r\n"
+                                              "2 closed none\r\n3 closed none\r\n: ");
+
 const QString kLinkTestWhole = QStringLiteral("st -m\r\nLatest Link Test results\r\nResult : passed\r\n"
                                               "Test at UTC : 10:42\r\n: ");
 
@@ -70,6 +114,7 @@ protected:
     {
         LinkTest::SetUp();
         LinkSessionHandlers::registerHandlers();
+        ReportingHandlers::registerHandlers([](int, const std::function<void()>&) {});
         Module1::gSession->setMesConnected(true);
     }
 
@@ -140,7 +185,8 @@ TEST_P(CutRequestTest, AnsweredWholeTheSecondTimeTellsNothing)
     c.request();
     // An answer that is only the echo and the prompt is whole: the
     // transceiver ended it.
-    const int asked = play(QString::fromLatin1(c.line), {c.cut}, QString::fromLatin1(c.line) + QStringLiteral("\r\n: "));
+    const QString whole = c.whole.isEmpty() ? QString::fromLatin1(c.line) + QStringLiteral("\r\n: ") : c.whole;
+    const int asked = play(QString::fromLatin1(c.line), {c.cut}, whole);
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(queuedBoxes().isEmpty());
 }
@@ -171,8 +217,89 @@ INSTANTIATE_TEST_SUITE_P(
                            + kRestart,
                        {}, false}},
         CutCase {"DnidsEchoAloneThenPause", "st -d", [] { Module1::RequestDnids(); }, QStringLiteral("the DNID list"),
-                 Turn {QStringLiteral("st -d\r\n"), {}, false}}),
+                 Turn {QStringLiteral("st -d\r\n"), {}, false}},
+        // Fault pinned for the rows below: the cut answer was logged "not
+        // read", never asked again, and the busy box stayed until Esc.
+        CutCase {"LatestDistressCutByRestart", "st -a", askLatestDistress, QStringLiteral("the latest distress info"),
+                 Turn {QStringLiteral("st -a\r\nLatest Distress      :\x02" "Acc") + kRestart, {}, false}},
+        CutCase {"DistressTestModeCutByRestart", "se -q 1", askDistressTestModeOn,
+                 QStringLiteral("the distress test mode"),
+                 Turn {QStringLiteral("se -q 1\r\nDistress functio") + kRestart, {}, false}},
+        CutCase {"DistressTestModeCutByPause", "se -q 1", askDistressTestModeOn,
+                 QStringLiteral("the distress test mode"),
+                 Turn {QStringLiteral("se -q 1\r\nDistress functio"),
+                       QStringLiteral("nality disabled\r\n: "), false}},
+        CutCase {"LocalTimeSettingCutByRestart", "se -z", askLocalTimeSetting, QStringLiteral("the local time setting"),
+                 Turn {QStringLiteral("se -z\r\nPRINTER=YES\r\nFFEED=N") + kRestart, {}, false}},
+        CutCase {"PuSettingsCutByRestartInsideARow", "pg -d", [] { Module1::RequestPUSettings(); },
+                 QStringLiteral("the PU settings"),
+                 Turn {QStringLiteral("pg -d\r\n\r\nConnection  Type    State\r\n0 loc") + kRestart, {}, false},
+                 kProgramsWhole},
+        CutCase {"PuSettingsEchoAloneThenPause", "pg -d", [] { Module1::RequestPUSettings(); },
+                 QStringLiteral("the PU settings"), Turn {QStringLiteral("pg -d\r\n"), {}, false}, kProgramsWhole},
+        CutCase {"AdsFormatQueryCutByRestart", "se -z ", [] { Module1::RequestADSSettings(); },
+                 QStringLiteral("the ADS settings"),
+                 Turn {QStringLiteral("se -z \r\nPOSFOR") + kRestart, {}, false}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- a whole answer that holds nothing to show ----
+
+struct NothingCase {
+    const char* name;
+    std::function<void()> request;
+    const char* line; // the line answered with nothing
+    QString answer;
+    QString what;
+    qint64 productType = 2;
+};
+
+void PrintTo(const NothingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NothingToShowTest : public OperatorRequestTest, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(NothingToShowTest, TheBusyBoxClosesAndTheOperatorIsTold)
+{
+    const NothingCase& c = GetParam();
+    Module1::gSession->setProductType(c.productType);
+    c.request();
+    ASSERT_TRUE(forms.isVisible(kWaitForm));
+    EXPECT_EQ(play(QString::fromLatin1(c.line), {}, c.answer), 1) << "the transceiver did answer: not asked again";
+    EXPECT_FALSE(forms.isVisible(kWaitForm));
+    EXPECT_EQ(queuedBoxes(), QStringList {OperatorRequests::nothingToShowText(c.what)});
+    EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
+                    .contains(QStringLiteral("Whole answer to \"%1\" held nothing to show").arg(QLatin1String(c.line))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NothingToShowTest,
+    ::testing::Values(
+        // Fault pinned: "Getting Landmobile Distress Settings..." stayed up.
+        NothingCase {"DistressSettingsEchoAndPromptAloneLeftTheBusyBoxUp", askLandMobileAlertSetting, "se -m?",
+                     QStringLiteral("se -m?\r\n: "), QStringLiteral("the landmobile distress settings")},
+        NothingCase {"DistressSettingsOtherLinesOnlyLeftTheBusyBoxUp", askLandMobileAlertSetting, "se -m?",
+                     QStringLiteral("se -m?\r\nNo settings\r\n: "), QStringLiteral("the landmobile distress settings")},
+        NothingCase {"AlertLesOfNoKnownFormOnProductFourLeftTheBusyBoxUp", askLandMobileAlertSetting,
+                     "se -m ALL_OCEANS", QStringLiteral("se -m ALL_OCEANS\r\nERROR 120: not supported\r\n: "),
+                     QStringLiteral("the landmobile distress settings"), 4},
+        NothingCase {"PuSettingsWithoutTheHeading", [] { Module1::RequestPUSettings(); }, "pg -d",
+                     QStringLiteral("pg -d\r\n\r\nNo programs\r\n: "), QStringLiteral("the PU settings")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A whole answer holding what the window shows tells nothing: the station
+// alone is enough.
+TEST_F(OperatorRequestTest, DistressSettingsWithTheStationAloneShowTheWindow)
+{
+    askLandMobileAlertSetting();
+    EXPECT_EQ(play(QStringLiteral("se -m?"), {},
+                   QStringLiteral("se -m?\r\nLand Station number      : \x02") + QStringLiteral("102\x03\r\n: ")),
+              1);
+    EXPECT_FALSE(forms.isVisible(kWaitForm));
+    EXPECT_TRUE(forms.isVisible(QStringLiteral("Option112Form")));
+    EXPECT_TRUE(queuedBoxes().isEmpty());
+}
 
 TEST_F(OperatorRequestTest, AWholeAnswerShowsTheResultAndNothingIsAskedAgain)
 {

@@ -1,5 +1,6 @@
 #include "link/SessionTestSupport.h"
 
+#include "link/OperatorRequests.h"
 #include "link/OtherReplies.h"
 
 using namespace session_test;
@@ -186,12 +187,19 @@ TEST_F(AlertLesTest, UnreadableLesListFileIsReportedWithItsError)
     EXPECT_EQ(queuedBoxes(), QStringList {QStringLiteral("(ExtractOption112Les) Error '53': File not found.")});
 }
 
+// Nothing is filled or shown; the operator who asked is told there was
+// nothing to show (the busy box stayed up for good).
 TEST_F(AlertLesTest, ReplyOfNoKnownFormChangesNothing)
 {
     Module1::gShowOption112Form = true;
     UsefullRoutines::ExtractOption112Les(reply({"se -m ALL_OCEANS", "ERROR 120: not supported"}));
     EXPECT_TRUE(windows.combos.isEmpty());
     EXPECT_TRUE(windows.shown.isEmpty());
+    EXPECT_FALSE(Module1::gShowOption112Form);
+    EXPECT_EQ(queuedBoxes(),
+              QStringList {OperatorRequests::nothingToShowText(QStringLiteral("the landmobile distress settings"))});
+    // Nobody asked: nothing to tell.
+    UsefullRoutines::ExtractOption112Les(reply({"se -m ALL_OCEANS", "ERROR 120: not supported"}));
     EXPECT_TRUE(queuedBoxes().isEmpty());
 }
 
@@ -244,6 +252,7 @@ struct NatureWindowCase {
     int productType;
     bool asked;
     bool shown;
+    QString text = natureReply("Sinking");
 };
 
 class NatureWindowTest : public AlertLesTest, public ::testing::WithParamInterface<NatureWindowCase> {};
@@ -254,7 +263,7 @@ TEST_P(NatureWindowTest, ShowsTheAlertWindowOnlyWhenItIsTheLastReply)
     session().setProductType(c.productType);
     Module1::gShowOption112Form = c.asked;
     windows.visible << QStringLiteral("WaitForm");
-    UsefullRoutines::ExtractNatureOfDistress(natureReply("Sinking"));
+    UsefullRoutines::ExtractNatureOfDistress(c.text);
     EXPECT_EQ(windows.shown, c.shown ? QStringList {QStringLiteral("Option112Form")} : QStringList {});
     EXPECT_EQ(windows.hidden, c.shown ? QStringList {QStringLiteral("WaitForm")} : QStringList {});
     EXPECT_EQ(Module1::gShowOption112Form, c.asked && !c.shown);
@@ -264,7 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
     Products, NatureWindowTest,
     ::testing::Values(NatureWindowCase {"OtherProductAskedShows", 2, true, true},
                       NatureWindowCase {"OtherProductNotAskedNothing", 2, false, false},
-                      NatureWindowCase {"ProductFourWaitsForAllOceans", 4, true, false}),
+                      NatureWindowCase {"ProductFourWaitsForAllOceans", 4, true, false},
+                      // Fault pinned: without a nature the window never came
+                      // and the busy box stayed up.
+                      NatureWindowCase {"StationWithoutNatureStillShows", 2, true, true,
+                                        reply({"se -m?", "Land Station number      : " + STX + "102" + ETX})}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- "st -m" ----

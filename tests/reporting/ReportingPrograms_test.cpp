@@ -1,6 +1,7 @@
 // The "pg -d" reply read into the PU and ADS windows' programs, and the
 // status reply of one program.
 #include "core/MessageQueue.h"
+#include "link/OperatorRequests.h"
 #include "reporting/ReportingFixture.h"
 #include "reporting/ReportingPrograms.h"
 
@@ -156,6 +157,40 @@ TEST_F(ProgramsReplyTest, Error120InAdsCountsOnlyWithoutTheHeader)
     // The entries were cleared before the header test.
     EXPECT_TRUE(Reporting::panel(Flavour::ADS).programs[0].entries[1].les.isEmpty());
 }
+
+// A whole answer without the heading holds no program to show: the busy box
+// closes and the operator is told (the PU box closed without a word, and a
+// bare echo and prompt left nothing to see).
+struct NoHeadingCase {
+    const char* name;
+    int kind;
+    const char* what;
+};
+
+void PrintTo(const NoHeadingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoHeadingTest : public ReportingTest, public ::testing::WithParamInterface<NoHeadingCase> {};
+
+TEST_P(NoHeadingTest, ClosesTheBusyBoxWithAWord)
+{
+    Module1::gPosReportKind = GetParam().kind;
+    windows.show(QStringLiteral("WaitForm"));
+    ReplyDispatch::Dispatch(QStringLiteral("pg -d\r\n: "));
+    EXPECT_FALSE(windows.isVisible(QStringLiteral("WaitForm")));
+    EXPECT_FALSE(windows.shown.contains(QStringLiteral("PUReportingForm")));
+    EXPECT_FALSE(windows.shown.contains(QStringLiteral("ADSReportingForm")));
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(),
+              OperatorRequests::nothingToShowText(QString::fromLatin1(GetParam().what)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoHeadingTest,
+                         ::testing::Values(NoHeadingCase {"PuClosedTheBoxSilently", 2, "the PU settings"},
+                                           NoHeadingCase {"AdsClosedTheBoxSilently", 1, "the ADS settings"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ProgramsReplyTest, StatusReplyGivesCaptionAndText)
 {

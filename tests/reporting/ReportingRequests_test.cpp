@@ -218,4 +218,54 @@ INSTANTIATE_TEST_SUITE_P(Requests, DnidAskedAgainTest,
                                            DnidAskCase {"NewPuProgram", [] { ReportingActions::newProgram(Flavour::PU); }}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The PU and ADS settings behind their busy box: each line the box waits for,
+// its answer cut twice, is asked once more, then the box goes and the
+// operator is told (it stayed up until Esc).
+struct SettingsAskCase {
+    const char* name;
+    void (*request)();
+    const char* line;
+    const char* what;
+};
+
+void PrintTo(const SettingsAskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsAskedAgainTest : public ReportingTest, public ::testing::WithParamInterface<SettingsAskCase> {};
+
+TEST_P(SettingsAskedAgainTest, AskedOnceMoreThenTheOperatorIsTold)
+{
+    const SettingsAskCase& c = GetParam();
+    const QString line = QString::fromLatin1(c.line);
+    c.request();
+    ASSERT_TRUE(windows.isVisible(QStringLiteral("WaitForm")));
+    Module1::gCommandQueue.clear();
+    for (int turn = 0; turn < 2; ++turn) {
+        OperatorRequests::lineSent(line);
+        OperatorRequests::lineSent(QString());
+        if (turn == 0) {
+            EXPECT_EQ(queuedLines(), QStringList {line});
+            EXPECT_TRUE(windows.isVisible(QStringLiteral("WaitForm")));
+        }
+    }
+    EXPECT_FALSE(windows.isVisible(QStringLiteral("WaitForm")));
+    ASSERT_EQ(Module1::gErrorQueue->Count(), 1);
+    EXPECT_EQ(Module1::gErrorQueue->Dequeue().toString(), OperatorRequests::notAnsweredText(QString::fromLatin1(c.what)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SettingsAskedAgainTest,
+    ::testing::Values(SettingsAskCase {"PuPrograms", [] { Module1::RequestPUSettings(); }, "pg -d", "the PU settings"},
+                      SettingsAskCase {"AdsFormatQuery", [] { Module1::RequestADSSettings(); }, "se -z ",
+                                       "the ADS settings"},
+                      SettingsAskCase {"AdsPrograms",
+                                       [] {
+                                           Module1::RequestADSSettings();
+                                           ReplyDispatch::Dispatch(QStringLiteral("se -z \r\nPOSFORMAT=ADS\r\n: "));
+                                       },
+                                       "pg -d", "the ADS settings"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace

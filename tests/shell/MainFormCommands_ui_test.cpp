@@ -296,6 +296,7 @@ struct UnansweredCase {
     const char* line; // the line whose answer closes the busy box
     const char* what;
     qint64 productType = 0;
+    bool distressTestModeTicked = false;
 
     friend void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -317,6 +318,7 @@ TEST_P(UnansweredRequests, AskedOnceMoreThenTheBusyBoxGoesAndTheOperatorIsTold)
     const QString line = QString::fromLatin1(c.line);
     connect();
     Module1::gSession->setProductType(c.productType);
+    form->mainMenu()->action(QStringLiteral("DistressTestModeMenu"))->setChecked(c.distressTestModeTicked);
     run(c.number);
     ASSERT_TRUE(busyBoxShown());
     Module1::gCommandQueue.clear();
@@ -334,8 +336,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnansweredCase {"Linktest", 715, "st -m", "the link test result"},
                     UnansweredCase {"LandmobileAlertSetting", 724, "se -m?", "the landmobile distress settings"},
                     UnansweredCase {"LandmobileAlertSettingAllOceansOnProductFour", 724, "se -m ALL_OCEANS",
-                                    "the landmobile distress settings", 4}),
+                                    "the landmobile distress settings", 4},
+                    // Fault pinned for the rows below: the box stayed up until Esc.
+                    UnansweredCase {"LatestDistress", 501, "st -a", "the latest distress info"},
+                    UnansweredCase {"DistressTestModeOn", 502, "se -q 1", "the distress test mode"},
+                    UnansweredCase {"DistressTestModeOff", 502, "se -q 0", "the distress test mode", 0, true},
+                    UnansweredCase {"SetLocalTime", 736, "se -z", "the local time setting"}),
     [](const testing::TestParamInfo<UnansweredCase>& row) { return std::string(row.param.name); });
+
+// Asked while the transceiver is away: no busy box, so nobody is told when
+// the answer, once the link is back, is cut.
+TEST_F(CommandsTest, SetLocalTimeWhileDisconnectedIsNotAwaited)
+{
+    run(736);
+    OperatorRequests::lineSent(QStringLiteral("se -z"));
+    OperatorRequests::lineSent(QString());
+    OperatorRequests::lineSent(QStringLiteral("se -z"));
+    OperatorRequests::lineSent(QString());
+    EXPECT_EQ(Module1::gCommandQueue, QStringLiteral("se -z\r\n")) << "asked once, not again";
+    EXPECT_EQ(Module1::gErrorQueue->Count(), 0);
+}
 
 // ---- asking twice ------------------------------------------------------------
 

@@ -387,7 +387,7 @@ void MainForm::DistressGeneratorMenu_Click()
 void MainForm::mnuLatestDistress_Click()
 {
     Module1::gLatestDistressRequested = true;
-    Module1::QueueCommand(QStringLiteral("st -a"), false, true);
+    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false);
     showWaitForm();
 }
 
@@ -397,7 +397,8 @@ void MainForm::DistressTestModeMenu_Click()
     if (connected()) {
         const QAction* item = m_menu->action(QStringLiteral("DistressTestModeMenu"));
         const bool ticked = item && item->isChecked();
-        Module1::QueueCommand(ticked ? QStringLiteral("se -q 0") : QStringLiteral("se -q 1"), true, true);
+        OperatorRequests::ask(ticked ? QStringLiteral("se -q 0") : QStringLiteral("se -q 1"), true,
+                              QStringLiteral("the distress test mode"));
         showWaitForm();
     }
 }
@@ -534,9 +535,12 @@ void MainForm::SetDefaultLESMenu_Click()
 // be answered now gets the busy box and counts as used.
 void MainForm::SetLocalTime_Click()
 {
-    if (!Module1::QueueCommand(QStringLiteral("se -z"), true, false))
+    const QString line = QStringLiteral("se -z");
+    if (!connected()) {
+        Module1::QueueCommand(line, true, false);
         return;
-    if (!connected())
+    }
+    if (!OperatorRequests::ask(line, false, QStringLiteral("the local time setting")))
         return;
     showWaitForm(QStringLiteral("Getting UTC setting from Modem..."));
     m_hotList.add(MenuCommand::kSetLocalTime);
