@@ -25,6 +25,8 @@
 #include "platform/SerialDevice.h"
 #include "platform/TextCodec.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 
@@ -495,6 +497,30 @@ void settleRefusedTransmission(const QString& file, const QString& raw)
                                  + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it again."));
 }
 
+// The transceiver echoed a "tx" line as another line (bytes lost on the way
+// in or on the way back) and said nothing else: it either sent nothing or
+// sent the file while its echo lost bytes, and no word of it tells which.
+// The entry leaves the entries waiting for their notices, so that it takes
+// none of another's, and the operator is told.
+void settleUnconfirmedTransmission(const QString& file, const QString& raw)
+{
+    // Its echo names the file in a "tx" line of its own: the transceiver
+    // took the send (options that lost bytes aside).
+    const QRegularExpression sendOfFile(QStringLiteral("(^|[\\r\\n]|: )tx ") + QRegularExpression::escape(file)
+                                        + QStringLiteral("( |\\r|$)"));
+    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || !raw.contains(QLatin1Char('\r'))
+        || raw.contains(sendOfFile))
+        return;
+    sentItems().sendNotConfirmed(file);
+    const QString echo = raw.left(raw.indexOf(QLatin1Char('\r')));
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"") + echo
+                                + QStringLiteral("\"."));
+    Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                             + QStringLiteral("' was perhaps not sent: its send line reached the transceiver garbled. "
+                                              "It shows \"Failed\" unless the transceiver reports it later."));
+}
+
 // The listing that checks an upload did not come whole, so the check was
 // not made: it is asked once more (an empty line first ends whatever line
 // the transceiver may hold part of); a second such listing closes the send
@@ -540,9 +566,12 @@ void stepReplyComplete()
     }
     const bool collectOn = Module1::gLinkState == Module1::LinkReceiving;
     if (!txFile.isEmpty()) {
-        settleTransmission(txFile, raw, line, UnsentUploads::restartsSeen() != restarts);
+        const bool restartActed = UnsentUploads::restartsSeen() != restarts;
+        settleTransmission(txFile, raw, line, restartActed);
         if (!collectOn)
             settleRefusedTransmission(txFile, raw);
+        if (!collectOn && !restartActed)
+            settleUnconfirmedTransmission(txFile, raw);
     }
     if (!checkedFile.isEmpty() && !collectOn) {
         s.checkInFlight = {};

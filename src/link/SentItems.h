@@ -58,6 +58,12 @@ public:
         Q_UNUSED(fileName);
         Q_UNUSED(reference);
     }
+    // The transceiver echoed the send line of `fileName` (the name the
+    // program gave it) as another line, with no error and nothing else:
+    // whether it took the send is not known. The entry becomes "Failed"
+    // (reference "<None>") and takes no notice another entry can own; a
+    // notice no other entry can own later is its own.
+    virtual void sendNotConfirmed(const QString& fileName) { Q_UNUSED(fileName); }
     // The transceiver restarted: every entry "Initiated", "Sending" or
     // "ConfReq" becomes "MES Cleared", but for the "Initiated" entries of the
     // files in `stillToSend` (names the program gave them): their lines go

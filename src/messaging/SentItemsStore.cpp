@@ -1,5 +1,7 @@
 #include "messaging/SentItemsStore.h"
 
+#include "link/UnsentUploads.h"
+
 #include "messaging/TransmitReplies.h"
 #include "messaging/cOutBox.h"
 
@@ -20,32 +22,38 @@ void SentItemsStore::addDistressAlert(quint8 status)
 void SentItemsStore::transferFailed(const QString& transceiverFile)
 {
     DeferredReports deferred;
-    Module1::gOutBox->TransferFailed(transceiverFile);
+    Module1::gOutBox->TransferFailed(transceiverFile, UnsentUploads::stillToSend());
 }
 
 void SentItemsStore::delivered(const QString& transceiverFile, const QString& reference)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Delivered(transceiverFile, reference);
+    Module1::gOutBox->Delivered(transceiverFile, reference, UnsentUploads::stillToSend());
 }
 
 void SentItemsStore::handedOver(const QString& transceiverFile)
 {
     DeferredReports deferred;
-    Module1::gOutBox->HandedOver(transceiverFile);
+    Module1::gOutBox->HandedOver(transceiverFile, UnsentUploads::stillToSend());
 }
 
 void SentItemsStore::confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                                const QString& status)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status);
+    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, UnsentUploads::stillToSend());
 }
 
 void SentItemsStore::transmissionFailed(const QString& fileName, const QString& reference)
 {
     DeferredReports deferred;
     Module1::gOutBox->UpdateOutBoxFile(fileName, reference, QStringLiteral("Failed"), true);
+}
+
+void SentItemsStore::sendNotConfirmed(const QString& fileName)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->SendNotConfirmed(fileName);
 }
 
 void SentItemsStore::restarted(const QStringList& stillToSend)

@@ -421,6 +421,53 @@ Change oldestUnsent(const QString& les, const QString& newReference, const QStri
                    OutBoxMatching::entries(les, OutBoxLines::kNoReference, OutBoxLines::kInitiated)};
 }
 
+// Whether the message file of `f` is one of `files` (capitals ignored).
+bool fileAmong(const Fields& f, const std::vector<Criterion>& files)
+{
+    for (const Criterion& file : files) {
+        if (file.equals(f[OutBoxLines::FileNameField]))
+            return true;
+    }
+    return false;
+}
+
+std::vector<Criterion> fileCriteria(const QStringList& names)
+{
+    std::vector<Criterion> files;
+    for (const QString& name : names)
+        files.emplace_back(name, LetterCase::Ignored);
+    return files;
+}
+
+// The entries a notice that names no entry of its own can be about, in the
+// order they are tried: the oldest one not handed over whose send line the
+// transceiver has taken (not one of `notTakenYet`, whose lines it has still
+// to get), else the oldest send the transceiver echoed garbled (`unconfirmed`,
+// shown "Failed" with "<None>"): a notice no other entry can own is its own.
+QList<Change> ownerless(const QString& les, const QString& newReference, const QString& newStatus,
+                        const QStringList& notTakenYet, const QStringList& unconfirmed)
+{
+    QList<Change> changes;
+    Change oldest = oldestUnsent(les, newReference, newStatus);
+    if (!notTakenYet.isEmpty()) {
+        oldest.matches.test = [test = std::move(oldest.matches.test),
+                               files = fileCriteria(notTakenYet)](const Fields& f) {
+            return test(f) && !fileAmong(f, files);
+        };
+    }
+    changes.push_back(std::move(oldest));
+    if (!unconfirmed.isEmpty()) {
+        Change garbled {newReference, newStatus, false,
+                        OutBoxMatching::entries(les, OutBoxLines::kNoReference, QStringLiteral("Failed"))};
+        garbled.matches.test = [test = std::move(garbled.matches.test),
+                                files = fileCriteria(unconfirmed)](const Fields& f) {
+            return test(f) && fileAmong(f, files);
+        };
+        changes.push_back(std::move(garbled));
+    }
+    return changes;
+}
+
 } // namespace
 
 QString indexPath()
@@ -479,6 +526,19 @@ int cOutBox::MarkMesCleared(const QStringList& spared)
             }
             return true;
         };
+    }
+    if (!m_unconfirmedSends.isEmpty()) {
+        // A send the transceiver echoed garbled and never reported: whatever
+        // it did with it, the restart ended it.
+        pending.needles.push_back({QByteArray(";<None>;Failed;"), false});
+        pending.test = [test = std::move(pending.test), files = fileCriteria(m_unconfirmedSends),
+                        failed = Criterion(QStringLiteral("Failed")),
+                        none = Criterion(OutBoxLines::kNoReference)](const OutBoxMatching::Fields& f) {
+            return test(f)
+                || (failed.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField])
+                    && fileAmong(f, files));
+        };
+        m_unconfirmedSends.clear();
     }
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
@@ -603,18 +663,18 @@ int cOutBox::DistressAlertResult(bool acknowledged)
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
 }
 
-int cOutBox::TransferFailed(const QString& transceiverFile)
+int cOutBox::TransferFailed(const QString& transceiverFile, const QStringList& notTakenYet)
 {
     const QString failed = QStringLiteral("Failed");
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {
-            {transceiverFile, failed, true,
-             OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
-            oldestUnsent(QString(), transceiverFile, failed)};
+                   {transceiverFile, failed, true,
+                    OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)}}
+        + ownerless(QString(), transceiverFile, failed, notTakenYet, m_unconfirmedSends);
     });
 }
 
-int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
+int cOutBox::Delivered(const QString& transceiverFile, const QString& reference, const QStringList& notTakenYet)
 {
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
@@ -624,39 +684,58 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference)
                    OutBoxLines::ConfirmationField)
             == QLatin1String("1");
         const QString status = confirmationAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered");
+        QList<Change> changes {{reference, status, true,
+                                OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"),
+                                                        LetterCase::Ignored)}};
         // An entry never seen "Sending" (its INFO 82 lost) goes by its own
         // field 9: it still waits for the confirmation it asked for.
-        bool unsentAsked = false;
-        const Matcher unsent = OutBoxMatching::entries(QString(), OutBoxLines::kNoReference, OutBoxLines::kInitiated);
-        if (const std::vector<OutBoxMatching::Line> oldest = OutBoxMatching::matchedLines(index, unsent, false);
-            !oldest.empty()) {
-            Fields fields;
-            OutBoxMatching::splitFields(QByteArrayView(index).sliced(oldest[0].start, oldest[0].end - oldest[0].start),
-                                        fields);
-            unsentAsked = fields.size() > std::size_t(OutBoxLines::ConfirmationField)
-                && OutBoxMatching::trimBlanks(fields[OutBoxLines::ConfirmationField]) == QByteArrayView("1");
+        for (Change& c : ownerless(QString(), reference, QStringLiteral("Delivered"), notTakenYet, m_unconfirmedSends)) {
+            const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
+            if (!owner.empty()) {
+                Fields fields;
+                OutBoxMatching::splitFields(
+                    QByteArrayView(index).sliced(owner[0].start, owner[0].end - owner[0].start), fields);
+                if (fields.size() > std::size_t(OutBoxLines::ConfirmationField)
+                    && OutBoxMatching::trimBlanks(fields[OutBoxLines::ConfirmationField]) == QByteArrayView("1"))
+                    c.newStatus = QStringLiteral("ConfReq");
+            }
+            changes.push_back(std::move(c));
         }
-        return QList<Change> {
-            {reference, status, true,
-             OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)},
-            oldestUnsent(QString(), reference, unsentAsked ? QStringLiteral("ConfReq") : QStringLiteral("Delivered"))};
+        return changes;
     });
 }
 
-int cOutBox::HandedOver(const QString& transceiverFile)
+int cOutBox::HandedOver(const QString& transceiverFile, const QStringList& notTakenYet)
 {
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), oldestUnsent(QString(), transceiverFile, QStringLiteral("Sending")));
+    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+        return ownerless(QString(), transceiverFile, QStringLiteral("Sending"), notTakenYet, m_unconfirmedSends);
+    });
 }
 
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
-                       const QString& status)
+                       const QString& status, const QStringList& notTakenYet)
 {
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
-                               OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)},
-                              oldestUnsent(les, reference, status)};
+                               OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)}}
+        + ownerless(les, reference, status, notTakenYet, m_unconfirmedSends);
     });
+}
+
+int cOutBox::SendNotConfirmed(const QString& fileName)
+{
+    Matcher file = OutBoxMatching::messageFile(fileName);
+    const Criterion initiated(OutBoxLines::kInitiated);
+    const Criterion none(OutBoxLines::kNoReference);
+    file.test = [test = std::move(file.test), initiated, none](const Fields& f) {
+        return test(f) && initiated.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField]);
+    };
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBoxFile"),
+                                     Change {QString(), QStringLiteral("Failed"), true, std::move(file)});
+    if (changed > 0 && !m_unconfirmedSends.contains(fileName, Qt::CaseInsensitive))
+        m_unconfirmedSends << fileName;
+    return changed;
 }
 
 namespace Module1 {

@@ -69,11 +69,23 @@ public:
     // What the transceiver's notices tell, each one read of the index and at
     // most one rewrite (see SentItems in link/SentItems.h for what each
     // means). Each returns the number of entries changed.
+    // A notice that names no entry of its own goes to the oldest entry not
+    // handed over whose send line the transceiver has taken: the message
+    // files in `notTakenYet` have their lines still to go, so no notice can
+    // be theirs yet.
     int DistressAlertResult(bool acknowledged);
-    int TransferFailed(const QString& transceiverFile);
-    int Delivered(const QString& transceiverFile, const QString& reference);
-    int HandedOver(const QString& transceiverFile);
-    int Confirmed(const QString& les, const QString& reference, const QString& transceiverFile, const QString& status);
+    int TransferFailed(const QString& transceiverFile, const QStringList& notTakenYet = {});
+    int Delivered(const QString& transceiverFile, const QString& reference, const QStringList& notTakenYet = {});
+    int HandedOver(const QString& transceiverFile, const QStringList& notTakenYet = {});
+    int Confirmed(const QString& les, const QString& reference, const QString& transceiverFile, const QString& status,
+                  const QStringList& notTakenYet = {});
+    // The transceiver echoed the send line of `fileName` as some other line
+    // and said no more: whether it took the send is not known. The entry,
+    // still "Initiated" with "<None>", becomes "Failed", so that it takes
+    // no notice another entry can own; it is remembered for the run, and a
+    // notice that no other entry can own is its own (it was taken after
+    // all). Returns the number of entries changed.
+    int SendNotConfirmed(const QString& fileName);
 
     // Appends the "Initiated" line of a transmission and refreshes the
     // sent-items grid. False when the folder is not set or the append failed.
@@ -148,6 +160,8 @@ private:
     // when one was asked for meanwhile.
     void takeSearch();
 
+    // The sends whose line the transceiver echoed garbled, this run.
+    QStringList m_unconfirmedSends;
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     // What the index is read into on the window's thread, kept from one read

@@ -1034,36 +1034,14 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000) once the
-// inbox and EGC chains held: sent items whose notices were lost on the line
-// or whose send line lost bytes, not yet looked at one by one.
-const char* const kSentItemTracking =
-    "a sent item's notices lost on the line, or a send line that lost bytes: the item ends in the wrong state";
 const OpenRow kStillOpen[] = {
-    {4226, "PauseRightAfterTheColonOfANoticeLineLosesTheNotices",
-     "a pause of over 4 s right after \"INFO 141: \" ends the \"st -l\" answer as at a prompt; its notices "
-     "are lost and a later INFO 82 goes to the oldest entry still \"Initiated\""},
-    {1345, "SendLineThatLostBytesOnTheWayLeavesTheItemInitiated",
-     "a \"tx\" line lost bytes on the way and the transceiver echoed the shortened line with a bare prompt and no error: the item stays \"Initiated\" and takes the next message's notices"},
-    {3415, "NoticeInACopyThatLostBytesActsAtTheNextEcho",
-     "a fetch lost bytes and its copy ends short right at the message's own restart notice; the rest never comes and the notice acts at the next echo"},
-    {1235, "SentItemTracking1235", kSentItemTracking},
-    {1274, "SentItemTracking1274", kSentItemTracking},
-    {1805, "SentItemTracking1805", kSentItemTracking},
-    {2144, "SentItemTracking2144", kSentItemTracking},
-    {2322, "SentItemTracking2322", kSentItemTracking},
-    {2326, "SentItemTracking2326", kSentItemTracking},
-    {2333, "SentItemTracking2333", kSentItemTracking},
-    {2358, "SentItemTracking2358", kSentItemTracking},
-    {2389, "SentItemTracking2389", kSentItemTracking},
-    {2607, "SentItemTracking2607", kSentItemTracking},
-    {2861, "SentItemTracking2861", kSentItemTracking},
-    {3525, "SentItemTracking3525", kSentItemTracking},
-    {3793, "SentItemTracking3793", kSentItemTracking},
-    {3882, "SentItemTracking3882", kSentItemTracking},
-    {3935, "SentItemTracking3935", kSentItemTracking},
-    {4004, "SentItemTracking4004", kSentItemTracking},
-    {4318, "SentItemTracking4318", kSentItemTracking},
+    // Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000): the sent
+    // items end wrong because the restart notice that cut a fetch was missed.
+    {1550, "RestartNoticeCuttingAFetchIsMissedAndAConfReqStays",
+     "a genuine restart notice that cuts a fetch's answer is not acted on: a message waiting for its "
+     "confirmation stays \"ConfReq\""},
+    {1841, "RestartNoticeCuttingAMessageFetchIsMissed",
+     "a genuine restart notice that cuts a message fetch is not acted on: a message in transit stays \"ConfReq\""},
 };
 
 const OpenRow* stillOpen(unsigned seed)
@@ -1364,6 +1342,26 @@ const SeedRow kOnceFailed[] = {
     {4172, "SendLeftInitiatedTakesTheNextMessagesNotices"},
     {2028, "NoticeInAnEgcTypedUnderAGarbledEchoActedOn"},
     {3242, "TrLineThatLostBytesLeavesAFileOfTheNextLines"},
+    // A send line echoed garbled with no error stayed "Initiated" and took the
+    // next message's notices, the last message staying "Initiated".
+    {1208, "SendLineEchoedShortenedTakesTheNextMessagesNotices"},
+    {1641, "SendLineEchoedGarbled1641"},
+    {2088, "SendLineEchoedGarbled2088"},
+    {2322, "SendLineEchoedGarbled2322"},
+    {2861, "SendLineAndListingRunTogetherEchoedGarbled"},
+    {3793, "SendLineEchoedGarbled3793"},
+    {4004, "SendLineEchoedGarbled4004"},
+    // A confirmation cut by a restart went to a message whose lines were
+    // still queued, which showed "Conf.OK" before it was sent.
+    {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet"},
+    // Open rows that pass since a notice split by a stop ends where the
+    // transceiver ends it.
+    {4226, "PauseRightAfterTheColonOfANoticeLineLosesTheNotices"},
+    {2144, "StopAfterTheColonOfANoticeLineLosesTheDelivery"},
+    {1284, "RestartNoticeAfterACutEchoActsOnlyAtALaterFetch"},
+    {1711, "StopAfterTheColonOfAConfirmationLosesIt"},
+    {2565, "StopAfterTheColonOfAStoredNoticeLosesTheRest"},
+    {3237, "RestartNoticesAfterCutEchoesAreMissed"},
 };
 
 

@@ -61,6 +61,11 @@ struct Faults {
     // echo; its "tx" line reaches the transceiver garbled.
     int garbleLsAnswers = 0;
     bool garbleTxLine = false;
+    // The first "tx" line loses ten characters after its "t": on the way in
+    // (the transceiver echoes what it read and sends nothing), or on the way
+    // back (it sends the file; only its echo lost them).
+    bool shortenTxLine = false;
+    bool shortenTxEcho = false;
     // The line end of the first message's "ls" line is lost on the way.
     bool loseLsLineEnd = false;
     // That many characters of the first upload's text are lost on the way,
@@ -224,7 +229,13 @@ private:
         }
         QString answer;
         QString echo = line;
-        if (command == QLatin1String("tx") && std::exchange(faults.garbleTxLine, false)) {
+        if (command == QLatin1String("tx") && (faults.shortenTxLine || faults.shortenTxEcho)) {
+            echo = line.left(1) + line.mid(11);
+            if (std::exchange(faults.shortenTxLine, false))
+                lines.last() = echo;
+            else if (std::exchange(faults.shortenTxEcho, false))
+                transmitted << name;
+        } else if (command == QLatin1String("tx") && std::exchange(faults.garbleTxLine, false)) {
             echo = QString(line).replace(name, name.left(7) + name.right(2));
             lines.last() = echo;
             answer = QStringLiteral("ERROR 3: File not found\r\n");
@@ -555,5 +566,84 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase {"SendLineRefusedGarbledFailsItsOwnMessage", [](Faults& f) { f.garbleTxLine = true; }, 1,
                    "TX-Error", "Failed"}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+// ---- A send line whose echo came garbled, and nothing else ----
+
+struct GarbledEchoCase {
+    const char* name;
+    void (*fault)(Faults& f);
+    // Whether the transceiver sent message 1; its entry at the end.
+    bool sentA;
+    const char* refA;
+    const char* statusA;
+};
+
+class GarbledSendEchoTest : public UploadConversationTest, public ::testing::WithParamInterface<GarbledEchoCase> {
+protected:
+    // The notices about the transmissions taken since the last report, the
+    // transceiver's file numbers running on.
+    void reportNewTransmissions()
+    {
+        for (; m_reported < transceiver.transmitted.size(); ++m_reported) {
+            const int n = m_reported + 1;
+            notices(QStringLiteral("INFO 82: Message stored as OUT.%1 for transmission").arg(n, 3, 10, QLatin1Char('0')));
+            notices(QStringLiteral("INFO 81: Delivered\r\nFile OUT.%1\r\nReference number:%2")
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(34566 + n));
+        }
+    }
+    qsizetype m_reported = 0;
+};
+
+// Message 1's notices come while message 2's lines still wait in the queue,
+// message 2's once it went out.
+TEST_P(GarbledSendEchoTest, EachMessageTakesOnlyItsOwnNotices)
+{
+    const GarbledEchoCase& c = GetParam();
+    c.fault(transceiver.faults);
+    queueMessage(A);
+    converse(20000);
+    queueMessage(B);
+    reportNewTransmissions();
+    converse(20000);
+    reportNewTransmissions();
+
+    EXPECT_EQ(transceiver.transmitted, c.sentA ? (QStringList {A, B}) : (QStringList {B}));
+    const bool told = QString::fromLatin1(c.name) != QLatin1String("WholeEcho");
+    EXPECT_EQ(errorLog().contains(QStringLiteral("Message %1 perhaps not sent").arg(A)), told) << qPrintable(errorLog());
+    EXPECT_EQ(!queuedTexts().isEmpty(), told);
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", QString::fromLatin1(c.refA), QString::fromLatin1(c.statusA), "1"),
+                                          entry(B, "102", c.sentA ? "34568" : "34567", "ConfReq", "1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GarbledSendEchoTest,
+    ::testing::Values(
+        GarbledEchoCase {"WholeEcho", [](Faults&) {}, true, "34567", "ConfReq"},
+        // Fault pinned: message 1, never sent, stayed "Initiated" and took
+        // message 2's reference and delivery; message 2 stayed "Initiated".
+        GarbledEchoCase {"SendLineShortenedOnTheWayInSendsNothing", [](Faults& f) { f.shortenTxLine = true; }, false,
+                         "<None>", "Failed"},
+        // The transceiver sent it: the notice no other entry can own (message
+        // 2's lines are still queued) is message 1's.
+        GarbledEchoCase {"EchoShortenedOnTheWayBackTheSendStillTakesItsNotices",
+                         [](Faults& f) { f.shortenTxEcho = true; }, true, "34567", "ConfReq"}),
+    [](const ::testing::TestParamInfo<GarbledEchoCase>& row) { return std::string(row.param.name); });
+
+// A restart ends a send whose echo came garbled, whatever the transceiver
+// did with it.
+TEST_F(UploadConversationTest, RestartClearsASendWhoseEchoCameGarbled)
+{
+    transceiver.faults.shortenTxLine = true;
+    queueMessage(A);
+    converse(20000);
+    ASSERT_EQ(indexLines().value(1), entry(A, "102", "<None>", "Failed", "1"));
+    transceiver.faults.restartBefore = QStringLiteral("st -l");
+    converse(12000);
+    ASSERT_TRUE(transceiver.noticeAt);
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "MES Cleared", "1"),
+                                          entry(A, "102", "<None>", "MES Cleared", "1")}));
+}
 
 } // namespace
