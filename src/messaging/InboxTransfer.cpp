@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <map>
+#include <vector>
 
 namespace Module1 {
 QString gInboxListing;
@@ -513,55 +514,58 @@ void OnReceiveLogReply(const QString& reply)
 void QueueInboxTransfers()
 {
     const QString options = FetchedFiles::fetchOptions();
-    const auto entries = listedEntries(gInboxListing);
-    // Lost bytes can leave a line whole in every column yet holding another
-    // file's fields (a line that lost just one line's length runs into the
-    // next); no two readings lose the same bytes. A line new to this reading,
-    // or one the last reading did not have alike, is read once more first.
+    // Each file to fetch with what this reading and the last one say of it.
+    struct Logged {
+        QString number;
+        ListingEntry entry;
+        bool found = false;  // a whole line names it
+        QString damaged;     // a line naming it that is not whole
+        bool agreed = false; // the last reading had the same line
+    };
+    std::vector<Logged> files;
     bool readAgain = false;
-    for (const auto& [number, e] : entries) {
+    for (const auto& [number, e] : listedEntries(gInboxListing)) {
         if (e.mark == QLatin1Char('#'))
             continue;
         const QString name = QStringLiteral("IN.") + number;
-        QString damaged;
+        Logged f;
+        f.number = number;
+        f.entry = e;
         QString line;
         QString lastLine;
-        if (findReceiveLogLine(gReceiveLog, name, &damaged, &line)) {
-            if (!findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) || lastLine != line)
-                readAgain = true;
-        } else if (!damaged.isNull()) {
-            readAgain = true;
-        }
+        f.found = findReceiveLogLine(gReceiveLog, name, &f.damaged, &line).has_value();
+        f.agreed = f.found && findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) && lastLine == line;
+        // Lost bytes can leave a line whole in every column yet holding
+        // another file's fields (a line that lost just one line's length runs
+        // into the next); no two readings lose the same bytes. A line new to
+        // this reading, one the last reading did not have alike, or one out
+        // of its shape is read once more first.
+        readAgain = readAgain || (f.found && !f.agreed) || !f.damaged.isNull();
+        files.push_back(f);
     }
     if (readAgain && g_logReadings < kMaxLogReadings) {
         QueueCommand(QStringLiteral("st -r"), false, true);
         return;
     }
     g_logReadings = 0;
-    for (const auto& [number, e] : entries) {
-        if (e.mark == QLatin1Char('#'))
-            continue;
+    for (const Logged& f : files) {
         // Without its log line a message has no priority (a distress message
         // would pass without its alarm) nor index fields: it stays on the
         // transceiver and is asked for again with the next poll's log.
-        const QString name = QStringLiteral("IN.") + number;
-        QString damaged;
-        QString line;
-        QString lastLine;
-        if (!findReceiveLogLine(gReceiveLog, name, &damaged, &line)) {
+        if (!f.found) {
             // A line of the log that lost bytes is no line to store the
             // message by: the next poll reads the log again.
-            if (!damaged.isNull())
-                g_unreadable.skipped(QStringLiteral("receive log"), damaged);
+            if (!f.damaged.isNull())
+                g_unreadable.skipped(QStringLiteral("receive log"), f.damaged);
             else
-                logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
+                logOnce(f.entry, QStringLiteral("A message was received that was not found in the In Log"));
             continue;
         }
-        // Two readings that never agreed: left for the next poll's.
-        if (!findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) || lastLine != line)
+        // Readings that never agreed: left for the next poll's.
+        if (!f.agreed)
             continue;
-        gTransferFileNumber = number;
-        QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
+        gTransferFileNumber = f.number;
+        QueueCommand(QStringLiteral("ty IN.") + f.number + options, true, false);
     }
     if (!IsCommandQueued(QStringLiteral("ty in.")))
         endTransfer();

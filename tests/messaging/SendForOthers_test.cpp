@@ -12,6 +12,8 @@
 #include "messaging/IspTable.h"
 #include "messaging/OutBoxLines.h"
 
+#include "support/SendingSetup.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -27,21 +29,8 @@ protected:
     void SetUp() override
     {
         MessagingStoreTest::SetUp();
-        Definitions::initVocabularies();
-        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
-        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
-        QDir(data.path()).mkpath(QStringLiteral("Addressbook"));
-        FileHandling::SetIniValue(QStringLiteral("[addressbook]"), data.file(QStringLiteral("Addressbook")), false);
-        data.write(QStringLiteral("Addressbook/address.dat"),
-                   "Agent:Telex:5:123456:12\r\nOffice:Email:7:office@example.org\r\nBroken:Telex:5:12x456\r\n");
-        AddressBook::ReadAddressBookFile();
-        ASSERT_TRUE(FileHandling::ReadIspFile());
-        FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), QStringLiteral("Station 12"), false);
-        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
-        Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
-        Module1::gConfiguration->SetLastOcean(1);
-        Module1::gSession->setCurrentOcean(1);
-        Module1::gSession->setMesConnected(true);
+        testing_support::setUpSending(data,
+                                      "Agent:Telex:5:123456:12\r\nOffice:Email:7:office@example.org\r\nBroken:Telex:5:12x456\r\n");
     }
 
     QStringList indexLines() const

@@ -10,6 +10,8 @@
 #include "messaging/AddressBook.h"
 #include "messaging/IspTable.h"
 
+#include "support/SendingSetup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,21 +178,8 @@ protected:
     void SetUp() override
     {
         FormsFixture::SetUp();
-        Definitions::initVocabularies();
-        QDir(data.path()).mkpath(QStringLiteral("Sent items"));
-        Module1::gSentItemsDir = data.file(QStringLiteral("Sent items"));
-        QDir(data.path()).mkpath(QStringLiteral("Addressbook"));
-        FileHandling::SetIniValue(QStringLiteral("[addressbook]"), data.file(QStringLiteral("Addressbook")), false);
-        data.write(QStringLiteral("Addressbook/address.dat"),
-                   "Shore:Email:7:office@example.org\r\nTlx:Telex:5:123456:12\r\nFax:Fax:8:+4722334455\r\n");
-        AddressBook::ReadAddressBookFile();
-        ASSERT_TRUE(FileHandling::ReadIspFile());
-        FileHandling::SetIniValue(QStringLiteral("[Default ISP]"), QStringLiteral("Station 12"), false);
-        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
-        Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
-        Module1::gConfiguration->SetLastOcean(1);
-        Module1::gSession->setCurrentOcean(1);
-        Module1::gSession->setMesConnected(true);
+        testing_support::setUpSending(data,
+                                      "Shore:Email:7:office@example.org\r\nTlx:Telex:5:123456:12\r\nFax:Fax:8:+4722334455\r\n");
     }
     testing_support::FakeClock clock {QDateTime(QDate(2026, 12, 14), QTime(9, 5, 0))};
 };
