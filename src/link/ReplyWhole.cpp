@@ -575,14 +575,32 @@ bool answersLineThatNeedsStep(const QString& text)
     return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
 }
 
+// The whole echo of `line` at the start of `text` (with any blanks) and no
+// line end after it, other text following at once: its length, else 0.
+qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
+{
+    QStringView core(line);
+    while (core.endsWith(QLatin1Char(' ')))
+        core.chop(1);
+    if (core.isEmpty() || !text.startsWith(core))
+        return 0;
+    qsizetype end = core.size();
+    while (end < text.size() && text.at(end) == QLatin1Char(' '))
+        ++end;
+    return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
+}
+
 // The reply to a line sent on a link in step begins with what the
 // transceiver said to it. When that is the line's echo cut short and the
 // restart notice right behind the cut ("ty IN." CR LF and the notice, or
-// "ty EGC" and the notice), the transceiver restarted while echoing it: the
+// "ty EGC" and the notice, or the whole echo with the notice glued to it),
+// the transceiver restarted while echoing it: the
 // notice is its own and no file's text, and acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
-    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        cut = echoWithoutLineEnd(buffer, line);
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);

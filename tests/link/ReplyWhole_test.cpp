@@ -603,6 +603,51 @@ TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
     EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
 }
 
+// ---- The restart notice glued to a whole echo ------------------------------------
+
+struct GluedNoticeCase {
+    const char* name;
+    QString listing; // the listing line and its answer
+    QString fetch;   // the fetch line with its line end
+    Row row;         // the fetch's own row
+};
+
+void PrintTo(const GluedNoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GluedNoticeTest : public ReplyWholeTest, public ::testing::WithParamInterface<GluedNoticeCase> {};
+
+// Fault pinned: the transceiver restarted right after echoing a fetch whole,
+// before its line end: the notice glued to the echo was dropped with it.
+TEST_P(GluedNoticeTest, NoticeGluedToAWholeEchoActs)
+{
+    const GluedNoticeCase& c = GetParam();
+    ReplyDispatch::setHandler(c.row, [this, &c](const QString& reply) { rowsRun << qMakePair(c.row, reply); });
+    const QString listingLine = c.listing.left(c.listing.indexOf(QLatin1Char('\r')) + 2);
+    ASSERT_TRUE(sendInStep(listingLine));
+    port.inject(c.listing);
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gSession->setProcessingMsgs(false);
+    Module1::gSession->setProcessingEgcs(false);
+    rowsRun.clear();
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(sendInStep(c.fetch));
+    port.inject(c.fetch.chopped(2) + kNotice + QStringLiteral("\r\n: "));
+    steps(5);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+    EXPECT_FALSE(errorLog().contains("Reply dropped")) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GluedNoticeTest,
+    ::testing::Values(GluedNoticeCase {"InboxFetch", inboxListing(int(kText.size())), kFetch, Row::TyIn},
+                      GluedNoticeCase {"EgcFetch",
+                                       QStringLiteral("ls egc.*\r\nEGC 001 120 26-12-14 09:05\r\n: "),
+                                       QStringLiteral("ty EGC.001 -b -k\r\n"), Row::TyEgc}),
+    [](const ::testing::TestParamInfo<GluedNoticeCase>& row) { return std::string(row.param.name); });
+
 // ---- Text while no line with an echo is in flight --------------------------------------
 
 // Fault pinned: a message's text arriving while the poll's empty line was in
