@@ -20,6 +20,9 @@
 #include <utility>
 
 namespace ReplyWhole {
+
+bool takeStrayText(const QString& received);
+
 namespace {
 
 // How often in a row a line whose answer was not taken is sent again; after
@@ -56,9 +59,12 @@ struct State {
     // echo ends made it look whole): what the transceiver still owes of it
     // comes before the echo of any later line, and is that file's text, never
     // a notice, an echo or another line's answer. kOwedUnknown: the copy
-    // stopped before its text began, so up to the next echo.
+    // stopped before its text began, so up to the next echo, or up to its
+    // listed size once `owingCopy` (what came of it so far) shows where its
+    // text begins.
     QString owingLine;
     qsizetype owed = 0;
+    QString owingCopy;
     // The restart notice (with what followed it) that ended such a copy at
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
@@ -69,6 +75,9 @@ struct State {
     QString restNotice;
     // What is being collected came while no line was in flight.
     bool unasked = false;
+    // The last fetches of typed files sent: their echo, wherever it stands
+    // in text taken apart from a reply, begins that file's copy.
+    QStringList sentFetches;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;
@@ -266,11 +275,35 @@ qsizetype owedAfter(const QString& copy, const QString& line, qint32 listed)
     return owed;
 }
 
-void owe(const QString& line, qsizetype owed)
+// How many characters the typed file of `line` still lacks at the end of
+// `copy` (negative: how many came after its end), by its listed size and,
+// where it closes exactly, its prompt; kOwedUnknown when its text has not
+// begun.
+qsizetype charactersAfterCopy(const QString& copy, const QString& line, qint32 listed)
+{
+    const QList<qsizetype> readings = echoReadings(copy, line);
+    if (readings.isEmpty())
+        return kOwedUnknown;
+    std::optional<qsizetype> lacking;
+    for (const qsizetype length : readings) {
+        const TypedCopy t = readTypedCopy(copy, length, listed);
+        if (t.textStart < 0)
+            return kOwedUnknown;
+        const qsizetype end = t.exactEnd >= 0 ? t.exactEnd : t.textStart + listed + 4;
+        lacking = std::max(lacking.value_or(end - copy.size()), end - copy.size());
+    }
+    return *lacking;
+}
+
+// `copySoFar`: what came of a copy that stopped before its text began, from
+// its echo on; once its header lines have come, its listed size tells where
+// it ends.
+void owe(const QString& line, qsizetype owed, const QString& copySoFar = QString())
 {
     State& s = st();
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
+    s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
 }
 
 // The transceiver has echoed a later line: what it still owed of a copy cut
@@ -293,6 +326,19 @@ QString takeOwedRest(const QString& text)
         return text;
     qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qint32 listed = listedSize(line);
+        const QString joined = s.owingCopy + text;
+        const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
+        if (after == kOwedUnknown) {
+            s.owingCopy = joined;
+        } else {
+            // The copy's end is known now: what follows it is not the file's.
+            s.owingCopy.clear();
+            s.owed = std::max<qsizetype>(text.size() + after, 0);
+            n = std::min(s.owed, text.size());
+        }
+    }
     // A restart notice that reaches past what was owed did not come from the
     // file: the transceiver restarted while typing the rest, and the notice
     // is its own.
@@ -494,13 +540,13 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     State& s = st();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
     const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
-    takeStray(before);
+    const bool restartedBefore = takeStrayText(before);
     if (at < 0 && !c.endedBySilence) {
         // What came so far, up to a prompt, is all from before the echo.
-        // A restart notice among it (not a cut copy's rest) cut the echo:
-        // the transceiver lost the line and will never echo it; another
-        // resync goes out.
-        const bool lost = noticeAt(before, 0) >= 0;
+        // A restart notice that acted among it (not a copy's text) cut the
+        // echo: the transceiver lost the line and will never echo it;
+        // another resync goes out.
+        const bool lost = restartedBefore;
         buffer.clear();
         if (!lost)
             return Taken::NotYet;
@@ -901,10 +947,15 @@ QString lineToSend(const QString& head, bool terminal)
 
 void sent(const QString& line)
 {
-    Q_UNUSED(line);
     State& s = st();
     s.sentInStep = s.inStep;
     s.unasked = false;
+    if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
+        constexpr qsizetype kFetchesKept = 8;
+        s.sentFetches.append(line);
+        if (s.sentFetches.size() > kFetchesKept)
+            s.sentFetches.removeFirst();
+    }
 }
 
 bool resyncInFlight()
@@ -912,11 +963,24 @@ bool resyncInFlight()
     return st().resyncInFlight;
 }
 
+// Text that answers no command this run awaits, dropped.
+static void logDropped(const QString& text)
+{
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
+    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
+                                    .arg(text.size())
+                                    .arg(CommLogSecrets::maskSent(first)));
+}
+
 // A reply the link fell behind with: the late answer to a line given up on,
 // or to one sent before the program was last started, or whatever came
 // before the echo of the line in flight. The rows that act on text wherever
-// it stands still see it (the transceiver's restart notice), up to where a
-// typed file begins in it; no command's own row does. Text that neither
+// it stands still see it (the transceiver's restart notice), except a typed
+// file's copy in it: from its echo (wherever the echo of a fetch sent stands,
+// noise before it or not) to its end by its listed size; what the
+// transceiver said after that end is its own again. No command's own row
+// reads any of it. Text that neither
 // begins a line of its own (the transceiver speaking unasked) nor was taken
 // by such a row answers no command this run awaits: it is dropped, with a
 // line in the error log. What the transceiver still owed of a copy cut
@@ -944,33 +1008,97 @@ static void readLateNotices(QStringView text)
     }
 }
 
-void takeStray(const QString& received)
+// Where a typed file begins in text taken apart from a reply: where its
+// echo starts a line or stands behind a prompt, or wherever the echo of a
+// fetch this run sent stands (noise on the line may come right before it).
+static qsizetype typedFileAt(QStringView text)
+{
+    qsizetype at = ReplyEcho::beforeTypedFile(text).size();
+    for (const QString& line : st().sentFetches) {
+        if (const qsizetype echo = ReplyEcho::firstEcho(text.left(at), line); echo >= 0)
+            at = echo;
+    }
+    return at;
+}
+
+// A typed file at the start of `file`, outside the answer it was taken
+// for (late, or behind other text). Its bytes are that file's, never the
+// transceiver's own words: read by its listed size, returns where what the
+// transceiver said after it begins; the file's length when that is unknown.
+// A copy short of its listed size leaves the transceiver owing the rest; a
+// restart notice that ends it is the transceiver's when that rest does not
+// come, as with a copy the silence cut.
+static qsizetype strayCopyEnd(const QString& file)
+{
+    const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
+    if (lineEnd < 0)
+        return file.size();
+    const QString line = file.left(lineEnd);
+    const qint32 listed = listedSize(line);
+    const std::optional<TypedCopy> t = typedCopy(file, line, listed);
+    if (!t || isNoFileAnswer(file, t->echoLength))
+        return file.size();
+    if (t->exactEnd >= 0)
+        return t->exactEnd;
+    const qsizetype n = noticeAt(file, t->echoLength);
+    if (hasListedSize(file, *t, listed)) {
+        // More than its size, not closed by a prompt there: a notice that
+        // ends it and reaches past the listed text is the transceiver's.
+        const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        if (last >= t->textStart && last + kRestartNotice.size() > t->textStart + listed && endsAtNotice(file, last))
+            return last;
+        return file.size();
+    }
+    if (noticeInHeaders(file, *t))
+        return n;
+    owe(line, owedAfter(file, line, listed), file);
+    if (n >= 0 && endsAtNotice(file, n))
+        st().pendingNotice = file.mid(n);
+    return file.size();
+}
+
+// Takes text apart from a reply as takeStray does. True when the restart
+// notice acted in it.
+bool takeStrayText(const QString& received)
 {
     st().inStep = false;
+    bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
-    const QString text = takeOwedRest(received);
-    if (text.isEmpty())
-        return;
-    const QStringView unasked = ReplyEcho::beforeTypedFile(text);
-    bool taken = false;
-    if (!unasked.isEmpty()) {
-        const int state = Module1::gLinkState;
-        try {
-            readLateNotices(unasked);
-            taken = ReplyDispatch::DispatchUnasked(unasked.toString());
-        } catch (...) {
-            // As with any reply: a parser failure never stops the pump.
+    QString text = takeOwedRest(received);
+    while (!text.isEmpty()) {
+        const qsizetype fileAt = typedFileAt(text);
+        const QString unasked = text.left(fileAt);
+        bool taken = false;
+        if (!unasked.isEmpty()) {
+            const int state = Module1::gLinkState;
+            try {
+                readLateNotices(unasked);
+                taken = ReplyDispatch::DispatchUnasked(unasked);
+                restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
+            } catch (...) {
+                // As with any reply: a parser failure never stops the pump.
+            }
+            // Nothing of the unasked text changes what the pump does next.
+            Module1::gLinkState = state;
         }
-        // Nothing of the unasked text changes what the pump does next.
-        Module1::gLinkState = state;
+        if (fileAt == text.size()) {
+            if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
+                logDropped(unasked);
+            return restarted;
+        }
+        // A copy's bytes are that file's; what the transceiver said after
+        // its end is read again as its own.
+        const QString file = text.mid(fileAt);
+        const qsizetype end = strayCopyEnd(file);
+        logDropped(text.left(fileAt + end));
+        text = file.mid(end);
     }
-    if (unasked.size() == text.size() && (taken || text.startsWith(QLatin1String("\r\n"))))
-        return;
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
-    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
-                                    .arg(text.size())
-                                    .arg(CommLogSecrets::maskSent(first)));
+    return restarted;
+}
+
+void takeStray(const QString& received)
+{
+    takeStrayText(received);
 }
 
 // Puts the link back in step with the transceiver: the buffer keeps the
@@ -1034,9 +1162,10 @@ Taken take(QString& buffer, const Collected& c)
         // still had to type of it is that file's text.
         const bool cutInEcho =
             c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
+        const QString copySoFar = buffer;
         refuseAnswer(buffer, line);
         if (cutInEcho)
-            owe(line, kOwedUnknown);
+            owe(line, kOwedUnknown, copySoFar);
         return Taken::Done;
     }
     s.inStep = false;
