@@ -10,12 +10,12 @@
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
+#include "link/TypedCopy.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -90,7 +90,18 @@ State& st()
     return s;
 }
 
-constexpr qsizetype kOwedUnknown = std::numeric_limits<qsizetype>::max();
+using TypedCopies::TypedCopy;
+using TypedCopies::charactersAfterCopy;
+using TypedCopies::echoReadings;
+using TypedCopies::egcSize;
+using TypedCopies::hasListedSize;
+using TypedCopies::inboxSize;
+using TypedCopies::isListedFetch;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::readTypedCopy;
+using TypedCopies::typedCopy;
+constexpr qsizetype kOwedUnknown = TypedCopies::kTextNotBegun;
 
 // A prompt on a line of its own: the transceiver is ready for the next line.
 // Text such as "Upload timed out: " ends in ": " without being one.
@@ -142,157 +153,6 @@ bool endsAtNotice(const QString& text, qsizetype n)
     after.remove(QLatin1Char('\r'));
     after.remove(QLatin1Char('\n'));
     return after.isEmpty() || after == QLatin1String(": ");
-}
-
-// "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
-bool isListedFetch(const QString& line, QString* kind, QString* number)
-{
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() < 2 || words.at(0).compare(QLatin1String("ty"), Qt::CaseInsensitive) != 0)
-        return false;
-    const qsizetype dot = words.at(1).indexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return false;
-    *kind = words.at(1).left(dot).toUpper();
-    *number = words.at(1).mid(dot + 1);
-    return (*kind == QLatin1String("IN") || *kind == QLatin1String("EGC")) && !number->isEmpty();
-}
-
-// An inbox listing line: "IN", seven blanks and the number; the size stands
-// in five columns 17 characters after the name's start.
-qint32 inboxSize(const QString& listing, const QString& number)
-{
-    constexpr qsizetype kSizeAt = 17;
-    constexpr qsizetype kSizeWidth = 5;
-    const QString needle = QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
-    const qsizetype at = listing.indexOf(needle, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return -1;
-    qsizetype end = listing.indexOf(QLatin1Char('\r'), at);
-    if (end < 0)
-        end = listing.size();
-    if (at + kSizeAt + kSizeWidth > end)
-        return -1;
-    qint32 size = -1;
-    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size))
-        return -1;
-    return size;
-}
-
-// An EGC listing line: "EGC", the number, the size, date and time, blank
-// separated.
-qint32 egcSize(const QString& listing, const QString& number)
-{
-    for (const QString& line : listing.split(kCrLf)) {
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() != 5 || f.at(0).compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0
-            || f.at(1) != number)
-            continue;
-        qint32 size = -1;
-        return LinkText::readSize(f.at(2), &size) ? size : -1;
-    }
-    return -1;
-}
-
-// How a typed file of a listed size stands in the buffer, read with an echo
-// `echoLength` characters long: echo, two header lines, the text, then the
-// transceiver's line end and prompt.
-struct TypedCopy {
-    qsizetype echoLength = 0;
-    qsizetype textStart = -1; // -1: not even the header lines have come
-    // The text's listed size has arrived, and after it the transceiver's
-    // line end (any empty lines) and prompt stand exactly: where that ends.
-    qsizetype exactEnd = -1;
-};
-
-TypedCopy readTypedCopy(const QString& buffer, qsizetype echoLength, qint32 listed)
-{
-    TypedCopy t;
-    t.echoLength = echoLength;
-    qsizetype at = echoLength;
-    for (int i = 0; i < 2; ++i) {
-        const qsizetype end = buffer.indexOf(kCrLf, at);
-        if (end < 0)
-            return t;
-        at = end + 2;
-    }
-    t.textStart = at;
-    qsizetype end = at + listed;
-    if (end > buffer.size() || !QStringView(buffer).mid(end).startsWith(kCrLf))
-        return t;
-    while (QStringView(buffer).mid(end).startsWith(kCrLf))
-        end += 2;
-    if (QStringView(buffer).mid(end).startsWith(QLatin1String(": ")))
-        t.exactEnd = end + 2;
-    return t;
-}
-
-// The readings of the echo of `line` at the start of the buffer, longest
-// first: an echo ending CR followed by CR LF is either one ending CR CR LF
-// or one ending in a bare CR before an empty line.
-QList<qsizetype> echoReadings(const QString& buffer, const QString& line)
-{
-    const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
-    if (length <= 0)
-        return {};
-    if (QStringView(buffer).left(length).endsWith(QLatin1String("\r\r\n")))
-        return {length, length - 2};
-    return {length};
-}
-
-// The typed file of the fetch `line` in the buffer, when the line asks for a
-// listed file and the buffer begins with its echo: of the echo's readings,
-// the one whose text has its listed size, else the first.
-std::optional<TypedCopy> typedCopy(const QString& buffer, const QString& line, qint32 listed)
-{
-    if (listed < 0)
-        return std::nullopt;
-    const QList<qsizetype> readings = echoReadings(buffer, line);
-    if (readings.isEmpty())
-        return std::nullopt;
-    for (const qsizetype length : readings) {
-        const TypedCopy t = readTypedCopy(buffer, length, listed);
-        if (t.exactEnd >= 0)
-            return t;
-    }
-    return readTypedCopy(buffer, readings.first(), listed);
-}
-
-// How much of the typed file of `line` the transceiver still owes after
-// `copy`, by the longest of its echo's readings: a rest of the file's text
-// must never pass for the transceiver's own words. kOwedUnknown when the
-// copy stopped before its text began.
-qsizetype owedAfter(const QString& copy, const QString& line, qint32 listed)
-{
-    qsizetype owed = 0;
-    for (const qsizetype length : echoReadings(copy, line)) {
-        const TypedCopy t = readTypedCopy(copy, length, listed);
-        if (t.textStart < 0)
-            return kOwedUnknown;
-        // The text, then the transceiver's line end and prompt.
-        owed = std::max(owed, t.textStart + listed + 4 - copy.size());
-    }
-    return owed;
-}
-
-// How many characters the typed file of `line` still lacks at the end of
-// `copy` (negative: how many came after its end), by its listed size and,
-// where it closes exactly, its prompt; kOwedUnknown when its text has not
-// begun.
-qsizetype charactersAfterCopy(const QString& copy, const QString& line, qint32 listed)
-{
-    const QList<qsizetype> readings = echoReadings(copy, line);
-    if (readings.isEmpty())
-        return kOwedUnknown;
-    std::optional<qsizetype> lacking;
-    for (const qsizetype length : readings) {
-        const TypedCopy t = readTypedCopy(copy, length, listed);
-        if (t.textStart < 0)
-            return kOwedUnknown;
-        const qsizetype end = t.exactEnd >= 0 ? t.exactEnd : t.textStart + listed + 4;
-        lacking = std::max(lacking.value_or(end - copy.size()), end - copy.size());
-    }
-    return *lacking;
 }
 
 // `copySoFar`: what came of a copy that stopped before its text began, from
@@ -374,25 +234,11 @@ QString takeOwedRest(const QString& text)
     return text.mid(n);
 }
 
-// The transceiver has no such file to type: an error line in place of the
-// headers.
-bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
-{
-    const QStringView after = QStringView(buffer).mid(echoLength);
-    return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
-}
-
 // The restart notice stands in the typed file's header lines (its text has
 // not begun): it is the transceiver's, no sender's.
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
     return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
-}
-
-// The typed file has all of its listed size (and what closes it).
-bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed)
-{
-    return t.exactEnd >= 0 || (t.textStart >= 0 && buffer.size() >= t.textStart + listed + 4);
 }
 
 // The echo of the line in flight at the start of the buffer, `length`
