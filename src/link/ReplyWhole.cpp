@@ -199,11 +199,13 @@ QString takeOwedRest(const QString& text)
             n = std::min(s.owed, text.size());
         }
     }
-    // A restart notice that reaches past what was owed did not come from the
+    // A restart notice that reaches past the text still owed (what is owed
+    // ends in the transceiver's line end and prompt) did not come from the
     // file: the transceiver restarted while typing the rest, and the notice
     // is its own.
     const qsizetype noticeLength = kRestartNotice.size();
-    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, n - noticeLength + 1),
+    const qsizetype textOwed = s.owed == kOwedUnknown ? n : std::max<qsizetype>(0, s.owed - 4);
+    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, textOwed - noticeLength + 1),
                                           Qt::CaseInsensitive);
         at >= 0 && at < n) {
         n = at;

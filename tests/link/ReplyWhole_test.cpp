@@ -757,6 +757,27 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a fetch's echo lost its line end, so its copy, short of its
+// listed size at its prompt, was refused and left the rest owed; the
+// transceiver then restarted while echoing the resync, and its notice, in
+// reach of what was owed but past the owed text, was taken for the file's.
+TEST_F(ReplyWholeTest, RestartCuttingTheResyncAfterACopyWithAGarbledEchoActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.chopped(2) + QStringLiteral("  ") + kHeaders.mid(4) + kText + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 10 && resync.isEmpty(); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.left(7) + kNotice + QStringLiteral("\r\n: "));
+    steps(5);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+}
+
 // ---- The restart notice glued to a whole echo ------------------------------------
 
 struct GluedNoticeCase {
