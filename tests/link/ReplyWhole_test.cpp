@@ -2,7 +2,8 @@
 // a typed file against its listed size, the restart notice wherever the
 // transceiver prints it (and where a message's text holds it), a reply cut
 // by a restart, by silence or by the port opened again, an echo ending in a
-// bare CR, and text that arrives while no line with an echo is in flight.
+// bare CR, text that arrives while no line with an echo is in flight, and a
+// copy behind other text before its echo or late.
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
@@ -693,9 +694,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeWithNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
-        // The rest came 6 s later, before the resync's echo: the copy's
-        // text, and the resync went unanswered meanwhile, so the fetch waits
-        // for the next poll.
+        // Fault pinned as well: the rest came 6 s later, before the resync's
+        // echo, and its notice acted. It is the copy's text; the resync went
+        // unanswered meanwhile, so the fetch waits for the next poll.
         StrayCopyCase {"NoiseBeforeTheEchoAndALongPauseBeforeTheNoticeInTheText",
                        int(kTextWithNotice.size()),
                        0,
@@ -706,6 +707,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "",
                        kFetch + QStringLiteral("ls <resync>\r\n")},
+        // Fault pinned as well: the copy came 6 s late, behind the noise.
         StrayCopyCase {"NoiseBeforeTheEchoOfACopyAnswered6sLate",
                        int(kTextWithNotice.size()),
                        100,
