@@ -10,16 +10,19 @@
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
+#include "link/TypedCopy.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
 namespace ReplyWhole {
+
+bool takeStrayText(const QString& received);
+
 namespace {
 
 // How often in a row a line whose answer was not taken is sent again; after
@@ -56,9 +59,12 @@ struct State {
     // echo ends made it look whole): what the transceiver still owes of it
     // comes before the echo of any later line, and is that file's text, never
     // a notice, an echo or another line's answer. kOwedUnknown: the copy
-    // stopped before its text began, so up to the next echo.
+    // stopped before its text began, so up to the next echo, or up to its
+    // listed size once `owingCopy` (what came of it so far) shows where its
+    // text begins.
     QString owingLine;
     qsizetype owed = 0;
+    QString owingCopy;
     // The restart notice (with what followed it) that ended such a copy at
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
@@ -69,6 +75,9 @@ struct State {
     QString restNotice;
     // What is being collected came while no line was in flight.
     bool unasked = false;
+    // The last fetches of typed files sent: their echo, wherever it stands
+    // in text taken apart from a reply, begins that file's copy.
+    QStringList sentFetches;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;
@@ -81,7 +90,18 @@ State& st()
     return s;
 }
 
-constexpr qsizetype kOwedUnknown = std::numeric_limits<qsizetype>::max();
+using TypedCopies::TypedCopy;
+using TypedCopies::charactersAfterCopy;
+using TypedCopies::echoReadings;
+using TypedCopies::egcSize;
+using TypedCopies::hasListedSize;
+using TypedCopies::inboxSize;
+using TypedCopies::isListedFetch;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::readTypedCopy;
+using TypedCopies::typedCopy;
+constexpr qsizetype kOwedUnknown = TypedCopies::kTextNotBegun;
 
 // A prompt on a line of its own: the transceiver is ready for the next line.
 // Text such as "Upload timed out: " ends in ": " without being one.
@@ -135,142 +155,15 @@ bool endsAtNotice(const QString& text, qsizetype n)
     return after.isEmpty() || after == QLatin1String(": ");
 }
 
-// "ty IN.<nnn> ..." or "ty EGC.<nnn> ...": a fetch of a listed file.
-bool isListedFetch(const QString& line, QString* kind, QString* number)
-{
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() < 2 || words.at(0).compare(QLatin1String("ty"), Qt::CaseInsensitive) != 0)
-        return false;
-    const qsizetype dot = words.at(1).indexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return false;
-    *kind = words.at(1).left(dot).toUpper();
-    *number = words.at(1).mid(dot + 1);
-    return (*kind == QLatin1String("IN") || *kind == QLatin1String("EGC")) && !number->isEmpty();
-}
-
-// An inbox listing line: "IN", seven blanks and the number; the size stands
-// in five columns 17 characters after the name's start.
-qint32 inboxSize(const QString& listing, const QString& number)
-{
-    constexpr qsizetype kSizeAt = 17;
-    constexpr qsizetype kSizeWidth = 5;
-    const QString needle = QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
-    const qsizetype at = listing.indexOf(needle, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return -1;
-    qsizetype end = listing.indexOf(QLatin1Char('\r'), at);
-    if (end < 0)
-        end = listing.size();
-    if (at + kSizeAt + kSizeWidth > end)
-        return -1;
-    qint32 size = -1;
-    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size))
-        return -1;
-    return size;
-}
-
-// An EGC listing line: "EGC", the number, the size, date and time, blank
-// separated.
-qint32 egcSize(const QString& listing, const QString& number)
-{
-    for (const QString& line : listing.split(kCrLf)) {
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() != 5 || f.at(0).compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0
-            || f.at(1) != number)
-            continue;
-        qint32 size = -1;
-        return LinkText::readSize(f.at(2), &size) ? size : -1;
-    }
-    return -1;
-}
-
-// How a typed file of a listed size stands in the buffer, read with an echo
-// `echoLength` characters long: echo, two header lines, the text, then the
-// transceiver's line end and prompt.
-struct TypedCopy {
-    qsizetype echoLength = 0;
-    qsizetype textStart = -1; // -1: not even the header lines have come
-    // The text's listed size has arrived, and after it the transceiver's
-    // line end (any empty lines) and prompt stand exactly: where that ends.
-    qsizetype exactEnd = -1;
-};
-
-TypedCopy readTypedCopy(const QString& buffer, qsizetype echoLength, qint32 listed)
-{
-    TypedCopy t;
-    t.echoLength = echoLength;
-    qsizetype at = echoLength;
-    for (int i = 0; i < 2; ++i) {
-        const qsizetype end = buffer.indexOf(kCrLf, at);
-        if (end < 0)
-            return t;
-        at = end + 2;
-    }
-    t.textStart = at;
-    qsizetype end = at + listed;
-    if (end > buffer.size() || !QStringView(buffer).mid(end).startsWith(kCrLf))
-        return t;
-    while (QStringView(buffer).mid(end).startsWith(kCrLf))
-        end += 2;
-    if (QStringView(buffer).mid(end).startsWith(QLatin1String(": ")))
-        t.exactEnd = end + 2;
-    return t;
-}
-
-// The readings of the echo of `line` at the start of the buffer, longest
-// first: an echo ending CR followed by CR LF is either one ending CR CR LF
-// or one ending in a bare CR before an empty line.
-QList<qsizetype> echoReadings(const QString& buffer, const QString& line)
-{
-    const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
-    if (length <= 0)
-        return {};
-    if (QStringView(buffer).left(length).endsWith(QLatin1String("\r\r\n")))
-        return {length, length - 2};
-    return {length};
-}
-
-// The typed file of the fetch `line` in the buffer, when the line asks for a
-// listed file and the buffer begins with its echo: of the echo's readings,
-// the one whose text has its listed size, else the first.
-std::optional<TypedCopy> typedCopy(const QString& buffer, const QString& line, qint32 listed)
-{
-    if (listed < 0)
-        return std::nullopt;
-    const QList<qsizetype> readings = echoReadings(buffer, line);
-    if (readings.isEmpty())
-        return std::nullopt;
-    for (const qsizetype length : readings) {
-        const TypedCopy t = readTypedCopy(buffer, length, listed);
-        if (t.exactEnd >= 0)
-            return t;
-    }
-    return readTypedCopy(buffer, readings.first(), listed);
-}
-
-// How much of the typed file of `line` the transceiver still owes after
-// `copy`, by the longest of its echo's readings: a rest of the file's text
-// must never pass for the transceiver's own words. kOwedUnknown when the
-// copy stopped before its text began.
-qsizetype owedAfter(const QString& copy, const QString& line, qint32 listed)
-{
-    qsizetype owed = 0;
-    for (const qsizetype length : echoReadings(copy, line)) {
-        const TypedCopy t = readTypedCopy(copy, length, listed);
-        if (t.textStart < 0)
-            return kOwedUnknown;
-        // The text, then the transceiver's line end and prompt.
-        owed = std::max(owed, t.textStart + listed + 4 - copy.size());
-    }
-    return owed;
-}
-
-void owe(const QString& line, qsizetype owed)
+// `copySoFar`: what came of a copy that stopped before its text began, from
+// its echo on; once its header lines have come, its listed size tells where
+// it ends.
+void owe(const QString& line, qsizetype owed, const QString& copySoFar = QString())
 {
     State& s = st();
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
+    s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
 }
 
 // The transceiver has echoed a later line: what it still owed of a copy cut
@@ -293,11 +186,26 @@ QString takeOwedRest(const QString& text)
         return text;
     qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
-    // A restart notice that reaches past what was owed did not come from the
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qint32 listed = listedSize(line);
+        const QString joined = s.owingCopy + text;
+        const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
+        if (after == kOwedUnknown) {
+            s.owingCopy = joined;
+        } else {
+            // The copy's end is known now: what follows it is not the file's.
+            s.owingCopy.clear();
+            s.owed = std::max<qsizetype>(text.size() + after, 0);
+            n = std::min(s.owed, text.size());
+        }
+    }
+    // A restart notice that reaches past the text still owed (what is owed
+    // ends in the transceiver's line end and prompt) did not come from the
     // file: the transceiver restarted while typing the rest, and the notice
     // is its own.
     const qsizetype noticeLength = kRestartNotice.size();
-    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, n - noticeLength + 1),
+    const qsizetype textOwed = s.owed == kOwedUnknown ? n : std::max<qsizetype>(0, s.owed - 4);
+    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, textOwed - noticeLength + 1),
                                           Qt::CaseInsensitive);
         at >= 0 && at < n) {
         n = at;
@@ -328,25 +236,11 @@ QString takeOwedRest(const QString& text)
     return text.mid(n);
 }
 
-// The transceiver has no such file to type: an error line in place of the
-// headers.
-bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
-{
-    const QStringView after = QStringView(buffer).mid(echoLength);
-    return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
-}
-
 // The restart notice stands in the typed file's header lines (its text has
 // not begun): it is the transceiver's, no sender's.
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
     return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
-}
-
-// The typed file has all of its listed size (and what closes it).
-bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed)
-{
-    return t.exactEnd >= 0 || (t.textStart >= 0 && buffer.size() >= t.textStart + listed + 4);
 }
 
 // The echo of the line in flight at the start of the buffer, `length`
@@ -494,13 +388,13 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     State& s = st();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
     const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
-    takeStray(before);
+    const bool restartedBefore = takeStrayText(before);
     if (at < 0 && !c.endedBySilence) {
         // What came so far, up to a prompt, is all from before the echo.
-        // A restart notice among it (not a cut copy's rest) cut the echo:
-        // the transceiver lost the line and will never echo it; another
-        // resync goes out.
-        const bool lost = noticeAt(before, 0) >= 0;
+        // A restart notice that acted among it (not a copy's text) cut the
+        // echo: the transceiver lost the line and will never echo it;
+        // another resync goes out.
+        const bool lost = restartedBefore;
         buffer.clear();
         if (!lost)
             return Taken::NotYet;
@@ -575,14 +469,32 @@ bool answersLineThatNeedsStep(const QString& text)
     return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
 }
 
+// The whole echo of `line` at the start of `text` (with any blanks) and no
+// line end after it, other text following at once: its length, else 0.
+qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
+{
+    QStringView core(line);
+    while (core.endsWith(QLatin1Char(' ')))
+        core.chop(1);
+    if (core.isEmpty() || !text.startsWith(core))
+        return 0;
+    qsizetype end = core.size();
+    while (end < text.size() && text.at(end) == QLatin1Char(' '))
+        ++end;
+    return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
+}
+
 // The reply to a line sent on a link in step begins with what the
 // transceiver said to it. When that is the line's echo cut short and the
 // restart notice right behind the cut ("ty IN." CR LF and the notice, or
-// "ty EGC" and the notice), the transceiver restarted while echoing it: the
+// "ty EGC" and the notice, or the whole echo with the notice glued to it),
+// the transceiver restarted while echoing it: the
 // notice is its own and no file's text, and acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
-    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        cut = echoWithoutLineEnd(buffer, line);
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);
@@ -883,10 +795,15 @@ QString lineToSend(const QString& head, bool terminal)
 
 void sent(const QString& line)
 {
-    Q_UNUSED(line);
     State& s = st();
     s.sentInStep = s.inStep;
     s.unasked = false;
+    if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
+        constexpr qsizetype kFetchesKept = 8;
+        s.sentFetches.append(line);
+        if (s.sentFetches.size() > kFetchesKept)
+            s.sentFetches.removeFirst();
+    }
 }
 
 bool resyncInFlight()
@@ -894,11 +811,24 @@ bool resyncInFlight()
     return st().resyncInFlight;
 }
 
+// Text that answers no command this run awaits, dropped.
+static void logDropped(const QString& text)
+{
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
+    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
+                                    .arg(text.size())
+                                    .arg(CommLogSecrets::maskSent(first)));
+}
+
 // A reply the link fell behind with: the late answer to a line given up on,
 // or to one sent before the program was last started, or whatever came
 // before the echo of the line in flight. The rows that act on text wherever
-// it stands still see it (the transceiver's restart notice), up to where a
-// typed file begins in it; no command's own row does. Text that neither
+// it stands still see it (the transceiver's restart notice), except a typed
+// file's copy in it: from its echo (wherever the echo of a fetch sent stands,
+// noise before it or not) to its end by its listed size; what the
+// transceiver said after that end is its own again. No command's own row
+// reads any of it. Text that neither
 // begins a line of its own (the transceiver speaking unasked) nor was taken
 // by such a row answers no command this run awaits: it is dropped, with a
 // line in the error log. What the transceiver still owed of a copy cut
@@ -926,33 +856,97 @@ static void readLateNotices(QStringView text)
     }
 }
 
-void takeStray(const QString& received)
+// Where a typed file begins in text taken apart from a reply: where its
+// echo starts a line or stands behind a prompt, or wherever the echo of a
+// fetch this run sent stands (noise on the line may come right before it).
+static qsizetype typedFileAt(QStringView text)
+{
+    qsizetype at = ReplyEcho::beforeTypedFile(text).size();
+    for (const QString& line : st().sentFetches) {
+        if (const qsizetype echo = ReplyEcho::firstEcho(text.left(at), line); echo >= 0)
+            at = echo;
+    }
+    return at;
+}
+
+// A typed file at the start of `file`, outside the answer it was taken
+// for (late, or behind other text). Its bytes are that file's, never the
+// transceiver's own words: read by its listed size, returns where what the
+// transceiver said after it begins; the file's length when that is unknown.
+// A copy short of its listed size leaves the transceiver owing the rest; a
+// restart notice that ends it is the transceiver's when that rest does not
+// come, as with a copy the silence cut.
+static qsizetype strayCopyEnd(const QString& file)
+{
+    const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
+    if (lineEnd < 0)
+        return file.size();
+    const QString line = file.left(lineEnd);
+    const qint32 listed = listedSize(line);
+    const std::optional<TypedCopy> t = typedCopy(file, line, listed);
+    if (!t || isNoFileAnswer(file, t->echoLength))
+        return file.size();
+    if (t->exactEnd >= 0)
+        return t->exactEnd;
+    const qsizetype n = noticeAt(file, t->echoLength);
+    if (hasListedSize(file, *t, listed)) {
+        // More than its size, not closed by a prompt there: a notice that
+        // ends it and reaches past the listed text is the transceiver's.
+        const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        if (last >= t->textStart && last + kRestartNotice.size() > t->textStart + listed && endsAtNotice(file, last))
+            return last;
+        return file.size();
+    }
+    if (noticeInHeaders(file, *t))
+        return n;
+    owe(line, owedAfter(file, line, listed), file);
+    if (n >= 0 && endsAtNotice(file, n))
+        st().pendingNotice = file.mid(n);
+    return file.size();
+}
+
+// Takes text apart from a reply as takeStray does. True when the restart
+// notice acted in it.
+bool takeStrayText(const QString& received)
 {
     st().inStep = false;
+    bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
-    const QString text = takeOwedRest(received);
-    if (text.isEmpty())
-        return;
-    const QStringView unasked = ReplyEcho::beforeTypedFile(text);
-    bool taken = false;
-    if (!unasked.isEmpty()) {
-        const int state = Module1::gLinkState;
-        try {
-            readLateNotices(unasked);
-            taken = ReplyDispatch::DispatchUnasked(unasked.toString());
-        } catch (...) {
-            // As with any reply: a parser failure never stops the pump.
+    QString text = takeOwedRest(received);
+    while (!text.isEmpty()) {
+        const qsizetype fileAt = typedFileAt(text);
+        const QString unasked = text.left(fileAt);
+        bool taken = false;
+        if (!unasked.isEmpty()) {
+            const int state = Module1::gLinkState;
+            try {
+                readLateNotices(unasked);
+                taken = ReplyDispatch::DispatchUnasked(unasked);
+                restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
+            } catch (...) {
+                // As with any reply: a parser failure never stops the pump.
+            }
+            // Nothing of the unasked text changes what the pump does next.
+            Module1::gLinkState = state;
         }
-        // Nothing of the unasked text changes what the pump does next.
-        Module1::gLinkState = state;
+        if (fileAt == text.size()) {
+            if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
+                logDropped(unasked);
+            return restarted;
+        }
+        // A copy's bytes are that file's; what the transceiver said after
+        // its end is read again as its own.
+        const QString file = text.mid(fileAt);
+        const qsizetype end = strayCopyEnd(file);
+        logDropped(text.left(fileAt + end));
+        text = file.mid(end);
     }
-    if (unasked.size() == text.size() && (taken || text.startsWith(QLatin1String("\r\n"))))
-        return;
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
-    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
-                                    .arg(text.size())
-                                    .arg(CommLogSecrets::maskSent(first)));
+    return restarted;
+}
+
+void takeStray(const QString& received)
+{
+    takeStrayText(received);
 }
 
 // Puts the link back in step with the transceiver: the buffer keeps the
@@ -1016,9 +1010,10 @@ Taken take(QString& buffer, const Collected& c)
         // still had to type of it is that file's text.
         const bool cutInEcho =
             c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
+        const QString copySoFar = buffer;
         refuseAnswer(buffer, line);
         if (cutInEcho)
-            owe(line, kOwedUnknown);
+            owe(line, kOwedUnknown, copySoFar);
         return Taken::Done;
     }
     s.inStep = false;

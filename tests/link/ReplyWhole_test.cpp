@@ -2,7 +2,8 @@
 // a typed file against its listed size, the restart notice wherever the
 // transceiver prints it (and where a message's text holds it), a reply cut
 // by a restart, by silence or by the port opened again, an echo ending in a
-// bare CR, and text that arrives while no line with an echo is in flight.
+// bare CR, text that arrives while no line with an echo is in flight, and a
+// copy behind other text before its echo or late.
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
@@ -602,6 +603,227 @@ TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
 }
+
+// ---- A copy that did not begin the answer, or came late -------------------------
+
+// The restart notice as the transceiver prints it behind a prompt.
+const QString kRestart = QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n: ");
+
+struct StrayCopyCase {
+    const char* name;
+    int listedSize;
+    // Ticks of silence after the fetch before anything comes (past the
+    // silence the resync is out, and the transceiver answers it only after
+    // what it still had to say).
+    int lateTicks;
+    // What arrives then, `pauseTicks` ticks after each piece.
+    QStringList pieces;
+    int pauseTicks;
+    // Whether the transceiver answers a resync that went out before the
+    // pieces (a restart loses it).
+    bool resyncAnswered;
+    QStringList refetches;
+    QString restart;
+    QString stored;
+    QString transcript;
+};
+
+void PrintTo(const StrayCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StrayCopyTest : public ReplyWholeTest, public ::testing::WithParamInterface<StrayCopyCase> {};
+
+// A copy's bytes stay that copy's whatever came before its echo and however
+// late it came; the transceiver's own notice acts wherever it stands.
+TEST_P(StrayCopyTest, CopysTextIsNoNoticeAndTheTransceiversNoticeActs)
+{
+    const StrayCopyCase& c = GetParam();
+    list(c.listedSize);
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString transcript = kFetch;
+    // Resync lines the transceiver reads once it has said what it was
+    // saying.
+    QStringList resyncs;
+    auto run = [&](int ticks, bool answered) {
+        for (int i = 0; i < ticks; ++i) {
+            step();
+            const QString out = written();
+            if (isResyncLine(out) && answered)
+                resyncs << out;
+            transcript += resyncsNamed(out);
+        }
+    };
+    run(c.lateTicks, c.resyncAnswered);
+    for (const QString& piece : c.pieces) {
+        port.inject(piece);
+        run(c.pauseTicks, true);
+    }
+    for (const QString& resync : resyncs)
+        answerResync(resync);
+    transcript = playTransceiver(kFetch, c.refetches, transcript);
+
+    RowsRun expected;
+    if (!c.restart.isEmpty())
+        expected << qMakePair(Row::StartingApplicationProgram, c.restart);
+    if (!c.stored.isEmpty())
+        expected << qMakePair(Row::TyIn, c.stored);
+    EXPECT_EQ(rowsRun, expected);
+    EXPECT_EQ(transcript, c.transcript);
+}
+
+const QString kNoise = QStringLiteral("\x7f#");
+const QString kNoticeLine = QStringLiteral("INFO 82: x\r\n: ");
+// The text of kWholeWithNotice up to the prompt in it, and the rest.
+const qsizetype kUpToTextsPrompt = kFetch.size() + kHeaders.size() + 8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrayCopyTest,
+    ::testing::Values(
+        // Fault pinned: the answer was refused for the noise before its echo,
+        // and the notice in the message's text cleared every item in transit.
+        StrayCopyCase {"NoiseBeforeTheEchoOfACopyWhoseTextHoldsTheNotice",
+                       int(kTextWithNotice.size()),
+                       0,
+                       {kNoise + kWholeWithNotice},
+                       10,
+                       true,
+                       {kWholeWithNotice, kWholeWithNotice},
+                       "",
+                       kWholeWithNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
+        // Fault pinned as well: the rest came 6 s later, before the resync's
+        // echo, and its notice acted. It is the copy's text; the resync went
+        // unanswered meanwhile, so the fetch waits for the next poll.
+        StrayCopyCase {"NoiseBeforeTheEchoAndALongPauseBeforeTheNoticeInTheText",
+                       int(kTextWithNotice.size()),
+                       0,
+                       {kNoise + kWholeWithNotice.left(kUpToTextsPrompt), kWholeWithNotice.mid(kUpToTextsPrompt)},
+                       100,
+                       true,
+                       {},
+                       "",
+                       "",
+                       kFetch + QStringLiteral("ls <resync>\r\n")},
+        // Fault pinned as well: the copy came 6 s late, behind the noise.
+        StrayCopyCase {"NoiseBeforeTheEchoOfACopyAnswered6sLate",
+                       int(kTextWithNotice.size()),
+                       100,
+                       {kNoise + kWholeWithNotice},
+                       10,
+                       true,
+                       {kWholeWithNotice, kWholeWithNotice},
+                       "",
+                       kWholeWithNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
+        // The transceiver restarted while typing a copy refused for the
+        // noise before it: its notice acts once the resync's echo shows the
+        // rest of the copy is not coming.
+        StrayCopyCase {"NoiseBeforeTheEchoOfACopyARestartCut",
+                       int(kText.size()),
+                       0,
+                       {kNoise + kFetch + kHeaders + QStringLiteral("ETA Th") + kRestart},
+                       10,
+                       true,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain},
+        // Fault pinned: a notice line right before the echo dropped the
+        // whole answer with the restart notice after the copy, and the items
+        // in transit stayed "Sending".
+        StrayCopyCase {"NoticeLineBeforeTheEchoAndARestartAfterTheCopy",
+                       int(kText.size()),
+                       0,
+                       {kNoticeLine + kWhole + kRestart},
+                       10,
+                       true,
+                       {kWhole},
+                       kRestart,
+                       kWhole,
+                       kAgain},
+        // Fault pinned: the transceiver restarted right after typing a copy
+        // 6 s late (losing the resync line): the notice was dropped with the
+        // copy.
+        StrayCopyCase {"RestartRightAfterACopyAnswered6sLate",
+                       int(kText.size()),
+                       100,
+                       {kWhole + kRestart},
+                       10,
+                       false,
+                       {kWhole},
+                       kRestart,
+                       kWhole,
+                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch}),
+    [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a fetch's echo lost its line end, so its copy, short of its
+// listed size at its prompt, was refused and left the rest owed; the
+// transceiver then restarted while echoing the resync, and its notice, in
+// reach of what was owed but past the owed text, was taken for the file's.
+TEST_F(ReplyWholeTest, RestartCuttingTheResyncAfterACopyWithAGarbledEchoActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.chopped(2) + QStringLiteral("  ") + kHeaders.mid(4) + kText + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 10 && resync.isEmpty(); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.left(7) + kNotice + QStringLiteral("\r\n: "));
+    steps(5);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+}
+
+// ---- The restart notice glued to a whole echo ------------------------------------
+
+struct GluedNoticeCase {
+    const char* name;
+    QString listing; // the listing line and its answer
+    QString fetch;   // the fetch line with its line end
+    Row row;         // the fetch's own row
+};
+
+void PrintTo(const GluedNoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GluedNoticeTest : public ReplyWholeTest, public ::testing::WithParamInterface<GluedNoticeCase> {};
+
+// Fault pinned: the transceiver restarted right after echoing a fetch whole,
+// before its line end: the notice glued to the echo was dropped with it.
+TEST_P(GluedNoticeTest, NoticeGluedToAWholeEchoActs)
+{
+    const GluedNoticeCase& c = GetParam();
+    ReplyDispatch::setHandler(c.row, [this, &c](const QString& reply) { rowsRun << qMakePair(c.row, reply); });
+    const QString listingLine = c.listing.left(c.listing.indexOf(QLatin1Char('\r')) + 2);
+    ASSERT_TRUE(sendInStep(listingLine));
+    port.inject(c.listing);
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gSession->setProcessingMsgs(false);
+    Module1::gSession->setProcessingEgcs(false);
+    rowsRun.clear();
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(sendInStep(c.fetch));
+    port.inject(c.fetch.chopped(2) + kNotice + QStringLiteral("\r\n: "));
+    steps(5);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
+    EXPECT_FALSE(errorLog().contains("Reply dropped")) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GluedNoticeTest,
+    ::testing::Values(GluedNoticeCase {"InboxFetch", inboxListing(int(kText.size())), kFetch, Row::TyIn},
+                      GluedNoticeCase {"EgcFetch",
+                                       QStringLiteral("ls egc.*\r\nEGC 001 120 26-12-14 09:05\r\n: "),
+                                       QStringLiteral("ty EGC.001 -b -k\r\n"), Row::TyEgc}),
+    [](const ::testing::TestParamInfo<GluedNoticeCase>& row) { return std::string(row.param.name); });
 
 // ---- Text while no line with an echo is in flight --------------------------------------
 
