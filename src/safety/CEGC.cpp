@@ -49,6 +49,8 @@ constexpr qint64 kLowSpaceKB = 32;
 constexpr int kIndexFields = 12;
 // Whole logs asked for, at most, to complete a line stored without log data.
 constexpr int kRepairLogs = 3;
+// Readings of the log in one cycle, at most, for two that agree.
+constexpr int kMaxLogReadings = 3;
 
 // The ":"-separated fields of an index line, as views into it (no copies:
 // the clean-up reads every line of a long index).
@@ -487,6 +489,7 @@ bool CEGC::DecodeEGCs(const QString& reply)
     }
     QString copy = reply;
     DecodeEGCFileList(copy);
+    m_logReadings = 0;
     // A failed store is only retried, and an alarm only remembered, while
     // the transceiver still holds the EGC.
     QStringList listed = m_unreadableListed;
@@ -578,6 +581,7 @@ void CEGC::DecodeEgcLog(QString& reply)
             m_log.append(*e);
         }
         reply = reply.mid(consumed);
+        m_previousLog = std::exchange(m_wholeLog, m_log);
     }
     m_logWhole = at >= 0 && !damaged;
     m_logLoaded = !m_log.isEmpty();
@@ -596,6 +600,17 @@ void CEGC::HandleEGCLog(const QString& reply)
     }
     // Lines stored without log data that this log names are completed now.
     RepairEgcLog();
+    // An entry new to this reading, or one the last reading did not have
+    // alike, is read once more before it decides anything.
+    ++m_logReadings;
+    const bool readAgain = std::any_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
+        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree;
+    });
+    if (readAgain && m_logReadings < kMaxLogReadings) {
+        Module1::QueueCommand(QStringLiteral("st -e"), false, true);
+        return;
+    }
+    m_logReadings = 0;
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
@@ -604,14 +619,18 @@ void CEGC::HandleEGCLog(const QString& reply)
         // the log does not name is fetched all the same. So is one whose
         // line could not be read: its routing is not known, and the fetch
         // waits for a whole log.
-        bool marked = true;
-        for (const TEgcLogEntry& e : std::as_const(m_log)) {
-            if (e.FileName == f.FileName) {
-                marked = e.Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
-                         || e.Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
-                break;
-            }
+        const TEgcLogEntry* entry = nullptr;
+        const LogReadings readings = readingsOf(f.FileName, &entry);
+        // Readings that never agreed: left for the next cycle's, whatever
+        // newer EGCs are stored meanwhile.
+        if (readings == LogReadings::Disagree) {
+            waitForAgreeingLog(f.FileName);
+            continue;
         }
+        bool marked = true;
+        if (entry)
+            marked = entry->Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                     || entry->Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
             m_unstored.fetchAsked(f.FileName);
@@ -658,6 +677,31 @@ void CEGC::waitForWholeLog(const QString& name)
     if (m_unstored.leftWaiting(name))
         Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: no whole EGC log read; asked for again "
                                                           "next cycle"));
+}
+
+void CEGC::waitForAgreeingLog(const QString& name)
+{
+    if (m_unstored.leftWaiting(name))
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: two readings of the EGC log disagree on "
+                                                          "it; asked for again next cycle"));
+}
+
+CEGC::LogReadings CEGC::readingsOf(const QString& name, const TEgcLogEntry** entry) const
+{
+    const auto find = [&](const QList<TEgcLogEntry>& log) -> const TEgcLogEntry* {
+        for (const TEgcLogEntry& e : log) {
+            if (e.FileName == name)
+                return &e;
+        }
+        return nullptr;
+    };
+    const TEgcLogEntry* latest = find(m_wholeLog);
+    const TEgcLogEntry* previous = find(m_previousLog);
+    if (entry)
+        *entry = latest;
+    if (!latest && !previous)
+        return LogReadings::Unnamed;
+    return latest && previous && *latest == *previous ? LogReadings::Agreed : LogReadings::Disagree;
 }
 
 void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
@@ -775,6 +819,15 @@ void CEGC::Transfer(QString& reply)
     // newer EGCs are stored meanwhile.
     if (!logEntry && !m_logWhole) {
         waitForWholeLog(name);
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
+    // An entry the last two readings of the log do not agree on may be
+    // another EGC's fields under this one's name (a line that lost one
+    // line's length): stored by it, a distress EGC could pass as routine.
+    if (readingsOf(name, nullptr) == LogReadings::Disagree) {
+        waitForAgreeingLog(name);
         reply.clear();
         endCycleIfIdle();
         return;
