@@ -491,11 +491,14 @@ bool CEGC::DecodeEGCs(const QString& reply)
     DecodeEGCFileList(copy);
     m_logReadings = 0;
     // A failed store is only retried, and an alarm only remembered, while
-    // the transceiver still holds the EGC.
+    // the transceiver still holds the EGC. A listing with a line that lost
+    // its EGC's name does not tell which it was: an EGC whose fetch was
+    // asked is fetched until stored, so nothing is forgotten by it.
     QStringList listed = m_unreadableListed;
     for (const TEgcFile& f : std::as_const(m_files))
         listed << f.FileName;
-    m_unstored.keepListed(listed);
+    if (!m_listingHidesAFile)
+        m_unstored.keepListed(listed);
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))

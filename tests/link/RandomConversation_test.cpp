@@ -1329,6 +1329,8 @@ const SeedRow kOnceFailed[] = {
     {4172, "SendLeftInitiatedTakesTheNextMessagesNotices"},
     {2028, "NoticeInAnEgcTypedUnderAGarbledEchoActedOn"},
     {3242, "TrLineThatLostBytesLeavesAFileOfTheNextLines"},
+    // Found with the EGC log read twice.
+    {4175, "EgcWhoseFetchFailedForgottenOnceAListingLineLostItsName"},
 };
 
 

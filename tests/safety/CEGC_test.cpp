@@ -916,6 +916,37 @@ TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterANewerOneIsStored)
     EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
 }
 
+// Fault pinned (conversations): the fetch of distress EGC.012 went
+// unanswered and a newer EGC was stored; the next listing lost the start of
+// EGC.012's line, its name with it, and so the EGC was forgotten as no longer
+// on the transceiver. The new-file marks stood past it: it was never fetched
+// again and never alarmed.
+TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterAListingLostItsName)
+{
+    const QString line012 = egcLogLine("EGC.012", 3);
+    const QString line013 = egcLogLine("EGC.013", 0, 7, 4, "+M", 31, "24-01-31", "14:06");
+    const QString line014 = egcLogLine("EGC.014", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    cycle({"012 4 24-01-31 14:05", "013 4 24-01-31 14:06"}, {line012, line013});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "ty EGC.013 -b -k"}));
+    fetch(QStringLiteral("EGC.013"), QStringLiteral("Kept"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+
+    Module1::gCommandQueue.clear();
+    QString hidden = egcListing({"014 4 24-01-31 14:07"});
+    hidden.insert(hidden.indexOf(QLatin1String("\r\n")) + 2, QStringLiteral("12         4  24-01-31 14:05\r\n"));
+    ASSERT_TRUE(egc().DecodeEGCs(hidden));
+    readLog(egcLog({line012, line013, line014}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.014 -b -k"});
+    fetch(QStringLiteral("EGC.014"), QStringLiteral("Next"));
+
+    Module1::gCommandQueue.clear();
+    cycle({"012 4 24-01-31 14:05", "014 4 24-01-31 14:07"}, {line012, line013, line014});
+    ASSERT_TRUE(queue().contains(QStringLiteral("ty EGC.012 -b -k"))) << queue().join('|').toStdString();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_EQ(egcFolder().size(), 4) << egcFolder().join('|').toStdString();
+}
+
 // An EGC folder that cannot be written (a file stands in its place, which
 // even root cannot write into).
 TEST_F(EgcStoreTest, FailedStoreKeepsTheEgcOnTheTransceiverAndOnTheRetryList)
