@@ -539,6 +539,11 @@ bool CEGC::DecodeEGCs(const QString& reply)
         }
     }
     m_files = kept;
+    // An EGC taken as new is fetched until it is stored or passed over: a
+    // cycle cut short before its fetch went out must not let a newer EGC
+    // stored meanwhile move the new-file marks past it.
+    for (const TEgcFile& f : std::as_const(kept))
+        m_unstored.fetchAsked(f.FileName);
     // Lines stored without log data wait for a whole log that names them:
     // it is asked for, a few polls at most, also when nothing new is listed.
     return !kept.isEmpty() || m_repairLogsOwed > 0;
@@ -637,9 +642,10 @@ void CEGC::HandleEGCLog(const QString& reply)
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
             m_unstored.fetchAsked(f.FileName);
-        }
-        else
+        } else {
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
+            m_unstored.forget(f.FileName);
+        }
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
         endCycle();
@@ -656,6 +662,7 @@ void CEGC::endCycleIfIdle() const
 void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
+    forgetWrongSizeCopies(name);
 }
 
 void CEGC::moveMarks(const QString& number, const QString& dateTime) const
@@ -680,6 +687,11 @@ void CEGC::waitForWholeLog(const QString& name)
     if (m_unstored.leftWaiting(name))
         Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: no whole EGC log read; asked for again "
                                                           "next cycle"));
+}
+
+void CEGC::forgetWrongSizeCopies(const QString& name)
+{
+    m_wrongSizeCopies.removeIf([&](const WrongSizeCopy& c) { return c.name == name; });
 }
 
 void CEGC::waitForAgreeingLog(const QString& name)
@@ -913,12 +925,14 @@ void CEGC::Transfer(QString& reply)
         bool numeric = false;
         const int fileNumber = number.toInt(&numeric);
         if (expected == body.size()) {
+            forgetWrongSizeCopies(name);
             if (numeric)
                 MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
         } else if (numeric) {
             const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
             if (count < MessageHandling::kMaxRxErrorRetries) {
                 MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+                m_wrongSizeCopies.append(WrongSizeCopy {name, body, reply});
                 Module1::QueueCommand(QStringLiteral("ty ") + name + QStringLiteral(" -b -k"), false, true);
                 return;
             }
@@ -928,6 +942,32 @@ void CEGC::Transfer(QString& reply)
                                          .arg(count),
                                      QStringLiteral("Info"));
             MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+            // Bytes lost on the line make a copy of their own: the one kept
+            // is the one two readings gave alike, this last one or an
+            // earlier one, never a copy no other reading confirms.
+            QList<WrongSizeCopy> copies;
+            for (const WrongSizeCopy& c : std::as_const(m_wrongSizeCopies)) {
+                if (c.name == name)
+                    copies.append(c);
+            }
+            forgetWrongSizeCopies(name);
+            copies.append(WrongSizeCopy {name, body, reply});
+            const WrongSizeCopy* agreed = nullptr;
+            for (qsizetype i = copies.size() - 1; i > 0 && !agreed; --i) {
+                for (qsizetype j = 0; j < i && !agreed; ++j) {
+                    if (copies[j].body == copies[i].body)
+                        agreed = &copies[i];
+                }
+            }
+            if (!agreed) {
+                Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: no two readings gave the same copy; "
+                                                                  "asked for again next cycle"));
+                m_unstored.leftWaiting(name);
+                reply.clear();
+                endCycleIfIdle();
+                return;
+            }
+            reply = agreed->reply;
         } else {
             // No number to count its readings by: a copy of the wrong size
             // is never kept, and the EGC stays on the transceiver.

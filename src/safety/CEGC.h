@@ -100,8 +100,9 @@ public:
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
-    // the transceiver) at its listed size; a wrong size is read again, and
-    // only the eleventh wrong reading is kept as received. While no whole log
+    // the transceiver) at its listed size; a wrong size is read again, ten
+    // times at most, and then the copy two of the readings gave alike is
+    // kept (none when no two agreed: the EGC waits for the next cycle). While no whole log
     // has been read it is not kept: the log is asked for and the EGC waits
     // for the next cycle. One a whole log does not name is kept with unknown
     // log data, and the log asked for again to complete it. One whose entry
@@ -218,6 +219,16 @@ private:
     // failures reported.
     FetchedFiles::UnstoredFiles m_unstored;
     bool m_inReply = false;
+    // The copies of each EGC read at a size other than the listed one, as
+    // typed (whole replies), while it is read again: once the readings run
+    // out, the copy kept is one that two readings gave alike.
+    struct WrongSizeCopy {
+        QString name;
+        QString body;
+        QString reply;
+    };
+    QList<WrongSizeCopy> m_wrongSizeCopies;
+    void forgetWrongSizeCopies(const QString& name);
     // Lines of the EGC log and listing skipped, each logged once.
     UnreadableLines m_unreadableLines;
 };

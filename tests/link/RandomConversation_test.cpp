@@ -1331,6 +1331,7 @@ const SeedRow kOnceFailed[] = {
     {3242, "TrLineThatLostBytesLeavesAFileOfTheNextLines"},
     // Found with the EGC log read twice.
     {4175, "EgcWhoseFetchFailedForgottenOnceAListingLineLostItsName"},
+    {24701, "EgcTakenAsNewPassedOverByTheMarksBeforeItsFetchWentOut"},
 };
 
 

@@ -894,6 +894,56 @@ TEST_F(EgcStoreTest, WrongSizeIsReadAgainWithTheAlarmAlreadyUp)
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 2"}));
 }
 
+// An EGC read at a size other than the listed one at every reading (its
+// listing line lost a digit of the size, say): after the tenth reading again
+// the copy kept is one two readings gave alike. Fault pinned (conversations):
+// the eleventh copy was kept as it came, bytes lost on the line and all,
+// though the earlier copies agreed.
+struct WrongSizeCopiesCase {
+    const char* name;
+    QStringList readings; // eleven, none of the listed size
+    QByteArray stored;    // "" when none is kept
+};
+
+class EgcWrongSizeCopiesTest : public EgcStoreTest, public testing::WithParamInterface<WrongSizeCopiesCase> {};
+
+TEST_P(EgcWrongSizeCopiesTest, KeepsTheCopyTwoReadingsGaveAlike)
+{
+    const WrongSizeCopiesCase& c = GetParam();
+    ASSERT_EQ(c.readings.size(), 11);
+    cycle({"012 9 24-01-31 14:05"}, {egcLogLine("EGC.012", 3, 7, 9)});
+    for (const QString& reading : c.readings) {
+        Module1::gCommandQueue.clear();
+        fetch(QStringLiteral("EGC.012"), reading);
+    }
+    EXPECT_EQ(queuedTexts(), QStringList {"The EGC message 'EGC.012' was attempted received 10 times, but was "
+                                          "received with errors."});
+    EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 0);
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    if (c.stored.isEmpty()) {
+        EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+        EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+        EXPECT_EQ(egc().RetryList(), QStringList {"EGC.012"});
+    } else {
+        EXPECT_EQ(egcFile(today() + "01.egc"), c.stored);
+        EXPECT_EQ(queue(), QStringList {"del EGC.012"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, EgcWrongSizeCopiesTest,
+    testing::Values(WrongSizeCopiesCase {"LastCopyLostBytesThoughTheEarlierOnesAgreedWasKept",
+                                         {"Text", "Text", "Text", "Text", "Text", "Text", "Text", "Text", "Text",
+                                          "Text", "Txt"},
+                                         "Text"},
+                    WrongSizeCopiesCase {"LastCopyAlikeWithAnEarlierOne",
+                                         {"a", "b", "Text", "c", "d", "e", "f", "g", "h", "i", "Text"},
+                                         "Text"},
+                    WrongSizeCopiesCase {"NoTwoCopiesAlikeKeepsNone",
+                                         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
+                                         ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Fault pinned: the link left a fetch it could not take whole (cut by a long
 // pause) for a later poll, a newer EGC was stored meanwhile and moved the
 // new-file marks past the older one, which was never fetched again.
@@ -945,6 +995,34 @@ TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterAListingLostItsName)
     fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
     EXPECT_EQ(egcFolder().size(), 4) << egcFolder().join('|').toStdString();
+}
+
+// Fault pinned (conversations): a listing took EGC.021 as new, but a fetch
+// still queued from the cycle before stored a newer EGC first, moved the
+// new-file marks past EGC.021 and queued its deletion, so that the log that
+// followed started no fetch. EGC.021 was never fetched again and never
+// alarmed.
+TEST_F(EgcStoreTest, EgcTakenAsNewIsFetchedAfterANewerOneWasStoredBeforeItsFetchWentOut)
+{
+    const QString line021 = egcLogLine("EGC.021", 3, 7, 4, "+M", 31, "24-01-31", "14:05");
+    const QString line023 = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    cycle({"023 4 24-01-31 14:07"}, {line023});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.023 -b -k"});
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05", "023 4 24-01-31 14:07"})));
+    fetch(QStringLiteral("EGC.023"), QStringLiteral("Next"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "023");
+    QString log = egcLog({line021, line023});
+    egc().DecodeEgcLog(log);
+
+    Module1::gCommandQueue.clear();
+    cycle({"021 4 24-01-31 14:05"}, {line021, line023});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.021:112:31:3:7:24-01-31 14:05:"))
+        << egcFile("egc.idx").constData();
 }
 
 // An EGC folder that cannot be written (a file stands in its place, which
