@@ -1055,6 +1055,10 @@ const OpenRow kStillOpen[] = {
     {3935, "SentItemTracking3935", kSentItemTracking},
     {4004, "SentItemTracking4004", kSentItemTracking},
     {4318, "SentItemTracking4318", kSentItemTracking},
+    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted",
+     "the first listing of a transceiver that prints seconds lost \"10:\" of \"10:01:11\", leaving a time of minute "
+     "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
+     "completes it (nor raises its urgency alarm)"},
 };
 
 const OpenRow* stillOpen(unsigned seed)
