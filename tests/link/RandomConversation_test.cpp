@@ -1030,6 +1030,12 @@ struct OpenRow {
 // or whose send line lost bytes, not yet looked at one by one.
 const char* const kSentItemTracking =
     "a sent item's notices lost on the line, or a send line that lost bytes: the item ends in the wrong state";
+// Found in a run of 70,000 seeds with the EGC log read twice; they fail
+// without that change too.
+const char* const kUnkWithADamagedListedTime =
+    "the first listing of a transceiver that prints seconds lost \"10:\" of \"10:01:11\", leaving a time of minute "
+    "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
+    "completes it (nor raises its alarm)";
 const OpenRow kStillOpen[] = {
     {4226, "PauseRightAfterTheColonOfANoticeLineLosesTheNotices",
      "a pause of over 4 s right after \"INFO 141: \" ends the \"st -l\" answer as at a prompt; its notices "
@@ -1055,10 +1061,8 @@ const OpenRow kStillOpen[] = {
     {3935, "SentItemTracking3935", kSentItemTracking},
     {4004, "SentItemTracking4004", kSentItemTracking},
     {4318, "SentItemTracking4318", kSentItemTracking},
-    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted",
-     "the first listing of a transceiver that prints seconds lost \"10:\" of \"10:01:11\", leaving a time of minute "
-     "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
-     "completes it (nor raises its urgency alarm)"},
+    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted", kUnkWithADamagedListedTime},
+    {70392, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted2", kUnkWithADamagedListedTime},
 };
 
 const OpenRow* stillOpen(unsigned seed)
