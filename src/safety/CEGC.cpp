@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 #include "safety/EgcAlarm.h"
+#include "safety/EgcReplyLines.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -28,9 +29,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
+
+using namespace EgcReplyLines;
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -49,6 +51,8 @@ constexpr qint64 kLowSpaceKB = 32;
 constexpr int kIndexFields = 12;
 // Whole logs asked for, at most, to complete a line stored without log data.
 constexpr int kRepairLogs = 3;
+// Readings of the log in one cycle, at most, for two that agree.
+constexpr int kMaxLogReadings = 3;
 
 // The ":"-separated fields of an index line, as views into it (no copies:
 // the clean-up reads every line of a long index).
@@ -117,171 +121,6 @@ qint64 dateTimeKey(QByteArrayView t)
     if (!QDate(year, month, day).isValid())
         return -1;
     return (((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute;
-}
-
-// A line split at blanks after trimming and folding runs of blanks.
-QStringList blankFields(const QString& line)
-{
-    QString s = line.trimmed();
-    while (s.contains(QLatin1String("  ")))
-        s.replace(QLatin1String("  "), QLatin1String(" "));
-    return s.isEmpty() ? QStringList() : s.split(QLatin1Char(' '));
-}
-
-// The lines of `text` from `start`: each ends at a CR LF; a rest without one
-// (the prompt) is not a line.
-QStringList crLfLines(const QString& text, qsizetype start)
-{
-    QStringList lines;
-    for (;;) {
-        const qsizetype end = text.indexOf(kCrLf, start);
-        if (end < 0)
-            break;
-        lines << text.mid(start, end - start);
-        start = end + 2;
-    }
-    return lines;
-}
-
-// A listed number: its value rounded; text that is none counts as 0.
-double listedValue(const QString& text)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? std::round(v) : 0;
-}
-
-// A number of the log, rounded to a whole one; false for text that is no
-// number or one its column cannot hold.
-bool logNumber(const QString& text, qint32* value)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || std::isnan(v) || std::abs(v) > 2147483647.0)
-        return false;
-    *value = qint32(std::round(v));
-    return true;
-}
-
-bool logNumber16(const QString& text, qint16* value)
-{
-    qint32 v = 0;
-    if (!logNumber(text, &v) || v < -32768 || v > 32767)
-        return false;
-    *value = qint16(v);
-    return true;
-}
-
-bool isDigits(QStringView s, qsizetype from, qsizetype n)
-{
-    for (qsizetype i = from; i < from + n; ++i) {
-        if (i >= s.size() || s.at(i) < QLatin1Char('0') || s.at(i) > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-// "yy-mm-dd" and "hh:mm" as the transceiver writes them in its log: a byte
-// lost or garbled inside them leaves another shape.
-bool isLogDate(QStringView s)
-{
-    return s.size() == 8 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char('-') && isDigits(s, 3, 2)
-           && s.at(5) == QLatin1Char('-') && isDigits(s, 6, 2);
-}
-bool isLogTime(QStringView s)
-{
-    return s.size() == 5 && isDigits(s, 0, 2) && s.at(2) == QLatin1Char(':') && isDigits(s, 3, 2);
-}
-// The listing's time: "hh:mm", or "hh:mm:ss" where a transceiver gives the
-// seconds too. The log, the new-file marks and the index keep the minute.
-bool isListedTime(QStringView s)
-{
-    return isLogTime(s.left(5))
-           && (s.size() == 5 || (s.size() == 8 && s.at(5) == QLatin1Char(':') && isDigits(s, 6, 2)));
-}
-QString listedMinute(const QString& time)
-{
-    return time.left(5);
-}
-// "EGC." and the three-digit number.
-bool isEgcFileName(QStringView s)
-{
-    return s.size() == 7 && s.startsWith(QLatin1String("EGC.")) && isDigits(s, 4, 3);
-}
-
-// ---- What the transceiver is bound to print, and so all that is read ----
-//
-// A line of "ls egc.*" that lists an EGC is five blank-separated columns:
-// "EGC" (in any case), the file's three-digit number, its size, the date
-// and the time it was received. The program types and deletes the file by
-// the name made of the first two, checks the typed text against the size,
-// and compares the date and time with the new-file marks, which hold the
-// log's "yy-mm-dd hh:mm": so the date is read in that shape, and the time
-// to the minute (seconds, where a transceiver prints them, are read past).
-// How many blanks stand where, the case of "EGC", and every other line
-// (titles, totals, empty lines) are the transceiver's own, and skipped.
-//
-// Bytes lost on the line show as a line that still carries the fixed parts
-// of an EGC's line but not all of them in shape: one that starts "EGC" and
-// a number but is not five readable columns (it lost some, or ran into the
-// next), and one that ends in a time but does not start "EGC" (it lost its
-// start, the name with it, and perhaps part of the date).
-bool isListedEgcLine(const QStringList& f)
-{
-    const bool startsAsOne = f.size() >= 2 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0
-                             && isDigits(f[1], 0, f[1].size());
-    const bool endsAsOne = !f.isEmpty() && isListedTime(f.last());
-    return startsAsOne || endsAsOne;
-}
-
-// A line of "st -e" that is an EGC's entry is twelve blank-separated
-// columns whose last is the EGC's name ("EGC." and its three digits): the
-// LES, service, priority and presentation (whole numbers), the date
-// "yy-mm-dd" and the time "hh:mm" of reception (the index and the new-file
-// marks keep them as given), the size (a count), the reference and two
-// further whole numbers, the routing (one word: "+M" or "Mem" in it marks
-// the EGC for saving) and the name. Only such lines are entries; blanks
-// and every other line (titles, column headings, totals) are the
-// transceiver's own, and skipped.
-//
-// Bytes lost on the line show as a line that carries the fixed parts of an
-// entry but is none: one that ends in an EGC's name (it lost a column, or
-// ran into the next line, whose name it then ends in), and one that starts
-// as an entry does, four whole numbers and a date (it lost its end, the
-// name with it).
-bool isLogNumber(const QString& text)
-{
-    qint16 ignored = 0;
-    return logNumber16(text, &ignored);
-}
-bool isDamagedLogLine(const QStringList& f)
-{
-    if (f.isEmpty())
-        return false;
-    if (f.last().startsWith(QLatin1String("EGC.")))
-        return true;
-    return f.size() >= 5 && isLogNumber(f[0]) && isLogNumber(f[1]) && isLogNumber(f[2]) && isLogNumber(f[3])
-           && isDigits(f[4], 0, 2) && f[4].size() > 2 && f[4].at(2) == QLatin1Char('-');
-}
-
-// The entry of a log line of twelve columns; nothing when a numeric column
-// cannot be read, the size is no plain count, or the date, time or name is
-// not of its shape.
-std::optional<TEgcLogEntry> logEntry(const QStringList& f)
-{
-    if (f.size() != 12 || !isLogDate(f[4]) || !isLogTime(f[5]) || !isEgcFileName(f[11]))
-        return std::nullopt;
-    TEgcLogEntry e;
-    const bool read = logNumber16(f[0], &e.Les) && logNumber16(f[1], &e.Service) && logNumber16(f[2], &e.Priority)
-                      && logNumber16(f[3], &e.Bits) && LinkText::readSize(f[6], &e.Size) && logNumber16(f[7], &e.RefNo)
-                      && logNumber16(f[8], &e.Extra1) && logNumber16(f[9], &e.Extra2);
-    if (!read)
-        return std::nullopt;
-    e.Date = f[4];
-    e.Time = f[5];
-    e.Routing = f[10];
-    e.FileName = f[11];
-    return e;
 }
 
 // The date-time the listing and the filter keys are compared by.
@@ -487,12 +326,16 @@ bool CEGC::DecodeEGCs(const QString& reply)
     }
     QString copy = reply;
     DecodeEGCFileList(copy);
+    m_logReadings = 0;
     // A failed store is only retried, and an alarm only remembered, while
-    // the transceiver still holds the EGC.
+    // the transceiver still holds the EGC. A listing with a line that lost
+    // its EGC's name does not tell which it was: an EGC whose fetch was
+    // asked is fetched until stored, so nothing is forgotten by it.
     QStringList listed = m_unreadableListed;
     for (const TEgcFile& f : std::as_const(m_files))
         listed << f.FileName;
-    m_unstored.keepListed(listed);
+    if (!m_listingHidesAFile)
+        m_unstored.keepListed(listed);
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))
@@ -533,6 +376,11 @@ bool CEGC::DecodeEGCs(const QString& reply)
         }
     }
     m_files = kept;
+    // An EGC taken as new is fetched until it is stored or passed over: a
+    // cycle cut short before its fetch went out must not let a newer EGC
+    // stored meanwhile move the new-file marks past it.
+    for (const TEgcFile& f : std::as_const(kept))
+        m_unstored.fetchAsked(f.FileName);
     // Lines stored without log data wait for a whole log that names them:
     // it is asked for, a few polls at most, also when nothing new is listed.
     return !kept.isEmpty() || m_repairLogsOwed > 0;
@@ -578,6 +426,7 @@ void CEGC::DecodeEgcLog(QString& reply)
             m_log.append(*e);
         }
         reply = reply.mid(consumed);
+        m_previousLog = std::exchange(m_wholeLog, m_log);
     }
     m_logWhole = at >= 0 && !damaged;
     m_logLoaded = !m_log.isEmpty();
@@ -596,6 +445,17 @@ void CEGC::HandleEGCLog(const QString& reply)
     }
     // Lines stored without log data that this log names are completed now.
     RepairEgcLog();
+    // An entry new to this reading, or one the last reading did not have
+    // alike, is read once more before it decides anything.
+    ++m_logReadings;
+    const bool readAgain = std::any_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
+        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree;
+    });
+    if (readAgain && m_logReadings < kMaxLogReadings) {
+        Module1::QueueCommand(QStringLiteral("st -e"), false, true);
+        return;
+    }
+    m_logReadings = 0;
     for (const TEgcFile& f : std::as_const(m_files)) {
         if (f.FileName.isEmpty())
             continue;
@@ -604,20 +464,25 @@ void CEGC::HandleEGCLog(const QString& reply)
         // the log does not name is fetched all the same. So is one whose
         // line could not be read: its routing is not known, and the fetch
         // waits for a whole log.
-        bool marked = true;
-        for (const TEgcLogEntry& e : std::as_const(m_log)) {
-            if (e.FileName == f.FileName) {
-                marked = e.Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
-                         || e.Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
-                break;
-            }
+        const TEgcLogEntry* entry = nullptr;
+        const LogReadings readings = readingsOf(f.FileName, &entry);
+        // Readings that never agreed: left for the next cycle's, whatever
+        // newer EGCs are stored meanwhile.
+        if (readings == LogReadings::Disagree) {
+            waitForAgreeingLog(f.FileName);
+            continue;
         }
+        bool marked = true;
+        if (entry)
+            marked = entry->Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                     || entry->Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
             m_unstored.fetchAsked(f.FileName);
-        }
-        else
+        } else {
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
+            m_unstored.forget(f.FileName);
+        }
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
         endCycle();
@@ -634,6 +499,7 @@ void CEGC::endCycleIfIdle() const
 void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
+    forgetWrongSizeCopies(name);
 }
 
 void CEGC::moveMarks(const QString& number, const QString& dateTime) const
@@ -658,6 +524,36 @@ void CEGC::waitForWholeLog(const QString& name)
     if (m_unstored.leftWaiting(name))
         Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: no whole EGC log read; asked for again "
                                                           "next cycle"));
+}
+
+void CEGC::forgetWrongSizeCopies(const QString& name)
+{
+    m_wrongSizeCopies.removeIf([&](const WrongSizeCopy& c) { return c.name == name; });
+}
+
+void CEGC::waitForAgreeingLog(const QString& name)
+{
+    if (m_unstored.leftWaiting(name))
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: two readings of the EGC log disagree on "
+                                                          "it; asked for again next cycle"));
+}
+
+CEGC::LogReadings CEGC::readingsOf(const QString& name, const TEgcLogEntry** entry) const
+{
+    const auto find = [&](const QList<TEgcLogEntry>& log) -> const TEgcLogEntry* {
+        for (const TEgcLogEntry& e : log) {
+            if (e.FileName == name)
+                return &e;
+        }
+        return nullptr;
+    };
+    const TEgcLogEntry* latest = find(m_wholeLog);
+    const TEgcLogEntry* previous = find(m_previousLog);
+    if (entry)
+        *entry = latest;
+    if (!latest && !previous)
+        return LogReadings::Unnamed;
+    return latest && previous && *latest == *previous ? LogReadings::Agreed : LogReadings::Disagree;
 }
 
 void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
@@ -779,6 +675,15 @@ void CEGC::Transfer(QString& reply)
         endCycleIfIdle();
         return;
     }
+    // An entry the last two readings of the log do not agree on may be
+    // another EGC's fields under this one's name (a line that lost one
+    // line's length): stored by it, a distress EGC could pass as routine.
+    if (readingsOf(name, nullptr) == LogReadings::Disagree) {
+        waitForAgreeingLog(name);
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
     // One a whole log does not name is stored with what the listing tells;
     // the rest is completed once a log names it.
     TEgcLogEntry record;
@@ -857,12 +762,14 @@ void CEGC::Transfer(QString& reply)
         bool numeric = false;
         const int fileNumber = number.toInt(&numeric);
         if (expected == body.size()) {
+            forgetWrongSizeCopies(name);
             if (numeric)
                 MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
         } else if (numeric) {
             const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
             if (count < MessageHandling::kMaxRxErrorRetries) {
                 MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+                m_wrongSizeCopies.append(WrongSizeCopy {name, body, reply});
                 Module1::QueueCommand(QStringLiteral("ty ") + name + QStringLiteral(" -b -k"), false, true);
                 return;
             }
@@ -872,6 +779,32 @@ void CEGC::Transfer(QString& reply)
                                          .arg(count),
                                      QStringLiteral("Info"));
             MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
+            // Bytes lost on the line make a copy of their own: the one kept
+            // is the one two readings gave alike, this last one or an
+            // earlier one, never a copy no other reading confirms.
+            QList<WrongSizeCopy> copies;
+            for (const WrongSizeCopy& c : std::as_const(m_wrongSizeCopies)) {
+                if (c.name == name)
+                    copies.append(c);
+            }
+            forgetWrongSizeCopies(name);
+            copies.append(WrongSizeCopy {name, body, reply});
+            const WrongSizeCopy* agreed = nullptr;
+            for (qsizetype i = copies.size() - 1; i > 0 && !agreed; --i) {
+                for (qsizetype j = 0; j < i && !agreed; ++j) {
+                    if (copies[j].body == copies[i].body)
+                        agreed = &copies[i];
+                }
+            }
+            if (!agreed) {
+                Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: no two readings gave the same copy; "
+                                                                  "asked for again next cycle"));
+                m_unstored.leftWaiting(name);
+                reply.clear();
+                endCycleIfIdle();
+                return;
+            }
+            reply = agreed->reply;
         } else {
             // No number to count its readings by: a copy of the wrong size
             // is never kept, and the EGC stays on the transceiver.

@@ -49,6 +49,8 @@ struct TEgcLogEntry {
     qint16 Extra2 = -1;
     QString Routing;
     QString FileName;
+
+    bool operator==(const TEgcLogEntry&) const = default;
 };
 
 class CEGC {
@@ -90,15 +92,21 @@ public:
     // The "st -e" reply: completes the index lines the log names, then
     // queues the fetch of every listed EGC marked for saving (one the log
     // does not name among them); the others are only logged. A log cut short
-    // starts no fetch and ends the cycle.
+    // starts no fetch and ends the cycle. An EGC's entry is taken only when
+    // two readings of the log agree on it: the log is asked for again at
+    // once (three readings in a cycle at most) while a listed EGC's entry is
+    // new or differs from the last reading; an EGC whose readings never
+    // agreed is left for the next cycle's.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
-    // the transceiver) at its listed size; a wrong size is read again, and
-    // only the eleventh wrong reading is kept as received. While no whole log
+    // the transceiver) at its listed size; a wrong size is read again, ten
+    // times at most, and then the copy two of the readings gave alike is
+    // kept (none when no two agreed: the EGC waits for the next cycle). While no whole log
     // has been read it is not kept: the log is asked for and the EGC waits
     // for the next cycle. One a whole log does not name is kept with unknown
-    // log data, and the log asked for again to complete it.
+    // log data, and the log asked for again to complete it. One whose entry
+    // the last two readings of the log do not agree on is not kept either.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
@@ -150,6 +158,13 @@ private:
     // Leaves the EGC on the transceiver, on the retry list, until a whole
     // log has been read (said once in the error log).
     void waitForWholeLog(const QString& name);
+    // Leaves the EGC on the transceiver, on the retry list, until two
+    // readings of the log agree on its entry (said once in the error log).
+    void waitForAgreeingLog(const QString& name);
+    // The entry the last two whole readings of the log agree on for `name`
+    // ("agreed"), that both lack ("unnamed"), or neither.
+    enum class LogReadings { Agreed, Unnamed, Disagree };
+    LogReadings readingsOf(const QString& name, const TEgcLogEntry** entry) const;
     void reportStoreError(const QString& name, int number, const QString& storedPath);
     // A listing line that names an EGC but cannot be read: said once, and
     // its EGC kept for a later listing.
@@ -190,12 +205,30 @@ private:
     // cut or garbled by bytes lost on the line.
     bool m_logWhole = false;
     bool m_updateEgcLog = false;
+    // The entries of the last whole reading of the log and of the one before
+    // it (kept across cycles), and the readings this cycle has had. Lost
+    // bytes can leave a line whole in every column yet holding another EGC's
+    // fields (one that lost just one line's length runs into the next); no
+    // two readings lose the same bytes.
+    QList<TEgcLogEntry> m_wholeLog;
+    QList<TEgcLogEntry> m_previousLog;
+    int m_logReadings = 0;
     qint16 m_sequenceNo = 0;
     QString m_les;
     // Read but not stored yet: the retry list, the alarms raised and the
     // failures reported.
     FetchedFiles::UnstoredFiles m_unstored;
     bool m_inReply = false;
+    // The copies of each EGC read at a size other than the listed one, as
+    // typed (whole replies), while it is read again: once the readings run
+    // out, the copy kept is one that two readings gave alike.
+    struct WrongSizeCopy {
+        QString name;
+        QString body;
+        QString reply;
+    };
+    QList<WrongSizeCopy> m_wrongSizeCopies;
+    void forgetWrongSizeCopies(const QString& name);
     // Lines of the EGC log and listing skipped, each logged once.
     UnreadableLines m_unreadableLines;
 };

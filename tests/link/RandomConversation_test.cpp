@@ -1034,7 +1034,15 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
+// Found in a run of 70,000 seeds with the EGC log read twice; they fail
+// without that change too.
+const char* const kUnkWithADamagedListedTime =
+    "the first listing of a transceiver that prints seconds lost \"10:\" of \"10:01:11\", leaving a time of minute "
+    "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
+    "completes it (nor raises its alarm)";
 const OpenRow kStillOpen[] = {
+    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted", kUnkWithADamagedListedTime},
+    {70392, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted2", kUnkWithADamagedListedTime},
     // Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000): the sent
     // items end wrong because the restart notice that cut a fetch was missed.
     {1550, "RestartNoticeCuttingAFetchIsMissedAndAConfReqStays",
@@ -1362,6 +1370,9 @@ const SeedRow kOnceFailed[] = {
     {1711, "StopAfterTheColonOfAConfirmationLosesIt"},
     {2565, "StopAfterTheColonOfAStoredNoticeLosesTheRest"},
     {3237, "RestartNoticesAfterCutEchoesAreMissed"},
+    // Found with the EGC log read twice.
+    {4175, "EgcWhoseFetchFailedForgottenOnceAListingLineLostItsName"},
+    {24701, "EgcTakenAsNewPassedOverByTheMarksBeforeItsFetchWentOut"},
 };
 
 

@@ -283,6 +283,72 @@ INSTANTIATE_TEST_SUITE_P(
                             "112 31 2 7 24-01-31 14:05 4 345 0 0 +M      \r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A log line that lost exactly one line's length runs into the next line at
+// the same column: routine EGC.021's start and distress EGC.022's end make
+// twelve columns of every shape, EGC.022's name with EGC.021's priority.
+// EGC.022 was stored as routine and never alarmed. No two readings lose the
+// same bytes: the log is read again before anything is fetched, and an
+// entry is taken only once two readings agree on it.
+TEST_F(EgcStoreTest, LogLineThatLostOneLinesLengthIsNotTakenForTheNextEgc)
+{
+    const QString routine = egcLogLine("EGC.021", 0, 7, 4, "+M", 31, "24-01-31", "14:05");
+    const QString distress = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
+    ASSERT_EQ(routine.size(), distress.size());
+    const qsizetype cut = routine.indexOf(QLatin1String("24-01-31"));
+    const QString merged = routine.left(cut) + distress.mid(cut);
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05", "022 4 24-01-31 14:06"})));
+    egc().HandleEGCLog(egcLog({merged}));
+    EXPECT_EQ(queue(), QStringList {"st -e"}) << "read again before any fetch";
+    takeFirst();
+    readLog(egcLog({routine, distress}));
+    ASSERT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k"}));
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    const QByteArray index = egcFile("egc.idx");
+    EXPECT_TRUE(index.startsWith("EGC.021:112:31:0:7:24-01-31 14:05:")) << index.constData();
+    EXPECT_TRUE(index.contains("\r\nEGC.022:112:31:3:7:24-01-31 14:06:")) << index.constData();
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+}
+
+// Three readings in a cycle that never agree on an EGC's entry: it is
+// neither fetched nor passed over, but stays on the transceiver and is
+// fetched by the next cycle whose readings agree, a newer EGC stored
+// meanwhile or not.
+TEST_F(EgcStoreTest, LogReadingsThatNeverAgreeLeaveTheEgcForTheNextCycle)
+{
+    const QString routine = egcLogLine("EGC.021", 0, 7, 4, "+M", 31, "24-01-31", "14:05");
+    const QString distress = egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06");
+    const QString newer = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    const qsizetype cut = routine.indexOf(QLatin1String("24-01-31"));
+    const QString merged = routine.left(cut) + distress.mid(cut);
+    const QStringList listed = {"021 4 24-01-31 14:05", "022 4 24-01-31 14:06", "023 4 24-01-31 14:07"};
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing(listed)));
+    for (const QStringList& reading : {QStringList {merged, newer}, QStringList {routine, distress, newer},
+                                       QStringList {merged, newer}}) {
+        Module1::gCommandQueue.clear();
+        egc().HandleEGCLog(egcLog(reading));
+    }
+    ASSERT_EQ(queue(), QStringList {"ty EGC.023 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.023"), QStringLiteral("Test"));
+    EXPECT_EQ(queue(), QStringList {"del EGC.023"});
+    EXPECT_TRUE(alarm.calls.isEmpty());
+    EXPECT_EQ(egc().RetryList(), (QStringList {"EGC.021", "EGC.022"}));
+
+    Module1::gCommandQueue.clear();
+    cycle(listed.mid(0, 2), {routine, distress});
+    ASSERT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k"}));
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.022:112:31:3:7:24-01-31 14:06:"))
+        << egcFile("egc.idx").constData();
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+}
+
 // The "del" of a stored EGC was lost on the way: the new-file marks keep it
 // from being fetched (where the repeat would be known and deleted), and it
 // stayed on the transceiver, listed at every poll. It is deleted again, a
@@ -319,7 +385,7 @@ TEST_P(EgcHiddenByTheListingTest, IsFetchedAfterANewerOneWasStored)
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n") + GetParam().line
                                  + QStringLiteral("EGC      022         4  24-01-31 14:06\r\n: ")));
-    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    readLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
     ASSERT_EQ(queue(), GetParam().fetched);
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
@@ -327,7 +393,7 @@ TEST_P(EgcHiddenByTheListingTest, IsFetchedAfterANewerOneWasStored)
 
     Module1::gCommandQueue.clear();
     ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
-    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
+    readLog(egcLog({egcLogLine("EGC.021")}));
     ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
@@ -354,7 +420,7 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
 {
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-3 14:05", "022 4 24-01-31 14:06"})));
-    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    readLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
     ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
     Module1::gCommandQueue.clear();
     fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
@@ -363,7 +429,7 @@ TEST_F(EgcStoreTest, EgcWhoseListingLineLostBytesIsFetchedAfterANewerOne)
 
     Module1::gCommandQueue.clear();
     ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
-    egc().HandleEGCLog(egcLog({egcLogLine("EGC.021")}));
+    readLog(egcLog({egcLogLine("EGC.021")}));
     EXPECT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
 }
 
@@ -411,7 +477,7 @@ TEST_P(EgcLayoutTest, EachEgcIsStoredOnceWithItsOwnFields)
 {
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egc().DecodeEGCs(GetParam().listing));
-    egc().HandleEGCLog(GetParam().log);
+    readLog(GetParam().log);
     ASSERT_EQ(queue(), (QStringList {"ty EGC.021 -b -k", "ty EGC.022 -b -k", "ty EGC.023 -b -k"}))
         << errorLog(data).toStdString();
     EXPECT_TRUE(errorLog(data).contains("EGC.024 not saved: EGC not marked for saving"));
@@ -828,6 +894,56 @@ TEST_F(EgcStoreTest, WrongSizeIsReadAgainWithTheAlarmAlreadyUp)
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 2"}));
 }
 
+// An EGC read at a size other than the listed one at every reading (its
+// listing line lost a digit of the size, say): after the tenth reading again
+// the copy kept is one two readings gave alike. Fault pinned (conversations):
+// the eleventh copy was kept as it came, bytes lost on the line and all,
+// though the earlier copies agreed.
+struct WrongSizeCopiesCase {
+    const char* name;
+    QStringList readings; // eleven, none of the listed size
+    QByteArray stored;    // "" when none is kept
+};
+
+class EgcWrongSizeCopiesTest : public EgcStoreTest, public testing::WithParamInterface<WrongSizeCopiesCase> {};
+
+TEST_P(EgcWrongSizeCopiesTest, KeepsTheCopyTwoReadingsGaveAlike)
+{
+    const WrongSizeCopiesCase& c = GetParam();
+    ASSERT_EQ(c.readings.size(), 11);
+    cycle({"012 9 24-01-31 14:05"}, {egcLogLine("EGC.012", 3, 7, 9)});
+    for (const QString& reading : c.readings) {
+        Module1::gCommandQueue.clear();
+        fetch(QStringLiteral("EGC.012"), reading);
+    }
+    EXPECT_EQ(queuedTexts(), QStringList {"The EGC message 'EGC.012' was attempted received 10 times, but was "
+                                          "received with errors."});
+    EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 0);
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    if (c.stored.isEmpty()) {
+        EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+        EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+        EXPECT_EQ(egc().RetryList(), QStringList {"EGC.012"});
+    } else {
+        EXPECT_EQ(egcFile(today() + "01.egc"), c.stored);
+        EXPECT_EQ(queue(), QStringList {"del EGC.012"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, EgcWrongSizeCopiesTest,
+    testing::Values(WrongSizeCopiesCase {"LastCopyLostBytesThoughTheEarlierOnesAgreedWasKept",
+                                         {"Text", "Text", "Text", "Text", "Text", "Text", "Text", "Text", "Text",
+                                          "Text", "Txt"},
+                                         "Text"},
+                    WrongSizeCopiesCase {"LastCopyAlikeWithAnEarlierOne",
+                                         {"a", "b", "Text", "c", "d", "e", "f", "g", "h", "i", "Text"},
+                                         "Text"},
+                    WrongSizeCopiesCase {"NoTwoCopiesAlikeKeepsNone",
+                                         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
+                                         ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Fault pinned: the link left a fetch it could not take whole (cut by a long
 // pause) for a later poll, a newer EGC was stored meanwhile and moved the
 // new-file marks past the older one, which was never fetched again.
@@ -848,6 +964,65 @@ TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterANewerOneIsStored)
     Module1::gCommandQueue.clear();
     Module1::gSession->setProcessingEgcs(false);
     EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
+}
+
+// Fault pinned (conversations): the fetch of distress EGC.012 went
+// unanswered and a newer EGC was stored; the next listing lost the start of
+// EGC.012's line, its name with it, and so the EGC was forgotten as no longer
+// on the transceiver. The new-file marks stood past it: it was never fetched
+// again and never alarmed.
+TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterAListingLostItsName)
+{
+    const QString line012 = egcLogLine("EGC.012", 3);
+    const QString line013 = egcLogLine("EGC.013", 0, 7, 4, "+M", 31, "24-01-31", "14:06");
+    const QString line014 = egcLogLine("EGC.014", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    cycle({"012 4 24-01-31 14:05", "013 4 24-01-31 14:06"}, {line012, line013});
+    EXPECT_EQ(queue(), (QStringList {"ty EGC.012 -b -k", "ty EGC.013 -b -k"}));
+    fetch(QStringLiteral("EGC.013"), QStringLiteral("Kept"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "013");
+
+    Module1::gCommandQueue.clear();
+    QString hidden = egcListing({"014 4 24-01-31 14:07"});
+    hidden.insert(hidden.indexOf(QLatin1String("\r\n")) + 2, QStringLiteral("12         4  24-01-31 14:05\r\n"));
+    ASSERT_TRUE(egc().DecodeEGCs(hidden));
+    readLog(egcLog({line012, line013, line014}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.014 -b -k"});
+    fetch(QStringLiteral("EGC.014"), QStringLiteral("Next"));
+
+    Module1::gCommandQueue.clear();
+    cycle({"012 4 24-01-31 14:05", "014 4 24-01-31 14:07"}, {line012, line013, line014});
+    ASSERT_TRUE(queue().contains(QStringLiteral("ty EGC.012 -b -k"))) << queue().join('|').toStdString();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
+    EXPECT_EQ(egcFolder().size(), 4) << egcFolder().join('|').toStdString();
+}
+
+// Fault pinned (conversations): a listing took EGC.021 as new, but a fetch
+// still queued from the cycle before stored a newer EGC first, moved the
+// new-file marks past EGC.021 and queued its deletion, so that the log that
+// followed started no fetch. EGC.021 was never fetched again and never
+// alarmed.
+TEST_F(EgcStoreTest, EgcTakenAsNewIsFetchedAfterANewerOneWasStoredBeforeItsFetchWentOut)
+{
+    const QString line021 = egcLogLine("EGC.021", 3, 7, 4, "+M", 31, "24-01-31", "14:05");
+    const QString line023 = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    cycle({"023 4 24-01-31 14:07"}, {line023});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.023 -b -k"});
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05", "023 4 24-01-31 14:07"})));
+    fetch(QStringLiteral("EGC.023"), QStringLiteral("Next"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "023");
+    QString log = egcLog({line021, line023});
+    egc().DecodeEgcLog(log);
+
+    Module1::gCommandQueue.clear();
+    cycle({"021 4 24-01-31 14:05"}, {line021, line023});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    EXPECT_TRUE(egcFile("egc.idx").contains("\r\nEGC.021:112:31:3:7:24-01-31 14:05:"))
+        << egcFile("egc.idx").constData();
 }
 
 // An EGC folder that cannot be written (a file stands in its place, which
@@ -939,8 +1114,7 @@ TEST_F(EgcStoreTest, EgcStoredBeforeAKillIsNotStoredTwiceAndItsDelIsSentAgain)
     // Another broadcast under the same number is stored.
     Module1::gCommandQueue.clear();
     egc().DecodeEGCs(egcListing({"012 4 24-02-01 09:00"}));
-    QString log = egcLog({egcLogLine("EGC.012", 0, 7, 4, "+M", 31, "24-02-01", "09:00")});
-    egc().DecodeEgcLog(log);
+    readLog(egcLog({egcLogLine("EGC.012", 0, 7, 4, "+M", 31, "24-02-01", "09:00")}));
     fetch(QStringLiteral("EGC.012"), QStringLiteral("Next"));
     EXPECT_EQ(egcFile(today() + "02.egc"), "Next");
 }
@@ -1224,6 +1398,16 @@ protected:
         EgcStoreTest::SetUp();
         SafetyHandlers::registerHandlers();
     }
+    // A cycle's log, answering the cycle's own repeated "st -e" with it
+    // until two readings agree (not one a store asked for).
+    void dispatchLog(const QString& reply)
+    {
+        ReplyDispatch::Dispatch(reply);
+        for (int i = 0; i < 5 && queue().value(0) == QLatin1String("st -e") && !egc().UpdateEgcLog(); ++i) {
+            takeFirst();
+            ReplyDispatch::Dispatch(reply);
+        }
+    }
     EgcStore::ListingInstallation listing;
 };
 
@@ -1232,7 +1416,7 @@ protected:
 TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
 {
     egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
-    ReplyDispatch::Dispatch(egcLog({}));
+    dispatchLog(egcLog({}));
     ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
     Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
@@ -1240,7 +1424,7 @@ TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
     EXPECT_EQ(queue().first(), "st -e");
     ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.005:Unk:"));
     Module1::gCommandQueue.clear();
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 1)}));
+    dispatchLog(egcLog({egcLogLine("EGC.005", 1)}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.005:112:31:1:7:24-01-31 14:05:4:345:+M:No:"));
     EXPECT_FALSE(egc().UpdateEgcLog());
@@ -1259,7 +1443,7 @@ TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
     EXPECT_EQ(queue(), QStringList {"st -e"});
     EXPECT_FALSE(egcFile("egc.idx").contains("EGC.005"));
     Module1::gCommandQueue.clear();
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.004", 1), egcLogLine("EGC.005", 2)}));
+    dispatchLog(egcLog({egcLogLine("EGC.004", 1), egcLogLine("EGC.005", 2)}));
     EXPECT_TRUE(queue().isEmpty());
     EXPECT_EQ(egcFile("egc.idx"), "EGC.004:112:31:1:7:24-01-31 14:05:4:345:+M:No:a.egc\r\n");
     EXPECT_FALSE(egc().UpdateEgcLog());
@@ -1269,7 +1453,7 @@ TEST_F(EgcDispatchTest, EgcFetchedBeforeAnyLogWaitsAndTheLogRepairsOldLines)
     ReplyDispatch::Dispatch(egcListing({"005 4 24-01-31 14:05"}));
     ASSERT_EQ(queue(), QStringList {"st -e"});
     Module1::gCommandQueue.clear();
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.005", 3)}));
+    dispatchLog(egcLog({egcLogLine("EGC.005", 3)}));
     ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.005"), QStringLiteral("Text")));
     EXPECT_EQ(alarm.calls, (QStringList {"alarm 3"}));
@@ -1298,7 +1482,7 @@ TEST_P(EgcUnknownFieldsTest, AreCompletedByTheNextWholeLogThatNamesTheEgc)
     const QString line023 = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"})));
-    ReplyDispatch::Dispatch(egcLog({line023}));
+    dispatchLog(egcLog({line023}));
     ASSERT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
     Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.022"), QStringLiteral("Test")));
@@ -1308,7 +1492,7 @@ TEST_P(EgcUnknownFieldsTest, AreCompletedByTheNextWholeLogThatNamesTheEgc)
     EXPECT_TRUE(alarm.calls.isEmpty());
 
     Module1::gCommandQueue.clear();
-    ReplyDispatch::Dispatch(egcLog(c.inTheAskedLog ? QStringList {line022, line023} : QStringList {line023}));
+    dispatchLog(egcLog(c.inTheAskedLog ? QStringList {line022, line023} : QStringList {line023}));
     EXPECT_TRUE(queue().isEmpty()) << "the asked log starts no fetch";
     if (!c.inTheAskedLog) {
         EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:Unk:"));
@@ -1317,7 +1501,7 @@ TEST_P(EgcUnknownFieldsTest, AreCompletedByTheNextWholeLogThatNamesTheEgc)
         ReplyDispatch::Dispatch(egcListing({"030 4 24-01-31 15:00"}));
         ASSERT_EQ(queue(), QStringList {"st -e"});
         Module1::gCommandQueue.clear();
-        ReplyDispatch::Dispatch(egcLog({line022, egcLogLine("EGC.030", 0, 7, 4, "+M", 31, "24-01-31", "15:00")}));
+        dispatchLog(egcLog({line022, egcLogLine("EGC.030", 0, 7, 4, "+M", 31, "24-01-31", "15:00")}));
         EXPECT_EQ(queue(), QStringList {"ty EGC.030 -b -k"});
     }
     EXPECT_EQ(egcFile("egc.idx"), "EGC.022:112:31:" + QByteArray::number(c.priority)
@@ -1343,7 +1527,7 @@ TEST_F(EgcDispatchTest, LogAskedForAfterAnUnkStoreThatNeverCameIsAskedAtTheNextP
 {
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06"})));
-    ReplyDispatch::Dispatch(egcLog({}));
+    dispatchLog(egcLog({}));
     Module1::gCommandQueue.clear();
     ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.022"), QStringLiteral("Test")));
     ASSERT_TRUE(egcFile("egc.idx").startsWith("EGC.022:Unk:"));
@@ -1356,7 +1540,7 @@ TEST_F(EgcDispatchTest, LogAskedForAfterAnUnkStoreThatNeverCameIsAskedAtTheNextP
         ReplyDispatch::Dispatch(egcListing({"022 4 24-01-31 14:06"}));
         EXPECT_EQ(queue().contains(QStringLiteral("st -e")), poll < 2) << "poll " << poll;
         if (poll < 2)
-            ReplyDispatch::Dispatch(egcLog(poll == 0 ? QStringList {} : QStringList {line022}));
+            dispatchLog(egcLog(poll == 0 ? QStringList {} : QStringList {line022}));
         EXPECT_FALSE(queue().contains(QStringLiteral("ty EGC.022 -b -k")));
     }
     EXPECT_TRUE(egcFile("egc.idx").startsWith("EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:"));
@@ -1370,7 +1554,7 @@ TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedCompletesUnkLines)
 {
     writeIndex("EGC.022:Unk:-1:-1:-1:24-01-31 14:06:4:-1:Unknown:No:a.egc\r\n");
     Module1::QueueCommand(QStringLiteral("del EGC.011"), true, false);
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    dispatchLog(egcLog({egcLogLine("EGC.022", 3, 7, 4, "+M", 31, "24-01-31", "14:06")}));
     EXPECT_EQ(queue(), QStringList {"del EGC.011"});
     EXPECT_EQ(egcFile("egc.idx"), "EGC.022:112:31:3:7:24-01-31 14:06:4:345:+M:No:a.egc\r\n");
     EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
@@ -1400,10 +1584,10 @@ TEST_F(EgcDispatchTest, LogWhileADeletionIsQueuedStartsNoFetch)
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egcListing().takeListing(egcListing({"012 4 24-01-31 14:05"})));
     Module1::QueueCommand(QStringLiteral("del EGC.011"), true, false);
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    dispatchLog(egcLog({egcLogLine("EGC.012")}));
     EXPECT_EQ(queue(), QStringList {"del EGC.011"});
     Module1::gCommandQueue.clear();
-    ReplyDispatch::Dispatch(egcLog({egcLogLine("EGC.012")}));
+    dispatchLog(egcLog({egcLogLine("EGC.012")}));
     EXPECT_EQ(queue(), QStringList {"ty EGC.012 -b -k"});
 }
 

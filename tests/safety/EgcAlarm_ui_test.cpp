@@ -65,7 +65,9 @@ TEST_F(EgcAlarmWindowTest, DistressEgcRaisesTheAlarmAndAcknowledgingShowsTheEgcV
 {
     CEGC& egc = *Module1::gEGC;
     ASSERT_TRUE(egcListing().takeListing(QStringLiteral("ls egc.*\r\nEGC 013 12 24-01-31 14:06\r\n: ")));
-    egc.HandleEGCLog(QStringLiteral("st -e\r\n\r\n102 14 3 7 24-01-31 14:06 12 7 0 0 Mem EGC.013\r\n: "));
+    // Its entry is taken once two readings of the log agree on it.
+    for (int reading = 0; reading < 2; ++reading)
+        egc.HandleEGCLog(QStringLiteral("st -e\r\n\r\n102 14 3 7 24-01-31 14:06 12 7 0 0 Mem EGC.013\r\n: "));
     QString reply = QStringLiteral("ty EGC.013 -b -k\r\nEGC EGC.013\r\nReceived\r\nMAYDAY RELAY\r\n: ");
     egc.Transfer(reply);
 

@@ -61,6 +61,19 @@ protected:
         ASSERT_EQ(nextLine(), line) << sent.toStdString();
         port.inject(answer);
     }
+    // The next line must be "st -e": `answer` goes back to it, and to every
+    // "st -e" that follows at once (an entry is taken once two readings of
+    // the log agree on it). The line after them.
+    QString answerLog(const QString& answer)
+    {
+        QString line = nextLine();
+        EXPECT_EQ(line, QStringLiteral("st -e")) << sent.toStdString();
+        for (int i = 0; i < 5 && line == QLatin1String("st -e"); ++i) {
+            port.inject(answer);
+            line = nextLine();
+        }
+        return line;
+    }
     // A poll that lists EGC.012 of the size of kText and fetches it; the
     // answer to the fetch is `fetchAnswer`.
     void pollAndFetch(const QString& fetchAnswer)
@@ -68,8 +81,10 @@ protected:
         Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
         expectAndAnswer(QStringLiteral("ls egc.*"),
                         egcListing({QStringLiteral("012 %1 24-01-31 14:05").arg(kText.size())}));
-        expectAndAnswer(QStringLiteral("st -e"), egcLog({egcLogLine(QStringLiteral("EGC.012"), 0, 7, int(kText.size()))}));
-        expectAndAnswer(QStringLiteral("ty EGC.012 -b -k"), fetchAnswer);
+        ASSERT_EQ(answerLog(egcLog({egcLogLine(QStringLiteral("EGC.012"), 0, 7, int(kText.size()))})),
+                  QStringLiteral("ty EGC.012 -b -k"))
+            << sent.toStdString();
+        port.inject(fetchAnswer);
     }
 
     FakeClock clock;
@@ -146,8 +161,9 @@ TEST_P(EgcLogEchoTest, LogIsReadAndTheEgcFetchedAndDeleted)
     expectAndAnswer(QStringLiteral("ls egc.*"), egcListing({QStringLiteral("012 %1 24-01-31 14:05").arg(kText.size())}));
     const QString log = egcLog({egcLogLine(QStringLiteral("EGC.012"), 0, 7, int(kText.size()))});
     ASSERT_TRUE(log.startsWith(QLatin1String("st -e\r\n")));
-    expectAndAnswer(QStringLiteral("st -e"), QStringLiteral("st -e") + QLatin1String(GetParam().echoEnd) + log.mid(7));
-    expectAndAnswer(QStringLiteral("ty EGC.012 -b -k"), egcFetch(QStringLiteral("EGC.012"), kText));
+    ASSERT_EQ(answerLog(QStringLiteral("st -e") + QLatin1String(GetParam().echoEnd) + log.mid(7)),
+              QStringLiteral("ty EGC.012 -b -k"));
+    port.inject(egcFetch(QStringLiteral("EGC.012"), kText));
     EXPECT_EQ(nextLine(), QStringLiteral("del EGC.012")) << sent.toStdString();
     EXPECT_EQ(egcFile(today() + "01.egc"), platform::toWindows1252(kText));
 }
@@ -195,8 +211,9 @@ TEST_P(LateFetchTest, IsNotStoredNorDeletedAndTheNextPollStoresItWhole)
 
     Module1::QueueCommand(QStringLiteral("ls egc.*"), false, false);
     expectAndAnswer(QStringLiteral("ls egc.*"), egcListing({QStringLiteral("021 %1 24-01-31 14:05").arg(kText.size())}));
-    expectAndAnswer(QStringLiteral("st -e"), egcLog({egcLogLine(QStringLiteral("EGC.021"), 0, 7, int(kText.size()))}));
-    expectAndAnswer(QStringLiteral("ty EGC.021 -b -k"), late);
+    ASSERT_EQ(answerLog(egcLog({egcLogLine(QStringLiteral("EGC.021"), 0, 7, int(kText.size()))})),
+              QStringLiteral("ty EGC.021 -b -k"));
+    port.inject(late);
     EXPECT_EQ(nextLine(), QStringLiteral("del EGC.021")) << sent.toStdString();
     EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "egc.idx"}));
     EXPECT_EQ(egcFile(today() + "01.egc"), platform::toWindows1252(kText));

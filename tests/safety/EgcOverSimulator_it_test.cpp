@@ -18,6 +18,11 @@
 
 namespace {
 
+// An EGC's log entry is taken once two readings of the log agree on it: the
+// first cycle reads the log again, put first and so behind an empty line, as
+// every line put first goes out.
+const QByteArray kLogAgain("\r\nst -e\r\n");
+
 class EgcConversationTest : public testing_support::SimulatorLinkTest {
 protected:
     void registerSubsystem() override
@@ -90,7 +95,8 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
 
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\nty EGC.013" + options()
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + "ty EGC.012" + options()
+                                      + "\r\nty EGC.013" + options()
                                       + "\r\ndel EGC.012\r\ndel EGC.013\r\n")
         << sim.conversation().toStdString();
     const QByteArray d = day().toLatin1();
@@ -150,7 +156,8 @@ TEST_P(EgcLayoutConversationTest, EachEgcIsStoredOnceWithItsOwnFields)
     // The log asked for at the front of the queue goes out behind an empty
     // line, as every line put first does.
     const QByteArray o = options();
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + o + "\r\nty EGC.013" + o
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + "ty EGC.012" + o
+                                      + "\r\nty EGC.013" + o
                                       + "\r\nty EGC.015" + o
                                       + "\r\n\r\nst -e\r\ndel EGC.012\r\ndel EGC.013\r\ndel EGC.015\r\n")
         << sim.conversation().toStdString();
@@ -179,7 +186,7 @@ TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)
     connect(R"({ "files": { "EGC.020": "Fleet news" }, "egcLog": { "EGC.020": { "routing": "P" } } })");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n");
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain);
     EXPECT_TRUE(egcFolder().isEmpty());
     EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
                     .contains(QStringLiteral("EGC.020 not saved: EGC not marked for saving")));
@@ -234,7 +241,7 @@ TEST_F(EgcConversationTest, FetchAnsweredAfterARestartIsKeptOnlyWhenThisRunFetch
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
     // The late answer put the link out of step: it gets back in step first.
     EXPECT_EQ(testing_support::resyncsNamed(sim.sentByProgram().mid(before)),
-              "ls <resync>\r\nls egc.*\r\nst -e\r\n" + fetch + "del EGC.021\r\n")
+              "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + fetch + "del EGC.021\r\n")
         << sim.conversation().toStdString();
     EXPECT_EQ(egcFolder(), (QStringList {day() + "01.egc", "egc.idx"}));
     EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
@@ -246,7 +253,8 @@ TEST_F(EgcConversationTest, EnidDownloadIsDeletedWithoutBeingStored)
                  "egcLog": { "EGC.030": { "service": "33", "date": "24-02-01", "time": "08:00" } } })");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.030" + options() + "\r\ndel EGC.030\r\n");
+    EXPECT_EQ(sentSinceConnect(),
+              "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + "ty EGC.030" + options() + "\r\ndel EGC.030\r\n");
     EXPECT_TRUE(egcFolder().isEmpty());
     EXPECT_TRUE(rows.calls.isEmpty());
     EXPECT_EQ(key("[LastEgcNumber]"), "030");
@@ -265,7 +273,8 @@ TEST_F(EgcConversationTest, FailedStoreRaisesTheAlarmAndIsFetchedAgainNextCycle)
     blocker.close();
 
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\nty EGC.012" + options() + "\r\n");
+    EXPECT_EQ(sentSinceConnect(),
+              "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + "ty EGC.012" + options() + "\r\n");
     EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
     const QStringList texts = queuedTexts();
     ASSERT_EQ(texts.size(), 1);

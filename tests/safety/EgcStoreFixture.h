@@ -98,12 +98,30 @@ protected:
         f.write("text");
     }
     QStringList egcFolder() const { return QDir(Module1::gEgcDir).entryList(QDir::Files, QDir::Name); }
+    // An EGC's entry is taken once two readings of the log agree on it:
+    // while the cycle asks "st -e" again, the same log answers it.
+    static void readLog(const QString& reply)
+    {
+        egc().HandleEGCLog(reply);
+        for (int i = 0; i < 5 && queue().value(0) == QLatin1String("st -e"); ++i) {
+            takeFirst();
+            egc().HandleEGCLog(reply);
+        }
+    }
+    // Takes the first queued line, as the pump does when it sends it.
+    static QString takeFirst()
+    {
+        QStringList q = queue();
+        const QString first = q.isEmpty() ? QString() : q.takeFirst();
+        Module1::gCommandQueue = q.isEmpty() ? QString() : q.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        return first;
+    }
     // Listing and log as the dispatch hands them over.
     void cycle(const QStringList& listed, const QStringList& logLines)
     {
         Module1::gSession->setProcessingEgcs(true);
         if (egc().DecodeEGCs(egcListing(listed)))
-            egc().HandleEGCLog(egcLog(logLines));
+            readLog(egcLog(logLines));
     }
     void fetch(const QString& file, const QString& text)
     {
