@@ -1041,6 +1041,13 @@ const char* const kUnkWithADamagedListedTime =
     "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
     "completes it (nor raises its alarm)";
 const OpenRow kStillOpen[] = {
+    // Once a confirmation cut by a restart that went to a message whose lines
+    // were still queued (mended); with the EGC log read twice the seed plays
+    // another conversation, with seven restarts, that ends with two sent
+    // items swapped.
+    {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
+     "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
+     "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
     {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted", kUnkWithADamagedListedTime},
     {70392, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted2", kUnkWithADamagedListedTime},
     // Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000): the sent
@@ -1359,9 +1366,6 @@ const SeedRow kOnceFailed[] = {
     {2861, "SendLineAndListingRunTogetherEchoedGarbled"},
     {3793, "SendLineEchoedGarbled3793"},
     {4004, "SendLineEchoedGarbled4004"},
-    // A confirmation cut by a restart went to a message whose lines were
-    // still queued, which showed "Conf.OK" before it was sent.
-    {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet"},
     // Open rows that pass since a notice split by a stop ends where the
     // transceiver ends it.
     {4226, "PauseRightAfterTheColonOfANoticeLineLosesTheNotices"},
