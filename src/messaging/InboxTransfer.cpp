@@ -91,15 +91,16 @@ qsizetype lineEnd(const QString& listing, qsizetype at)
 
 // The entry whose name starts at `at`: mark and size stand in fixed columns
 // of its line after the name; what follows the size is the transceiver's to
-// lay out. Nothing when the size column is cut short, runs on into a digit
-// (a longer number, or a column that lost the blank before it) or holds
+// lay out, after a blank or a tab. Nothing when the size column is cut
+// short, runs on into what follows it (a longer number, or the date moved in
+// when digits of the size were lost: "   26-12-14" is no size of 26) or holds
 // anything but a plain count: the size the message is checked against would
-// be a guess.
+// be a guess, and a copy cut at a wrong size would be stored short.
 std::optional<ListingEntry> entryAt(const QString& listing, qsizetype at, const QString& number)
 {
     const qsizetype end = lineEnd(listing, at);
     const qsizetype sizeEnd = at + kSizeAt + kSizeWidth;
-    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd).isDigit()))
+    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd) != QLatin1Char(' ') && listing.at(sizeEnd) != QLatin1Char('\t')))
         return std::nullopt;
     ListingEntry e;
     e.number = number;

@@ -1377,6 +1377,10 @@ const SeedRow kOnceFailed[] = {
     // Found with the EGC log read twice.
     {4175, "EgcWhoseFetchFailedForgottenOnceAListingLineLostItsName"},
     {24701, "EgcTakenAsNewPassedOverByTheMarksBeforeItsFetchWentOut"},
+    // The inbox listing's size lost its digits and the date moved into its
+    // column; read as a size, the message was cut there, stored short and
+    // deleted.
+    {16422, "ListingSizeThatLostDigitsTakesTheDateAndStoresAMessageShort"},
 };
 
 

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingSizeCase {"LineEndsWithTheSize", QStringLiteral("IN       007        12"), 12},
                       ListingSizeCase {"TabAfterTheSizeWasNotRead",
                                        QStringLiteral("IN       007        12\t26-12-14 09:05"), 12},
+                      // Its size lost on the line, the date moved into the
+                      // size column: read as 26, the message was cut there
+                      // and stored short.
+                      ListingSizeCase {"DateMovedIntoTheSizeStoredAMessageShort",
+                                       QStringLiteral("IN       007        26-12-14 09:05"), -1},
                       ListingSizeCase {"LetterAfterWasReadAsItsDigits", entryWithSize(QStringLiteral("  12x")), -1},
                       ListingSizeCase {"LetterInside", entryWithSize(QStringLiteral(" 12x4")), -1},
                       ListingSizeCase {"NegativeWasReadAsZero", entryWithSize(QStringLiteral("   -5")), -1},
