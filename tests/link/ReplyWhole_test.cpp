@@ -67,6 +67,17 @@ protected:
         return transcript;
     }
     QByteArray errorLog() { return data.read(QStringLiteral("ErrorLog.txt")); }
+    // The restart row with `restart`, then the message row with `stored`;
+    // an empty text: that row did not run.
+    static RowsRun restartThenStored(const QString& restart, const QString& stored)
+    {
+        RowsRun rows;
+        if (!restart.isEmpty())
+            rows << qMakePair(Row::StartingApplicationProgram, restart);
+        if (!stored.isEmpty())
+            rows << qMakePair(Row::TyIn, stored);
+        return rows;
+    }
 
     RowsRun rowsRun;
 };
@@ -109,12 +120,7 @@ TEST_P(TypedFileTest, IsTakenOnlyWholeAndTheNoticeActsOnlyWhereTheTransceiverPri
     }
     const QString transcript = playTransceiver(kFetch, c.refetches, kFetch);
 
-    RowsRun expected;
-    if (!c.restart.isEmpty())
-        expected << qMakePair(Row::StartingApplicationProgram, c.restart);
-    if (!c.stored.isEmpty())
-        expected << qMakePair(Row::TyIn, c.stored);
-    EXPECT_EQ(rowsRun, expected);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, c.stored));
     EXPECT_EQ(transcript, c.transcript);
     EXPECT_EQ(disconnects(), c.disconnects);
 }
@@ -665,12 +671,7 @@ TEST_P(StrayCopyTest, CopysTextIsNoNoticeAndTheTransceiversNoticeActs)
         answerResync(resync);
     transcript = playTransceiver(kFetch, c.refetches, transcript);
 
-    RowsRun expected;
-    if (!c.restart.isEmpty())
-        expected << qMakePair(Row::StartingApplicationProgram, c.restart);
-    if (!c.stored.isEmpty())
-        expected << qMakePair(Row::TyIn, c.stored);
-    EXPECT_EQ(rowsRun, expected);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, c.stored));
     EXPECT_EQ(transcript, c.transcript);
 }
 
