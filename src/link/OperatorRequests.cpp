@@ -18,6 +18,8 @@ struct Request {
     QString what;
     // Its first turn ended without a whole answer and it went out again.
     bool askedAgain = false;
+    // Cleared when it is given up (see ask).
+    bool* windowAwaits = nullptr;
 };
 
 struct State {
@@ -48,6 +50,8 @@ void giveUp(const Request& r)
 {
     Module1::gErrorLog->AddLine(
         QStringLiteral("No whole answer to \"%1\" after asking again: the operator is told").arg(r.line));
+    if (r.windowAwaits)
+        *r.windowAwaits = false;
     windows().hideIfVisible(QStringLiteral("WaitForm"));
     Module1::QueueMessageBox(notAnsweredText(r.what), QStringLiteral("Info"));
 }
@@ -71,16 +75,18 @@ void notAnswered(qsizetype i)
 
 } // namespace
 
-bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate)
+bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate, bool* windowAwaits)
 {
     if (!Module1::QueueCommand(line, allowDuplicate, putFirst))
         return false;
     State& s = st();
     // Asked twice before an answer: one answer serves both.
-    if (const qsizetype i = indexOf(line); i >= 0)
+    if (const qsizetype i = indexOf(line); i >= 0) {
         s.awaited[i].what = what;
-    else
-        s.awaited.append({line, what, false});
+        s.awaited[i].windowAwaits = windowAwaits;
+    } else {
+        s.awaited.append({line, what, false, windowAwaits});
+    }
     return true;
 }
 

@@ -19,9 +19,14 @@ namespace OperatorRequests {
 // Queues `line` (at the front with `putFirst`; refused while the same line
 // waits in the queue unless `allowDuplicate`) and awaits its whole answer.
 // `what` names what was asked for in the operator's words, for the box ("the
-// link test result"). False when the queue refused it (closing down, or a
-// duplicate: the line already queued keeps its own ask).
-bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate = true);
+// link test result"). `windowAwaits`, when given, is the flag that has the
+// answer's row bring its window up: a request given up clears it, so that a
+// later answer to the same line (asked by the program itself) opens no
+// window the operator was told would not come. False when the queue refused
+// it (closing down, or a duplicate: the line already queued keeps its own
+// ask).
+bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate = true,
+         bool* windowAwaits = nullptr);
 
 // The link: `line` went out (empty for an empty line, and while nothing goes
 // out and the link is idle). Either way the turn of the line before it is

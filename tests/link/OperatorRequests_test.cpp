@@ -65,7 +65,8 @@ void askUtcTime()
 
 void askDistressSettings()
 {
-    OperatorRequests::ask(QStringLiteral("se -m?"), false, QStringLiteral("the landmobile distress settings"));
+    OperatorRequests::ask(QStringLiteral("se -m?"), false, QStringLiteral("the landmobile distress settings"), true,
+                          &Module1::gShowOption112Form);
     windows().show(kWaitForm);
 }
 
@@ -74,7 +75,8 @@ void askDistressSettings()
 void askLatestDistress()
 {
     Module1::gLatestDistressRequested = true;
-    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false);
+    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false,
+                          &Module1::gLatestDistressRequested);
     windows().show(kWaitForm);
 }
 
@@ -98,7 +100,7 @@ void askLandMobileAlertSetting()
     askDistressSettings();
     if (Module1::gSession->ProductType() == 4)
         OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false,
-                              QStringLiteral("the landmobile distress settings"));
+                              QStringLiteral("the landmobile distress settings"), true, &Module1::gShowOption112Form);
 }
 
 const QString kProgramsWhole = QStringLiteral("pg -d\r\n\r\nConnection  Type    State\r\n"
@@ -177,6 +179,10 @@ TEST_P(CutRequestTest, AskedOnceMoreThenTheBusyBoxGoesAndTheOperatorIsTold)
     EXPECT_EQ(asked, 2) << "asked once more, and no more";
     EXPECT_FALSE(forms.isVisible(kWaitForm));
     EXPECT_EQ(queuedBoxes(), QStringList {OperatorRequests::notAnsweredText(c.what)});
+    // A later answer to the same line (the program asking by itself) opens
+    // no window the operator was told would not come.
+    EXPECT_FALSE(Module1::gLatestDistressRequested);
+    EXPECT_FALSE(Module1::gShowOption112Form);
 }
 
 TEST_P(CutRequestTest, AnsweredWholeTheSecondTimeTellsNothing)
@@ -207,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Turn {kRestart, {}, false}},
         CutCase {"UtcTimeCutByRestart", "ti u", askUtcTime, QStringLiteral("the UTC date and time"),
                  Turn {QStringLiteral("ti u\r\n\r\n 24-03-1") + kRestart, {}, false}},
-        CutCase {"DistressSettingsCutByRestart", "se -m?", askDistressSettings,
+        CutCase {"DistressSettingsCutByRestart", "se -m?", askLandMobileAlertSetting,
                  QStringLiteral("the landmobile distress settings"),
                  Turn {QStringLiteral("se -m?\r\nLand Station number      : ") + kRestart, {}, false}},
         CutCase {"DnidsCutByRestartInsideARow", "st -d", [] { Module1::RequestDnids(); },

@@ -387,7 +387,8 @@ void MainForm::DistressGeneratorMenu_Click()
 void MainForm::mnuLatestDistress_Click()
 {
     Module1::gLatestDistressRequested = true;
-    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false);
+    OperatorRequests::ask(QStringLiteral("st -a"), true, QStringLiteral("the latest distress info"), false,
+                          &Module1::gLatestDistressRequested);
     showWaitForm();
 }
 
@@ -496,11 +497,11 @@ void MainForm::LMAlertSetting_Click()
             windows().setControlItems(form, kRegionCombos[region], rows[region]);
         Module1::gShowOption112Form = true;
         const QString what = QStringLiteral("the landmobile distress settings");
-        OperatorRequests::ask(QStringLiteral("se -m?"), false, what);
+        OperatorRequests::ask(QStringLiteral("se -m?"), false, what, true, &Module1::gShowOption112Form);
         // Only this product answers with the alert LES of every region; its
         // reply brings the dialog up.
         if (Module1::gSession->ProductType() == 4)
-            OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false, what);
+            OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false, what, true, &Module1::gShowOption112Form);
     }
 }
 
