@@ -1,15 +1,14 @@
 #include "link/ReplyWhole.h"
 
-#include "link/WholeFields.h"
-
 #include "core/Logs.h"
-#include "link/CInfo.h"
-#include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
-#include "link/LinkTimers.h"
+#include "link/OwedRest.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
+#include "link/ReplyWholeState.h"
+#include "link/Resync.h"
+#include "link/StrayText.h"
 #include "link/TypedCopy.h"
 
 #include <QList>
@@ -21,68 +20,7 @@
 
 namespace ReplyWhole {
 
-bool takeStrayText(const QString& received);
-
-namespace {
-
-// How often in a row a line whose answer was not taken is sent again; after
-// that it waits for the next poll that asks for it.
-constexpr int kMaxResends = 2;
-
-struct State {
-    // The link is in step with the transceiver: every answer to the lines
-    // sent so far has come and nothing else is on its way, so the next reply
-    // begins with the next line's echo. Only the echo of the resync line puts
-    // it in step (at start nothing is known of what the transceiver still
-    // has to say); anything unexpected puts it out.
-    bool inStep = false;
-    // The line in flight went out on a link in step.
-    bool sentInStep = false;
-    // The line in flight is the resync line; the line that needs the link in
-    // step waits at the head of the queue.
-    bool resyncInFlight = false;
-    QString waitingLine;
-    // The last line whose answer was not taken, and how often in a row.
-    QString refusedLine;
-    int refusals = 0;
-    // The last inbox and EGC listings taken whole: the sizes of the files a
-    // fetch asks for.
-    QString inboxListing;
-    QString egcListing;
-    // A typed file whose copy the transceiver did not plainly end (it held
-    // the restart notice, or it was read by one of two echo ends), as it
-    // came, with the rest that came after it: taken only when a second fetch
-    // gives the same bytes.
-    QString suspectLine;
-    QString suspectCopy;
-    // A typed file whose copy was cut short (by a pause, or where one of two
-    // echo ends made it look whole): what the transceiver still owes of it
-    // comes before the echo of any later line, and is that file's text, never
-    // a notice, an echo or another line's answer. kOwedUnknown: the copy
-    // stopped before its text began, so up to the next echo, or up to its
-    // listed size once `owingCopy` (what came of it so far) shows where its
-    // text begins.
-    QString owingLine;
-    qsizetype owed = 0;
-    QString owingCopy;
-    // The restart notice (with what followed it) that ended such a copy at
-    // the silence: a message may hold the notice right before a pause. It
-    // acts at the next echo, unless the file's rest comes first.
-    QString pendingNotice;
-    // A restart notice among the rest taken for a cut copy's: the
-    // transceiver's when the next whole copy of that file does not hold it.
-    QString restNoticeLine;
-    QString restNotice;
-    // What is being collected came while no line was in flight.
-    bool unasked = false;
-    // The last fetches of typed files sent: their echo, wherever it stands
-    // in text taken apart from a reply, begins that file's copy.
-    QStringList sentFetches;
-    // The last typed file that ended at the silence short of its listed
-    // size, as it came: the same bytes again end at their prompt.
-    QString shortLine;
-    QString shortCopy;
-};
+using TypedCopies::TypedCopy;
 
 State& st()
 {
@@ -90,39 +28,17 @@ State& st()
     return s;
 }
 
-using TypedCopies::TypedCopy;
-using TypedCopies::charactersAfterCopy;
-using TypedCopies::echoReadings;
-using TypedCopies::egcSize;
-using TypedCopies::hasListedSize;
-using TypedCopies::inboxSize;
-using TypedCopies::isListedFetch;
-using TypedCopies::isNoFileAnswer;
-using TypedCopies::owedAfter;
-using TypedCopies::readTypedCopy;
-using TypedCopies::typedCopy;
-constexpr qsizetype kOwedUnknown = TypedCopies::kTextNotBegun;
-
-// A prompt on a line of its own: the transceiver is ready for the next line.
-// Text such as "Upload timed out: " ends in ": " without being one.
 bool endsAtPromptLine(const QString& b)
 {
     return b == QLatin1String(": ") || b == QLatin1String("> ") || b.endsWith(QLatin1String("\r\n: "))
         || b.endsWith(QLatin1String("\r\n> "));
 }
 
-using WholeFields::kRestartNotice;
-const QString kCrLf = QStringLiteral("\r\n");
-
-// Where the restart notice stands in `text` from `from` on; -1 when nowhere.
 qsizetype noticeAt(const QString& text, qsizetype from)
 {
     return text.indexOf(kRestartNotice, from, Qt::CaseInsensitive);
 }
 
-// The rows that act on text wherever it stands read `text` (the restart
-// notice the transceiver printed); nothing of it changes what the pump does
-// next. True when one of them took it.
 bool dispatchUnasked(const QString& text)
 {
     if (text.isEmpty())
@@ -138,15 +54,6 @@ bool dispatchUnasked(const QString& text)
     return taken;
 }
 
-// The notice found in `text` at `at` acts, with what the transceiver said
-// after it.
-void noticeActs(const QString& text, qsizetype at)
-{
-    dispatchUnasked(text.mid(at));
-}
-
-// The text ends with the notice found at `n`, its line end and prompt (or
-// without them).
 bool endsAtNotice(const QString& text, qsizetype n)
 {
     QString after = text.mid(n + kRestartNotice.size());
@@ -155,103 +62,11 @@ bool endsAtNotice(const QString& text, qsizetype n)
     return after.isEmpty() || after == QLatin1String(": ");
 }
 
-// `copySoFar`: what came of a copy that stopped before its text began, from
-// its echo on; once its header lines have come, its listed size tells where
-// it ends.
-void owe(const QString& line, qsizetype owed, const QString& copySoFar = QString())
-{
-    State& s = st();
-    s.owingLine = owed > 0 ? line : QString();
-    s.owed = std::max<qsizetype>(owed, 0);
-    s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
-}
-
-// The transceiver has echoed a later line: what it still owed of a copy cut
-// short came before that echo, or is not coming.
-void owedRestEnds()
-{
-    State& s = st();
-    if (!s.pendingNotice.isEmpty())
-        dispatchUnasked(std::exchange(s.pendingNotice, QString()));
-    owe(QString(), 0);
-}
-
-// Takes from the front of `text` what the transceiver still owed of a typed
-// file cut short: that file's text, which no row reads; a copy kept for a
-// second fetch to compare keeps it too. Returns what follows it.
-QString takeOwedRest(const QString& text)
-{
-    State& s = st();
-    if (s.owed <= 0 || text.isEmpty())
-        return text;
-    qsizetype n = std::min(s.owed, text.size());
-    const QString line = s.owingLine;
-    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
-        const qint32 listed = listedSize(line);
-        const QString joined = s.owingCopy + text;
-        const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
-        if (after == kOwedUnknown) {
-            s.owingCopy = joined;
-        } else {
-            // The copy's end is known now: what follows it is not the file's.
-            s.owingCopy.clear();
-            s.owed = std::max<qsizetype>(text.size() + after, 0);
-            n = std::min(s.owed, text.size());
-        }
-    }
-    // A restart notice that reaches past the text still owed (what is owed
-    // ends in the transceiver's line end and prompt) did not come from the
-    // file: the transceiver restarted while typing the rest, and the notice
-    // is its own.
-    const qsizetype noticeLength = kRestartNotice.size();
-    const qsizetype textOwed = s.owed == kOwedUnknown ? n : std::max<qsizetype>(0, s.owed - 4);
-    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, textOwed - noticeLength + 1),
-                                          Qt::CaseInsensitive);
-        at >= 0 && at < n) {
-        n = at;
-        s.owed = n;
-    }
-    if (s.owed != kOwedUnknown)
-        s.owed -= n;
-    if (s.owed == 0)
-        s.owingLine.clear();
-    if (s.suspectLine == line)
-        s.suspectCopy += text.left(n);
-    // The copy went on after the notice that ended it: the notice was the
-    // message's text.
-    s.pendingNotice.clear();
-    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
-        s.restNoticeLine = line;
-        s.restNotice = text.mid(at, n - at);
-    }
-    if (s.shortLine == line) {
-        // More came: the silence did not end the file.
-        s.shortLine.clear();
-        s.shortCopy.clear();
-    }
-    Module1::gErrorLog->AddLine(QStringLiteral("Rest of the copy of \"%1\" after it was cut short (%2 characters): "
-                                               "not read")
-                                    .arg(line)
-                                    .arg(n));
-    return text.mid(n);
-}
-
-// The restart notice stands in the typed file's header lines (its text has
-// not begun): it is the transceiver's, no sender's.
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
     return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
 }
 
-// The echo of the line in flight at the start of the buffer, `length`
-// characters long, is written as the line was sent: every row reads an echo
-// as the line and CR LF.
-void takeEchoAtStart(QString& buffer, const QString& line, qsizetype length)
-{
-    buffer.replace(0, length, line + QLatin1String("\r\n"));
-}
-
-// Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line)
 {
     const QString queued = line + QLatin1String("\r\n");
@@ -267,10 +82,6 @@ void removeQueuedLine(const QString& line)
     }
 }
 
-// A line that needs the link in step is left for the next poll that asks
-// for it: the transceiver keeps what it would have answered. A deletion of
-// the same typed file queued behind it goes too (a waiting report is typed,
-// then deleted): what was neither stored nor printed is not deleted.
 void leaveForNextPoll(const QString& line)
 {
     if (!ReplyEcho::isTypedFile(line))
@@ -278,6 +89,38 @@ void leaveForNextPoll(const QString& line)
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() >= 2)
         removeQueuedLine(QStringLiteral("del ") + words.at(1));
+}
+
+namespace {
+
+// How often in a row a line whose answer was not taken is sent again; after
+// that it waits for the next poll that asks for it.
+constexpr int kMaxResends = 2;
+
+using TypedCopies::echoReadings;
+using TypedCopies::egcSize;
+using TypedCopies::hasListedSize;
+using TypedCopies::inboxSize;
+using TypedCopies::isListedFetch;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::typedCopy;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The notice found in `text` at `at` acts, with what the transceiver said
+// after it.
+void noticeActs(const QString& text, qsizetype at)
+{
+    dispatchUnasked(text.mid(at));
+}
+
+// The echo of the line in flight at the start of the buffer, `length`
+// characters long, is written as the line was sent: every row reads an echo
+// as the line and CR LF.
+void takeEchoAtStart(QString& buffer, const QString& line, qsizetype length)
+{
+    buffer.replace(0, length, line + QLatin1String("\r\n"));
 }
 
 // The answer to a line that needs the link in step was not taken (`what`:
@@ -364,77 +207,6 @@ void noteListing(const QString& line, const QString& reply)
         s.egcListing = reply;
 }
 
-// The resync's echo ends whatever the transceiver still had to say before
-// it; its name was drawn after everything before it was written, so no
-// received text can hold it. Ended at a prompt, the link is in step.
-// The resync's echo at `at` ran on from a typed file's line that lost its
-// line end on the way out ("ty EGC.002 -bls <resync>"): the transceiver took
-// both as that line and typed the file. What follows is the file's text,
-// never the transceiver's own words.
-bool echoEndsTypedFileLine(const QString& buffer, qsizetype at)
-{
-    const qsizetype lineStart =
-        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
-    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
-    for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
-            return true;
-    }
-    return false;
-}
-
-Taken takeResyncReply(QString& buffer, const Collected& c)
-{
-    State& s = st();
-    const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
-    const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
-    const bool restartedBefore = takeStrayText(before);
-    if (at < 0 && !c.endedBySilence) {
-        // What came so far, up to a prompt, is all from before the echo.
-        // A restart notice that acted among it (not a copy's text) cut the
-        // echo: the transceiver lost the line and will never echo it;
-        // another resync goes out.
-        const bool lost = restartedBefore;
-        buffer.clear();
-        if (!lost)
-            return Taken::NotYet;
-        s.waitingLine.clear();
-        return Taken::Done;
-    }
-    bool restarted = false;
-    if (at >= 0) {
-        owedRestEnds();
-        // What the transceiver says after the echo is its own: a restart
-        // notice there acts, with its prompt or without (then the silence
-        // ended the reply).
-        const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
-        if (echoEndsTypedFileLine(buffer, at)) {
-            // The file's text: no row reads it, and the link is not known
-            // to be in step.
-            s.waitingLine.clear();
-            s.inStep = false;
-            buffer.clear();
-            return Taken::Done;
-        }
-        restarted = noticeAt(after, 0) >= 0;
-        dispatchUnasked(after);
-    }
-    if (at >= 0 && !c.endedBySilence) {
-        // A transceiver that has just restarted is in step once its prompt
-        // has followed the notice; before that another resync goes out.
-        s.inStep = !restarted || endsAtPromptLine(buffer);
-    } else {
-        // Unanswered, or cut off by silence (the transceiver lost): the line
-        // that waited for it is not sent now, so a lost transceiver cannot
-        // hold the queue for ever.
-        removeQueuedLine(s.waitingLine);
-        leaveForNextPoll(s.waitingLine);
-    }
-    s.waitingLine.clear();
-    buffer.clear();
-    return Taken::Done;
-}
-
 // The text ends with the restart notice and a line end.
 bool endsAtRestartNotice(const QString& text)
 {
@@ -444,19 +216,6 @@ bool endsAtRestartNotice(const QString& text)
     while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n')))
         t.chop(1);
     return t.endsWith(kRestartNotice, Qt::CaseInsensitive);
-}
-
-// The resync's own answer (its echo, the listing and the prompt after it)
-// has come, and the transceiver said more after it without a prompt: the
-// reply is complete, the more is the transceiver's own.
-bool resyncAnswered(const QString& buffer, const QString& line)
-{
-    const qsizetype at = ReplyEcho::firstEcho(buffer, line);
-    if (at < 0)
-        return false;
-    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
-    return after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))
-        || after.contains(QLatin1String("\r\n: ")) || after.contains(QLatin1String("\r\n> "));
 }
 
 // The text begins as the answer to a line whose answer decides what is
@@ -780,19 +539,6 @@ qint32 listedSize(const QString& line)
     return kind == QLatin1String("IN") ? inboxSize(s.inboxListing, number) : egcSize(s.egcListing, number);
 }
 
-QString lineToSend(const QString& head, bool terminal)
-{
-    State& s = st();
-    s.resyncInFlight = false;
-    if (head.isEmpty() || s.inStep || terminal || !ReplyEcho::needsStep(head))
-        return head;
-    // Its answer would not be taken: the resync goes first, the line waits
-    // at the head of the queue.
-    s.waitingLine = head;
-    s.resyncInFlight = true;
-    return ReplyEcho::resyncLine();
-}
-
 void sent(const QString& line)
 {
     State& s = st();
@@ -804,149 +550,6 @@ void sent(const QString& line)
         if (s.sentFetches.size() > kFetchesKept)
             s.sentFetches.removeFirst();
     }
-}
-
-bool resyncInFlight()
-{
-    return st().resyncInFlight;
-}
-
-// Text that answers no command this run awaits, dropped.
-static void logDropped(const QString& text)
-{
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
-    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
-                                    .arg(text.size())
-                                    .arg(CommLogSecrets::maskSent(first)));
-}
-
-// A reply the link fell behind with: the late answer to a line given up on,
-// or to one sent before the program was last started, or whatever came
-// before the echo of the line in flight. The rows that act on text wherever
-// it stands still see it (the transceiver's restart notice), except a typed
-// file's copy in it: from its echo (wherever the echo of a fetch sent stands,
-// noise before it or not) to its end by its listed size; what the
-// transceiver said after that end is its own again. No command's own row
-// reads any of it. Text that neither
-// begins a line of its own (the transceiver speaking unasked) nor was taken
-// by such a row answers no command this run awaits: it is dropped, with a
-// line in the error log. What the transceiver still owed of a copy cut
-// short comes first and is that file's text: no row reads it. The link is
-// out of step from here on.
-// The transceiver gives each notice once, in its answer to "st -l": an
-// answer that came late (its line given up on, or the port opened again
-// before it came) still holds them. Read when it came whole: its echo begins
-// a line or stands behind a prompt, and a prompt closes it.
-static void readLateNotices(QStringView text)
-{
-    const QString line = QStringLiteral("st -l");
-    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
-         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive)) {
-        const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
-        const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
-                                     .indexOf(QLatin1String("\r\n: "));
-        if (prompt < 0)
-            return;
-        const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
-        Module1::gInfo->CheckInfos(reply);
-        Module1::gInfo->CheckErrors(reply);
-        Module1::HandleCommEvent();
-        text = text.mid(body + prompt);
-    }
-}
-
-// Where a typed file begins in text taken apart from a reply: where its
-// echo starts a line or stands behind a prompt, or wherever the echo of a
-// fetch this run sent stands (noise on the line may come right before it).
-static qsizetype typedFileAt(QStringView text)
-{
-    qsizetype at = ReplyEcho::beforeTypedFile(text).size();
-    for (const QString& line : st().sentFetches) {
-        if (const qsizetype echo = ReplyEcho::firstEcho(text.left(at), line); echo >= 0)
-            at = echo;
-    }
-    return at;
-}
-
-// A typed file at the start of `file`, outside the answer it was taken
-// for (late, or behind other text). Its bytes are that file's, never the
-// transceiver's own words: read by its listed size, returns where what the
-// transceiver said after it begins; the file's length when that is unknown.
-// A copy short of its listed size leaves the transceiver owing the rest; a
-// restart notice that ends it is the transceiver's when that rest does not
-// come, as with a copy the silence cut.
-static qsizetype strayCopyEnd(const QString& file)
-{
-    const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
-    if (lineEnd < 0)
-        return file.size();
-    const QString line = file.left(lineEnd);
-    const qint32 listed = listedSize(line);
-    const std::optional<TypedCopy> t = typedCopy(file, line, listed);
-    if (!t || isNoFileAnswer(file, t->echoLength))
-        return file.size();
-    if (t->exactEnd >= 0)
-        return t->exactEnd;
-    const qsizetype n = noticeAt(file, t->echoLength);
-    if (hasListedSize(file, *t, listed)) {
-        // More than its size, not closed by a prompt there: a notice that
-        // ends it and reaches past the listed text is the transceiver's.
-        const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
-        if (last >= t->textStart && last + kRestartNotice.size() > t->textStart + listed && endsAtNotice(file, last))
-            return last;
-        return file.size();
-    }
-    if (noticeInHeaders(file, *t))
-        return n;
-    owe(line, owedAfter(file, line, listed), file);
-    if (n >= 0 && endsAtNotice(file, n))
-        st().pendingNotice = file.mid(n);
-    return file.size();
-}
-
-// Takes text apart from a reply as takeStray does. True when the restart
-// notice acted in it.
-bool takeStrayText(const QString& received)
-{
-    st().inStep = false;
-    bool restarted = false;
-    // The rest of a copy cut short comes first: it is that file's text.
-    QString text = takeOwedRest(received);
-    while (!text.isEmpty()) {
-        const qsizetype fileAt = typedFileAt(text);
-        const QString unasked = text.left(fileAt);
-        bool taken = false;
-        if (!unasked.isEmpty()) {
-            const int state = Module1::gLinkState;
-            try {
-                readLateNotices(unasked);
-                taken = ReplyDispatch::DispatchUnasked(unasked);
-                restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
-            } catch (...) {
-                // As with any reply: a parser failure never stops the pump.
-            }
-            // Nothing of the unasked text changes what the pump does next.
-            Module1::gLinkState = state;
-        }
-        if (fileAt == text.size()) {
-            if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
-                logDropped(unasked);
-            return restarted;
-        }
-        // A copy's bytes are that file's; what the transceiver said after
-        // its end is read again as its own.
-        const QString file = text.mid(fileAt);
-        const qsizetype end = strayCopyEnd(file);
-        logDropped(text.left(fileAt + end));
-        text = file.mid(end);
-    }
-    return restarted;
-}
-
-void takeStray(const QString& received)
-{
-    takeStrayText(received);
 }
 
 // Puts the link back in step with the transceiver: the buffer keeps the

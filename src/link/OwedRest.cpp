@@ -1,0 +1,87 @@
+#include "link/OwedRest.h"
+
+#include "core/Logs.h"
+#include "link/ReplyWholeState.h"
+#include "link/TypedCopy.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ReplyWhole {
+
+using TypedCopies::charactersAfterCopy;
+
+void owe(const QString& line, qsizetype owed, const QString& copySoFar)
+{
+    State& s = st();
+    s.owingLine = owed > 0 ? line : QString();
+    s.owed = std::max<qsizetype>(owed, 0);
+    s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
+}
+
+void owedRestEnds()
+{
+    State& s = st();
+    if (!s.pendingNotice.isEmpty())
+        dispatchUnasked(std::exchange(s.pendingNotice, QString()));
+    owe(QString(), 0);
+}
+
+QString takeOwedRest(const QString& text)
+{
+    State& s = st();
+    if (s.owed <= 0 || text.isEmpty())
+        return text;
+    qsizetype n = std::min(s.owed, text.size());
+    const QString line = s.owingLine;
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qint32 listed = listedSize(line);
+        const QString joined = s.owingCopy + text;
+        const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
+        if (after == kOwedUnknown) {
+            s.owingCopy = joined;
+        } else {
+            // The copy's end is known now: what follows it is not the file's.
+            s.owingCopy.clear();
+            s.owed = std::max<qsizetype>(text.size() + after, 0);
+            n = std::min(s.owed, text.size());
+        }
+    }
+    // A restart notice that reaches past the text still owed (what is owed
+    // ends in the transceiver's line end and prompt) did not come from the
+    // file: the transceiver restarted while typing the rest, and the notice
+    // is its own.
+    const qsizetype noticeLength = kRestartNotice.size();
+    const qsizetype textOwed = s.owed == kOwedUnknown ? n : std::max<qsizetype>(0, s.owed - 4);
+    if (const qsizetype at = text.indexOf(kRestartNotice, std::max<qsizetype>(0, textOwed - noticeLength + 1),
+                                          Qt::CaseInsensitive);
+        at >= 0 && at < n) {
+        n = at;
+        s.owed = n;
+    }
+    if (s.owed != kOwedUnknown)
+        s.owed -= n;
+    if (s.owed == 0)
+        s.owingLine.clear();
+    if (s.suspectLine == line)
+        s.suspectCopy += text.left(n);
+    // The copy went on after the notice that ended it: the notice was the
+    // message's text.
+    s.pendingNotice.clear();
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
+        s.restNoticeLine = line;
+        s.restNotice = text.mid(at, n - at);
+    }
+    if (s.shortLine == line) {
+        // More came: the silence did not end the file.
+        s.shortLine.clear();
+        s.shortCopy.clear();
+    }
+    Module1::gErrorLog->AddLine(QStringLiteral("Rest of the copy of \"%1\" after it was cut short (%2 characters): "
+                                               "not read")
+                                    .arg(line)
+                                    .arg(n));
+    return text.mid(n);
+}
+
+} // namespace ReplyWhole

@@ -1,0 +1,28 @@
+#pragma once
+// What the transceiver still owes of a typed file whose copy was cut short
+// (by a pause, by the port opened again, or where one of two echo ends made
+// it look whole). That rest comes before the echo of any later line and is
+// the file's text, never a notice, an echo or another line's answer: no row
+// reads it, a copy kept for a second fetch keeps it, and a restart notice
+// that reaches past it is the transceiver's own. A notice that ended such a
+// copy at the silence waits here until the rest comes (it was the message's)
+// or a later echo does (it was the transceiver's, and acts).
+#include <QString>
+
+namespace ReplyWhole {
+
+// `copySoFar`: what came of a copy that stopped before its text began, from
+// its echo on; once its header lines have come, its listed size tells where
+// it ends.
+void owe(const QString& line, qsizetype owed, const QString& copySoFar = QString());
+
+// The transceiver has echoed a later line: what it still owed of a copy cut
+// short came before that echo, or is not coming.
+void owedRestEnds();
+
+// Takes from the front of `text` what the transceiver still owed of a typed
+// file cut short: that file's text, which no row reads; a copy kept for a
+// second fetch to compare keeps it too. Returns what follows it.
+QString takeOwedRest(const QString& text);
+
+} // namespace ReplyWhole

@@ -1,0 +1,106 @@
+#pragma once
+// What the parts of the reply-whole unit share: what the link knows of the
+// transceiver's output (in step or not, what it still owes of a copy cut
+// short, which copies wait for a second fetch to compare), and the few
+// readers of the restart notice and of the queue they all use. Only the
+// unit's own files include this (ReplyWhole, OwedRest, Resync, StrayText);
+// everyone else goes through ReplyWhole.h.
+#include "link/ReplyWhole.h"
+#include "link/TypedCopy.h"
+#include "link/WholeFields.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ReplyWhole {
+
+struct State {
+    // The link is in step with the transceiver: every answer to the lines
+    // sent so far has come and nothing else is on its way, so the next reply
+    // begins with the next line's echo. Only the echo of the resync line puts
+    // it in step (at start nothing is known of what the transceiver still
+    // has to say); anything unexpected puts it out.
+    bool inStep = false;
+    // The line in flight went out on a link in step.
+    bool sentInStep = false;
+    // The line in flight is the resync line; the line that needs the link in
+    // step waits at the head of the queue.
+    bool resyncInFlight = false;
+    QString waitingLine;
+    // The last line whose answer was not taken, and how often in a row.
+    QString refusedLine;
+    int refusals = 0;
+    // The last inbox and EGC listings taken whole: the sizes of the files a
+    // fetch asks for.
+    QString inboxListing;
+    QString egcListing;
+    // A typed file whose copy the transceiver did not plainly end (it held
+    // the restart notice, or it was read by one of two echo ends), as it
+    // came, with the rest that came after it: taken only when a second fetch
+    // gives the same bytes.
+    QString suspectLine;
+    QString suspectCopy;
+    // A typed file whose copy was cut short (by a pause, or where one of two
+    // echo ends made it look whole): what the transceiver still owes of it
+    // comes before the echo of any later line, and is that file's text, never
+    // a notice, an echo or another line's answer. kOwedUnknown: the copy
+    // stopped before its text began, so up to the next echo, or up to its
+    // listed size once `owingCopy` (what came of it so far) shows where its
+    // text begins.
+    QString owingLine;
+    qsizetype owed = 0;
+    QString owingCopy;
+    // The restart notice (with what followed it) that ended such a copy at
+    // the silence: a message may hold the notice right before a pause. It
+    // acts at the next echo, unless the file's rest comes first.
+    QString pendingNotice;
+    // A restart notice among the rest taken for a cut copy's: the
+    // transceiver's when the next whole copy of that file does not hold it.
+    QString restNoticeLine;
+    QString restNotice;
+    // What is being collected came while no line was in flight.
+    bool unasked = false;
+    // The last fetches of typed files sent: their echo, wherever it stands
+    // in text taken apart from a reply, begins that file's copy.
+    QStringList sentFetches;
+    // The last typed file that ended at the silence short of its listed
+    // size, as it came: the same bytes again end at their prompt.
+    QString shortLine;
+    QString shortCopy;
+};
+
+State& st();
+
+using WholeFields::kRestartNotice;
+inline constexpr qsizetype kOwedUnknown = TypedCopies::kTextNotBegun;
+
+// A prompt on a line of its own: the transceiver is ready for the next line.
+// Text such as "Upload timed out: " ends in ": " without being one.
+bool endsAtPromptLine(const QString& b);
+
+// Where the restart notice stands in `text` from `from` on; -1 when nowhere.
+qsizetype noticeAt(const QString& text, qsizetype from);
+
+// The rows that act on text wherever it stands read `text` (the restart
+// notice the transceiver printed); nothing of it changes what the pump does
+// next. True when one of them took it.
+bool dispatchUnasked(const QString& text);
+
+// The text ends with the notice found at `n`, its line end and prompt (or
+// without them).
+bool endsAtNotice(const QString& text, qsizetype n);
+
+// The restart notice stands in the typed file's header lines (its text has
+// not begun): it is the transceiver's, no sender's.
+bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
+
+// Takes the first queued line equal to `line` out of the queue.
+void removeQueuedLine(const QString& line);
+
+// A line that needs the link in step is left for the next poll that asks
+// for it: the transceiver keeps what it would have answered. A deletion of
+// the same typed file queued behind it goes too (a waiting report is typed,
+// then deleted): what was neither stored nor printed is not deleted.
+void leaveForNextPoll(const QString& line);
+
+} // namespace ReplyWhole

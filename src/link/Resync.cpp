@@ -1,0 +1,114 @@
+#include "link/Resync.h"
+
+#include "link/OwedRest.h"
+#include "link/ReplyEcho.h"
+#include "link/ReplyWholeState.h"
+#include "link/StrayText.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+namespace ReplyWhole {
+
+namespace {
+
+// The resync's echo at `at` ran on from a typed file's line that lost its
+// line end on the way out ("ty EGC.002 -bls <resync>"): the transceiver took
+// both as that line and typed the file. What follows is the file's text,
+// never the transceiver's own words.
+bool echoEndsTypedFileLine(const QString& buffer, qsizetype at)
+{
+    const qsizetype lineStart =
+        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Taken takeResyncReply(QString& buffer, const Collected& c)
+{
+    State& s = st();
+    const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
+    const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
+    const bool restartedBefore = takeStrayText(before);
+    if (at < 0 && !c.endedBySilence) {
+        // What came so far, up to a prompt, is all from before the echo.
+        // A restart notice that acted among it (not a copy's text) cut the
+        // echo: the transceiver lost the line and will never echo it;
+        // another resync goes out.
+        const bool lost = restartedBefore;
+        buffer.clear();
+        if (!lost)
+            return Taken::NotYet;
+        s.waitingLine.clear();
+        return Taken::Done;
+    }
+    bool restarted = false;
+    if (at >= 0) {
+        owedRestEnds();
+        // What the transceiver says after the echo is its own: a restart
+        // notice there acts, with its prompt or without (then the silence
+        // ended the reply).
+        const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
+        if (echoEndsTypedFileLine(buffer, at)) {
+            // The file's text: no row reads it, and the link is not known
+            // to be in step.
+            s.waitingLine.clear();
+            s.inStep = false;
+            buffer.clear();
+            return Taken::Done;
+        }
+        restarted = noticeAt(after, 0) >= 0;
+        dispatchUnasked(after);
+    }
+    if (at >= 0 && !c.endedBySilence) {
+        // A transceiver that has just restarted is in step once its prompt
+        // has followed the notice; before that another resync goes out.
+        s.inStep = !restarted || endsAtPromptLine(buffer);
+    } else {
+        // Unanswered, or cut off by silence (the transceiver lost): the line
+        // that waited for it is not sent now, so a lost transceiver cannot
+        // hold the queue for ever.
+        removeQueuedLine(s.waitingLine);
+        leaveForNextPoll(s.waitingLine);
+    }
+    s.waitingLine.clear();
+    buffer.clear();
+    return Taken::Done;
+}
+
+bool resyncAnswered(const QString& buffer, const QString& line)
+{
+    const qsizetype at = ReplyEcho::firstEcho(buffer, line);
+    if (at < 0)
+        return false;
+    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    return after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))
+        || after.contains(QLatin1String("\r\n: ")) || after.contains(QLatin1String("\r\n> "));
+}
+
+QString lineToSend(const QString& head, bool terminal)
+{
+    State& s = st();
+    s.resyncInFlight = false;
+    if (head.isEmpty() || s.inStep || terminal || !ReplyEcho::needsStep(head))
+        return head;
+    // Its answer would not be taken: the resync goes first, the line waits
+    // at the head of the queue.
+    s.waitingLine = head;
+    s.resyncInFlight = true;
+    return ReplyEcho::resyncLine();
+}
+
+bool resyncInFlight()
+{
+    return st().resyncInFlight;
+}
+
+} // namespace ReplyWhole

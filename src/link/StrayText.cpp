@@ -1,0 +1,162 @@
+#include "link/StrayText.h"
+
+#include "core/Logs.h"
+#include "link/CInfo.h"
+#include "link/CommLogSecrets.h"
+#include "link/LinkState.h"
+#include "link/LinkTimers.h"
+#include "link/OwedRest.h"
+#include "link/ReplyDispatch.h"
+#include "link/ReplyEcho.h"
+#include "link/ReplyWholeState.h"
+#include "link/TypedCopy.h"
+
+#include <QStringView>
+
+#include <optional>
+
+namespace ReplyWhole {
+
+using TypedCopies::TypedCopy;
+using TypedCopies::hasListedSize;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::typedCopy;
+
+// Text that answers no command this run awaits, dropped.
+static void logDropped(const QString& text)
+{
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    const QString first = (lineEnd < 0 ? text : text.left(lineEnd)).left(60);
+    Module1::gErrorLog->AddLine(QStringLiteral("Reply dropped, no command awaits it (%1 characters): %2")
+                                    .arg(text.size())
+                                    .arg(CommLogSecrets::maskSent(first)));
+}
+
+// A reply the link fell behind with: the late answer to a line given up on,
+// or to one sent before the program was last started, or whatever came
+// before the echo of the line in flight. The rows that act on text wherever
+// it stands still see it (the transceiver's restart notice), except a typed
+// file's copy in it: from its echo (wherever the echo of a fetch sent stands,
+// noise before it or not) to its end by its listed size; what the
+// transceiver said after that end is its own again. No command's own row
+// reads any of it. Text that neither
+// begins a line of its own (the transceiver speaking unasked) nor was taken
+// by such a row answers no command this run awaits: it is dropped, with a
+// line in the error log. What the transceiver still owed of a copy cut
+// short comes first and is that file's text: no row reads it. The link is
+// out of step from here on.
+// The transceiver gives each notice once, in its answer to "st -l": an
+// answer that came late (its line given up on, or the port opened again
+// before it came) still holds them. Read when it came whole: its echo begins
+// a line or stands behind a prompt, and a prompt closes it.
+static void readLateNotices(QStringView text)
+{
+    const QString line = QStringLiteral("st -l");
+    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
+         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive)) {
+        const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
+        const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
+                                     .indexOf(QLatin1String("\r\n: "));
+        if (prompt < 0)
+            return;
+        const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
+        Module1::gInfo->CheckInfos(reply);
+        Module1::gInfo->CheckErrors(reply);
+        Module1::HandleCommEvent();
+        text = text.mid(body + prompt);
+    }
+}
+
+// Where a typed file begins in text taken apart from a reply: where its
+// echo starts a line or stands behind a prompt, or wherever the echo of a
+// fetch this run sent stands (noise on the line may come right before it).
+static qsizetype typedFileAt(QStringView text)
+{
+    qsizetype at = ReplyEcho::beforeTypedFile(text).size();
+    for (const QString& line : st().sentFetches) {
+        if (const qsizetype echo = ReplyEcho::firstEcho(text.left(at), line); echo >= 0)
+            at = echo;
+    }
+    return at;
+}
+
+// A typed file at the start of `file`, outside the answer it was taken
+// for (late, or behind other text). Its bytes are that file's, never the
+// transceiver's own words: read by its listed size, returns where what the
+// transceiver said after it begins; the file's length when that is unknown.
+// A copy short of its listed size leaves the transceiver owing the rest; a
+// restart notice that ends it is the transceiver's when that rest does not
+// come, as with a copy the silence cut.
+static qsizetype strayCopyEnd(const QString& file)
+{
+    const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
+    if (lineEnd < 0)
+        return file.size();
+    const QString line = file.left(lineEnd);
+    const qint32 listed = listedSize(line);
+    const std::optional<TypedCopy> t = typedCopy(file, line, listed);
+    if (!t || isNoFileAnswer(file, t->echoLength))
+        return file.size();
+    if (t->exactEnd >= 0)
+        return t->exactEnd;
+    const qsizetype n = noticeAt(file, t->echoLength);
+    if (hasListedSize(file, *t, listed)) {
+        // More than its size, not closed by a prompt there: a notice that
+        // ends it and reaches past the listed text is the transceiver's.
+        const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        if (last >= t->textStart && last + kRestartNotice.size() > t->textStart + listed && endsAtNotice(file, last))
+            return last;
+        return file.size();
+    }
+    if (noticeInHeaders(file, *t))
+        return n;
+    owe(line, owedAfter(file, line, listed), file);
+    if (n >= 0 && endsAtNotice(file, n))
+        st().pendingNotice = file.mid(n);
+    return file.size();
+}
+
+bool takeStrayText(const QString& received)
+{
+    st().inStep = false;
+    bool restarted = false;
+    // The rest of a copy cut short comes first: it is that file's text.
+    QString text = takeOwedRest(received);
+    while (!text.isEmpty()) {
+        const qsizetype fileAt = typedFileAt(text);
+        const QString unasked = text.left(fileAt);
+        bool taken = false;
+        if (!unasked.isEmpty()) {
+            const int state = Module1::gLinkState;
+            try {
+                readLateNotices(unasked);
+                taken = ReplyDispatch::DispatchUnasked(unasked);
+                restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
+            } catch (...) {
+                // As with any reply: a parser failure never stops the pump.
+            }
+            // Nothing of the unasked text changes what the pump does next.
+            Module1::gLinkState = state;
+        }
+        if (fileAt == text.size()) {
+            if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
+                logDropped(unasked);
+            return restarted;
+        }
+        // A copy's bytes are that file's; what the transceiver said after
+        // its end is read again as its own.
+        const QString file = text.mid(fileAt);
+        const qsizetype end = strayCopyEnd(file);
+        logDropped(text.left(fileAt + end));
+        text = file.mid(end);
+    }
+    return restarted;
+}
+
+void takeStray(const QString& received)
+{
+    takeStrayText(received);
+}
+
+} // namespace ReplyWhole

@@ -1,0 +1,19 @@
+#pragma once
+// Text that came outside any answer the program awaits: the late answer to
+// a line given up on or sent before the program was last started, whatever
+// came before the echo of the line in flight, and what the transceiver said
+// unasked after a whole reply. The rows that act on text wherever it stands
+// still see it (the restart notice, the notices in a late "st -l" answer);
+// a typed file's copy in it is that file's bytes, read by its listed size,
+// and no row reads them; what answers no command is dropped with a line in
+// the error log. The link is out of step after it (takeStray in
+// ReplyWhole.h).
+#include <QString>
+
+namespace ReplyWhole {
+
+// Takes text apart from a reply as takeStray does. True when the restart
+// notice acted in it.
+bool takeStrayText(const QString& received);
+
+} // namespace ReplyWhole
