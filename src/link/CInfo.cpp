@@ -9,6 +9,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
+#include "link/SendNotices.h"
 #include "link/SentItems.h"
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
@@ -163,6 +164,7 @@ bool CInfo::CheckInfos(const QString& reply)
         else if (prompt >= 0)
             end = prompt;
         if (end < 0) {
+            SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
             writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
             break;
@@ -170,6 +172,7 @@ bool CInfo::CheckInfos(const QString& reply)
         const QString block = rest.left(end);
         const Notice n = cutNotice(block);
         if (!n.valid) {
+            SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
             writeEntry(kKindInfo, 0, QStringLiteral("Unknown info received from mobile"));
         } else {
@@ -185,6 +188,12 @@ bool CInfo::CheckInfos(const QString& reply)
             }
         }
         rest = rest.mid(end);
+    }
+    // A whole answer to the notice query: a send it should have named and
+    // did not may have lost its notice in an answer before.
+    if (reply.startsWith(QLatin1String("st -l\r\n"))) {
+        for (const QString& file : SendNotices::noticeAnswerRead())
+            sentItems().noticesLost(file);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
+#include "link/SendNotices.h"
 #include "link/SentItems.h"
 #include "link/TerminalView.h"
 #include "link/UnsentUploads.h"
@@ -236,6 +237,7 @@ void stepIdle()
     // The turn of the line before is over: a request the operator waits for
     // that it did not answer whole is asked again.
     OperatorRequests::lineSent(s.lineInFlight);
+    SendNotices::lineSent(s.lineInFlight);
 
     if (!head.isEmpty()) {
         s.restartBeforeTxEcho = false;
@@ -772,6 +774,7 @@ void reset()
     st() = State{};
     UploadConversation::reset();
     ReplyWhole::reset();
+    SendNotices::reset();
     CommLogSecrets::reset();
     Module1::gLinkState = Module1::LinkIdle;
     Module1::gLastRxTime = nowMs();

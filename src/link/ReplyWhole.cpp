@@ -356,7 +356,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes.
-                owe(line, owedAfter(buffer, line, listed));
+                owe(line, owedAfter(buffer, line, listed), buffer);
                 s.pendingNotice = buffer.mid(n);
             } else {
                 noticeActs(buffer, n);
@@ -370,7 +370,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // What the transceiver still had to type of it comes later.
         s.shortLine = line;
         s.shortCopy = buffer;
-        owe(line, owedAfter(buffer, line, listed));
+        // Cut inside its headers, the copy's end is found once the rest
+        // comes: only what belongs to it is taken for its text.
+        owe(line, owedAfter(buffer, line, listed), buffer);
         takeEchoAtStart(buffer, line, t.echoLength);
         s.inStep = false;
         return Taken::Reply;
@@ -579,7 +581,7 @@ Taken take(QString& buffer, const Collected& c)
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
                 s.pendingNotice = buffer.mid(n);
-            owe(line, kOwedUnknown);
+            owe(line, kOwedUnknown, buffer);
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;
         }

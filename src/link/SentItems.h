@@ -73,6 +73,11 @@ public:
     // (it took the "tx" line before its notice, or lost it): that entry,
     // still "Initiated", becomes "MES Cleared".
     virtual void clearedByRestart(const QString& fileName) { Q_UNUSED(fileName); }
+    // The notice naming the send of `fileName` may have been lost on the line
+    // and no later notice is taken for it: when its entry is still
+    // "Initiated" with "<None>", the operator is told that its status cannot
+    // be known.
+    virtual void noticesLost(const QString& fileName) { Q_UNUSED(fileName); }
     // The "ls <name>" reply after an upload shows the size it was announced
     // with.
     virtual bool uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected)

@@ -4,6 +4,7 @@
 #include "core/MessageQueue.h"
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
+#include "link/SendNotices.h"
 #include "link/SentItems.h"
 
 #include <QStringList>
@@ -78,6 +79,7 @@ QStringList stillToSend()
 void transceiverRestarted()
 {
     ++g_restarts;
+    SendNotices::transceiverRestarted();
     sentItems().restarted(stillToSend());
 }
 

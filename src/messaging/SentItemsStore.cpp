@@ -1,11 +1,22 @@
 #include "messaging/SentItemsStore.h"
 
+#include "link/SendNotices.h"
 #include "link/UnsentUploads.h"
 
 #include "messaging/TransmitReplies.h"
 #include "messaging/cOutBox.h"
 
 using OutBox::DeferredReports;
+
+namespace {
+
+// What the link knows now of the sends a notice may be about.
+OutBox::NoticeOwners owners()
+{
+    return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside()};
+}
+
+} // namespace
 
 int SentItemsStore::distressAlertResult(bool acknowledged)
 {
@@ -22,26 +33,30 @@ void SentItemsStore::addDistressAlert(quint8 status)
 void SentItemsStore::transferFailed(const QString& transceiverFile)
 {
     DeferredReports deferred;
-    Module1::gOutBox->TransferFailed(transceiverFile, UnsentUploads::stillToSend());
+    Module1::gOutBox->TransferFailed(transceiverFile, owners());
+    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
 }
 
 void SentItemsStore::delivered(const QString& transceiverFile, const QString& reference)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Delivered(transceiverFile, reference, UnsentUploads::stillToSend());
+    Module1::gOutBox->Delivered(transceiverFile, reference, owners());
+    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
 }
 
 void SentItemsStore::handedOver(const QString& transceiverFile)
 {
     DeferredReports deferred;
-    Module1::gOutBox->HandedOver(transceiverFile, UnsentUploads::stillToSend());
+    Module1::gOutBox->HandedOver(transceiverFile, owners());
+    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
 }
 
 void SentItemsStore::confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                                const QString& status)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, UnsentUploads::stillToSend());
+    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, owners());
+    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
 }
 
 void SentItemsStore::transmissionFailed(const QString& fileName, const QString& reference)
@@ -54,6 +69,12 @@ void SentItemsStore::sendNotConfirmed(const QString& fileName)
 {
     DeferredReports deferred;
     Module1::gOutBox->SendNotConfirmed(fileName);
+}
+
+void SentItemsStore::noticesLost(const QString& fileName)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->NoticesLost(fileName);
 }
 
 void SentItemsStore::restarted(const QStringList& stillToSend)

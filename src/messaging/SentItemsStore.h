@@ -14,6 +14,7 @@ public:
     void transferFailed(const QString& transceiverFile) override;
     void delivered(const QString& transceiverFile, const QString& reference) override;
     void handedOver(const QString& transceiverFile) override;
+    void noticesLost(const QString& fileName) override;
     void confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                    const QString& status) override;
     void transmissionFailed(const QString& fileName, const QString& reference) override;

@@ -3,6 +3,7 @@
 #include "core/CConfiguration.h"
 #include "core/Definitions.h"
 #include "core/ErrorHandling.h"
+#include "core/Logs.h"
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "messaging/DatedFiles.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -439,32 +441,92 @@ std::vector<Criterion> fileCriteria(const QStringList& names)
     return files;
 }
 
+// The sends the transceiver echoed garbled (`unconfirmed`), shown "Failed"
+// with "<None>".
+Matcher garbledSends(const QString& les, const QStringList& unconfirmed)
+{
+    Matcher garbled = OutBoxMatching::entries(les, OutBoxLines::kNoReference, QStringLiteral("Failed"));
+    garbled.test = [test = std::move(garbled.test), files = fileCriteria(unconfirmed)](const Fields& f) {
+        return test(f) && fileAmong(f, files);
+    };
+    return garbled;
+}
+
 // The entries a notice that names no entry of its own can be about, in the
 // order they are tried: the oldest one not handed over whose send line the
-// transceiver has taken (not one of `notTakenYet`, whose lines it has still
-// to get), else the oldest send the transceiver echoed garbled (`unconfirmed`,
-// shown "Failed" with "<None>"): a notice no other entry can own is its own.
-QList<Change> ownerless(const QString& les, const QString& newReference, const QString& newStatus,
-                        const QStringList& notTakenYet, const QStringList& unconfirmed)
+// transceiver has taken (not one of `owners.notTakenYet`, whose lines it has
+// still to get), else the oldest send the transceiver echoed garbled
+// (`unconfirmed`, shown "Failed" with "<None>"): a notice no other entry can
+// own is its own.
+//
+// The transceiver names its sends in the order it took them ("INFO 82",
+// `handOver`), so a naming notice is the oldest unnamed send's, unless that
+// send may have lost its own (`owners.uncertain`) and another could own the
+// notice too. A set-aside send takes no naming notice. Any other notice
+// naming a file no entry holds is about a send whose naming notice was not
+// read: an uncertain one when there are any, the oldest otherwise. Where
+// that leaves more than one entry, the notice goes to none and `couldOwn`
+// names them all.
+QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
+                        const QString& newStatus, const NoticeOwners& owners, bool handOver,
+                        const QStringList& unconfirmed, QStringList& couldOwn)
 {
     QList<Change> changes;
     Change oldest = oldestUnsent(les, newReference, newStatus);
-    if (!notTakenYet.isEmpty()) {
+    const QStringList passedOver = handOver ? owners.notTakenYet + owners.setAside : owners.notTakenYet;
+    if (!passedOver.isEmpty()) {
         oldest.matches.test = [test = std::move(oldest.matches.test),
-                               files = fileCriteria(notTakenYet)](const Fields& f) {
+                               files = fileCriteria(passedOver)](const Fields& f) {
             return test(f) && !fileAmong(f, files);
         };
     }
-    changes.push_back(std::move(oldest));
-    if (!unconfirmed.isEmpty()) {
-        Change garbled {newReference, newStatus, false,
-                        OutBoxMatching::entries(les, OutBoxLines::kNoReference, QStringLiteral("Failed"))};
-        garbled.matches.test = [test = std::move(garbled.matches.test),
-                                files = fileCriteria(unconfirmed)](const Fields& f) {
-            return test(f) && fileAmong(f, files);
+    if (!owners.uncertain.isEmpty()) {
+        std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
+        if (!unconfirmed.isEmpty()) {
+            for (const OutBoxMatching::Line& line :
+                 OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true))
+                could.push_back(line);
+        }
+        const std::vector<Criterion> uncertain = fileCriteria(owners.uncertain);
+        Fields fields;
+        const auto fileOf = [&](const OutBoxMatching::Line& line) {
+            OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+            return QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
         };
-        changes.push_back(std::move(garbled));
+        const auto isUncertain = [&](const OutBoxMatching::Line& line) {
+            OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+            return fileAmong(fields, uncertain);
+        };
+        if (handOver) {
+            if (could.size() > 1 && isUncertain(could.front())) {
+                for (const OutBoxMatching::Line& line : could)
+                    couldOwn << fileOf(line);
+                return changes;
+            }
+        } else {
+            std::vector<OutBoxMatching::Line> lost;
+            std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), isUncertain);
+            if (lost.size() > 1) {
+                for (const OutBoxMatching::Line& line : lost)
+                    couldOwn << fileOf(line);
+                return changes;
+            }
+            if (lost.size() == 1) {
+                changes.push_back(Change {newReference, newStatus, false, OutBoxMatching::messageFile(fileOf(lost.front()))});
+                // The one entry by its own file name: a message file is
+                // named by no other entry.
+                Change& only = changes.back();
+                only.matches.test = [test = std::move(only.matches.test),
+                                     pending = Criterion(OutBoxLines::kNoReference)](const Fields& f) {
+                    return test(f) && pending.equals(f[OutBoxLines::ReferenceField]);
+                };
+                return changes;
+            }
+        }
     }
+    changes.push_back(std::move(oldest));
+    if (!unconfirmed.isEmpty())
+        changes.push_back(Change {newReference, newStatus, false, garbledSends(les, unconfirmed)});
     return changes;
 }
 
@@ -663,20 +725,23 @@ int cOutBox::DistressAlertResult(bool acknowledged)
                                      : Change {QString(), QStringLiteral("Failed"), false, alertSending});
 }
 
-int cOutBox::TransferFailed(const QString& transceiverFile, const QStringList& notTakenYet)
+int cOutBox::TransferFailed(const QString& transceiverFile, const NoticeOwners& owners)
 {
     const QString failed = QStringLiteral("Failed");
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    m_couldOwn.clear();
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         return QList<Change> {
                    {transceiverFile, failed, true,
                     OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)}}
-        + ownerless(QString(), transceiverFile, failed, notTakenYet, m_unconfirmedSends);
+        + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn);
     });
+    return afterOwnerless(changed, transceiverFile);
 }
 
-int cOutBox::Delivered(const QString& transceiverFile, const QString& reference, const QStringList& notTakenYet)
+int cOutBox::Delivered(const QString& transceiverFile, const QString& reference, const NoticeOwners& owners)
 {
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+    m_couldOwn.clear();
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
         const bool confirmationAsked =
@@ -689,7 +754,8 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
                                                         LetterCase::Ignored)}};
         // An entry never seen "Sending" (its INFO 82 lost) goes by its own
         // field 9: it still waits for the confirmation it asked for.
-        for (Change& c : ownerless(QString(), reference, QStringLiteral("Delivered"), notTakenYet, m_unconfirmedSends)) {
+        for (Change& c : ownerless(index, QString(), reference, QStringLiteral("Delivered"), owners, false,
+                                   m_unconfirmedSends, m_couldOwn)) {
             const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
             if (!owner.empty()) {
                 Fields fields;
@@ -703,24 +769,70 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
         }
         return changes;
     });
+    return afterOwnerless(changed, transceiverFile);
 }
 
-int cOutBox::HandedOver(const QString& transceiverFile, const QStringList& notTakenYet)
+int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owners)
 {
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
-        return ownerless(QString(), transceiverFile, QStringLiteral("Sending"), notTakenYet, m_unconfirmedSends);
+    m_couldOwn.clear();
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+        return ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners, true, m_unconfirmedSends,
+                         m_couldOwn);
     });
+    return afterOwnerless(changed, transceiverFile);
 }
 
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
-                       const QString& status, const QStringList& notTakenYet)
+                       const QString& status, const NoticeOwners& owners)
 {
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray&) {
+    m_couldOwn.clear();
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
                                OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)}}
-        + ownerless(les, reference, status, notTakenYet, m_unconfirmedSends);
+        + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn);
     });
+    return afterOwnerless(changed, transceiverFile);
+}
+
+// A notice that changed nothing because the entries it could be about could
+// not be told apart: logged, and the operator told, once per notice.
+int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
+{
+    if (changed > 0)
+        m_couldOwn.clear();
+    if (!m_couldOwn.isEmpty()) {
+        Module1::gErrorLog->AddLine(QStringLiteral("Notice about ") + transceiverFile
+                                    + QStringLiteral(" not applied: notices were lost on the line, so the sent item "
+                                                     "it is about cannot be known"));
+        Module1::QueueMessageBox(QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
+                                 + QStringLiteral(" could not be matched to a sent item: earlier notices were lost on "
+                                                  "the line. The sent items it may be about keep the status they show."));
+    }
+    return changed;
+}
+
+bool cOutBox::NoticesLost(const QString& fileName)
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return false;
+    IndexRead in(m_indexMemory);
+    in.read(dir);
+    // The tracked name is the one the send line wrote; the entry may spell it
+    // in other capitals.
+    const Criterion file(fileName, LetterCase::Ignored);
+    const QString status = lookUp(in.bytes, OutBoxLines::FileNameField, file, OutBoxLines::StatusField);
+    const QString reference = lookUp(in.bytes, OutBoxLines::FileNameField, file, OutBoxLines::ReferenceField);
+    if (status != OutBoxLines::kInitiated || reference != OutBoxLines::kNoReference)
+        return false;
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + fileName
+                                + QStringLiteral(": the transceiver's notice naming it was lost on the line; its "
+                                                 "status stays \"Initiated\""));
+    Module1::QueueMessageBox(QStringLiteral("The transceiver's notice about the message '") + fileName
+                             + QStringLiteral("' was lost on the line: its status in the sent items cannot be known "
+                                              "and stays \"Initiated\"."));
+    return true;
 }
 
 int cOutBox::SendNotConfirmed(const QString& fileName)

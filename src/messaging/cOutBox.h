@@ -24,6 +24,20 @@
 #include <memory>
 #include <vector>
 
+namespace OutBox {
+// What the link knows of the sends a notice naming no entry of its own can be
+// about (message files, as the program named them).
+struct NoticeOwners {
+    // Their lines are still to go to the transceiver: no notice is theirs yet.
+    QStringList notTakenYet;
+    // Their naming notice may have been lost on the line.
+    QStringList uncertain;
+    // Uncertain sends a whole answer of notices has passed since: no naming
+    // notice ("INFO 82") is theirs any more.
+    QStringList setAside;
+};
+} // namespace OutBox
+
 namespace MailboxPages {
 class IndexTable;
 class IndexSnapshot;
@@ -70,15 +84,25 @@ public:
     // most one rewrite (see SentItems in link/SentItems.h for what each
     // means). Each returns the number of entries changed.
     // A notice that names no entry of its own goes to the oldest entry not
-    // handed over whose send line the transceiver has taken: the message
-    // files in `notTakenYet` have their lines still to go, so no notice can
-    // be theirs yet.
+    // handed over whose send line the transceiver has taken (the files of
+    // `owners.notTakenYet` have their lines still to go, so no notice can be
+    // theirs yet), unless that entry may have lost its naming notice and
+    // another entry could own the notice too: then it goes to none, is
+    // logged, and the operator is told. A naming notice ("INFO 82") is never
+    // taken for a set-aside entry.
     int DistressAlertResult(bool acknowledged);
-    int TransferFailed(const QString& transceiverFile, const QStringList& notTakenYet = {});
-    int Delivered(const QString& transceiverFile, const QString& reference, const QStringList& notTakenYet = {});
-    int HandedOver(const QString& transceiverFile, const QStringList& notTakenYet = {});
+    int TransferFailed(const QString& transceiverFile, const OutBox::NoticeOwners& owners = {});
+    int Delivered(const QString& transceiverFile, const QString& reference, const OutBox::NoticeOwners& owners = {});
+    int HandedOver(const QString& transceiverFile, const OutBox::NoticeOwners& owners = {});
     int Confirmed(const QString& les, const QString& reference, const QString& transceiverFile, const QString& status,
-                  const QStringList& notTakenYet = {});
+                  const OutBox::NoticeOwners& owners = {});
+    // The notice naming the send of `fileName` may have been lost: when its
+    // entry is still "Initiated" with "<None>", the error log and the
+    // operator are told that its status cannot be known. Returns whether so.
+    bool NoticesLost(const QString& fileName);
+    // The message files of the entries the last notice could have been about
+    // when it went to none of them; empty when it went to one or named its own.
+    QStringList CouldOwnLastNotice() const { return m_couldOwn; }
     // The transceiver echoed the send line of `fileName` as some other line
     // and said no more: whether it took the send is not known. The entry,
     // still "Initiated" with "<None>", becomes "Failed", so that it takes
@@ -162,6 +186,10 @@ private:
 
     // The sends whose line the transceiver echoed garbled, this run.
     QStringList m_unconfirmedSends;
+    // Set while a notice's change is planned: the message files of the
+    // entries it could be about, which cannot be told apart.
+    QStringList m_couldOwn;
+    int afterOwnerless(int changed, const QString& transceiverFile);
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     // What the index is read into on the window's thread, kept from one read

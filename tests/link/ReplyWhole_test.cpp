@@ -610,6 +610,29 @@ TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
     EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
 }
 
+// Fault pinned: a fetch cut inside its headers by a pause was given up on;
+// the rest of the copy came in front of the answer to the next "st -l",
+// after its own prompt, and the notices in that answer were lost with it.
+TEST_F(ReplyWholeTest, NoticesBehindTheRestOfACopyCutInItsHeadersAreRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders.left(34));
+    steps(100);
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 100 && !out.endsWith(QStringLiteral("st -l\r\n")); ++i) {
+        const QString w = written();
+        if (!answerResync(w))
+            out += w;
+        step();
+    }
+    ASSERT_TRUE(out.endsWith(QStringLiteral("st -l\r\n"))) << out.toStdString();
+    port.inject(kHeaders.mid(34) + kText + QStringLiteral("\r\n: st -l\r\nINFO 81: Delivered\r\n: "));
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|81|Delivered")}) << errorLog().toStdString();
+}
+
 // ---- A copy that did not begin the answer, or came late -------------------------
 
 // The restart notice as the transceiver prints it behind a prompt.

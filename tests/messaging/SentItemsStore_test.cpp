@@ -4,6 +4,7 @@
 // read of the index and at most one rewrite.
 #include "OutBoxFixture.h"
 
+#include "link/SendNotices.h"
 #include "messaging/SentItemsStore.h"
 
 #include <gtest/gtest.h>
@@ -214,5 +215,119 @@ INSTANTIATE_TEST_SUITE_P(
                    {entry(A, "112", "OUT.1", "Sending"), distress(B, "112", "Failed")}, distressAlertResult(true),
                    {}, 0}),
     [](const auto& row) { return std::string(row.param.name); });
+
+
+// ---- Notices naming no entry after a notice was lost on the line -----------------
+
+// What the link saw before the notice: "tx <file>" and "st -l" lines
+// written, "answer" (a whole answer to "st -l" read), "unreadable" (a notice
+// in it that could not be read).
+struct LostNamingCase {
+    const char* name;
+    QStringList seen;
+    Intent intent;
+    QStringList after; // empty: the index must be untouched
+    bool told;
+    // The index before; empty: A and B, both "Initiated" with "<None>".
+    QStringList before = {};
+};
+
+void PrintTo(const LostNamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LostNamingNotice : public OutBoxTest, public ::testing::WithParamInterface<LostNamingCase> {
+protected:
+    void SetUp() override
+    {
+        OutBoxTest::SetUp();
+        SendNotices::reset();
+    }
+    void TearDown() override
+    {
+        SendNotices::reset();
+        OutBoxTest::TearDown();
+    }
+    SentItemsStore store;
+    Seam<SentItems>::Installation installed {store};
+};
+
+TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
+{
+    const LostNamingCase& c = GetParam();
+    writeIndex(c.before.isEmpty()
+                   ? QStringList {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")}
+                   : c.before);
+    const QByteArray original = indexBytes();
+    for (const QString& step : c.seen) {
+        if (step == QLatin1String("answer"))
+            SendNotices::noticeAnswerRead();
+        else if (step == QLatin1String("unreadable"))
+            SendNotices::noticeUnreadable();
+        else
+            SendNotices::lineSent(step);
+    }
+
+    c.intent(sentItems());
+
+    if (c.after.isEmpty())
+        EXPECT_EQ(indexBytes(), original);
+    else
+        EXPECT_EQ(indexLines(), c.after);
+    const QString log = QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
+    EXPECT_EQ(log.contains(QStringLiteral("not applied: notices were lost on the line")), c.told) << log.toStdString();
+    EXPECT_EQ(queuedTexts().size(), c.told ? 1 : 0);
+}
+
+const QString kTxA = QStringLiteral("tx ") + A + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+const QString kTxB = QStringLiteral("tx ") + B.toUpper() + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+const QString kStL = QStringLiteral("st -l");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LostNamingNotice,
+    ::testing::Values(
+        LostNamingCase {"NamingNoticeGoesToTheOldestWhenNoAnswerWasLost", {kTxA, kTxB, kStL}, handedOver("OUT.7"),
+                        {entry(A, "102", "OUT.7", "Sending"), entry(B, "102", "<None>", "Initiated")}, false},
+        // Fault pinned: the answer naming the first send was lost; the
+        // notice naming the second made the first "Sending", and every later
+        // notice went one message too early.
+        LostNamingCase {"NamingNoticeAfterAnAnswerWasLostGoesToNone", {kTxA, kStL, kStL, kTxB, kStL},
+                        handedOver("OUT.8"), {}, true},
+        LostNamingCase {"SetAsideSendTakesNoNamingNotice", {kTxA, kStL, kStL, QStringLiteral("answer"), kTxB, kStL},
+                        handedOver("OUT.8"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.8", "Sending")}, false},
+        LostNamingCase {"LoneSendThatMayHaveLostItsNameStillTakesIt", {kTxA, kStL, kStL}, handedOver("OUT.7"),
+                        {entry(A, "102", "OUT.7", "Sending"), entry(B, "102", "4711", "Delivered")}, false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Delivered")}},
+        // Fault pinned: with both naming notices lost, a delivery naming a
+        // file no entry held went to the oldest send, which may not be the
+        // one delivered.
+        LostNamingCase {"DeliveryWithTwoSendsThatMayHaveLostTheirNamesGoesToNone", {kTxA, kTxB, kStL, kStL},
+                        delivered("OUT.7", "34007"), {}, true},
+        // The older entry's naming notice is still to come, so a delivery
+        // of a file no entry holds cannot be its own. Fault pinned: it went
+        // to the oldest entry, and the send delivered stayed "Initiated".
+        LostNamingCase {"DeliveryGoesToTheOnlySendThatMayHaveLostItsName", {kTxB, kStL, kStL, kTxA, kStL},
+                        delivered("OUT.7", "34007"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "34007", "Delivered")}, false},
+        LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
+                        handedOver("OUT.7"), {}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
+{
+    writeIndex({entry(A.toUpper(), "102", "<None>", "Initiated"), entry(B, "102", "OUT.8", "Sending")});
+    for (const QString& line : {kTxA, kTxB, kStL, kStL})
+        SendNotices::lineSent(line);
+    const QStringList aside = SendNotices::noticeAnswerRead();
+    ASSERT_EQ(aside, (QStringList {A, B.toUpper()}));
+    for (const QString& file : aside)
+        sentItems().noticesLost(file);
+    const QStringList told = queuedTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.at(0).contains(A)) << told.at(0).toStdString();
+    EXPECT_TRUE(SendNotices::noticeAnswerRead().isEmpty());
+}
 
 } // namespace

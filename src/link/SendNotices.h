@@ -1,0 +1,49 @@
+#pragma once
+// Which sends may have lost the notice that names them.
+//
+// The transceiver names a message it takes for transmission only in its
+// notice "INFO 82: Message stored as OUT.nnn for transmission", printed in
+// its next answer to "st -l"; every later notice about that message names
+// OUT.nnn alone. A notice naming an OUT.nnn no sent item holds yet belongs to
+// the oldest send the transceiver took and has not named: true as long as no
+// answer that could hold a naming notice was lost on the line. Once one was,
+// the order no longer tells, and guessing would show one message's delivery
+// or reference on another.
+//
+// So each "tx" line is followed here until an answer to "st -l" written
+// after it is read whole. When a second "st -l" goes out first (the answer
+// to the one before was cut, refused or never came), or an answer holds a
+// notice that cannot be read, the send may have lost its naming notice: it
+// is "uncertain". A notice that the order would give to an uncertain send
+// while another send could own it too goes to none. When a whole answer has
+// come after that, an uncertain send still unnamed is set aside: no later
+// naming notice is taken for it (they are about the sends after it), and the
+// operator is told that its status cannot be known.
+#include <QString>
+#include <QStringList>
+
+namespace SendNotices {
+
+// The pump wrote `line` to the transceiver ("tx <file> ..." and "st -l"
+// count; other lines do nothing).
+void lineSent(const QString& line);
+// An answer to "st -l" was read whole and its notices have acted. Returns the
+// sends set aside now (uncertain and, for all this knows, still unnamed).
+QStringList noticeAnswerRead();
+// A notice in an answer could not be read: any send still waiting for its
+// naming notice may have lost it.
+void noticeUnreadable();
+// A notice went to none of `files` because it could be about any of them:
+// each may have lost its naming notice (the one read may be its own).
+void mayHaveLost(const QStringList& files);
+// The transceiver restarted: what it held is cleared, nothing is followed.
+void transceiverRestarted();
+
+// The sends that may have lost their naming notice (set-aside ones included).
+QStringList uncertain();
+// The sends set aside: no naming notice is taken for them any more.
+QStringList setAside();
+
+void reset();
+
+} // namespace SendNotices
