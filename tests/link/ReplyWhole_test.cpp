@@ -182,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
                        kWhole,
                        kAgain,
                        0},
+        TypedFileCase {"RestartCutsTheHeaders",
+                       int(kText.size()),
+                       {kFetch + kHeaders.left(34) + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
+                       0},
         // Fault pinned: the cut copy had the listed size and was stored in
         // place of the message, which was then deleted.
         TypedFileCase {"RestartCopyOfTheListedSize",
