@@ -181,6 +181,7 @@ void CEGC::DecodeEGCFileList(QString& reply)
             m_files.append(e);
         }
         reply = reply.mid(consumed);
+        m_previousListing = std::exchange(m_lastListing, m_files);
     }
     if (!m_files.isEmpty()) {
         m_listedSeconds = std::any_of(m_files.cbegin(), m_files.cend(),
@@ -427,6 +428,23 @@ void CEGC::waitForAgreeingLog(const QString& name)
                                                           "it; asked for again next cycle"));
 }
 
+bool CEGC::listedTwice(const TEgcFile& listed) const
+{
+    const auto same = [&](const TEgcFile& f) {
+        return f.FileName == listed.FileName && f.Size == listed.Size && f.Date == listed.Date
+               && f.Time == listed.Time;
+    };
+    return std::any_of(m_lastListing.cbegin(), m_lastListing.cend(), same)
+           && std::any_of(m_previousListing.cbegin(), m_previousListing.cend(), same);
+}
+
+void CEGC::waitForAgreeingListing(const QString& name)
+{
+    if (m_unstored.leftWaiting(name))
+        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: not in the EGC log, and two listings do "
+                                                          "not agree on its line; asked for again next cycle"));
+}
+
 CEGC::LogReadings CEGC::readingsOf(const QString& name, const TEgcLogEntry** entry) const
 {
     const auto find = [&](const QList<TEgcLogEntry>& log) -> const TEgcLogEntry* {
@@ -574,7 +592,15 @@ void CEGC::Transfer(QString& reply)
         return;
     }
     // One a whole log does not name is stored with what the listing tells;
-    // the rest is completed once a log names it.
+    // the rest is completed once a log names it, found by the listed date
+    // and time: a line whose time lost bytes would never be found. That is
+    // taken only from a line two listings running gave alike.
+    if (!logEntry && !listedTwice(*listed)) {
+        waitForAgreeingListing(name);
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
     TEgcLogEntry record;
     if (logEntry) {
         record = *logEntry;
