@@ -8,10 +8,12 @@
 // the EGC alarm. A listing or log the transceiver did not finish is not taken,
 // and while no whole log has been read an EGC is not stored: it stays on the
 // transceiver and is fetched again next cycle. One a whole log does not name
-// is stored all the same, its log data unknown. Room is made on a full disk by
-// deleting the oldest EGCs of the lowest priority first; index lines written
-// without log data are completed by the next whole log that names them, and
-// alarm then when they turn out urgent or distress.
+// is stored all the same, its log data unknown, once two listings running
+// have given its line alike (its time is what finds the log entry that
+// completes it later). Room is made on a full disk by deleting the oldest
+// EGCs of the lowest priority first; index lines written without log data
+// are completed by the next whole log that names them, and alarm then when
+// they turn out urgent or distress.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
@@ -105,8 +107,10 @@ public:
     // kept (none when no two agreed: the EGC waits for the next cycle). While no whole log
     // has been read it is not kept: the log is asked for and the EGC waits
     // for the next cycle. One a whole log does not name is kept with unknown
-    // log data, and the log asked for again to complete it. One whose entry
-    // the last two readings of the log do not agree on is not kept either.
+    // log data, and the log asked for again to complete it, once two
+    // listings running have given its line alike (until then it waits for
+    // the next cycle). One whose entry the last two readings of the log do
+    // not agree on is not kept either.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
@@ -195,6 +199,18 @@ private:
     // of the last listing skipped for a time without them.
     bool m_listedSeconds = false;
     QStringList m_minuteOnlyLines;
+    // Every EGC line read from the last listing and from the one before it
+    // (kept across cycles). An EGC a whole log does not name is stored by
+    // its listing line, which may have lost bytes of its time ("10:01:11"
+    // less "10:" reads "01:11") and would then never be matched by the log
+    // entry that completes it: that line is taken only when two listings
+    // running print it alike.
+    QList<TEgcFile> m_lastListing;
+    QList<TEgcFile> m_previousListing;
+    bool listedTwice(const TEgcFile& listed) const;
+    // Leaves the EGC on the transceiver, on the retry list, until two
+    // listings agree on its line (said once in the error log).
+    void waitForAgreeingListing(const QString& name);
     // Whole logs still to be asked for by the polls, for lines stored
     // without log data.
     int m_repairLogsOwed = 0;

@@ -1034,12 +1034,6 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found in a run of 70,000 seeds with the EGC log read twice; they fail
-// without that change too.
-const char* const kUnkWithADamagedListedTime =
-    "the first listing of a transceiver that prints seconds lost \"10:\" of \"10:01:11\", leaving a time of minute "
-    "shape; the EGC, not yet in the log, was stored \"Unk\" with that time, and no log entry of the right time "
-    "completes it (nor raises its alarm)";
 const OpenRow kStillOpen[] = {
     // Once a confirmation cut by a restart that went to a message whose lines
     // were still queued (mended); with the EGC log read twice the seed plays
@@ -1048,8 +1042,6 @@ const OpenRow kStillOpen[] = {
     {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
      "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
      "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
-    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted", kUnkWithADamagedListedTime},
-    {70392, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted2", kUnkWithADamagedListedTime},
     // Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000): the sent
     // items end wrong because the restart notice that cut a fetch was missed.
     {1550, "RestartNoticeCuttingAFetchIsMissedAndAConfReqStays",
@@ -1377,6 +1369,11 @@ const SeedRow kOnceFailed[] = {
     // Found with the EGC log read twice.
     {4175, "EgcWhoseFetchFailedForgottenOnceAListingLineLostItsName"},
     {24701, "EgcTakenAsNewPassedOverByTheMarksBeforeItsFetchWentOut"},
+    // The first listing lost "10:" of "10:01:11"; the EGC, not yet in the
+    // log, was stored "Unk" with that time, and no log entry of the right
+    // time ever completed it (nor raised its alarm).
+    {40567, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted"},
+    {70392, "EgcStoredUnkWithAListedTimeThatLostBytesIsNeverCompleted2"},
     // The inbox listing's size lost its digits and the date moved into its
     // column; read as a size, the message was cut there, stored short and
     // deleted.

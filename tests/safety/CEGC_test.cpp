@@ -475,6 +475,7 @@ class EgcLayoutTest : public EgcStoreTest, public testing::WithParamInterface<La
 // not marked stays, and the new-file marks move on to the minute.
 TEST_P(EgcLayoutTest, EachEgcIsStoredOnceWithItsOwnFields)
 {
+    listingBefore(GetParam().listing);
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egc().DecodeEGCs(GetParam().listing));
     readLog(GetParam().log);
@@ -742,6 +743,7 @@ INSTANTIATE_TEST_SUITE_P(
 // to complete it; one the log names beside it keeps its fields.
 TEST_F(EgcStoreTest, EgcMissingFromAWholeLogIsStoredWithUnknownFields)
 {
+    listedBefore({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"});
     cycle({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"},
           {egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07")});
     EXPECT_EQ(queue(), (QStringList {"ty EGC.022 -b -k", "ty EGC.023 -b -k"}));
@@ -1415,6 +1417,7 @@ protected:
 // its reply completes the line instead of fetching again.
 TEST_F(EgcDispatchTest, LogAskedForByAStoreRepairsTheIndexAndFetchesNothing)
 {
+    listedBefore({"005 4 24-01-31 14:05"});
     egc().DecodeEGCs(egcListing({"005 4 24-01-31 14:05"}));
     dispatchLog(egcLog({}));
     ASSERT_EQ(queue(), QStringList {"ty EGC.005 -b -k"});
@@ -1480,6 +1483,7 @@ TEST_P(EgcUnknownFieldsTest, AreCompletedByTheNextWholeLogThatNamesTheEgc)
     const UnknownFieldsCase& c = GetParam();
     const QString line022 = egcLogLine("EGC.022", c.priority, 7, 4, "+M", 31, "24-01-31", "14:06");
     const QString line023 = egcLogLine("EGC.023", 0, 7, 4, "+M", 31, "24-01-31", "14:07");
+    listedBefore({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"});
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06", "023 4 24-01-31 14:07"})));
     dispatchLog(egcLog({line023}));
@@ -1519,12 +1523,64 @@ INSTANTIATE_TEST_SUITE_P(
                     UnknownFieldsCase {"UrgencyInALaterCycleStayedUnk", 2, false, {"alarm 2"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// An EGC the log named only later was stored "Unk" by its listing line, and
+// that line had lost bytes of its time ("10:01:11" less "10:" reads "01:11"):
+// no log entry of the right time ever matched it, so it stayed "Unk" and the
+// urgent EGC never alarmed. The listing line is taken only once two listings
+// running give it alike; till then the EGC waits on the transceiver. Each
+// cycle the transceiver lists the EGC (until deleted) with the row's time,
+// and its log names it from `logFrom` on.
+struct ListedTimeCase {
+    const char* name;
+    QStringList times; // the EGC's listed time at each cycle
+    int logFrom;       // the first cycle whose log names it
+};
+
+class EgcListedTimeTest : public EgcDispatchTest, public testing::WithParamInterface<ListedTimeCase> {};
+
+TEST_P(EgcListedTimeTest, ThatLostBytesNeverLeavesTheEgcUnk)
+{
+    const ListedTimeCase& c = GetParam();
+    const QString line001 = egcLogLine("EGC.001", 2, 7, 4, "+M", 31, "26-12-14", "10:01");
+    bool held = true;
+    for (int cycle = 0; cycle < c.times.size() + 2; ++cycle) {
+        const QStringList log = cycle >= c.logFrom ? QStringList {line001} : QStringList {};
+        Module1::gSession->setProcessingEgcs(false);
+        Module1::gCommandQueue.clear();
+        const QString time = c.times.value(cycle, c.times.constLast());
+        ReplyDispatch::Dispatch(egcListing(held ? QStringList {"001 4 26-12-14 " + time} : QStringList {}));
+        if (queue().value(0) == QLatin1String("st -e")) {
+            takeFirst();
+            dispatchLog(egcLog(log));
+        }
+        if (takeFirst() == QLatin1String("ty EGC.001 -b -k"))
+            ReplyDispatch::Dispatch(egcFetch(QStringLiteral("EGC.001"), QStringLiteral("Test")));
+        // The log a store without log data asks for at once.
+        if (queue().value(0) == QLatin1String("st -e")) {
+            takeFirst();
+            dispatchLog(egcLog(log));
+        }
+        held = held && !queue().contains(QStringLiteral("del EGC.001"));
+    }
+    EXPECT_FALSE(held);
+    EXPECT_EQ(egcFile("egc.idx"), "EGC.001:112:31:2:7:26-12-14 10:01:4:345:+M:No:" + today().toLatin1() + "01.egc\r\n");
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 2"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, EgcListedTimeTest,
+    testing::Values(ListedTimeCase {"LostBytesAndLoggedNextCycleStayedUnk", {"01:11", "10:01:11"}, 1},
+                    ListedTimeCase {"LostBytesAndLoggedAfterTheStoreStayedUnk", {"01:11", "10:01:11", "10:01:11"}, 3},
+                    ListedTimeCase {"ListedAlikeAndLoggedAfterTheStore", {"10:01:11", "10:01:11"}, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // The log asked for after an "Unk" store never came (a pause, a resync) and
 // no new EGC came either: no log was asked for again, and the distress EGC
 // never alarmed. The next polls ask for it, until a whole log names it (three
 // whole logs at most).
 TEST_F(EgcDispatchTest, LogAskedForAfterAnUnkStoreThatNeverCameIsAskedAtTheNextPolls)
 {
+    listedBefore({"022 4 24-01-31 14:06"});
     Module1::gSession->setProcessingEgcs(true);
     ASSERT_TRUE(egcListing().takeListing(egcListing({"022 4 24-01-31 14:06"})));
     dispatchLog(egcLog({}));
@@ -1599,6 +1655,7 @@ TEST_F(EgcStoreTest, LowDiskForAnEgcWithoutLogEntryDeletesRoutineOnly)
     storedFile(QStringLiteral("a.egc"));
     storedFile(QStringLiteral("b.egc"));
     UsefullRoutines::setFreeSpaceQuery([](const QString&) { return std::optional<qint64>(0); });
+    listedBefore({"077 6 24-01-31 14:05"});
     cycle({"077 6 24-01-31 14:05"}, {});
     fetch(QStringLiteral("EGC.077"), QStringLiteral("Orphan"));
     UsefullRoutines::setFreeSpaceQuery(nullptr);

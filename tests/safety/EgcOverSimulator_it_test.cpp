@@ -127,7 +127,8 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
 // totals, column headings, "egc", seconds, header words): each one marked
 // for saving is stored once with its own fields, the distress one alarms,
 // the one routed elsewhere stays, and the one the log does not name is
-// stored with what the listing tells.
+// stored with what the listing tells, once a second listing gives its line
+// alike.
 struct LayoutCase {
     const char* name;
     const char* layout;
@@ -153,13 +154,20 @@ TEST_P(EgcLayoutConversationTest, EachEgcIsStoredOnceWithItsOwnFields)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
 
-    // The log asked for at the front of the queue goes out behind an empty
-    // line, as every line put first does.
+    // EGC.015, not in the log, is typed but waits for a second listing that
+    // gives its line alike.
     const QByteArray o = options();
     EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls egc.*\r\nst -e\r\n" + kLogAgain + "ty EGC.012" + o
                                       + "\r\nty EGC.013" + o
                                       + "\r\nty EGC.015" + o
-                                      + "\r\n\r\nst -e\r\ndel EGC.012\r\ndel EGC.013\r\ndel EGC.015\r\n")
+                                      + "\r\ndel EGC.012\r\ndel EGC.013\r\n")
+        << sim.conversation().toStdString();
+    const qsizetype before = sentSinceConnect().size();
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    // The log asked for at the front of the queue goes out behind an empty
+    // line, as every line put first does.
+    EXPECT_EQ(sentSinceConnect().mid(before),
+              "ls egc.*\r\nst -e\r\nty EGC.015" + o + "\r\n\r\nst -e\r\ndel EGC.015\r\n")
         << sim.conversation().toStdString();
     const QByteArray d = day().toLatin1();
     EXPECT_EQ(egcFile("egc.idx"), "EGC.012:112:31:0:7:24-01-31 14:05:26:345:+M:No:" + d + "01.egc\r\n"

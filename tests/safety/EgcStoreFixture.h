@@ -116,6 +116,14 @@ protected:
         Module1::gCommandQueue = q.isEmpty() ? QString() : q.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         return first;
     }
+    // The poll before listed the same: an EGC a whole log does not name is
+    // stored by its listing line only once two listings agree on it.
+    static void listingBefore(const QString& listing)
+    {
+        QString reply = listing;
+        egc().DecodeEGCFileList(reply);
+    }
+    static void listedBefore(const QStringList& entries) { listingBefore(egcListing(entries)); }
     // Listing and log as the dispatch hands them over.
     void cycle(const QStringList& listed, const QStringList& logLines)
     {
