@@ -1284,7 +1284,37 @@ const OpenRow kStillOpen[] = {
      "confirmation stays \"ConfReq\""},
     {1841, "RestartNoticeCuttingAMessageFetchIsMissed",
      "a genuine restart notice that cuts a message fetch is not acted on: a message in transit stays \"ConfReq\""},
+    // Found when the sent items were checked against the transceiver's truth
+    // (state by case, own reference) and the model left lines unanswered.
+    {4179, "TxLineLeftUnansweredTakesTheNextMessagesNoticesAndShowsConfOk",
+     "a \"tx\" line the transceiver never answered leaves its message \"Failed\"; the next message's \"tx\" echo "
+     "lost a byte, and the first message, never transmitted, takes the next one's notices and ends \"Conf.OK\" "
+     "with its reference while the transmitted one stays \"Failed\""},
+    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk",
+     "a confirmation cut by a restart inside its reference number (\"34002\" glued to the restart notice) is acted "
+     "on: the message just handed to the transceiver, which the restart cleared, ends \"Conf.OK\" with the "
+     "reference \"34002Starting application program.\""},
+    {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
+     "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
+     "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
+    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt",
+     "a message whose \"tx\" echo came whole (ended by a bare CR, the prompt in the next piece) is marked "
+     "\"MES Cleared\" with no reference, 20 s after the last restart; the transceiver delivers and confirms it"},
 };
+
+// The seeds of the rows found before the model had its rare events (other
+// text before an echo, late answers, unanswered lines): they keep the
+// conversation each row was named for, so the rare events stay off for them.
+const unsigned kFoundBeforeRareEvents[] = {
+    2460, 1520, 1541, 1010, 1066, 1186, 1098, 1142, 2004, 1003, 1085, 4198, 4014, 4145, 4172, 2028, 3242, 1208, 1641,
+    2088, 2322, 2861, 3793, 4004, 4226, 2144, 1284, 1711, 2565, 3237, 4175, 24701, 16422, 1235, 40567, 70392, 1550, 1841,
+};
+
+bool foundBeforeRareEvents(unsigned seed)
+{
+    return std::find(std::begin(kFoundBeforeRareEvents), std::end(kFoundBeforeRareEvents), seed)
+        != std::end(kFoundBeforeRareEvents);
+}
 
 const OpenRow* stillOpen(unsigned seed)
 {
@@ -1327,7 +1357,8 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     tr.logLayout = int(seed % 3);
     tr.odds.lateEcho = 0.1 * pick(0, 3);
     tr.odds.veryLateEcho = 0.05 * pick(0, 1);
-    tr.drawRareOdds();
+    if (!foundBeforeRareEvents(seed))
+        tr.drawRareOdds();
     const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\" log layout %9"
                                            " stray text %10 late answer %11 unanswered %12")
                         .arg(tr.odds.restart)
@@ -1510,35 +1541,33 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             }
         }
     }
-    // Each alarm is about the message stored right after it (the alarm
-    // sounds once text and priority are known, the row comes with the
-    // store), of that message's priority; each urgent or distress message
-    // stored had one.
+    // Each urgent or distress message stored had its own alarm before it:
+    // the alarm sounds once text and priority are known, the row comes with
+    // the store (later, when a first copy could not be stored), so alarms
+    // and rows are paired by priority in their order. The notices do not
+    // name the file of an alarm; this is as near as they tell.
     {
-        std::optional<QString> alarm;
+        std::map<QString, int> waiting; // alarms not yet paired, by kind
         int row = 0;
         for (const QString& call : std::as_const(notices.calls)) {
             if (call.startsWith(QLatin1String("alarm "))) {
-                if (alarm)
-                    fail(QStringLiteral("an \"%1\" with no message stored after it").arg(*alarm));
-                alarm = call;
+                ++waiting[call];
             } else if (call.startsWith(QLatin1String("row ")) && row < notices.rows.size()) {
                 const QString file = notices.rows.at(row++).transceiverFile.toUpper();
                 const auto r = tr.m_received.find(file);
                 const int priority = r == tr.m_received.end() ? -1 : r->second.priority;
-                const QString wanted = priority == 3 ? QStringLiteral("alarm distress")
-                    : priority == 2                  ? QStringLiteral("alarm urgent")
-                                                     : QString();
-                if (alarm.value_or(QString()) != wanted)
-                    fail(QStringLiteral("%1 (priority %2) stored after \"%3\"")
-                             .arg(file)
-                             .arg(priority)
-                             .arg(alarm.value_or(QStringLiteral("no alarm"))));
-                alarm.reset();
+                if (priority != 2 && priority != 3)
+                    continue;
+                const QString wanted = priority == 3 ? QStringLiteral("alarm distress") : QStringLiteral("alarm urgent");
+                if (waiting[wanted] == 0)
+                    fail(QStringLiteral("%1 (priority %2) stored with no \"%3\" before it").arg(file).arg(priority).arg(wanted));
+                else
+                    --waiting[wanted];
             }
         }
-        if (alarm)
-            fail(QStringLiteral("an \"%1\" with no message stored after it").arg(*alarm));
+        for (const auto& [kind, count] : waiting)
+            if (count > 0)
+                fail(QStringLiteral("%1 \"%2\" with no message of that priority stored after it").arg(count).arg(kind));
     }
     // Each urgent or distress message raised its alarm once, and no other did.
     if (notices.calls.count(QStringLiteral("alarm distress")) != inDistress
@@ -1567,6 +1596,9 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     for (const auto& [name, o] : tr.m_outgoing)
         for (const QString& r : o.references)
             ownerOf[r.toUpper()] = name;
+    const bool anyNoticeInDoubt = std::any_of(tr.m_outgoing.cbegin(), tr.m_outgoing.cend(), [](const auto& item) {
+        return item.second.noticeLost || item.second.noticeDisturbed || item.second.sendGarbled;
+    });
     for (const auto& [name, o] : tr.m_outgoing) {
         const auto e = entries.find(name);
         if (e == entries.end()) {
@@ -1588,12 +1620,10 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             || reference == QLatin1String("EGC ONLY") || o.references.contains(reference, Qt::CaseInsensitive))
             continue;
         const auto other = ownerOf.find(reference);
-        // Open: after a notice about either was lost or disturbed, the
-        // program still gives the notice that names no item of its own to
-        // the oldest one waiting for it.
-        const auto doubtful = [&](const Outgoing& x) { return x.noticeLost || x.noticeDisturbed || x.sendGarbled; };
-        if (other != ownerOf.end() && !strictAboutOpenFaults()
-            && (doubtful(o) || doubtful(tr.m_outgoing.at(other->second))))
+        // Open: once a notice or a "tx" echo was lost or disturbed, the
+        // program still gives a notice that names no item it shows to the
+        // oldest item waiting for one, and the next ones follow it.
+        if (other != ownerOf.end() && anyNoticeInDoubt && !strictAboutOpenFaults())
             continue;
         if (other != ownerOf.end())
             fail(QStringLiteral("%1 shows %2, the reference of %3").arg(name, e->second.reference, other->second));
