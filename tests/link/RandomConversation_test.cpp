@@ -4,23 +4,30 @@
 // that broke hand-written cases again and again at random points: the
 // transceiver restarting, a pause longer than the silence limit, the port
 // reopened, bytes lost on the line, odd echo ends, a late "tr" echo, messages
-// arriving and messages queued to send. After each conversation a few
-// properties must hold whatever happened:
+// arriving and messages queued to send; and, rarer, drawn from a generator
+// of their own so that a seed without them keeps its conversation, other
+// text before an echo, an answer that starts late and a line the transceiver
+// never answers. After each conversation a few properties must hold whatever
+// happened:
 //  - every stored copy is the transceiver's file byte for byte;
 //  - no "del" goes out before a true copy is stored;
 //  - no file is stored twice;
-//  - a sent item becomes "MES Cleared" only when a real restart found it in
-//    transit, and always then;
-//  - the transceiver transmits only files uploaded as the program meant them,
-//    and keeps no file made of the program's later lines;
+//  - each sent item ends in a state the transceiver's truth allows
+//    (kSentItemCases: "MES Cleared" only when a restart found it in transit
+//    or the program cannot know, never a delivery for a message never
+//    transmitted) and shows no reference but its own;
+//  - no message is transmitted twice;
+//  - the transceiver transmits only files uploaded as the operator meant
+//    them (the text given to the send), and keeps no file made of the
+//    program's later lines;
 //  - no EGC stays "Unk" once a whole log named it, and every urgent or
 //    distress EGC stored raised its alarm;
 //  - every stored message's index line holds its own priority, time and
 //    reference as the receive log printed them (in whichever of its layouts),
-//    and each urgent or distress message raised its alarm once, no other;
+//    and each urgent or distress message raised its alarm once, before it
+//    was stored, and no other did;
 //  - a bounded number of lines per poll, and the conversation ends with
-//    everything fetched, no send left "Initiated" and the link idle (no
-//    hang).
+//    everything fetched and the link idle (no hang).
 // A failing seed is printed with the end of its transcript; it goes into
 // kOnceFailed below so that it stays a row. KESTROVA_TRANSCRIPT_CHARS=n
 // prints more of the transcript, KESTROVA_DEBUG_POLL=1 adds the session's
@@ -1181,14 +1188,17 @@ std::map<QString, SentEntry> sentEntries(const QString& root)
 // came whole but in an answer the program gave up (a stop past the silence
 // limit before the answer's end, an answer that came late, other text
 // before its echo, bytes lost elsewhere in it) is dropped with the answer.
-// KESTROVA_RUN_STILL_OPEN=1 refuses them.
+// Open too, outside the table: once any notice or "tx" echo of the
+// conversation was lost or disturbed, a notice that names no item the
+// program shows goes to the oldest item waiting for one, which then shows
+// another message's reference. KESTROVA_RUN_STILL_OPEN=1 refuses both.
 enum class SentTruth {
     NeverTransmitted,          // no "tx" of it was taken
     NeverTransmittedAtRestart, // ... and a restart came while its upload or "tx" line was under way
     ClearedInTransit,          // transmitted, and a restart ended it before it was delivered
     Delivered,                 // delivered, and confirmed as its "tx" line asked
     DeliveredNoticeLost,       // ... and bytes of a notice about it were lost on the line
-    DeliveredSendGarbled,      // ... and its "tx" line lost bytes (its echo and options differ)
+    DeliveredSendGarbled,      // ... and its "tx" line, or the echo of it, lost bytes
     DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
     RestartForgeable,          // a copy that lost bytes ran on into its own text that reads as the restart notice
     DeliveredNoticeDisturbed,  // open: a notice about it (or its "tx" echo) came whole in an answer the program gave up
@@ -1196,20 +1206,23 @@ enum class SentTruth {
 };
 struct SentItemCase {
     SentTruth truth;
+    const char* name;
     const char* allowed; // "|"-separated states
     bool open;           // a fault not mended yet
 };
 const SentItemCase kSentItemCases[] = {
-    {SentTruth::NeverTransmitted, "Failed", false},
-    {SentTruth::NeverTransmittedAtRestart, "MES Cleared", false},
-    {SentTruth::ClearedInTransit, "MES Cleared", false},
-    {SentTruth::Delivered, "Conf.OK", false},
-    {SentTruth::DeliveredNoticeLost, "Initiated|Sending|ConfReq", false},
-    {SentTruth::DeliveredSendGarbled, "Initiated|Sending|ConfReq|Failed", false},
-    {SentTruth::DeliveredLostThenRestart, "MES Cleared", false},
-    {SentTruth::RestartForgeable, "MES Cleared", false},
-    {SentTruth::DeliveredNoticeDisturbed, "Initiated|Sending|ConfReq|Failed", true},
-    {SentTruth::DeliveredDisturbedThenRestart, "MES Cleared", true},
+    {SentTruth::NeverTransmitted, "never transmitted", "Failed", false},
+    {SentTruth::NeverTransmittedAtRestart, "under way at a restart", "MES Cleared", false},
+    {SentTruth::ClearedInTransit, "in transit at a restart", "MES Cleared", false},
+    {SentTruth::Delivered, "delivered", "Conf.OK", false},
+    {SentTruth::DeliveredNoticeLost, "a notice lost", "Initiated|Sending|ConfReq", false},
+    {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed", false},
+    {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared", false},
+    {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared", false},
+    {SentTruth::DeliveredNoticeDisturbed, "open: a notice in an answer given up", "Initiated|Sending|ConfReq|Failed",
+     true},
+    {SentTruth::DeliveredDisturbedThenRestart, "open: a notice in an answer given up, then a restart", "MES Cleared",
+     true},
 };
 
 bool strictAboutOpenFaults()
@@ -1246,7 +1259,7 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
     for (const SentItemCase& c : kSentItemCases) {
         if (std::find(fits.begin(), fits.end(), c.truth) == fits.end() || (c.open && strictAboutOpenFaults()))
             continue;
-        *cases << QString::number(int(c.truth));
+        *cases << QString::fromLatin1(c.name);
         for (const QString& st : QString::fromLatin1(c.allowed).split(QLatin1Char('|')))
             states << (st == QLatin1String("Conf.OK") && !o.confirm ? QStringLiteral("Delivered") : st);
     }
@@ -1612,7 +1625,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                      .arg(name, e->second.status,
                           o.txAccepted ? QStringLiteral("transmitted it %1 time(s)").arg(o.transmissions)
                                        : QStringLiteral("never transmitted it"),
-                          cases.join(QLatin1Char(',')), allowed.join(QStringLiteral("\", \""))));
+                          cases.join(QStringLiteral("; ")), allowed.join(QStringLiteral("\", \""))));
         const QString reference = e->second.reference.toUpper();
         // "TX-Error" and "EGC only" mark a send line the transceiver refused:
         // no reference, and the status says the rest.
