@@ -4,23 +4,30 @@
 // that broke hand-written cases again and again at random points: the
 // transceiver restarting, a pause longer than the silence limit, the port
 // reopened, bytes lost on the line, odd echo ends, a late "tr" echo, messages
-// arriving and messages queued to send. After each conversation a few
-// properties must hold whatever happened:
+// arriving and messages queued to send; and, rarer, drawn from a generator
+// of their own so that a seed without them keeps its conversation, other
+// text before an echo, an answer that starts late and a line the transceiver
+// never answers. After each conversation a few properties must hold whatever
+// happened:
 //  - every stored copy is the transceiver's file byte for byte;
 //  - no "del" goes out before a true copy is stored;
 //  - no file is stored twice;
-//  - a sent item becomes "MES Cleared" only when a real restart found it in
-//    transit, and always then;
-//  - the transceiver transmits only files uploaded as the program meant them,
-//    and keeps no file made of the program's later lines;
+//  - each sent item ends in a state the transceiver's truth allows
+//    (kSentItemCases: "MES Cleared" only when a restart found it in transit
+//    or the program cannot know, never a delivery for a message never
+//    transmitted) and shows no reference but its own;
+//  - no message is transmitted twice;
+//  - the transceiver transmits only files uploaded as the operator meant
+//    them (the text given to the send), and keeps no file made of the
+//    program's later lines;
 //  - no EGC stays "Unk" once a whole log named it, and every urgent or
 //    distress EGC stored raised its alarm;
 //  - every stored message's index line holds its own priority, time and
 //    reference as the receive log printed them (in whichever of its layouts),
-//    and each urgent or distress message raised its alarm once, no other;
+//    and each urgent or distress message raised its alarm once, before it
+//    was stored, and no other did;
 //  - a bounded number of lines per poll, and the conversation ends with
-//    everything fetched, no send left "Initiated" and the link idle (no
-//    hang).
+//    everything fetched and the link idle (no hang).
 // A failing seed is printed with the end of its transcript; it goes into
 // kOnceFailed below so that it stays a row. KESTROVA_TRANSCRIPT_CHARS=n
 // prints more of the transcript, KESTROVA_DEBUG_POLL=1 adds the session's
@@ -41,6 +48,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -125,6 +133,13 @@ struct Piece {
     QStringList unkNamed;
 };
 
+// A notice about one sent item and where its bytes stand in an answer.
+struct CarriedNotice {
+    QString name; // the program's file name, upper case
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
 // A received message or EGC on the transceiver.
 struct Received {
     QByteArray text;
@@ -137,12 +152,33 @@ struct Received {
 // One message the program queued to send, as the transceiver saw it.
 struct Outgoing {
     QString name; // "26121401.out"
+    // What the operator meant to send: the address line, a blank line and
+    // the subject line the send was given, then its text.
+    QByteArray meant;
     bool uploadStarted = false;
     bool txAccepted = false;
     bool finished = false;  // delivered, and confirmed when asked
-    bool uncertain = false; // a notice about it went over a damaged reply
-    bool mustClear = false; // in transit at a restart
-    bool mayClear = false;  // its upload had begun at a restart
+    bool confirm = false;   // its "tx" line asked for a confirmation
+    int transmissions = 0;
+    QStringList references; // "OUT.nnn" and the reference number it was given
+    bool noticeLost = false;   // bytes of a notice about it were lost on the line
+    // A notice about it came whole, but in an answer stopped past the
+    // silence limit before its end, late, after other text before its echo,
+    // or that lost bytes elsewhere.
+    bool noticeDisturbed = false;
+    // A copy that lost bytes went on with text of its own that reads as the
+    // restart notice while it was under way: the program cannot tell that
+    // from a restart that cut the copy.
+    bool restartForgeable = false;
+    bool sendGarbled = false;  // its "tx" line lost bytes on the way
+    bool mustClear = false;    // in transit at a restart
+    // At a restart its upload or "tx" line was under way and not taken yet;
+    // a later transmission ends that doubt.
+    bool mayClear = false;
+    // Finished, but a notice that would have told so was lost before a
+    // restart: the program may still have had it in transit.
+    bool lostBeforeRestart = false;
+    bool disturbedBeforeRestart = false; // the same for a disturbed notice
 };
 
 // The transceiver: reads what the program writes, answers each line with its
@@ -151,15 +187,25 @@ struct Outgoing {
 class ModelTransceiver {
 public:
     ModelTransceiver(testing_support::FakeClock& clock, testing_support::FakeSerialDevice& port, std::mt19937& rng,
-                     Transcript& transcript)
+                     unsigned seed, Transcript& transcript)
         : m_clock(clock)
         , m_port(port)
         , m_rng(rng)
+        , m_extra(seed * 7919 + 1)
         , m_log(transcript)
     {
     }
 
     // ---- The test's side ----
+
+    // How often the rare events of the second generator happen: in about
+    // one conversation of three each, a few times in it.
+    void drawRareOdds()
+    {
+        odds.strayBeforeEcho = chanceExtra(0.3) ? 0.01 * pickExtra(1, 3) : 0;
+        odds.lateAnswer = chanceExtra(0.3) ? 0.01 * pickExtra(1, 3) : 0;
+        odds.unanswered = chanceExtra(0.3) ? 0.01 * pickExtra(1, 2) : 0;
+    }
 
     // Bytes due by now go onto the line.
     void deliver()
@@ -264,7 +310,13 @@ public:
         m_log.note("arrives " + name.toLatin1() + " priority " + QByteArray::number(priority)
                    + (logLater ? " (logged later)" : ""));
     }
-    void addOutgoing(const QString& name) { m_outgoing[name.toUpper()] = Outgoing {name}; }
+    void addOutgoing(const QString& name, const QByteArray& meant)
+    {
+        Outgoing o;
+        o.name = name;
+        o.meant = meant;
+        m_outgoing[name.toUpper()] = o;
+    }
 
     // The transceiver restarts now: what it was still saying is cut (a part
     // of it may have gone out), it forgets the upload it was taking and its
@@ -272,7 +324,7 @@ public:
     void restartNow(bool withPrompt)
     {
         const qint64 now = m_clock.monotonicMs();
-        touchAll();
+        touchAll(true);
         if (!m_out.empty()) {
             Piece first = std::move(m_out.front());
             m_out.clear();
@@ -287,7 +339,7 @@ public:
     // The port is opened again: what was on its way is lost.
     void dropInFlight()
     {
-        touchAll();
+        touchAll(true);
         if (!m_out.empty()) {
             for (const Piece& p : m_out) {
                 if (p.notice) {
@@ -306,14 +358,24 @@ public:
     // Everything still to say waits `ms` more.
     void holdOutput(qint64 ms)
     {
-        for (Piece& p : m_out)
+        for (Piece& p : m_out) {
             p.dueMs += ms;
-        touchAll();
+            // A restart's notice held back is a restart still under way:
+            // the transceiver reads nothing until it has printed it.
+            if (p.notice)
+                m_restartingUntil = std::max(m_restartingUntil, p.dueMs);
+        }
+        // A stop loses nothing: the notices still come whole.
+        touchAll(false);
     }
 
     // The chance of each event in each answer (0 while the test settles).
     struct Odds {
         double restart = 0, pause = 0, lose = 0, loseWritten = 0, oddEcho = 0, lateEcho = 0, veryLateEcho = 0;
+        // Drawn from their own generator (see m_extra): other text before an
+        // echo, an answer to a line other than "tr" that starts late, a line
+        // the transceiver never took (no echo, no answer).
+        double strayBeforeEcho = 0, lateAnswer = 0, unanswered = 0;
     } odds;
     // A transceiver that ends every echo its own way, settled or not.
     QByteArray fixedEchoEnd;
@@ -356,20 +418,36 @@ private:
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
     bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
+    // The rare events added later draw from their own generator: where none
+    // happens, the main one draws as before and a seed keeps the
+    // conversation it had.
+    int pickExtra(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_extra); }
+    bool chanceExtra(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(m_extra) < p; }
 
+    // Now and then other text before an echo: line noise, or a stray line.
+    QByteArray strayText()
+    {
+        if (!chanceExtra(odds.strayBeforeEcho))
+            return {};
+        static const QByteArray texts[] = {QByteArray(1, '\0'), "\xff\xfe", "~", "#+", "\x7f", "\r\n", "NCS 344 in view" + kCrLf};
+        const QByteArray t = texts[pickExtra(0, 6)];
+        m_log.note("other text before the echo");
+        return t;
+    }
     void violation(const QString& text)
     {
         violations << QStringLiteral("at %1 ms: %2").arg(m_clock.monotonicMs()).arg(text);
         m_log.note("VIOLATION " + text.toLatin1());
     }
 
-    // What is still on its way is no longer sure to arrive whole.
-    void touchAll()
+    // What is still on its way is no longer sure to arrive whole; `lost`
+    // when its bytes may be lost (not only held back).
+    void touchAll(bool lost)
     {
         for (Piece& p : m_out) {
             for (const QString& name : std::as_const(p.carried))
                 if (m_outgoing.count(name))
-                    m_outgoing[name].uncertain = true;
+                    (lost ? m_outgoing[name].noticeLost : m_outgoing[name].noticeDisturbed) = true;
             p.unkNamed.clear();
         }
     }
@@ -388,9 +466,13 @@ private:
                 o.mustClear = true;
             else if (o.uploadStarted && !o.finished)
                 o.mayClear = true;
+            else if (o.finished && (o.noticeLost || o.sendGarbled))
+                o.lostBeforeRestart = true;
+            if (o.finished && o.noticeDisturbed)
+                o.disturbedBeforeRestart = true;
         }
         m_queue.clear();
-        touchAll();
+        touchAll(true);
         Q_UNUSED(now);
     }
 
@@ -400,6 +482,11 @@ private:
         m_thisLineDamaged = std::exchange(m_lineDamaged, false);
         ++linesThisPoll;
         maxLinesPerPoll = std::max(maxLinesPerPoll, linesThisPoll);
+        if (chanceExtra(odds.unanswered)) {
+            m_log.note("line left unanswered");
+            m_swallowLf = false;
+            return;
+        }
         if (line.startsWith(QLatin1String("tr "))) {
             m_swallowLf = false;
             startUpload(line);
@@ -437,7 +524,7 @@ private:
             delay = pick(1000, 7000);
         if (delay > 1000)
             m_log.note("echo of the tr line " + QByteArray::number(delay) + " ms late");
-        schedule(bytes(line) + echoEnd(), delay);
+        schedule(strayText() + bytes(line) + echoEnd(), delay);
         m_upload = Upload {name, length, {}, m_out.back().dueMs + kUploadTimeoutMs};
     }
 
@@ -474,8 +561,9 @@ private:
     // Sends `whole`, perhaps cut by a restart, paused or with bytes lost;
     // true when it went out untouched. `carried` and `unkNamed` go with its
     // last piece.
-    bool answerBody(QByteArray whole, Events events, const QStringList& carried = {},
-                    const QStringList& unkNamed = {}, qsizetype echoLength = 0)
+    bool answerBody(QByteArray whole, Events events, const std::vector<CarriedNotice>& carried = {},
+                    const QStringList& unkNamed = {}, qsizetype echoLength = 0, qint64 lateMs = 0,
+                    bool strayBefore = false)
     {
         bool touched = false;
         std::optional<qsizetype> restartAt;
@@ -493,6 +581,18 @@ private:
                 m_log.note("lost " + QByteArray::number(count) + " bytes at " + QByteArray::number(at));
                 whole.remove(at, count);
                 touched = true;
+                for (const CarriedNotice& c : carried)
+                    if (at < c.to && at + count > c.from && m_outgoing.count(c.name))
+                        m_outgoing[c.name].noticeLost = true;
+                // The echo of a "tx" line that lost bytes: the program cannot
+                // tell whether it was this line's.
+                if (at < echoLength && m_outgoing.count(m_answeringTx))
+                    m_outgoing[m_answeringTx].sendGarbled = true;
+                if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0) {
+                    for (auto& [n, o] : m_outgoing)
+                        if (o.uploadStarted && !o.finished)
+                            o.restartForgeable = true;
+                }
             }
             if (chance(odds.pause)) {
                 pauseAt = pick(0, int(whole.size()));
@@ -507,10 +607,22 @@ private:
                 touched = true;
             }
         }
-        if (restartAt)
+        // Whatever touched this answer without losing a notice's bytes still
+        // disturbed the notices it carries.
+        const bool disturbed = touched || lateMs > 0 || strayBefore;
+        for (const CarriedNotice& c : carried)
+            if (disturbed && m_outgoing.count(c.name))
+                m_outgoing[c.name].noticeDisturbed = true;
+        if ((lateMs > 0 || strayBefore) && m_outgoing.count(m_answeringTx))
+            m_outgoing[m_answeringTx].noticeDisturbed = true;
+        if (restartAt) {
             whole.truncate(std::min(*restartAt, whole.size()));
+            for (const CarriedNotice& c : carried)
+                if (*restartAt < c.to && m_outgoing.count(c.name))
+                    m_outgoing[c.name].noticeLost = true;
+        }
         // In pieces, as a serial line brings them.
-        qint64 delay = pick(10, 150);
+        qint64 delay = pick(10, 150) + lateMs;
         qsizetype at = 0;
         while (at < whole.size()) {
             qsizetype size = pick(1, 120);
@@ -522,14 +634,15 @@ private:
             if (at == pauseAt)
                 delay += pauseMs;
         }
-        if (touched) {
-            for (const QString& n : carried)
-                if (m_outgoing.count(n))
-                    m_outgoing[n].uncertain = true;
-        } else {
+        // The marker goes with every answer that carries notices (a restart
+        // or a reopened port may still lose what is on its way), the names
+        // of a whole log only with one nothing touched.
+        if (!touched || !carried.empty()) {
             schedule(QByteArray(), 0);
-            m_out.back().carried = carried;
-            m_out.back().unkNamed = unkNamed;
+            for (const CarriedNotice& c : carried)
+                m_out.back().carried << c.name;
+            if (!touched)
+                m_out.back().unkNamed = unkNamed;
         }
         if (restartAt) {
             m_log.note("restart after " + QByteArray::number(*restartAt) + " bytes of the answer");
@@ -688,14 +801,16 @@ private:
                + kCrLf + it->second + kCrLf;
     }
 
-    // The notices of the transmissions, as each poll of "st -l" brings them.
+    // The notices of the transmissions, as each poll of "st -l" brings them,
+    // and where each transmission's notices stand in them.
     QByteArray notices()
     {
         QByteArray b;
         m_noticesInFlight.clear();
         for (auto it = m_queue.begin(); it != m_queue.end();) {
             Transmission& t = *it;
-            m_noticesInFlight << t.name;
+            m_noticesInFlight.push_back(CarriedNotice {t.name, b.size(), 0});
+            const auto ended = qScopeGuard([&] { m_noticesInFlight.back().to = b.size(); });
             bool done = false;
             if (t.stage == 0) {
                 b += "INFO 82: Message stored as " + bytes(t.file) + " for transmission" + kCrLf;
@@ -786,31 +901,54 @@ private:
             t.reference = QString::number(34000 + m_outNumber);
             t.confirm = words.contains(QStringLiteral("-v"));
             m_queue.push_back(t);
+            // No message goes out twice, under its own name or another.
+            if (++m_transmittedTexts[file->second] > 1)
+                violation(QStringLiteral("\"tx %1\" transmits a text transmitted before").arg(name));
             if (m_outgoing.count(name)) {
-                m_outgoing[name].txAccepted = true;
+                Outgoing& o = m_outgoing[name];
+                o.txAccepted = true;
+                o.mayClear = false;
+                o.confirm = t.confirm;
+                o.references << t.file << t.reference;
+                if (++o.transmissions > 1)
+                    violation(QStringLiteral("%1 transmitted %2 times").arg(name).arg(o.transmissions));
                 // Options lost on the way: what the transceiver will report
                 // is not what the program asked for.
                 if (m_thisLineDamaged)
-                    m_outgoing[name].uncertain = true;
+                    o.sendGarbled = true;
             }
             m_log.note("transmits " + name.toLatin1() + " as " + t.file.toLatin1());
+            m_answeringTx = name;
             answerBodyOf(line, QByteArray());
+            m_answeringTx.clear();
             return;
         }
         // Anything else is taken without comment.
         answerBodyOf(line, QByteArray());
     }
 
-    bool answerBodyOf(const QString& line, const QByteArray& body, const QStringList& carried = {},
+    bool answerBodyOf(const QString& line, const QByteArray& body, std::vector<CarriedNotice> carried = {},
                       const QStringList& unkNamed = {})
     {
-        QByteArray whole = bytes(line) + echoEnd();
+        const QByteArray stray = strayText();
+        QByteArray whole = stray + bytes(line) + echoEnd();
         const qsizetype echoLength = whole.size();
+        for (CarriedNotice& c : carried) {
+            c.from += echoLength;
+            c.to += echoLength;
+        }
         whole += body;
         if (!whole.endsWith(kCrLf))
             whole += kCrLf;
         whole += kPrompt;
-        return answerBody(whole, kAllEvents, carried, unkNamed, echoLength);
+        // Now and then the transceiver takes its time before it answers at
+        // all, past the link's silence limit or not.
+        qint64 lateMs = 0;
+        if (chanceExtra(odds.lateAnswer)) {
+            lateMs = pickExtra(1000, 7000);
+            m_log.note("answer " + QByteArray::number(lateMs) + " ms late");
+        }
+        return answerBody(whole, kAllEvents, carried, unkNamed, echoLength, lateMs, !stray.isEmpty());
     }
 
     static QList<QByteArray> indexLines(const QString& path)
@@ -874,10 +1012,11 @@ private:
         if (!found)
             violation(QStringLiteral("\"del %1\" before a true copy was stored").arg(name));
     }
+    // Compared with what the operator meant, not with the program's own file.
     bool uploadedAsMeant(const QString& name, const QByteArray& uploaded) const
     {
-        const QByteArray meant = fileBytes(sentDir + QLatin1Char('/') + name.toLower());
-        return meant.startsWith(uploaded) && meant.size() == uploaded.size() + 2;
+        const auto o = m_outgoing.find(name);
+        return o != m_outgoing.end() && uploaded == o->second.meant;
     }
     void checkUploadedAsMeant(const QString& name, const QByteArray& uploaded)
     {
@@ -889,6 +1028,7 @@ private:
     testing_support::FakeClock& m_clock;
     testing_support::FakeSerialDevice& m_port;
     std::mt19937& m_rng;
+    std::mt19937 m_extra;
     Transcript& m_log;
 
     std::deque<Piece> m_out;
@@ -899,7 +1039,9 @@ private:
     std::optional<Upload> m_upload;
     qint64 m_restartingUntil = 0;
     std::vector<Transmission> m_queue;
-    QStringList m_noticesInFlight;
+    std::map<QByteArray, int> m_transmittedTexts;
+    QString m_answeringTx; // the file of the "tx" line being answered
+    std::vector<CarriedNotice> m_noticesInFlight;
     QStringList m_egcLogOrder;
     int m_inNumber = 0;
     int m_egcNumber = 0;
@@ -1011,19 +1153,117 @@ QByteArray randomText(std::mt19937& rng, const QByteArray& tag, bool forUpload)
     return t;
 }
 
-// Each sent item's status by its upper-case name, from the sent-items index.
-std::map<QString, QString> sentStatuses(const QString& root)
+// A sent item as the sent-items index shows it.
+struct SentEntry {
+    QString reference; // "<None>", "OUT.001" or a reference number
+    QString status;
+    bool operator!=(const SentEntry& o) const { return reference != o.reference || status != o.status; }
+};
+
+// Each sent item by its upper-case name, from the sent-items index.
+std::map<QString, SentEntry> sentEntries(const QString& root)
 {
-    std::map<QString, QString> status;
+    std::map<QString, SentEntry> entries;
     QFile index(root + QStringLiteral("/Sent items/OUT.IDX"));
     if (index.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : index.readAll().split('\n')) {
             const QList<QByteArray> f = line.trimmed().split(';');
             if (f.size() > 8)
-                status[QString::fromLatin1(f[0]).toUpper()] = QString::fromLatin1(f[8]);
+                entries[QString::fromLatin1(f[0]).toUpper()] =
+                    SentEntry {QString::fromLatin1(f[7]).trimmed(), QString::fromLatin1(f[8])};
         }
     }
-    return status;
+    return entries;
+}
+
+// What a sent item may show at the end. It shows what the transceiver said
+// of it; only where the words that would tell were lost on the line (bytes
+// of its notice lost, an answer cut by a restart or a reopened port) can the
+// program not know, and then the states on the item's way are allowed too.
+// The first row that fits the transceiver's truth gives the states, each
+// later row that fits adds its own. ("Conf.OK" stands for "Delivered" where
+// the "tx" line asked for no confirmation.)
+//
+// Rows marked open allow what a fault not mended yet gives: a notice that
+// came whole but in an answer the program gave up (a stop past the silence
+// limit before the answer's end, an answer that came late, other text
+// before its echo, bytes lost elsewhere in it) is dropped with the answer.
+// Open too, outside the table: once any notice or "tx" echo of the
+// conversation was lost or disturbed, a notice that names no item the
+// program shows goes to the oldest item waiting for one, which then shows
+// another message's reference. KESTROVA_RUN_STILL_OPEN=1 refuses both.
+enum class SentTruth {
+    NeverTransmitted,          // no "tx" of it was taken
+    NeverTransmittedAtRestart, // ... and a restart came while its upload or "tx" line was under way
+    ClearedInTransit,          // transmitted, and a restart ended it before it was delivered
+    Delivered,                 // delivered, and confirmed as its "tx" line asked
+    DeliveredNoticeLost,       // ... and bytes of a notice about it were lost on the line
+    DeliveredSendGarbled,      // ... and its "tx" line, or the echo of it, lost bytes
+    DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
+    RestartForgeable,          // a copy that lost bytes ran on into its own text that reads as the restart notice
+    DeliveredNoticeDisturbed,  // open: a notice about it (or its "tx" echo) came whole in an answer the program gave up
+    DeliveredDisturbedThenRestart, // open: ... and then a restart
+};
+struct SentItemCase {
+    SentTruth truth;
+    const char* name;
+    const char* allowed; // "|"-separated states
+    bool open;           // a fault not mended yet
+};
+const SentItemCase kSentItemCases[] = {
+    {SentTruth::NeverTransmitted, "never transmitted", "Failed", false},
+    {SentTruth::NeverTransmittedAtRestart, "under way at a restart", "MES Cleared", false},
+    {SentTruth::ClearedInTransit, "in transit at a restart", "MES Cleared", false},
+    {SentTruth::Delivered, "delivered", "Conf.OK", false},
+    {SentTruth::DeliveredNoticeLost, "a notice lost", "Initiated|Sending|ConfReq", false},
+    {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed", false},
+    {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared", false},
+    {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared", false},
+    {SentTruth::DeliveredNoticeDisturbed, "open: a notice in an answer given up", "Initiated|Sending|ConfReq|Failed",
+     true},
+    {SentTruth::DeliveredDisturbedThenRestart, "open: a notice in an answer given up, then a restart", "MES Cleared",
+     true},
+};
+
+bool strictAboutOpenFaults()
+{
+    return qEnvironmentVariableIsSet("KESTROVA_RUN_STILL_OPEN");
+}
+
+// The states a sent item may end in, and the cases that gave them.
+QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
+{
+    std::vector<SentTruth> fits;
+    if (!o.txAccepted) {
+        fits.push_back(SentTruth::NeverTransmitted);
+        if (o.mayClear)
+            fits.push_back(SentTruth::NeverTransmittedAtRestart);
+    } else if (o.mustClear) {
+        fits.push_back(SentTruth::ClearedInTransit);
+    } else {
+        fits.push_back(SentTruth::Delivered);
+        if (o.noticeLost)
+            fits.push_back(SentTruth::DeliveredNoticeLost);
+        if (o.sendGarbled)
+            fits.push_back(SentTruth::DeliveredSendGarbled);
+        if (o.lostBeforeRestart)
+            fits.push_back(SentTruth::DeliveredLostThenRestart);
+        if (o.noticeDisturbed)
+            fits.push_back(SentTruth::DeliveredNoticeDisturbed);
+        if (o.disturbedBeforeRestart)
+            fits.push_back(SentTruth::DeliveredDisturbedThenRestart);
+    }
+    if (o.restartForgeable)
+        fits.push_back(SentTruth::RestartForgeable);
+    QStringList states;
+    for (const SentItemCase& c : kSentItemCases) {
+        if (std::find(fits.begin(), fits.end(), c.truth) == fits.end() || (c.open && strictAboutOpenFaults()))
+            continue;
+        *cases << QString::fromLatin1(c.name);
+        for (const QString& st : QString::fromLatin1(c.allowed).split(QLatin1Char('|')))
+            states << (st == QLatin1String("Conf.OK") && !o.confirm ? QStringLiteral("Delivered") : st);
+    }
+    return states;
 }
 
 // Seeds whose fault is known and not mended yet: reported as skipped, with
@@ -1049,7 +1289,37 @@ const OpenRow kStillOpen[] = {
      "confirmation stays \"ConfReq\""},
     {1841, "RestartNoticeCuttingAMessageFetchIsMissed",
      "a genuine restart notice that cuts a message fetch is not acted on: a message in transit stays \"ConfReq\""},
+    // Found when the sent items were checked against the transceiver's truth
+    // (state by case, own reference) and the model left lines unanswered.
+    {4179, "TxLineLeftUnansweredTakesTheNextMessagesNoticesAndShowsConfOk",
+     "a \"tx\" line the transceiver never answered leaves its message \"Failed\"; the next message's \"tx\" echo "
+     "lost a byte, and the first message, never transmitted, takes the next one's notices and ends \"Conf.OK\" "
+     "with its reference while the transmitted one stays \"Failed\""},
+    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk",
+     "a confirmation cut by a restart inside its reference number (\"34002\" glued to the restart notice) is acted "
+     "on: the message just handed to the transceiver, which the restart cleared, ends \"Conf.OK\" with the "
+     "reference \"34002Starting application program.\""},
+    {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
+     "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
+     "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
+    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt",
+     "a message whose \"tx\" echo came whole (ended by a bare CR, the prompt in the next piece) is marked "
+     "\"MES Cleared\" with no reference, 20 s after the last restart; the transceiver delivers and confirms it"},
 };
+
+// The seeds of the rows found before the model had its rare events (other
+// text before an echo, late answers, unanswered lines): they keep the
+// conversation each row was named for, so the rare events stay off for them.
+const unsigned kFoundBeforeRareEvents[] = {
+    2460, 1520, 1541, 1010, 1066, 1186, 1098, 1142, 2004, 1003, 1085, 4198, 4014, 4145, 4172, 2028, 3242, 1208, 1641,
+    2088, 2322, 2861, 3793, 4004, 4226, 2144, 1284, 1711, 2565, 3237, 4175, 24701, 16422, 1235, 40567, 70392, 1550, 1841,
+};
+
+bool foundBeforeRareEvents(unsigned seed)
+{
+    return std::find(std::begin(kFoundBeforeRareEvents), std::end(kFoundBeforeRareEvents), seed)
+        != std::end(kFoundBeforeRareEvents);
+}
 
 const OpenRow* stillOpen(unsigned seed)
 {
@@ -1067,7 +1337,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     std::mt19937 rng(seed);
     Transcript transcript(clock);
     egcAlarm.transcript = &transcript;
-    ModelTransceiver tr(clock, port, rng, transcript);
+    ModelTransceiver tr(clock, port, rng, seed, transcript);
     tr.inboxDir = Module1::gInboxDir;
     tr.egcDir = Module1::gEgcDir;
     tr.sentDir = Module1::gSentItemsDir;
@@ -1092,7 +1362,10 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     tr.logLayout = int(seed % 3);
     tr.odds.lateEcho = 0.1 * pick(0, 3);
     tr.odds.veryLateEcho = 0.05 * pick(0, 1);
-    const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\" log layout %9")
+    if (!foundBeforeRareEvents(seed))
+        tr.drawRareOdds();
+    const QByteArray odds = QStringLiteral("odds: restart %1 pause %2 lose %3/%4 odd echo %5 late echo %6/%7 fixed echo end \"%8\" log layout %9"
+                                           " stray text %10 late answer %11 unanswered %12")
                         .arg(tr.odds.restart)
                         .arg(tr.odds.pause)
                         .arg(tr.odds.lose)
@@ -1102,6 +1375,9 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                         .arg(tr.odds.veryLateEcho)
                         .arg(QString::fromLatin1(tr.fixedEchoEnd).replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n")))
                         .arg(tr.logLayout)
+                        .arg(tr.odds.strayBeforeEcho)
+                        .arg(tr.odds.lateAnswer)
+                        .arg(tr.odds.unanswered)
                         .toLatin1();
     transcript.note(odds);
     const int meanGapMs = pick(3000, 15000);
@@ -1110,7 +1386,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     // KESTROVA_DEBUG_POLL: the session's flags at each poll and every
     // change of a sent item's status in the transcript.
     const bool debug = qEnvironmentVariableIsSet("KESTROVA_DEBUG_POLL");
-    std::map<QString, QString> shownStatus;
+    std::map<QString, SentEntry> shownStatus;
     qint64 nextPoll = 0;
     qint64 nextEvent = nextGap();
     int sends = 0;
@@ -1166,13 +1442,16 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                 if (sends >= 6)
                     break;
                 CTransmission send;
-                QString text = QString::fromLatin1(randomText(rng, tag, true));
+                const QByteArray meantText = randomText(rng, tag, true);
+                QString text = QString::fromLatin1(meantText);
                 QString fileName;
                 const qint16 code =
                     send.SendMessageToAddress(QStringLiteral("12123456"), 1, 0, QStringLiteral("ETA"), text, fileName);
                 transcript.note("send " + fileName.toLatin1() + " gives " + QByteArray::number(code));
                 if (code == 1000) {
-                    tr.addOutgoing(fileName);
+                    // The telex header holds the address (ended by "+"), a
+                    // blank line and the subject line; then the text as given.
+                    tr.addOutgoing(fileName, "12123456+" + kCrLf + kCrLf + "Subject: ETA" + kCrLf + meantText);
                     ++sends;
                 }
                 break;
@@ -1210,10 +1489,11 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         LinkTimers::CheckWatchdogs();
         if (debug) {
             // Every change of a sent item's status, as it happens.
-            std::map<QString, QString> current = sentStatuses(root);
+            std::map<QString, SentEntry> current = sentEntries(root);
             for (const auto& [name, s] : current)
                 if (!shownStatus.count(name) || shownStatus.at(name) != s)
-                    transcript.note("program: " + name.toLatin1() + " " + s.toLatin1());
+                    transcript.note("program: " + name.toLatin1() + " " + s.status.toLatin1() + " "
+                                    + s.reference.toLatin1());
             shownStatus = std::move(current);
         }
         // Nothing to do for a while: the main window lets its tick rest.
@@ -1266,6 +1546,34 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             }
         }
     }
+    // Each urgent or distress message stored had its own alarm before it:
+    // the alarm sounds once text and priority are known, the row comes with
+    // the store (later, when a first copy could not be stored), so alarms
+    // and rows are paired by priority in their order. The notices do not
+    // name the file of an alarm; this is as near as they tell.
+    {
+        std::map<QString, int> waiting; // alarms not yet paired, by kind
+        int row = 0;
+        for (const QString& call : std::as_const(notices.calls)) {
+            if (call.startsWith(QLatin1String("alarm "))) {
+                ++waiting[call];
+            } else if (call.startsWith(QLatin1String("row ")) && row < notices.rows.size()) {
+                const QString file = notices.rows.at(row++).transceiverFile.toUpper();
+                const auto r = tr.m_received.find(file);
+                const int priority = r == tr.m_received.end() ? -1 : r->second.priority;
+                if (priority != 2 && priority != 3)
+                    continue;
+                const QString wanted = priority == 3 ? QStringLiteral("alarm distress") : QStringLiteral("alarm urgent");
+                if (waiting[wanted] == 0)
+                    fail(QStringLiteral("%1 (priority %2) stored with no \"%3\" before it").arg(file).arg(priority).arg(wanted));
+                else
+                    --waiting[wanted];
+            }
+        }
+        for (const auto& [kind, count] : waiting)
+            if (count > 0)
+                fail(QStringLiteral("%1 \"%2\" with no message of that priority stored after it").arg(count).arg(kind));
+    }
     // Each urgent or distress message raised its alarm once, and no other did.
     if (notices.calls.count(QStringLiteral("alarm distress")) != inDistress
         || notices.calls.count(QStringLiteral("alarm urgent")) != inUrgent)
@@ -1285,18 +1593,47 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     if (egcAlarm.raised.count(2) < urgent)
         fail(QStringLiteral("%1 urgent EGCs stored, %2 urgency alarms").arg(urgent).arg(egcAlarm.raised.count(2)));
 
-    // "MES Cleared" only for what a restart found in transit, and always so.
-    const std::map<QString, QString> status = sentStatuses(root);
+    // Each sent item ends in a state its truth allows (kSentItemCases) and
+    // shows no reference but its own: "MES Cleared" only for what a restart
+    // found in transit, a delivery only for what was delivered.
+    const std::map<QString, SentEntry> entries = sentEntries(root);
+    std::map<QString, QString> ownerOf; // every reference the transceiver gave, and to whom
+    for (const auto& [name, o] : tr.m_outgoing)
+        for (const QString& r : o.references)
+            ownerOf[r.toUpper()] = name;
+    const bool anyNoticeInDoubt = std::any_of(tr.m_outgoing.cbegin(), tr.m_outgoing.cend(), [](const auto& item) {
+        return item.second.noticeLost || item.second.noticeDisturbed || item.second.sendGarbled;
+    });
     for (const auto& [name, o] : tr.m_outgoing) {
-        const QString s = status.count(name) ? status.at(name) : QStringLiteral("<no entry>");
-        if (o.uncertain)
+        const auto e = entries.find(name);
+        if (e == entries.end()) {
+            fail(QStringLiteral("%1 has no sent item").arg(name));
             continue;
-        if (o.mustClear && s != QLatin1String("MES Cleared"))
-            fail(QStringLiteral("%1 was in transit at a restart but is \"%2\"").arg(name, s));
-        if (!o.mustClear && !o.mayClear && s == QLatin1String("MES Cleared"))
-            fail(QStringLiteral("%1 is \"MES Cleared\" though no restart found it in transit").arg(name));
-        if (s == QLatin1String("Initiated"))
-            fail(QStringLiteral("%1 still \"Initiated\" at the end").arg(name));
+        }
+        QStringList cases;
+        const QStringList allowed = allowedSentStates(o, &cases);
+        if (!allowed.contains(e->second.status))
+            fail(QStringLiteral("%1 is \"%2\"; the transceiver %3 (cases %4) allow only \"%5\"")
+                     .arg(name, e->second.status,
+                          o.txAccepted ? QStringLiteral("transmitted it %1 time(s)").arg(o.transmissions)
+                                       : QStringLiteral("never transmitted it"),
+                          cases.join(QStringLiteral("; ")), allowed.join(QStringLiteral("\", \""))));
+        const QString reference = e->second.reference.toUpper();
+        // "TX-Error" and "EGC only" mark a send line the transceiver refused:
+        // no reference, and the status says the rest.
+        if (reference.isEmpty() || reference == QLatin1String("<NONE>") || reference == QLatin1String("TX-ERROR")
+            || reference == QLatin1String("EGC ONLY") || o.references.contains(reference, Qt::CaseInsensitive))
+            continue;
+        const auto other = ownerOf.find(reference);
+        // Open: once a notice or a "tx" echo was lost or disturbed, the
+        // program still gives a notice that names no item it shows to the
+        // oldest item waiting for one, and the next ones follow it.
+        if (other != ownerOf.end() && anyNoticeInDoubt && !strictAboutOpenFaults())
+            continue;
+        if (other != ownerOf.end())
+            fail(QStringLiteral("%1 shows %2, the reference of %3").arg(name, e->second.reference, other->second));
+        else if (!o.noticeLost && !o.sendGarbled)
+            fail(QStringLiteral("%1 shows %2, a reference the transceiver never gave").arg(name, e->second.reference));
     }
 
     // An upload the program gave up on never leaves a file of its later
