@@ -452,6 +452,25 @@ Matcher garbledSends(const QString& les, const QStringList& unconfirmed)
     return garbled;
 }
 
+// The message files (field 0) of `lines` of `index`.
+QStringList messageFilesOf(QByteArrayView index, const std::vector<OutBoxMatching::Line>& lines)
+{
+    QStringList files;
+    Fields fields;
+    for (const OutBoxMatching::Line& line : lines) {
+        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+        files << QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
+    }
+    return files;
+}
+
+// Whether `name` reads as a transceiver file name: "OUT." and three
+// characters, as the transceiver names the messages it holds.
+bool readsAsTransceiverFile(const QString& name)
+{
+    return name.size() == 7 && name.startsWith(QLatin1String("OUT."), Qt::CaseInsensitive);
+}
+
 // The entries a notice that names no entry of its own can be about, in the
 // order they are tried: the oldest one not handed over whose send line the
 // transceiver has taken (not one of `owners.notTakenYet`, whose lines it has
@@ -464,12 +483,14 @@ Matcher garbledSends(const QString& les, const QStringList& unconfirmed)
 // send may have lost its own (`owners.uncertain`) and another could own the
 // notice too. A set-aside send takes no naming notice. Any other notice
 // naming a file no entry holds is about a send whose naming notice was not
-// read: an uncertain one when there are any, the oldest otherwise. Where
-// that leaves more than one entry, the notice goes to none and `couldOwn`
-// names them all.
+// read: an uncertain one when there are any, the oldest otherwise; one that
+// lost the name goes to the oldest only while no named send could own it.
+// A send whose taking is not known takes a notice only when it is the one
+// such send left. Where that leaves more than one entry, the notice goes to
+// none and `couldOwn` names them all.
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
-                        const QStringList& unconfirmed, QStringList& couldOwn)
+                        const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile = QString())
 {
     QList<Change> changes;
     Change oldest = oldestUnsent(les, newReference, newStatus);
@@ -480,6 +501,21 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             return test(f) && !fileAmong(f, files);
         };
     }
+    if (!handOver && !readsAsTransceiverFile(transceiverFile)) {
+        // The notice lost the name of the file it is about: a send already
+        // named could own it as well as one still unnamed, and a send whose
+        // taking is not known is no likelier than any.
+        std::vector<OutBoxMatching::Line> could =
+            OutBoxMatching::matchedLines(index, OutBoxMatching::statuses({QStringLiteral("Sending")}), true);
+        if (!could.empty()) {
+            for (const OutBoxMatching::Line& line : OutBoxMatching::matchedLines(index, oldest.matches, true))
+                could.push_back(line);
+            couldOwn << messageFilesOf(index, could);
+            return changes;
+        }
+        changes.push_back(std::move(oldest));
+        return changes;
+    }
     if (!owners.uncertain.isEmpty()) {
         std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
         if (!unconfirmed.isEmpty()) {
@@ -489,30 +525,25 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         }
         const std::vector<Criterion> uncertain = fileCriteria(owners.uncertain);
         Fields fields;
-        const auto fileOf = [&](const OutBoxMatching::Line& line) {
-            OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-            return QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
-        };
         const auto isUncertain = [&](const OutBoxMatching::Line& line) {
             OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
             return fileAmong(fields, uncertain);
         };
         if (handOver) {
             if (could.size() > 1 && isUncertain(could.front())) {
-                for (const OutBoxMatching::Line& line : could)
-                    couldOwn << fileOf(line);
+                couldOwn << messageFilesOf(index, could);
                 return changes;
             }
         } else {
             std::vector<OutBoxMatching::Line> lost;
             std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), isUncertain);
             if (lost.size() > 1) {
-                for (const OutBoxMatching::Line& line : lost)
-                    couldOwn << fileOf(line);
+                couldOwn << messageFilesOf(index, lost);
                 return changes;
             }
             if (lost.size() == 1) {
-                changes.push_back(Change {newReference, newStatus, false, OutBoxMatching::messageFile(fileOf(lost.front()))});
+                changes.push_back(Change {newReference, newStatus, false,
+                                          OutBoxMatching::messageFile(messageFilesOf(index, lost).front())});
                 // The one entry by its own file name: a message file is
                 // named by no other entry.
                 Change& only = changes.back();
@@ -522,6 +553,16 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                 };
                 return changes;
             }
+        }
+    }
+    if (!unconfirmed.isEmpty() && OutBoxMatching::matchedLines(index, oldest.matches, false).empty()) {
+        // Only a send whose taking is not known is left: of two or more,
+        // none is likelier than another.
+        const std::vector<OutBoxMatching::Line> garbled =
+            OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true);
+        if (garbled.size() > 1) {
+            couldOwn << messageFilesOf(index, garbled);
+            return changes;
         }
     }
     changes.push_back(std::move(oldest));
@@ -733,7 +774,8 @@ int cOutBox::TransferFailed(const QString& transceiverFile, const NoticeOwners& 
         return QList<Change> {
                    {transceiverFile, failed, true,
                     OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)}}
-        + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn);
+        + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn,
+                    transceiverFile);
     });
     return afterOwnerless(changed, transceiverFile);
 }
@@ -755,7 +797,7 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
         // An entry never seen "Sending" (its INFO 82 lost) goes by its own
         // field 9: it still waits for the confirmation it asked for.
         for (Change& c : ownerless(index, QString(), reference, QStringLiteral("Delivered"), owners, false,
-                                   m_unconfirmedSends, m_couldOwn)) {
+                                   m_unconfirmedSends, m_couldOwn, transceiverFile)) {
             const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
             if (!owner.empty()) {
                 Fields fields;
@@ -790,7 +832,7 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
         return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                               {reference, status, true,
                                OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)}}
-        + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn);
+        + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn, transceiverFile);
     });
     return afterOwnerless(changed, transceiverFile);
 }
@@ -802,11 +844,13 @@ int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
     if (changed > 0)
         m_couldOwn.clear();
     if (!m_couldOwn.isEmpty()) {
-        Module1::gErrorLog->AddLine(QStringLiteral("Notice about ") + transceiverFile
+        const QString file = readsAsTransceiverFile(transceiverFile) ? transceiverFile
+                                                                     : QStringLiteral("(name lost on the line)");
+        Module1::gErrorLog->AddLine(QStringLiteral("Notice about ") + file
                                     + QStringLiteral(" not applied: notices were lost on the line, so the sent item "
                                                      "it is about cannot be known"));
-        Module1::QueueMessageBox(QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
-                                 + QStringLiteral(" could not be matched to a sent item: earlier notices were lost on "
+        Module1::QueueMessageBox(QStringLiteral("A notice from the transceiver about its file ") + file
+                                 + QStringLiteral(" could not be matched to a sent item: notices were lost on "
                                                   "the line. The sent items it may be about keep the status they show."));
     }
     return changed;

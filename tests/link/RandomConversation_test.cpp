@@ -1282,19 +1282,8 @@ const OpenRow kStillOpen[] = {
     {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
      "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
      "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
-    // Found in a run of 3000 seeds (KESTROVA_CONVERSATIONS=3000): the sent
-    // items end wrong because the restart notice that cut a fetch was missed.
-    {1550, "RestartNoticeCuttingAFetchIsMissedAndAConfReqStays",
-     "a genuine restart notice that cuts a fetch's answer is not acted on: a message waiting for its "
-     "confirmation stays \"ConfReq\""},
-    {1841, "RestartNoticeCuttingAMessageFetchIsMissed",
-     "a genuine restart notice that cuts a message fetch is not acted on: a message in transit stays \"ConfReq\""},
     // Found when the sent items were checked against the transceiver's truth
     // (state by case, own reference) and the model left lines unanswered.
-    {4179, "TxLineLeftUnansweredTakesTheNextMessagesNoticesAndShowsConfOk",
-     "a \"tx\" line the transceiver never answered leaves its message \"Failed\"; the next message's \"tx\" echo "
-     "lost a byte, and the first message, never transmitted, takes the next one's notices and ends \"Conf.OK\" "
-     "with its reference while the transmitted one stays \"Failed\""},
     {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk",
      "a confirmation cut by a restart inside its reference number (\"34002\" glued to the restart notice) is acted "
      "on: the message just handed to the transceiver, which the restart cleared, ends \"Conf.OK\" with the "
@@ -1715,6 +1704,16 @@ const SeedRow kOnceFailed[] = {
     // column; read as a size, the message was cut there, stored short and
     // deleted.
     {16422, "ListingSizeThatLostDigitsTakesTheDateAndStoresAMessageShort"},
+    // Open rows found in a run of 3000 seeds, passing since a notice goes to
+    // a send only where the transceiver's order still tells.
+    {1550, "RestartNoticeCuttingAFetchIsMissedAndAConfReqStays"},
+    {1841, "RestartNoticeCuttingAMessageFetchIsMissed"},
+    // Two sends whose taking was not known (a "tx" never answered, one
+    // echoed garbled): the notices of the second went to the first.
+    {4179, "TxLineLeftUnansweredTakesTheNextMessagesNoticesAndShowsConfOk"},
+    // A delivery whose "File" line lost bytes went to a send the
+    // transceiver never answered.
+    {4013, "DeliveryThatLostItsFileNameWentToASendNeverAnswered"},
 };
 
 

@@ -287,37 +287,41 @@ const QString kStL = QStringLiteral("st -l");
 INSTANTIATE_TEST_SUITE_P(
     Rows, LostNamingNotice,
     ::testing::Values(
-        LostNamingCase {"NamingNoticeGoesToTheOldestWhenNoAnswerWasLost", {kTxA, kTxB, kStL}, handedOver("OUT.7"),
-                        {entry(A, "102", "OUT.7", "Sending"), entry(B, "102", "<None>", "Initiated")}, false},
+        LostNamingCase {"NamingNoticeGoesToTheOldestWhenNoAnswerWasLost", {kTxA, kTxB, kStL}, handedOver("OUT.007"),
+                        {entry(A, "102", "OUT.007", "Sending"), entry(B, "102", "<None>", "Initiated")}, false},
         // Fault pinned: the answer naming the first send was lost; the
         // notice naming the second made the first "Sending", and every later
         // notice went one message too early.
         LostNamingCase {"NamingNoticeAfterAnAnswerWasLostGoesToNone", {kTxA, kStL, kStL, kTxB, kStL},
-                        handedOver("OUT.8"), {}, true},
+                        handedOver("OUT.008"), {}, true},
         LostNamingCase {"SetAsideSendTakesNoNamingNotice", {kTxA, kStL, kStL, QStringLiteral("answer"), kTxB, kStL},
-                        handedOver("OUT.8"),
-                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.8", "Sending")}, false},
-        LostNamingCase {"LoneSendThatMayHaveLostItsNameStillTakesIt", {kTxA, kStL, kStL}, handedOver("OUT.7"),
-                        {entry(A, "102", "OUT.7", "Sending"), entry(B, "102", "4711", "Delivered")}, false,
+                        handedOver("OUT.008"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
+        LostNamingCase {"LoneSendThatMayHaveLostItsNameStillTakesIt", {kTxA, kStL, kStL}, handedOver("OUT.007"),
+                        {entry(A, "102", "OUT.007", "Sending"), entry(B, "102", "4711", "Delivered")}, false,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Delivered")}},
         // Fault pinned: with both naming notices lost, a delivery naming a
         // file no entry held went to the oldest send, which may not be the
         // one delivered.
         LostNamingCase {"DeliveryWithTwoSendsThatMayHaveLostTheirNamesGoesToNone", {kTxA, kTxB, kStL, kStL},
-                        delivered("OUT.7", "34007"), {}, true},
+                        delivered("OUT.007", "34007"), {}, true},
         // The older entry's naming notice is still to come, so a delivery
         // of a file no entry holds cannot be its own. Fault pinned: it went
         // to the oldest entry, and the send delivered stayed "Initiated".
         LostNamingCase {"DeliveryGoesToTheOnlySendThatMayHaveLostItsName", {kTxB, kStL, kStL, kTxA, kStL},
-                        delivered("OUT.7", "34007"),
+                        delivered("OUT.007", "34007"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "34007", "Delivered")}, false},
+        // Fault pinned: a delivery whose "File" line lost bytes went to a
+        // send whose line the transceiver never answered, shown "Failed".
+        LostNamingCase {"DeliveryThatLostItsFileNameWithASendNamedGoesToNone", {}, delivered("", "34001"), {}, true,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.001", "Sending")}},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
-                        handedOver("OUT.7"), {}, true}),
+                        handedOver("OUT.007"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
 {
-    writeIndex({entry(A.toUpper(), "102", "<None>", "Initiated"), entry(B, "102", "OUT.8", "Sending")});
+    writeIndex({entry(A.toUpper(), "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")});
     for (const QString& line : {kTxA, kTxB, kStL, kStL})
         SendNotices::lineSent(line);
     const QStringList aside = SendNotices::noticeAnswerRead();
