@@ -14,6 +14,7 @@
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <exception>
@@ -150,6 +151,12 @@ const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
 
 bool CInfo::CheckInfos(const QString& reply)
 {
+    // How many sends the answer names: while it names as many as there are
+    // sends it could be about, each naming notice is the oldest one's.
+    const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
+    static const QRegularExpression naming(QStringLiteral("INFO 82: [^\\r\\n]*OUT\\."),
+                                           QRegularExpression::CaseInsensitiveOption);
+    SendNotices::namingNoticesAhead(noticeAnswer ? reply.count(naming) : 0);
     QString rest = reply;
     for (;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
@@ -189,9 +196,10 @@ bool CInfo::CheckInfos(const QString& reply)
         }
         rest = rest.mid(end);
     }
+    SendNotices::namingNoticesAhead(0);
     // A whole answer to the notice query: a send it should have named and
     // did not may have lost its notice in an answer before.
-    if (reply.startsWith(QLatin1String("st -l\r\n"))) {
+    if (noticeAnswer) {
         for (const QString& file : SendNotices::noticeAnswerRead())
             sentItems().noticesLost(file);
     }
@@ -411,6 +419,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         return false;
     }
     sentItems().handedOver(block.mid(at, 7));
+    SendNotices::namingNoticeActed();
     return true;
 }
 
