@@ -542,18 +542,20 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
         return fileAmong(fields, doubtfulFiles);
     };
+    // An "st -l" went out once after their line, and nothing was lost.
+    const std::vector<Criterion> asked = fileCriteria(owners.askedOnce);
+    const auto askedOnce = [&](const OutBoxMatching::Line& line) {
+        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+        return fileAmong(fields, asked);
+    };
     if (handOver) {
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
             return {entryOf(index, could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the
         // sends in doubt that came before it: when the naming notices left
         // are just as many as those sends, this one is the first of them.
-        const std::vector<Criterion> asked = fileCriteria(owners.askedOnce);
         std::vector<OutBoxMatching::Line> sure;
-        std::copy_if(could.cbegin(), could.cend(), std::back_inserter(sure), [&](const OutBoxMatching::Line& line) {
-            OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-            return fileAmong(fields, asked);
-        });
+        std::copy_if(could.cbegin(), could.cend(), std::back_inserter(sure), askedOnce);
         if (!sure.empty() && qsizetype(sure.size()) == owners.namingAhead
             && std::all_of(could.cbegin(), could.cend(), [&](const OutBoxMatching::Line& line) {
                    return !inDoubt(line) || line.start < sure.front().start;
@@ -571,6 +573,14 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             couldOwn << messageFilesOf(index, named) << messageFilesOf(index, could);
             return {};
         }
+    }
+    // Sends asked once are named further on in this answer when it still
+    // holds a naming notice for each: a notice before their naming is about
+    // another send.
+    if (owners.namingAhead > 0 && std::count_if(could.cbegin(), could.cend(), askedOnce) <= owners.namingAhead) {
+        std::erase_if(could, askedOnce);
+        if (could.empty())
+            return {};
     }
     std::vector<OutBoxMatching::Line> lost;
     std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), inDoubt);

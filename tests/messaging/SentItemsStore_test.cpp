@@ -334,6 +334,12 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
                         {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
+        // Fault pinned: a confirmation whose reference lost a digit, about a
+        // message named long before, went to the send whose naming notice
+        // came later in the same answer.
+        LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceIsNotItsOwn", {kTxA, kStL, QStringLiteral("ahead 1")},
+                        confirmed("102", "3400", "OUT.001", "Conf.OK"), {}, false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Conf.OK")}},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
                         handedOver("OUT.007"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
