@@ -328,8 +328,12 @@ void CInfo::handleInfo(const QString& block)
     default:
         break;
     }
-    if (!ok)
+    if (!ok) {
+        // A sent-items notice that could not be read: the send it named,
+        // whichever it was, may have lost its notice.
+        SendNotices::noticeUnreadable();
         ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
+    }
 }
 
 void CInfo::handleError(const QString& block)

@@ -488,8 +488,8 @@ Change entryOf(QByteArrayView index, const OutBoxMatching::Line& line, const QSt
 // transceiver's words tell. It can be about a send the transceiver took and
 // has not named: an entry "Initiated" with "<None>" whose lines are not
 // still to go (`owners.notTakenYet`), or a send whose line it echoed garbled
-// (`unconfirmed`, shown "Failed" with "<None>"), oldest first; for a
-// naming notice, not one a whole answer came after without naming it.
+// (`unconfirmed`, shown "Failed" with "<None>") that a whole answer did not
+// pass without naming it, oldest first.
 //
 // The transceiver names its sends ("INFO 82", `handOver`) in the order it
 // took them, so a naming notice is the oldest candidate's unless that one is
@@ -520,14 +520,12 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     }
     std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
     // A send whose taking is not known and that a whole answer did not name
-    // was not taken: no naming notice is its own.
+    // was not taken: no notice is its own.
     QStringList maybeTaken = unconfirmed;
-    if (handOver) {
-        maybeTaken.removeIf([&](const QString& file) {
-            return owners.answeredWhole.contains(file, Qt::CaseInsensitive)
-                || owners.setAside.contains(file, Qt::CaseInsensitive);
-        });
-    }
+    maybeTaken.removeIf([&](const QString& file) {
+        return owners.answeredWhole.contains(file, Qt::CaseInsensitive)
+            || (handOver && owners.setAside.contains(file, Qt::CaseInsensitive));
+    });
     if (!maybeTaken.isEmpty()) {
         for (const OutBoxMatching::Line& line : OutBoxMatching::matchedLines(index, garbledSends(les, maybeTaken), true))
             could.push_back(line);
