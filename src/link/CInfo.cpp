@@ -11,6 +11,7 @@
 #include "link/LinkView.h"
 #include "link/SendNotices.h"
 #include "link/SentItems.h"
+#include "link/WholeFields.h"
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
@@ -142,6 +143,15 @@ bool referenceNumber(const QString& block, QString& reference)
     return true;
 }
 
+// The transceiver restarted inside the notice: its restart notice stands
+// where the notice's text goes on, so no field of it can be trusted (a
+// reference number runs into the restart notice). Its restart acts on its
+// own; the cut notice does not.
+bool cutByRestart(const QString& block)
+{
+    return block.contains(WholeFields::kRestartNotice, Qt::CaseInsensitive);
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -178,7 +188,11 @@ bool CInfo::CheckInfos(const QString& reply)
         }
         const QString block = rest.left(end);
         const Notice n = cutNotice(block);
-        if (!n.valid) {
+        if (cutByRestart(block)) {
+            SendNotices::noticeUnreadable();
+            showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
+            writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+        } else if (!n.valid) {
             SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
             writeEntry(kKindInfo, 0, QStringLiteral("Unknown info received from mobile"));
@@ -231,7 +245,10 @@ bool CInfo::CheckErrors(const QString& reply)
         }
         const QString block = rest.left(end);
         const Notice n = cutNotice(block);
-        if (!n.valid) {
+        if (cutByRestart(block)) {
+            showStatus(QStringLiteral("ERROR 000: Unknown error(s) received from mobile"));
+            writeEntry(kKindError, 0, QStringLiteral("Unknown error(s) received from mobile"));
+        } else if (!n.valid) {
             Module1::QueueMessageBox(QStringLiteral("Unknown error received from mobile: ") + n.numberText,
                                      QStringLiteral("ERROR"), 2);
             writeEntry(kKindError, 0, QStringLiteral("Unknown error received from mobile"));

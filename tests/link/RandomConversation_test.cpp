@@ -1282,18 +1282,9 @@ const OpenRow kStillOpen[] = {
     {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
      "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
      "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
-    // Found when the sent items were checked against the transceiver's truth
-    // (state by case, own reference) and the model left lines unanswered.
-    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk",
-     "a confirmation cut by a restart inside its reference number (\"34002\" glued to the restart notice) is acted "
-     "on: the message just handed to the transceiver, which the restart cleared, ends \"Conf.OK\" with the "
-     "reference \"34002Starting application program.\""},
     {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
      "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
      "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
-    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt",
-     "a message whose \"tx\" echo came whole (ended by a bare CR, the prompt in the next piece) is marked "
-     "\"MES Cleared\" with no reference, 20 s after the last restart; the transceiver delivers and confirms it"},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -1714,6 +1705,12 @@ const SeedRow kOnceFailed[] = {
     // A delivery whose "File" line lost bytes went to a send the
     // transceiver never answered.
     {4013, "DeliveryThatLostItsFileNameWentToASendNeverAnswered"},
+    // Found when the sent items were checked against the transceiver's
+    // truth: a confirmation cut by a restart inside its reference number was
+    // acted on; a restart notice held until a whole copy showed it was the
+    // transceiver's cleared a message handed over after it.
+    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk"},
+    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt"},
 };
 
 
