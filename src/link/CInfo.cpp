@@ -161,14 +161,11 @@ const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
 
 bool CInfo::CheckInfos(const QString& reply)
 {
-    // How many sends the answer names: while it names as many as there are
-    // sends it could be about, each naming notice is the oldest one's.
-    const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
-    static const QRegularExpression naming(QStringLiteral("INFO 82: [^\\r\\n]*OUT\\."),
-                                           QRegularExpression::CaseInsensitiveOption);
-    SendNotices::namingNoticesAhead(noticeAnswer ? reply.count(naming) : 0);
-    QString rest = reply;
-    for (;;) {
+    // The INFO notices in order, each up to the next notice or the prompt; a
+    // last one the prompt does not end is not whole.
+    QStringList blocks;
+    bool unended = false;
+    for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
         if (start < 0)
             break;
@@ -181,12 +178,23 @@ bool CInfo::CheckInfos(const QString& reply)
         else if (prompt >= 0)
             end = prompt;
         if (end < 0) {
-            SendNotices::noticeUnreadable();
-            showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
-            writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+            unended = true;
             break;
         }
-        const QString block = rest.left(end);
+        blocks << rest.left(end);
+        rest = rest.mid(end);
+    }
+    // How many sends the answer names: while it names as many as there are
+    // sends it could be about, each naming notice is the oldest one's.
+    const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
+    qsizetype naming = 0;
+    for (const QString& block : std::as_const(blocks)) {
+        const Notice n = cutNotice(block);
+        naming += n.valid && n.number == 82 && !cutByRestart(block)
+            && block.contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+    }
+    SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0);
+    for (const QString& block : std::as_const(blocks)) {
         const Notice n = cutNotice(block);
         if (cutByRestart(block)) {
             SendNotices::noticeUnreadable();
@@ -205,10 +213,15 @@ bool CInfo::CheckInfos(const QString& reply)
                 // A failing window or store ends the pass; the notice is still kept.
                 showStatus(QStringLiteral("INFO ") + n.numberText + QStringLiteral(": ") + n.text);
                 writeEntry(kKindInfo, n.number, n.text);
+                unended = false;
                 break;
             }
         }
-        rest = rest.mid(end);
+    }
+    if (unended) {
+        SendNotices::noticeUnreadable();
+        showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
+        writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
     }
     SendNotices::namingNoticesAhead(0);
     // A whole answer to the notice query: a send it should have named and
