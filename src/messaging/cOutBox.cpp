@@ -540,11 +540,13 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
         return fileAmong(fields, doubtfulFiles);
     };
-    // An "st -l" went out once after their line, and nothing was lost.
+    // Taken for sure, and an "st -l" went out once after their line with
+    // nothing lost: the answer being read names them.
     const std::vector<Criterion> asked = fileCriteria(owners.askedOnce);
+    const std::vector<Criterion> garbled = fileCriteria(unconfirmed);
     const auto askedOnce = [&](const OutBoxMatching::Line& line) {
         OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-        return fileAmong(fields, asked);
+        return fileAmong(fields, asked) && !fileAmong(fields, garbled);
     };
     if (handOver) {
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))

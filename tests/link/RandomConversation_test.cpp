@@ -1711,6 +1711,14 @@ const SeedRow kOnceFailed[] = {
     // transceiver's cleared a message handed over after it.
     {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk"},
     {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt"},
+    // Found in runs of 3000 seeds: notices given by the order of the sends
+    // where words naming them were lost.
+    {1688, "NamingNoticeLostShiftsEveryLaterNoticeOneMessageEarly"},
+    {4332, "GarbledSendTakenAllTheSameSwapsNamesWithTheNext"},
+    {2034, "SendAfterSendsInDoubtIsNeverNamed"},
+    {1084, "SendNeverAnsweredTakesTheNamingOfTheNextSend"},
+    {2877, "DeliveryGluedToTheNextNoticeGoesToASendNeverAnswered"},
+    {1018, "ConfirmationThatLostADigitGoesToTheSendNamedLaterInTheAnswer"},
 };
 
 

@@ -331,6 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, QStringLiteral("garbled ") + A, kStL, QStringLiteral("answer"), kTxB, kStL},
                         handedOver("OUT.004"),
                         {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.004", "Sending")}, false},
+        // A send whose line was never answered, then one taken for sure:
+        // the one naming notice of the answer is the second's.
+        LostNamingCase {"SendTakenForSureIsNamedBeforeAGarbledOneAskedAlike",
+                        {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.001", "Sending")}, false},
         LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
                         {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
