@@ -12,6 +12,7 @@
 #include "link/TypedCopy.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -452,6 +453,39 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     return Taken::Reply;
 }
 
+bool isNoticeQuery(const QString& line)
+{
+    return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+}
+
+// The answer to "st -l" whose echo did not come whole. Cut by the silence
+// inside the echo, what came of it is kept for the rest. Its end lost on
+// the line with a notice glued to what is left of it ("st -INFO 141: "),
+// the notices from there on are the transceiver's: those it ended act,
+// though the answer is not whole. True when it was taken so.
+bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
+{
+    const QString& line = c.line;
+    if (c.endedBySilence && !buffer.isEmpty() && line.startsWith(buffer)) {
+        st().noticeHead = buffer;
+        return false;
+    }
+    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        return false;
+    qsizetype at = cut;
+    while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
+        ++at;
+    const QStringView notice = QStringView(buffer).mid(at);
+    if (!notice.startsWith(QLatin1String("INFO ")) && !notice.startsWith(QLatin1String("ERROR ")))
+        return false;
+    const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
+    if (c.endedBySilence && !unended.isEmpty())
+        st().noticeHead = line + unended;
+    dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+    return true;
+}
+
 // The answer to a line other than a typed file, its echo at the start as
 // sent. The restart notice in it acts; a reply the notice cut (it did not
 // end at a prompt before it) is not read, and neither is one that silence
@@ -463,7 +497,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     const qsizetype echoEnd = line.size() + 2;
     // The notices' reply is a list of the transceiver's own lines, each read
     // by itself: a restart among them cuts none, and its notice is read there.
-    const bool noticeList = line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+    const bool noticeList = isNoticeQuery(line);
     if (!ReplyEcho::isTypedFile(line) && !noticeList) {
         if (qsizetype n = noticeAt(buffer, echoEnd); n >= 0) {
             if (n >= echoEnd + 2 && QStringView(buffer).mid(n - 2, 2) == kCrLf)
@@ -477,6 +511,13 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         }
     }
     if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
+        // The notices the transceiver ended act; the one the silence cut is
+        // kept for its rest.
+        if (noticeList) {
+            const QString unended = readEndedNotices(buffer.mid(line.size()));
+            if (!unended.isEmpty())
+                s.noticeHead = line + unended;
+        }
         dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
         return Taken::Done;
     }
@@ -565,6 +606,10 @@ void sent(const QString& line)
 Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
+    // The rest of an answer to "st -l" the silence cut comes before
+    // anything else: only this reply may hold it.
+    s.lateNoticeHead = std::exchange(s.noticeHead, QString());
+    const auto forgetHead = qScopeGuard([] { st().lateNoticeHead.clear(); });
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;
@@ -606,6 +651,8 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, length);
         return takeAnswer(buffer, c);
     }
+    if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))
+        return Taken::Done;
     if (needsStep) {
         if (s.sentInStep && restartCutTheEcho(buffer, line)) {
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
@@ -633,6 +680,14 @@ Taken take(QString& buffer, const Collected& c)
             ++lead;
         if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
             at = lead;
+    }
+    if (at <= 0) {
+        // Noise on the line glued to the echo: other text with no line end
+        // of its own before it (no copy, no answer, ends so).
+        const qsizetype echo = ReplyEcho::firstEcho(buffer, line);
+        if (echo > 0 && !QStringView(buffer).left(echo).contains(QLatin1Char('\r'))
+            && !QStringView(buffer).left(echo).contains(QLatin1Char('\n')))
+            at = echo;
     }
     if (at > 0) {
         const QString stray = buffer.left(at);

@@ -58,6 +58,13 @@ struct State {
     // transceiver's when the next whole copy of that file does not hold it.
     QString restNoticeLine;
     QString restNotice;
+    // The answer to "st -l" the silence cut, from the notice it cut on (or
+    // the echo's part that came): the transceiver ends that notice, and
+    // the rest comes late, before the echo of the next line. Kept for the
+    // next reply only (`lateNoticeHead` while that is taken), where the
+    // rest joins it.
+    QString noticeHead;
+    QString lateNoticeHead;
     // What is being collected came while no line was in flight.
     bool unasked = false;
     // The last fetches of typed files sent: their echo, wherever it stands

@@ -16,4 +16,11 @@ namespace ReplyWhole {
 // notice acted in it.
 bool takeStrayText(const QString& received);
 
+// The notices in `text`, what followed the echo of an answer to "st -l"
+// that did not come whole, that the transceiver ended (by its prompt or by
+// the next notice) act; the answer is not read as whole. Returns the notice
+// it did not end, from its line end on (all of `text` when none of it was
+// ended, empty when a prompt closed it).
+QString readEndedNotices(const QString& text);
+
 } // namespace ReplyWhole
