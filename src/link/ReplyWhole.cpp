@@ -607,9 +607,14 @@ Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
     // The rest of an answer to "st -l" the silence cut comes before
-    // anything else: only this reply may hold it.
+    // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
-    const auto forgetHead = qScopeGuard([] { st().lateNoticeHead.clear(); });
+    const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
+        State& after = st();
+        if (nothingCame && after.noticeHead.isEmpty())
+            after.noticeHead = after.lateNoticeHead;
+        after.lateNoticeHead.clear();
+    });
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;

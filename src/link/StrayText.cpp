@@ -159,7 +159,7 @@ bool takeStrayText(const QString& received)
     // The rest of a copy cut short comes first: it is that file's text.
     QString text = takeOwedRest(received);
     // Then the rest of an answer to "st -l" the silence cut.
-    QString head = std::exchange(st().lateNoticeHead, QString());
+    QString head = text.isEmpty() ? QString() : std::exchange(st().lateNoticeHead, QString());
     while (!text.isEmpty()) {
         const qsizetype fileAt = typedFileAt(text);
         const QString unasked = text.left(fileAt);

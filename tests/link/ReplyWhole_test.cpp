@@ -710,6 +710,13 @@ INSTANTIATE_TEST_SUITE_P(
                            kDelivered.mid(24) + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the stop outlasted the first resync too; the rest,
+        // before the second one's echo, was dropped.
+        NoticeAnswerCase {"StopInsideANoticeOutlastingAResync",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          160,
+                          {kDeliveredRow}},
         // Fault pinned: a stop of 6 s inside the echo ("st"); the rest of the
         // answer came before the resync's echo and was dropped.
         NoticeAnswerCase {"StopInsideTheEchoPastTheSilence",
