@@ -453,6 +453,26 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     return Taken::Reply;
 }
 
+// Noise on the line glued to the echo of `line`: other text with no line
+// end of its own (no copy, no answer ends so) at the start of `buffer` or
+// right behind a prompt. Where the echo begins; -1 when it stands nowhere so.
+qsizetype echoBehindNoise(const QString& buffer, const QString& line)
+{
+    const QString core = line.trimmed();
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = buffer.lastIndexOf(core); at > 0; at = buffer.lastIndexOf(core, at - 1)) {
+        if (ReplyEcho::echoLengthAt(buffer, at, line) == 0)
+            continue;
+        const qsizetype lineStart =
+            std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+        const QStringView before = QStringView(buffer).mid(lineStart, at - lineStart);
+        if (lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> ")))
+            return at;
+    }
+    return -1;
+}
+
 bool isNoticeQuery(const QString& line)
 {
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
@@ -686,21 +706,17 @@ Taken take(QString& buffer, const Collected& c)
         if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
             at = lead;
     }
-    if (at <= 0) {
-        // Noise on the line glued to the echo: other text with no line end
-        // of its own before it (no copy, no answer, ends so).
-        const qsizetype echo = ReplyEcho::firstEcho(buffer, line);
-        if (echo > 0 && !QStringView(buffer).left(echo).contains(QLatin1Char('\r'))
-            && !QStringView(buffer).left(echo).contains(QLatin1Char('\n')))
-            at = echo;
-    }
+    if (at <= 0)
+        at = echoBehindNoise(buffer, line);
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);
         takeEchoAtStart(buffer, line, ReplyEcho::echoLengthAt(buffer, 0, line));
         takeStray(stray);
         owedRestEnds();
-        return Taken::Reply;
+        // Read as any answer from its echo on: cut by the silence, it is not
+        // whole.
+        return takeAnswer(buffer, c);
     }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;

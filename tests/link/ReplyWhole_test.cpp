@@ -698,6 +698,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoiseGluedBeforeTheEcho",
                           {QStringLiteral("\x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned as well: the same behind the prompt that ended the
+        // late text before it.
+        NoticeAnswerCase {"NoiseGluedBeforeTheEchoBehindAPrompt",
+                          {QStringLiteral("\r\n: \x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: the echo lost its end with the notice glued to what
         // was left of it ("st -INFO 81: ").
         NoticeAnswerCase {"NoticeGluedToAnEchoThatLostItsEnd",
@@ -716,6 +721,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st -l\r\n") + kDelivered.left(24),
                            kDelivered.mid(24) + QStringLiteral("\r\n: ")},
                           160,
+                          {kDeliveredRow}},
+        // Fault pinned: the answer stood behind the prompt of late text; cut
+        // by the stop, it was still taken as whole, its notice unread.
+        NoticeAnswerCase {"StopInsideANoticeOfAnAnswerBehindLateText",
+                          {QStringLiteral(" -v\r\n: st -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          100,
                           {kDeliveredRow}},
         // Fault pinned: a stop of 6 s inside the echo ("st"); the rest of the
         // answer came before the resync's echo and was dropped.
