@@ -12,6 +12,7 @@
 #include "link/TypedCopy.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -478,11 +479,44 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
+// `text` is `line` that lost characters on the way: what is left of it,
+// in its order.
+bool isShortenedLine(QStringView text, QStringView line)
+{
+    if (text.isEmpty() || text.size() >= line.size())
+        return false;
+    qsizetype at = 0;
+    for (const QChar ch : line) {
+        if (at < text.size() && text.at(at) == ch)
+            ++at;
+    }
+    return at == text.size();
+}
+
+// Where the notices begin in an answer to "st -l" whose echo lost
+// characters: glued to what is left of it ("st -INFO 141: "), or on the
+// line after it ("st l" CR LF); -1 when the answer does not read so.
+qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
+{
+    const auto noticeFrom = [&](qsizetype at) -> qsizetype {
+        while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
+            ++at;
+        const QStringView notice = QStringView(buffer).mid(at);
+        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
+    };
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
+        return noticeFrom(cut);
+    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+        return -1;
+    return noticeFrom(lineEnd);
+}
+
 // The answer to "st -l" whose echo did not come whole. Cut by the silence
-// inside the echo, what came of it is kept for the rest. Its end lost on
-// the line with a notice glued to what is left of it ("st -INFO 141: "),
-// the notices from there on are the transceiver's: those it ended act,
-// though the answer is not whole. True when it was taken so.
+// inside the echo, what came of it is kept for the rest. With its echo
+// shortened by characters lost on the line, the notices after it are the
+// transceiver's: those it ended act, though the answer is not whole. True
+// when it was taken so.
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
 {
     const QString& line = c.line;
@@ -490,14 +524,8 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         st().noticeHead = buffer;
         return false;
     }
-    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-    if (cut == 0)
-        return false;
-    qsizetype at = cut;
-    while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
-        ++at;
-    const QStringView notice = QStringView(buffer).mid(at);
-    if (!notice.startsWith(QLatin1String("INFO ")) && !notice.startsWith(QLatin1String("ERROR ")))
+    const qsizetype at = noticesAfterShortenedEcho(buffer, line);
+    if (at < 0)
         return false;
     const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
     if (c.endedBySilence && !unended.isEmpty())

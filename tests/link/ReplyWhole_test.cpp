@@ -708,6 +708,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeGluedToAnEchoThatLostItsEnd",
                           {QStringLiteral("st -") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: a character lost inside the echo ("st l"); the
+        // answer was taken as nobody's, its notice unread.
+        NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
+                          {QStringLiteral("st l\r\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: a stop of 6 s inside the notice's "File" line gave the
         // answer up; its rest, before the resync's echo, was dropped.
         NoticeAnswerCase {"StopInsideANoticePastTheSilence",
