@@ -675,7 +675,9 @@ Taken take(QString& buffer, const Collected& c)
         // but the transceiver's own notice still counts. A typed file's
         // text goes on after the reopen, and a notice at the end of what
         // came of it may be the message's: told apart as when the silence
-        // cuts a copy.
+        // cuts a copy. A notice cut before is not joined to what is left:
+        // its rest may be what was lost.
+        s.lateNoticeHead.clear();
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
                 s.pendingNotice = buffer.mid(n);
