@@ -11,9 +11,11 @@
 #include "link/LinkView.h"
 #include "link/SendNotices.h"
 #include "link/SentItems.h"
+#include "link/WholeFields.h"
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <exception>
@@ -141,6 +143,15 @@ bool referenceNumber(const QString& block, QString& reference)
     return true;
 }
 
+// The transceiver restarted inside the notice: its restart notice stands
+// where the notice's text goes on, so no field of it can be trusted (a
+// reference number runs into the restart notice). Its restart acts on its
+// own; the cut notice does not.
+bool cutByRestart(const QString& block)
+{
+    return block.contains(WholeFields::kRestartNotice, Qt::CaseInsensitive);
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -150,8 +161,11 @@ const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
 
 bool CInfo::CheckInfos(const QString& reply)
 {
-    QString rest = reply;
-    for (;;) {
+    // The INFO notices in order, each up to the next notice or the prompt; a
+    // last one the prompt does not end is not whole.
+    QStringList blocks;
+    bool unended = false;
+    for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
         if (start < 0)
             break;
@@ -164,14 +178,29 @@ bool CInfo::CheckInfos(const QString& reply)
         else if (prompt >= 0)
             end = prompt;
         if (end < 0) {
+            unended = true;
+            break;
+        }
+        blocks << rest.left(end);
+        rest = rest.mid(end);
+    }
+    // How many sends the answer names: while it names as many as there are
+    // sends it could be about, each naming notice is the oldest one's.
+    const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
+    qsizetype naming = 0;
+    for (const QString& block : std::as_const(blocks)) {
+        const Notice n = cutNotice(block);
+        naming += n.valid && n.number == 82 && !cutByRestart(block)
+            && block.contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+    }
+    SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0);
+    for (const QString& block : std::as_const(blocks)) {
+        const Notice n = cutNotice(block);
+        if (cutByRestart(block)) {
             SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
             writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
-            break;
-        }
-        const QString block = rest.left(end);
-        const Notice n = cutNotice(block);
-        if (!n.valid) {
+        } else if (!n.valid) {
             SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
             writeEntry(kKindInfo, 0, QStringLiteral("Unknown info received from mobile"));
@@ -184,14 +213,20 @@ bool CInfo::CheckInfos(const QString& reply)
                 // A failing window or store ends the pass; the notice is still kept.
                 showStatus(QStringLiteral("INFO ") + n.numberText + QStringLiteral(": ") + n.text);
                 writeEntry(kKindInfo, n.number, n.text);
+                unended = false;
                 break;
             }
         }
-        rest = rest.mid(end);
     }
+    if (unended) {
+        SendNotices::noticeUnreadable();
+        showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
+        writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+    }
+    SendNotices::namingNoticesAhead(0);
     // A whole answer to the notice query: a send it should have named and
     // did not may have lost its notice in an answer before.
-    if (reply.startsWith(QLatin1String("st -l\r\n"))) {
+    if (noticeAnswer) {
         for (const QString& file : SendNotices::noticeAnswerRead())
             sentItems().noticesLost(file);
     }
@@ -223,7 +258,10 @@ bool CInfo::CheckErrors(const QString& reply)
         }
         const QString block = rest.left(end);
         const Notice n = cutNotice(block);
-        if (!n.valid) {
+        if (cutByRestart(block)) {
+            showStatus(QStringLiteral("ERROR 000: Unknown error(s) received from mobile"));
+            writeEntry(kKindError, 0, QStringLiteral("Unknown error(s) received from mobile"));
+        } else if (!n.valid) {
             Module1::QueueMessageBox(QStringLiteral("Unknown error received from mobile: ") + n.numberText,
                                      QStringLiteral("ERROR"), 2);
             writeEntry(kKindError, 0, QStringLiteral("Unknown error received from mobile"));
@@ -320,8 +358,12 @@ void CInfo::handleInfo(const QString& block)
     default:
         break;
     }
-    if (!ok)
+    if (!ok) {
+        // A sent-items notice that could not be read: the send it named,
+        // whichever it was, may have lost its notice.
+        SendNotices::noticeUnreadable();
         ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
+    }
 }
 
 void CInfo::handleError(const QString& block)
@@ -411,6 +453,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         return false;
     }
     sentItems().handedOver(block.mid(at, 7));
+    SendNotices::namingNoticeActed();
     return true;
 }
 

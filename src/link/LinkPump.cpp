@@ -86,6 +86,14 @@ struct State {
     // echo: the transceiver took the line after its restart when the echo
     // still comes, else it lost it.
     bool restartBeforeTxEcho = false;
+    // The files whose "tx" line went out after the last restart notice (or
+    // piece of one) came over the line: a notice the link acts on later, once
+    // it knows the notice was the transceiver's, was printed before their
+    // lines reached the transceiver and says nothing of them.
+    QStringList sentAfterLastNotice;
+    // The last characters read, so that a word split between two reads is
+    // still seen.
+    QString lastRead;
     int debugStars = 0;
 };
 
@@ -194,6 +202,14 @@ QString announcedNameOf(const QString& line)
     return words.size() >= 2 ? words.at(1) : QString();
 }
 
+// The file a "tx <file> ..." line sends; empty for any other line.
+QString transmittedFileOf(const QString& line)
+{
+    if (!line.startsWith(QLatin1String("tx "), Qt::CaseInsensitive))
+        return QString();
+    return announcedNameOf(line);
+}
+
 QString withoutLineEnd(QString line)
 {
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
@@ -241,6 +257,13 @@ void stepIdle()
 
     if (!head.isEmpty()) {
         s.restartBeforeTxEcho = false;
+        if (const QString txFile = transmittedFileOf(s.lineInFlight);
+            !txFile.isEmpty() && !s.sentAfterLastNotice.contains(txFile, Qt::CaseInsensitive)) {
+            // Only the latest sends matter: a notice held that long is rare.
+            if (s.sentAfterLastNotice.size() >= 100)
+                s.sentAfterLastNotice.removeFirst();
+            s.sentAfterLastNotice << txFile;
+        }
         s.checkInFlight = {};
         if (head.startsWith(QLatin1String("ls "))) {
             if (const Module1::PendingUpload* p = Module1::FindPendingUpload(announcedNameOf(head)))
@@ -276,6 +299,19 @@ int promptLines(const QString& text)
 
 // Reads what the port has into the reply being collected; true when
 // something came (the silence starts again).
+// Any piece of the restart notice read ("Starting", "program": a notice cut
+// anywhere leaves one of them whole) may be the notice the link acts on now
+// or later: every send before it may be the one it speaks of.
+void noteRestartNoticePieces(const QString& data)
+{
+    State& s = st();
+    const QString seen = s.lastRead + data;
+    if (seen.contains(QLatin1String("Starting"), Qt::CaseInsensitive)
+        || seen.contains(QLatin1String("program"), Qt::CaseInsensitive))
+        s.sentAfterLastNotice.clear();
+    s.lastRead = seen.right(7);
+}
+
 bool readIntoBuffer()
 {
     platform::SerialDevice& dev = LinkPort::device();
@@ -285,6 +321,7 @@ bool readIntoBuffer()
     logReceived(data);
     if (data.isEmpty())
         return false;
+    noteRestartNoticePieces(data);
     st().buffer += data;
     Module1::gLastRxTime = nowMs();
     return true;
@@ -433,14 +470,6 @@ void handleReply()
         Module1::gLinkState = Module1::LinkIdle;
         break;
     }
-}
-
-// The file a "tx <file> ..." line sends; empty for any other line.
-QString transmittedFileOf(const QString& line)
-{
-    if (!line.startsWith(QLatin1String("tx "), Qt::CaseInsensitive))
-        return QString();
-    return announcedNameOf(line);
 }
 
 // Where the transceiver's restart notice stands in the reply to a "tx" line
@@ -757,6 +786,11 @@ QString replyBuffer()
 QString lineInFlight()
 {
     return st().lineInFlight;
+}
+
+QStringList sentAfterLastNotice()
+{
+    return st().sentAfterLastNotice;
 }
 
 void portOpened()

@@ -22,6 +22,7 @@
 // Nothing here blocks: every wait is a deadline on platform::clock(). Bytes on
 // the line are Windows-1252; the port is LinkPort::device().
 #include <QString>
+#include <QStringList>
 
 namespace LinkPump {
 
@@ -64,6 +65,10 @@ QString replyBuffer();
 // line end; empty when none (idle, unsolicited text, an upload's closing
 // reply).
 QString lineInFlight();
+// The files whose "tx" line went out after the last restart notice (or piece
+// of one) came over the line: a restart notice acted on now is older than
+// their sends.
+QStringList sentAfterLastNotice();
 // Puts the pump back to its start-up state: idle, empty buffer, no upload,
 // no deadlines (start-up and tests).
 void reset();

@@ -16,8 +16,11 @@ struct Send {
 
 std::vector<Send> g_sends;
 QStringList g_setAside;
+// Sends a whole answer came after, with no notice lost before it.
+QStringList g_answered;
 // Set-aside sends are remembered for the run, the newest this many.
 constexpr qsizetype kSetAsideKept = 64;
+qsizetype g_namingAhead = 0;
 
 } // namespace
 
@@ -27,7 +30,9 @@ void lineSent(const QString& line)
     if (words.size() >= 2 && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0) {
         const QString& file = words.at(1);
         std::erase_if(g_sends, [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
-        g_setAside.removeIf([&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; });
+        const auto same = [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; };
+        g_setAside.removeIf(same);
+        g_answered.removeIf(same);
         g_sends.push_back({file});
         return;
     }
@@ -51,12 +56,21 @@ QStringList noticeAnswerRead()
             return false;
         if (s.uncertain)
             now << s.file;
+        else
+            g_answered << s.file;
         return true;
     });
     g_setAside << now;
     while (g_setAside.size() > kSetAsideKept)
         g_setAside.removeFirst();
+    while (g_answered.size() > kSetAsideKept)
+        g_answered.removeFirst();
     return now;
+}
+
+QStringList answeredWhole()
+{
+    return g_answered;
 }
 
 void noticeUnreadable()
@@ -84,11 +98,37 @@ void transceiverRestarted()
     reset();
 }
 
+void namingNoticesAhead(qsizetype count)
+{
+    g_namingAhead = std::max<qsizetype>(count, 0);
+}
+
+void namingNoticeActed()
+{
+    if (g_namingAhead > 0)
+        --g_namingAhead;
+}
+
+qsizetype namingAhead()
+{
+    return g_namingAhead;
+}
+
 QStringList uncertain()
 {
     QStringList files = g_setAside;
     for (const Send& s : g_sends) {
         if (s.uncertain)
+            files << s.file;
+    }
+    return files;
+}
+
+QStringList askedOnce()
+{
+    QStringList files;
+    for (const Send& s : g_sends) {
+        if (s.asked && !s.uncertain)
             files << s.file;
     }
     return files;
@@ -103,6 +143,8 @@ void reset()
 {
     g_sends.clear();
     g_setAside.clear();
+    g_answered.clear();
+    g_namingAhead = 0;
 }
 
 } // namespace SendNotices

@@ -39,10 +39,23 @@ void mayHaveLost(const QStringList& files);
 // The transceiver restarted: what it held is cleared, nothing is followed.
 void transceiverRestarted();
 
+// The answer being read holds `count` naming notices ("INFO 82") still to
+// act; each one that acts counts itself off. 0: not known (no answer read).
+void namingNoticesAhead(qsizetype count);
+void namingNoticeActed();
+qsizetype namingAhead();
+
 // The sends that may have lost their naming notice (set-aside ones included).
 QStringList uncertain();
+// The sends an "st -l" went out after, once, and none lost: the answer being
+// read names each of them.
+QStringList askedOnce();
 // The sends set aside: no naming notice is taken for them any more.
 QStringList setAside();
+// The sends a whole answer to "st -l" came after, with no notice lost
+// between: a send whose taking is not known (its line echoed garbled) and
+// that such an answer did not name was not taken.
+QStringList answeredWhole();
 
 void reset();
 

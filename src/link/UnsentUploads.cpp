@@ -80,7 +80,14 @@ void transceiverRestarted()
 {
     ++g_restarts;
     SendNotices::transceiverRestarted();
-    sentItems().restarted(stillToSend());
+    // A notice acted on after later sends went out (the link first had to
+    // tell it from a message's text) was printed before their lines came.
+    QStringList kept = stillToSend();
+    for (const QString& file : LinkPump::sentAfterLastNotice()) {
+        if (!kept.contains(file, Qt::CaseInsensitive))
+            kept << file;
+    }
+    sentItems().restarted(kept);
 }
 
 int restartsSeen()

@@ -13,7 +13,8 @@ namespace {
 // What the link knows now of the sends a notice may be about.
 OutBox::NoticeOwners owners()
 {
-    return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside()};
+    return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside(),
+            SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead()};
 }
 
 } // namespace

@@ -471,28 +471,45 @@ bool readsAsTransceiverFile(const QString& name)
     return name.size() == 7 && name.startsWith(QLatin1String("OUT."), Qt::CaseInsensitive);
 }
 
-// The entries a notice that names no entry of its own can be about, in the
-// order they are tried: the oldest one not handed over whose send line the
-// transceiver has taken (not one of `owners.notTakenYet`, whose lines it has
-// still to get), else the oldest send the transceiver echoed garbled
-// (`unconfirmed`, shown "Failed" with "<None>"): a notice no other entry can
-// own is its own.
+// The change that gives the entry of `line` (still without a reference) the
+// notice's reference and status.
+Change entryOf(QByteArrayView index, const OutBoxMatching::Line& line, const QString& newReference,
+               const QString& newStatus)
+{
+    Change only {newReference, newStatus, false, OutBoxMatching::messageFile(messageFilesOf(index, {line}).front())};
+    only.matches.test = [test = std::move(only.matches.test),
+                         pending = Criterion(OutBoxLines::kNoReference)](const Fields& f) {
+        return test(f) && pending.equals(f[OutBoxLines::ReferenceField]);
+    };
+    return only;
+}
+
+// The entry a notice that names no entry of its own is about, if the
+// transceiver's words tell. It can be about a send the transceiver took and
+// has not named: an entry "Initiated" with "<None>" whose lines are not
+// still to go (`owners.notTakenYet`), or a send whose line it echoed garbled
+// (`unconfirmed`, shown "Failed" with "<None>") that a whole answer did not
+// pass without naming it, oldest first.
 //
-// The transceiver names its sends in the order it took them ("INFO 82",
-// `handOver`), so a naming notice is the oldest unnamed send's, unless that
-// send may have lost its own (`owners.uncertain`) and another could own the
-// notice too. A set-aside send takes no naming notice. Any other notice
-// naming a file no entry holds is about a send whose naming notice was not
-// read: an uncertain one when there are any, the oldest otherwise; one that
-// lost the name goes to the oldest only while no named send could own it.
-// A send whose taking is not known takes a notice only when it is the one
-// such send left. Where that leaves more than one entry, the notice goes to
-// none and `couldOwn` names them all.
+// The transceiver names its sends ("INFO 82", `handOver`) in the order it
+// took them, so a naming notice is the oldest candidate's unless that one is
+// in doubt: its own naming notice may have been lost (`owners.uncertain`),
+// or its taking is not known (garbled). It is still the oldest's when it is
+// the only candidate, or when the answer holds one naming notice for each
+// candidate from this one on (`owners.namingAhead`), and it is the oldest
+// of the sends asked once's (`owners.askedOnce`) when the notices left are as
+// many as those sends, all newer than the ones in doubt (such a send's
+// notice is in this answer, the first whole one after its line). A set-aside
+// send takes
+// no naming notice. Any other notice naming a file no entry holds is about a
+// send whose naming notice was not read: the one in doubt, else the oldest
+// (a loss the link did not see); a notice that lost the name of its file
+// goes nowhere while a named send could own it. Where that leaves more than
+// one entry, the notice goes to none and `couldOwn` names them all.
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
                         const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile = QString())
 {
-    QList<Change> changes;
     Change oldest = oldestUnsent(les, newReference, newStatus);
     const QStringList passedOver = handOver ? owners.notTakenYet + owners.setAside : owners.notTakenYet;
     if (!passedOver.isEmpty()) {
@@ -501,74 +518,77 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             return test(f) && !fileAmong(f, files);
         };
     }
-    if (!handOver && !readsAsTransceiverFile(transceiverFile)) {
+    std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
+    // A send whose taking is not known and that a whole answer did not name
+    // was not taken: no notice is its own.
+    QStringList maybeTaken = unconfirmed;
+    maybeTaken.removeIf([&](const QString& file) {
+        return owners.answeredWhole.contains(file, Qt::CaseInsensitive)
+            || (handOver && owners.setAside.contains(file, Qt::CaseInsensitive));
+    });
+    if (!maybeTaken.isEmpty()) {
+        for (const OutBoxMatching::Line& line : OutBoxMatching::matchedLines(index, garbledSends(les, maybeTaken), true))
+            could.push_back(line);
+        std::sort(could.begin(), could.end(),
+                  [](const OutBoxMatching::Line& a, const OutBoxMatching::Line& b) { return a.start < b.start; });
+    }
+    if (could.empty())
+        return {};
+    const std::vector<Criterion> doubtfulFiles = fileCriteria(owners.uncertain + unconfirmed);
+    Fields fields;
+    const auto inDoubt = [&](const OutBoxMatching::Line& line) {
+        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+        return fileAmong(fields, doubtfulFiles);
+    };
+    // Taken for sure, and an "st -l" went out once after their line with
+    // nothing lost: the answer being read names them.
+    const std::vector<Criterion> asked = fileCriteria(owners.askedOnce);
+    const std::vector<Criterion> garbled = fileCriteria(unconfirmed);
+    const auto askedOnce = [&](const OutBoxMatching::Line& line) {
+        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
+        return fileAmong(fields, asked) && !fileAmong(fields, garbled);
+    };
+    if (handOver) {
+        if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
+            return {entryOf(index, could.front(), newReference, newStatus)};
+        // A send not in doubt was named in this answer for sure, after the
+        // sends in doubt that came before it: when the naming notices left
+        // are just as many as those sends, this one is the first of them.
+        std::vector<OutBoxMatching::Line> sure;
+        std::copy_if(could.cbegin(), could.cend(), std::back_inserter(sure), askedOnce);
+        if (!sure.empty() && qsizetype(sure.size()) == owners.namingAhead
+            && std::all_of(could.cbegin(), could.cend(), [&](const OutBoxMatching::Line& line) {
+                   return !inDoubt(line) || line.start < sure.front().start;
+               }))
+            return {entryOf(index, sure.front(), newReference, newStatus)};
+        couldOwn << messageFilesOf(index, could);
+        return {};
+    }
+    if (!readsAsTransceiverFile(transceiverFile)) {
         // The notice lost the name of the file it is about: a send already
-        // named could own it as well as one still unnamed, and a send whose
-        // taking is not known is no likelier than any.
-        std::vector<OutBoxMatching::Line> could =
+        // named could own it as well as one still unnamed.
+        const std::vector<OutBoxMatching::Line> named =
             OutBoxMatching::matchedLines(index, OutBoxMatching::statuses({QStringLiteral("Sending")}), true);
-        if (!could.empty()) {
-            for (const OutBoxMatching::Line& line : OutBoxMatching::matchedLines(index, oldest.matches, true))
-                could.push_back(line);
-            couldOwn << messageFilesOf(index, could);
-            return changes;
-        }
-        changes.push_back(std::move(oldest));
-        return changes;
-    }
-    if (!owners.uncertain.isEmpty()) {
-        std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
-        if (!unconfirmed.isEmpty()) {
-            for (const OutBoxMatching::Line& line :
-                 OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true))
-                could.push_back(line);
-        }
-        const std::vector<Criterion> uncertain = fileCriteria(owners.uncertain);
-        Fields fields;
-        const auto isUncertain = [&](const OutBoxMatching::Line& line) {
-            OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-            return fileAmong(fields, uncertain);
-        };
-        if (handOver) {
-            if (could.size() > 1 && isUncertain(could.front())) {
-                couldOwn << messageFilesOf(index, could);
-                return changes;
-            }
-        } else {
-            std::vector<OutBoxMatching::Line> lost;
-            std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), isUncertain);
-            if (lost.size() > 1) {
-                couldOwn << messageFilesOf(index, lost);
-                return changes;
-            }
-            if (lost.size() == 1) {
-                changes.push_back(Change {newReference, newStatus, false,
-                                          OutBoxMatching::messageFile(messageFilesOf(index, lost).front())});
-                // The one entry by its own file name: a message file is
-                // named by no other entry.
-                Change& only = changes.back();
-                only.matches.test = [test = std::move(only.matches.test),
-                                     pending = Criterion(OutBoxLines::kNoReference)](const Fields& f) {
-                    return test(f) && pending.equals(f[OutBoxLines::ReferenceField]);
-                };
-                return changes;
-            }
+        if (!named.empty()) {
+            couldOwn << messageFilesOf(index, named) << messageFilesOf(index, could);
+            return {};
         }
     }
-    if (!unconfirmed.isEmpty() && OutBoxMatching::matchedLines(index, oldest.matches, false).empty()) {
-        // Only a send whose taking is not known is left: of two or more,
-        // none is likelier than another.
-        const std::vector<OutBoxMatching::Line> garbled =
-            OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true);
-        if (garbled.size() > 1) {
-            couldOwn << messageFilesOf(index, garbled);
-            return changes;
-        }
+    // Sends asked once are named further on in this answer when it still
+    // holds a naming notice for each: a notice before their naming is about
+    // another send.
+    if (owners.namingAhead > 0 && std::count_if(could.cbegin(), could.cend(), askedOnce) <= owners.namingAhead) {
+        std::erase_if(could, askedOnce);
+        if (could.empty())
+            return {};
     }
-    changes.push_back(std::move(oldest));
-    if (!unconfirmed.isEmpty())
-        changes.push_back(Change {newReference, newStatus, false, garbledSends(les, unconfirmed)});
-    return changes;
+    std::vector<OutBoxMatching::Line> lost;
+    std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), inDoubt);
+    if (lost.size() > 1) {
+        couldOwn << messageFilesOf(index, lost);
+        return {};
+    }
+    return {entryOf(index, lost.empty() ? could.front() : lost.front(), newReference, newStatus)};
 }
 
 } // namespace

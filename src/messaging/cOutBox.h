@@ -35,6 +35,15 @@ struct NoticeOwners {
     // Uncertain sends a whole answer of notices has passed since: no naming
     // notice ("INFO 82") is theirs any more.
     QStringList setAside;
+    // Sends one "st -l" went out after, with nothing lost: the answer being
+    // read names them.
+    QStringList askedOnce;
+    // Sends a whole answer of notices came after, with none lost before it:
+    // one whose taking is not known and is still unnamed was not taken.
+    QStringList answeredWhole;
+    // The naming notices left in the answer being read, this one included;
+    // 0 when not known.
+    qsizetype namingAhead = 0;
 };
 } // namespace OutBox
 

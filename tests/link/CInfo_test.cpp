@@ -147,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ERROR 120: Not supported"}, {"2|120|Not supported"}, {}, ""},
         NoticeCase {"ErrorNumberOfLettersIsBoxed", stL("ERROR xyz: garbled"), 1, "", {},
                     {"2|0|Unknown error received from mobile"}, {"Unknown error received from mobile: xyz"}, ""},
+        NoticeCase {"InfoCutByARestartIsUnknown",
+                    stL("INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002Starting application program."),
+                    1, "", {"INFO 000: Unknown Info(s)"}, {"1|0|Unknown Info(s)"}, {}, ""},
+        // Fault pinned: a report notice cut by a restart queued the fetch and
+        // deletion of a file named by the restart notice's first letters.
+        NoticeCase {"ErrorCutByARestartIsUnknownAndFetchesNothing",
+                    stL("ERROR 253: Report waiting in REPORT.0Starting application program."), 1, "",
+                    {"ERROR 000: Unknown error(s) received from mobile"},
+                    {"2|0|Unknown error(s) received from mobile"}, {}, ""},
         NoticeCase {"ErrorWithoutEndIsUnknown", "st -l\r\nERROR 125: cut short", 1, "",
                     {"ERROR 000: Unknown error(s) received from mobile"},
                     {"2|0|Unknown error(s) received from mobile"}, {}, ""},
@@ -216,6 +225,17 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
                        "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
                        {"confirmed|112|48213||Conf.OK"}},
+        // Fault pinned: a confirmation cut by a restart inside its reference
+        // number was acted on, with the restart notice for the reference's
+        // rest, and marked the next message "Conf.OK".
+        SentItemsCase {"Info141CutByARestartInItsReferenceIsNotActedOn",
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
+                       "Reference number:34002Starting application program.",
+                       {}},
+        SentItemsCase {"Info81CutByARestartIsNotActedOnAndTheNextNoticeIs",
+                       "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:340\r\nStarting application "
+                       "program.\r\n: \r\nINFO 82: Stored as OUT.003 for sending",
+                       {"handedOver|OUT.003"}},
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",

@@ -172,6 +172,10 @@ struct Outgoing {
     bool restartForgeable = false;
     bool sendGarbled = false;  // its "tx" line lost bytes on the way
     bool mustClear = false;    // in transit at a restart
+    // In transit at a restart that cut a copy where the copy's own text
+    // holds the restart notice: what came reads as that text, and nothing
+    // tells the genuine notice from it.
+    bool restartReadAsText = false;
     // At a restart its upload or "tx" line was under way and not taken yet;
     // a later transmission ends that doubt.
     bool mayClear = false;
@@ -615,8 +619,14 @@ private:
                 m_outgoing[c.name].noticeDisturbed = true;
         if ((lateMs > 0 || strayBefore) && m_outgoing.count(m_answeringTx))
             m_outgoing[m_answeringTx].noticeDisturbed = true;
+        // Whether the restart cut the answer inside, or right before, the
+        // restart notice's words in its own text.
+        bool cutAtItsOwnNotice = false;
         if (restartAt) {
-            whole.truncate(std::min(*restartAt, whole.size()));
+            const qsizetype cut = std::min(*restartAt, whole.size());
+            const qsizetype own = whole.indexOf(kNotice, std::max<qsizetype>(0, cut - kNotice.size() + 1));
+            cutAtItsOwnNotice = own >= 0 && own <= cut;
+            whole.truncate(cut);
             for (const CarriedNotice& c : carried)
                 if (*restartAt < c.to && m_outgoing.count(c.name))
                     m_outgoing[c.name].noticeLost = true;
@@ -648,6 +658,11 @@ private:
             m_log.note("restart after " + QByteArray::number(*restartAt) + " bytes of the answer");
             const qint64 when = m_clock.monotonicMs() + delay;
             restartEffects(when);
+            if (cutAtItsOwnNotice) {
+                for (auto& [n, o] : m_outgoing)
+                    if (o.mustClear && !o.finished)
+                        o.restartReadAsText = true;
+            }
             const bool withPrompt = !chance(0.2);
             m_out.push_back(Piece {when + pick(0, 100), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
             m_restartingUntil = m_out.back().dueMs;
@@ -1201,6 +1216,7 @@ enum class SentTruth {
     DeliveredSendGarbled,      // ... and its "tx" line, or the echo of it, lost bytes
     DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
     RestartForgeable,          // a copy that lost bytes ran on into its own text that reads as the restart notice
+    RestartReadAsText,         // in transit at a restart that cut a copy where its own text holds the notice
     DeliveredNoticeDisturbed,  // open: a notice about it (or its "tx" echo) came whole in an answer the program gave up
     DeliveredDisturbedThenRestart, // open: ... and then a restart
 };
@@ -1219,6 +1235,7 @@ const SentItemCase kSentItemCases[] = {
     {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed", false},
     {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared", false},
     {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared", false},
+    {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Sending|ConfReq", false},
     {SentTruth::DeliveredNoticeDisturbed, "open: a notice in an answer given up", "Initiated|Sending|ConfReq|Failed",
      true},
     {SentTruth::DeliveredDisturbedThenRestart, "open: a notice in an answer given up, then a restart", "MES Cleared",
@@ -1255,6 +1272,8 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
     }
     if (o.restartForgeable)
         fits.push_back(SentTruth::RestartForgeable);
+    if (o.restartReadAsText)
+        fits.push_back(SentTruth::RestartReadAsText);
     QStringList states;
     for (const SentItemCase& c : kSentItemCases) {
         if (std::find(fits.begin(), fits.end(), c.truth) == fits.end() || (c.open && strictAboutOpenFaults()))
@@ -1282,18 +1301,9 @@ const OpenRow kStillOpen[] = {
     {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
      "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
      "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
-    // Found when the sent items were checked against the transceiver's truth
-    // (state by case, own reference) and the model left lines unanswered.
-    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk",
-     "a confirmation cut by a restart inside its reference number (\"34002\" glued to the restart notice) is acted "
-     "on: the message just handed to the transceiver, which the restart cleared, ends \"Conf.OK\" with the "
-     "reference \"34002Starting application program.\""},
     {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
      "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
      "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
-    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt",
-     "a message whose \"tx\" echo came whole (ended by a bare CR, the prompt in the next piece) is marked "
-     "\"MES Cleared\" with no reference, 20 s after the last restart; the transceiver delivers and confirms it"},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -1714,6 +1724,24 @@ const SeedRow kOnceFailed[] = {
     // A delivery whose "File" line lost bytes went to a send the
     // transceiver never answered.
     {4013, "DeliveryThatLostItsFileNameWentToASendNeverAnswered"},
+    // Found when the sent items were checked against the transceiver's
+    // truth: a confirmation cut by a restart inside its reference number was
+    // acted on; a restart notice held until a whole copy showed it was the
+    // transceiver's cleared a message handed over after it.
+    {3722, "ConfirmationCutByARestartInItsReferenceMarksTheNextMessageConfOk"},
+    {1449, "SendWithAWholeTxEchoEndsMesClearedWithNoRestartNearIt"},
+    // Found in runs of 3000 seeds: notices given by the order of the sends
+    // where words naming them were lost.
+    {1688, "NamingNoticeLostShiftsEveryLaterNoticeOneMessageEarly"},
+    {4332, "GarbledSendTakenAllTheSameSwapsNamesWithTheNext"},
+    {2034, "SendAfterSendsInDoubtIsNeverNamed"},
+    {1084, "SendNeverAnsweredTakesTheNamingOfTheNextSend"},
+    {2877, "DeliveryGluedToTheNextNoticeGoesToASendNeverAnswered"},
+    {1018, "ConfirmationThatLostADigitGoesToTheSendNamedLaterInTheAnswer"},
+    // A restart cut a message's copy inside the restart notice's words of
+    // its own text: no byte tells the genuine notice from the text, and the
+    // messages in transit keep their state (a state the README names).
+    {2685, "RestartCuttingACopyAtItsOwnNoticeReadsAsItsText"},
     // Passing in strict mode since a notice the transceiver ended acts in an
     // answer to "st -l" given up on (KESTROVA_RUN_STILL_OPEN=1 failed them).
     {4223, "StopInsideAConfirmationsFileLineLosesIt"},

@@ -350,6 +350,28 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
+// Fault pinned: a message handed to the transceiver while the notice waited
+// for the whole copy was marked "MES Cleared" when the notice acted, though
+// the transceiver printed it before it took the message's send line.
+TEST_F(ReplyWholeTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNotice)
+{
+    testing_support::RecordingSentItems sent;
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.left(6));
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    steps(3);
+    const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = send;
+    playTransceiver(send, {send + QStringLiteral(": ")});
+    ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {QStringLiteral("restarted|26121401.out")});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
+}
+
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
 // taken as the file's text and never acted.

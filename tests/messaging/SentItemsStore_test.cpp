@@ -221,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the link saw before the notice: "tx <file>" and "st -l" lines
 // written, "answer" (a whole answer to "st -l" read), "unreadable" (a notice
-// in it that could not be read).
+// in it that could not be read), "garbled <file>" (the send line of that file
+// echoed garbled), "ahead <n>" (the answer being read holds n naming notices
+// from this one on).
 struct LostNamingCase {
     const char* name;
     QStringList seen;
@@ -265,6 +267,10 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             SendNotices::noticeAnswerRead();
         else if (step == QLatin1String("unreadable"))
             SendNotices::noticeUnreadable();
+        else if (step.startsWith(QLatin1String("garbled ")))
+            sentItems().sendNotConfirmed(step.mid(8));
+        else if (step.startsWith(QLatin1String("ahead ")))
+            SendNotices::namingNoticesAhead(step.mid(6).toInt());
         else
             SendNotices::lineSent(step);
     }
@@ -315,6 +321,31 @@ INSTANTIATE_TEST_SUITE_P(
         // send whose line the transceiver never answered, shown "Failed".
         LostNamingCase {"DeliveryThatLostItsFileNameWithASendNamedGoesToNone", {}, delivered("", "34001"), {}, true,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.001", "Sending")}},
+        // Fault pinned: the first send's line was echoed garbled, the
+        // transceiver took it all the same and named both in one answer; the
+        // second send took the first one's name and the first the second's.
+        LostNamingCase {"OneNamingNoticeForEachSendTellsTheOrder",
+                        {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 2")}, handedOver("OUT.004"),
+                        {entry(A, "102", "OUT.004", "Sending"), entry(B, "102", "<None>", "Initiated")}, false},
+        LostNamingCase {"SendGarbledThatAWholeAnswerDidNotNameWasNotTaken",
+                        {kTxA, QStringLiteral("garbled ") + A, kStL, QStringLiteral("answer"), kTxB, kStL},
+                        handedOver("OUT.004"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.004", "Sending")}, false},
+        // A send whose line was never answered, then one taken for sure:
+        // the one naming notice of the answer is the second's.
+        LostNamingCase {"SendTakenForSureIsNamedBeforeAGarbledOneAskedAlike",
+                        {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.001", "Sending")}, false},
+        LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
+                        {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
+        // Fault pinned: a confirmation whose reference lost a digit, about a
+        // message named long before, went to the send whose naming notice
+        // came later in the same answer.
+        LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceIsNotItsOwn", {kTxA, kStL, QStringLiteral("ahead 1")},
+                        confirmed("102", "3400", "OUT.001", "Conf.OK"), {}, false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Conf.OK")}},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
                         handedOver("OUT.007"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -94,6 +94,7 @@ public:
     std::optional<qint64> noticeAt;  // when the notice went out
     std::optional<qint64> backAt;    // when it read again after being busy
     qint64 lastStLAt = -1;
+    QString notices; // for the next answer to "st -l", each line ending CR LF
 
     // Reads what the program wrote, answers what is due.
     void serve()
@@ -254,6 +255,7 @@ private:
             files.remove(name.toUpper());
         } else if (line == QLatin1String("st -l")) {
             lastStLAt = m_clock.monotonicMs();
+            answer = std::exchange(notices, QString());
         }
         say(echo + QStringLiteral("\r\n") + answer + QStringLiteral(": "));
     }
@@ -586,27 +588,36 @@ protected:
     {
         for (; m_reported < transceiver.transmitted.size(); ++m_reported) {
             const int n = m_reported + 1;
-            notices(QStringLiteral("INFO 82: Message stored as OUT.%1 for transmission").arg(n, 3, 10, QLatin1Char('0')));
-            notices(QStringLiteral("INFO 81: Delivered\r\nFile OUT.%1\r\nReference number:%2")
-                        .arg(n, 3, 10, QLatin1Char('0'))
-                        .arg(34566 + n));
+            transceiver.notices +=
+                QStringLiteral("INFO 82: Message stored as OUT.%1 for transmission\r\n").arg(n, 3, 10, QLatin1Char('0'))
+                + QStringLiteral("INFO 81: Delivered\r\nFile OUT.%1\r\nReference number:%2\r\n")
+                      .arg(n, 3, 10, QLatin1Char('0'))
+                      .arg(34566 + n);
         }
     }
     qsizetype m_reported = 0;
 };
 
-// Message 1's notices come while message 2's lines still wait in the queue,
-// message 2's once it went out.
+// The transceiver names a message in the first answer to "st -l" after it
+// took the send line. Message 1's notices come while message 2's lines still
+// wait in the queue, message 2's once it went out.
 TEST_P(GarbledSendEchoTest, EachMessageTakesOnlyItsOwnNotices)
 {
     const GarbledEchoCase& c = GetParam();
     c.fault(transceiver.faults);
     queueMessage(A);
-    converse(20000);
-    queueMessage(B);
-    reportNewTransmissions();
-    converse(20000);
-    reportNewTransmissions();
+    bool queuedB = false;
+    const auto each = [&] {
+        if (!queuedB && !transceiver.transmitted.isEmpty()) {
+            queueMessage(B);
+            queuedB = true;
+        }
+        reportNewTransmissions();
+    };
+    converse(20000, each);
+    if (!std::exchange(queuedB, true))
+        queueMessage(B);
+    converse(20000, each);
 
     EXPECT_EQ(transceiver.transmitted, c.sentA ? (QStringList {A, B}) : (QStringList {B}));
     const bool told = QString::fromLatin1(c.name) != QLatin1String("WholeEcho");
