@@ -562,9 +562,12 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         // The notices the transceiver ended act; the one the silence cut is
         // kept for its rest.
         if (noticeList) {
-            const QString unended = readEndedNotices(buffer.mid(line.size()));
-            if (!unended.isEmpty())
-                s.noticeHead = line + unended;
+            // Read whole once its rest comes; the notices the transceiver
+            // ended act even if it does not.
+            if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
+                readEndedNotices(buffer.mid(line.size()));
+            else
+                s.noticeHead = buffer;
         }
         dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
         return Taken::Done;
@@ -657,10 +660,16 @@ Taken take(QString& buffer, const Collected& c)
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
+    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()
+        && ((!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
+            || !continuesNoticeAnswer(s.lateNoticeHead, buffer)))
+        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())
             after.noticeHead = after.lateNoticeHead;
+        else
+            noticeHeadLost(after.lateNoticeHead);
         after.lateNoticeHead.clear();
     });
     if (s.resyncInFlight)
@@ -677,7 +686,7 @@ Taken take(QString& buffer, const Collected& c)
         // came of it may be the message's: told apart as when the silence
         // cuts a copy. A notice cut before is not joined to what is left:
         // its rest may be what was lost.
-        s.lateNoticeHead.clear();
+        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
                 s.pendingNotice = buffer.mid(n);

@@ -70,10 +70,7 @@ static void readLateNotices(QStringView text)
     }
 }
 
-// The late text goes on with the answer to "st -l" the silence cut: up to
-// its first prompt it holds neither the restart notice (the transceiver
-// restarted instead, and the notice it cut is lost) nor another such echo.
-static bool continuesNoticeAnswer(const QString& head, const QString& text)
+bool continuesNoticeAnswer(const QString& head, const QString& text)
 {
     if (head.isEmpty() || text.isEmpty())
         return false;
@@ -101,6 +98,12 @@ QString readEndedNotices(const QString& text)
         Module1::HandleCommEvent();
     }
     return unended;
+}
+
+void noticeHeadLost(const QString& head)
+{
+    if (const qsizetype body = head.indexOf(QLatin1Char('\r')); body >= 0)
+        readEndedNotices(head.mid(body));
 }
 
 // Where a typed file begins in text taken apart from a reply: where its
@@ -167,7 +170,12 @@ bool takeStrayText(const QString& received)
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
-                readLateNotices(continuesNoticeAnswer(head, unasked) ? head + unasked : unasked);
+                if (continuesNoticeAnswer(head, unasked)) {
+                    readLateNotices(head + unasked);
+                } else {
+                    noticeHeadLost(head);
+                    readLateNotices(unasked);
+                }
                 taken = ReplyDispatch::DispatchUnasked(unasked);
                 restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
             } catch (...) {
@@ -176,6 +184,8 @@ bool takeStrayText(const QString& received)
             // Nothing of the unasked text changes what the pump does next.
             Module1::gLinkState = state;
         }
+        if (unasked.isEmpty())
+            noticeHeadLost(head);
         head.clear();
         if (fileAt == text.size()) {
             if (!taken && !unasked.startsWith(QLatin1String("\r\n")))

@@ -23,4 +23,13 @@ bool takeStrayText(const QString& received);
 // ended, empty when a prompt closed it).
 QString readEndedNotices(const QString& text);
 
+// The answer to "st -l" the silence cut (`head`, from its echo on) gets no
+// rest: the notices the transceiver ended in it act, not as a whole answer.
+void noticeHeadLost(const QString& head);
+
+// `text` may go on with `head`, such an answer: up to its first prompt it
+// holds neither the restart notice (the transceiver restarted instead, and
+// the notice it cut is lost) nor another such echo.
+bool continuesNoticeAnswer(const QString& head, const QString& text);
+
 } // namespace ReplyWhole
