@@ -559,11 +559,9 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         }
     }
     if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
-        // The notices the transceiver ended act; the one the silence cut is
-        // kept for its rest.
+        // A notice query's answer is read whole once its rest comes; the
+        // notices the transceiver ended act even if it does not.
         if (noticeList) {
-            // Read whole once its rest comes; the notices the transceiver
-            // ended act even if it does not.
             if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
                 readEndedNotices(buffer.mid(line.size()));
             else
