@@ -12,6 +12,8 @@
 #include "link/TypedCopy.h"
 
 #include <QList>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -452,6 +454,86 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     return Taken::Reply;
 }
 
+// Noise on the line glued to the echo of `line`: other text with no line
+// end of its own (no copy, no answer ends so) at the start of `buffer` or
+// right behind a prompt. Where the echo begins; -1 when it stands nowhere so.
+qsizetype echoBehindNoise(const QString& buffer, const QString& line)
+{
+    const QString core = line.trimmed();
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = buffer.lastIndexOf(core); at > 0; at = buffer.lastIndexOf(core, at - 1)) {
+        if (ReplyEcho::echoLengthAt(buffer, at, line) == 0)
+            continue;
+        const qsizetype lineStart =
+            std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+        const QStringView before = QStringView(buffer).mid(lineStart, at - lineStart);
+        if (lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> ")))
+            return at;
+    }
+    return -1;
+}
+
+bool isNoticeQuery(const QString& line)
+{
+    return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+}
+
+// `text` is `line` that lost characters on the way: what is left of it,
+// in its order.
+bool isShortenedLine(QStringView text, QStringView line)
+{
+    if (text.isEmpty() || text.size() >= line.size())
+        return false;
+    qsizetype at = 0;
+    for (const QChar ch : line) {
+        if (at < text.size() && text.at(at) == ch)
+            ++at;
+    }
+    return at == text.size();
+}
+
+// Where the notices begin in an answer to "st -l" whose echo lost
+// characters: glued to what is left of it ("st -INFO 141: "), or on the
+// line after it ("st l" CR LF); -1 when the answer does not read so.
+qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
+{
+    const auto noticeFrom = [&](qsizetype at) -> qsizetype {
+        while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
+            ++at;
+        const QStringView notice = QStringView(buffer).mid(at);
+        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
+    };
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
+        return noticeFrom(cut);
+    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+        return -1;
+    return noticeFrom(lineEnd);
+}
+
+// The answer to "st -l" whose echo did not come whole. Cut by the silence
+// inside the echo, what came of it is kept for the rest. With its echo
+// shortened by characters lost on the line, the notices after it are the
+// transceiver's: those it ended act, though the answer is not whole. True
+// when it was taken so.
+bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
+{
+    const QString& line = c.line;
+    if (c.endedBySilence && !buffer.isEmpty() && line.startsWith(buffer)) {
+        st().noticeHead = buffer;
+        return false;
+    }
+    const qsizetype at = noticesAfterShortenedEcho(buffer, line);
+    if (at < 0)
+        return false;
+    const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
+    if (c.endedBySilence && !unended.isEmpty())
+        st().noticeHead = line + unended;
+    dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+    return true;
+}
+
 // The answer to a line other than a typed file, its echo at the start as
 // sent. The restart notice in it acts; a reply the notice cut (it did not
 // end at a prompt before it) is not read, and neither is one that silence
@@ -463,7 +545,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     const qsizetype echoEnd = line.size() + 2;
     // The notices' reply is a list of the transceiver's own lines, each read
     // by itself: a restart among them cuts none, and its notice is read there.
-    const bool noticeList = line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+    const bool noticeList = isNoticeQuery(line);
     if (!ReplyEcho::isTypedFile(line) && !noticeList) {
         if (qsizetype n = noticeAt(buffer, echoEnd); n >= 0) {
             if (n >= echoEnd + 2 && QStringView(buffer).mid(n - 2, 2) == kCrLf)
@@ -477,6 +559,14 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         }
     }
     if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
+        // A notice query's answer is read whole once its rest comes; the
+        // notices the transceiver ended act even if it does not.
+        if (noticeList) {
+            if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
+                readEndedNotices(buffer.mid(line.size()));
+            else
+                s.noticeHead = buffer;
+        }
         dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
         return Taken::Done;
     }
@@ -565,6 +655,21 @@ void sent(const QString& line)
 Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
+    // The rest of an answer to "st -l" the silence cut comes before
+    // anything else: only the next text may hold it.
+    s.lateNoticeHead = std::exchange(s.noticeHead, QString());
+    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()
+        && ((!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
+            || !continuesNoticeAnswer(s.lateNoticeHead, buffer)))
+        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
+    const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
+        State& after = st();
+        if (nothingCame && after.noticeHead.isEmpty())
+            after.noticeHead = after.lateNoticeHead;
+        else
+            noticeHeadLost(after.lateNoticeHead);
+        after.lateNoticeHead.clear();
+    });
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;
@@ -577,7 +682,9 @@ Taken take(QString& buffer, const Collected& c)
         // but the transceiver's own notice still counts. A typed file's
         // text goes on after the reopen, and a notice at the end of what
         // came of it may be the message's: told apart as when the silence
-        // cuts a copy.
+        // cuts a copy. A notice cut before is not joined to what is left:
+        // its rest may be what was lost.
+        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
                 s.pendingNotice = buffer.mid(n);
@@ -606,6 +713,8 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, length);
         return takeAnswer(buffer, c);
     }
+    if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))
+        return Taken::Done;
     if (needsStep) {
         if (s.sentInStep && restartCutTheEcho(buffer, line)) {
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
@@ -634,13 +743,17 @@ Taken take(QString& buffer, const Collected& c)
         if (lead > 0 && ReplyEcho::echoLengthAt(buffer, lead, line) > 0)
             at = lead;
     }
+    if (at <= 0)
+        at = echoBehindNoise(buffer, line);
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);
         takeEchoAtStart(buffer, line, ReplyEcho::echoLengthAt(buffer, 0, line));
         takeStray(stray);
         owedRestEnds();
-        return Taken::Reply;
+        // Read as any answer from its echo on: cut by the silence, it is not
+        // whole.
+        return takeAnswer(buffer, c);
     }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;

@@ -58,6 +58,14 @@ struct State {
     // transceiver's when the next whole copy of that file does not hold it.
     QString restNoticeLine;
     QString restNotice;
+    // The answer to "st -l" the silence cut inside a notice or its echo,
+    // from its echo on (after an echo that lost characters, from the notice
+    // it cut on): the transceiver ends that notice, and the rest comes late,
+    // before the echo of the next line; joined to it, the answer is read.
+    // Kept until text comes (`lateNoticeHead` while that text is taken);
+    // text that does not go on with it leaves the notices it ended to act.
+    QString noticeHead;
+    QString lateNoticeHead;
     // What is being collected came while no line was in flight.
     bool unasked = false;
     // The last fetches of typed files sent: their echo, wherever it stands

@@ -13,7 +13,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ReplyWhole {
 
@@ -66,6 +68,42 @@ static void readLateNotices(QStringView text)
         Module1::HandleCommEvent();
         text = text.mid(body + prompt);
     }
+}
+
+bool continuesNoticeAnswer(const QString& head, const QString& text)
+{
+    if (head.isEmpty() || text.isEmpty())
+        return false;
+    const qsizetype close = text.indexOf(QLatin1String("\r\n:"));
+    const QString part = close < 0 ? text : text.left(close);
+    return noticeAt(part, 0) < 0 && !part.contains(QLatin1String("st -l"));
+}
+
+QString readEndedNotices(const QString& text)
+{
+    // A prompt ends every notice before it; without one, each notice ends
+    // where the next begins.
+    qsizetype end = text.indexOf(QLatin1String("\r\n:"));
+    QString unended;
+    if (end < 0) {
+        end = std::max(text.lastIndexOf(QLatin1String("\r\nINFO ")), text.lastIndexOf(QLatin1String("\r\nERROR ")));
+        unended = end < 0 ? text : text.mid(end);
+    }
+    if (end > 0) {
+        // Closed by a prompt as the transceiver closes its answer; without
+        // the echo, so the answer does not count as read whole.
+        const QString ended = text.left(end) + QLatin1String("\r\n: ");
+        Module1::gInfo->CheckInfos(ended);
+        Module1::gInfo->CheckErrors(ended);
+        Module1::HandleCommEvent();
+    }
+    return unended;
+}
+
+void noticeHeadLost(const QString& head)
+{
+    if (const qsizetype body = head.indexOf(QLatin1Char('\r')); body >= 0)
+        readEndedNotices(head.mid(body));
 }
 
 // Where a typed file begins in text taken apart from a reply: where its
@@ -123,6 +161,8 @@ bool takeStrayText(const QString& received)
     bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
     QString text = takeOwedRest(received);
+    // Then the rest of an answer to "st -l" the silence cut.
+    QString head = text.isEmpty() ? QString() : std::exchange(st().lateNoticeHead, QString());
     while (!text.isEmpty()) {
         const qsizetype fileAt = typedFileAt(text);
         const QString unasked = text.left(fileAt);
@@ -130,7 +170,12 @@ bool takeStrayText(const QString& received)
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
-                readLateNotices(unasked);
+                if (continuesNoticeAnswer(head, unasked)) {
+                    readLateNotices(head + unasked);
+                } else {
+                    noticeHeadLost(head);
+                    readLateNotices(unasked);
+                }
                 taken = ReplyDispatch::DispatchUnasked(unasked);
                 restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
             } catch (...) {
@@ -139,6 +184,9 @@ bool takeStrayText(const QString& received)
             // Nothing of the unasked text changes what the pump does next.
             Module1::gLinkState = state;
         }
+        if (unasked.isEmpty())
+            noticeHeadLost(head);
+        head.clear();
         if (fileAt == text.size()) {
             if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
                 logDropped(unasked);

@@ -16,4 +16,20 @@ namespace ReplyWhole {
 // notice acted in it.
 bool takeStrayText(const QString& received);
 
+// The notices in `text`, what followed the echo of an answer to "st -l"
+// that did not come whole, that the transceiver ended (by its prompt or by
+// the next notice) act; the answer is not read as whole. Returns the notice
+// it did not end, from its line end on (all of `text` when none of it was
+// ended, empty when a prompt closed it).
+QString readEndedNotices(const QString& text);
+
+// The answer to "st -l" the silence cut (`head`, from its echo on) gets no
+// rest: the notices the transceiver ended in it act, not as a whole answer.
+void noticeHeadLost(const QString& head);
+
+// `text` may go on with `head`, such an answer: up to its first prompt it
+// holds neither the restart notice (the transceiver restarted instead, and
+// the notice it cut is lost) nor another such echo.
+bool continuesNoticeAnswer(const QString& head, const QString& text);
+
 } // namespace ReplyWhole

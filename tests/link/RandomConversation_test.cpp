@@ -1742,6 +1742,18 @@ const SeedRow kOnceFailed[] = {
     // its own text: no byte tells the genuine notice from the text, and the
     // messages in transit keep their state (a state the README names).
     {2685, "RestartCuttingACopyAtItsOwnNoticeReadsAsItsText"},
+    // Passing in strict mode since a notice the transceiver ended acts in an
+    // answer to "st -l" given up on (KESTROVA_RUN_STILL_OPEN=1 failed them).
+    {4223, "StopInsideAConfirmationsFileLineLosesIt"},
+    {4129, "StopInsideAReferenceNumberLosesTheConfirmation"},
+    {1862, "StopInsideAConfirmationOutlastingAResyncLosesIt"},
+    {4006, "ConfirmationEndedByTheNextNoticeInAnAnswerTheSilenceEndedIsLost"},
+    {4265, "ConfirmationBeforeAPromptThatLostItsBlankIsLost"},
+    {4251, "NoiseGluedBeforeTheNoticeQuerysEchoLosesTheConfirmation"},
+    {1148, "NoiseBehindAPromptBeforeTheNoticeQuerysEchoLosesTheConfirmation"},
+    {4381, "StopInsideTheNoticeQuerysEchoLosesTheConfirmation"},
+    {1214, "StopInsideAnAnswerBehindLateTextLosesTheConfirmation"},
+    {1565, "NoticeQuerysEchoThatLostACharacterLosesTheConfirmation"},
 };
 
 

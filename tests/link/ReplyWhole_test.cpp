@@ -8,6 +8,7 @@
 
 #include "link/Comm.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -640,6 +641,134 @@ TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(view.infoRows, (QStringList{QStringLiteral("1|82|Sent"), QStringLiteral("1|81|Delivered")}));
 }
+
+// An answer to "st -l" that did not come whole: the notices in it that the
+// transceiver ended (by its prompt, or by the next notice) act, and so does
+// one a stop cut once its rest comes; a notice never ended acts on nothing.
+struct NoticeAnswerCase {
+    const char* name;
+    // What the transceiver says to "st -l", in pieces `pauseTicks` apart (a
+    // pause past the silence gives the answer up: the resync goes out for
+    // the listing queued behind, and is answered after the last piece).
+    QStringList pieces;
+    int pauseTicks;
+    QStringList infoRows;
+};
+
+void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoticeAnswerCase> {};
+
+TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
+{
+    const NoticeAnswerCase& c = GetParam();
+    const QString listing = QStringLiteral("ls in.*\r\n");
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n") + listing;
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    QStringList resyncs;
+    const auto play = [&](const QString& out) {
+        if (isResyncLine(out))
+            resyncs << out;
+        else if (out == listing)
+            port.inject(listing + QStringLiteral(": "));
+    };
+    for (const QString& piece : c.pieces) {
+        port.inject(piece);
+        for (int i = 0; i < c.pauseTicks; ++i) {
+            step();
+            play(written());
+        }
+    }
+    for (int i = 0; i < 300 && !(Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
+                                 && port.bytesAvailable() == 0 && resyncs.isEmpty());
+         ++i) {
+        for (const QString& resync : std::exchange(resyncs, {}))
+            answerResync(resync);
+        step();
+        play(written());
+    }
+    EXPECT_EQ(view.infoRows, c.infoRows) << errorLog().toStdString();
+}
+
+const QString kDelivered = QStringLiteral("INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001");
+const QString kDeliveredRow = QStringLiteral("1|81|Delivered\r\nFile OUT.001\r\nReference number:34001");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeAnswerTest,
+    ::testing::Values(
+        NoticeAnswerCase {"WholeAnswer", {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: bytes lost at the end of the answer (its last notice
+        // and prompt cut), so the silence ended it and the delivery before,
+        // ended by the next notice, was dropped with it.
+        NoticeAnswerCase {"NoticeEndedByTheNextOneInAnAnswerTheSilenceEnded",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\nINFO 141: Confirmation from LE")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: the last prompt lost its blank; the answer, ended by
+        // the silence, was dropped with its notice.
+        NoticeAnswerCase {"NoticeBeforeAPromptThatLostItsBlank",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n:")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: noise glued to the echo; the answer was taken with
+        // the noise in front and read as nobody's.
+        NoticeAnswerCase {"NoiseGluedBeforeTheEcho",
+                          {QStringLiteral("\x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned as well: the same behind the prompt that ended the
+        // late text before it.
+        NoticeAnswerCase {"NoiseGluedBeforeTheEchoBehindAPrompt",
+                          {QStringLiteral("\r\n: \x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: the echo lost its end with the notice glued to what
+        // was left of it ("st -INFO 81: ").
+        NoticeAnswerCase {"NoticeGluedToAnEchoThatLostItsEnd",
+                          {QStringLiteral("st -") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: a character lost inside the echo ("st l"); the
+        // answer was taken as nobody's, its notice unread.
+        NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
+                          {QStringLiteral("st l\r\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: a stop of 6 s inside the notice's "File" line gave the
+        // answer up; its rest, before the resync's echo, was dropped.
+        NoticeAnswerCase {"StopInsideANoticePastTheSilence",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: the stop outlasted the first resync too; the rest,
+        // before the second one's echo, was dropped.
+        NoticeAnswerCase {"StopInsideANoticeOutlastingAResync",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          160,
+                          {kDeliveredRow}},
+        // Fault pinned: the answer stood behind the prompt of late text; cut
+        // by the stop, it was still taken as whole, its notice unread.
+        NoticeAnswerCase {"StopInsideANoticeOfAnAnswerBehindLateText",
+                          {QStringLiteral(" -v\r\n: st -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: a stop of 6 s inside the echo ("st"); the rest of the
+        // answer came before the resync's echo and was dropped.
+        NoticeAnswerCase {"StopInsideTheEchoPastTheSilence",
+                          {QStringLiteral("st"), QStringLiteral(" -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        // The transceiver restarted in the stop instead: the notice it cut
+        // is lost, nothing of it acts.
+        NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24), kNotice + QStringLiteral("\r\n: ")},
+                          100,
+                          {}}),
+    [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
