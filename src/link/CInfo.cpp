@@ -360,8 +360,10 @@ void CInfo::handleInfo(const QString& block)
     }
     if (!ok) {
         // A sent-items notice that could not be read: the send it named,
-        // whichever it was, may have lost its notice.
-        SendNotices::noticeUnreadable();
+        // whichever it was, may have lost its notice (a naming notice that
+        // only lost the file's name still named the send its place tells).
+        if (n != 82 || !block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+            SendNotices::noticeUnreadable();
         ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
     }
 }
@@ -449,6 +451,11 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
     if (at < 0) {
+        // The file's name was lost on the line, not the notice ("Message
+        // stored as ... for transmission"): the send it names in order is
+        // "Sending", under no name, and takes no naming notice of another.
+        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+            sentItems().handedOver(QString());
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }

@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info81ReferenceBeforeTheFileName",
                        "INFO 81: Delivered\r\nReference number:48213\r\nFile OUT.012", {"delivered|OUT.012|48213"}},
         SentItemsCase {"Info82HandsTheFileOver", "INFO 82: Stored as out.123 for sending", {"handedOver|out.123"}},
+        // Fault pinned: the notice named no send, and the naming notices
+        // after it went to none.
+        SentItemsCase {"Info82ThatLostTheFileNameStillHandsTheNextSendOver",
+                       "INFO 82: Message stored as O for transmission", {"handedOver|"}},
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
                        "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
                        {"confirmed|112|48213||Conf.OK"}},

@@ -346,6 +346,11 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceIsNotItsOwn", {kTxA, kStL, QStringLiteral("ahead 1")},
                         confirmed("102", "3400", "OUT.001", "Conf.OK"), {}, false,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Conf.OK")}},
+        // Fault pinned: a naming notice that lost the file's name named no
+        // send, and every later naming notice went to none.
+        LostNamingCase {"NamingNoticeThatLostTheFileNameStillNamesTheSendInOrder", {kTxA, kTxB, kStL},
+                        handedOver(""), {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")},
+                        false},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
                         handedOver("OUT.007"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
