@@ -353,7 +353,10 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         return Taken::Reply;
     }
     if (!hasListedSize(buffer, t, listed)) {
-        const qsizetype n = noticeAt(buffer, t.echoLength);
+        // The notice that ends the copy, if one does: the last one (the
+        // message's own text may hold the words before it).
+        const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        const qsizetype n = last >= t.echoLength ? last : -1;
         if (n >= 0 && endsAtNotice(buffer, n)) {
             if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
                 // A restart, or a message that holds the notice before a

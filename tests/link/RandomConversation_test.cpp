@@ -1294,13 +1294,6 @@ struct OpenRow {
     const char* fault;
 };
 const OpenRow kStillOpen[] = {
-    // Once a confirmation cut by a restart that went to a message whose lines
-    // were still queued (mended); with the EGC log read twice the seed plays
-    // another conversation, with seven restarts, that ends with two sent
-    // items swapped.
-    {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet",
-     "after seven restarts a message the transceiver held in transit at a restart shows \"Conf.OK\" and the "
-     "next one \"MES Cleared\": a notice taken for the other message, not yet traced"},
     {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
      "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
      "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
@@ -1754,6 +1747,10 @@ const SeedRow kOnceFailed[] = {
     {4381, "StopInsideTheNoticeQuerysEchoLosesTheConfirmation"},
     {1214, "StopInsideAnAnswerBehindLateTextLosesTheConfirmation"},
     {1565, "NoticeQuerysEchoThatLostACharacterLosesTheConfirmation"},
+    // The copy a restart cut held the notice's words of its own text before
+    // the transceiver's notice; only the first was looked at, and the
+    // restart was missed.
+    {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet"},
 };
 
 

@@ -141,6 +141,10 @@ const QString kFetchCrCrLf = QStringLiteral("ty IN.001 -b -k\r\r\n");
 const QString kTextWithPrompt = QStringLiteral("Position report follows\r\n: ") + QString(22, QLatin1Char('Y'));
 const QString kWholeWithPrompt = kFetchCrCrLf + kHeaders + kTextWithPrompt + QStringLiteral("\r\n: ");
 const QString kUpToThePrompt = kFetchCrCrLf + kHeaders + QStringLiteral("Position report follows\r\n: ");
+// A message whose text holds the restart notice's words inside a line.
+const QString kTextWithNoticeWords =
+    QStringLiteral("#15 ") + kNotice + QStringLiteral("x\r\n> NAVAREA I 123 Pilot ordered 0630");
+const QString kWholeWithNoticeWords = kFetch + kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -191,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWhole,
                        kAgain,
+                       0},
+        // Fault pinned: the copy cut by a restart held the notice's words
+        // of its own text first; only that first one was looked at, so the
+        // transceiver's notice at its end was not acted on once silence
+        // followed, and the messages in transit kept their state.
+        TypedFileCase {"RestartAfterTheMessagesOwnNoticeWordsActs",
+                       int(kTextWithNoticeWords.size()),
+                       {kFetch + kHeaders + QStringLiteral("#15 ") + kNotice + QStringLiteral("x\r\n>") + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       100,
+                       {kWholeWithNoticeWords, kWholeWithNoticeWords},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeWithNoticeWords,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         // Fault pinned: the cut copy had the listed size and was stored in
         // place of the message, which was then deleted.
