@@ -245,36 +245,6 @@ qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
     return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
 }
 
-// The reply to a line sent on a link in step begins with what the
-// transceiver said to it. When that is the line's echo cut short and the
-// restart notice right behind the cut ("ty IN." CR LF and the notice, or
-// "ty EGC" and the notice, or the whole echo with the notice glued to it),
-// the transceiver restarted while echoing it: the
-// notice is its own and no file's text, and acts. True when it did.
-bool restartCutTheEcho(const QString& buffer, const QString& line)
-{
-    qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-    if (cut == 0)
-        cut = echoWithoutLineEnd(buffer, line);
-    if (cut == 0)
-        return false;
-    const QString after = buffer.mid(cut);
-    // Lost bytes make an echo look cut as well, the header lines following:
-    // only the notice right behind the cut (and its line ends) is taken.
-    qsizetype at = 0;
-    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
-        ++at;
-    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
-        return false;
-    qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
-    if (end < 0)
-        end = after.size();
-    const QString own = after.left(end);
-    if (noticeAt(own, 0) < 0)
-        return false;
-    dispatchUnasked(own);
-    return true;
-}
 
 // Only a prompt, with line ends and blanks: what the transceiver answers an
 // empty line.
@@ -786,6 +756,35 @@ bool inStep()
 void reset()
 {
     st() = State{};
+}
+
+// The echo cut short may be that of the line sent ("ty IN." CR LF and the
+// notice, or "ty EGC" and the notice, or the whole echo with the notice
+// glued to it), or of a fetch that lost its line end and was echoed only
+// when the next line went out.
+bool restartCutTheEcho(const QString& buffer, const QString& line)
+{
+    qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        cut = echoWithoutLineEnd(buffer, line);
+    if (cut == 0)
+        return false;
+    const QString after = buffer.mid(cut);
+    // Lost bytes make an echo look cut as well, the header lines following:
+    // only the notice right behind the cut (and its line ends) is taken.
+    qsizetype at = 0;
+    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
+        return false;
+    qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
+    if (end < 0)
+        end = after.size();
+    const QString own = after.left(end);
+    if (noticeAt(own, 0) < 0)
+        return false;
+    dispatchUnasked(own);
+    return true;
 }
 
 } // namespace ReplyWhole

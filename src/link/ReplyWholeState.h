@@ -102,6 +102,11 @@ bool endsAtNotice(const QString& text, qsizetype n);
 // not begun): it is the transceiver's, no sender's.
 bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
 
+// `buffer` begins with the echo of `line` cut short and the restart notice
+// right behind the cut: the transceiver restarted while echoing it, and the
+// notice (no file's text) acts. True when it did.
+bool restartCutTheEcho(const QString& buffer, const QString& line);
+
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);
 

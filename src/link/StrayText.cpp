@@ -161,6 +161,12 @@ bool takeStrayText(const QString& received)
     bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
     QString text = takeOwedRest(received);
+    // A fetch echoed only in part, the restart notice behind the cut: the
+    // transceiver restarted before the file began.
+    for (const QString& fetch : std::as_const(st().sentFetches)) {
+        if (restartCutTheEcho(text, fetch))
+            return true;
+    }
     // Then the rest of an answer to "st -l" the silence cut.
     QString head = text.isEmpty() ? QString() : std::exchange(st().lateNoticeHead, QString());
     while (!text.isEmpty()) {

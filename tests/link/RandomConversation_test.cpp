@@ -1294,9 +1294,11 @@ struct OpenRow {
     const char* fault;
 };
 const OpenRow kStillOpen[] = {
-    {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed",
-     "a fetch line lost its line end and ran into the next (resync) line; the restart notice right after the cut "
-     "echo of the joined line is not acted on: a message in transit stays \"Sending\""},
+    // Found in a run of 3000 seeds.
+    {1210, "RestartNoticeAfterAFetchThatRanIntoTheResyncAndAReopenIsMissed",
+     "a fetch line lost its end and ran into the resync line (\"ty IN.ls ...\", answered with an error), a stop "
+     "and a reopened port followed, and the restart notice that came next is not acted on: a message in transit "
+     "stays \"ConfReq\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -1751,6 +1753,9 @@ const SeedRow kOnceFailed[] = {
     // the transceiver's notice; only the first was looked at, and the
     // restart was missed.
     {1235, "ConfirmationCutByARestartGoesToAMessageNotSentYet"},
+    // A fetch line lost its line end and was echoed only when the resync's
+    // line followed; the restart that cut that echo was missed.
+    {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed"},
 };
 
 

@@ -811,6 +811,29 @@ TEST_F(ReplyWholeTest, NoticesBehindTheRestOfACopyCutInItsHeadersAreRead)
     EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|81|Delivered")}) << errorLog().toStdString();
 }
 
+// Fault pinned: a fetch line lost its line end, so the transceiver echoed it
+// only when the resync's line followed; the restart cut that echo, and its
+// notice, behind the cut echo of another line, was taken for the fetch's
+// text and cleared nothing.
+TEST_F(ReplyWholeTest, RestartCuttingTheLateEchoOfAFetchThatLostItsLineEndActs)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    steps(100);
+    rowsRun.clear();
+    Module1::gCommandQueue += QStringLiteral("st -w\r\n");
+    QString out;
+    for (int i = 0; i < 10 && !isResyncLine(out); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_TRUE(isResyncLine(out)) << out.toStdString();
+    port.inject(QStringLiteral("ty IN.001 -b -") + kNotice + QStringLiteral("\r\n: "));
+    steps(5);
+    EXPECT_TRUE(rowsRun.contains(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))))
+        << errorLog().toStdString();
+}
+
 // ---- A copy that did not begin the answer, or came late -------------------------
 
 // The restart notice as the transceiver prints it behind a prompt.
