@@ -1199,14 +1199,14 @@ std::map<QString, SentEntry> sentEntries(const QString& root)
 // later row that fits adds its own. ("Conf.OK" stands for "Delivered" where
 // the "tx" line asked for no confirmation.)
 //
-// Rows marked open allow what a fault not mended yet gives: a notice that
-// came whole but in an answer the program gave up (a stop past the silence
-// limit before the answer's end, an answer that came late, other text
-// before its echo, bytes lost elsewhere in it) is dropped with the answer.
-// Open too, outside the table: once any notice or "tx" echo of the
-// conversation was lost or disturbed, a notice that names no item the
-// program shows goes to the oldest item waiting for one, which then shows
-// another message's reference. KESTROVA_RUN_STILL_OPEN=1 refuses both.
+// Rows marked open allow what faults not mended yet give where an answer
+// carrying a notice was disturbed (a stop, lateness, other text before its
+// echo, bytes lost elsewhere in it): an answer to "st -l" taken for the rest
+// of a copy whose header lines lost bytes, or a restart notice missed right
+// after a cut copy, a cut echo or a reopened port. Open too, outside the
+// table: after such a missed restart, a naming notice can go to the message
+// the restart cleared, which then shows another message's reference.
+// KESTROVA_RUN_STILL_OPEN=1 refuses both.
 enum class SentTruth {
     NeverTransmitted,          // no "tx" of it was taken
     NeverTransmittedAtRestart, // ... and a restart came while its upload or "tx" line was under way
