@@ -529,7 +529,7 @@ void settleRefusedTransmission(const QString& file, const QString& raw)
 }
 
 // The transceiver echoed a "tx" line as another line (bytes lost on the way
-// in or on the way back) and said nothing else: it either sent nothing or
+// in or on the way back), or not at all, and said nothing else: it either sent nothing or
 // sent the file while its echo lost bytes, and no word of it tells which.
 // The entry leaves the entries waiting for their notices, so that it takes
 // none of another's, and the operator is told.
@@ -539,10 +539,19 @@ void settleUnconfirmedTransmission(const QString& file, const QString& raw)
     // took the send (options that lost bytes aside).
     const QRegularExpression sendOfFile(QStringLiteral("(^|[\\r\\n]|: )tx ") + QRegularExpression::escape(file)
                                         + QStringLiteral("( |\\r|$)"));
-    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || !raw.contains(QLatin1Char('\r'))
-        || raw.contains(sendOfFile))
+    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendOfFile))
         return;
     sentItems().sendNotConfirmed(file);
+    if (!raw.contains(QLatin1Char('\r'))) {
+        // No echo at all: the line was lost on the way in, or its echo on
+        // the way back.
+        Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                    + QStringLiteral(" perhaps not sent: the transceiver did not echo its send line."));
+        Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                                 + QStringLiteral("' was perhaps not sent: the transceiver did not answer its send "
+                                                  "line. It shows \"Failed\" unless the transceiver reports it later."));
+        return;
+    }
     const QString echo = raw.left(raw.indexOf(QLatin1Char('\r')));
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"") + echo

@@ -107,7 +107,11 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                         const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile)
 {
     Change oldest = oldestUnsent(les, newReference, newStatus);
-    const QStringList passedOver = handOver ? owners.notTakenYet + owners.setAside : owners.notTakenYet;
+    // A send a whole answer passed without naming it was not taken (or its
+    // naming notice was lost where nothing showed it): no later naming
+    // notice is its own.
+    const QStringList passedOver =
+        handOver ? owners.notTakenYet + owners.setAside + owners.answeredWhole : owners.notTakenYet;
     if (!passedOver.isEmpty()) {
         oldest.matches.test = [test = std::move(oldest.matches.test),
                                files = fileCriteria(passedOver)](const Fields& f) {

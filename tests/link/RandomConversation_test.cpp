@@ -1756,6 +1756,9 @@ const SeedRow kOnceFailed[] = {
     // A fetch line lost its line end and was echoed only when the resync's
     // line followed; the restart that cut that echo was missed.
     {3492, "RestartNoticeAfterTheCutEchoOfALineThatLostItsEndIsMissed"},
+    // A send line left unanswered stayed "Initiated" and took the naming
+    // notice of the next send.
+    {6433, "SendLineLeftUnansweredTakesTheNextSendsName"},
 };
 
 

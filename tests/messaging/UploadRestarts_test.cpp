@@ -66,6 +66,8 @@ struct Faults {
     // back (it sends the file; only its echo lost them).
     bool shortenTxLine = false;
     bool shortenTxEcho = false;
+    // The first "tx" line is lost on the way in: no echo, no answer.
+    bool loseTxLine = false;
     // The line end of the first message's "ls" line is lost on the way.
     bool loseLsLineEnd = false;
     // That many characters of the first upload's text are lost on the way,
@@ -230,6 +232,10 @@ private:
         }
         QString answer;
         QString echo = line;
+        if (command == QLatin1String("tx") && std::exchange(faults.loseTxLine, false)) {
+            lines.removeLast();
+            return;
+        }
         if (command == QLatin1String("tx") && (faults.shortenTxLine || faults.shortenTxEcho)) {
             echo = line.left(1) + line.mid(11);
             if (std::exchange(faults.shortenTxLine, false))
@@ -635,6 +641,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: message 1, never sent, stayed "Initiated" and took
         // message 2's reference and delivery; message 2 stayed "Initiated".
         GarbledEchoCase {"SendLineShortenedOnTheWayInSendsNothing", [](Faults& f) { f.shortenTxLine = true; }, false,
+                         "<None>", "Failed"},
+        // Fault pinned: no echo came at all, and message 1 stayed
+        // "Initiated" waiting for a notice, the first one of message 2's
+        // taking it.
+        GarbledEchoCase {"SendLineLostOnTheWayInSendsNothing", [](Faults& f) { f.loseTxLine = true; }, false,
                          "<None>", "Failed"},
         // The transceiver sent it: the notice no other entry can own (message
         // 2's lines are still queued) is message 1's.
