@@ -149,6 +149,11 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         return fileAmong(fields, asked) && !fileAmong(fields, garbled);
     };
     if (handOver) {
+        // More naming notices left in the answer than sends waiting for one:
+        // the first are about sends the program no longer counts as waiting
+        // (cleared, or given up), and the last ones name the waiting sends.
+        if (owners.namingAhead > qsizetype(could.size()))
+            return {};
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
             return {entryOf(index, could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the

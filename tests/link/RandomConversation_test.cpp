@@ -1759,6 +1759,9 @@ const SeedRow kOnceFailed[] = {
     // A send line left unanswered stayed "Initiated" and took the naming
     // notice of the next send.
     {6433, "SendLineLeftUnansweredTakesTheNextSendsName"},
+    // A send cleared by a restart read in a copy that lost bytes was named
+    // all the same; the next send took its name.
+    {6467, "SendClearedByMistakeLeavesItsNameToTheNext"},
 };
 
 

@@ -337,6 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 1")},
                         handedOver("OUT.001"),
                         {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.001", "Sending")}, false},
+        // Fault pinned: the first send was marked cleared by mistake; the
+        // answer named it, then the second, and the second took the first
+        // one's name and later its delivery.
+        LostNamingCase {"NamingNoticesBeyondTheSendsWaitingNameOthersFirst", {kTxB, kStL, QStringLiteral("ahead 2")},
+                        handedOver("OUT.001"), {}, false,
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}},
         LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
                         {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
