@@ -541,6 +541,9 @@ void settleUnconfirmedTransmission(const QString& file, const QString& raw)
                                         + QStringLiteral("( |\\r|$)"));
     if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendOfFile))
         return;
+    // Part of an echo and no line end: the rest of it may still come.
+    if (!raw.contains(QLatin1Char('\r')) && !raw.trimmed().isEmpty())
+        return;
     sentItems().sendNotConfirmed(file);
     if (!raw.contains(QLatin1Char('\r'))) {
         // No echo at all: the line was lost on the way in, or its echo on
