@@ -683,6 +683,14 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
     return afterOwnerless(changed, transceiverFile);
 }
 
+// A line in the error log and the same news in a box, for what the
+// transceiver's words could not tell.
+static void tellOperator(const QString& logLine, const QString& boxText)
+{
+    Module1::gErrorLog->AddLine(logLine);
+    Module1::QueueMessageBox(boxText);
+}
+
 // A notice that changed nothing because the entries it could be about could
 // not be told apart: logged, and the operator told, once per notice.
 int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
@@ -692,12 +700,12 @@ int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
     if (!m_couldOwn.isEmpty()) {
         const QString file = readsAsTransceiverFile(transceiverFile) ? transceiverFile
                                                                      : QStringLiteral("(name lost on the line)");
-        Module1::gErrorLog->AddLine(QStringLiteral("Notice about ") + file
-                                    + QStringLiteral(" not applied: notices were lost on the line, so the sent item "
-                                                     "it is about cannot be known"));
-        Module1::QueueMessageBox(QStringLiteral("A notice from the transceiver about its file ") + file
-                                 + QStringLiteral(" could not be matched to a sent item: notices were lost on "
-                                                  "the line. The sent items it may be about keep the status they show."));
+        tellOperator(QStringLiteral("Notice about ") + file
+                         + QStringLiteral(" not applied: notices were lost on the line, so the sent item it is about "
+                                          "cannot be known"),
+                     QStringLiteral("A notice from the transceiver about its file ") + file
+                         + QStringLiteral(" could not be matched to a sent item: notices were lost on the line. The "
+                                          "sent items it may be about keep the status they show."));
     }
     return changed;
 }
@@ -716,12 +724,12 @@ bool cOutBox::NoticesLost(const QString& fileName)
     const QString reference = lookUp(in.bytes, OutBoxLines::FileNameField, file, OutBoxLines::ReferenceField);
     if (status != OutBoxLines::kInitiated || reference != OutBoxLines::kNoReference)
         return false;
-    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + fileName
-                                + QStringLiteral(": the transceiver's notice naming it was lost on the line; its "
-                                                 "status stays \"Initiated\""));
-    Module1::QueueMessageBox(QStringLiteral("The transceiver's notice about the message '") + fileName
-                             + QStringLiteral("' was lost on the line: its status in the sent items cannot be known "
-                                              "and stays \"Initiated\"."));
+    tellOperator(QStringLiteral("Message ") + fileName
+                     + QStringLiteral(": the transceiver's notice naming it was lost on the line; its status stays "
+                                      "\"Initiated\""),
+                 QStringLiteral("The transceiver's notice about the message '") + fileName
+                     + QStringLiteral("' was lost on the line: its status in the sent items cannot be known and "
+                                      "stays \"Initiated\"."));
     return true;
 }
 
