@@ -384,11 +384,17 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
     if (s.restNoticeLine == line) {
-        // A whole copy without the notice: the one taken with the rest of
-        // the copy before was the transceiver's, which restarted then.
+        // A whole copy without the notice where the rest of the copy before
+        // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
+        const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
         s.restNoticeLine.clear();
-        if (t.exactEnd >= 0 && !holdsNotice && !twoReadings)
+        bool atThatPlace = holdsNotice;
+        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
+            const qsizetype at = t.exactEnd - fromEnd;
+            atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
+        }
+        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings)
             dispatchUnasked(notice);
     }
     if (s.suspectLine == line) {

@@ -55,9 +55,13 @@ struct State {
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
     // A restart notice among the rest taken for a cut copy's: the
-    // transceiver's when the next whole copy of that file does not hold it.
+    // transceiver's when the next whole copy of that file does not hold it
+    // at that place.
     QString restNoticeLine;
     QString restNotice;
+    // How far before the copy's end (its prompt included) that notice stood;
+    // -1 when the copy's length was not known.
+    qsizetype restNoticeFromEnd = -1;
     // The answer to "st -l" the silence cut inside a notice or its echo,
     // from its echo on (after an echo that lost characters, from the notice
     // it cut on): the transceiver ends that notice, and the rest comes late,

@@ -1762,6 +1762,10 @@ const SeedRow kOnceFailed[] = {
     // A send cleared by a restart read in a copy that lost bytes was named
     // all the same; the next send took its name.
     {6467, "SendClearedByMistakeLeavesItsNameToTheNext"},
+    // The rest of a copy a stop cut came with the restart notice two
+    // characters before the message's own words; the whole copy fetched
+    // again held the words at their place, and the restart was missed.
+    {4839, "RestartInTheRestOfACutCopyBeforeItsOwnNoticeWordsIsMissed"},
 };
 
 
