@@ -533,7 +533,7 @@ void settleRefusedTransmission(const QString& file, const QString& raw)
 // sent the file while its echo lost bytes, and no word of it tells which.
 // The entry leaves the entries waiting for their notices, so that it takes
 // none of another's, and the operator is told.
-void settleUnconfirmedTransmission(const QString& file, const QString& raw)
+void settleUnconfirmedTransmission(const QString& file, const QString& line, const QString& raw)
 {
     // Its echo names the file in a "tx" line of its own: the transceiver
     // took the send (options that lost bytes aside).
@@ -541,11 +541,12 @@ void settleUnconfirmedTransmission(const QString& file, const QString& raw)
                                         + QStringLiteral("( |\\r|$)"));
     if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendOfFile))
         return;
-    // Part of an echo and no line end: the rest of it may still come.
-    if (!raw.contains(QLatin1Char('\r')) && !raw.trimmed().isEmpty())
+    // The start of its echo and no line end: the rest of it may still come.
+    const QString echoSoFar = raw.trimmed();
+    if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar))
         return;
     sentItems().sendNotConfirmed(file);
-    if (!raw.contains(QLatin1Char('\r'))) {
+    if (echoSoFar.isEmpty()) {
         // No echo at all: the line was lost on the way in, or its echo on
         // the way back.
         Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
@@ -555,7 +556,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& raw)
                                                   "line. It shows \"Failed\" unless the transceiver reports it later."));
         return;
     }
-    const QString echo = raw.left(raw.indexOf(QLatin1Char('\r')));
+    const QString echo = raw.contains(QLatin1Char('\r')) ? raw.left(raw.indexOf(QLatin1Char('\r'))) : echoSoFar;
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"") + echo
                                 + QStringLiteral("\"."));
@@ -614,7 +615,7 @@ void stepReplyComplete()
         if (!collectOn)
             settleRefusedTransmission(txFile, raw);
         if (!collectOn && !restartActed)
-            settleUnconfirmedTransmission(txFile, raw);
+            settleUnconfirmedTransmission(txFile, line, raw);
     }
     if (!checkedFile.isEmpty() && !collectOn) {
         s.checkInFlight = {};

@@ -1766,6 +1766,12 @@ const SeedRow kOnceFailed[] = {
     // characters before the message's own words; the whole copy fetched
     // again held the words at their place, and the restart was missed.
     {4839, "RestartInTheRestOfACutCopyBeforeItsOwnNoticeWordsIsMissed"},
+    // A send line that lost bytes was echoed garbled and cut by a stop: the
+    // message stayed "Initiated" though never sent.
+    {7463, "SendLineEchoedGarbledAndCutByAStopStaysInitiated"},
+    // A send line whose echo a stop cut: the rest of the echo came, and so
+    // did its notices.
+    {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
 };
 
 
