@@ -164,6 +164,7 @@ bool CInfo::CheckInfos(const QString& reply)
     // The INFO notices in order, each up to the next notice or the prompt; a
     // last one the prompt does not end is not whole.
     QStringList blocks;
+    QList<Notice> notices;
     bool unended = false;
     for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
@@ -182,24 +183,28 @@ bool CInfo::CheckInfos(const QString& reply)
             break;
         }
         blocks << rest.left(end);
+        notices << cutNotice(blocks.last());
         rest = rest.mid(end);
     }
+    const auto unknownInfos = [this] {
+        showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
+        writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+    };
     // How many sends the answer names: while it names as many as there are
     // sends it could be about, each naming notice is the oldest one's.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
     qsizetype naming = 0;
-    for (const QString& block : std::as_const(blocks)) {
-        const Notice n = cutNotice(block);
-        naming += n.valid && n.number == 82 && !cutByRestart(block)
-            && block.contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
+            && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0);
-    for (const QString& block : std::as_const(blocks)) {
-        const Notice n = cutNotice(block);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QString& block = blocks[i];
+        const Notice& n = notices[i];
         if (cutByRestart(block)) {
             SendNotices::noticeUnreadable();
-            showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
-            writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+            unknownInfos();
         } else if (!n.valid) {
             SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
@@ -220,8 +225,7 @@ bool CInfo::CheckInfos(const QString& reply)
     }
     if (unended) {
         SendNotices::noticeUnreadable();
-        showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
-        writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
+        unknownInfos();
     }
     SendNotices::namingNoticesAhead(0);
     // A whole answer to the notice query: a send it should have named and

@@ -67,12 +67,35 @@ bool readsAsTransceiverFile(const QString& name)
     return name.size() == 7 && name.startsWith(QLatin1String("OUT."), Qt::CaseInsensitive);
 }
 
-// The change that gives the entry of `line` (still without a reference) the
-// notice's reference and status.
-static Change entryOf(QByteArrayView index, const OutBoxMatching::Line& line, const QString& newReference,
-                      const QString& newStatus)
+// An entry a notice may be about: where its line stands in the index, and
+// its message file.
+struct Candidate {
+    OutBoxMatching::Line line;
+    QString file;
+};
+
+static std::vector<Candidate> candidatesOf(QByteArrayView index, const std::vector<OutBoxMatching::Line>& lines)
 {
-    Change only {newReference, newStatus, false, OutBoxMatching::messageFile(messageFilesOf(index, {line}).front())};
+    const QStringList files = messageFilesOf(index, lines);
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        candidates.push_back({lines[i], files[qsizetype(i)]});
+    return candidates;
+}
+
+static QStringList filesOf(const std::vector<Candidate>& candidates)
+{
+    QStringList files;
+    for (const Candidate& c : candidates)
+        files << c.file;
+    return files;
+}
+
+// The change that gives the entry of `c` (still without a reference) the
+// notice's reference and status.
+static Change entryOf(const Candidate& c, const QString& newReference, const QString& newStatus)
+{
+    Change only {newReference, newStatus, false, OutBoxMatching::messageFile(c.file)};
     only.matches.test = [test = std::move(only.matches.test),
                          pending = Criterion(OutBoxLines::kNoReference)](const Fields& f) {
         return test(f) && pending.equals(f[OutBoxLines::ReferenceField]);
@@ -96,8 +119,7 @@ static Change entryOf(QByteArrayView index, const OutBoxMatching::Line& line, co
 // of the sends asked once's (`owners.askedOnce`) when the notices left are as
 // many as those sends, all newer than the ones in doubt (such a send's
 // notice is in this answer, the first whole one after its line). A set-aside
-// send takes
-// no naming notice. Any other notice naming a file no entry holds is about a
+// send takes no naming notice. Any other notice naming a file no entry holds is about a
 // send whose naming notice was not read: the one in doubt, else the oldest
 // (a loss the link did not see); a notice that lost the name of its file
 // goes nowhere while a named send could own it. Where that leaves more than
@@ -118,7 +140,7 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             return test(f) && !fileAmong(f, files);
         };
     }
-    std::vector<OutBoxMatching::Line> could = OutBoxMatching::matchedLines(index, oldest.matches, true);
+    std::vector<OutBoxMatching::Line> lines = OutBoxMatching::matchedLines(index, oldest.matches, true);
     // A send whose taking is not known and that a whole answer did not name
     // was not taken: no notice is its own.
     QStringList maybeTaken = unconfirmed;
@@ -128,26 +150,20 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     });
     if (!maybeTaken.isEmpty()) {
         for (const OutBoxMatching::Line& line : OutBoxMatching::matchedLines(index, garbledSends(les, maybeTaken), true))
-            could.push_back(line);
-        std::sort(could.begin(), could.end(),
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end(),
                   [](const OutBoxMatching::Line& a, const OutBoxMatching::Line& b) { return a.start < b.start; });
     }
+    std::vector<Candidate> could = candidatesOf(index, lines);
     if (could.empty())
         return {};
-    const std::vector<Criterion> doubtfulFiles = fileCriteria(owners.uncertain + unconfirmed);
-    Fields fields;
-    const auto inDoubt = [&](const OutBoxMatching::Line& line) {
-        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-        return fileAmong(fields, doubtfulFiles);
+    const auto among = [](const QStringList& files, const Candidate& c) {
+        return files.contains(c.file, Qt::CaseInsensitive);
     };
+    const auto inDoubt = [&](const Candidate& c) { return among(owners.uncertain, c) || among(unconfirmed, c); };
     // Taken for sure, and an "st -l" went out once after their line with
     // nothing lost: the answer being read names them.
-    const std::vector<Criterion> asked = fileCriteria(owners.askedOnce);
-    const std::vector<Criterion> garbled = fileCriteria(unconfirmed);
-    const auto askedOnce = [&](const OutBoxMatching::Line& line) {
-        OutBoxMatching::splitFields(index.sliced(line.start, line.end - line.start), fields);
-        return fileAmong(fields, asked) && !fileAmong(fields, garbled);
-    };
+    const auto askedOnce = [&](const Candidate& c) { return among(owners.askedOnce, c) && !among(unconfirmed, c); };
     if (handOver) {
         // More naming notices left in the answer than sends waiting for one:
         // the first are about sends the program no longer counts as waiting
@@ -155,18 +171,18 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         if (owners.namingAhead > qsizetype(could.size()))
             return {};
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
-            return {entryOf(index, could.front(), newReference, newStatus)};
+            return {entryOf(could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the
         // sends in doubt that came before it: when the naming notices left
         // are just as many as those sends, this one is the first of them.
-        std::vector<OutBoxMatching::Line> sure;
+        std::vector<Candidate> sure;
         std::copy_if(could.cbegin(), could.cend(), std::back_inserter(sure), askedOnce);
         if (!sure.empty() && qsizetype(sure.size()) == owners.namingAhead
-            && std::all_of(could.cbegin(), could.cend(), [&](const OutBoxMatching::Line& line) {
-                   return !inDoubt(line) || line.start < sure.front().start;
+            && std::all_of(could.cbegin(), could.cend(), [&](const Candidate& c) {
+                   return !inDoubt(c) || c.line.start < sure.front().line.start;
                }))
-            return {entryOf(index, sure.front(), newReference, newStatus)};
-        couldOwn << messageFilesOf(index, could);
+            return {entryOf(sure.front(), newReference, newStatus)};
+        couldOwn << filesOf(could);
         return {};
     }
     if (!readsAsTransceiverFile(transceiverFile)) {
@@ -175,7 +191,7 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         const std::vector<OutBoxMatching::Line> named =
             OutBoxMatching::matchedLines(index, OutBoxMatching::statuses({QStringLiteral("Sending")}), true);
         if (!named.empty()) {
-            couldOwn << messageFilesOf(index, named) << messageFilesOf(index, could);
+            couldOwn << messageFilesOf(index, named) << filesOf(could);
             return {};
         }
     }
@@ -187,14 +203,13 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         if (could.empty())
             return {};
     }
-    std::vector<OutBoxMatching::Line> lost;
+    std::vector<Candidate> lost;
     std::copy_if(could.cbegin(), could.cend(), std::back_inserter(lost), inDoubt);
     if (lost.size() > 1) {
-        couldOwn << messageFilesOf(index, lost);
+        couldOwn << filesOf(lost);
         return {};
     }
-    return {entryOf(index, lost.empty() ? could.front() : lost.front(), newReference, newStatus)};
+    return {entryOf(lost.empty() ? could.front() : lost.front(), newReference, newStatus)};
 }
-
 
 } // namespace OutBox::detail

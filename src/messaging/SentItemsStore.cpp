@@ -17,6 +17,13 @@ OutBox::NoticeOwners owners()
             SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead()};
 }
 
+// The entries the notice just read could have been about, when it went to
+// none of them: each may have lost its own naming notice.
+void entriesItCouldBeAbout()
+{
+    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
+}
+
 } // namespace
 
 int SentItemsStore::distressAlertResult(bool acknowledged)
@@ -35,21 +42,21 @@ void SentItemsStore::transferFailed(const QString& transceiverFile)
 {
     DeferredReports deferred;
     Module1::gOutBox->TransferFailed(transceiverFile, owners());
-    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
+    entriesItCouldBeAbout();
 }
 
 void SentItemsStore::delivered(const QString& transceiverFile, const QString& reference)
 {
     DeferredReports deferred;
     Module1::gOutBox->Delivered(transceiverFile, reference, owners());
-    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
+    entriesItCouldBeAbout();
 }
 
 void SentItemsStore::handedOver(const QString& transceiverFile)
 {
     DeferredReports deferred;
     Module1::gOutBox->HandedOver(transceiverFile, owners());
-    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
+    entriesItCouldBeAbout();
 }
 
 void SentItemsStore::confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
@@ -57,7 +64,7 @@ void SentItemsStore::confirmed(const QString& les, const QString& reference, con
 {
     DeferredReports deferred;
     Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, owners());
-    SendNotices::mayHaveLost(Module1::gOutBox->CouldOwnLastNotice());
+    entriesItCouldBeAbout();
 }
 
 void SentItemsStore::transmissionFailed(const QString& fileName, const QString& reference)
