@@ -51,8 +51,10 @@ static void logDropped(const QString& text)
 // The transceiver gives each notice once, in its answer to "st -l": an
 // answer that came late (its line given up on, or the port opened again
 // before it came) still holds them. Read when it came whole: its echo begins
-// a line or stands behind a prompt, and a prompt closes it.
-static void readLateNotices(QStringView text)
+// a line or stands behind a prompt, and a prompt closes it. Returns such an
+// answer no prompt closed yet, from its echo on: a stop may have cut it, and
+// its rest comes with the next text.
+static QString readLateNotices(QStringView text)
 {
     const QString line = QStringLiteral("st -l");
     for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
@@ -61,13 +63,14 @@ static void readLateNotices(QStringView text)
         const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
                                      .indexOf(QLatin1String("\r\n: "));
         if (prompt < 0)
-            return;
+            return text.mid(at).toString();
         const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
         Module1::gInfo->CheckInfos(reply);
         Module1::gInfo->CheckErrors(reply);
         Module1::HandleCommEvent();
         text = text.mid(body + prompt);
     }
+    return {};
 }
 
 bool continuesNoticeAnswer(const QString& head, const QString& text)
@@ -176,11 +179,23 @@ bool takeStrayText(const QString& received)
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
+                QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
-                    readLateNotices(head + unasked);
+                    unclosed = readLateNotices(head + unasked);
                 } else {
                     noticeHeadLost(head);
-                    readLateNotices(unasked);
+                    unclosed = readLateNotices(unasked);
+                }
+                // A notice ends where the transceiver ends it, not at a stop
+                // inside its line: an answer to "st -l" that this text
+                // leaves open waits for the next text, as one the silence
+                // cut does; a copy typed after it ended it. One a restart
+                // cut is not read.
+                if (!unclosed.isEmpty() && noticeAt(unclosed, 0) < 0) {
+                    if (fileAt == text.size())
+                        st().noticeHead = unclosed;
+                    else
+                        noticeHeadLost(unclosed);
                 }
                 taken = ReplyDispatch::DispatchUnasked(unasked);
                 restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);

@@ -780,6 +780,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st"), QStringLiteral(" -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: two stops past the silence inside one notice, the
+        // second inside its reference number; the middle piece, not closed
+        // by a prompt, was dropped and the notice lost.
+        NoticeAnswerCase {"TwoStopsInsideANoticeLoseIt",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24), kDelivered.mid(24).chopped(1),
+                           kDelivered.right(1) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
