@@ -734,6 +734,15 @@ Taken take(QString& buffer, const Collected& c)
         // whole.
         return takeAnswer(buffer, c);
     }
+    // The notices' answer behind other text that ended a line of its own (a
+    // line the transceiver printed unasked, late text): its notices act
+    // where the transceiver printed them, read as a late answer's are, and
+    // a copy typed in that text stays the copy's.
+    if (isNoticeQuery(line) && ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive) > 0) {
+        takeStray(buffer);
+        buffer.clear();
+        return Taken::Done;
+    }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;
     takeStray(buffer);

@@ -788,6 +788,19 @@ INSTANTIATE_TEST_SUITE_P(
                            kDelivered.right(1) + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: a line the transceiver printed before the echo; the
+        // answer was taken with that line in front and its notices unread.
+        NoticeAnswerCase {"LineOfItsOwnBeforeTheEchoLosesTheNotices",
+                          {QStringLiteral("NCS 344 in view\r\nst -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          10,
+                          {kDeliveredRow}},
+        // The same answer cut by a stop inside its notice: read once its
+        // rest comes.
+        NoticeAnswerCase {"StopInsideANoticeBehindALineOfItsOwn",
+                          {QStringLiteral("NCS 344 in view\r\nst -l\r\n") + kDelivered.left(24),
+                           kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
@@ -795,6 +808,32 @@ INSTANTIATE_TEST_SUITE_P(
                           100,
                           {}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// A copy that came late, before the echo of "st -l", whose text holds that
+// echo on a line of its own and a notice after it: the copy's text, never
+// the transceiver's notices.
+TEST_F(ReplyWholeTest, NoticeQuerysAnswerInTheTextOfALateCopyIsText)
+{
+    const QString text = QStringLiteral("Note\r\nst -l\r\n") + kDelivered;
+    list(int(text.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    // The copy does not come: the fetch is given up, and so is the resync
+    // after it.
+    steps(300);
+    port.takeWritten();
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 20 && out != QLatin1String("st -l\r\n"); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -l\r\n"));
+    port.inject(kFetch + kHeaders + text + QStringLiteral("\r\n: "));
+    steps(20);
+    port.inject(QStringLiteral("st -l\r\n: "));
+    steps(20);
+    EXPECT_TRUE(view.infoRows.isEmpty()) << view.infoRows.join(QLatin1Char('|')).toStdString();
+}
 
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
