@@ -1772,6 +1772,12 @@ const SeedRow kOnceFailed[] = {
     // A send line whose echo a stop cut: the rest of the echo came, and so
     // did its notices.
     {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
+    // Passing in strict mode since the rest of a notice split by two stops
+    // is joined to it (3498), and an answer to "st -l" behind a line the
+    // transceiver printed before its echo is read (3299, 3186).
+    {3498, "TwoStopsInsideAConfirmationLoseIt"},
+    {3299, "LineBeforeTheNoticeQuerysEchoLosesTheNamingNotices"},
+    {3186, "LineBeforeTheNoticeQuerysEchoLosesTheConfirmationAndARestartClearsIt"},
 };
 
 
