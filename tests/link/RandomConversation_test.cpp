@@ -1772,6 +1772,10 @@ const SeedRow kOnceFailed[] = {
     // A send line whose echo a stop cut: the rest of the echo came, and so
     // did its notices.
     {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
+    // A copy that lost bytes and held the notice's words of its own text,
+    // the port reopened, then the restart notice: only the first words were
+    // looked at, and the restart was missed.
+    {5697, "RestartNoticeAfterAReopenBehindACopysOwnNoticeWordsIsMissed"},
 };
 
 

@@ -424,6 +424,28 @@ TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
     EXPECT_EQ(transcript, kAgain);
 }
 
+// Fault pinned: a copy whose text holds the notice's words lost bytes on the
+// line and ended at its prompt short of its size; the port was opened again
+// and the transceiver's restart notice came before the silence. Only the
+// first notice in what came was looked at, the message's own words, so the
+// transceiver's was never acted on and the messages in transit kept their
+// state.
+TEST_F(ReplyWholeTest, RestartAfterAReopenBehindTheMessagesOwnNoticeWordsActs)
+{
+    list(int(kTextWithNoticeWords.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString shortened = kWholeWithNoticeWords;
+    shortened.remove(shortened.indexOf(QStringLiteral("NAVAREA")), 8);
+    port.inject(shortened);
+    steps(3);
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(kNotice + QStringLiteral("\r\n"));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNoticeWords, kWholeWithNoticeWords}, kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n"), kWholeWithNoticeWords));
+    EXPECT_EQ(transcript, kAgain + QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
 // ---- The restart notice in other replies ------------------------------------------
 
 struct CutListingCase {
