@@ -1776,6 +1776,10 @@ const SeedRow kOnceFailed[] = {
     // the port reopened, then the restart notice: only the first words were
     // looked at, and the restart was missed.
     {5697, "RestartNoticeAfterAReopenBehindACopysOwnNoticeWordsIsMissed"},
+    // A fetch line lost a character; the transceiver's "ERROR 3" for that
+    // name was cut by a restart, and the echo taken for a file's start hid
+    // the notice behind it.
+    {5999, "RestartCuttingTheErrorAnswerToAGarbledFetchIsMissed"},
 };
 
 

@@ -554,6 +554,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
+// A fetch line that lost a character on the way out, echoed so and answered
+// that no such file exists, the answer cut by the restart notice.
+struct NoFileCutCase {
+    const char* name;
+    QString echo;      // the echo of the line the transceiver got
+    QString errorPart; // what came of its answer before the notice
+};
+
+void PrintTo(const NoFileCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoFileCutTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoFileCutCase> {};
+
+// Fault pinned: the garbled echo was read as the start of a typed file of
+// unknown size, so the notice behind the error was taken for that file's
+// text and dropped; the items in transit stayed "ConfReq".
+TEST_P(NoFileCutTest, NoticeActsAndTheFileIsFetchedAgain)
+{
+    const NoFileCutCase& c = GetParam();
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(c.echo + c.errorPart + kNotice + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.errorPart + kNotice + QStringLiteral("\r\n: "), kWhole));
+    EXPECT_EQ(transcript, kAgain);
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoFileCutTest,
+    ::testing::Values(NoFileCutCase {"ErrorCutShort", QStringLiteral("ty IN.01 -b -k  \r\n"),
+                                     QStringLiteral("ERROR 3: File not fo")},
+                      NoFileCutCase {"ErrorCutShortBehindAnEchoEndingInABareCr", QStringLiteral("ty IN.01 -b -k\r"),
+                                     QStringLiteral("ERROR 3: Fi")},
+                      NoFileCutCase {"ErrorCutRightAtItsStart", QStringLiteral("ty IN001 -b -k\r\n"),
+                                     QStringLiteral("ERROR")}),
+    [](const ::testing::TestParamInfo<NoFileCutCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the notice cut the resync's echo and acted, but the link
 // then waited for that echo, took the transceiver for lost at the silence and
 // left the fetch for the next poll. The transceiver lost the line with its
