@@ -665,7 +665,10 @@ Taken take(QString& buffer, const Collected& c)
         // its rest may be what was lost.
         noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
-            if (const qsizetype n = noticeAt(buffer, line.size()); n >= 0 && endsAtNotice(buffer, n))
+            // The notice that ends what came is the last one: the message's
+            // own text may hold the words before it.
+            if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                n >= line.size() && endsAtNotice(buffer, n))
                 s.pendingNotice = buffer.mid(n);
             owe(line, kOwedUnknown, buffer);
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));

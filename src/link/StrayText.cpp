@@ -136,8 +136,13 @@ static qsizetype strayCopyEnd(const QString& file)
         return file.size();
     const QString line = file.left(lineEnd);
     const qint32 listed = listedSize(line);
+    // The transceiver has no such file and says so right behind the echo:
+    // no file's text follows, so what it says from there on is its own (a
+    // restart that cut its error line prints the notice behind it).
+    if (const qsizetype echo = ReplyEcho::echoLengthAt(file, 0, line); echo > 0 && isNoFileAnswer(file, echo))
+        return echo;
     const std::optional<TypedCopy> t = typedCopy(file, line, listed);
-    if (!t || isNoFileAnswer(file, t->echoLength))
+    if (!t)
         return file.size();
     if (t->exactEnd >= 0)
         return t->exactEnd;

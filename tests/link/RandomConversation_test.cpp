@@ -1778,6 +1778,14 @@ const SeedRow kOnceFailed[] = {
     {3498, "TwoStopsInsideAConfirmationLoseIt"},
     {3299, "LineBeforeTheNoticeQuerysEchoLosesTheNamingNotices"},
     {3186, "LineBeforeTheNoticeQuerysEchoLosesTheConfirmationAndARestartClearsIt"},
+    // A copy that lost bytes and held the notice's words of its own text,
+    // the port reopened, then the restart notice: only the first words were
+    // looked at, and the restart was missed.
+    {5697, "RestartNoticeAfterAReopenBehindACopysOwnNoticeWordsIsMissed"},
+    // A fetch line lost a character; the transceiver's "ERROR 3" for that
+    // name was cut by a restart, and the echo taken for a file's start hid
+    // the notice behind it.
+    {5999, "RestartCuttingTheErrorAnswerToAGarbledFetchIsMissed"},
 };
 
 

@@ -424,6 +424,28 @@ TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
     EXPECT_EQ(transcript, kAgain);
 }
 
+// Fault pinned: a copy whose text holds the notice's words lost bytes on the
+// line and ended at its prompt short of its size; the port was opened again
+// and the transceiver's restart notice came before the silence. Only the
+// first notice in what came was looked at, the message's own words, so the
+// transceiver's was never acted on and the messages in transit kept their
+// state.
+TEST_F(ReplyWholeTest, RestartAfterAReopenBehindTheMessagesOwnNoticeWordsActs)
+{
+    list(int(kTextWithNoticeWords.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString shortened = kWholeWithNoticeWords;
+    shortened.remove(shortened.indexOf(QStringLiteral("NAVAREA")), 8);
+    port.inject(shortened);
+    steps(3);
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(kNotice + QStringLiteral("\r\n"));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNoticeWords, kWholeWithNoticeWords}, kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n"), kWholeWithNoticeWords));
+    EXPECT_EQ(transcript, kAgain + QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
 // ---- The restart notice in other replies ------------------------------------------
 
 struct CutListingCase {
@@ -531,6 +553,47 @@ INSTANTIATE_TEST_SUITE_P(
                       // The notice printed at once where the echo stopped.
                       CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
+
+// A fetch line that lost a character on the way out, echoed so and answered
+// that no such file exists, the answer cut by the restart notice.
+struct NoFileCutCase {
+    const char* name;
+    QString echo;      // the echo of the line the transceiver got
+    QString errorPart; // what came of its answer before the notice
+};
+
+void PrintTo(const NoFileCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoFileCutTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoFileCutCase> {};
+
+// Fault pinned: the garbled echo was read as the start of a typed file of
+// unknown size, so the notice behind the error was taken for that file's
+// text and dropped; the items in transit stayed "ConfReq".
+TEST_P(NoFileCutTest, NoticeActsAndTheFileIsFetchedAgain)
+{
+    const NoFileCutCase& c = GetParam();
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(c.echo + c.errorPart + kNotice + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.errorPart + kNotice + QStringLiteral("\r\n: "), kWhole));
+    EXPECT_EQ(transcript, kAgain);
+    EXPECT_EQ(disconnects(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoFileCutTest,
+    ::testing::Values(NoFileCutCase {"ErrorCutShort", QStringLiteral("ty IN.01 -b -k  \r\n"),
+                                     QStringLiteral("ERROR 3: File not fo")},
+                      NoFileCutCase {"ErrorCutShortBehindAnEchoEndingInABareCr", QStringLiteral("ty IN.01 -b -k\r"),
+                                     QStringLiteral("ERROR 3: Fi")},
+                      NoFileCutCase {"ErrorCutRightAtItsStart", QStringLiteral("ty IN001 -b -k\r\n"),
+                                     QStringLiteral("ERROR")}),
+    [](const ::testing::TestParamInfo<NoFileCutCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the notice cut the resync's echo and acted, but the link
 // then waited for that echo, took the transceiver for lost at the silence and
