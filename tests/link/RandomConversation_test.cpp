@@ -1772,6 +1772,10 @@ const SeedRow kOnceFailed[] = {
     // A send line whose echo a stop cut: the rest of the echo came, and so
     // did its notices.
     {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
+    // The late rest of a send line's echo, its prompt cut to the blank, came
+    // before the echo of the notice query: the answer was read as nobody's
+    // and its naming notices were lost.
+    {7959, "NoticeQuerysEchoBehindTheLateRestOfAnEchoIsNotRead"},
 };
 
 

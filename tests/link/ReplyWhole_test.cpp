@@ -743,6 +743,17 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoiseGluedBeforeTheEchoBehindAPrompt",
                           {QStringLiteral("\r\n: \x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the late rest of another line's echo came first, its
+        // prompt cut to the blank ("\r " for "\r\n: "); the answer was taken
+        // with that text in front and read as nobody's.
+        NoticeAnswerCase {"EchoBehindLateTextAndWhatIsLeftOfItsPrompt",
+                          {QStringLiteral("-l 6 -n -v\r st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned as well: the echo alone at the start of its line,
+        // the late text's prompt lost whole.
+        NoticeAnswerCase {"EchoAtTheStartOfALineBehindLateText",
+                          {QStringLiteral("-l 6 -n -v\r\nst -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: the echo lost its end with the notice glued to what
         // was left of it ("st -INFO 81: ").
         NoticeAnswerCase {"NoticeGluedToAnEchoThatLostItsEnd",
