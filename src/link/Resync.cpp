@@ -4,6 +4,7 @@
 #include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
 #include "link/StrayText.h"
+#include "link/TypedCopy.h"
 
 #include <QStringView>
 
@@ -13,12 +14,16 @@ namespace ReplyWhole {
 
 namespace {
 
-// The resync's echo at `at` ran on from a typed file's line that lost its
-// line end on the way out ("ty EGC.002 -bls <resync>"): the transceiver took
-// both as that line and typed the file. What follows is the file's text,
-// never the transceiver's own words.
-bool echoEndsTypedFileLine(const QString& buffer, qsizetype at)
+// The resync's echo at `at`, `length` characters long, ran on from a typed
+// file's line that lost its line end on the way out ("ty EGC.002
+// -bls <resync>"): the transceiver took both as that line and typed the
+// file. What follows is the file's text, never the transceiver's own words;
+// unless the transceiver refused the line (no such file): then it typed
+// nothing, and what follows is its own.
+bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length)
 {
+    if (TypedCopies::isNoFileAnswer(buffer, at + length))
+        return false;
     const qsizetype lineStart =
         std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
@@ -55,8 +60,9 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // What the transceiver says after the echo is its own: a restart
         // notice there acts, with its prompt or without (then the silence
         // ended the reply).
-        const QString after = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, c.line));
-        if (echoEndsTypedFileLine(buffer, at)) {
+        const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, c.line);
+        const QString after = buffer.mid(at + echoLength);
+        if (echoEndsTypedFileLine(buffer, at, echoLength)) {
             // The file's text: no row reads it, and the link is not known
             // to be in step.
             s.waitingLine.clear();

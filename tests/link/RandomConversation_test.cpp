@@ -1293,13 +1293,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-const OpenRow kStillOpen[] = {
-    // Found in a run of 3000 seeds.
-    {1210, "RestartNoticeAfterAFetchThatRanIntoTheResyncAndAReopenIsMissed",
-     "a fetch line lost its end and ran into the resync line (\"ty IN.ls ...\", answered with an error), a stop "
-     "and a reopened port followed, and the restart notice that came next is not acted on: a message in transit "
-     "stays \"ConfReq\""},
-};
+// None at present: a vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -1786,6 +1781,15 @@ const SeedRow kOnceFailed[] = {
     // name was cut by a restart, and the echo taken for a file's start hid
     // the notice behind it.
     {5999, "RestartCuttingTheErrorAnswerToAGarbledFetchIsMissed"},
+    // The late rest of a send line's echo, its prompt cut to the blank, came
+    // before the echo of the notice query: the answer was read as nobody's
+    // and its naming notices were lost.
+    {7959, "NoticeQuerysEchoBehindTheLateRestOfAnEchoIsNotRead"},
+    // A fetch line lost its end and ran into the resync line, which the
+    // transceiver refused; a stop and a reopened port cut the refusal, and
+    // the restart notice glued to it was taken for a typed file's text (a
+    // still-open row before).
+    {1210, "RestartNoticeAfterAFetchThatRanIntoTheResyncAndAReopenIsMissed"},
 };
 
 

@@ -635,6 +635,27 @@ TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoIsText)
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
 }
 
+// Fault pinned: the earlier fetch lost its line end and ran into the resync
+// line; the transceiver refused that line (no such file), its answer cut by
+// a stop, and restarted. Its notice, behind the refusal, was taken for the
+// text of a file typed under the garbled echo and cleared nothing.
+TEST_F(ReplyWholeTest, RestartNoticeBehindTheRefusalOfAFetchThatRanIntoTheResyncActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    const QString restart = QStringLiteral("ERROR 3: ") + kNotice + QStringLiteral("\r\n: ");
+    port.inject(QStringLiteral("ty IN.") + resync + restart);
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, restartThenStored(restart, kWhole)) << errorLog().toStdString();
+    // The prompt behind the notice: the transceiver is ready, the fetch goes.
+    EXPECT_EQ(transcript, kFetch);
+}
+
 // Fault pinned: the notice without its prompt right after the resync's
 // answer waited for the silence and was dropped with the reply, the
 // transceiver taken for lost and the fetch left for the next poll.
@@ -805,6 +826,17 @@ INSTANTIATE_TEST_SUITE_P(
         // late text before it.
         NoticeAnswerCase {"NoiseGluedBeforeTheEchoBehindAPrompt",
                           {QStringLiteral("\r\n: \x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: the late rest of another line's echo came first, its
+        // prompt cut to the blank ("\r " for "\r\n: "); the answer was taken
+        // with that text in front and read as nobody's.
+        NoticeAnswerCase {"EchoBehindLateTextAndWhatIsLeftOfItsPrompt",
+                          {QStringLiteral("-l 6 -n -v\r st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned as well: the echo alone at the start of its line,
+        // the late text's prompt lost whole.
+        NoticeAnswerCase {"EchoAtTheStartOfALineBehindLateText",
+                          {QStringLiteral("-l 6 -n -v\r\nst -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
         // Fault pinned: the echo lost its end with the notice glued to what
         // was left of it ("st -INFO 81: ").
