@@ -14,12 +14,18 @@ QStringView withoutTrailingBlanks(QStringView line)
     return line;
 }
 
+// At the start of a line, right behind a prompt, or behind blanks alone on
+// their line: what is left of a prompt that lost its colon on the way.
 bool startsLine(QStringView text, qsizetype at)
 {
+    if (endsAtPrompt(text.left(at)))
+        return true;
+    while (at > 0 && text.at(at - 1) == QLatin1Char(' '))
+        --at;
     if (at == 0)
         return true;
     const QChar before = text.at(at - 1);
-    return before == QLatin1Char('\r') || before == QLatin1Char('\n') || endsAtPrompt(text.left(at));
+    return before == QLatin1Char('\r') || before == QLatin1Char('\n');
 }
 
 } // namespace

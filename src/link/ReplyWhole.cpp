@@ -433,20 +433,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     return Taken::Reply;
 }
 
-// Only blanks: what is left on its line of a prompt that lost its colon
-// (the blank of "\r\n: " after the line feed and colon were lost), or
-// nothing at all.
-bool onlyBlanks(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch == QLatin1Char(' '); });
-}
-
 // Noise on the line glued to the echo of `line`: other text with no line
 // end of its own (no copy, no answer ends so) at the start of `buffer` or
-// right behind a prompt. Or the echo begins a line of its own behind other
-// text (a late answer, the late rest of an echo), alone or behind what is
-// left of the prompt that closed that text. Where the echo begins; -1 when
-// it stands nowhere so.
+// right behind a prompt. Where the echo begins; -1 when it stands nowhere so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 {
     const QString core = line.trimmed();
@@ -458,8 +447,7 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
         const qsizetype lineStart =
             std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
         const QStringView before = QStringView(buffer).mid(lineStart, at - lineStart);
-        if (lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "))
-            || onlyBlanks(before))
+        if (lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> ")))
             return at;
     }
     return -1;
