@@ -1772,6 +1772,9 @@ const SeedRow kOnceFailed[] = {
     // A send line whose echo a stop cut: the rest of the echo came, and so
     // did its notices.
     {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
+    // A restart right after a CR in a copy's text: its notice's line end ran
+    // past the listed size, yet it waited for the file's rest and was missed.
+    {6572, "RestartWhoseLineEndRunsPastTheListedTextIsMissed"},
 };
 
 
