@@ -16,6 +16,7 @@
 #include "messaging/SentItemsStartup.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -199,6 +200,13 @@ private:
     // entries it could be about, which cannot be told apart.
     QStringList m_couldOwn;
     int afterOwnerless(int changed, const QString& transceiverFile);
+    // The transceiver's file names ("OUT.nnn", in capitals) it gave entries
+    // since it last restarted, with each entry's message file: a later
+    // notice naming one is about that entry, whose reference may have taken
+    // the name's place, never about a send still waiting for its name.
+    QHash<QString, QString> m_named;
+    QString namedEntry(const QString& transceiverFile) const;
+    int afterNamedNotice(int changed, const QString& transceiverFile);
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     // What the index is read into on the window's thread, kept from one read

@@ -1775,6 +1775,10 @@ const SeedRow kOnceFailed[] = {
     // A restart right after a CR in a copy's text: its notice's line end ran
     // past the listed size, yet it waited for the file's rest and was missed.
     {6572, "RestartWhoseLineEndRunsPastTheListedTextIsMissed"},
+    // A confirmation whose reference ran into the lost naming notice of the
+    // next send named a file named long before; it went to that next send,
+    // which then showed "Conf.OK" and was not cleared by the restart.
+    {7302, "ConfirmationOfAFileNamedBeforeGoesToTheSendThatLostItsName"},
 };
 
 
