@@ -99,7 +99,10 @@ public:
     // theirs yet), unless that entry may have lost its naming notice and
     // another entry could own the notice too: then it goes to none, is
     // logged, and the operator is told. A naming notice ("INFO 82") is never
-    // taken for a set-aside entry.
+    // taken for a set-aside entry. A notice about a file the transceiver
+    // gave an entry since its last restart goes to no other entry: where it
+    // fits that entry's name and reference no more, it goes to none, is
+    // logged, and the operator is told.
     int DistressAlertResult(bool acknowledged);
     int TransferFailed(const QString& transceiverFile, const OutBox::NoticeOwners& owners = {});
     int Delivered(const QString& transceiverFile, const QString& reference, const OutBox::NoticeOwners& owners = {});
