@@ -106,6 +106,7 @@ using TypedCopies::inboxSize;
 using TypedCopies::isListedFetch;
 using TypedCopies::isNoFileAnswer;
 using TypedCopies::owedAfter;
+using TypedCopies::runsPastText;
 using TypedCopies::typedCopy;
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -328,9 +329,12 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
         if (n >= 0 && endsAtNotice(buffer, n)) {
-            if (c.endedBySilence && !noticeInHeaders(buffer, t)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t) && !runsPastText(buffer, line, listed)) {
                 // A restart, or a message that holds the notice before a
-                // pause: told apart by whether the file's rest comes.
+                // pause: told apart by whether the file's rest comes. Where
+                // the notice's line end already runs past the listed text
+                // without closing it, no rest can come: the notice is the
+                // transceiver's.
                 owe(line, owedAfter(buffer, line, listed), buffer);
                 s.pendingNotice = buffer.mid(n);
             } else {

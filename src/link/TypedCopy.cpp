@@ -136,6 +136,28 @@ qsizetype charactersAfterCopy(const QString& copy, const QString& line, qint32 l
     return *lacking;
 }
 
+bool runsPastText(const QString& copy, const QString& line, qint32 listed)
+{
+    const QList<qsizetype> readings = echoReadings(copy, line);
+    if (readings.isEmpty())
+        return false;
+    for (const qsizetype length : readings) {
+        const TypedCopy t = readTypedCopy(copy, length, listed);
+        if (t.textStart < 0 || t.textStart + listed >= copy.size())
+            return false;
+        // The transceiver closes the text with line ends, then its prompt.
+        QStringView after = QStringView(copy).mid(t.textStart + listed);
+        bool lineEnded = false;
+        while (after.startsWith(kCrLf)) {
+            after = after.mid(2);
+            lineEnded = true;
+        }
+        if (after.isEmpty() || after == QLatin1String("\r") || (lineEnded && after.startsWith(QLatin1Char(':'))))
+            return false;
+    }
+    return true;
+}
+
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
 {
     const QStringView after = QStringView(buffer).mid(echoLength);

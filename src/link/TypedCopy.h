@@ -62,6 +62,11 @@ qsizetype owedAfter(const QString& copy, const QString& line, qint32 listed);
 // begun.
 qsizetype charactersAfterCopy(const QString& copy, const QString& line, qint32 listed);
 
+// What came of the typed file of `line` in `copy` goes on past its listed
+// text with something other than the transceiver's line end and prompt, by
+// every reading of its echo: no rest of that file can follow it.
+bool runsPastText(const QString& copy, const QString& line, qint32 listed);
+
 // The transceiver has no such file to type: an error line in place of the
 // headers.
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength);

@@ -489,6 +489,8 @@ int cOutBox::MarkMesCleared(const QStringList& spared)
         };
         m_unconfirmedSends.clear();
     }
+    // The restarted transceiver holds none of the files it named.
+    m_named.clear();
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
 }
@@ -616,19 +618,24 @@ int cOutBox::TransferFailed(const QString& transceiverFile, const NoticeOwners& 
 {
     const QString failed = QStringLiteral("Failed");
     m_couldOwn.clear();
+    const bool named = !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
-        return QList<Change> {
-                   {transceiverFile, failed, true,
-                    OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)}}
-        + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn,
-                    transceiverFile);
+        const QList<Change> own {
+            {transceiverFile, failed, true,
+             OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"), LetterCase::Ignored)}};
+        if (named)
+            return own;
+        return own
+            + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn,
+                        transceiverFile);
     });
-    return afterOwnerless(changed, transceiverFile);
+    return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
 }
 
 int cOutBox::Delivered(const QString& transceiverFile, const QString& reference, const NoticeOwners& owners)
 {
     m_couldOwn.clear();
+    const bool named = !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
@@ -640,6 +647,8 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
         QList<Change> changes {{reference, status, true,
                                 OutBoxMatching::entries(QString(), transceiverFile, QStringLiteral("Sending"),
                                                         LetterCase::Ignored)}};
+        if (named)
+            return changes;
         // An entry never seen "Sending" (its INFO 82 lost) goes by its own
         // field 9: it still waits for the confirmation it asked for.
         for (Change& c : ownerless(index, QString(), reference, QStringLiteral("Delivered"), owners, false,
@@ -657,16 +666,31 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
         }
         return changes;
     });
-    return afterOwnerless(changed, transceiverFile);
+    return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
 }
 
 int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owners)
 {
     m_couldOwn.clear();
+    QString entryNamed;
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
-        return ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners, true, m_unconfirmedSends,
-                         m_couldOwn);
+        const QList<Change> changes = ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners,
+                                                true, m_unconfirmedSends, m_couldOwn);
+        // The entry the first change finds is the one that takes the name.
+        for (const Change& c : changes) {
+            const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
+            if (!owner.empty()) {
+                Fields fields;
+                OutBoxMatching::splitFields(
+                    QByteArrayView(index).sliced(owner[0].start, owner[0].end - owner[0].start), fields);
+                entryNamed = QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
+                break;
+            }
+        }
+        return changes;
     });
+    if (changed > 0 && readsAsTransceiverFile(transceiverFile) && !entryNamed.isEmpty())
+        m_named.insert(transceiverFile.toUpper(), entryNamed);
     return afterOwnerless(changed, transceiverFile);
 }
 
@@ -674,13 +698,22 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
                        const QString& status, const NoticeOwners& owners)
 {
     m_couldOwn.clear();
+    const bool named = !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
-        return QList<Change> {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
-                              {reference, status, true,
-                               OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)}}
-        + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn, transceiverFile);
+        const QList<Change> own {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
+                                 {reference, status, true,
+                                  OutBoxMatching::entries(les, transceiverFile, QString(), LetterCase::Ignored)}};
+        if (named)
+            return own;
+        return own
+            + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn, transceiverFile);
     });
-    return afterOwnerless(changed, transceiverFile);
+    return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
+}
+
+QString cOutBox::namedEntry(const QString& transceiverFile) const
+{
+    return readsAsTransceiverFile(transceiverFile) ? m_named.value(transceiverFile.toUpper()) : QString();
 }
 
 // A line in the error log and the same news in a box, for what the
@@ -707,6 +740,26 @@ int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
                          + QStringLiteral(" could not be matched to a sent item: notices were lost on the line. The "
                                           "sent items it may be about keep the status they show."));
     }
+    return changed;
+}
+
+// A notice about a file the transceiver named to an entry before that fits
+// neither the entry's name nor its reference (the reference lost bytes or
+// ran into the next line): it goes to no other entry, and the operator is
+// told.
+int cOutBox::afterNamedNotice(int changed, const QString& transceiverFile)
+{
+    if (changed > 0)
+        return changed;
+    const QString entry = namedEntry(transceiverFile);
+    tellOperator(QStringLiteral("Notice about ") + transceiverFile
+                     + QStringLiteral(" not applied: notices were lost on the line, and it does not fit what the "
+                                      "transceiver said before of the sent item ")
+                     + entry + QStringLiteral(", which it gave that name"),
+                 QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
+                     + QStringLiteral(" does not fit what it said before of the sent item '") + entry
+                     + QStringLiteral("', which it gave that name: notices were lost on the line. The sent item keeps "
+                                      "the status it shows."));
     return changed;
 }
 

@@ -16,6 +16,7 @@
 #include "messaging/SentItemsStartup.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -98,7 +99,10 @@ public:
     // theirs yet), unless that entry may have lost its naming notice and
     // another entry could own the notice too: then it goes to none, is
     // logged, and the operator is told. A naming notice ("INFO 82") is never
-    // taken for a set-aside entry.
+    // taken for a set-aside entry. A notice about a file the transceiver
+    // gave an entry since its last restart goes to no other entry: where it
+    // fits that entry's name and reference no more, it goes to none, is
+    // logged, and the operator is told.
     int DistressAlertResult(bool acknowledged);
     int TransferFailed(const QString& transceiverFile, const OutBox::NoticeOwners& owners = {});
     int Delivered(const QString& transceiverFile, const QString& reference, const OutBox::NoticeOwners& owners = {});
@@ -199,6 +203,13 @@ private:
     // entries it could be about, which cannot be told apart.
     QStringList m_couldOwn;
     int afterOwnerless(int changed, const QString& transceiverFile);
+    // The transceiver's file names ("OUT.nnn", in capitals) it gave entries
+    // since it last restarted, with each entry's message file: a later
+    // notice naming one is about that entry, whose reference may have taken
+    // the name's place, never about a send still waiting for its name.
+    QHash<QString, QString> m_named;
+    QString namedEntry(const QString& transceiverFile) const;
+    int afterNamedNotice(int changed, const QString& transceiverFile);
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     // What the index is read into on the window's thread, kept from one read

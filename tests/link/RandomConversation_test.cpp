@@ -1790,6 +1790,13 @@ const SeedRow kOnceFailed[] = {
     // the restart notice glued to it was taken for a typed file's text (a
     // still-open row before).
     {1210, "RestartNoticeAfterAFetchThatRanIntoTheResyncAndAReopenIsMissed"},
+    // A restart right after a CR in a copy's text: its notice's line end ran
+    // past the listed size, yet it waited for the file's rest and was missed.
+    {6572, "RestartWhoseLineEndRunsPastTheListedTextIsMissed"},
+    // A confirmation whose reference ran into the lost naming notice of the
+    // next send named a file named long before; it went to that next send,
+    // which then showed "Conf.OK" and was not cleared by the restart.
+    {7302, "ConfirmationOfAFileNamedBeforeGoesToTheSendThatLostItsName"},
 };
 
 

@@ -407,6 +407,29 @@ TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAPausedCopyActs)
                                  qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}));
 }
 
+// Fault pinned: the transceiver restarted right after the CR ending a line
+// of the text, and its notice ended one short of the listed size, its line
+// end running past it. Taken for the message's own words before a pause, it
+// waited for the file's rest, the first characters of a garbled echo were
+// taken for that rest, and the notice never acted: the message in transit
+// stayed "Sending".
+TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
+{
+    // The second line is as long as the notice.
+    const QString text = QStringLiteral("Pilot ordered 0630\r\nBerth 4 at 1600, tugs ordered");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + text.left(text.indexOf(QLatin1Char('\n'))) + kNotice + QStringLiteral("\r\n: "));
+    steps(80);
+    const RowsRun restart {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))};
+    EXPECT_EQ(rowsRun, restart);
+    const QString transcript = playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun, restart + RowsRun {qMakePair(Row::TyIn, whole)});
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
 TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)

@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 // written, "answer" (a whole answer to "st -l" read), "unreadable" (a notice
 // in it that could not be read), "garbled <file>" (the send line of that file
 // echoed garbled), "ahead <n>" (the answer being read holds n naming notices
-// from this one on).
+// from this one on), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
+// (those notices read).
 struct LostNamingCase {
     const char* name;
     QStringList seen;
@@ -271,6 +272,11 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             sentItems().sendNotConfirmed(step.mid(8));
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
+        else if (step.startsWith(QLatin1String("named ")))
+            sentItems().handedOver(step.mid(6));
+        else if (const QStringList words = step.split(QLatin1Char(' '));
+                 words.size() == 3 && words.at(0) == QLatin1String("delivered"))
+            sentItems().delivered(words.at(1), words.at(2));
         else
             SendNotices::lineSent(step);
     }
@@ -357,6 +363,15 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"NamingNoticeThatLostTheFileNameStillNamesTheSendInOrder", {kTxA, kTxB, kStL},
                         handedOver(""), {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")},
                         false},
+        // Fault pinned: a confirmation whose reference ran into the next
+        // notice (its "INFO " lost) named a file the transceiver had named
+        // and delivered before; it went to the send whose naming notice was
+        // the one lost, and a message never delivered showed "Conf.OK".
+        LostNamingCase {"ConfirmationOfAFileNamedBeforeThatFitsNoEntryGoesToNone",
+                        {kTxA, kStL, QStringLiteral("named OUT.001"), QStringLiteral("delivered OUT.001 34001"),
+                         QStringLiteral("answer"), kTxB, kStL},
+                        confirmed("102", "3400182: Message stored as OUT.002 for transmission", "OUT.001", "Conf.OK"),
+                        {entry(A, "102", "34001", "Delivered"), entry(B, "102", "<None>", "Initiated")}, true},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
                         handedOver("OUT.007"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
