@@ -1772,6 +1772,10 @@ const SeedRow kOnceFailed[] = {
     // A send line whose echo a stop cut: the rest of the echo came, and so
     // did its notices.
     {3255, "SendLineEchoCutByAStopIsStillTheSendsEcho"},
+    // An urgent message read but not stored was forgotten by a listing whose
+    // line of it lost bytes; its next fetch alarmed a second time.
+    {9941, "ListingLineThatLostBytesForgetsAMessagesAlarm"},
+    {12220, "ListingLineThatLostItsNameForgetsAMessagesAlarm"},
 };
 
 
