@@ -21,9 +21,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Module1 {
@@ -145,6 +147,37 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing, Unreadable
         }
     }
     return entries;
+}
+
+// True when a line of the listing may be an entry that could not be read: a
+// line whose size lost bytes, or one that lost the start of its name ("IN"
+// and its blanks) and is found by no search. Such a listing does not tell
+// which message the line was. A line that holds no entry read from it is
+// taken for one when it starts as an entry does or holds a time, as every
+// entry's line does; a line of other text (a title, a total) is not.
+bool hidesAnEntry(const QString& listing, const std::map<QString, ListingEntry>& entries)
+{
+    const QString name = listingNeedle(QString());
+    const QString echo = QStringLiteral("ls in.*");
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]"));
+    static const QRegularExpression entryShape(QStringLiteral("^in\\s|\\d:\\d"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    bool first = true;
+    for (const QString& piece : listing.split(lineEnds, Qt::SkipEmptyParts)) {
+        QString line = piece;
+        if (std::exchange(first, false) && line.startsWith(echo, Qt::CaseInsensitive))
+            line = line.mid(echo.size());
+        line = line.trimmed();
+        if (!line.contains(entryShape))
+            continue;
+        bool read = false;
+        for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0 && !read;
+             at = line.indexOf(name, at + 1, Qt::CaseInsensitive))
+            read = entries.count(line.mid(at + kNumberAt, 3)) > 0;
+        if (!read)
+            return true;
+    }
+    return false;
 }
 
 void endTransfer()
@@ -485,7 +518,12 @@ void OnInboxListReply(const QString& reply)
     QStringList listed;
     for (const auto& [number, e] : entries)
         listed << QStringLiteral("IN.") + number;
-    g_unstored.keepListed(listed);
+    // A message whose store failed is fetched again, and its alarm is
+    // remembered, while the transceiver lists it. A listing with a line it
+    // could not read forgets nothing: the line may be that message's, and
+    // its next fetch would alarm a second time.
+    if (!hidesAnEntry(reply, entries))
+        g_unstored.keepListed(listed);
     bool anyToFetch = false;
     for (const auto& [number, e] : entries)
         anyToFetch = anyToFetch || e.mark != QLatin1Char('#');

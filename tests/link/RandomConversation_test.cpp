@@ -21,7 +21,7 @@
 //    them (the text given to the send), and keeps no file made of the
 //    program's later lines;
 //  - no EGC stays "Unk" once a whole log named it, and every urgent or
-//    distress EGC stored raised its alarm;
+//    distress EGC stored raised its alarm once, and no other did;
 //  - every stored message's index line holds its own priority, time and
 //    reference as the receive log printed them (in whichever of its layouts),
 //    and each urgent or distress message raised its alarm once, before it
@@ -1572,14 +1572,14 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                  .arg(notices.calls.count(QStringLiteral("alarm distress")))
                  .arg(notices.calls.count(QStringLiteral("alarm urgent"))));
     // No EGC stays "Unk" once a whole log named it; each urgent or distress
-    // EGC stored raised its alarm.
+    // EGC stored raised its alarm once, and no other did.
     const QSet<QString> unk = tr.unkNow();
     for (const QString& name : tr.unkNamedByWholeLog)
         if (unk.contains(name))
             fail(QStringLiteral("%1 still \"Unk\" after a whole log named it").arg(name));
-    if (egcAlarm.raised.count(3) < distress)
+    if (egcAlarm.raised.count(3) != distress)
         fail(QStringLiteral("%1 distress EGCs stored, %2 distress alarms").arg(distress).arg(egcAlarm.raised.count(3)));
-    if (egcAlarm.raised.count(2) < urgent)
+    if (egcAlarm.raised.count(2) != urgent)
         fail(QStringLiteral("%1 urgent EGCs stored, %2 urgency alarms").arg(urgent).arg(egcAlarm.raised.count(2)));
 
     // Each sent item ends in a state its truth allows (kSentItemCases) and
@@ -1797,6 +1797,10 @@ const SeedRow kOnceFailed[] = {
     // next send named a file named long before; it went to that next send,
     // which then showed "Conf.OK" and was not cleared by the restart.
     {7302, "ConfirmationOfAFileNamedBeforeGoesToTheSendThatLostItsName"},
+    // An urgent message read but not stored was forgotten by a listing whose
+    // line of it lost bytes; its next fetch alarmed a second time.
+    {9941, "ListingLineThatLostBytesForgetsAMessagesAlarm"},
+    {12220, "ListingLineThatLostItsNameForgetsAMessagesAlarm"},
 };
 
 

@@ -656,6 +656,55 @@ TEST_F(InboxStoreTest, UrgencyAlarmSoundsBeforeTheReReadsAndOnce)
     EXPECT_EQ(notices.calls, (QStringList {"alarm urgent", "row 26121401.in"}));
 }
 
+struct ListedBetweenCase {
+    const char* name;
+    QString line; // IN.001's line in a whole listing between its two fetches
+    QStringList calls;
+};
+
+class ListedBetweenTest : public InboxStoreTest, public ::testing::WithParamInterface<ListedBetweenCase> {};
+
+// An urgent message alarmed, and its store failed: it stays on the
+// transceiver and is fetched again. A listing between the two fetches whose
+// line lost bytes on the line does not tell that the message is gone; only a
+// listing without it forgets the alarm (its number may then be another
+// message's).
+TEST_P(ListedBetweenTest, AlarmIsForgottenOnlyWhenAListingHasNoLineOfTheMessage)
+{
+    const ListedBetweenCase& c = GetParam();
+    pollOne(QStringLiteral("2"));
+    {
+        testing_support::TakenDescriptors taken;
+        ASSERT_TRUE(taken.exhausted());
+        Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    }
+    ASSERT_EQ(notices.calls, QStringList {"alarm urgent"});
+    queuedTexts();
+
+    Module1::gSession->setProcessingMsgs(false);
+    list(listing(c.line.isEmpty() ? QStringList {} : QStringList {c.line}));
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+
+    pollOne(QStringLiteral("2"));
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(notices.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListedBetweenTest,
+    ::testing::Values(
+        // Two blanks of the size column lost: the entry cannot be read.
+        ListedBetweenCase {"SizeThatLostBytesAlarmedTwice", QStringLiteral("IN       001      2  26-12-14 09:05\r\n"),
+                           {"alarm urgent", "row 26121401.in"}},
+        ListedBetweenCase {"NameThatLostBytesAlarmedTwice", QStringLiteral("IN         26-12-14 09:05\r\n"),
+                           {"alarm urgent", "row 26121401.in"}},
+        ListedBetweenCase {"NameStartLostAlarmedTwice", QStringLiteral("N       001        2  26-12-14 09:05\r\n"),
+                           {"alarm urgent", "row 26121401.in"}},
+        ListedBetweenCase {"NotListedIsForgotten", QString(), {"alarm urgent", "alarm urgent", "row 26121401.in"}},
+        ListedBetweenCase {"LineOfOtherTextIsNoEntry", QStringLiteral("0 file(s), 0 bytes\r\n"),
+                           {"alarm urgent", "alarm urgent", "row 26121401.in"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct RefetchCase {
     const char* name;
     const char* priority;
