@@ -14,18 +14,21 @@ QStringView withoutTrailingBlanks(QStringView line)
     return line;
 }
 
-// At the start of a line, right behind a prompt, or behind blanks alone on
-// their line: what is left of a prompt that lost its colon on the way.
 bool startsLine(QStringView text, qsizetype at)
 {
-    if (endsAtPrompt(text.left(at)))
-        return true;
-    while (at > 0 && text.at(at - 1) == QLatin1Char(' '))
-        --at;
     if (at == 0)
         return true;
     const QChar before = text.at(at - 1);
-    return before == QLatin1Char('\r') || before == QLatin1Char('\n');
+    return before == QLatin1Char('\r') || before == QLatin1Char('\n') || endsAtPrompt(text.left(at));
+}
+
+// ... or behind blanks alone on their line: what is left of a prompt that
+// lost its colon on the way.
+bool startsLineBehindBlanks(QStringView text, qsizetype at)
+{
+    while (at > 0 && text.at(at - 1) == QLatin1Char(' ') && !endsAtPrompt(text.left(at)))
+        --at;
+    return startsLine(text, at);
 }
 
 } // namespace
@@ -76,13 +79,15 @@ qsizetype echoBehindPrompt(QStringView text, QStringView line)
     return -1;
 }
 
-qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs)
+qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs, LineStart start)
 {
     const QStringView core = withoutTrailingBlanks(line);
     if (core.isEmpty())
         return -1;
     for (qsizetype at = text.indexOf(core, 0, cs); at >= 0; at = text.indexOf(core, at + 1, cs)) {
-        if (startsLine(text, at) && echoLengthAt(text, at, line, cs) > 0)
+        const bool starts =
+            start == LineStart::OrBehindBlanks ? startsLineBehindBlanks(text, at) : startsLine(text, at);
+        if (starts && echoLengthAt(text, at, line, cs) > 0)
             return at;
     }
     return -1;

@@ -745,7 +745,7 @@ Taken take(QString& buffer, const Collected& c)
     // line the transceiver printed unasked, late text): its notices act
     // where the transceiver printed them, read as a late answer's are, and
     // a copy typed in that text stays the copy's.
-    if (isNoticeQuery(line) && ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive) > 0) {
+    if (isNoticeQuery(line) && ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks) > 0) {
         takeStray(buffer);
         buffer.clear();
         return Taken::Done;

@@ -57,8 +57,8 @@ static void logDropped(const QString& text)
 static QString readLateNotices(QStringView text)
 {
     const QString line = QStringLiteral("st -l");
-    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0;
-         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive)) {
+    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks); at >= 0;
+         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks)) {
         const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
         const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
                                      .indexOf(QLatin1String("\r\n: "));
