@@ -1805,6 +1805,10 @@ const SeedRow kOnceFailed[] = {
     // blank came in the next read: its notices were lost, and the later
     // ones could be given to no message.
     {15562, "LateNoticeAnswerBehindAPromptWhoseBlankCameLaterIsLost"},
+    // A send line refused garbled came back behind the late answer to the
+    // listing before it, which names the same file: the message stayed
+    // "Initiated" and took the next message's delivery.
+    {16296, "RefusedSendLineBehindTheLateListingOfItsFileTakesTheNextDelivery"},
 };
 
 
