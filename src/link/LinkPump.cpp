@@ -405,7 +405,9 @@ QString terminalText(const QString& buffer)
     return out;
 }
 
-void handleReply()
+// Returns the reply read: by the rows, or by the operator in the terminal
+// window; empty when none was.
+QString handleReply()
 {
     State& s = st();
     const bool terminal = terminalVisible();
@@ -423,10 +425,10 @@ void handleReply()
             Module1::gLinkState = Module1::LinkReceiving;
             Module1::gLastRxTime = nowMs();
             s.endedBySilence = false;
-            return;
+            return QString();
         case ReplyWhole::Taken::Done:
             Module1::gLinkState = Module1::LinkIdle;
-            return;
+            return QString();
         }
     }
 
@@ -440,7 +442,7 @@ void handleReply()
 
     Module1::gLinkState = Module1::LinkIdle;
     if (terminal)
-        return;
+        return s.buffer;
 
     const QString reply = s.buffer;
     try {
@@ -470,6 +472,7 @@ void handleReply()
         Module1::gLinkState = Module1::LinkIdle;
         break;
     }
+    return reply;
 }
 
 // Where the transceiver's restart notice stands in the reply to a "tx" line
@@ -514,16 +517,21 @@ QString secondWord(const QString& text)
 
 // The transceiver refused a "tx" line that reached it garbled (its echo
 // names another file, or none): the refusal is this line's, so it is this
-// file's send that failed; the reply's rows could not tell which.
-void settleRefusedTransmission(const QString& file, const QString& raw)
+// file's send that failed; the reply's rows could not tell which. They
+// take the refusal only from a reply read (`read`) that begins with the
+// echo of a send line, and put it on the file that echo names: a reply that
+// begins otherwise (the late answer to the listing before, which names this
+// file too) tells them nothing.
+void settleRefusedTransmission(const QString& file, const QString& raw, const QString& read)
 {
-    if (!raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || secondWord(raw) == file)
+    const bool sendEchoFirst = read.startsWith(QLatin1String("tx"));
+    if (!raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || (sendEchoFirst && secondWord(read) == file))
         return;
     const bool egcOnly = raw.contains(QLatin1String("ERROR 250:"), Qt::CaseInsensitive);
     sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" not sent: the transceiver refused its send line, which reached it garbled."));
-    if (!raw.startsWith(QLatin1String("tx")))
+    if (!sendEchoFirst)
         Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
                                  + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it again."));
 }
@@ -601,7 +609,7 @@ void stepReplyComplete()
     const QString raw = s.buffer;
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = UploadConversation::takeEchoTaken();
-    handleReply();
+    const QString read = handleReply();
     if (echoed && Module1::gLinkState != Module1::LinkUploading) {
         // The transceiver took the upload line, yet no text follows (the
         // terminal window owned the reply): it must not take the next lines.
@@ -613,7 +621,7 @@ void stepReplyComplete()
         const bool restartActed = UnsentUploads::restartsSeen() != restarts;
         settleTransmission(txFile, raw, line, restartActed);
         if (!collectOn)
-            settleRefusedTransmission(txFile, raw);
+            settleRefusedTransmission(txFile, raw, read);
         if (!collectOn && !restartActed)
             settleUnconfirmedTransmission(txFile, line, raw);
     }

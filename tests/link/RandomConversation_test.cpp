@@ -1801,6 +1801,14 @@ const SeedRow kOnceFailed[] = {
     // line of it lost bytes; its next fetch alarmed a second time.
     {9941, "ListingLineThatLostBytesForgetsAMessagesAlarm"},
     {12220, "ListingLineThatLostItsNameForgetsAMessagesAlarm"},
+    // A late answer to "st -l" came behind text that ended at a prompt whose
+    // blank came in the next read: its notices were lost, and the later
+    // ones could be given to no message.
+    {15562, "LateNoticeAnswerBehindAPromptWhoseBlankCameLaterIsLost"},
+    // A send line refused garbled came back behind the late answer to the
+    // listing before it, which names the same file: the message stayed
+    // "Initiated" and took the next message's delivery.
+    {16296, "RefusedSendLineBehindTheLateListingOfItsFileTakesTheNextDelivery"},
 };
 
 

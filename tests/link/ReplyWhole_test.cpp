@@ -919,6 +919,14 @@ INSTANTIATE_TEST_SUITE_P(
                            kDelivered.mid(24) + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the answer came late behind other text that ended
+        // at a prompt whose blank came in the next read, before the echo;
+        // the echo stood behind no prompt there and the notice was lost.
+        NoticeAnswerCase {"LateAnswerBehindAPromptWhoseBlankCameInTheNextRead",
+                          {QString(), QStringLiteral(" -v\r\n:"),
+                           QStringLiteral(" st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",

@@ -61,6 +61,10 @@ struct Faults {
     // echo; its "tx" line reaches the transceiver garbled.
     int garbleLsAnswers = 0;
     bool garbleTxLine = false;
+    // How many answers to the first message's "ls" come 4.4 s late, past
+    // the silence that gives a line up; the lines read meanwhile are
+    // answered after them.
+    int lateLsAnswers = 0;
     // The first "tx" line loses ten characters after its "t": on the way in
     // (the transceiver echoes what it read and sends nothing), or on the way
     // back (it sends the file; only its echo lost them).
@@ -252,6 +256,11 @@ private:
                 echo = line.mid(1);
             }
             answer = QStringLiteral("%1    %2 26-03-05 14:30\r\n").arg(name).arg(files.value(name.toUpper()).size(), 8);
+            if (faults.lateLsAnswers > 0) {
+                --faults.lateLsAnswers;
+                say(echo + QStringLiteral("\r\n") + answer + QStringLiteral(": "), 4400);
+                return;
+            }
         } else if (command == QLatin1String("tx")) {
             if (files.contains(name.toUpper()))
                 transmitted << name;
@@ -574,6 +583,30 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase {"SendLineRefusedGarbledFailsItsOwnMessage", [](Faults& f) { f.garbleTxLine = true; }, 1,
                    "TX-Error", "Failed"}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a loss of the transceiver reported before the sends forgot
+// their uploads, so message 1's listing checked nothing and its send line
+// followed the listing given up on. The refusal of that line, which reached
+// the transceiver garbled, came behind the listing's late answer, whose echo
+// names message 1 too: it was taken for a refusal the reply's rows had read,
+// and message 1 stayed "Initiated" and took message 2's notices.
+TEST_F(UploadConversationTest, SendLineRefusedGarbledBehindTheLateListingOfItsFileFailsItsOwnMessage)
+{
+    transceiver.faults.lateLsAnswers = 1;
+    transceiver.faults.garbleTxLine = true;
+    queueMessage(A);
+    queueMessage(B);
+    Module1::ClearPendingUploads();
+    converse(40000);
+    reportTransmissions();
+
+    EXPECT_EQ(transceiver.transmitted, QStringList {B});
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+    EXPECT_FALSE(queuedTexts().isEmpty()) << "the operator is told";
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", "TX-Error", "Failed", "1"),
+                                          entry(B, "102", "34567", "ConfReq", "1")}));
+}
 
 // ---- A send line whose echo came garbled, and nothing else ----
 
