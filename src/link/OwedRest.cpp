@@ -1,6 +1,7 @@
 #include "link/OwedRest.h"
 
 #include "core/Logs.h"
+#include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
 #include "link/TypedCopy.h"
 
@@ -83,6 +84,31 @@ QString takeOwedRest(const QString& text)
                                     .arg(line)
                                     .arg(n));
     return text.mid(n);
+}
+
+bool holdCutEcho(const QString& text, const QString& line)
+{
+    State& s = st();
+    if (s.owed <= 0 || (s.owed != kOwedUnknown && text.size() > s.owed) || text.isEmpty()
+        || text.size() >= line.size() || !line.startsWith(text))
+        return false;
+    s.heldEcho = text;
+    s.heldEchoLine = line;
+    return true;
+}
+
+QString joinHeldEcho(const QString& text)
+{
+    State& s = st();
+    if (s.heldEcho.isEmpty() || text.isEmpty())
+        return text;
+    const QString joined = std::exchange(s.heldEcho, QString()) + text;
+    const QString line = std::exchange(s.heldEchoLine, QString());
+    if (ReplyEcho::echoLengthAt(joined, 0, line) == 0)
+        return joined;
+    // The transceiver echoed that line: the copy it owed ended before it.
+    owedRestEnds();
+    return text;
 }
 
 } // namespace ReplyWhole

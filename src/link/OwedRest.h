@@ -25,4 +25,15 @@ void owedRestEnds();
 // second fetch to compare keeps it too. Returns what follows it.
 QString takeOwedRest(const QString& text);
 
+// `text`, the silence ending it, is all owed and reads as the start of the
+// echo of `line`, the line in flight: the transceiver's echo cut by a pause,
+// or the file's rest. It is kept (true) until the next text tells.
+bool holdCutEcho(const QString& text, const QString& line);
+
+// The next text after one held by holdCutEcho: joined to it, the echo of
+// that line whole ends what was owed (a notice that ended the copy acts);
+// else the held text is the file's rest and goes in front. Returns the text
+// to read.
+QString joinHeldEcho(const QString& text);
+
 } // namespace ReplyWhole

@@ -638,6 +638,7 @@ void sent(const QString& line)
 Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
+    buffer = joinHeldEcho(buffer);
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
@@ -653,6 +654,8 @@ Taken take(QString& buffer, const Collected& c)
             noticeHeadLost(after.lateNoticeHead);
         after.lateNoticeHead.clear();
     });
+    if (c.endedBySilence && !c.cutByReopen && holdCutEcho(buffer, c.line))
+        buffer.clear();
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;

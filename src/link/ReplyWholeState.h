@@ -54,6 +54,11 @@ struct State {
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
+    // Text the silence ended while a rest was owed, reading as the start of
+    // the echo of the line then in flight (`heldEchoLine`): which of the two
+    // it is, the next text tells.
+    QString heldEcho;
+    QString heldEchoLine;
     // A restart notice among the rest taken for a cut copy's: the
     // transceiver's when the next whole copy of that file does not hold it
     // at that place.

@@ -1809,6 +1809,10 @@ const SeedRow kOnceFailed[] = {
     // listing before it, which names the same file: the message stayed
     // "Initiated" and took the next message's delivery.
     {16296, "RefusedSendLineBehindTheLateListingOfItsFileTakesTheNextDelivery"},
+    // A restart ended a copy at the silence; a stop cut the resync's echo
+    // after its first character, taken for the copy's rest, and the restart
+    // was missed.
+    {13119, "RestartEndingACopyMissedWhenAStopCutTheNextEcho"},
 };
 
 

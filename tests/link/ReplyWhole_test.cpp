@@ -430,6 +430,54 @@ TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// Fault pinned: the transceiver restarted while typing a copy, its notice
+// and prompt ending it at the silence; the resync's echo that followed was
+// cut by a pause after its first character, that character was taken for
+// the file's rest, and the notice never acted.
+TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.left(6) + kNotice + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(resync.left(1));
+    steps(80);
+    port.inject(resync.mid(1) + QStringLiteral(": "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}))
+        << errorLog().toStdString();
+}
+
+// The same, but the message held the notice before the pause and its rest
+// began with the resync's first character: the rest is the file's, and the
+// notice its text.
+TEST_F(ReplyWholeTest, RestOfAPausedCopyLikeTheStartOfTheNextEchoKeepsItsNoticeText)
+{
+    const QString text = QStringLiteral("Note\r\n: ") + kNotice + QStringLiteral("\r\n: later");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + text.chopped(5));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(text.right(5).left(1));
+    steps(80);
+    port.inject(text.right(4) + QStringLiteral("\r\n: "));
+    steps(80);
+    EXPECT_FALSE(rowsRun.contains(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))))
+        << errorLog().toStdString();
+}
+
 // Fault pinned: a reply that lost bytes when the port was opened again was
 // still taken, and stored shifted.
 TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
