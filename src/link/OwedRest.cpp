@@ -102,12 +102,16 @@ QString joinHeldEcho(const QString& text)
     State& s = st();
     if (s.heldEcho.isEmpty() || text.isEmpty())
         return text;
-    const QString joined = std::exchange(s.heldEcho, QString()) + text;
+    const QString held = std::exchange(s.heldEcho, QString());
     const QString line = std::exchange(s.heldEchoLine, QString());
-    if (ReplyEcho::echoLengthAt(joined, 0, line) == 0)
-        return joined;
-    // The transceiver echoed that line: the copy it owed ended before it.
-    owedRestEnds();
+    if (ReplyEcho::echoLengthAt(held + text, 0, line) > 0) {
+        // The transceiver echoed that line: the copy it owed ended before it.
+        owedRestEnds();
+    } else {
+        // The file's rest, all of it owed; the text after it is read as it
+        // would have been without the stop.
+        takeOwedRest(held);
+    }
     return text;
 }
 

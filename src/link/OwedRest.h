@@ -32,8 +32,8 @@ bool holdCutEcho(const QString& text, const QString& line);
 
 // The next text after one held by holdCutEcho: joined to it, the echo of
 // that line whole ends what was owed (a notice that ended the copy acts);
-// else the held text is the file's rest and goes in front. Returns the text
-// to read.
+// else the held text is taken as the file's rest. Returns `text`, to be
+// read as any text.
 QString joinHeldEcho(const QString& text);
 
 } // namespace ReplyWhole
