@@ -156,14 +156,31 @@ QStringView beforeTypedFile(QStringView text)
     return text;
 }
 
+namespace {
+std::optional<QRandomGenerator>& seededNames()
+{
+    static std::optional<QRandomGenerator> generator;
+    return generator;
+}
+} // namespace
+
 QString resyncLine()
 {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr int kNameLength = 8;
+    QRandomGenerator* source = seededNames() ? &*seededNames() : QRandomGenerator::system();
     QString line = QStringLiteral("ls ");
     for (int i = 0; i < kNameLength; ++i)
-        line += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(sizeof kAlphabet) - 1)]);
+        line += QLatin1Char(kAlphabet[source->bounded(int(sizeof kAlphabet) - 1)]);
     return line;
+}
+
+void seedResyncNames(std::optional<quint32> seed)
+{
+    if (seed)
+        seededNames().emplace(*seed);
+    else
+        seededNames().reset();
 }
 
 } // namespace ReplyEcho

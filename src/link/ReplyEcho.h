@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace ReplyEcho {
 
 // The length of the echo of `line` standing at `at` in `text`: the line (its
@@ -73,5 +75,10 @@ QStringView beforeTypedFile(QStringView text);
 // file name drawn from the system's random source (8 letters and digits).
 // Its echo ends whatever the transceiver still had to say before it.
 QString resyncLine();
+
+// Draws the names from a generator seeded with `seed` from now on, so that a
+// test's conversation comes out the same at every run; nullopt goes back to
+// the system's random source.
+void seedResyncNames(std::optional<quint32> seed);
 
 } // namespace ReplyEcho

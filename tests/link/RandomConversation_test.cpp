@@ -39,6 +39,7 @@
 #include "core/FileHandling_DataFolders.h"
 #include "link/Comm.h"
 #include "link/LinkSessionHandlers.h"
+#include "link/ReplyEcho.h"
 #include "messaging/CTransmission.h"
 #include "messaging/IspTable.h"
 #include "messaging/MessagingHandlers.h"
@@ -1324,6 +1325,12 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     if (const OpenRow* open = stillOpen(seed); open && !qEnvironmentVariableIsSet("KESTROVA_RUN_STILL_OPEN"))
         GTEST_SKIP() << "seed " << seed << ", fault not mended yet: " << open->fault;
     std::mt19937 rng(seed);
+    // The resync names from the seed too: a name's letters can meet lost
+    // bytes or a copy's text, and a row must replay the same bytes each run.
+    ReplyEcho::seedResyncNames(seed);
+    struct NamesBack {
+        ~NamesBack() { ReplyEcho::seedResyncNames(std::nullopt); }
+    } namesBack;
     Transcript transcript(clock);
     egcAlarm.transcript = &transcript;
     ModelTransceiver tr(clock, port, rng, seed, transcript);
