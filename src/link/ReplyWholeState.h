@@ -54,9 +54,9 @@ struct State {
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
-    // A restart notice among the rest taken for a cut copy's: the
-    // transceiver's when the next whole copy of that file does not hold it
-    // at that place.
+    // A restart notice among the rest taken for a cut copy's, or at the end
+    // of a copy the port opened again cut: the transceiver's when the next
+    // whole copy of that file does not hold it at that place.
     QString restNoticeLine;
     QString restNotice;
     // How far before the copy's end (its prompt included) that notice stood;

@@ -1809,6 +1809,10 @@ const SeedRow kOnceFailed[] = {
     // listing before it, which names the same file: the message stayed
     // "Initiated" and took the next message's delivery.
     {16296, "RefusedSendLineBehindTheLateListingOfItsFileTakesTheNextDelivery"},
+    // An EGC's own text ended in the restart notice's words where the port
+    // was opened again: they acted at the resync's echo before the whole
+    // copy showed them at that place, and delivered messages were cleared.
+    {11066, "MessageWordsEndingACopyCutByAReopenClearedMessagesInTransit"},
 };
 
 

@@ -430,22 +430,71 @@ TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
-// Fault pinned: a reply that lost bytes when the port was opened again was
-// still taken, and stored shifted.
-TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
+// A copy the port opened again cut: bytes were lost, so it is fetched
+// again; a restart notice at the end of what came of it is the
+// transceiver's only if the whole copy does not hold it at that place.
+struct ReopenCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // What came before the port was opened again, and after.
+    QString beforeReopen;
+    QString afterReopen;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // How often the file is fetched again: a copy that holds the notice is
+    // stored once a second one agrees.
+    int fetchesAgain = 1;
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* os)
 {
-    list(int(kText.size()));
+    *os << c.name;
+}
+
+class CopyCutByReopenTest : public ReplyWholeTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(CopyCutByReopenTest, IsFetchedAgainAndTheWholeCopyTellsWhoseTheNoticeWas)
+{
+    const ReopenCase& c = GetParam();
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kWhole.left(30));
+    port.inject(c.beforeReopen);
     step();
     ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
-    port.inject(kWhole.mid(34));
+    port.inject(c.afterReopen);
     steps(3);
-    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWhole)}));
-    EXPECT_EQ(transcript, kAgain);
+    QString again = kFetch;
+    for (int i = 0; i < c.fetchesAgain; ++i)
+        again += QStringLiteral("ls <resync>\r\n") + kFetch;
+    const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(transcript, again);
 }
+
+// A message whose text ends in the restart notice's words.
+const QString kTextEndingInNotice = QStringLiteral("ETA 1400\r\nRegards") + kNotice;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyCutByReopenTest,
+    ::testing::Values(
+        // Fault pinned: a reply that lost bytes when the port was opened
+        // again was still taken, and stored shifted.
+        ReopenCase {"FileCutByThePortOpenedAgainIsFetchedAgain", kText, kWhole.left(30), kWhole.mid(34), ""},
+        // Fault pinned: the message's own words at the end of what came
+        // acted at the echo of the resync, before the whole copy was
+        // fetched, and cleared every message in transit.
+        ReopenCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
+                    kFetch + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "", "", 2},
+        ReopenCase {"RestartNoticeTheWholeCopyLacksActs", kText,
+                    kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
+                    kNotice + QStringLiteral("\r\n")},
+        ReopenCase {"RestartNoticeInTheHeaderLinesActs", kText,
+                    kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
+                    kNotice + QStringLiteral("\r\n")}),
+    [](const ::testing::TestParamInfo<ReopenCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
 // line and ended at its prompt short of its size; the port was opened again
