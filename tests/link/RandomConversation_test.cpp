@@ -1813,6 +1813,10 @@ const SeedRow kOnceFailed[] = {
     // was opened again: they acted at the resync's echo before the whole
     // copy showed them at that place, and delivered messages were cleared.
     {11066, "MessageWordsEndingACopyCutByAReopenClearedMessagesInTransit"},
+    // A notice query lost its line end and ran into the resync line, which
+    // was answered with the prompt alone: it counted as an answer lost, and
+    // a delivered message stayed "Initiated".
+    {11258, "NoticeQueryRunIntoTheResyncLineLeftADeliveredSendInDoubt"},
 };
 
 

@@ -7,6 +7,7 @@
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
+#include "link/SendNotices.h"
 
 #include <utility>
 #include <vector>
@@ -1305,5 +1306,66 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
     step();
     EXPECT_EQ(written(), kFetch);
 }
+
+// ---- The notice query run into the resync line ------------------------------------
+
+// "st -l" lost its line end and was echoed only when the resync line went
+// out, glued to its echo: the transceiver took the two as one line. Only
+// when it said nothing after that line but its prompt is no naming notice
+// lost with it.
+struct RunOnQueryCase {
+    const char* name;
+    // What the transceiver says after the echo of "st -l" run into the
+    // resync line's.
+    QString afterEchoes;
+    // The send is in doubt at the next "st -l".
+    bool inDoubt;
+};
+
+void PrintTo(const RunOnQueryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunOnQueryTest : public ReplyWholeTest, public ::testing::WithParamInterface<RunOnQueryCase> {};
+
+TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
+{
+    const RunOnQueryCase& c = GetParam();
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    bool resyncAnswered = false;
+    for (int i = 0; i < 200 && !resyncAnswered; ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out)) {
+            port.inject(QStringLiteral("st -l") + out + c.afterEchoes);
+            resyncAnswered = true;
+        }
+    }
+    ASSERT_TRUE(resyncAnswered);
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), c.inDoubt ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), c.inDoubt ? QStringList {} : QStringList {QStringLiteral("26121402.out")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOnQueryTest,
+    ::testing::Values(
+        // Fault pinned: the notice query counted as asked and unanswered;
+        // the send was in doubt, and the naming notice and delivery read
+        // next went to no message.
+        RunOnQueryCase {"PromptAloneLosesNoNamingNotice", QStringLiteral(": "), false},
+        RunOnQueryCase {"MoreThanThePromptLeavesTheSendInDoubt", QStringLiteral("INFO 82: Message st\r\n: "), true}),
+    [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
 
 } // namespace
