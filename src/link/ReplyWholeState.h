@@ -75,6 +75,9 @@ struct State {
     // The last fetches of typed files sent: their echo, wherever it stands
     // in text taken apart from a reply, begins that file's copy.
     QStringList sentFetches;
+    // The last send lines not echoed at all: their late echo tells that the
+    // transceiver took them.
+    QStringList unechoedSends;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

@@ -1817,6 +1817,10 @@ const SeedRow kOnceFailed[] = {
     // was answered with the prompt alone: it counted as an answer lost, and
     // a delivered message stayed "Initiated".
     {11258, "NoticeQueryRunIntoTheResyncLineLeftADeliveredSendInDoubt"},
+    // A send line was echoed whole after it had been given up on with no
+    // echo: the message stayed "Failed" and in doubt, its notices went to
+    // none, and a restart marked it "MES Cleared" though delivered.
+    {14285, "SendLineEchoedLateStayedInDoubtAndWasClearedThoughDelivered"},
 };
 
 

@@ -1368,4 +1368,50 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnQueryCase {"MoreThanThePromptLeavesTheSendInDoubt", QStringLiteral("INFO 82: Message st\r\n: "), true}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
 
+// ---- A send line echoed late ---------------------------------------------------
+
+// A send line given up on with no echo at all: its whole echo coming later,
+// before the echo of the next line, is the transceiver's word that it took
+// the send, unless it refused it.
+struct LateSendEchoCase {
+    const char* name;
+    // What the transceiver says after the late echo of the send line.
+    QString afterEcho;
+    bool taken;
+};
+
+void PrintTo(const LateSendEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateSendEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<LateSendEchoCase> {};
+
+TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
+{
+    const LateSendEchoCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
+              c.taken ? QStringList {QStringLiteral("sendEchoedLate|26121405.out")} : QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateSendEchoTest,
+    ::testing::Values(
+        // Fault pinned: the late echo was dropped as text no command awaits;
+        // the message stayed "Failed" and its notices went to none.
+        LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
+        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
+    [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
+
 } // namespace
