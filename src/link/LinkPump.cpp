@@ -556,7 +556,8 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
     sentItems().sendNotConfirmed(file);
     if (echoSoFar.isEmpty()) {
         // No echo at all: the line was lost on the way in, or its echo on
-        // the way back.
+        // the way back, or it is late.
+        ReplyWhole::sendLineUnechoed(line);
         Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                     + QStringLiteral(" perhaps not sent: the transceiver did not echo its send line."));
         Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file

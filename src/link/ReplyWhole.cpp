@@ -560,6 +560,30 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     return Taken::Reply;
 }
 
+// The copy of the fetch `line` that the port opened again cut ends in the
+// restart notice at `n`. In the header lines or past the listed text it is
+// the transceiver's and acts now; in the text it waits for the whole copy,
+// which holds the words at that place when they are the message's.
+void noticeEndsCopyCutByReopen(const QString& buffer, const QString& line, qsizetype n)
+{
+    State& s = st();
+    const qint32 listed = listedSize(line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, line, listed);
+    if (!t) {
+        // No listed size to read the copy by: as when the silence cuts it,
+        // the notice acts at the next echo unless the file's rest comes.
+        s.pendingNotice = buffer.mid(n);
+        return;
+    }
+    if (noticeInHeaders(buffer, *t) || n + kRestartNotice.size() > t->textStart + listed) {
+        noticeActs(buffer, n);
+        return;
+    }
+    s.restNoticeLine = line;
+    s.restNotice = buffer.mid(n);
+    s.restNoticeFromEnd = t->textStart + listed + 4 - n;
+}
+
 } // namespace
 
 bool isComplete(const QString& buffer, bool quiet, const Collected& c)
@@ -667,16 +691,19 @@ Taken take(QString& buffer, const Collected& c)
         // Bytes were lost when the port was opened again: no row reads it,
         // but the transceiver's own notice still counts. A typed file's
         // text goes on after the reopen, and a notice at the end of what
-        // came of it may be the message's: told apart as when the silence
-        // cuts a copy. A notice cut before is not joined to what is left:
-        // its rest may be what was lost.
+        // came of it may be the message's. Its rest may be among the bytes
+        // lost, so no rest coming tells nothing: the whole copy fetched
+        // again does, holding the words at that place or not (a notice in
+        // the header lines, or past the listed text, is the transceiver's
+        // at once). A notice cut before is not joined to what is left: its
+        // rest may be what was lost.
         noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             // The notice that ends what came is the last one: the message's
             // own text may hold the words before it.
             if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                 n >= line.size() && endsAtNotice(buffer, n))
-                s.pendingNotice = buffer.mid(n);
+                noticeEndsCopyCutByReopen(buffer, line, n);
             owe(line, kOwedUnknown, buffer);
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;

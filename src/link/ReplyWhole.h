@@ -80,6 +80,12 @@ Taken take(QString& buffer, const Collected& c);
 // Text that answers no line the program awaits; the link is out of step.
 void takeStray(const QString& text);
 
+// The send line `line` ("tx <file> ...") was not echoed at all while its
+// answer was awaited. Its whole echo, answered with the prompt alone, in
+// text that comes later apart from a reply is the transceiver's word that
+// it took the send.
+void sendLineUnechoed(const QString& line);
+
 // Text arrived while nothing was in flight: it answers no line.
 void unsolicited();
 // The link no longer knows what the transceiver still has to say (the port

@@ -59,9 +59,9 @@ struct State {
     // it is, the next text tells.
     QString heldEcho;
     QString heldEchoLine;
-    // A restart notice among the rest taken for a cut copy's: the
-    // transceiver's when the next whole copy of that file does not hold it
-    // at that place.
+    // A restart notice among the rest taken for a cut copy's, or at the end
+    // of a copy the port opened again cut: the transceiver's when the next
+    // whole copy of that file does not hold it at that place.
     QString restNoticeLine;
     QString restNotice;
     // How far before the copy's end (its prompt included) that notice stood;
@@ -80,6 +80,9 @@ struct State {
     // The last fetches of typed files sent: their echo, wherever it stands
     // in text taken apart from a reply, begins that file's copy.
     QStringList sentFetches;
+    // The last send lines not echoed at all: their late echo tells that the
+    // transceiver took them.
+    QStringList unechoedSends;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

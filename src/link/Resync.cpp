@@ -3,6 +3,7 @@
 #include "link/OwedRest.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
+#include "link/SendNotices.h"
 #include "link/StrayText.h"
 #include "link/TypedCopy.h"
 
@@ -29,6 +30,27 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
         if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
+// The resync's echo at `at` ran on from "st -l" that lost its line end on
+// the way out ("st -lls <resync>"), and the transceiver said nothing after
+// it but its prompt: it took both as one line and never answered the
+// notice query.
+bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& after)
+{
+    QString rest = after;
+    rest.remove(QLatin1Char('\r'));
+    rest.remove(QLatin1Char('\n'));
+    if (rest.trimmed() != QLatin1String(":"))
+        return false;
+    const qsizetype lineStart =
+        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && onLine.mid(from) == QLatin1String("st -l"))
             return true;
     }
     return false;
@@ -62,6 +84,8 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // ended the reply).
         const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, c.line);
         const QString after = buffer.mid(at + echoLength);
+        if (noticeQueryRanIntoEcho(buffer, at, after))
+            SendNotices::noticeQueryRanOn();
         if (echoEndsTypedFileLine(buffer, at, echoLength)) {
             // The file's text: no row reads it, and the link is not known
             // to be in step.

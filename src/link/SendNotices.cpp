@@ -8,10 +8,16 @@ namespace {
 
 struct Send {
     QString file;
-    // An "st -l" went out since the "tx" line.
-    bool asked = false;
-    // Its naming notice may have been lost.
-    bool uncertain = false;
+    // How many "st -l" went out since the "tx" line: a second one means the
+    // answer to the one before did not come whole.
+    int asks = 0;
+    // Its naming notice may have been lost otherwise.
+    bool lost = false;
+    // The last "st -l" counted for it.
+    bool askedByLast = false;
+
+    bool asked() const { return asks > 0; }
+    bool uncertain() const { return asks > 1 || lost; }
 };
 
 std::vector<Send> g_sends;
@@ -21,6 +27,8 @@ QStringList g_answered;
 // Set-aside sends are remembered for the run, the newest this many.
 constexpr qsizetype kSetAsideKept = 64;
 qsizetype g_namingAhead = 0;
+// Lines written since the last "st -l".
+int g_linesSinceQuery = 0;
 
 } // namespace
 
@@ -34,16 +42,31 @@ void lineSent(const QString& line)
         g_setAside.removeIf(same);
         g_answered.removeIf(same);
         g_sends.push_back({file});
+        ++g_linesSinceQuery;
         return;
     }
     if (words.size() == 2 && words.at(0).compare(QLatin1String("st"), Qt::CaseInsensitive) == 0
         && words.at(1).compare(QLatin1String("-l"), Qt::CaseInsensitive) == 0) {
-        // The answer to the "st -l" before did not come whole: a naming
-        // notice in it is lost.
+        // A second one: the answer to the "st -l" before did not come whole,
+        // and a naming notice in it is lost.
         for (Send& s : g_sends) {
-            if (s.asked)
-                s.uncertain = true;
-            s.asked = true;
+            ++s.asks;
+            s.askedByLast = true;
+        }
+        g_linesSinceQuery = 0;
+        return;
+    }
+    ++g_linesSinceQuery;
+}
+
+void noticeQueryRanOn()
+{
+    if (g_linesSinceQuery != 1)
+        return;
+    for (Send& s : g_sends) {
+        if (s.askedByLast) {
+            --s.asks;
+            s.askedByLast = false;
         }
     }
 }
@@ -52,9 +75,9 @@ QStringList noticeAnswerRead()
 {
     QStringList now;
     std::erase_if(g_sends, [&](const Send& s) {
-        if (!s.asked)
+        if (!s.asked())
             return false;
-        if (s.uncertain)
+        if (s.uncertain())
             now << s.file;
         else
             g_answered << s.file;
@@ -76,7 +99,7 @@ QStringList answeredWhole()
 void noticeUnreadable()
 {
     for (Send& s : g_sends)
-        s.uncertain = true;
+        s.lost = true;
 }
 
 void mayHaveLost(const QStringList& files)
@@ -86,10 +109,10 @@ void mayHaveLost(const QStringList& files)
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         if (send == g_sends.end()) {
             if (!g_setAside.contains(file, Qt::CaseInsensitive))
-                g_sends.push_back({file, true, true});
+                g_sends.push_back({file, 1, true});
             continue;
         }
-        send->uncertain = true;
+        send->lost = true;
     }
 }
 
@@ -118,7 +141,7 @@ QStringList uncertain()
 {
     QStringList files = g_setAside;
     for (const Send& s : g_sends) {
-        if (s.uncertain)
+        if (s.uncertain())
             files << s.file;
     }
     return files;
@@ -128,7 +151,7 @@ QStringList askedOnce()
 {
     QStringList files;
     for (const Send& s : g_sends) {
-        if (s.asked && !s.uncertain)
+        if (s.asked() && !s.uncertain())
             files << s.file;
     }
     return files;
@@ -145,6 +168,7 @@ void reset()
     g_setAside.clear();
     g_answered.clear();
     g_namingAhead = 0;
+    g_linesSinceQuery = 0;
 }
 
 } // namespace SendNotices

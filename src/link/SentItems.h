@@ -64,6 +64,10 @@ public:
     // (reference "<None>") and takes no notice another entry can own; a
     // notice no other entry can own later is its own.
     virtual void sendNotConfirmed(const QString& fileName) { Q_UNUSED(fileName); }
+    // The send line of `fileName`, not echoed at all when its answer was
+    // awaited, was echoed whole later: the transceiver took the send, and
+    // the entry follows its notices again.
+    virtual void sendEchoedLate(const QString& fileName) { Q_UNUSED(fileName); }
     // The transceiver restarted: every entry "Initiated", "Sending" or
     // "ConfReq" becomes "MES Cleared", but for the "Initiated" entries of the
     // files in `stillToSend` (names the program gave them): their lines go

@@ -9,6 +9,7 @@
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
+#include "link/SentItems.h"
 #include "link/TypedCopy.h"
 
 #include <QStringView>
@@ -71,6 +72,37 @@ static QString readLateNotices(QStringView text)
         text = text.mid(body + prompt);
     }
     return {};
+}
+
+void sendLineUnechoed(const QString& line)
+{
+    constexpr qsizetype kSendsKept = 8;
+    QStringList& sends = st().unechoedSends;
+    if (!sends.contains(line))
+        sends.append(line);
+    if (sends.size() > kSendsKept)
+        sends.removeFirst();
+}
+
+// The send lines given up on with no echo at all whose whole echo begins a
+// line or stands behind a prompt in `text`, followed by the prompt alone
+// (no error): the transceiver took them, late.
+static void readLateSendEchoes(QStringView text)
+{
+    QStringList& sends = st().unechoedSends;
+    for (qsizetype i = 0; i < sends.size();) {
+        const QString line = sends.at(i);
+        const qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive);
+        const QStringView after = at < 0 ? QStringView() : text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
+        if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> "))) {
+            ++i;
+            continue;
+        }
+        sends.removeAt(i);
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() >= 2)
+            sentItems().sendEchoedLate(words.at(1));
+    }
 }
 
 bool continuesNoticeAnswer(const QString& head, const QString& text)
@@ -184,6 +216,7 @@ bool takeStrayText(const QString& received)
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
+                readLateSendEchoes(unasked);
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
                     unclosed = readLateNotices(head + unasked);

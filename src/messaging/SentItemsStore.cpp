@@ -79,6 +79,12 @@ void SentItemsStore::sendNotConfirmed(const QString& fileName)
     Module1::gOutBox->SendNotConfirmed(fileName);
 }
 
+void SentItemsStore::sendEchoedLate(const QString& fileName)
+{
+    DeferredReports deferred;
+    Module1::gOutBox->SendEchoedLate(fileName);
+}
+
 void SentItemsStore::noticesLost(const QString& fileName)
 {
     DeferredReports deferred;

@@ -801,6 +801,25 @@ int cOutBox::SendNotConfirmed(const QString& fileName)
     return changed;
 }
 
+int cOutBox::SendEchoedLate(const QString& fileName)
+{
+    if (m_unconfirmedSends.removeIf([&](const QString& f) { return f.compare(fileName, Qt::CaseInsensitive) == 0; }) == 0)
+        return 0;
+    Matcher file = OutBoxMatching::messageFile(fileName);
+    const Criterion failed(QStringLiteral("Failed"));
+    const Criterion none(OutBoxLines::kNoReference);
+    file.test = [test = std::move(file.test), failed, none](const Fields& f) {
+        return test(f) && failed.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField]);
+    };
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBoxFile"),
+                                     Change {QString(), OutBoxLines::kInitiated, true, std::move(file)});
+    if (changed > 0)
+        Module1::gErrorLog->AddLine(QStringLiteral("Message ") + fileName
+                                    + QStringLiteral(": the transceiver echoed its send line late; it took the send, "
+                                                     "which follows its notices again."));
+    return changed;
+}
+
 namespace Module1 {
 
 void MarkOutboxMesCleared()

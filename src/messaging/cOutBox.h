@@ -123,6 +123,12 @@ public:
     // notice that no other entry can own is its own (it was taken after
     // all). Returns the number of entries changed.
     int SendNotConfirmed(const QString& fileName);
+    // The send line of `fileName`, shown "Failed" because no echo came, was
+    // echoed whole after all, late: the transceiver took the send. The
+    // entry, still "Failed" with "<None>", is "Initiated" again and waits
+    // for the notice naming it as any other. Returns the number of entries
+    // changed.
+    int SendEchoedLate(const QString& fileName);
 
     // Appends the "Initiated" line of a transmission and refreshes the
     // sent-items grid. False when the folder is not set or the append failed.

@@ -1820,6 +1820,18 @@ const SeedRow kOnceFailed[] = {
     // after its first character, taken for the copy's rest, and the restart
     // was missed.
     {13119, "RestartEndingACopyMissedWhenAStopCutTheNextEcho"},
+    // An EGC's own text ended in the restart notice's words where the port
+    // was opened again: they acted at the resync's echo before the whole
+    // copy showed them at that place, and delivered messages were cleared.
+    {11066, "MessageWordsEndingACopyCutByAReopenClearedMessagesInTransit"},
+    // A notice query lost its line end and ran into the resync line, which
+    // was answered with the prompt alone: it counted as an answer lost, and
+    // a delivered message stayed "Initiated".
+    {11258, "NoticeQueryRunIntoTheResyncLineLeftADeliveredSendInDoubt"},
+    // A send line was echoed whole after it had been given up on with no
+    // echo: the message stayed "Failed" and in doubt, its notices went to
+    // none, and a restart marked it "MES Cleared" though delivered.
+    {14285, "SendLineEchoedLateStayedInDoubtAndWasClearedThoughDelivered"},
 };
 
 

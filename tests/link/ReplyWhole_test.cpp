@@ -7,6 +7,7 @@
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
+#include "link/SendNotices.h"
 
 #include <utility>
 #include <vector>
@@ -478,22 +479,71 @@ TEST_F(ReplyWholeTest, RestOfAPausedCopyLikeTheStartOfTheNextEchoKeepsItsNoticeT
         << errorLog().toStdString();
 }
 
-// Fault pinned: a reply that lost bytes when the port was opened again was
-// still taken, and stored shifted.
-TEST_F(ReplyWholeTest, FileCutByThePortOpenedAgainIsFetchedAgain)
+// A copy the port opened again cut: bytes were lost, so it is fetched
+// again; a restart notice at the end of what came of it is the
+// transceiver's only if the whole copy does not hold it at that place.
+struct ReopenCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // What came before the port was opened again, and after.
+    QString beforeReopen;
+    QString afterReopen;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // How often the file is fetched again: a copy that holds the notice is
+    // stored once a second one agrees.
+    int fetchesAgain = 1;
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* os)
 {
-    list(int(kText.size()));
+    *os << c.name;
+}
+
+class CopyCutByReopenTest : public ReplyWholeTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(CopyCutByReopenTest, IsFetchedAgainAndTheWholeCopyTellsWhoseTheNoticeWas)
+{
+    const ReopenCase& c = GetParam();
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kWhole.left(30));
+    port.inject(c.beforeReopen);
     step();
     ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
-    port.inject(kWhole.mid(34));
+    port.inject(c.afterReopen);
     steps(3);
-    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWhole)}));
-    EXPECT_EQ(transcript, kAgain);
+    QString again = kFetch;
+    for (int i = 0; i < c.fetchesAgain; ++i)
+        again += QStringLiteral("ls <resync>\r\n") + kFetch;
+    const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(transcript, again);
 }
+
+// A message whose text ends in the restart notice's words.
+const QString kTextEndingInNotice = QStringLiteral("ETA 1400\r\nRegards") + kNotice;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyCutByReopenTest,
+    ::testing::Values(
+        // Fault pinned: a reply that lost bytes when the port was opened
+        // again was still taken, and stored shifted.
+        ReopenCase {"FileCutByThePortOpenedAgainIsFetchedAgain", kText, kWhole.left(30), kWhole.mid(34), ""},
+        // Fault pinned: the message's own words at the end of what came
+        // acted at the echo of the resync, before the whole copy was
+        // fetched, and cleared every message in transit.
+        ReopenCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
+                    kFetch + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "", "", 2},
+        ReopenCase {"RestartNoticeTheWholeCopyLacksActs", kText,
+                    kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
+                    kNotice + QStringLiteral("\r\n")},
+        ReopenCase {"RestartNoticeInTheHeaderLinesActs", kText,
+                    kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
+                    kNotice + QStringLiteral("\r\n")}),
+    [](const ::testing::TestParamInfo<ReopenCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
 // line and ended at its prompt short of its size; the port was opened again
@@ -1304,5 +1354,112 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
     step();
     EXPECT_EQ(written(), kFetch);
 }
+
+// ---- The notice query run into the resync line ------------------------------------
+
+// "st -l" lost its line end and was echoed only when the resync line went
+// out, glued to its echo: the transceiver took the two as one line. Only
+// when it said nothing after that line but its prompt is no naming notice
+// lost with it.
+struct RunOnQueryCase {
+    const char* name;
+    // What the transceiver says after the echo of "st -l" run into the
+    // resync line's.
+    QString afterEchoes;
+    // The send is in doubt at the next "st -l".
+    bool inDoubt;
+};
+
+void PrintTo(const RunOnQueryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunOnQueryTest : public ReplyWholeTest, public ::testing::WithParamInterface<RunOnQueryCase> {};
+
+TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
+{
+    const RunOnQueryCase& c = GetParam();
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    bool resyncAnswered = false;
+    for (int i = 0; i < 200 && !resyncAnswered; ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out)) {
+            port.inject(QStringLiteral("st -l") + out + c.afterEchoes);
+            resyncAnswered = true;
+        }
+    }
+    ASSERT_TRUE(resyncAnswered);
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), c.inDoubt ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), c.inDoubt ? QStringList {} : QStringList {QStringLiteral("26121402.out")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOnQueryTest,
+    ::testing::Values(
+        // Fault pinned: the notice query counted as asked and unanswered;
+        // the send was in doubt, and the naming notice and delivery read
+        // next went to no message.
+        RunOnQueryCase {"PromptAloneLosesNoNamingNotice", QStringLiteral(": "), false},
+        RunOnQueryCase {"MoreThanThePromptLeavesTheSendInDoubt", QStringLiteral("INFO 82: Message st\r\n: "), true}),
+    [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
+
+// ---- A send line echoed late ---------------------------------------------------
+
+// A send line given up on with no echo at all: its whole echo coming later,
+// before the echo of the next line, is the transceiver's word that it took
+// the send, unless it refused it.
+struct LateSendEchoCase {
+    const char* name;
+    // What the transceiver says after the late echo of the send line.
+    QString afterEcho;
+    bool taken;
+};
+
+void PrintTo(const LateSendEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateSendEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<LateSendEchoCase> {};
+
+TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
+{
+    const LateSendEchoCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
+              c.taken ? QStringList {QStringLiteral("sendEchoedLate|26121405.out")} : QStringList {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateSendEchoTest,
+    ::testing::Values(
+        // Fault pinned: the late echo was dropped as text no command awaits;
+        // the message stayed "Failed" and its notices went to none.
+        LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
+        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
+    [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace

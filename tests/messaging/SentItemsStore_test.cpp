@@ -224,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
 // in it that could not be read), "garbled <file>" (the send line of that file
 // echoed garbled), "ahead <n>" (the answer being read holds n naming notices
 // from this one on), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
-// (those notices read).
+// (those notices read), "ran on" (the last "st -l" ran into the line after it
+// and was answered with the prompt alone), "late <file>" (the send line of
+// that file, given up on with no echo, was echoed whole later).
 struct LostNamingCase {
     const char* name;
     QStringList seen;
@@ -270,6 +272,10 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             SendNotices::noticeUnreadable();
         else if (step.startsWith(QLatin1String("garbled ")))
             sentItems().sendNotConfirmed(step.mid(8));
+        else if (step.startsWith(QLatin1String("late ")))
+            sentItems().sendEchoedLate(step.mid(5));
+        else if (step == QLatin1String("ran on"))
+            SendNotices::noticeQueryRanOn();
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
         else if (step.startsWith(QLatin1String("named ")))
@@ -349,6 +355,23 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"NamingNoticesBeyondTheSendsWaitingNameOthersFirst", {kTxB, kStL, QStringLiteral("ahead 2")},
                         handedOver("OUT.001"), {}, false,
                         {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}},
+        // Fault pinned: a notice query that ran into the resync line and was
+        // never answered as one left the second send in doubt; the delivery
+        // of the first send's file, whose naming notice was lost, went to
+        // none and the second send's naming notice after it too.
+        LostNamingCase {"NoticeQueryRunIntoTheNextLineLeavesNoSendInDoubt",
+                        {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ls QLUBHTTH"), QStringLiteral("ran on"), kStL,
+                         QStringLiteral("ahead 1")},
+                        delivered("OUT.001", "34001"),
+                        {entry(A, "102", "34001", "Delivered"), entry(B, "102", "<None>", "Initiated")}, false},
+        // Fault pinned: a send line echoed whole after it was given up on
+        // stayed in doubt; the delivery of the send before it, whose naming
+        // notice was lost, went to none, and so did its own naming notice.
+        LostNamingCase {"SendEchoedLateIsNoLongerInDoubt",
+                        {kTxA, kStL, kStL, kTxB, QStringLiteral("garbled ") + B, QStringLiteral("late ") + B, kStL,
+                         QStringLiteral("ahead 1")},
+                        delivered("OUT.003", "34003"),
+                        {entry(A, "102", "34003", "Delivered"), entry(B, "102", "<None>", "Initiated")}, false},
         LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
                         {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},

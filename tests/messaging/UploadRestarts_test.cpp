@@ -72,6 +72,9 @@ struct Faults {
     bool shortenTxEcho = false;
     // The first "tx" line is lost on the way in: no echo, no answer.
     bool loseTxLine = false;
+    // Busy that long once the first "tx" line has come (it is taken):
+    // nothing is read meanwhile, its echo comes after.
+    qint64 busyAfterTxMs = 0;
     // The line end of the first message's "ls" line is lost on the way.
     bool loseLsLineEnd = false;
     // That many characters of the first upload's text are lost on the way,
@@ -271,6 +274,11 @@ private:
         } else if (line == QLatin1String("st -l")) {
             lastStLAt = m_clock.monotonicMs();
             answer = std::exchange(notices, QString());
+        }
+        if (command == QLatin1String("tx") && faults.busyAfterTxMs > 0) {
+            m_busyUntil = m_clock.monotonicMs() + std::exchange(faults.busyAfterTxMs, 0);
+            m_out.append({m_busyUntil, echo + QStringLiteral("\r\n") + answer + QStringLiteral(": ")});
+            return;
         }
         say(echo + QStringLiteral("\r\n") + answer + QStringLiteral(": "));
     }
@@ -680,6 +688,11 @@ INSTANTIATE_TEST_SUITE_P(
         // taking it.
         GarbledEchoCase {"SendLineLostOnTheWayInSendsNothing", [](Faults& f) { f.loseTxLine = true; }, false,
                          "<None>", "Failed"},
+        // Fault pinned: the echo came whole after the line was given up on
+        // with no echo; message 1 stayed "Failed" and its notices went to
+        // none.
+        GarbledEchoCase {"SendLineEchoedLateTakesItsNotices", [](Faults& f) { f.busyAfterTxMs = 6000; }, true, "34567",
+                         "ConfReq"},
         // The transceiver sent it: the notice no other entry can own (message
         // 2's lines are still queued) is message 1's.
         GarbledEchoCase {"EchoShortenedOnTheWayBackTheSendStillTakesItsNotices",

@@ -179,6 +179,7 @@ public:
         calls << QStringLiteral("restarted|") + stillToSend.join(QLatin1Char(','));
     }
     void clearedByRestart(const QString& f) override { calls << QStringLiteral("clearedByRestart|") + f; }
+    void sendEchoedLate(const QString& f) override { calls << QStringLiteral("sendEchoedLate|") + f; }
     bool uploadedSizeMatches(const QString&, const QString& name, qint32 expected) override
     {
         calls << QStringLiteral("uploadedSizeMatches|%1|%2").arg(name).arg(expected);
