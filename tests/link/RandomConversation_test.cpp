@@ -1809,6 +1809,12 @@ const SeedRow kOnceFailed[] = {
     // listing before it, which names the same file: the message stayed
     // "Initiated" and took the next message's delivery.
     {16296, "RefusedSendLineBehindTheLateListingOfItsFileTakesTheNextDelivery"},
+    // The echo of "st -l" lost only its line end, the confirmation glued to
+    // it: the answer was refused unread, and a restart cleared the message.
+    {8120, "ConfirmationGluedToAWholeNoticeQueryEchoIsLost"},
+    // A stop of 6 s between the echo of "st -l" (and its blanks) and its
+    // line end: the confirmation after it was dropped.
+    {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
 };
 
 
