@@ -477,7 +477,8 @@ bool isShortenedLine(QStringView text, QStringView line)
 }
 
 // Where the notices begin in an answer to "st -l" whose echo lost
-// characters: glued to what is left of it ("st -INFO 141: "), or on the
+// characters: glued to what is left of it ("st -INFO 141: ") or to the
+// whole echo that lost only its line end ("st -lINFO 141: "), or on the
 // line after it ("st l" CR LF); -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
@@ -489,10 +490,25 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     };
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
+    if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
+        return whole;
     const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
         return -1;
     return noticeFrom(lineEnd);
+}
+
+// `text` is what came of the echo of `line` before a stop: a part of the
+// line, or the whole of it with the blanks behind it and no line end yet.
+bool isEchoSoFar(const QString& text, const QString& line)
+{
+    if (text.isEmpty())
+        return false;
+    if (line.startsWith(text))
+        return true;
+    const QString core = line.trimmed();
+    return text.startsWith(core)
+        && std::all_of(text.cbegin() + core.size(), text.cend(), [](QChar ch) { return ch == QLatin1Char(' '); });
 }
 
 // The answer to "st -l" whose echo did not come whole. Cut by the silence
@@ -503,7 +519,7 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
 {
     const QString& line = c.line;
-    if (c.endedBySilence && !buffer.isEmpty() && line.startsWith(buffer)) {
+    if (c.endedBySilence && isEchoSoFar(buffer, line)) {
         st().noticeHead = buffer;
         return false;
     }

@@ -1832,6 +1832,12 @@ const SeedRow kOnceFailed[] = {
     // echo: the message stayed "Failed" and in doubt, its notices went to
     // none, and a restart marked it "MES Cleared" though delivered.
     {14285, "SendLineEchoedLateStayedInDoubtAndWasClearedThoughDelivered"},
+    // The echo of "st -l" lost only its line end, the confirmation glued to
+    // it: the answer was refused unread, and a restart cleared the message.
+    {8120, "ConfirmationGluedToAWholeNoticeQueryEchoIsLost"},
+    // A stop of 6 s between the echo of "st -l" (and its blanks) and its
+    // line end: the confirmation after it was dropped.
+    {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
 };
 
 

@@ -964,6 +964,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeGluedToAnEchoThatLostItsEnd",
                           {QStringLiteral("st -") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost only its line end, the notice glued
+        // to the whole echo ("st -lINFO 81: "); the answer was refused and
+        // its notice unread.
+        NoticeAnswerCase {"NoticeGluedToAWholeEchoThatLostItsLineEnd",
+                          {QStringLiteral("st -l") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
@@ -994,6 +1000,13 @@ INSTANTIATE_TEST_SUITE_P(
         // answer came before the resync's echo and was dropped.
         NoticeAnswerCase {"StopInsideTheEchoPastTheSilence",
                           {QStringLiteral("st"), QStringLiteral(" -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: a stop of 6 s between the echo's blanks and its
+        // line end; the rest of the answer came before the resync's echo
+        // and was dropped.
+        NoticeAnswerCase {"StopBetweenTheEchoAndItsLineEndPastTheSilence",
+                          {QStringLiteral("st -l  "), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
         // Fault pinned: two stops past the silence inside one notice, the
