@@ -478,7 +478,8 @@ bool isShortenedLine(QStringView text, QStringView line)
 
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: "), or on the
-// line after it ("st l" CR LF); -1 when the answer does not read so.
+// line after it ("st l" CR LF, or the line end alone when every character
+// of the echo was lost); -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
     const auto noticeFrom = [&](qsizetype at) -> qsizetype {
@@ -490,7 +491,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
     const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+    if (lineEnd < 0)
+        return -1;
+    if (const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+        !left.isEmpty() && !isShortenedLine(left, line))
         return -1;
     return noticeFrom(lineEnd);
 }

@@ -871,6 +871,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
                           {QStringLiteral("st l\r\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: every character of the echo lost, only its line end
+        // (a CR alone) left before the notice; the answer was taken as
+        // nobody's, its notice unread.
+        NoticeAnswerCase {"NoticeBehindAnEchoLostWholeButItsLineEnd",
+                          {QStringLiteral("\r") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: a stop of 6 s inside the notice's "File" line gave the
         // answer up; its rest, before the resync's echo, was dropped.
         NoticeAnswerCase {"StopInsideANoticePastTheSilence",
