@@ -645,10 +645,12 @@ Taken take(QString& buffer, const Collected& c)
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
-    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()
-        && ((!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
-            || !continuesNoticeAnswer(s.lateNoticeHead, buffer)))
-        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
+    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()) {
+        if (!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
+            noticeHeadClosed(std::exchange(s.lateNoticeHead, QString()));
+        else if (!continuesNoticeAnswer(s.lateNoticeHead, buffer))
+            noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
+    }
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())
