@@ -480,6 +480,9 @@ bool isShortenedLine(QStringView text, QStringView line)
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
 // line after it ("st l" CR LF); -1 when the answer does not read so.
+// characters: glued to what is left of it ("st -INFO 141: "), or on the
+// line after it ("st l" CR LF, or the line end alone when every character
+// of the echo was lost); -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
     const auto noticeFrom = [&](qsizetype at) -> qsizetype {
@@ -493,7 +496,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
         return whole;
     const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+    if (lineEnd < 0)
+        return -1;
+    if (const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+        !left.isEmpty() && !isShortenedLine(left, line))
         return -1;
     return noticeFrom(lineEnd);
 }
@@ -682,10 +688,12 @@ Taken take(QString& buffer, const Collected& c)
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
-    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()
-        && ((!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
-            || !continuesNoticeAnswer(s.lateNoticeHead, buffer)))
-        noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
+    if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()) {
+        if (!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
+            noticeHeadClosed(std::exchange(s.lateNoticeHead, QString()));
+        else if (!continuesNoticeAnswer(s.lateNoticeHead, buffer))
+            noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
+    }
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())

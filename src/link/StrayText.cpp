@@ -141,6 +141,18 @@ void noticeHeadLost(const QString& head)
         readEndedNotices(head.mid(body));
 }
 
+void noticeHeadClosed(const QString& head)
+{
+    // The transceiver echoes a line only at its prompt: it closed the
+    // answer, the prompt lost on the way. A notice whose line had ended
+    // there ended with it; one cut inside its line did not.
+    const qsizetype body = head.indexOf(QLatin1Char('\r'));
+    if (body >= 0 && head.endsWith(QLatin1String("\r\n")))
+        readEndedNotices(head.mid(body) + QLatin1String(": "));
+    else
+        noticeHeadLost(head);
+}
+
 // Where a typed file begins in text taken apart from a reply: where its
 // echo starts a line or stands behind a prompt, or wherever the echo of a
 // fetch this run sent stands (noise on the line may come right before it).

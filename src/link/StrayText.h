@@ -27,6 +27,11 @@ QString readEndedNotices(const QString& text);
 // rest: the notices the transceiver ended in it act, not as a whole answer.
 void noticeHeadLost(const QString& head);
 
+// The same answer, when the echo of the next line sent came next: the
+// transceiver had closed it. What ended at a line end in it acts as if
+// its prompt had come, still not as a whole answer.
+void noticeHeadClosed(const QString& head);
+
 // `text` may go on with `head`, such an answer: up to its first prompt it
 // holds neither the restart notice (the transceiver restarted instead, and
 // the notice it cut is lost) nor another such echo.

@@ -1780,6 +1780,12 @@ const SeedRow kOnceFailed[] = {
     {3498, "TwoStopsInsideAConfirmationLoseIt"},
     {3299, "LineBeforeTheNoticeQuerysEchoLosesTheNamingNotices"},
     {3186, "LineBeforeTheNoticeQuerysEchoLosesTheConfirmationAndARestartClearsIt"},
+    // A confirmation behind an echo of "st -l" lost but for its lone CR was
+    // unread; a restart then cleared the delivered message.
+    {4710, "ConfirmationBehindAnEchoLostWholeIsUnreadAndARestartClearsIt"},
+    // A confirmation whose prompt was lost, the next line's echo following:
+    // taken for a notice never ended, it stayed unread.
+    {4937, "ConfirmationWhosePromptWasLostIsUnread"},
     // A copy that lost bytes and held the notice's words of its own text,
     // the port reopened, then the restart notice: only the first words were
     // looked at, and the restart was missed.

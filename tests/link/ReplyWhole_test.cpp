@@ -975,6 +975,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
                           {QStringLiteral("st l\r\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: every character of the echo lost, only its line end
+        // (a CR alone) left before the notice; the answer was taken as
+        // nobody's, its notice unread.
+        NoticeAnswerCase {"NoticeBehindAnEchoLostWholeButItsLineEnd",
+                          {QStringLiteral("\r") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
+        // Fault pinned: the prompt after the last notice lost, the notice's
+        // last line whole; the echo of the next line told the answer had
+        // ended, and the notice was dropped as one never ended.
+        NoticeAnswerCase {"LastNoticeWhosePromptWasLostEndedByTheNextEcho",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n")}, 100,
+                          {kDeliveredRow}},
+        // Its line cut by the same loss, the notice did not end.
+        NoticeAnswerCase {"NoticeCutInItsLastLineIsNotEndedByTheNextEcho",
+                          {QStringLiteral("st -l\r\n") + kDelivered.chopped(1)}, 100,
+                          {}},
         // Fault pinned: a stop of 6 s inside the notice's "File" line gave the
         // answer up; its rest, before the resync's echo, was dropped.
         NoticeAnswerCase {"StopInsideANoticePastTheSilence",
