@@ -479,8 +479,6 @@ bool isShortenedLine(QStringView text, QStringView line)
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
-// line after it ("st l" CR LF); -1 when the answer does not read so.
-// characters: glued to what is left of it ("st -INFO 141: "), or on the
 // line after it ("st l" CR LF, or the line end alone when every character
 // of the echo was lost); -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
