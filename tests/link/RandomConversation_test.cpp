@@ -1695,6 +1695,8 @@ const SeedRow kOnceFailed[] = {
     // transceiver ends it.
     {4226, "PauseRightAfterTheColonOfANoticeLineLosesTheNotices"},
     {2144, "StopAfterTheColonOfANoticeLineLosesTheDelivery"},
+    // Also: the resync's echo cut by a stop after a copy read two ways was
+    // taken, with the next answer's notices, for the copy's rest.
     {1284, "RestartNoticeAfterACutEchoActsOnlyAtALaterFetch"},
     {1711, "StopAfterTheColonOfAConfirmationLosesIt"},
     {2565, "StopAfterTheColonOfAStoredNoticeLosesTheRest"},

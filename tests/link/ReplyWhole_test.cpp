@@ -1111,6 +1111,36 @@ TEST_F(ReplyWholeTest, NoticesBehindTheRestOfACopyCutInItsHeadersAreRead)
     EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|81|Delivered")}) << errorLog().toStdString();
 }
 
+// Fault pinned: bytes lost in a copy's header lines ran them into one, so
+// its echo's CR CR LF read two ways, and by one the copy still owed its
+// text; a stop cut the resync's echo after "ls", and its rest, the next
+// line's echo and the notices in that line's answer were all taken for the
+// copy's text: a delivery was never read.
+TEST_F(ReplyWholeTest, ResyncEchoCutByAStopEndsTheRestOfACopyAndTheNoticesBehindItAreRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("ty IN.001 -b -k\r\r\nMessage IN.001 from Lceived 26-12-14  09:05\r\n") + kText
+                + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 20 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(resync.left(2));
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 100 && !out.endsWith(QStringLiteral("st -l\r\n")); ++i) {
+        out += written();
+        step();
+    }
+    ASSERT_TRUE(out.endsWith(QStringLiteral("st -l\r\n"))) << out.toStdString();
+    port.inject(resync.mid(2).chopped(2) + QStringLiteral("\r\r\n: st -l\r\nINFO 81: Delivered\r\n: "));
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|81|Delivered")}) << errorLog().toStdString();
+}
+
 // Fault pinned: a fetch line lost its line end, so the transceiver echoed it
 // only when the resync's line followed; the restart cut that echo, and its
 // notice, behind the cut echo of another line, was taken for the fetch's
