@@ -480,7 +480,8 @@ bool isShortenedLine(QStringView text, QStringView line)
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
 // line after it ("st l" CR LF, or the line end alone when every character
-// of the echo was lost); -1 when the answer does not read so.
+// of the echo was lost), or at the start where the echo was lost with its
+// line end; -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
     const auto noticeFrom = [&](qsizetype at) -> qsizetype {
@@ -489,6 +490,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         const QStringView notice = QStringView(buffer).mid(at);
         return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
     };
+    // The echo lost whole on a link in step: the transceiver owed nothing
+    // before this answer, so the notices that begin it are its own.
+    if (st().sentInStep && noticeFrom(0) >= 0)
+        return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
     if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)

@@ -1846,6 +1846,10 @@ const SeedRow kOnceFailed[] = {
     // A stop of 6 s between the echo of "st -l" (and its blanks) and its
     // line end: the confirmation after it was dropped.
     {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
+    // An answer to "st -l" on a link in step lost its echo whole and a stop
+    // cut its notice: the confirmation was lost, a later restart cleared
+    // the delivered message.
+    {3450, "NoticeAnswerThatLostItsEchoWholeLostTheConfirmation"},
 };
 
 

@@ -876,6 +876,8 @@ struct NoticeAnswerCase {
     QStringList pieces;
     int pauseTicks;
     QStringList infoRows;
+    // The link was in step when "st -l" went out (a listing taken before).
+    bool sentInStep = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -888,6 +890,8 @@ class NoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParamInter
 TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
 {
     const NoticeAnswerCase& c = GetParam();
+    if (c.sentInStep)
+        list(int(kText.size()));
     const QString listing = QStringLiteral("ls in.*\r\n");
     Module1::gCommandQueue = QStringLiteral("st -l\r\n") + listing;
     step();
@@ -1059,6 +1063,25 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
                           {QStringLiteral("st -l\r\n") + kDelivered.left(24), kNotice + QStringLiteral("\r\n: ")},
                           100,
+                          {}},
+        // Fault pinned: the echo was lost whole on a link in step, and a
+        // stop cut the notice after it; the notice was read as nobody's and
+        // its rest, before the resync's echo, dropped.
+        NoticeAnswerCase {"EchoLostWholeAndAStopInsideTheNoticeLostTheNotice",
+                          {kDelivered.left(24), kDelivered.mid(24) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow},
+                          true},
+        NoticeAnswerCase {"EchoLostWholeOnALinkInStep",
+                          {kDelivered + QStringLiteral("\r\n: ")},
+                          10,
+                          {kDeliveredRow},
+                          true},
+        // Out of step, what comes first may be the late text of a message:
+        // a notice with no echo before it acts on nothing.
+        NoticeAnswerCase {"NoEchoOnALinkOutOfStepActsOnNothing",
+                          {kDelivered + QStringLiteral("\r\n: ")},
+                          10,
                           {}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
