@@ -507,31 +507,37 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     return noticeFrom(lineEnd);
 }
 
-// `text` is what came of the echo of `line` before a stop: a part of the
-// line, or the whole of it with the blanks behind it and no line end yet.
-bool isEchoSoFar(const QString& text, const QString& line)
+// The silence cut the answer to "st -l" inside its echo or right after it
+// (its blanks or a part of its line end may have come; noise with no line
+// end of its own may stand before it): the notices are still to come, before
+// the next line's echo. Where what came of the echo starts; -1 when the
+// buffer does not end so.
+qsizetype echoCutBySilence(const QString& buffer, const QString& line)
 {
-    if (text.isEmpty())
-        return false;
-    if (line.startsWith(text))
-        return true;
-    const QString core = line.trimmed();
-    return text.startsWith(core)
-        && std::all_of(text.cbegin() + core.size(), text.cend(), [](QChar ch) { return ch == QLatin1Char(' '); });
+    qsizetype end = buffer.size();
+    while (end > 0
+           && (buffer.at(end - 1) == QLatin1Char(' ') || buffer.at(end - 1) == QLatin1Char('\r')
+               || buffer.at(end - 1) == QLatin1Char('\n')))
+        --end;
+    const QStringView echo = QStringView(buffer).left(end);
+    if (echo.contains(QLatin1Char('\r')) || echo.contains(QLatin1Char('\n')))
+        return -1;
+    for (qsizetype from = 0; from < end; ++from) {
+        if (line.startsWith(echo.mid(from)))
+            return from;
+    }
+    return -1;
 }
 
-// The answer to "st -l" whose echo did not come whole. Cut by the silence
-// inside the echo, what came of it is kept for the rest. With its echo
-// shortened by characters lost on the line, the notices after it are the
+// The answer to "st -l" whose echo did not come whole (one the silence cut
+// inside or right after its echo is kept for its rest: echoCutBySilence).
+// With its echo shortened by characters lost on the line, the notices after
+// it are the
 // transceiver's: those it ended act, though the answer is not whole. True
 // when it was taken so.
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
 {
     const QString& line = c.line;
-    if (c.endedBySilence && isEchoSoFar(buffer, line)) {
-        st().noticeHead = buffer;
-        return false;
-    }
     const qsizetype at = noticesAfterShortenedEcho(buffer, line);
     if (at < 0)
         return false;
@@ -746,6 +752,15 @@ Taken take(QString& buffer, const Collected& c)
             buffer = takeOwedRest(buffer);
             if (buffer.isEmpty() && !c.endedBySilence)
                 return Taken::NotYet;
+        }
+    }
+    if (isNoticeQuery(line) && c.endedBySilence) {
+        if (const qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
+            if (from > 0)
+                takeStray(buffer.left(from));
+            s.noticeHead = buffer.mid(from);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
+            return Taken::Done;
         }
     }
     if (const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);

@@ -1850,6 +1850,11 @@ const SeedRow kOnceFailed[] = {
     // cut its notice: the confirmation was lost, a later restart cleared
     // the delivered message.
     {3450, "NoticeAnswerThatLostItsEchoWholeLostTheConfirmation"},
+    // A stop right after the echo of "st -l" (inside its line end, or behind
+    // noise glued to it): the notices that came after the stop were
+    // dropped, the confirmation lost.
+    {5177, "StopInsideTheNoticeQuerysEchoLineEndLostTheConfirmation"},
+    {7106, "StopAfterTheNoticeQuerysEchoBehindNoiseLostTheConfirmationAndARestartClearedIt"},
 };
 
 

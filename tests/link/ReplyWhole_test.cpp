@@ -1077,6 +1077,21 @@ INSTANTIATE_TEST_SUITE_P(
                           10,
                           {kDeliveredRow},
                           true},
+        // Fault pinned: a stop right after the echo, inside its line end, as
+        // it ended it or behind noise glued to it: the notices that came
+        // after the stop, before the resync's echo, were dropped.
+        NoticeAnswerCase {"StopInsideTheEchosLineEndLostTheNotice",
+                          {QStringLiteral("st -l\r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        NoticeAnswerCase {"StopAfterAWholeEchoLostTheNotice",
+                          {QStringLiteral("st -l\r\n"), kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        NoticeAnswerCase {"StopAfterAnEchoBehindNoiseLostTheNotice",
+                          {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         // Out of step, what comes first may be the late text of a message:
         // a notice with no echo before it acts on nothing.
         NoticeAnswerCase {"NoEchoOnALinkOutOfStepActsOnNothing",
