@@ -1855,6 +1855,10 @@ const SeedRow kOnceFailed[] = {
     // dropped, the confirmation lost.
     {5177, "StopInsideTheNoticeQuerysEchoLineEndLostTheConfirmation"},
     {7106, "StopAfterTheNoticeQuerysEchoBehindNoiseLostTheConfirmationAndARestartClearedIt"},
+    // The prompt after the last notice of an answer to "st -l" was lost but
+    // for its blank: the confirmation it ended was dropped when the next
+    // echo came, and a restart cleared the delivered message.
+    {8597, "PromptLostButItsBlankAfterTheLastNoticeLostTheConfirmationAndARestartClearedIt"},
 };
 
 

@@ -1092,6 +1092,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the prompt after the last notice was lost on the
+        // line but for its blank; the transceiver went on to the resync's
+        // echo, and the notice it had ended was dropped.
+        NoticeAnswerCase {"PromptLostButItsBlankAfterTheLastNoticeLostIt",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n ")},
+                          100,
+                          {kDeliveredRow}},
+        // A notice cut inside its line, and the next echo came: its rest was
+        // lost, and it acts on nothing.
+        NoticeAnswerCase {"NoticeCutInsideItsLineBeforeTheNextEchoActsOnNothing",
+                          {QStringLiteral("st -l\r\n") + kDelivered.left(24)},
+                          100,
+                          {}},
         // Out of step, what comes first may be the late text of a message:
         // a notice with no echo before it acts on nothing.
         NoticeAnswerCase {"NoEchoOnALinkOutOfStepActsOnNothing",
