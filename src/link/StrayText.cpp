@@ -144,11 +144,15 @@ void noticeHeadLost(const QString& head)
 void noticeHeadClosed(const QString& head)
 {
     // The transceiver echoes a line only at its prompt: it closed the
-    // answer, the prompt lost on the way. A notice whose line had ended
-    // there ended with it; one cut inside its line did not.
+    // answer, the prompt lost on the way (all of it, or its colon with the
+    // blank left). A notice whose line had ended there ended with it; one
+    // cut inside its line did not.
     const qsizetype body = head.indexOf(QLatin1Char('\r'));
-    if (body >= 0 && head.endsWith(QLatin1String("\r\n")))
-        readEndedNotices(head.mid(body) + QLatin1String(": "));
+    qsizetype end = head.size();
+    while (end > 0 && head.at(end - 1) == QLatin1Char(' '))
+        --end;
+    if (body >= 0 && QStringView(head).left(end).endsWith(QLatin1String("\r\n")))
+        readEndedNotices(head.mid(body, end - body) + QLatin1String(": "));
     else
         noticeHeadLost(head);
 }

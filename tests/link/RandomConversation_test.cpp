@@ -1786,6 +1786,9 @@ const SeedRow kOnceFailed[] = {
     // A confirmation whose prompt was lost, the next line's echo following:
     // taken for a notice never ended, it stayed unread.
     {4937, "ConfirmationWhosePromptWasLostIsUnread"},
+    // The same with only the prompt's colon lost, its blank left: the
+    // confirmation stayed unread and a restart cleared the message.
+    {8597, "ConfirmationWhosePromptLostItsColonIsUnread"},
     // A copy that lost bytes and held the notice's words of its own text,
     // the port reopened, then the restart notice: only the first words were
     // looked at, and the restart was missed.

@@ -987,6 +987,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"LastNoticeWhosePromptWasLostEndedByTheNextEcho",
                           {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n")}, 100,
                           {kDeliveredRow}},
+        // Fault pinned: only the prompt's colon lost, its blank left behind
+        // the line end; the notice was dropped as one never ended.
+        NoticeAnswerCase {"LastNoticeWhosePromptLostItsColonEndedByTheNextEcho",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n ")}, 100,
+                          {kDeliveredRow}},
         // Its line cut by the same loss, the notice did not end.
         NoticeAnswerCase {"NoticeCutInItsLastLineIsNotEndedByTheNextEcho",
                           {QStringLiteral("st -l\r\n") + kDelivered.chopped(1)}, 100,
