@@ -1847,6 +1847,10 @@ const SeedRow kOnceFailed[] = {
     // A stop of 6 s between the echo of "st -l" (and its blanks) and its
     // line end: the confirmation after it was dropped.
     {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
+    // A restart cut the answer naming two sends after the first naming
+    // notice; that one was counted as all the answer held and went to the
+    // later send, past the older one whose send line came back garbled.
+    {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
 };
 
 
