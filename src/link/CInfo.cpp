@@ -191,14 +191,17 @@ bool CInfo::CheckInfos(const QString& reply)
         writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
     };
     // How many sends the answer names: while it names as many as there are
-    // sends it could be about, each naming notice is the oldest one's.
+    // sends it could be about, each naming notice is the oldest one's. An
+    // answer the transceiver's restart cut does not tell: the naming notices
+    // it had still to print are missing from it, so its count stays unknown.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
+    const bool cutAnswer = cutByRestart(reply);
     qsizetype naming = 0;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
-    SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0);
+    SendNotices::namingNoticesAhead(noticeAnswer && !cutAnswer ? naming : 0);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];

@@ -28,8 +28,9 @@ QString readEndedNotices(const QString& text);
 void noticeHeadLost(const QString& head);
 
 // The same answer, when the echo of the next line sent came next: the
-// transceiver had closed it. What ended at a line end in it acts as if
-// its prompt had come, still not as a whole answer.
+// transceiver had closed it. What ended at a line end in it (blanks left of
+// the lost prompt behind it) acts as if its prompt had come, still not as a
+// whole answer.
 void noticeHeadClosed(const QString& head);
 
 // `text` may go on with `head`, such an answer: up to its first prompt it

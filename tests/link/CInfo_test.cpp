@@ -7,6 +7,7 @@
 #include "link/CInfo.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "link/SendNotices.h"
 #include "link/cInfoLog.h"
 #include "shell/ProgramState.h"
 #include "support/Fakes.h"
@@ -273,6 +274,76 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerFailureCase {"Info82WithoutFileName", "INFO 82: Stored", "CInfo.HandleInfo82"},
                       HandlerFailureCase {"Info140WithoutReference", "INFO 140: Non-delivery LES 112",
                                           "CInfo.HandleInfo140_141"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- How many naming notices the answer still holds -------------------------
+
+// Records, with each naming notice, how many the answer was counted to hold
+// from that one on (0: not known).
+class CountingSentItems : public testing_support::RecordingSentItems {
+public:
+    void handedOver(const QString& f) override
+    {
+        calls << QStringLiteral("handedOver|%1|ahead %2").arg(f).arg(SendNotices::namingAhead());
+    }
+};
+
+struct NamingCountCase {
+    const char* name;
+    QString reply;
+    QStringList handedOver;
+};
+
+void PrintTo(const NamingCountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NamingCount : public DataFolderTest, public ::testing::WithParamInterface<NamingCountCase> {
+protected:
+    void SetUp() override
+    {
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
+        SendNotices::reset();
+    }
+    void TearDown() override
+    {
+        SendNotices::reset();
+        Module1::ResetProgramState();
+    }
+
+    testing_support::FakeClock clock;
+    testing_support::RecordingShellView shell;
+    testing_support::RecordingLinkView view;
+    CountingSentItems sent;
+};
+
+TEST_P(NamingCount, CountsOnlyTheNoticesOfAnAnswerTheTransceiverFinished)
+{
+    Module1::gInfo->CheckInfos(GetParam().reply);
+    QStringList handed = sent.calls;
+    handed.removeIf([](const QString& call) { return !call.startsWith(QLatin1String("handedOver|")); });
+    EXPECT_EQ(handed, GetParam().handedOver);
+    EXPECT_EQ(SendNotices::namingAhead(), 0);
+}
+
+const QString kNaming4 = QStringLiteral("INFO 82: Message stored as OUT.004 for transmission");
+const QString kNaming5 = QStringLiteral("INFO 82: Message stored as OUT.005 for transmission");
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, NamingCount,
+    ::testing::Values(
+        NamingCountCase {"WholeAnswerCountsEachNamingNotice", stL(kNaming4 + QStringLiteral("\r\n") + kNaming5),
+                         {"handedOver|OUT.004|ahead 2", "handedOver|OUT.005|ahead 1"}},
+        // Fault pinned: the restart cut the answer before the naming notice
+        // of the send after; the one left was counted as all the answer
+        // held, and went to that later send, past an older one whose line
+        // came back garbled.
+        NamingCountCase {"AnswerCutByARestartCountedItsNamingNoticesAsAll",
+                         QStringLiteral("st -l\r\n") + kNaming4
+                             + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.0Starting application program.\r\n: "),
+                         {"handedOver|OUT.004|ahead 0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Distress alerts -----------------------------------------------------------

@@ -1788,6 +1788,9 @@ const SeedRow kOnceFailed[] = {
     // A confirmation whose prompt was lost, the next line's echo following:
     // taken for a notice never ended, it stayed unread.
     {4937, "ConfirmationWhosePromptWasLostIsUnread"},
+    // The same with only the prompt's colon lost, its blank left: the
+    // confirmation stayed unread and a restart cleared the message.
+    {8597, "ConfirmationWhosePromptLostItsColonIsUnread"},
     // A copy that lost bytes and held the notice's words of its own text,
     // the port reopened, then the restart notice: only the first words were
     // looked at, and the restart was missed.
@@ -1855,10 +1858,10 @@ const SeedRow kOnceFailed[] = {
     // dropped, the confirmation lost.
     {5177, "StopInsideTheNoticeQuerysEchoLineEndLostTheConfirmation"},
     {7106, "StopAfterTheNoticeQuerysEchoBehindNoiseLostTheConfirmationAndARestartClearedIt"},
-    // The prompt after the last notice of an answer to "st -l" was lost but
-    // for its blank: the confirmation it ended was dropped when the next
-    // echo came, and a restart cleared the delivered message.
-    {8597, "PromptLostButItsBlankAfterTheLastNoticeLostTheConfirmationAndARestartClearedIt"},
+    // A restart cut the answer naming two sends after the first naming
+    // notice; that one was counted as all the answer held and went to the
+    // later send, past the older one whose send line came back garbled.
+    {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
 };
 
 

@@ -991,6 +991,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"LastNoticeWhosePromptWasLostEndedByTheNextEcho",
                           {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n")}, 100,
                           {kDeliveredRow}},
+        // Fault pinned: only the prompt's colon lost, its blank left behind
+        // the line end; the notice was dropped as one never ended.
+        NoticeAnswerCase {"LastNoticeWhosePromptLostItsColonEndedByTheNextEcho",
+                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n ")}, 100,
+                          {kDeliveredRow}},
         // Its line cut by the same loss, the notice did not end.
         NoticeAnswerCase {"NoticeCutInItsLastLineIsNotEndedByTheNextEcho",
                           {QStringLiteral("st -l\r\n") + kDelivered.chopped(1)}, 100,
@@ -1090,13 +1095,6 @@ INSTANTIATE_TEST_SUITE_P(
                           {kDeliveredRow}},
         NoticeAnswerCase {"StopAfterAnEchoBehindNoiseLostTheNotice",
                           {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
-                          100,
-                          {kDeliveredRow}},
-        // Fault pinned: the prompt after the last notice was lost on the
-        // line but for its blank; the transceiver went on to the resync's
-        // echo, and the notice it had ended was dropped.
-        NoticeAnswerCase {"PromptLostButItsBlankAfterTheLastNoticeLostIt",
-                          {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n ")},
                           100,
                           {kDeliveredRow}},
         // A notice cut inside its line, and the next echo came: its rest was
