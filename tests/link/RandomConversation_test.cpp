@@ -1844,6 +1844,10 @@ const SeedRow kOnceFailed[] = {
     // A stop of 6 s between the echo of "st -l" (and its blanks) and its
     // line end: the confirmation after it was dropped.
     {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
+    // A restart notice that cut a copy waited for the whole copy; that copy
+    // held the notice's words elsewhere, reading them forgot the sends made
+    // meanwhile, and the message delivered since was marked "MES Cleared".
+    {19387, "HeldRestartNoticeClearsASendMadeWhileItWaited"},
 };
 
 
