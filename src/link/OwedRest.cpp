@@ -72,6 +72,7 @@ QString takeOwedRest(const QString& text)
     if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
         s.restNoticeLine = line;
         s.restNotice = text.mid(at, n - at);
+        s.restNoticeSentAfter.clear();
         s.restNoticeFromEnd = s.owed == kOwedUnknown ? -1 : s.owed + n - at;
     }
     if (s.shortLine == line) {

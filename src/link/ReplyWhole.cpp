@@ -392,14 +392,18 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
         const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
+        QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
             const qsizetype at = t.exactEnd - fromEnd;
             atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
         }
-        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings)
+        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings) {
+            s.actingNoticeSentAfter = std::move(sentAfter);
             dispatchUnasked(notice);
+            st().actingNoticeSentAfter.clear();
+        }
     }
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
@@ -612,6 +616,7 @@ void noticeEndsCopyCutByReopen(const QString& buffer, const QString& line, qsize
     }
     s.restNoticeLine = line;
     s.restNotice = buffer.mid(n);
+    s.restNoticeSentAfter.clear();
     s.restNoticeFromEnd = t->textStart + listed + 4 - n;
 }
 
@@ -680,6 +685,17 @@ void sent(const QString& line)
         if (s.sentFetches.size() > kFetchesKept)
             s.sentFetches.removeFirst();
     }
+    if (!s.restNoticeLine.isEmpty()) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() >= 2 && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0
+            && !s.restNoticeSentAfter.contains(words.at(1), Qt::CaseInsensitive))
+            s.restNoticeSentAfter << words.at(1);
+    }
+}
+
+QStringList sentAfterActingNotice()
+{
+    return st().actingNoticeSentAfter;
 }
 
 // Puts the link back in step with the transceiver: the buffer keeps the

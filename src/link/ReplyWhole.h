@@ -24,6 +24,7 @@
 // still had to say and which no sender can know beforehand; an answer that
 // was not taken is asked for again after it.
 #include <QString>
+#include <QStringList>
 
 namespace ReplyWhole {
 
@@ -71,6 +72,9 @@ qint32 listedSize(const QString& line);
 QString lineToSend(const QString& head, bool terminal);
 // `line` went out (the head or the resync line chosen by lineToSend).
 void sent(const QString& line);
+// While a restart notice held until the whole copy told whose it was acts:
+// the files whose "tx" line went out after it came.
+QStringList sentAfterActingNotice();
 // The line in flight is the resync line.
 bool resyncInFlight();
 

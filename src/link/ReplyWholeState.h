@@ -67,6 +67,12 @@ struct State {
     // How far before the copy's end (its prompt included) that notice stood;
     // -1 when the copy's length was not known.
     qsizetype restNoticeFromEnd = -1;
+    // The files whose "tx" line went out while that notice waited: the
+    // transceiver printed it before their lines came, so it says nothing of
+    // them, whatever text read since holds the notice's words.
+    QStringList restNoticeSentAfter;
+    // Those files while the notice acts.
+    QStringList actingNoticeSentAfter;
     // The answer to "st -l" the silence cut inside a notice or its echo,
     // from its echo on (after an echo that lost characters, from the notice
     // it cut on): the transceiver ends that notice, and the rest comes late,

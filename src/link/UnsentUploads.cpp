@@ -4,6 +4,7 @@
 #include "core/MessageQueue.h"
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
+#include "link/ReplyWhole.h"
 #include "link/SendNotices.h"
 #include "link/SentItems.h"
 
@@ -83,7 +84,7 @@ void transceiverRestarted()
     // A notice acted on after later sends went out (the link first had to
     // tell it from a message's text) was printed before their lines came.
     QStringList kept = stillToSend();
-    for (const QString& file : LinkPump::sentAfterLastNotice()) {
+    for (const QString& file : LinkPump::sentAfterLastNotice() + ReplyWhole::sentAfterActingNotice()) {
         if (!kept.contains(file, Qt::CaseInsensitive))
             kept << file;
     }

@@ -1862,6 +1862,10 @@ const SeedRow kOnceFailed[] = {
     // notice; that one was counted as all the answer held and went to the
     // later send, past the older one whose send line came back garbled.
     {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
+    // A restart notice that cut a copy waited for the whole copy; that copy
+    // held the notice's words elsewhere, reading them forgot the sends made
+    // meanwhile, and the message delivered since was marked "MES Cleared".
+    {19387, "HeldRestartNoticeClearsASendMadeWhileItWaited"},
 };
 
 

@@ -369,15 +369,34 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
-// Fault pinned: a message handed to the transceiver while the notice waited
-// for the whole copy was marked "MES Cleared" when the notice acted, though
-// the transceiver printed it before it took the message's send line.
-TEST_F(ReplyWholeTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNotice)
+// A message handed to the transceiver while the notice waited for the whole
+// copy: the transceiver printed the notice before it took the message's send
+// line, so the notice, once it acts, leaves the message as it is.
+struct SendWhileNoticeWaitsCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // How often the whole copy is typed: one holding the notice's words is
+    // stored once a second one agrees.
+    int wholeCopies;
+};
+
+void PrintTo(const SendWhileNoticeWaitsCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class SendWhileNoticeWaitsTest : public ReplyWholeTest,
+                                 public ::testing::WithParamInterface<SendWhileNoticeWaitsCase> {};
+
+TEST_P(SendWhileNoticeWaitsTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNotice)
+{
+    const SendWhileNoticeWaitsCase& c = GetParam();
     testing_support::RecordingSentItems sent;
-    list(int(kText.size()));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kFetch + kHeaders + kText.left(6));
+    port.inject(kFetch + kHeaders + c.text.left(6));
     steps(80);
     port.inject(kNotice + QStringLiteral("\r\n: "));
     steps(3);
@@ -386,10 +405,25 @@ TEST_F(ReplyWholeTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNoti
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
     Module1::gCommandQueue = kFetch;
-    playTransceiver(kFetch, {kWhole});
+    playTransceiver(kFetch, QStringList(c.wholeCopies, whole));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {QStringLiteral("restarted|26121401.out")});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendWhileNoticeWaitsTest,
+    ::testing::Values(
+        // Fault pinned: the message was marked "MES Cleared" when the notice
+        // acted.
+        SendWhileNoticeWaitsCase {"WholeCopyWithoutTheNoticeWords", kText, 1},
+        // Fault pinned: the whole copy holds the notice's words elsewhere;
+        // reading them, the link forgot which sends came after the waiting
+        // notice, and the message it had delivered since was marked "MES
+        // Cleared".
+        SendWhileNoticeWaitsCase {"WholeCopyHoldingTheNoticeWordsElsewhere",
+                                  QStringLiteral("ETA Thursday 1600 UTC\r\n") + kNotice + QStringLiteral(" Master"), 2}),
+    [](const ::testing::TestParamInfo<SendWhileNoticeWaitsCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
