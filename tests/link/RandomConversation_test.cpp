@@ -593,9 +593,13 @@ private:
                 // tell whether it was this line's.
                 if (at < echoLength && m_outgoing.count(m_answeringTx))
                     m_outgoing[m_answeringTx].sendGarbled = true;
+                // A copy that lost bytes and runs on into its own notice
+                // words reads as a restart: whatever a restart could clear
+                // (in transit, or finished with a notice about it lost), this
+                // one may clear too.
                 if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0) {
                     for (auto& [n, o] : m_outgoing)
-                        if (o.uploadStarted && !o.finished)
+                        if ((o.uploadStarted && !o.finished) || (o.finished && (o.noticeLost || o.sendGarbled)))
                             o.restartForgeable = true;
                 }
             }
@@ -1866,6 +1870,11 @@ const SeedRow kOnceFailed[] = {
     // held the notice's words elsewhere, reading them forgot the sends made
     // meanwhile, and the message delivered since was marked "MES Cleared".
     {19387, "HeldRestartNoticeClearsASendMadeWhileItWaited"},
+    // A copy that lost bytes ran on into its own notice words and read as a
+    // restart; it cleared a delivered message whose confirmation had lost
+    // bytes, which a real restart may clear too (the test allowed that only
+    // for a message in transit).
+    {19285, "DamagedCopyReadAsARestartClearsAMessageWhoseConfirmationWasLost"},
 };
 
 
