@@ -1862,6 +1862,15 @@ const SeedRow kOnceFailed[] = {
     // notice; that one was counted as all the answer held and went to the
     // later send, past the older one whose send line came back garbled.
     {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
+    // A notice that lost bytes before the naming notice of the newest send
+    // marked that send in doubt too: its naming notice went to none, and the
+    // delivered message stayed "Initiated" (or a restart cleared it).
+    {13263, "UnreadableNoticeBeforeTheNewestSendsNamingLeftItInDoubt"},
+    {15875, "NamingNoticeThatLostItsNameBeforeTheNewestSendsLeftItInDoubtAndARestartClearedIt"},
+    // A stop inside the confirmation outlasted the resync, and its rest came
+    // before the echo of an upload's line: it was dropped, the message stayed
+    // "ConfReq".
+    {13701, "RestOfACutConfirmationBeforeAnUploadsEchoWasDropped"},
 };
 
 
