@@ -98,8 +98,17 @@ QStringList answeredWhole()
 
 void noticeUnreadable()
 {
-    for (Send& s : g_sends)
-        s.lost = true;
+    // The naming notices still ahead in this answer name sends asked for
+    // it, each newer than a send whose naming notice the unreadable one
+    // hid: the newest that many asked keep what they had.
+    qsizetype namedAfter = g_namingAhead;
+    for (auto s = g_sends.rbegin(); s != g_sends.rend(); ++s) {
+        if (namedAfter > 0 && s->asked()) {
+            --namedAfter;
+            continue;
+        }
+        s->lost = true;
+    }
 }
 
 void mayHaveLost(const QStringList& files)

@@ -36,7 +36,9 @@ void noticeQueryRanOn();
 // sends set aside now (uncertain and, for all this knows, still unnamed).
 QStringList noticeAnswerRead();
 // A notice in an answer could not be read: any send still waiting for its
-// naming notice may have lost it.
+// naming notice may have lost it, but for the newest sends the answer still
+// names after it (see namingNoticesAhead): the transceiver names in order,
+// so a naming notice lost there is older than theirs.
 void noticeUnreadable();
 // A notice went to none of `files` because it could be about any of them:
 // each may have lost its naming notice (the one read may be its own).

@@ -223,8 +223,12 @@ bool takeStrayText(const QString& received)
         if (restartCutTheEcho(text, fetch))
             return true;
     }
-    // Then the rest of an answer to "st -l" the silence cut.
+    // Then the rest of an answer to "st -l" the silence cut: held for this
+    // text while a reply is taken, else still waiting for the next text (an
+    // upload's line went out meanwhile, and this text came before its echo).
     QString head = text.isEmpty() ? QString() : std::exchange(st().lateNoticeHead, QString());
+    if (head.isEmpty() && !text.isEmpty())
+        head = std::exchange(st().noticeHead, QString());
     while (!text.isEmpty()) {
         const qsizetype fileAt = typedFileAt(text);
         const QString unasked = text.left(fileAt);

@@ -1875,6 +1875,15 @@ const SeedRow kOnceFailed[] = {
     // bytes, which a real restart may clear too (the test allowed that only
     // for a message in transit).
     {19285, "DamagedCopyReadAsARestartClearsAMessageWhoseConfirmationWasLost"},
+    // A notice that lost bytes before the naming notice of the newest send
+    // marked that send in doubt too: its naming notice went to none, and the
+    // delivered message stayed "Initiated" (or a restart cleared it).
+    {13263, "UnreadableNoticeBeforeTheNewestSendsNamingLeftItInDoubt"},
+    {15875, "NamingNoticeThatLostItsNameBeforeTheNewestSendsLeftItInDoubtAndARestartClearedIt"},
+    // A stop inside the confirmation outlasted the resync, and its rest came
+    // before the echo of an upload's line: it was dropped, the message stayed
+    // "ConfReq".
+    {13701, "RestOfACutConfirmationBeforeAnUploadsEchoWasDropped"},
 };
 
 

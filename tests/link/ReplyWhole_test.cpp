@@ -9,6 +9,8 @@
 #include "link/Comm.h"
 #include "link/SendNotices.h"
 
+#include <QDir>
+
 #include <utility>
 #include <vector>
 
@@ -1144,6 +1146,40 @@ INSTANTIATE_TEST_SUITE_P(
                           10,
                           {}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a stop inside the notice outlasted the silence and the
+// resync after it, and an upload's line went out next; the notice's rest
+// came before that line's echo, behind it the resync's late echo, and was
+// dropped.
+TEST_F(ReplyWholeTest, RestOfACutNoticeBeforeTheEchoOfAnUploadActs)
+{
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/26121401.out"), QByteArray("abc"));
+    Module1::gSession->setMesConnected(true);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -l\r\n") + kDelivered.left(24));
+    QString resync;
+    for (int i = 0; i < 200 && resync.isEmpty(); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    ASSERT_TRUE(runUntilIdle(200)); // the resync unanswered
+    const QString upload = QStringLiteral("tr 26121401.out -b 3");
+    Module1::QueueCommand(upload, true, false);
+    step();
+    ASSERT_EQ(written(), upload + QStringLiteral("\r"));
+    port.inject(kDelivered.mid(24) + QStringLiteral("\r\n: ") + resync + QStringLiteral(": ") + upload
+                + QStringLiteral("\r\n"));
+    runUpload();
+    EXPECT_EQ(port.takeWritten(), QByteArray("abc"));
+    port.inject(QStringLiteral("3 bytes received\r\n: "));
+    runUntilIdle(50);
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
+}
 
 // A copy that came late, before the echo of "st -l", whose text holds that
 // echo on a line of its own and a notice after it: the copy's text, never

@@ -396,7 +396,27 @@ INSTANTIATE_TEST_SUITE_P(
                         confirmed("102", "3400182: Message stored as OUT.002 for transmission", "OUT.001", "Conf.OK"),
                         {entry(A, "102", "34001", "Delivered"), entry(B, "102", "<None>", "Initiated")}, true},
         LostNamingCase {"NoticeThatCouldNotBeReadLeavesTheOrderUntold", {kTxA, kTxB, kStL, QStringLiteral("unreadable")},
-                        handedOver("OUT.007"), {}, true}),
+                        handedOver("OUT.007"), {}, true},
+        // Fault pinned: a naming notice that lost its file's name and
+        // "stored as" came before the one naming the second send; the second
+        // was put in doubt too, and its own naming notice went to none. The
+        // transceiver names in order: the one lost was the first send's.
+        LostNamingCase {"UnreadableNoticeBeforeTheNewestSendsNamingLeavesItsOrder",
+                        {kTxA, kTxB, kStL, QStringLiteral("ahead 1"), QStringLiteral("unreadable")},
+                        handedOver("OUT.004"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.004", "Sending")}, false},
+        // Fault pinned as well: a confirmation that lost bytes, the first
+        // send already in doubt from an answer lost before.
+        LostNamingCase {"UnreadableNoticeBeforeTheNamingOfASendAskedOnceLeavesItsOrder",
+                        {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1"), QStringLiteral("unreadable")},
+                        handedOver("OUT.003"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.003", "Sending")}, false},
+        // A late answer read after the second send line: it names none of
+        // that send, so the naming notice ahead in it spares only the first,
+        // and the second stays in doubt.
+        LostNamingCase {"UnreadableNoticeInALateAnswerSparesNoSendMadeAfterIt",
+                        {kTxA, kStL, kStL, kTxB, QStringLiteral("ahead 1"), QStringLiteral("unreadable"), kStL},
+                        handedOver("OUT.003"), {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
