@@ -1862,6 +1862,10 @@ const SeedRow kOnceFailed[] = {
     // notice; that one was counted as all the answer held and went to the
     // later send, past the older one whose send line came back garbled.
     {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
+    // The rest of an answer to "st -l" two stops cut came while the query
+    // was asked again; it was read as the second answer with its echo lost,
+    // and the confirmations in both were dropped.
+    {10616, "RestOfACutNoticeAnswerReadAsTheNextQuerysWithItsEchoLost"},
 };
 
 
