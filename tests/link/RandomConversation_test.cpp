@@ -1866,6 +1866,10 @@ const SeedRow kOnceFailed[] = {
     // was asked again; it was read as the second answer with its echo lost,
     // and the confirmations in both were dropped.
     {10616, "RestOfACutNoticeAnswerReadAsTheNextQuerysWithItsEchoLost"},
+    // Lost bytes ran a naming notice into the reference number before it;
+    // the answer was counted to hold the naming notices left, and the next
+    // one went to the send before its own.
+    {11948, "NamingNoticeRunIntoAReferenceLeftTheCountToNameAnotherSend"},
 };
 
 
