@@ -152,6 +152,18 @@ bool cutByRestart(const QString& block)
     return block.contains(WholeFields::kRestartNotice, Qt::CaseInsensitive);
 }
 
+// A naming notice that lost its head ("INFO 82" and the line end before
+// it) ran into the block before it: its words stand where that notice's
+// field goes on (a reference number reads "3" and the rest of the naming
+// notice). Neither notice can be trusted, and the answer no longer shows
+// every send it named.
+bool ranIntoNamingNotice(const QString& block, const Notice& n)
+{
+    static const QString kNamingWords = QStringLiteral("Message stored as OUT.");
+    const qsizetype own = n.valid && n.number == 82 && n.text.startsWith(kNamingWords) ? 1 : 0;
+    return block.count(kNamingWords) > own;
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -195,9 +207,12 @@ bool CInfo::CheckInfos(const QString& reply)
     // answer the transceiver's restart cut does not tell: the naming notices
     // it had still to print are missing from it, so its count stays unknown.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
-    const bool cutAnswer = cutByRestart(reply);
+    // One whose naming notice ran into the notice before it does not tell
+    // either.
+    bool cutAnswer = cutByRestart(reply);
     qsizetype naming = 0;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
+        cutAnswer = cutAnswer || ranIntoNamingNotice(blocks[i], notices[i]);
         naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
@@ -205,7 +220,7 @@ bool CInfo::CheckInfos(const QString& reply)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];
-        if (cutByRestart(block)) {
+        if (cutByRestart(block) || ranIntoNamingNotice(block, n)) {
             SendNotices::noticeUnreadable();
             unknownInfos();
         } else if (!n.valid) {

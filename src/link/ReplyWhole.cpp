@@ -719,6 +719,20 @@ Taken take(QString& buffer, const Collected& c)
         else if (!continuesNoticeAnswer(s.lateNoticeHead, buffer))
             noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
     }
+    // What goes on with that answer, up to the prompt that closes it, is its
+    // rest: read with it as a late answer, never as the answer of the notice
+    // query in flight (whose echo the rest's line end would seem to be).
+    if (!s.lateNoticeHead.isEmpty() && isNoticeQuery(c.line)) {
+        if (const qsizetype close = buffer.indexOf(QLatin1String("\r\n:")); close >= 0) {
+            qsizetype end = close + 3;
+            if (end < buffer.size() && buffer.at(end) == QLatin1Char(' '))
+                ++end;
+            takeStray(buffer.left(end));
+            buffer.remove(0, end);
+            if (buffer.isEmpty() && !c.endedBySilence)
+                return Taken::NotYet;
+        }
+    }
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())

@@ -151,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase {"InfoCutByARestartIsUnknown",
                     stL("INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002Starting application program."),
                     1, "", {"INFO 000: Unknown Info(s)"}, {"1|0|Unknown Info(s)"}, {}, ""},
+        // Fault pinned: a naming notice that lost its head ran into the
+        // reference number before it; the delivery was read with the naming
+        // notice's words for its reference.
+        NoticeCase {"InfoWithANamingNoticeRunIntoItIsUnknown",
+                    stL("INFO 81: Delivered\r\nFile OUT.002\r\n"
+                        "Reference number:382: Message stored as OUT.003 for transmission"),
+                    1, "", {"INFO 000: Unknown Info(s)"}, {"1|0|Unknown Info(s)"}, {}, ""},
         // Fault pinned: a report notice cut by a restart queued the fetch and
         // deletion of a file named by the restart notice's first letters.
         NoticeCase {"ErrorCutByARestartIsUnknownAndFetchesNothing",
@@ -343,7 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCountCase {"AnswerCutByARestartCountedItsNamingNoticesAsAll",
                          QStringLiteral("st -l\r\n") + kNaming4
                              + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.0Starting application program.\r\n: "),
-                         {"handedOver|OUT.004|ahead 0"}}),
+                         {"handedOver|OUT.004|ahead 0"}},
+        // Fault pinned: bytes lost between a reference number and the
+        // naming notice after it ran the two together ("Reference
+        // number:382: Message stored as OUT.003 ..."); the answer was
+        // counted to hold the two naming notices left, and the last went to
+        // the send before its own, whose naming notice that was.
+        NamingCountCase {"NamingNoticeRunIntoTheReferenceBeforeItLeavesTheCountUnknown",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission\r\n"
+                                            "INFO 81: Delivered\r\nFile OUT.002\r\n"
+                                            "Reference number:382: Message stored as OUT.003 for transmission\r\n")
+                             + kNaming4),
+                         {"handedOver|OUT.002|ahead 0", "handedOver|OUT.004|ahead 0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Distress alerts -----------------------------------------------------------

@@ -1884,6 +1884,14 @@ const SeedRow kOnceFailed[] = {
     // before the echo of an upload's line: it was dropped, the message stayed
     // "ConfReq".
     {13701, "RestOfACutConfirmationBeforeAnUploadsEchoWasDropped"},
+    // The rest of an answer to "st -l" two stops cut came while the query
+    // was asked again; it was read as the second answer with its echo lost,
+    // and the confirmations in both were dropped.
+    {10616, "RestOfACutNoticeAnswerReadAsTheNextQuerysWithItsEchoLost"},
+    // Lost bytes ran a naming notice into the reference number before it;
+    // the answer was counted to hold the naming notices left, and the next
+    // one went to the send before its own.
+    {11948, "NamingNoticeRunIntoAReferenceLeftTheCountToNameAnotherSend"},
 };
 
 

@@ -914,6 +914,9 @@ struct NoticeAnswerCase {
     QStringList infoRows;
     // The link was in step when "st -l" went out (a listing taken before).
     bool sentInStep = false;
+    // A second "st -l" waits behind the first, in flight when the rest of
+    // the first answer comes.
+    bool askedAgain = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -929,7 +932,7 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     if (c.sentInStep)
         list(int(kText.size()));
     const QString listing = QStringLiteral("ls in.*\r\n");
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n") + listing;
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n") + (c.askedAgain ? QStringLiteral("st -l\r\n") : QString()) + listing;
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
     QStringList resyncs;
@@ -959,6 +962,10 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
 
 const QString kDelivered = QStringLiteral("INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001");
 const QString kDeliveredRow = QStringLiteral("1|81|Delivered\r\nFile OUT.001\r\nReference number:34001");
+const QString kConfirmed =
+    QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
+const QString kConfirmedRow =
+    QStringLiteral("1|141|Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoticeAnswerTest,
@@ -1133,6 +1140,17 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: a stop right before the line end of a notice, the
+        // notice query asked again meanwhile; the rest of the first answer
+        // was read as the second's, its echo taken for lost but for its line
+        // end, and the notice the stop cut was lost.
+        NoticeAnswerCase {"RestOfAnAnswerReadAsTheNextNoticeQuerysWithItsEchoLost",
+                          {QStringLiteral("st -l\r\n") + kDelivered,
+                           QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: st -l\r\n: ")},
+                          100,
+                          {kDeliveredRow, kConfirmedRow},
+                          false,
+                          true},
         // A notice cut inside its line, and the next echo came: its rest was
         // lost, and it acts on nothing.
         NoticeAnswerCase {"NoticeCutInsideItsLineBeforeTheNextEchoActsOnNothing",
