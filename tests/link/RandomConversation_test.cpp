@@ -1862,6 +1862,9 @@ const SeedRow kOnceFailed[] = {
     // notice; that one was counted as all the answer held and went to the
     // later send, past the older one whose send line came back garbled.
     {8911, "NamingNoticeOfAnAnswerCutByARestartGoesPastAGarbledSend"},
+    // The prompt closing an answer to "st -l" lost its CR: the confirmation
+    // before the last notice, ended by it, was lost with that last one.
+    {12391, "PromptThatLostItsLineEndLostTheConfirmationEndedByTheNextNotice"},
 };
 
 
