@@ -174,7 +174,9 @@ const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
 bool CInfo::CheckInfos(const QString& reply)
 {
     // The INFO notices in order, each up to the next notice or the prompt; a
-    // last one the prompt does not end is not whole.
+    // last one the prompt does not end is not whole. The next notice ends the
+    // one before it even where the answer's prompt came damaged: the
+    // transceiver ended that notice there.
     QStringList blocks;
     QList<Notice> notices;
     bool unended = false;
@@ -186,7 +188,7 @@ bool CInfo::CheckInfos(const QString& reply)
         const qsizetype next = nearer(rest.indexOf(kInfoMark, 4), rest.indexOf(kErrorMark, 5));
         const qsizetype prompt = rest.indexOf(kPromptMark);
         qsizetype end = -1;
-        if (next >= 0 && prompt >= 0 && next < prompt)
+        if (next >= 0 && (prompt < 0 || next < prompt))
             end = next;
         else if (prompt >= 0)
             end = prompt;
@@ -206,6 +208,7 @@ bool CInfo::CheckInfos(const QString& reply)
     // sends it could be about, each naming notice is the oldest one's. An
     // answer the transceiver's restart cut does not tell: the naming notices
     // it had still to print are missing from it, so its count stays unknown.
+    // Nor does one whose last notice is not whole: that one may name a send.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
     // One whose naming notice ran into the notice before it does not tell
     // either.
@@ -216,7 +219,7 @@ bool CInfo::CheckInfos(const QString& reply)
         naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
-    SendNotices::namingNoticesAhead(noticeAnswer && !cutAnswer ? naming : 0);
+    SendNotices::namingNoticesAhead(noticeAnswer && !cutAnswer && !unended ? naming : 0);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];

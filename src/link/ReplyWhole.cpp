@@ -69,6 +69,16 @@ bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
     return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
 }
 
+bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
+{
+    if (at <= 0 || ReplyEcho::echoLengthAt(text, at, line) == 0)
+        return false;
+    const qsizetype lineStart =
+        std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const QStringView before = text.mid(lineStart, at - lineStart);
+    return lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "));
+}
+
 void removeQueuedLine(const QString& line)
 {
     const QString queued = line + QLatin1String("\r\n");
@@ -441,21 +451,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     return Taken::Reply;
 }
 
-// Noise on the line glued to the echo of `line`: other text with no line
-// end of its own (no copy, no answer ends so) at the start of `buffer` or
-// right behind a prompt. Where the echo begins; -1 when it stands nowhere so.
+// Noise on the line glued to the echo of `line`, the last such echo in
+// `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 {
     const QString core = line.trimmed();
     if (core.isEmpty())
         return -1;
     for (qsizetype at = buffer.lastIndexOf(core); at > 0; at = buffer.lastIndexOf(core, at - 1)) {
-        if (ReplyEcho::echoLengthAt(buffer, at, line) == 0)
-            continue;
-        const qsizetype lineStart =
-            std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
-        const QStringView before = QStringView(buffer).mid(lineStart, at - lineStart);
-        if (lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> ")))
+        if (echoBehindNoiseAt(buffer, at, line))
             return at;
     }
     return -1;

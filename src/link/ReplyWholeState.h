@@ -125,6 +125,11 @@ bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
 // notice (no file's text) acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line);
 
+// The echo of `line` at `at` in `text` has noise on the line glued before
+// it: other text with no line end of its own (no copy, no answer ends so)
+// from the start of `text` or right behind a prompt.
+bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
+
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);
 

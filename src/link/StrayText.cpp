@@ -36,6 +36,21 @@ static void logDropped(const QString& text)
                                     .arg(CommLogSecrets::maskSent(first)));
 }
 
+// Where the echo of `line` that begins a late answer stands in `text`:
+// where that of the line in flight is read, beginning a line (or behind
+// blanks alone on it), or behind noise on the line glued to it
+// (echoBehindNoiseAt); -1 when nowhere.
+static qsizetype lateNoticeEchoAt(QStringView text, const QString& line)
+{
+    const qsizetype starting =
+        ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks);
+    for (qsizetype at = text.indexOf(line); at >= 0 && (starting < 0 || at < starting); at = text.indexOf(line, at + 1)) {
+        if (echoBehindNoiseAt(text, at, line))
+            return at;
+    }
+    return starting;
+}
+
 // A reply the link fell behind with: the late answer to a line given up on,
 // or to one sent before the program was last started, or whatever came
 // before the echo of the line in flight. The rows that act on text wherever
@@ -51,15 +66,14 @@ static void logDropped(const QString& text)
 // out of step from here on.
 // The transceiver gives each notice once, in its answer to "st -l": an
 // answer that came late (its line given up on, or the port opened again
-// before it came) still holds them. Read when it came whole: its echo begins
-// a line or stands behind a prompt, and a prompt closes it. Returns such an
+// before it came) still holds them. Read when it came whole: its echo stands
+// as lateNoticeEchoAt reads it, and a prompt closes it. Returns such an
 // answer no prompt closed yet, from its echo on: a stop may have cut it, and
 // its rest comes with the next text.
 static QString readLateNotices(QStringView text)
 {
     const QString line = QStringLiteral("st -l");
-    for (qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks); at >= 0;
-         at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks)) {
+    for (qsizetype at = lateNoticeEchoAt(text, line); at >= 0; at = lateNoticeEchoAt(text, line)) {
         const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
         const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
                                      .indexOf(QLatin1String("\r\n: "));

@@ -164,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                     stL("ERROR 253: Report waiting in REPORT.0Starting application program."), 1, "",
                     {"ERROR 000: Unknown error(s) received from mobile"},
                     {"2|0|Unknown error(s) received from mobile"}, {}, ""},
+        // Fault pinned: the prompt after the last notice lost its CR on the
+        // line, and the notice before it, ended by the next one, was lost
+        // with it.
+        NoticeCase {"NoticeEndedByTheNextActsThoughThePromptLostItsLineEnd",
+                    "st -l\r\nINFO 111: first\r\nINFO 111: second\n: ", 1, "",
+                    {"INFO 111: first", "INFO 000: Unknown Info(s)"}, {"1|111|first", "1|0|Unknown Info(s)"}, {},
+                    ""},
         NoticeCase {"ErrorWithoutEndIsUnknown", "st -l\r\nERROR 125: cut short", 1, "",
                     {"ERROR 000: Unknown error(s) received from mobile"},
                     {"2|0|Unknown error(s) received from mobile"}, {}, ""},
@@ -361,7 +368,13 @@ INSTANTIATE_TEST_SUITE_P(
                                             "INFO 81: Delivered\r\nFile OUT.002\r\n"
                                             "Reference number:382: Message stored as OUT.003 for transmission\r\n")
                              + kNaming4),
-                         {"handedOver|OUT.002|ahead 0", "handedOver|OUT.004|ahead 0"}}),
+                         {"handedOver|OUT.002|ahead 0", "handedOver|OUT.004|ahead 0"}},
+        // The last notice, its line end lost before the prompt, is not whole
+        // and may name a send of its own.
+        NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",
+                         QStringLiteral("st -l\r\n") + kNaming4 + QStringLiteral("\r\n") + kNaming5
+                             + QStringLiteral("\n: "),
+                         {"handedOver|OUT.004|ahead 0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Distress alerts -----------------------------------------------------------

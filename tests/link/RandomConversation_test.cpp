@@ -1892,6 +1892,12 @@ const SeedRow kOnceFailed[] = {
     // the answer was counted to hold the naming notices left, and the next
     // one went to the send before its own.
     {11948, "NamingNoticeRunIntoAReferenceLeftTheCountToNameAnotherSend"},
+    // The prompt closing an answer to "st -l" lost its CR: the confirmation
+    // before the last notice, ended by it, was lost with that last one.
+    {12391, "PromptThatLostItsLineEndLostTheConfirmationEndedByTheNextNotice"},
+    // The answer to "st -l" came past the silence, before the resync's
+    // echo, with noise glued before its own echo: its confirmation was lost.
+    {12146, "LateNoticeAnswerWithNoiseGluedBeforeItsEchoLostTheConfirmation"},
 };
 
 

@@ -1106,6 +1106,12 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral(" st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the answer came late, past the silence, with noise
+        // glued before its echo: read as nobody's, its notice was lost.
+        NoticeAnswerCase {"LateAnswerWithNoiseGluedBeforeItsEcho",
+                          {QString(), QStringLiteral("\x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
