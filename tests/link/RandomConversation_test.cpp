@@ -1844,6 +1844,10 @@ const SeedRow kOnceFailed[] = {
     // A stop of 6 s between the echo of "st -l" (and its blanks) and its
     // line end: the confirmation after it was dropped.
     {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
+    // A send line given up on with no echo was echoed late behind a restart
+    // notice: the restart cleared it, though the transceiver took the send
+    // after it and delivered it.
+    {21844, "SendLineEchoedLateBehindARestartNoticeWasClearedByIt"},
 };
 
 

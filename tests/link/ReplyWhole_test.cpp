@@ -9,6 +9,8 @@
 #include "link/Comm.h"
 #include "link/SendNotices.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 #include <vector>
 
@@ -1490,5 +1492,53 @@ INSTANTIATE_TEST_SUITE_P(
         LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
         LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
+
+// The late echo of a send line and the restart notice in the same text act
+// in the order the transceiver printed them: a send echoed behind the notice
+// was taken after the restart, which ended nothing of it.
+struct LateSendEchoAndRestartCase {
+    const char* name;
+    bool noticeFirst;
+    QStringList calls;
+};
+
+void PrintTo(const LateSendEchoAndRestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateSendEchoAndRestartTest : public ReplyWholeTest,
+                                   public ::testing::WithParamInterface<LateSendEchoAndRestartCase> {};
+
+TEST_P(LateSendEchoAndRestartTest, ActInTheOrderPrinted)
+{
+    const LateSendEchoAndRestartCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    const QString restart = kNotice + QStringLiteral("\r\n: ");
+    const QString echo = tx + QStringLiteral(": ");
+    port.inject((c.noticeFirst ? restart + echo : echo + restart) + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(restarted|sendEchoedLate)\\|"))), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateSendEchoAndRestartTest,
+    ::testing::Values(
+        // Fault pinned: the late echo behind the notice made the message
+        // "Initiated" first, and the restart then cleared it, though the
+        // transceiver took its send afterwards and delivered it.
+        LateSendEchoAndRestartCase {"EchoBehindTheNoticeActsAfterTheRestart", true,
+                                    {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")}},
+        LateSendEchoAndRestartCase {"EchoBeforeTheNoticeActsBeforeTheRestart", false,
+                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
+    [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
 } // namespace
