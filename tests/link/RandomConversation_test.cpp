@@ -1848,6 +1848,10 @@ const SeedRow kOnceFailed[] = {
     // notice: the restart cleared it, though the transceiver took the send
     // after it and delivered it.
     {21844, "SendLineEchoedLateBehindARestartNoticeWasClearedByIt"},
+    // A copy holding the restart notice was fetched again to compare; the
+    // second copy lost its last bytes, ending at the notice where the first
+    // held it, and was taken for a restart that cleared delivered messages.
+    {25356, "CopyFetchedAgainEndingAtTheFirstCopysNoticeTakenForARestart"},
 };
 
 

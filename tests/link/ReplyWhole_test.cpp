@@ -331,6 +331,32 @@ INSTANTIATE_TEST_SUITE_P(
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a message's text ends in the restart notice and a prompt;
+// its first copy, holding the notice, was fetched again to compare, and the
+// second lost its last bytes, ending at the notice where the first held it.
+// Taken for a restart that cut the copy, it cleared every item in transit.
+// A restart never prints its notice twice at the same place of a file: the
+// second copy is short only, and the third, agreeing with the first, is
+// taken.
+TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoRestart)
+{
+    const QString text = QStringLiteral("Note\r\n> ") + kNotice + QStringLiteral("\r\n: ");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    // The last two characters of the text and the line end of the prompt lost.
+    const QString lostItsEnd = kFetch + kHeaders + text;
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(whole);
+    const QString transcript = playTransceiver(kFetch, {lostItsEnd}, kFetch);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd)})) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kAgain);
+    // The row finds the copy short of its size and fetches it again.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
+}
+
 // Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
 // the message came before the resync's echo as text of its own, and the
 // notice in it cleared every item in transit.
