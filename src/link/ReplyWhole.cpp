@@ -714,7 +714,10 @@ Taken take(QString& buffer, const Collected& c)
             noticeHeadLost(after.lateNoticeHead);
         after.lateNoticeHead.clear();
     });
-    if (c.endedBySilence && !c.cutByReopen && holdCutEcho(buffer, c.line))
+    // The resync's answer is read by its echo alone, wherever it stands: the
+    // port opened again meanwhile changes nothing of what its next text
+    // tells of text held so.
+    if (c.endedBySilence && (!c.cutByReopen || s.resyncInFlight) && holdCutEcho(buffer, c.line))
         buffer.clear();
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);

@@ -1852,6 +1852,11 @@ const SeedRow kOnceFailed[] = {
     // second copy lost its last bytes, ending at the notice where the first
     // held it, and was taken for a restart that cleared delivered messages.
     {25356, "CopyFetchedAgainEndingAtTheFirstCopysNoticeTakenForARestart"},
+    // A stop cut the resync's echo while the port was opened again: its
+    // first characters were taken for a cut copy's rest, which then ate the
+    // answer to "st -l" with a confirmation, and a restart cleared the
+    // message though confirmed.
+    {28863, "ResyncEchoCutByAStopAndAReopenAteTheConfirmationAsACopysRest"},
 };
 
 

@@ -1090,6 +1090,36 @@ INSTANTIATE_TEST_SUITE_P(
                           {}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a copy cut when the port was opened again left its rest
+// owed; the resync's echo was cut by a stop after its first characters and
+// the port opened again meanwhile. Those characters were taken for the
+// copy's rest, and the answer to "st -l" behind the rest of that echo was
+// eaten as more of it, with its notice.
+TEST_F(ReplyWholeTest, NoticeBehindAResyncEchoCutByAStopAndAReopenIsRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.left(2));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(resync.left(5));
+    steps(3);
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(resync.mid(5) + QStringLiteral(": st -l\r\n") + kDelivered + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
+}
+
 // A copy that came late, before the echo of "st -l", whose text holds that
 // echo on a line of its own and a notice after it: the copy's text, never
 // the transceiver's notices.
