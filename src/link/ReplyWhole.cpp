@@ -303,6 +303,20 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+// The copy kept from the fetch before of `line` (to compare, as it held the
+// restart notice) holds the notice where this copy of the same file, at `n`,
+// has it: a restart never prints its notice twice at the same place of a
+// file, a sender's text does. This copy's notice is the message's.
+bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
+{
+    const State& s = st();
+    if (s.suspectLine != line)
+        return false;
+    const qsizetype copyStart = echoReadings(buffer, line).first();
+    return n >= copyStart
+        && QStringView(s.suspectCopy).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
+}
+
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
 // ended it: its listed size came and its prompt followed, read by the one
@@ -338,7 +352,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // message's own text may hold the words before it).
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
-        if (n >= 0 && endsAtNotice(buffer, n)) {
+        if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
             if (c.endedBySilence && !noticeInHeaders(buffer, t) && !runsPastText(buffer, line, listed)) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes. Where
@@ -745,7 +759,10 @@ Taken take(QString& buffer, const Collected& c)
             noticeHeadLost(after.lateNoticeHead);
         after.lateNoticeHead.clear();
     });
-    if (c.endedBySilence && !c.cutByReopen && holdCutEcho(buffer, c.line))
+    // The resync's answer is read by its echo alone, wherever it stands: the
+    // port opened again meanwhile changes nothing of what its next text
+    // tells of text held so.
+    if (c.endedBySilence && (!c.cutByReopen || s.resyncInFlight) && holdCutEcho(buffer, c.line))
         buffer.clear();
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);

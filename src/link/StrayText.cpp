@@ -250,7 +250,12 @@ bool takeStrayText(const QString& received)
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
-                readLateSendEchoes(unasked);
+                // A send line echoed behind the restart notice was taken
+                // after the restart, which does not clear it; one echoed
+                // before it was cleared with the others.
+                const qsizetype lastNotice = unasked.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                const qsizetype echoesBefore = lastNotice < 0 ? unasked.size() : lastNotice;
+                readLateSendEchoes(QStringView(unasked).left(echoesBefore));
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
                     unclosed = readLateNotices(head + unasked);
@@ -271,6 +276,7 @@ bool takeStrayText(const QString& received)
                 }
                 taken = ReplyDispatch::DispatchUnasked(unasked);
                 restarted = restarted || (taken && noticeAt(unasked, 0) >= 0);
+                readLateSendEchoes(QStringView(unasked).mid(echoesBefore));
             } catch (...) {
                 // As with any reply: a parser failure never stops the pump.
             }

@@ -487,8 +487,8 @@ int cOutBox::MarkMesCleared(const QStringList& spared)
                 || (failed.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField])
                     && fileAmong(f, files));
         };
-        m_unconfirmedSends.clear();
     }
+    m_unconfirmedEndedByRestart = std::exchange(m_unconfirmedSends, QStringList());
     // The restarted transceiver holds none of the files it named.
     m_named.clear();
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
@@ -803,20 +803,27 @@ int cOutBox::SendNotConfirmed(const QString& fileName)
 
 int cOutBox::SendEchoedLate(const QString& fileName)
 {
-    if (m_unconfirmedSends.removeIf([&](const QString& f) { return f.compare(fileName, Qt::CaseInsensitive) == 0; }) == 0)
+    const auto sameFile = [&](const QString& f) { return f.compare(fileName, Qt::CaseInsensitive) == 0; };
+    const bool unconfirmed = m_unconfirmedSends.removeIf(sameFile) > 0;
+    // Echoed after the notice of the restart that ended it: the transceiver
+    // took the send after it restarted, so the restart ended nothing of it.
+    const bool endedByRestart = !unconfirmed && m_unconfirmedEndedByRestart.removeIf(sameFile) > 0;
+    if (!unconfirmed && !endedByRestart)
         return 0;
     Matcher file = OutBoxMatching::messageFile(fileName);
-    const Criterion failed(QStringLiteral("Failed"));
+    const Criterion shown(unconfirmed ? QStringLiteral("Failed") : QStringLiteral("MES Cleared"));
     const Criterion none(OutBoxLines::kNoReference);
-    file.test = [test = std::move(file.test), failed, none](const Fields& f) {
-        return test(f) && failed.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField]);
+    file.test = [test = std::move(file.test), shown, none](const Fields& f) {
+        return test(f) && shown.equals(f[OutBoxLines::StatusField]) && none.equals(f[OutBoxLines::ReferenceField]);
     };
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBoxFile"),
                                      Change {QString(), OutBoxLines::kInitiated, true, std::move(file)});
+    const QString when = unconfirmed ? QStringLiteral("late") : QStringLiteral("late, after it restarted");
     if (changed > 0)
         Module1::gErrorLog->AddLine(QStringLiteral("Message ") + fileName
-                                    + QStringLiteral(": the transceiver echoed its send line late; it took the send, "
-                                                     "which follows its notices again."));
+                                    + QStringLiteral(": the transceiver echoed its send line %1; it took the send, "
+                                                     "which follows its notices again.")
+                                          .arg(when));
     return changed;
 }
 

@@ -126,8 +126,10 @@ public:
     // The send line of `fileName`, shown "Failed" because no echo came, was
     // echoed whole after all, late: the transceiver took the send. The
     // entry, still "Failed" with "<None>", is "Initiated" again and waits
-    // for the notice naming it as any other. Returns the number of entries
-    // changed.
+    // for the notice naming it as any other; so is one the last restart
+    // marked "MES Cleared" while it was "Failed" so (the echo came behind
+    // that restart's notice: the transceiver took it afterwards). Returns
+    // the number of entries changed.
     int SendEchoedLate(const QString& fileName);
 
     // Appends the "Initiated" line of a transmission and refreshes the
@@ -205,6 +207,9 @@ private:
 
     // The sends whose line the transceiver echoed garbled, this run.
     QStringList m_unconfirmedSends;
+    // Those of them the last restart marked "MES Cleared": a late echo of
+    // one behind that restart's notice tells it was taken after the restart.
+    QStringList m_unconfirmedEndedByRestart;
     // Set while a notice's change is planned: the message files of the
     // entries it could be about, which cannot be told apart.
     QStringList m_couldOwn;

@@ -1898,6 +1898,19 @@ const SeedRow kOnceFailed[] = {
     // The answer to "st -l" came past the silence, before the resync's
     // echo, with noise glued before its own echo: its confirmation was lost.
     {12146, "LateNoticeAnswerWithNoiseGluedBeforeItsEchoLostTheConfirmation"},
+    // A send line given up on with no echo was echoed late behind a restart
+    // notice: the restart cleared it, though the transceiver took the send
+    // after it and delivered it.
+    {21844, "SendLineEchoedLateBehindARestartNoticeWasClearedByIt"},
+    // A copy holding the restart notice was fetched again to compare; the
+    // second copy lost its last bytes, ending at the notice where the first
+    // held it, and was taken for a restart that cleared delivered messages.
+    {25356, "CopyFetchedAgainEndingAtTheFirstCopysNoticeTakenForARestart"},
+    // A stop cut the resync's echo while the port was opened again: its
+    // first characters were taken for a cut copy's rest, which then ate the
+    // answer to "st -l" with a confirmation, and a restart cleared the
+    // message though confirmed.
+    {28863, "ResyncEchoCutByAStopAndAReopenAteTheConfirmationAsACopysRest"},
 };
 
 

@@ -10,6 +10,7 @@
 #include "link/SendNotices.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <utility>
 #include <vector>
@@ -330,6 +331,32 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a message's text ends in the restart notice and a prompt;
+// its first copy, holding the notice, was fetched again to compare, and the
+// second lost its last bytes, ending at the notice where the first held it.
+// Taken for a restart that cut the copy, it cleared every item in transit.
+// A restart never prints its notice twice at the same place of a file: the
+// second copy is short only, and the third, agreeing with the first, is
+// taken.
+TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoRestart)
+{
+    const QString text = QStringLiteral("Note\r\n> ") + kNotice + QStringLiteral("\r\n: ");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    // The last two characters of the text and the line end of the prompt lost.
+    const QString lostItsEnd = kFetch + kHeaders + text;
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(whole);
+    const QString transcript = playTransceiver(kFetch, {lostItsEnd}, kFetch);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd)})) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kAgain);
+    // The row finds the copy short of its size and fetches it again.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
+}
 
 // Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
 // the message came before the resync's echo as text of its own, and the
@@ -1205,6 +1232,36 @@ TEST_F(ReplyWholeTest, RestOfACutNoticeBeforeTheEchoOfAnUploadActs)
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: a copy cut when the port was opened again left its rest
+// owed; the resync's echo was cut by a stop after its first characters and
+// the port opened again meanwhile. Those characters were taken for the
+// copy's rest, and the answer to "st -l" behind the rest of that echo was
+// eaten as more of it, with its notice.
+TEST_F(ReplyWholeTest, NoticeBehindAResyncEchoCutByAStopAndAReopenIsRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.left(2));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(resync.left(5));
+    steps(3);
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(resync.mid(5) + QStringLiteral(": st -l\r\n") + kDelivered + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
+}
+
 // A copy that came late, before the echo of "st -l", whose text holds that
 // echo on a line of its own and a notice after it: the copy's text, never
 // the transceiver's notices.
@@ -1663,5 +1720,53 @@ INSTANTIATE_TEST_SUITE_P(
         LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
         LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
+
+// The late echo of a send line and the restart notice in the same text act
+// in the order the transceiver printed them: a send echoed behind the notice
+// was taken after the restart, which ended nothing of it.
+struct LateSendEchoAndRestartCase {
+    const char* name;
+    bool noticeFirst;
+    QStringList calls;
+};
+
+void PrintTo(const LateSendEchoAndRestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateSendEchoAndRestartTest : public ReplyWholeTest,
+                                   public ::testing::WithParamInterface<LateSendEchoAndRestartCase> {};
+
+TEST_P(LateSendEchoAndRestartTest, ActInTheOrderPrinted)
+{
+    const LateSendEchoAndRestartCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    const QString restart = kNotice + QStringLiteral("\r\n: ");
+    const QString echo = tx + QStringLiteral(": ");
+    port.inject((c.noticeFirst ? restart + echo : echo + restart) + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(restarted|sendEchoedLate)\\|"))), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateSendEchoAndRestartTest,
+    ::testing::Values(
+        // Fault pinned: the late echo behind the notice made the message
+        // "Initiated" first, and the restart then cleared it, though the
+        // transceiver took its send afterwards and delivered it.
+        LateSendEchoAndRestartCase {"EchoBehindTheNoticeActsAfterTheRestart", true,
+                                    {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")}},
+        LateSendEchoAndRestartCase {"EchoBeforeTheNoticeActsBeforeTheRestart", false,
+                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
+    [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
 // from this one on), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
 // (those notices read), "ran on" (the last "st -l" ran into the line after it
 // and was answered with the prompt alone), "late <file>" (the send line of
-// that file, given up on with no echo, was echoed whole later).
+// that file, given up on with no echo, was echoed whole later), "restart"
+// (the transceiver's restart notice acted).
 struct LostNamingCase {
     const char* name;
     QStringList seen;
@@ -276,6 +277,10 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             sentItems().sendEchoedLate(step.mid(5));
         else if (step == QLatin1String("ran on"))
             SendNotices::noticeQueryRanOn();
+        else if (step == QLatin1String("restart")) {
+            SendNotices::transceiverRestarted();
+            sentItems().restarted({});
+        }
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
         else if (step.startsWith(QLatin1String("named ")))
@@ -372,6 +377,21 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("ahead 1")},
                         delivered("OUT.003", "34003"),
                         {entry(A, "102", "34003", "Delivered"), entry(B, "102", "<None>", "Initiated")}, false},
+        // Fault pinned: the restart ended the send in doubt ("MES Cleared");
+        // its echo came behind the restart's notice, so the transceiver took
+        // it afterwards, but the send stayed cleared and its naming notice
+        // went to none.
+        LostNamingCase {"SendEchoedLateBehindTheRestartThatEndedItTakesItsNotices",
+                        {kTxB, QStringLiteral("garbled ") + B, QStringLiteral("restart"), QStringLiteral("late ") + B,
+                         kStL},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.001", "Sending")}, false},
+        // Echoed before the restart's notice: the restart ended it after all.
+        LostNamingCase {"SendEchoedLateBeforeTheRestartIsEndedByIt",
+                        {kTxB, QStringLiteral("garbled ") + B, QStringLiteral("late ") + B, QStringLiteral("restart"),
+                         kStL},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "MES Cleared")}, false},
         LostNamingCase {"SendAskedOnceIsNamedAfterTheSendsInDoubt",
                         {kTxA, kStL, kStL, kTxB, kStL, QStringLiteral("ahead 1")}, handedOver("OUT.008"),
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.008", "Sending")}, false},
