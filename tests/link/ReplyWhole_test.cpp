@@ -455,6 +455,29 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
         << errorLog().toStdString();
 }
 
+// Fault pinned: glued to the cut "Received" line, the restart notice's line
+// end was read as that line's, so the notice seemed to stand in the text and
+// waited at the silence for the file's rest; the resync line lost all but
+// its line end, the prompt that answered it was taken for that rest, and
+// the notice never acted: the messages in transit kept their state.
+TEST_F(ReplyWholeTest, RestartGluedToACutHeaderLineActsAtOnce)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}))
+        << errorLog().toStdString();
+}
+
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
 // notice its text.
@@ -544,6 +567,61 @@ INSTANTIATE_TEST_SUITE_P(
                     kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
                     kNotice + QStringLiteral("\r\n")}),
     [](const ::testing::TestParamInfo<ReopenCase>& row) { return std::string(row.param.name); });
+
+// A fetch whose echo lost characters on the way, the copy behind it ended by
+// the restart notice: the copy is not taken but fetched again, and the
+// notice is read by where it stands in the copy, as behind a whole echo.
+struct ShortenedEchoCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // What came behind the shortened echo.
+    QString afterEcho;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // How often the file is fetched again: a copy that holds the notice is
+    // stored once a second one agrees.
+    int fetchesAgain = 1;
+};
+
+void PrintTo(const ShortenedEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortenedEchoCopyTest : public ReplyWholeTest, public ::testing::WithParamInterface<ShortenedEchoCase> {};
+
+TEST_P(ShortenedEchoCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
+{
+    const ShortenedEchoCase& c = GetParam();
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("ty I-k\r\n") + c.afterEcho);
+    QString again = kFetch;
+    for (int i = 0; i < c.fetchesAgain; ++i)
+        again += QStringLiteral("ls <resync>\r\n") + kFetch;
+    const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(transcript, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenedEchoCopyTest,
+    ::testing::Values(
+        // Fault pinned: the shortened echo named no listed file, so the
+        // whole answer was dropped as a copy of unknown length, the notice
+        // with it, and the items in transit kept their state.
+        ShortenedEchoCase {"RestartNoticeTheWholeCopyLacksActs", kText,
+                           kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "),
+                           kNotice + QStringLiteral("\r\n: ")},
+        ShortenedEchoCase {"RestartNoticeInTheHeaderLinesActs", kText,
+                           kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "),
+                           kNotice + QStringLiteral("\r\n: ")},
+        ShortenedEchoCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
+                           kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", 2}),
+    [](const ::testing::TestParamInfo<ShortenedEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
 // line and ended at its prompt short of its size; the port was opened again
