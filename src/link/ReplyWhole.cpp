@@ -66,11 +66,19 @@ bool endsAtNotice(const QString& text, qsizetype n)
 
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
+    const qsizetype n = noticeAt(buffer, t.echoLength);
+    if (n < 0 || t.textStart < 0)
+        return n >= 0;
+    if (n >= t.textStart)
+        return false;
     // Glued to a header line the restart cut ("Rec" and the notice), the
     // notice's own line end reads as that line's: the text seems to begin
-    // behind it, yet the notice stands before it.
-    const qsizetype n = noticeAt(buffer, t.echoLength);
-    return n >= 0 && (t.textStart < 0 || n < t.textStart);
+    // behind it, yet the notice stands before it. Not so when a line ended
+    // before it on that line (a line end that lost its CR or LF on the way):
+    // the text began there, and the words may be the message's.
+    const qsizetype lineStart = std::max(t.echoLength, buffer.lastIndexOf(QLatin1String("\r\n"), n - 1) + 2);
+    const QStringView before = QStringView(buffer).mid(lineStart, n - lineStart);
+    return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char('\n'));
 }
 
 void removeQueuedLine(const QString& line)

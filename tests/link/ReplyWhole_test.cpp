@@ -1282,6 +1282,25 @@ const QString kNoticeLine = QStringLiteral("INFO 82: x\r\n: ");
 // The text of kWholeWithNotice up to the prompt in it, and the rest.
 const qsizetype kUpToTextsPrompt = kFetch.size() + kHeaders.size() + 8;
 
+// The "Received" line lost characters and the CR of its line end on the
+// way; the message's first line holds the notice's words, and noise came
+// before the echo, so the copy is read apart from any answer. Its lone line
+// feed ended the header there: the words stand in the text, and no restart
+// acts.
+TEST_F(ReplyWholeTest, MessagesNoticeWordsBehindAHeaderLineThatLostItsCrAreNoRestart)
+{
+    const QString text = QStringLiteral("#8 ") + kNotice + QStringLiteral("\r\n: Buoy adrift 55N 012E\r\n: ");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kNoise + kFetch + QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-\n") + text
+                + QStringLiteral("\r\n: "));
+    playTransceiver(kFetch, {whole, whole});
+    for (const auto& row : std::as_const(rowsRun))
+        EXPECT_NE(row.first, Row::StartingApplicationProgram) << row.second.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrayCopyTest,
     ::testing::Values(
