@@ -66,7 +66,19 @@ bool endsAtNotice(const QString& text, qsizetype n)
 
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
-    return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
+    const qsizetype n = noticeAt(buffer, t.echoLength);
+    if (n < 0 || t.textStart < 0)
+        return n >= 0;
+    if (n >= t.textStart)
+        return false;
+    // Glued to a header line the restart cut ("Rec" and the notice), the
+    // notice's own line end reads as that line's: the text seems to begin
+    // behind it, yet the notice stands before it. Not so when a line ended
+    // before it on that line (a line end that lost its CR or LF on the way):
+    // the text began there, and the words may be the message's.
+    const qsizetype lineStart = std::max(t.echoLength, buffer.lastIndexOf(QLatin1String("\r\n"), n - 1) + 2);
+    const QStringView before = QStringView(buffer).mid(lineStart, n - lineStart);
+    return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char('\n'));
 }
 
 bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
@@ -613,11 +625,12 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     return Taken::Reply;
 }
 
-// The copy of the fetch `line` that the port opened again cut ends in the
-// restart notice at `n`. In the header lines or past the listed text it is
-// the transceiver's and acts now; in the text it waits for the whole copy,
-// which holds the words at that place when they are the message's.
-void noticeEndsCopyCutByReopen(const QString& buffer, const QString& line, qsizetype n)
+// The copy of the fetch `line` that did not come whole (the port opened
+// again cut it, or its echo lost characters) ends in the restart notice at
+// `n`. In the header lines or past the listed text it is the transceiver's
+// and acts now; in the text it waits for the whole copy, which holds the
+// words at that place when they are the message's. True when it acted.
+bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
 {
     State& s = st();
     const qint32 listed = listedSize(line);
@@ -626,16 +639,47 @@ void noticeEndsCopyCutByReopen(const QString& buffer, const QString& line, qsize
         // No listed size to read the copy by: as when the silence cuts it,
         // the notice acts at the next echo unless the file's rest comes.
         s.pendingNotice = buffer.mid(n);
-        return;
+        return false;
     }
     if (noticeInHeaders(buffer, *t) || n + kRestartNotice.size() > t->textStart + listed) {
         noticeActs(buffer, n);
-        return;
+        return true;
     }
     s.restNoticeLine = line;
     s.restNotice = buffer.mid(n);
     s.restNoticeSentAfter.clear();
     s.restNoticeFromEnd = t->textStart + listed + 4 - n;
+    return false;
+}
+
+// The answer to the fetch `line`, sent on a link in step, whose echo lost
+// characters on the way (what is left of it on its own line), ended by the
+// restart notice: the copy's header lines and text stand behind that echo as
+// behind a whole one, so the notice is read by where it stands in the copy.
+// The copy is not taken. True when it was read so.
+bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
+{
+    if (!ReplyEcho::isTypedFile(line))
+        return false;
+    const qsizetype lineEnd = buffer.indexOf(kCrLf);
+    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+        return false;
+    // No such file: no copy follows, what the transceiver says is its own.
+    if (isNoFileAnswer(buffer, lineEnd + 2))
+        return false;
+    const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+    if (last < lineEnd || !endsAtNotice(buffer, last))
+        return false;
+    // Read as if the echo had come whole.
+    const QString copy = line + kCrLf + buffer.mid(lineEnd + 2);
+    const qsizetype n = last - (lineEnd + 2) + line.size() + 2;
+    if (!noticeEndsCutCopy(copy, line, n)) {
+        // What the transceiver still owes of it, when the notice was the
+        // message's, is that file's text.
+        const qint32 listed = listedSize(line);
+        owe(line, listed < 0 ? kOwedUnknown : owedAfter(copy, line, listed), copy);
+    }
+    return true;
 }
 
 } // namespace
@@ -787,7 +831,7 @@ Taken take(QString& buffer, const Collected& c)
             // own text may hold the words before it.
             if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                 n >= line.size() && endsAtNotice(buffer, n))
-                noticeEndsCopyCutByReopen(buffer, line, n);
+                noticeEndsCutCopy(buffer, line, n);
             owe(line, kOwedUnknown, buffer);
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;
@@ -827,6 +871,10 @@ Taken take(QString& buffer, const Collected& c)
     if (needsStep) {
         if (s.sentInStep && restartCutTheEcho(buffer, line)) {
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+        if (s.sentInStep && noticeEndsCopyBehindShortenedEcho(buffer, line)) {
+            dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
             return Taken::Done;
         }
         // The silence cut a typed file inside its echo: what the transceiver

@@ -116,8 +116,9 @@ bool dispatchUnasked(const QString& text);
 // without them).
 bool endsAtNotice(const QString& text, qsizetype n);
 
-// The restart notice stands in the typed file's header lines (its text has
-// not begun): it is the transceiver's, no sender's.
+// The restart notice stands in the typed file's header lines (before its
+// text begins, or its text has not begun): it is the transceiver's, no
+// sender's.
 bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
 
 // `buffer` begins with the echo of `line` cut short and the restart notice

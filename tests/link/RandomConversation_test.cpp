@@ -1911,6 +1911,14 @@ const SeedRow kOnceFailed[] = {
     // answer to "st -l" with a confirmation, and a restart cleared the
     // message though confirmed.
     {28863, "ResyncEchoCutByAStopAndAReopenAteTheConfirmationAsACopysRest"},
+    // The restart notice glued to a cut header line of a copy was read as
+    // standing in the text; an empty line's answer was taken for the file's
+    // rest, and the delivered messages were never cleared.
+    {17479, "RestartGluedToACutHeaderLineTakenForTheMessagesText"},
+    // A fetch's echo lost characters and the copy behind it ended in the
+    // restart notice: the answer was dropped as a copy of no listed file,
+    // the notice with it, and the message in transit stayed "Sending".
+    {29221, "RestartEndingACopyBehindAShortenedEchoIsLost"},
 };
 
 

@@ -518,6 +518,29 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
         << errorLog().toStdString();
 }
 
+// Fault pinned: glued to the cut "Received" line, the restart notice's line
+// end was read as that line's, so the notice seemed to stand in the text and
+// waited at the silence for the file's rest; the resync line lost all but
+// its line end, the prompt that answered it was taken for that rest, and
+// the notice never acted: the messages in transit kept their state.
+TEST_F(ReplyWholeTest, RestartGluedToACutHeaderLineActsAtOnce)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}))
+        << errorLog().toStdString();
+}
+
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
 // notice its text.
@@ -607,6 +630,61 @@ INSTANTIATE_TEST_SUITE_P(
                     kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
                     kNotice + QStringLiteral("\r\n")}),
     [](const ::testing::TestParamInfo<ReopenCase>& row) { return std::string(row.param.name); });
+
+// A fetch whose echo lost characters on the way, the copy behind it ended by
+// the restart notice: the copy is not taken but fetched again, and the
+// notice is read by where it stands in the copy, as behind a whole echo.
+struct ShortenedEchoCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // What came behind the shortened echo.
+    QString afterEcho;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // How often the file is fetched again: a copy that holds the notice is
+    // stored once a second one agrees.
+    int fetchesAgain = 1;
+};
+
+void PrintTo(const ShortenedEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortenedEchoCopyTest : public ReplyWholeTest, public ::testing::WithParamInterface<ShortenedEchoCase> {};
+
+TEST_P(ShortenedEchoCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
+{
+    const ShortenedEchoCase& c = GetParam();
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(QStringLiteral("ty I-k\r\n") + c.afterEcho);
+    QString again = kFetch;
+    for (int i = 0; i < c.fetchesAgain; ++i)
+        again += QStringLiteral("ls <resync>\r\n") + kFetch;
+    const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(transcript, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenedEchoCopyTest,
+    ::testing::Values(
+        // Fault pinned: the shortened echo named no listed file, so the
+        // whole answer was dropped as a copy of unknown length, the notice
+        // with it, and the items in transit kept their state.
+        ShortenedEchoCase {"RestartNoticeTheWholeCopyLacksActs", kText,
+                           kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "),
+                           kNotice + QStringLiteral("\r\n: ")},
+        ShortenedEchoCase {"RestartNoticeInTheHeaderLinesActs", kText,
+                           kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "),
+                           kNotice + QStringLiteral("\r\n: ")},
+        ShortenedEchoCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
+                           kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", 2}),
+    [](const ::testing::TestParamInfo<ShortenedEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
 // line and ended at its prompt short of its size; the port was opened again
@@ -1433,6 +1511,25 @@ const QString kNoise = QStringLiteral("\x7f#");
 const QString kNoticeLine = QStringLiteral("INFO 82: x\r\n: ");
 // The text of kWholeWithNotice up to the prompt in it, and the rest.
 const qsizetype kUpToTextsPrompt = kFetch.size() + kHeaders.size() + 8;
+
+// The "Received" line lost characters and the CR of its line end on the
+// way; the message's first line holds the notice's words, and noise came
+// before the echo, so the copy is read apart from any answer. Its lone line
+// feed ended the header there: the words stand in the text, and no restart
+// acts.
+TEST_F(ReplyWholeTest, MessagesNoticeWordsBehindAHeaderLineThatLostItsCrAreNoRestart)
+{
+    const QString text = QStringLiteral("#8 ") + kNotice + QStringLiteral("\r\n: Buoy adrift 55N 012E\r\n: ");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kNoise + kFetch + QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-\n") + text
+                + QStringLiteral("\r\n: "));
+    playTransceiver(kFetch, {whole, whole});
+    for (const auto& row : std::as_const(rowsRun))
+        EXPECT_NE(row.first, Row::StartingApplicationProgram) << row.second.toStdString();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StrayCopyTest,
