@@ -1844,6 +1844,9 @@ const SeedRow kOnceFailed[] = {
     // A stop of 6 s between the echo of "st -l" (and its blanks) and its
     // line end: the confirmation after it was dropped.
     {7784, "StopBeforeTheNoticeQuerysEchoEndLosesTheConfirmation"},
+    // The answer to "st -l" came late behind the resync's echo, whose prompt
+    // lost its blank (":st -l"): the confirmation in it was lost.
+    {29167, "LateNoticeAnswerBehindAPromptThatLostItsBlankLosesTheConfirmation"},
 };
 
 

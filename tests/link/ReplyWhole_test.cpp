@@ -1054,6 +1054,12 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral(" st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the answer came late behind other text whose prompt
+        // lost its blank (":st -l"); the echo stood behind no prompt there
+        // and the notice was lost.
+        NoticeAnswerCase {"LateAnswerBehindAPromptThatLostItsBlank",
+                          {QStringLiteral("KJ7T\r\r\n:st -l  \r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.
         NoticeAnswerCase {"RestartInsteadOfTheRestOfACutNotice",
