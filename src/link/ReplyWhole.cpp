@@ -8,6 +8,7 @@
 #include "link/ReplyText.h"
 #include "link/ReplyWholeState.h"
 #include "link/Resync.h"
+#include "link/SendNotices.h"
 #include "link/StrayText.h"
 #include "link/TypedCopy.h"
 
@@ -67,6 +68,21 @@ bool endsAtNotice(const QString& text, qsizetype n)
 bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
 {
     return t.textStart < 0 && noticeAt(buffer, t.echoLength) >= 0;
+}
+
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd)
+{
+    State& s = st();
+    s.restNoticeLine = line;
+    s.restNotice = notice;
+    s.restNoticeFromEnd = fromEnd;
+    s.restNoticeSentAfter.clear();
+    SendNotices::restartInDoubt();
+}
+
+QStringList sentAfterHeldNoticeActing()
+{
+    return st().heldNoticeSentAfter;
 }
 
 void removeQueuedLine(const QString& line)
@@ -392,14 +408,18 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
         const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
+        const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
             const qsizetype at = t.exactEnd - fromEnd;
             atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
         }
-        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings)
+        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings) {
+            s.heldNoticeSentAfter = sentAfter;
+            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
+        }
     }
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
@@ -599,9 +619,7 @@ void noticeEndsCopyCutByReopen(const QString& buffer, const QString& line, qsize
         noticeActs(buffer, n);
         return;
     }
-    s.restNoticeLine = line;
-    s.restNotice = buffer.mid(n);
-    s.restNoticeFromEnd = t->textStart + listed + 4 - n;
+    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
 }
 
 } // namespace
@@ -663,6 +681,16 @@ void sent(const QString& line)
     State& s = st();
     s.sentInStep = s.inStep;
     s.unasked = false;
+    if (const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        !s.restNoticeLine.isEmpty() && words.size() >= 2
+        && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0
+        && !s.restNoticeSentAfter.contains(words.at(1), Qt::CaseInsensitive)) {
+        // Only the latest sends matter: a notice held that long is rare.
+        constexpr qsizetype kSendsKept = 100;
+        s.restNoticeSentAfter.append(words.at(1));
+        if (s.restNoticeSentAfter.size() > kSendsKept)
+            s.restNoticeSentAfter.removeFirst();
+    }
     if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
         constexpr qsizetype kFetchesKept = 8;
         s.sentFetches.append(line);

@@ -67,6 +67,12 @@ struct State {
     // How far before the copy's end (its prompt included) that notice stood;
     // -1 when the copy's length was not known.
     qsizetype restNoticeFromEnd = -1;
+    // The files whose "tx" line went out since that notice came, and, while
+    // it acts, the same list: it says nothing of them. (The pump's own list
+    // starts again at any later piece of the words, and the whole copy that
+    // tells holds them.)
+    QStringList restNoticeSentAfter;
+    QStringList heldNoticeSentAfter;
     // The answer to "st -l" the silence cut inside a notice or its echo,
     // from its echo on (after an echo that lost characters, from the notice
     // it cut on): the transceiver ends that notice, and the rest comes late,
@@ -118,6 +124,13 @@ bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
 // right behind the cut: the transceiver restarted while echoing it, and the
 // notice (no file's text) acts. True when it did.
 bool restartCutTheEcho(const QString& buffer, const QString& line);
+
+// Holds the restart notice `notice` (with what followed it) found in a copy
+// of the fetch `line` until the next whole copy of that file tells whether
+// it was the transceiver's (`fromEnd`: see State::restNoticeFromEnd).
+// Meanwhile the order of the naming notices tells nothing of the sends still
+// waiting for theirs: the restart may have cleared them.
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd);
 
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);

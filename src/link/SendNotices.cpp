@@ -116,6 +116,11 @@ void mayHaveLost(const QStringList& files)
     }
 }
 
+void restartInDoubt()
+{
+    noticeUnreadable();
+}
+
 void transceiverRestarted()
 {
     reset();

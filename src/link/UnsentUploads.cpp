@@ -4,6 +4,7 @@
 #include "core/MessageQueue.h"
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
+#include "link/ReplyWhole.h"
 #include "link/SendNotices.h"
 #include "link/SentItems.h"
 
@@ -87,7 +88,7 @@ void transceiverRestarted()
         if (!kept.contains(file, Qt::CaseInsensitive))
             kept << file;
     }
-    sentItems().restarted(kept);
+    sentItems().restarted(kept, ReplyWhole::sentAfterHeldNoticeActing());
 }
 
 int restartsSeen()

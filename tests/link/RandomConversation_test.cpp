@@ -1847,6 +1847,11 @@ const SeedRow kOnceFailed[] = {
     // The answer to "st -l" came late behind the resync's echo, whose prompt
     // lost its blank (":st -l"): the confirmation in it was lost.
     {29167, "LateNoticeAnswerBehindAPromptThatLostItsBlankLosesTheConfirmation"},
+    // A restart notice held until the whole copy it cut was fetched again:
+    // a naming notice read meanwhile went by the order to the message the
+    // restart had cleared, and the notice, acting once the whole copy (its
+    // words at another place) came, cleared the messages sent after it.
+    {21894, "RestartHeldForTheWholeCopyGaveItsClearedMessageTheNextReference"},
 };
 
 

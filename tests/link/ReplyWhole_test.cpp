@@ -369,27 +369,68 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
-// Fault pinned: a message handed to the transceiver while the notice waited
-// for the whole copy was marked "MES Cleared" when the notice acted, though
-// the transceiver printed it before it took the message's send line.
-TEST_F(ReplyWholeTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNotice)
+// A send made while the restart notice waited for the whole copy: the
+// notice, once it acts, was printed before the transceiver took the send.
+struct HeldNoticeCase {
+    const char* name;
+    // The message as listed and typed whole; the restart cut its copy after
+    // its first six characters.
+    QString text;
+    // How often the file is fetched again: a copy holding the notice's
+    // words is stored once a second one agrees.
+    int fetchesAgain;
+    // The restart as the sent items were told it.
+    QString restarted;
+};
+
+void PrintTo(const HeldNoticeCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class HeldRestartNoticeTest : public ReplyWholeTest, public ::testing::WithParamInterface<HeldNoticeCase> {};
+
+TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDoubt)
+{
+    const HeldNoticeCase& c = GetParam();
     testing_support::RecordingSentItems sent;
-    list(int(kText.size()));
+    const QString earlier = QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v");
+    SendNotices::lineSent(earlier);
+    list(int(c.text.size()));
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kFetch + kHeaders + kText.left(6));
+    port.inject(kFetch + kHeaders + c.text.left(6));
     steps(80);
     port.inject(kNotice + QStringLiteral("\r\n: "));
     steps(3);
+    // The send before the notice may have been cleared by it: no naming
+    // notice is its own by the order alone.
+    EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
     const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
-    playTransceiver(kFetch, {kWhole});
-    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {QStringLiteral("restarted|26121401.out")});
+    playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldRestartNoticeTest,
+    ::testing::Values(
+        // Fault pinned: a message handed to the transceiver while the notice
+        // waited for the whole copy was marked "MES Cleared" when the notice
+        // acted, though the transceiver printed it before it took the
+        // message's send line.
+        HeldNoticeCase {"WholeCopyWithoutTheWords", kText, 1,
+                        QStringLiteral("restarted|26121401.out|after 26121401.out")},
+        // Fault pinned: the whole copy holds the notice's words at another
+        // place; reading them, the pump forgot the sends made since the
+        // notice, and the restart cleared them.
+        HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhere", QStringLiteral("ETA 1400 LT") + kNotice, 2,
+                        QStringLiteral("restarted||after 26121401.out")}),
+    [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
