@@ -69,12 +69,8 @@ QString takeOwedRest(const QString& text)
     // The copy went on after the notice that ended it: the notice was the
     // message's text.
     s.pendingNotice.clear();
-    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
-        s.restNoticeLine = line;
-        s.restNotice = text.mid(at, n - at);
-        s.restNoticeSentAfter.clear();
-        s.restNoticeFromEnd = s.owed == kOwedUnknown ? -1 : s.owed + n - at;
-    }
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0)
+        holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();

@@ -22,12 +22,15 @@ bool startsLine(QStringView text, qsizetype at)
     return before == QLatin1Char('\r') || before == QLatin1Char('\n') || endsAtPrompt(text.left(at));
 }
 
-// ... or behind blanks alone on their line: what is left of a prompt that
-// lost its colon on the way.
+// ... or behind what is left alone on its line of a prompt that lost
+// characters on the way: its blanks (the colon lost), or its colon (the
+// blank lost).
 bool startsLineBehindBlanks(QStringView text, qsizetype at)
 {
     while (at > 0 && text.at(at - 1) == QLatin1Char(' ') && !endsAtPrompt(text.left(at)))
         --at;
+    if (at > 0 && text.at(at - 1) == QLatin1Char(':') && (at == 1 || text.at(at - 2) == QLatin1Char('\n')))
+        return true;
     return startsLine(text, at);
 }
 

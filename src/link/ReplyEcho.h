@@ -31,8 +31,9 @@ qsizetype echoLengthAt(QStringView text, qsizetype at, QStringView line,
 qsizetype cutEchoLength(QStringView text, QStringView line);
 
 // Where the first echo of `line` stands at the start of `text`, at the start
-// of a line or right behind a prompt (or, asked for, behind blanks alone on
-// their line: a prompt that lost its colon); -1 when nowhere.
+// of a line or right behind a prompt (or, asked for, behind what is left
+// alone on its line of a prompt that lost its colon or its blank); -1 when
+// nowhere.
 enum class LineStart { Strict, OrBehindBlanks };
 qsizetype firstEchoStartingLine(QStringView text, QStringView line, Qt::CaseSensitivity cs,
                                 LineStart start = LineStart::Strict);

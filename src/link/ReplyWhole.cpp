@@ -8,6 +8,7 @@
 #include "link/ReplyText.h"
 #include "link/ReplyWholeState.h"
 #include "link/Resync.h"
+#include "link/SendNotices.h"
 #include "link/StrayText.h"
 #include "link/TypedCopy.h"
 
@@ -89,6 +90,21 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
         std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
     const QStringView before = text.mid(lineStart, at - lineStart);
     return lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "));
+}
+
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd)
+{
+    State& s = st();
+    s.restNoticeLine = line;
+    s.restNotice = notice;
+    s.restNoticeFromEnd = fromEnd;
+    s.restNoticeSentAfter.clear();
+    SendNotices::restartInDoubt();
+}
+
+QStringList sentAfterHeldNoticeActing()
+{
+    return st().heldNoticeSentAfter;
 }
 
 void removeQueuedLine(const QString& line)
@@ -428,7 +444,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
         const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
-        QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
+        const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
@@ -436,9 +452,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
         }
         if (t.exactEnd >= 0 && !atThatPlace && !twoReadings) {
-            s.actingNoticeSentAfter = std::move(sentAfter);
+            s.heldNoticeSentAfter = sentAfter;
+            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
-            st().actingNoticeSentAfter.clear();
         }
     }
     if (s.suspectLine == line) {
@@ -645,10 +661,7 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         noticeActs(buffer, n);
         return true;
     }
-    s.restNoticeLine = line;
-    s.restNotice = buffer.mid(n);
-    s.restNoticeSentAfter.clear();
-    s.restNoticeFromEnd = t->textStart + listed + 4 - n;
+    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
     return false;
 }
 
@@ -741,23 +754,22 @@ void sent(const QString& line)
     State& s = st();
     s.sentInStep = s.inStep;
     s.unasked = false;
+    if (const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        !s.restNoticeLine.isEmpty() && words.size() >= 2
+        && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0
+        && !s.restNoticeSentAfter.contains(words.at(1), Qt::CaseInsensitive)) {
+        // Only the latest sends matter: a notice held that long is rare.
+        constexpr qsizetype kSendsKept = 100;
+        s.restNoticeSentAfter.append(words.at(1));
+        if (s.restNoticeSentAfter.size() > kSendsKept)
+            s.restNoticeSentAfter.removeFirst();
+    }
     if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
         constexpr qsizetype kFetchesKept = 8;
         s.sentFetches.append(line);
         if (s.sentFetches.size() > kFetchesKept)
             s.sentFetches.removeFirst();
     }
-    if (!s.restNoticeLine.isEmpty()) {
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() >= 2 && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0
-            && !s.restNoticeSentAfter.contains(words.at(1), Qt::CaseInsensitive))
-            s.restNoticeSentAfter << words.at(1);
-    }
-}
-
-QStringList sentAfterActingNotice()
-{
-    return st().actingNoticeSentAfter;
 }
 
 // Puts the link back in step with the transceiver: the buffer keeps the

@@ -72,9 +72,11 @@ qint32 listedSize(const QString& line);
 QString lineToSend(const QString& head, bool terminal);
 // `line` went out (the head or the resync line chosen by lineToSend).
 void sent(const QString& line);
-// While a restart notice held until the whole copy told whose it was acts:
-// the files whose "tx" line went out after it came.
-QStringList sentAfterActingNotice();
+// While a restart notice the link held until a whole copy showed it the
+// transceiver's acts: the files whose "tx" line went out after it came. The
+// transceiver took them after its restart; what they show came after it.
+// Empty at any other time.
+QStringList sentAfterHeldNoticeActing();
 // The line in flight is the resync line.
 bool resyncInFlight();
 

@@ -67,12 +67,12 @@ struct State {
     // How far before the copy's end (its prompt included) that notice stood;
     // -1 when the copy's length was not known.
     qsizetype restNoticeFromEnd = -1;
-    // The files whose "tx" line went out while that notice waited: the
-    // transceiver printed it before their lines came, so it says nothing of
-    // them, whatever text read since holds the notice's words.
+    // The files whose "tx" line went out since that notice came, and, while
+    // it acts, the same list: it says nothing of them. (The pump's own list
+    // starts again at any later piece of the words, and the whole copy that
+    // tells holds them.)
     QStringList restNoticeSentAfter;
-    // Those files while the notice acts.
-    QStringList actingNoticeSentAfter;
+    QStringList heldNoticeSentAfter;
     // The answer to "st -l" the silence cut inside a notice or its echo,
     // from its echo on (after an echo that lost characters, from the notice
     // it cut on): the transceiver ends that notice, and the rest comes late,
@@ -130,6 +130,12 @@ bool restartCutTheEcho(const QString& buffer, const QString& line);
 // it: other text with no line end of its own (no copy, no answer ends so)
 // from the start of `text` or right behind a prompt.
 bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
+// Holds the restart notice `notice` (with what followed it) found in a copy
+// of the fetch `line` until the next whole copy of that file tells whether
+// it was the transceiver's (`fromEnd`: see State::restNoticeFromEnd).
+// Meanwhile the order of the naming notices tells nothing of the sends still
+// waiting for theirs: the restart may have cleared them.
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd);
 
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);

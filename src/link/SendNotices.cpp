@@ -125,6 +125,11 @@ void mayHaveLost(const QStringList& files)
     }
 }
 
+void restartInDoubt()
+{
+    noticeUnreadable();
+}
+
 void transceiverRestarted()
 {
     reset();

@@ -43,6 +43,10 @@ void noticeUnreadable();
 // A notice went to none of `files` because it could be about any of them:
 // each may have lost its naming notice (the one read may be its own).
 void mayHaveLost(const QStringList& files);
+// A restart notice is held until the link knows whether it was the
+// transceiver's: a send still waiting for its naming notice may have been
+// cleared by it and never be named, so the order no longer tells of it.
+void restartInDoubt();
 // The transceiver restarted: what it held is cleared, nothing is followed.
 void transceiverRestarted();
 

@@ -72,7 +72,14 @@ public:
     // "ConfReq" becomes "MES Cleared", but for the "Initiated" entries of the
     // files in `stillToSend` (names the program gave them): their lines go
     // to the transceiver after the restart, which tracks them as any other.
-    virtual void restarted(const QStringList& stillToSend) { Q_UNUSED(stillToSend); }
+    // Nor are the entries of `sentAfter` cleared, whatever they show: their
+    // "tx" line went out after the notice came (the link held it until it
+    // knew it the transceiver's), and what they show came after the restart.
+    virtual void restarted(const QStringList& stillToSend, const QStringList& sentAfter = {})
+    {
+        Q_UNUSED(stillToSend);
+        Q_UNUSED(sentAfter);
+    }
     // The transceiver restarted while it held the transmission of `fileName`
     // (it took the "tx" line before its notice, or lost it): that entry,
     // still "Initiated", becomes "MES Cleared".

@@ -84,11 +84,11 @@ void transceiverRestarted()
     // A notice acted on after later sends went out (the link first had to
     // tell it from a message's text) was printed before their lines came.
     QStringList kept = stillToSend();
-    for (const QString& file : LinkPump::sentAfterLastNotice() + ReplyWhole::sentAfterActingNotice()) {
+    for (const QString& file : LinkPump::sentAfterLastNotice()) {
         if (!kept.contains(file, Qt::CaseInsensitive))
             kept << file;
     }
-    sentItems().restarted(kept);
+    sentItems().restarted(kept, ReplyWhole::sentAfterHeldNoticeActing());
 }
 
 int restartsSeen()

@@ -91,10 +91,10 @@ void SentItemsStore::noticesLost(const QString& fileName)
     Module1::gOutBox->NoticesLost(fileName);
 }
 
-void SentItemsStore::restarted(const QStringList& stillToSend)
+void SentItemsStore::restarted(const QStringList& stillToSend, const QStringList& sentAfter)
 {
     DeferredReports deferred;
-    Module1::gOutBox->MarkMesCleared(stillToSend);
+    Module1::gOutBox->MarkMesCleared(stillToSend, sentAfter);
 }
 
 void SentItemsStore::clearedByRestart(const QString& fileName)

@@ -20,7 +20,7 @@ public:
     void transmissionFailed(const QString& fileName, const QString& reference) override;
     void sendNotConfirmed(const QString& fileName) override;
     void sendEchoedLate(const QString& fileName) override;
-    void restarted(const QStringList& stillToSend) override;
+    void restarted(const QStringList& stillToSend, const QStringList& sentAfter = {}) override;
     void clearedByRestart(const QString& fileName) override;
     bool uploadedSizeMatches(const QString& reply, const QString& name, qint32 expected) override;
 };

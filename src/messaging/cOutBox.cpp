@@ -452,11 +452,16 @@ int cOutBox::UpdateOutBoxFile(const QString& strFileName, const QString& strNewR
                         Change {strNewRefNo, strNewStatus, bUpdateAll, OutBoxMatching::messageFile(strFileName)});
 }
 
-int cOutBox::MarkMesCleared(const QStringList& spared)
+int cOutBox::MarkMesCleared(const QStringList& spared, const QStringList& sentAfter)
 {
     // One pass does what three passes by status would: a line has one status.
     Matcher pending = OutBoxMatching::statuses(
         {QStringLiteral("Initiated"), QStringLiteral("Sending"), QStringLiteral("ConfReq")});
+    if (!sentAfter.isEmpty()) {
+        pending.test = [test = std::move(pending.test), files = fileCriteria(sentAfter)](const OutBoxMatching::Fields& f) {
+            return test(f) && !fileAmong(f, files);
+        };
+    }
     if (!spared.isEmpty()) {
         // The transceiver gets these after its restart: it has lost nothing
         // of them, and its notices about them are still to come.

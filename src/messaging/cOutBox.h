@@ -143,7 +143,9 @@ public:
     // entry becomes "MES Cleared", except the "Initiated" entries whose
     // message file is one of `spared` (capitals ignored): those go to the
     // transceiver after the restart. Returns the number changed.
-    int MarkMesCleared(const QStringList& spared = {});
+    // The entries of `sentAfter` stay as they are whatever they show: the
+    // transceiver took their "tx" line after the restart.
+    int MarkMesCleared(const QStringList& spared = {}, const QStringList& sentAfter = {});
     // The "Initiated" entries of `fileName` (capitals ignored) become "MES
     // Cleared": the transceiver restarted while it held that transmission.
     int MarkFileMesCleared(const QString& fileName);

@@ -1919,6 +1919,14 @@ const SeedRow kOnceFailed[] = {
     // restart notice: the answer was dropped as a copy of no listed file,
     // the notice with it, and the message in transit stayed "Sending".
     {29221, "RestartEndingACopyBehindAShortenedEchoIsLost"},
+    // The answer to "st -l" came late behind the resync's echo, whose prompt
+    // lost its blank (":st -l"): the confirmation in it was lost.
+    {29167, "LateNoticeAnswerBehindAPromptThatLostItsBlankLosesTheConfirmation"},
+    // A restart notice held until the whole copy it cut was fetched again:
+    // a naming notice read meanwhile went by the order to the message the
+    // restart had cleared, and the notice, acting once the whole copy (its
+    // words at another place) came, cleared the messages sent after it.
+    {21894, "RestartHeldForTheWholeCopyGaveItsClearedMessageTheNextReference"},
 };
 
 

@@ -398,61 +398,69 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
-// A message handed to the transceiver while the notice waited for the whole
-// copy: the transceiver printed the notice before it took the message's send
-// line, so the notice, once it acts, leaves the message as it is.
-struct SendWhileNoticeWaitsCase {
+// A send made while the restart notice waited for the whole copy: the
+// notice, once it acts, was printed before the transceiver took the send.
+struct HeldNoticeCase {
     const char* name;
-    // The message as listed and typed whole.
+    // The message as listed and typed whole; the restart cut its copy after
+    // its first six characters.
     QString text;
-    // How often the whole copy is typed: one holding the notice's words is
-    // stored once a second one agrees.
-    int wholeCopies;
+    // How often the file is fetched again: a copy holding the notice's
+    // words is stored once a second one agrees.
+    int fetchesAgain;
+    // The restart as the sent items were told it.
+    QString restarted;
 };
 
-void PrintTo(const SendWhileNoticeWaitsCase& c, std::ostream* os)
+void PrintTo(const HeldNoticeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class SendWhileNoticeWaitsTest : public ReplyWholeTest,
-                                 public ::testing::WithParamInterface<SendWhileNoticeWaitsCase> {};
+class HeldRestartNoticeTest : public ReplyWholeTest, public ::testing::WithParamInterface<HeldNoticeCase> {};
 
-TEST_P(SendWhileNoticeWaitsTest, RestartActedOnceTheCopyIsWholeSparesASendMadeAfterItsNotice)
+TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDoubt)
 {
-    const SendWhileNoticeWaitsCase& c = GetParam();
+    const HeldNoticeCase& c = GetParam();
     testing_support::RecordingSentItems sent;
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString earlier = QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v");
+    SendNotices::lineSent(earlier);
     list(int(c.text.size()));
     ASSERT_TRUE(sendInStep(kFetch));
     port.inject(kFetch + kHeaders + c.text.left(6));
     steps(80);
     port.inject(kNotice + QStringLiteral("\r\n: "));
     steps(3);
+    // The send before the notice may have been cleared by it: no naming
+    // notice is its own by the order alone.
+    EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
     const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
-    playTransceiver(kFetch, QStringList(c.wholeCopies, whole));
-    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {QStringLiteral("restarted|26121401.out")});
+    playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
     EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SendWhileNoticeWaitsTest,
+    Cases, HeldRestartNoticeTest,
     ::testing::Values(
-        // Fault pinned: the message was marked "MES Cleared" when the notice
-        // acted.
-        SendWhileNoticeWaitsCase {"WholeCopyWithoutTheNoticeWords", kText, 1},
-        // Fault pinned: the whole copy holds the notice's words elsewhere;
-        // reading them, the link forgot which sends came after the waiting
-        // notice, and the message it had delivered since was marked "MES
-        // Cleared".
-        SendWhileNoticeWaitsCase {"WholeCopyHoldingTheNoticeWordsElsewhere",
-                                  QStringLiteral("ETA Thursday 1600 UTC\r\n") + kNotice + QStringLiteral(" Master"), 2}),
-    [](const ::testing::TestParamInfo<SendWhileNoticeWaitsCase>& row) { return std::string(row.param.name); });
+        // Fault pinned: a message handed to the transceiver while the notice
+        // waited for the whole copy was marked "MES Cleared" when the notice
+        // acted, though the transceiver printed it before it took the
+        // message's send line.
+        HeldNoticeCase {"WholeCopyWithoutTheWords", kText, 1,
+                        QStringLiteral("restarted|26121401.out|after 26121401.out")},
+        // Fault pinned: the whole copy holds the notice's words at another
+        // place; reading them, the pump forgot the sends made since the
+        // notice, and the restart cleared them.
+        HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhere", QStringLiteral("ETA 1400 LT") + kNotice, 2,
+                        QStringLiteral("restarted||after 26121401.out")}),
+    [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
@@ -1216,6 +1224,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"LateAnswerWithNoiseGluedBeforeItsEcho",
                           {QString(), QStringLiteral("\x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
+                          {kDeliveredRow}},
+        // Fault pinned: the answer came late behind other text whose prompt
+        // lost its blank (":st -l"); the echo stood behind no prompt there
+        // and the notice was lost.
+        NoticeAnswerCase {"LateAnswerBehindAPromptThatLostItsBlank",
+                          {QStringLiteral("KJ7T\r\r\n:st -l  \r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
         // The transceiver restarted in the stop instead: the notice it cut
         // is lost, nothing of it acts.

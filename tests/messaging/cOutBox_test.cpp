@@ -313,6 +313,20 @@ TEST_F(OutBoxTest, TransceiverRestartSparesOnlyUnsentEntriesOfFilesStillToSend)
                            entry(C, "102", "OUT.2", "MES Cleared"), entry("d", "102", "4712", "MES Cleared")}));
 }
 
+// A restart notice acted on late: the messages whose "tx" line went out
+// after it came show what the transceiver said of them after its restart.
+// Fault pinned: one already delivered and waiting for its confirmation was
+// marked "MES Cleared".
+TEST_F(OutBoxTest, TransceiverRestartSparesEveryEntrySentAfterItsNotice)
+{
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.2", "Sending"),
+                entry(C, "102", "4713", "ConfReq"), entry("d", "102", "4714", "ConfReq")});
+    EXPECT_EQ(Module1::gOutBox->MarkMesCleared({}, {B.toUpper(), C}), 2);
+    EXPECT_EQ(indexLines(),
+              QStringList({entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.2", "Sending"),
+                           entry(C, "102", "4713", "ConfReq"), entry("d", "102", "4714", "MES Cleared")}));
+}
+
 TEST_F(OutBoxTest, TransmissionLostInARestartIsClearedOnlyWhileUnsent)
 {
     writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Delivered")});

@@ -174,9 +174,10 @@ public:
     {
         calls << QStringLiteral("transmissionFailed|%1|%2").arg(f, r);
     }
-    void restarted(const QStringList& stillToSend) override
+    void restarted(const QStringList& stillToSend, const QStringList& sentAfter = {}) override
     {
-        calls << QStringLiteral("restarted|") + stillToSend.join(QLatin1Char(','));
+        calls << QStringLiteral("restarted|") + stillToSend.join(QLatin1Char(','))
+                + (sentAfter.isEmpty() ? QString() : QStringLiteral("|after ") + sentAfter.join(QLatin1Char(',')));
     }
     void clearedByRestart(const QString& f) override { calls << QStringLiteral("clearedByRestart|") + f; }
     void sendEchoedLate(const QString& f) override { calls << QStringLiteral("sendEchoedLate|") + f; }
