@@ -1892,6 +1892,10 @@ const SeedRow kOnceFailed[] = {
     // the answer was counted to hold the naming notices left, and the next
     // one went to the send before its own.
     {11948, "NamingNoticeRunIntoAReferenceLeftTheCountToNameAnotherSend"},
+    // A restart cut the answer after the naming notice of a send asked once;
+    // the delivery before it, of a file the send named earlier (its name
+    // lost) could own, went to that send, its count of naming notices unknown.
+    {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
 };
 
 
