@@ -207,8 +207,9 @@ bool CInfo::CheckInfos(const QString& reply)
     // How many sends the answer names: while it names as many as there are
     // sends it could be about, each naming notice is the oldest one's. An
     // answer the transceiver's restart cut does not tell: the naming notices
-    // it had still to print are missing from it, so its count stays unknown.
-    // Nor does one whose last notice is not whole: that one may name a send.
+    // it had still to print are missing from it, so it names at least those
+    // it shows, and how many in all stays unknown. Nor does one whose last
+    // notice is not whole: that one may name a send.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
     // One whose naming notice ran into the notice before it does not tell
     // either.
@@ -219,7 +220,7 @@ bool CInfo::CheckInfos(const QString& reply)
         naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
-    SendNotices::namingNoticesAhead(noticeAnswer && !cutAnswer && !unended ? naming : 0);
+    SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];

@@ -27,6 +27,8 @@ QStringList g_answered;
 // Set-aside sends are remembered for the run, the newest this many.
 constexpr qsizetype kSetAsideKept = 64;
 qsizetype g_namingAhead = 0;
+// Whether those are all the answer names from here on.
+bool g_namingAll = true;
 // Lines written since the last "st -l".
 int g_linesSinceQuery = 0;
 
@@ -101,7 +103,7 @@ void noticeUnreadable()
     // The naming notices still ahead in this answer name sends asked for
     // it, each newer than a send whose naming notice the unreadable one
     // hid: the newest that many asked keep what they had.
-    qsizetype namedAfter = g_namingAhead;
+    qsizetype namedAfter = namingAhead();
     for (auto s = g_sends.rbegin(); s != g_sends.rend(); ++s) {
         if (namedAfter > 0 && s->asked()) {
             --namedAfter;
@@ -135,9 +137,10 @@ void transceiverRestarted()
     reset();
 }
 
-void namingNoticesAhead(qsizetype count)
+void namingNoticesAhead(qsizetype count, bool all)
 {
     g_namingAhead = std::max<qsizetype>(count, 0);
+    g_namingAll = all;
 }
 
 void namingNoticeActed()
@@ -147,6 +150,11 @@ void namingNoticeActed()
 }
 
 qsizetype namingAhead()
+{
+    return g_namingAll ? g_namingAhead : 0;
+}
+
+qsizetype namingAtLeast()
 {
     return g_namingAhead;
 }
@@ -182,6 +190,7 @@ void reset()
     g_setAside.clear();
     g_answered.clear();
     g_namingAhead = 0;
+    g_namingAll = true;
     g_linesSinceQuery = 0;
 }
 

@@ -52,9 +52,15 @@ void transceiverRestarted();
 
 // The answer being read holds `count` naming notices ("INFO 82") still to
 // act; each one that acts counts itself off. 0: not known (no answer read).
-void namingNoticesAhead(qsizetype count);
+// `all`: they are all it names from here on; an answer a restart cut, or
+// with a naming notice it could not read, may name more than it shows.
+void namingNoticesAhead(qsizetype count, bool all = true);
 void namingNoticeActed();
+// The naming notices left when they are all the answer names, else 0.
 qsizetype namingAhead();
+// The naming notices left in the answer, all or not: it names at least as
+// many.
+qsizetype namingAtLeast();
 
 // The sends that may have lost their naming notice (set-aside ones included).
 QStringList uncertain();

@@ -197,8 +197,10 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     }
     // Sends asked once are named further on in this answer when it still
     // holds a naming notice for each: a notice before their naming is about
-    // another send.
-    if (owners.namingAhead > 0 && std::count_if(could.cbegin(), could.cend(), askedOnce) <= owners.namingAhead) {
+    // another send. An answer a restart cut names at least the ones it
+    // shows, and that is enough here.
+    if (owners.namingAtLeast > 0
+        && std::count_if(could.cbegin(), could.cend(), askedOnce) <= owners.namingAtLeast) {
         std::erase_if(could, askedOnce);
         if (could.empty())
             return {};

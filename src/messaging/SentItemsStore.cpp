@@ -14,7 +14,8 @@ namespace {
 OutBox::NoticeOwners owners()
 {
     return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside(),
-            SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead()};
+            SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead(),
+            SendNotices::namingAtLeast()};
 }
 
 // The entries the notice just read could have been about, when it went to

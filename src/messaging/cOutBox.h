@@ -45,6 +45,9 @@ struct NoticeOwners {
     // The naming notices left in the answer being read, this one included;
     // 0 when not known.
     qsizetype namingAhead = 0;
+    // The naming notices the answer being read still shows, this one
+    // included: it names at least these, more if a restart cut it.
+    qsizetype namingAtLeast = 0;
 };
 } // namespace OutBox
 

@@ -1927,6 +1927,10 @@ const SeedRow kOnceFailed[] = {
     // restart had cleared, and the notice, acting once the whole copy (its
     // words at another place) came, cleared the messages sent after it.
     {21894, "RestartHeldForTheWholeCopyGaveItsClearedMessageTheNextReference"},
+    // A restart cut the answer after the naming notice of a send asked once;
+    // the delivery before it, of a file the send named earlier (its name
+    // lost) could own, went to that send, its count of naming notices unknown.
+    {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
 };
 
 

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 // written, "answer" (a whole answer to "st -l" read), "unreadable" (a notice
 // in it that could not be read), "garbled <file>" (the send line of that file
 // echoed garbled), "ahead <n>" (the answer being read holds n naming notices
-// from this one on), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
+// from this one on), "at least <n>" (it shows n, and a restart cut it), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
 // (those notices read), "ran on" (the last "st -l" ran into the line after it
 // and was answered with the prompt alone), "late <file>" (the send line of
 // that file, given up on with no echo, was echoed whole later), "restart"
@@ -283,6 +283,8 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
         }
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
+        else if (step.startsWith(QLatin1String("at least ")))
+            SendNotices::namingNoticesAhead(step.mid(9).toInt(), false);
         else if (step.startsWith(QLatin1String("named ")))
             sentItems().handedOver(step.mid(6));
         else if (const QStringList words = step.split(QLatin1Char(' '));
@@ -401,6 +403,14 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceIsNotItsOwn", {kTxA, kStL, QStringLiteral("ahead 1")},
                         confirmed("102", "3400", "OUT.001", "Conf.OK"), {}, false,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "4711", "Conf.OK")}},
+        // Fault pinned: the answer was cut by a restart after the second
+        // send's naming notice, so its count of naming notices was taken as
+        // unknown; the delivery before that naming, of a file the first send
+        // (named, its name lost) could own, went to the second send.
+        LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCutIsNotItsOwn",
+                        {kTxA, kStL, QStringLiteral("answer"), kTxB, kStL, QStringLiteral("at least 1")},
+                        delivered("OUT.004", "34004"), {}, false,
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}},
         // Fault pinned: a naming notice that lost the file's name named no
         // send, and every later naming notice went to none.
         LostNamingCase {"NamingNoticeThatLostTheFileNameStillNamesTheSendInOrder", {kTxA, kTxB, kStL},
