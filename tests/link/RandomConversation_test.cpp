@@ -163,10 +163,6 @@ struct Outgoing {
     int transmissions = 0;
     QStringList references; // "OUT.nnn" and the reference number it was given
     bool noticeLost = false;   // bytes of a notice about it were lost on the line
-    // A notice about it came whole, but in an answer stopped past the
-    // silence limit before its end, late, after other text before its echo,
-    // or that lost bytes elsewhere.
-    bool noticeDisturbed = false;
     // A copy that lost bytes went on with text of its own that reads as the
     // restart notice while it was under way: the program cannot tell that
     // from a restart that cut the copy.
@@ -183,7 +179,6 @@ struct Outgoing {
     // Finished, but a notice that would have told so was lost before a
     // restart: the program may still have had it in transit.
     bool lostBeforeRestart = false;
-    bool disturbedBeforeRestart = false; // the same for a disturbed notice
 };
 
 // The transceiver: reads what the program writes, answers each line with its
@@ -451,8 +446,8 @@ private:
     {
         for (Piece& p : m_out) {
             for (const QString& name : std::as_const(p.carried))
-                if (m_outgoing.count(name))
-                    (lost ? m_outgoing[name].noticeLost : m_outgoing[name].noticeDisturbed) = true;
+                if (lost && m_outgoing.count(name))
+                    m_outgoing[name].noticeLost = true;
             p.unkNamed.clear();
         }
     }
@@ -473,8 +468,6 @@ private:
                 o.mayClear = true;
             else if (o.finished && (o.noticeLost || o.sendGarbled))
                 o.lostBeforeRestart = true;
-            if (o.finished && o.noticeDisturbed)
-                o.disturbedBeforeRestart = true;
         }
         m_queue.clear();
         touchAll(true);
@@ -567,8 +560,7 @@ private:
     // true when it went out untouched. `carried` and `unkNamed` go with its
     // last piece.
     bool answerBody(QByteArray whole, Events events, const std::vector<CarriedNotice>& carried = {},
-                    const QStringList& unkNamed = {}, qsizetype echoLength = 0, qint64 lateMs = 0,
-                    bool strayBefore = false)
+                    const QStringList& unkNamed = {}, qsizetype echoLength = 0, qint64 lateMs = 0)
     {
         bool touched = false;
         std::optional<qsizetype> restartAt;
@@ -616,14 +608,6 @@ private:
                 touched = true;
             }
         }
-        // Whatever touched this answer without losing a notice's bytes still
-        // disturbed the notices it carries.
-        const bool disturbed = touched || lateMs > 0 || strayBefore;
-        for (const CarriedNotice& c : carried)
-            if (disturbed && m_outgoing.count(c.name))
-                m_outgoing[c.name].noticeDisturbed = true;
-        if ((lateMs > 0 || strayBefore) && m_outgoing.count(m_answeringTx))
-            m_outgoing[m_answeringTx].noticeDisturbed = true;
         // Whether the restart cut the answer inside, or right before, the
         // restart notice's words in its own text.
         bool cutAtItsOwnNotice = false;
@@ -968,7 +952,7 @@ private:
             lateMs = pickExtra(1000, 7000);
             m_log.note("answer " + QByteArray::number(lateMs) + " ms late");
         }
-        return answerBody(whole, kAllEvents, carried, unkNamed, echoLength, lateMs, !stray.isEmpty());
+        return answerBody(whole, kAllEvents, carried, unkNamed, echoLength, lateMs);
     }
 
     static QList<QByteArray> indexLines(const QString& path)
@@ -1202,16 +1186,8 @@ std::map<QString, SentEntry> sentEntries(const QString& root)
 // program not know, and then the states on the item's way are allowed too.
 // The first row that fits the transceiver's truth gives the states, each
 // later row that fits adds its own. ("Conf.OK" stands for "Delivered" where
-// the "tx" line asked for no confirmation.)
-//
-// Rows marked open allow what faults not mended yet give where an answer
-// carrying a notice was disturbed (a stop, lateness, other text before its
-// echo, bytes lost elsewhere in it): an answer to "st -l" taken for the rest
-// of a copy whose header lines lost bytes, or a restart notice missed right
-// after a cut copy, a cut echo or a reopened port. Open too, outside the
-// table: after such a missed restart, a naming notice can go to the message
-// the restart cleared, which then shows another message's reference.
-// KESTROVA_RUN_STILL_OPEN=1 refuses both.
+// the "tx" line asked for no confirmation.) A notice that came whole, however
+// late, stopped or behind other text, tells: no row allows for it.
 enum class SentTruth {
     NeverTransmitted,          // no "tx" of it was taken
     NeverTransmittedAtRestart, // ... and a restart came while its upload or "tx" line was under way
@@ -1222,35 +1198,23 @@ enum class SentTruth {
     DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
     RestartForgeable,          // a copy that lost bytes ran on into its own text that reads as the restart notice
     RestartReadAsText,         // in transit at a restart that cut a copy where its own text holds the notice
-    DeliveredNoticeDisturbed,  // open: a notice about it (or its "tx" echo) came whole in an answer the program gave up
-    DeliveredDisturbedThenRestart, // open: ... and then a restart
 };
 struct SentItemCase {
     SentTruth truth;
     const char* name;
     const char* allowed; // "|"-separated states
-    bool open;           // a fault not mended yet
 };
 const SentItemCase kSentItemCases[] = {
-    {SentTruth::NeverTransmitted, "never transmitted", "Failed", false},
-    {SentTruth::NeverTransmittedAtRestart, "under way at a restart", "MES Cleared", false},
-    {SentTruth::ClearedInTransit, "in transit at a restart", "MES Cleared", false},
-    {SentTruth::Delivered, "delivered", "Conf.OK", false},
-    {SentTruth::DeliveredNoticeLost, "a notice lost", "Initiated|Sending|ConfReq", false},
-    {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed", false},
-    {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared", false},
-    {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared", false},
-    {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Sending|ConfReq", false},
-    {SentTruth::DeliveredNoticeDisturbed, "open: a notice in an answer given up", "Initiated|Sending|ConfReq|Failed",
-     true},
-    {SentTruth::DeliveredDisturbedThenRestart, "open: a notice in an answer given up, then a restart", "MES Cleared",
-     true},
+    {SentTruth::NeverTransmitted, "never transmitted", "Failed"},
+    {SentTruth::NeverTransmittedAtRestart, "under way at a restart", "MES Cleared"},
+    {SentTruth::ClearedInTransit, "in transit at a restart", "MES Cleared"},
+    {SentTruth::Delivered, "delivered", "Conf.OK"},
+    {SentTruth::DeliveredNoticeLost, "a notice lost", "Initiated|Sending|ConfReq"},
+    {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed"},
+    {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared"},
+    {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared"},
+    {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Sending|ConfReq"},
 };
-
-bool strictAboutOpenFaults()
-{
-    return qEnvironmentVariableIsSet("KESTROVA_RUN_STILL_OPEN");
-}
 
 // The states a sent item may end in, and the cases that gave them.
 QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
@@ -1270,10 +1234,6 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
             fits.push_back(SentTruth::DeliveredSendGarbled);
         if (o.lostBeforeRestart)
             fits.push_back(SentTruth::DeliveredLostThenRestart);
-        if (o.noticeDisturbed)
-            fits.push_back(SentTruth::DeliveredNoticeDisturbed);
-        if (o.disturbedBeforeRestart)
-            fits.push_back(SentTruth::DeliveredDisturbedThenRestart);
     }
     if (o.restartForgeable)
         fits.push_back(SentTruth::RestartForgeable);
@@ -1281,7 +1241,7 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
         fits.push_back(SentTruth::RestartReadAsText);
     QStringList states;
     for (const SentItemCase& c : kSentItemCases) {
-        if (std::find(fits.begin(), fits.end(), c.truth) == fits.end() || (c.open && strictAboutOpenFaults()))
+        if (std::find(fits.begin(), fits.end(), c.truth) == fits.end())
             continue;
         *cases << QString::fromLatin1(c.name);
         for (const QString& st : QString::fromLatin1(c.allowed).split(QLatin1Char('|')))
@@ -1601,9 +1561,6 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     for (const auto& [name, o] : tr.m_outgoing)
         for (const QString& r : o.references)
             ownerOf[r.toUpper()] = name;
-    const bool anyNoticeInDoubt = std::any_of(tr.m_outgoing.cbegin(), tr.m_outgoing.cend(), [](const auto& item) {
-        return item.second.noticeLost || item.second.noticeDisturbed || item.second.sendGarbled;
-    });
     for (const auto& [name, o] : tr.m_outgoing) {
         const auto e = entries.find(name);
         if (e == entries.end()) {
@@ -1625,11 +1582,6 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             || reference == QLatin1String("EGC ONLY") || o.references.contains(reference, Qt::CaseInsensitive))
             continue;
         const auto other = ownerOf.find(reference);
-        // Open: once a notice or a "tx" echo was lost or disturbed, the
-        // program still gives a notice that names no item it shows to the
-        // oldest item waiting for one, and the next ones follow it.
-        if (other != ownerOf.end() && anyNoticeInDoubt && !strictAboutOpenFaults())
-            continue;
         if (other != ownerOf.end())
             fail(QStringLiteral("%1 shows %2, the reference of %3").arg(name, e->second.reference, other->second));
         else if (!o.noticeLost && !o.sendGarbled)
