@@ -573,15 +573,21 @@ TEST_F(ReplyWholeTest, RestOfAPausedCopyLikeTheStartOfTheNextEchoKeepsItsNoticeT
         << errorLog().toStdString();
 }
 
-// A copy the port opened again cut: bytes were lost, so it is fetched
-// again; a restart notice at the end of what came of it is the
-// transceiver's only if the whole copy does not hold it at that place.
-struct ReopenCase {
+// A copy that came damaged, cut by the port opened again (bytes were lost)
+// or behind an echo of the fetch that lost characters: it is fetched again,
+// and a restart notice at the end of what came is read by where it stands in
+// the copy: the transceiver's only if the whole copy does not hold it at
+// that place.
+enum class CopyDamage { PortOpenedAgain, EchoLostCharacters };
+
+struct DamagedCopyCase {
     const char* name;
+    CopyDamage damage;
     // The message as listed and typed whole.
     QString text;
-    // What came before the port was opened again, and after.
-    QString beforeReopen;
+    // PortOpenedAgain: what came before the port was opened again, and
+    // after. EchoLostCharacters: what came behind the shortened echo.
+    QString came;
     QString afterReopen;
     // What the restart row reads, "" for nothing.
     QString restart;
@@ -590,25 +596,29 @@ struct ReopenCase {
     int fetchesAgain = 1;
 };
 
-void PrintTo(const ReopenCase& c, std::ostream* os)
+void PrintTo(const DamagedCopyCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class CopyCutByReopenTest : public ReplyWholeTest, public ::testing::WithParamInterface<ReopenCase> {};
+class DamagedCopyTest : public ReplyWholeTest, public ::testing::WithParamInterface<DamagedCopyCase> {};
 
-TEST_P(CopyCutByReopenTest, IsFetchedAgainAndTheWholeCopyTellsWhoseTheNoticeWas)
+TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
 {
-    const ReopenCase& c = GetParam();
+    const DamagedCopyCase& c = GetParam();
     const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
     list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(c.beforeReopen);
-    step();
-    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
-    port.inject(c.afterReopen);
-    steps(3);
+    if (c.damage == CopyDamage::PortOpenedAgain) {
+        port.inject(c.came);
+        step();
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        port.inject(c.afterReopen);
+        steps(3);
+    } else {
+        port.inject(QStringLiteral("ty I-k\r\n") + c.came);
+    }
     QString again = kFetch;
     for (int i = 0; i < c.fetchesAgain; ++i)
         again += QStringLiteral("ls <resync>\r\n") + kFetch;
@@ -621,78 +631,36 @@ TEST_P(CopyCutByReopenTest, IsFetchedAgainAndTheWholeCopyTellsWhoseTheNoticeWas)
 const QString kTextEndingInNotice = QStringLiteral("ETA 1400\r\nRegards") + kNotice;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CopyCutByReopenTest,
+    Cases, DamagedCopyTest,
     ::testing::Values(
         // Fault pinned: a reply that lost bytes when the port was opened
         // again was still taken, and stored shifted.
-        ReopenCase {"FileCutByThePortOpenedAgainIsFetchedAgain", kText, kWhole.left(30), kWhole.mid(34), ""},
+        DamagedCopyCase {"FileCutByThePortOpenedAgainIsFetchedAgain", CopyDamage::PortOpenedAgain, kText,
+                         kWhole.left(30), kWhole.mid(34), ""},
         // Fault pinned: the message's own words at the end of what came
         // acted at the echo of the resync, before the whole copy was
         // fetched, and cleared every message in transit.
-        ReopenCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
-                    kFetch + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "", "", 2},
-        ReopenCase {"RestartNoticeTheWholeCopyLacksActs", kText,
-                    kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
-                    kNotice + QStringLiteral("\r\n")},
-        ReopenCase {"RestartNoticeInTheHeaderLinesActs", kText,
-                    kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
-                    kNotice + QStringLiteral("\r\n")}),
-    [](const ::testing::TestParamInfo<ReopenCase>& row) { return std::string(row.param.name); });
-
-// A fetch whose echo lost characters on the way, the copy behind it ended by
-// the restart notice: the copy is not taken but fetched again, and the
-// notice is read by where it stands in the copy, as behind a whole echo.
-struct ShortenedEchoCase {
-    const char* name;
-    // The message as listed and typed whole.
-    QString text;
-    // What came behind the shortened echo.
-    QString afterEcho;
-    // What the restart row reads, "" for nothing.
-    QString restart;
-    // How often the file is fetched again: a copy that holds the notice is
-    // stored once a second one agrees.
-    int fetchesAgain = 1;
-};
-
-void PrintTo(const ShortenedEchoCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ShortenedEchoCopyTest : public ReplyWholeTest, public ::testing::WithParamInterface<ShortenedEchoCase> {};
-
-TEST_P(ShortenedEchoCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
-{
-    const ShortenedEchoCase& c = GetParam();
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
-    list(int(c.text.size()));
-    rowsRun.clear();
-    ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(QStringLiteral("ty I-k\r\n") + c.afterEcho);
-    QString again = kFetch;
-    for (int i = 0; i < c.fetchesAgain; ++i)
-        again += QStringLiteral("ls <resync>\r\n") + kFetch;
-    const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
-    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
-    EXPECT_EQ(transcript, again);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShortenedEchoCopyTest,
-    ::testing::Values(
+        DamagedCopyCase {"ReopenedMessageEndingInTheNoticeWordsClearsNothing", CopyDamage::PortOpenedAgain,
+                         kTextEndingInNotice, kFetch + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "",
+                         "", 2},
+        DamagedCopyCase {"ReopenedRestartNoticeTheWholeCopyLacksActs", CopyDamage::PortOpenedAgain, kText,
+                         kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
+                         kNotice + QStringLiteral("\r\n")},
+        DamagedCopyCase {"ReopenedRestartNoticeInTheHeaderLinesActs", CopyDamage::PortOpenedAgain, kText,
+                         kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
+                         kNotice + QStringLiteral("\r\n")},
         // Fault pinned: the shortened echo named no listed file, so the
         // whole answer was dropped as a copy of unknown length, the notice
         // with it, and the items in transit kept their state.
-        ShortenedEchoCase {"RestartNoticeTheWholeCopyLacksActs", kText,
-                           kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "),
-                           kNotice + QStringLiteral("\r\n: ")},
-        ShortenedEchoCase {"RestartNoticeInTheHeaderLinesActs", kText,
-                           kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "),
-                           kNotice + QStringLiteral("\r\n: ")},
-        ShortenedEchoCase {"MessageEndingInTheNoticeWordsClearsNothing", kTextEndingInNotice,
-                           kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", 2}),
-    [](const ::testing::TestParamInfo<ShortenedEchoCase>& row) { return std::string(row.param.name); });
+        DamagedCopyCase {"ShortenedEchoRestartNoticeTheWholeCopyLacksActs", CopyDamage::EchoLostCharacters, kText,
+                         kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: ")},
+        DamagedCopyCase {"ShortenedEchoRestartNoticeInTheHeaderLinesActs", CopyDamage::EchoLostCharacters, kText,
+                         kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: ")},
+        DamagedCopyCase {"ShortenedEchoMessageEndingInTheNoticeWordsClearsNothing", CopyDamage::EchoLostCharacters,
+                         kTextEndingInNotice, kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", "", 2}),
+    [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
 // line and ended at its prompt short of its size; the port was opened again
