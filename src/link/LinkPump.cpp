@@ -202,13 +202,7 @@ QString announcedNameOf(const QString& line)
     return words.size() >= 2 ? words.at(1) : QString();
 }
 
-// The file a "tx <file> ..." line sends; empty for any other line.
-QString transmittedFileOf(const QString& line)
-{
-    if (!line.startsWith(QLatin1String("tx "), Qt::CaseInsensitive))
-        return QString();
-    return announcedNameOf(line);
-}
+using ReplyEcho::transmittedFileOf;
 
 QString withoutLineEnd(QString line)
 {

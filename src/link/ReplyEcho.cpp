@@ -1,5 +1,6 @@
 #include "link/ReplyEcho.h"
 
+#include <QList>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -157,6 +158,19 @@ QStringView beforeTypedFile(QStringView text)
             return text.left(at);
     }
     return text;
+}
+
+QString transmittedFileOf(QStringView line)
+{
+    const QList<QStringView> words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return words.at(1).toString();
+}
+
+qsizetype lineStartBefore(QStringView text, qsizetype at)
+{
+    return std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
 }
 
 namespace {

@@ -72,6 +72,13 @@ bool needsStep(QStringView line);
 // there on is a file's text, which no row may take for the transceiver's own.
 QStringView beforeTypedFile(QStringView text);
 
+// The file a "tx <file> ..." line sends; empty for any other line.
+QString transmittedFileOf(QStringView line);
+
+// Where the line holding `at` in `text` begins (after the last CR or LF
+// before `at`; 0 when none).
+qsizetype lineStartBefore(QStringView text, qsizetype at);
+
 // A harmless line that carries a fresh unpredictable argument: a listing of a
 // file name drawn from the system's random source (8 letters and digits).
 // Its echo ends whatever the transceiver still had to say before it.

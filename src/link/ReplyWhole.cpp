@@ -86,8 +86,7 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
 {
     if (at <= 0 || ReplyEcho::echoLengthAt(text, at, line) == 0)
         return false;
-    const qsizetype lineStart =
-        std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(text, at);
     const QStringView before = text.mid(lineStart, at - lineStart);
     return lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "));
 }
@@ -754,13 +753,11 @@ void sent(const QString& line)
     State& s = st();
     s.sentInStep = s.inStep;
     s.unasked = false;
-    if (const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        !s.restNoticeLine.isEmpty() && words.size() >= 2
-        && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0
-        && !s.restNoticeSentAfter.contains(words.at(1), Qt::CaseInsensitive)) {
+    if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
+        !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.
         constexpr qsizetype kSendsKept = 100;
-        s.restNoticeSentAfter.append(words.at(1));
+        s.restNoticeSentAfter.append(file);
         if (s.restNoticeSentAfter.size() > kSendsKept)
             s.restNoticeSentAfter.removeFirst();
     }

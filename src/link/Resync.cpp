@@ -25,8 +25,7 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
 {
     if (TypedCopies::isNoFileAnswer(buffer, at + length))
         return false;
-    const qsizetype lineStart =
-        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
         if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
@@ -46,14 +45,13 @@ bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& 
     rest.remove(QLatin1Char('\n'));
     if (rest.trimmed() != QLatin1String(":"))
         return false;
-    const qsizetype lineStart =
-        std::max(buffer.lastIndexOf(QLatin1Char('\r'), at - 1), buffer.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
-    for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && onLine.mid(from) == QLatin1String("st -l"))
-            return true;
-    }
-    return false;
+    const QLatin1String query("st -l");
+    if (!onLine.endsWith(query))
+        return false;
+    const QStringView before = onLine.chopped(query.size());
+    return before.isEmpty() || ReplyEcho::endsAtPrompt(before);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "link/SendNotices.h"
 
+#include "link/ReplyEcho.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -36,9 +38,7 @@ int g_linesSinceQuery = 0;
 
 void lineSent(const QString& line)
 {
-    const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() >= 2 && words.at(0).compare(QLatin1String("tx"), Qt::CaseInsensitive) == 0) {
-        const QString& file = words.at(1);
+    if (const QString file = ReplyEcho::transmittedFileOf(line); !file.isEmpty()) {
         std::erase_if(g_sends, [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         const auto same = [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; };
         g_setAside.removeIf(same);
@@ -47,7 +47,8 @@ void lineSent(const QString& line)
         ++g_linesSinceQuery;
         return;
     }
-    if (words.size() == 2 && words.at(0).compare(QLatin1String("st"), Qt::CaseInsensitive) == 0
+    if (const QStringList words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words.size() == 2 && words.at(0).compare(QLatin1String("st"), Qt::CaseInsensitive) == 0
         && words.at(1).compare(QLatin1String("-l"), Qt::CaseInsensitive) == 0) {
         // A second one: the answer to the "st -l" before did not come whole,
         // and a naming notice in it is lost.

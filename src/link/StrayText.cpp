@@ -113,9 +113,8 @@ static void readLateSendEchoes(QStringView text)
             continue;
         }
         sends.removeAt(i);
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() >= 2)
-            sentItems().sendEchoedLate(words.at(1));
+        if (const QString file = ReplyEcho::transmittedFileOf(line); !file.isEmpty())
+            sentItems().sendEchoedLate(file);
     }
 }
 
