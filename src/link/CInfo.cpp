@@ -15,7 +15,6 @@
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <exception>
@@ -215,16 +214,22 @@ bool CInfo::CheckInfos(const QString& reply)
     // either.
     bool cutAnswer = cutByRestart(reply);
     qsizetype naming = 0;
+    // A block the restart cut, or one a naming notice ran into: none of its
+    // fields can be trusted.
+    QList<bool> untrusted;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        cutAnswer = cutAnswer || ranIntoNamingNotice(blocks[i], notices[i]);
-        naming += notices[i].valid && notices[i].number == 82 && !cutByRestart(blocks[i])
+        const bool ranInto = ranIntoNamingNotice(blocks[i], notices[i]);
+        const bool cut = cutByRestart(blocks[i]);
+        untrusted << (ranInto || cut);
+        cutAnswer = cutAnswer || ranInto;
+        naming += notices[i].valid && notices[i].number == 82 && !cut
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];
-        if (cutByRestart(block) || ranIntoNamingNotice(block, n)) {
+        if (untrusted[i]) {
             SendNotices::noticeUnreadable();
             unknownInfos();
         } else if (!n.valid) {
