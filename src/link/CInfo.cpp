@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 namespace Module1 {
@@ -481,7 +482,12 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
 bool CInfo::HandleInfo82(const QString& block, Failure& failure)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-    if (at < 0) {
+    // A name with a blank or a line end among its three characters lost
+    // bytes on the line ("OUT.02 for"): no later notice names that file.
+    const QString name = at < 0 ? QString() : block.mid(at, 7);
+    const bool nameLost = name.size() < 7
+        || std::any_of(name.cbegin() + 4, name.cend(), [](QChar c) { return c.isSpace() || c.unicode() < 0x20; });
+    if (nameLost) {
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is
         // "Sending", under no name, and takes no naming notice of another.
@@ -490,7 +496,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }
-    sentItems().handedOver(block.mid(at, 7));
+    sentItems().handedOver(name);
     SendNotices::namingNoticeActed();
     return true;
 }

@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         // after it went to none.
         SentItemsCase {"Info82ThatLostTheFileNameStillHandsTheNextSendOver",
                        "INFO 82: Message stored as O for transmission", {"handedOver|"}},
+        // Fault pinned: the name that lost a byte was taken as the send's,
+        // and the notices naming its real file went to another send.
+        SentItemsCase {"Info82WhoseFileNameLostBytesHandsTheSendOverUnderNoName",
+                       "INFO 82: Message stored as OUT.02 for transmission", {"handedOver|"}},
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
                        "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
                        {"confirmed|112|48213||Conf.OK"}},

@@ -1883,6 +1883,10 @@ const SeedRow kOnceFailed[] = {
     // the delivery before it, of a file the send named earlier (its name
     // lost) could own, went to that send, its count of naming notices unknown.
     {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
+    // A naming notice whose file name lost a byte ("OUT.02") named the send
+    // under that name; the notices about its real file went to a later send
+    // never transmitted, shown "Conf.OK" with the first one's reference.
+    {54928, "NamingNoticeWhoseNameLostAByteGaveItsNoticesToAnUnsentMessage"},
 };
 
 
