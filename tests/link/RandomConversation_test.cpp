@@ -1887,6 +1887,10 @@ const SeedRow kOnceFailed[] = {
     // under that name; the notices about its real file went to a later send
     // never transmitted, shown "Conf.OK" with the first one's reference.
     {54928, "NamingNoticeWhoseNameLostAByteGaveItsNoticesToAnUnsentMessage"},
+    // A send line lost bytes on the way in and a stop cut its echo after
+    // "tx "; the refusal behind the echo's rest was dropped as stray text,
+    // and the message, never sent, stayed "Initiated".
+    {38541, "RefusalBehindASendEchoCutByAStopIsLost"},
 };
 
 
