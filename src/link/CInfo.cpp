@@ -15,6 +15,7 @@
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -227,6 +228,22 @@ bool CInfo::CheckInfos(const QString& reply)
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
+    // Text before the answer's first notice that reads as a notice's number
+    // or names a transceiver file is a notice that lost its head ("INF82:
+    // Message stored as OUT.004 ..."): it may have named a send. The notices
+    // after it are counted whole.
+    if (noticeAnswer) {
+        static const QRegularExpression kNumbered(QStringLiteral("\\d+: "));
+        const qsizetype from = reply.indexOf(kCrLf) + 2;
+        const qsizetype to = nearer(nearer(reply.indexOf(kInfoMark, from - 2), reply.indexOf(kErrorMark, from - 2)),
+                                    reply.indexOf(kPromptMark, from - 2));
+        const QString head = to > from ? reply.mid(from, to - from) : QString();
+        if (!cutByRestart(head)
+            && (head.contains(kNumbered) || head.contains(QLatin1String("OUT."), Qt::CaseInsensitive))) {
+            SendNotices::noticeUnreadable();
+            unknownInfos();
+        }
+    }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];

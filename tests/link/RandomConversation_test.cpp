@@ -1891,6 +1891,10 @@ const SeedRow kOnceFailed[] = {
     // "tx "; the refusal behind the echo's rest was dropped as stray text,
     // and the message, never sent, stayed "Initiated".
     {38541, "RefusalBehindASendEchoCutByAStopIsLost"},
+    // "INFO 82" lost "O " ("INF82: Message stored as OUT.004 ..."): the
+    // answer read as whole and naming nothing, so the send echoed garbled
+    // was taken as never sent, and its delivery went to the next send.
+    {34358, "NamingNoticeThatLostItsHeadGaveItsDeliveryToTheNextSend"},
 };
 
 
