@@ -1895,6 +1895,9 @@ const SeedRow kOnceFailed[] = {
     // answer read as whole and naming nothing, so the send echoed garbled
     // was taken as never sent, and its delivery went to the next send.
     {34358, "NamingNoticeThatLostItsHeadGaveItsDeliveryToTheNextSend"},
+    // The same in a late answer ("INF 82: Message stored as OUT.002 ..."):
+    // a send echoed garbled and never sent took the delivery of another.
+    {33290, "NamingNoticeThatLostItsHeadInALateAnswerGaveADeliveryToAnUnsentMessage"},
 };
 
 
