@@ -15,8 +15,10 @@
 #include "link/cInfoLog.h"
 #include "platform/Clock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 namespace Module1 {
@@ -226,6 +228,22 @@ bool CInfo::CheckInfos(const QString& reply)
             && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
+    // Text before the answer's first notice that reads as a notice's number
+    // or names a transceiver file is a notice that lost its head ("INF82:
+    // Message stored as OUT.004 ..."): it may have named a send. The notices
+    // after it are counted whole.
+    if (noticeAnswer) {
+        static const QRegularExpression kNumbered(QStringLiteral("\\d+: "));
+        const qsizetype from = reply.indexOf(kCrLf) + 2;
+        const qsizetype to = nearer(nearer(reply.indexOf(kInfoMark, from - 2), reply.indexOf(kErrorMark, from - 2)),
+                                    reply.indexOf(kPromptMark, from - 2));
+        const QString head = to > from ? reply.mid(from, to - from) : QString();
+        if (!cutByRestart(head)
+            && (head.contains(kNumbered) || head.contains(QLatin1String("OUT."), Qt::CaseInsensitive))) {
+            SendNotices::noticeUnreadable();
+            unknownInfos();
+        }
+    }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];
@@ -481,7 +499,12 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
 bool CInfo::HandleInfo82(const QString& block, Failure& failure)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-    if (at < 0) {
+    // A name with a blank or a line end among its three characters lost
+    // bytes on the line ("OUT.02 for"): no later notice names that file.
+    const QString name = at < 0 ? QString() : block.mid(at, 7);
+    const bool nameLost = name.size() < 7
+        || std::any_of(name.cbegin() + 4, name.cend(), [](QChar c) { return c.isSpace() || c.unicode() < 0x20; });
+    if (nameLost) {
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is
         // "Sending", under no name, and takes no naming notice of another.
@@ -490,7 +513,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }
-    sentItems().handedOver(block.mid(at, 7));
+    sentItems().handedOver(name);
     SendNotices::namingNoticeActed();
     return true;
 }

@@ -545,8 +545,10 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
         return;
     // The start of its echo and no line end: the rest of it may still come.
     const QString echoSoFar = raw.trimmed();
-    if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar))
+    if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {
+        ReplyWhole::sendEchoCut(file);
         return;
+    }
     sentItems().sendNotConfirmed(file);
     if (echoSoFar.isEmpty()) {
         // No echo at all: the line was lost on the way in, or its echo on
@@ -605,6 +607,9 @@ void stepReplyComplete()
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = UploadConversation::takeEchoTaken();
     const QString read = handleReply();
+    // What came before this reply's echo was read with it: the rest of a
+    // send echo a stop cut comes no more.
+    ReplyWhole::sendEchoCutEnds();
     if (echoed && Module1::gLinkState != Module1::LinkUploading) {
         // The transceiver took the upload line, yet no text follows (the
         // terminal window owned the reply): it must not take the next lines.

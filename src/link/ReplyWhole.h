@@ -91,6 +91,12 @@ void takeStray(const QString& text);
 // text that comes later apart from a reply is the transceiver's word that
 // it took the send.
 void sendLineUnechoed(const QString& line);
+// A stop cut the echo of the send line of `file` (only its start came before
+// the silence): the rest of that echo is the first thing the transceiver
+// says next, and an error right behind it refuses the send. Any later reply
+// ends the wait (sendEchoCutEnds).
+void sendEchoCut(const QString& file);
+void sendEchoCutEnds();
 
 // Text arrived while nothing was in flight: it answers no line.
 void unsolicited();

@@ -89,6 +89,8 @@ struct State {
     // The last send lines not echoed at all: their late echo tells that the
     // transceiver took them.
     QStringList unechoedSends;
+    // The send whose echo a stop cut, while the rest of that echo may come.
+    QString cutSendEcho;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

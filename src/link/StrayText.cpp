@@ -1,6 +1,7 @@
 #include "link/StrayText.h"
 
 #include "core/Logs.h"
+#include "core/MessageQueue.h"
 #include "link/CInfo.h"
 #include "link/CommLogSecrets.h"
 #include "link/LinkState.h"
@@ -118,6 +119,38 @@ static void readLateSendEchoes(QStringView text)
     }
 }
 
+void sendEchoCut(const QString& file)
+{
+    st().cutSendEcho = file;
+}
+
+void sendEchoCutEnds()
+{
+    st().cutSendEcho.clear();
+}
+
+// The rest of a send line's echo a stop cut, at the front of the next text:
+// an error behind its line end is the transceiver refusing that send line.
+static void readCutSendEchoRest(const QString& text)
+{
+    const QString file = std::exchange(st().cutSendEcho, QString());
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    if (file.isEmpty() || lineEnd < 0 || !text.mid(lineEnd + 2).startsWith(QLatin1String("ERROR ")))
+        return;
+    // The rest of an echo holds no prompt, notice or line end of its own.
+    const QString rest = text.left(lineEnd);
+    if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\r')) || rest.contains(QLatin1Char('\n')))
+        return;
+    const bool egcOnly = text.mid(lineEnd + 2).startsWith(QLatin1String("ERROR 250:"));
+    sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                + QStringLiteral(" not sent: the transceiver refused its send line after a stop in "
+                                                 "its echo."));
+    Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                             + QStringLiteral("' was not sent: the transceiver refused its send line. Please send it "
+                                              "again."));
+}
+
 bool continuesNoticeAnswer(const QString& head, const QString& text)
 {
     if (head.isEmpty() || text.isEmpty())
@@ -230,6 +263,7 @@ bool takeStrayText(const QString& received)
     bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
     QString text = takeOwedRest(received);
+    readCutSendEchoRest(text);
     // A fetch echoed only in part, the restart notice behind the cut: the
     // transceiver restarted before the file began.
     for (const QString& fetch : std::as_const(st().sentFetches)) {

@@ -155,12 +155,21 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                   [](const OutBoxMatching::Line& a, const OutBoxMatching::Line& b) { return a.start < b.start; });
     }
     std::vector<Candidate> could = candidatesOf(index, lines);
-    if (could.empty())
+    const std::vector<Candidate> nameLost =
+        handOver ? std::vector<Candidate> {}
+                 : candidatesOf(index, OutBoxMatching::matchedLines(
+                                           index,
+                                           OutBoxMatching::entries(les, OutBoxLines::kNoReference,
+                                                                   QStringLiteral("Sending")),
+                                           true));
+    if (could.empty() && nameLost.empty())
         return {};
     const auto among = [](const QStringList& files, const Candidate& c) {
         return files.contains(c.file, Qt::CaseInsensitive);
     };
-    const auto inDoubt = [&](const Candidate& c) { return among(owners.uncertain, c) || among(unconfirmed, c); };
+    const auto inDoubt = [&](const Candidate& c) {
+        return among(owners.uncertain, c) || among(unconfirmed, c) || among(filesOf(nameLost), c);
+    };
     // Taken for sure, and an "st -l" went out once after their line with
     // nothing lost: the answer being read names them.
     const auto askedOnce = [&](const Candidate& c) { return among(owners.askedOnce, c) && !among(unconfirmed, c); };
@@ -194,6 +203,13 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             couldOwn << messageFilesOf(index, named) << filesOf(could);
             return {};
         }
+    }
+    // A send the transceiver took under a name lost on the line ("Sending"
+    // with "<None>") may own a file no entry holds as well: it is in doubt.
+    if (!nameLost.empty()) {
+        could.insert(could.end(), nameLost.cbegin(), nameLost.cend());
+        std::sort(could.begin(), could.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.line.start < b.line.start; });
     }
     // Sends asked once are named further on in this answer when it still
     // holds a naming notice for each: a notice before their naming is about

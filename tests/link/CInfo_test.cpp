@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         // after it went to none.
         SentItemsCase {"Info82ThatLostTheFileNameStillHandsTheNextSendOver",
                        "INFO 82: Message stored as O for transmission", {"handedOver|"}},
+        // Fault pinned: the name that lost a byte was taken as the send's,
+        // and the notices naming its real file went to another send.
+        SentItemsCase {"Info82WhoseFileNameLostBytesHandsTheSendOverUnderNoName",
+                       "INFO 82: Message stored as OUT.02 for transmission", {"handedOver|"}},
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
                        "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
                        {"confirmed|112|48213||Conf.OK"}},
@@ -375,6 +379,60 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("st -l\r\n") + kNaming4 + QStringLiteral("\r\n") + kNaming5
                              + QStringLiteral("\n: "),
                          {"handedOver|OUT.004|ahead 0"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Text before the first notice of an answer to "st -l": a notice that lost
+// its head may have named the send asked for, which is then in doubt.
+struct HeadLostCase {
+    const char* name;
+    QString reply;
+    bool inDoubt;
+};
+
+void PrintTo(const HeadLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeadLostNotice : public DataFolderTest, public ::testing::WithParamInterface<HeadLostCase> {
+protected:
+    void SetUp() override
+    {
+        Module1::ResetProgramState();
+        Module1::gConfiguration->DataPath = data.path();
+        SendNotices::reset();
+    }
+    void TearDown() override
+    {
+        SendNotices::reset();
+        Module1::ResetProgramState();
+    }
+
+    testing_support::FakeClock clock;
+    testing_support::RecordingShellView shell;
+    testing_support::RecordingLinkView view;
+    testing_support::RecordingSentItems sent;
+};
+
+TEST_P(HeadLostNotice, PutsTheSendAskedForInDoubt)
+{
+    const HeadLostCase& c = GetParam();
+    const QString send = QStringLiteral("26121404.out");
+    SendNotices::lineSent(QStringLiteral("tx ") + send + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
+    SendNotices::lineSent(QStringLiteral("st -l"));
+    Module1::gInfo->CheckInfos(c.reply);
+    EXPECT_EQ(SendNotices::uncertain().contains(send), c.inDoubt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, HeadLostNotice,
+    ::testing::Values(
+        // Fault pinned: "INFO 82" lost "O " on the line; the answer was read
+        // as whole and naming nothing, so the send was taken as never sent,
+        // and its delivery went to the send after it.
+        HeadLostCase {"NamingNoticeThatLostItsHeadLeavesTheSendInDoubt",
+                      stL(QStringLiteral("INF82: Message stored as OUT.004 for transmission")), true},
+        HeadLostCase {"TextThatIsNoNoticeLeavesTheSendAsItWas", stL(QStringLiteral("No infos")), false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Distress alerts -----------------------------------------------------------

@@ -1883,6 +1883,21 @@ const SeedRow kOnceFailed[] = {
     // the delivery before it, of a file the send named earlier (its name
     // lost) could own, went to that send, its count of naming notices unknown.
     {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
+    // A naming notice whose file name lost a byte ("OUT.02") named the send
+    // under that name; the notices about its real file went to a later send
+    // never transmitted, shown "Conf.OK" with the first one's reference.
+    {54928, "NamingNoticeWhoseNameLostAByteGaveItsNoticesToAnUnsentMessage"},
+    // A send line lost bytes on the way in and a stop cut its echo after
+    // "tx "; the refusal behind the echo's rest was dropped as stray text,
+    // and the message, never sent, stayed "Initiated".
+    {38541, "RefusalBehindASendEchoCutByAStopIsLost"},
+    // "INFO 82" lost "O " ("INF82: Message stored as OUT.004 ..."): the
+    // answer read as whole and naming nothing, so the send echoed garbled
+    // was taken as never sent, and its delivery went to the next send.
+    {34358, "NamingNoticeThatLostItsHeadGaveItsDeliveryToTheNextSend"},
+    // The same in a late answer ("INF 82: Message stored as OUT.002 ..."):
+    // a send echoed garbled and never sent took the delivery of another.
+    {33290, "NamingNoticeThatLostItsHeadInALateAnswerGaveADeliveryToAnUnsentMessage"},
 };
 
 

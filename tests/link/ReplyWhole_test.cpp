@@ -1848,4 +1848,52 @@ INSTANTIATE_TEST_SUITE_P(
                                     {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
     [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
+// A send line whose echo a stop cut after its start: the rest of that echo
+// comes first in the next text, and an error behind it is the transceiver
+// refusing the send, however the echo lost bytes.
+struct CutSendEchoCase {
+    const char* name;
+    // What the transceiver says after the stop, before the echo of "st -l".
+    QString afterStop;
+    QStringList calls;
+};
+
+void PrintTo(const CutSendEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutSendEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutSendEchoCase> {};
+
+TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
+{
+    const CutSendEchoCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(QStringLiteral("tx "));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(c.afterStop + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("transmissionFailed|")), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutSendEchoTest,
+    ::testing::Values(
+        // Fault pinned: the send line lost bytes on the way in, its echo
+        // stopped after "tx " and the refusal came behind the rest; the
+        // message, never sent, stayed "Initiated".
+        CutSendEchoCase {"RefusalBehindAGarbledRestFailsTheSend",
+                         QStringLiteral("26121ut -c 102 -s 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}},
+        CutSendEchoCase {"PromptBehindTheRestIsNoRefusal",
+                         QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "), {}}),
+    [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
+
 } // namespace

@@ -406,10 +406,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the answer was cut by a restart after the second
         // send's naming notice, so its count of naming notices was taken as
         // unknown; the delivery before that naming, of a file the first send
-        // (named, its name lost) could own, went to the second send.
+        // (named, its name lost) could own, went to the second send. It is
+        // the first send's: the one taken whose name was not read.
         LostNamingCase {"NoticeBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCutIsNotItsOwn",
                         {kTxA, kStL, QStringLiteral("answer"), kTxB, kStL, QStringLiteral("at least 1")},
-                        delivered("OUT.004", "34004"), {}, false,
+                        delivered("OUT.004", "34004"),
+                        {entry(A, "102", "34004", "Delivered"), entry(B, "102", "<None>", "Initiated")}, false,
                         {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}},
         // Fault pinned: a naming notice that lost the file's name named no
         // send, and every later naming notice went to none.
@@ -446,7 +448,16 @@ INSTANTIATE_TEST_SUITE_P(
         // and the second stays in doubt.
         LostNamingCase {"UnreadableNoticeInALateAnswerSparesNoSendMadeAfterIt",
                         {kTxA, kStL, kStL, kTxB, QStringLiteral("ahead 1"), QStringLiteral("unreadable"), kStL},
-                        handedOver("OUT.003"), {}, true}),
+                        handedOver("OUT.003"), {}, true},
+        // Fault pinned: the first send was named under a name that lost
+        // bytes, so the notices about its real name held by no entry went
+        // to the second send, whose line was echoed garbled and never
+        // transmitted: it showed "Conf.OK" with the first's reference.
+        LostNamingCase {"ConfirmationWithASendNamedUnderALostNameAndAGarbledOneGoesToNone",
+                        {kTxA, kStL, QStringLiteral("answer"), kTxB, QStringLiteral("garbled ") + B},
+                        confirmed("102", "34002", "OUT.002", "Conf.OK"),
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Failed")}, true,
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
