@@ -132,6 +132,8 @@ struct Piece {
     // the "Unk" EGCs a whole log names.
     QStringList carried;
     QStringList unkNamed;
+    // The send whose "tx" echo this piece carries (some of it).
+    QString txEcho;
 };
 
 // A notice about one sent item and where its bytes stand in an answer.
@@ -352,6 +354,11 @@ public:
                 }
             }
             m_log.note("in flight lost: " + QByteArray::number(m_out.size()) + " pieces");
+            // A "tx" echo that never came whole: the program cannot tell
+            // whether the transceiver took the line.
+            for (const Piece& p : m_out)
+                if (!p.txEcho.isEmpty() && m_outgoing.count(p.txEcho))
+                    m_outgoing[p.txEcho].sendGarbled = true;
             m_out.clear();
         }
     }
@@ -628,6 +635,8 @@ private:
             if (pauseAt > at && pauseAt < at + size)
                 size = pauseAt - at;
             schedule(whole.mid(at, size), delay);
+            if (at < echoLength)
+                m_out.back().txEcho = m_answeringTx;
             at += size;
             delay += pick(0, 90);
             if (at == pauseAt)
@@ -1898,6 +1907,13 @@ const SeedRow kOnceFailed[] = {
     // The same in a late answer ("INF 82: Message stored as OUT.002 ..."):
     // a send echoed garbled and never sent took the delivery of another.
     {33290, "NamingNoticeThatLostItsHeadInALateAnswerGaveADeliveryToAnUnsentMessage"},
+    // A send line whose echo a reopened port lost (whole, or its rest after
+    // a stop) is "Failed", the operator told it may not have gone: the
+    // transceiver's later notices cannot tell whether it did, and the test
+    // took it for delivered.
+    {47612, "SendEchoLostInAReopenedPortIsFailedAndTold"},
+    {65295, "SendEchoLostInAReopenedPortBehindAnEchoRunTogetherIsFailedAndTold"},
+    {65548, "LateSendEchoCutByAReopenedPortIsFailedAndTold"},
 };
 
 
