@@ -362,6 +362,17 @@ public:
             m_out.clear();
         }
     }
+    // The program closed and opened the port itself while the transceiver
+    // still had something to say: the program cannot tell whether any of it
+    // came while the port was closed, so the notices on their way may count
+    // as lost.
+    void portReopenedByProgram()
+    {
+        if (m_out.empty())
+            return;
+        m_log.note("port reopened by the program");
+        touchAll(true);
+    }
     // Everything still to say waits `ms` more.
     void holdOutput(qint64 ms)
     {
@@ -1361,6 +1372,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     int sends = 0;
     int tags = 0;
     bool settling = false;
+    int opensSeen = port.openCount;
     const qint64 end = kEventfulMs + kSettleMs;
     while (clock.monotonicMs() < end) {
         const qint64 now = clock.monotonicMs();
@@ -1442,6 +1454,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                     port.readAll();
                     tr.dropInFlight();
                     Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
+                    opensSeen = port.openCount;
                 }
                 break;
             default:
@@ -1456,6 +1469,10 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             LinkPump::tick();
         tr.read(port.takeWritten());
         LinkTimers::CheckWatchdogs();
+        if (port.openCount != opensSeen) {
+            opensSeen = port.openCount;
+            tr.portReopenedByProgram();
+        }
         if (debug) {
             // Every change of a sent item's status, as it happens.
             std::map<QString, SentEntry> current = sentEntries(root);
@@ -1914,6 +1931,11 @@ const SeedRow kOnceFailed[] = {
     {47612, "SendEchoLostInAReopenedPortIsFailedAndTold"},
     {65295, "SendEchoLostInAReopenedPortBehindAnEchoRunTogetherIsFailedAndTold"},
     {65548, "LateSendEchoCutByAReopenedPortIsFailedAndTold"},
+    // The program reopened the port itself while a confirmation was cut by
+    // a stop: it drops the notice's head it held, as what came while the
+    // port was closed is lost, and tells the operator; the test took the
+    // notice for delivered.
+    {44074, "OwnReopenDuringAStopInsideANoticeDropsItsHeadAndTells"},
 };
 
 
