@@ -556,6 +556,26 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     return noticeFrom(lineEnd);
 }
 
+// Where the notices the transceiver began on a line of their own start in
+// an answer to "st -l" on a link in step that lost its echo whole and the
+// head of its first notice with it ("NFO 141: ..." or only its last lines):
+// the transceiver owed nothing before this answer, so what stands before
+// them is what is left of that notice. -1 when the answer does not read so.
+qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
+{
+    if (!st().sentInStep)
+        return -1;
+    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "));
+    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "));
+    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    if (at <= 0)
+        return -1;
+    const QStringView head = QStringView(buffer).left(at);
+    if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
+        return -1;
+    return at;
+}
+
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it): the notices are still to come, before
@@ -587,9 +607,14 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line)
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
 {
     const QString& line = c.line;
-    const qsizetype at = noticesAfterShortenedEcho(buffer, line);
-    if (at < 0)
-        return false;
+    qsizetype at = noticesAfterShortenedEcho(buffer, line);
+    if (at < 0) {
+        at = noticesBehindALostHead(buffer, line);
+        if (at < 0)
+            return false;
+        // The notice that lost its head may have named a send.
+        SendNotices::noticeUnreadable();
+    }
     const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
     if (c.endedBySilence && !unended.isEmpty())
         st().noticeHead = line + unended;

@@ -1883,6 +1883,10 @@ const SeedRow kOnceFailed[] = {
     // the delivery before it, of a file the send named earlier (its name
     // lost) could own, went to that send, its count of naming notices unknown.
     {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
+    // The answer to "st -l" on a link in step lost its echo and the head of
+    // its first notice: it was refused, and the whole confirmation after it
+    // was lost with it.
+    {22829, "NoticeAnswerThatLostItsEchoAndTheHeadOfItsFirstNoticeLostTheRest"},
 };
 
 

@@ -1218,6 +1218,14 @@ INSTANTIATE_TEST_SUITE_P(
                           10,
                           {kDeliveredRow},
                           true},
+        // Fault pinned: the echo lost whole on a link in step with the head
+        // of the first notice ("NFO 81: "); the answer was refused and the
+        // whole notices after it were lost with it.
+        NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostLostTheNoticesAfter",
+                          {kDelivered.mid(1) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
+                          true},
         // Fault pinned: a stop right after the echo, inside its line end, as
         // it ended it or behind noise glued to it: the notices that came
         // after the stop, before the resync's echo, were dropped.
