@@ -528,8 +528,9 @@ bool isShortenedLine(QStringView text, QStringView line)
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
-// line after it ("st l" CR LF, or the line end alone when every character
-// of the echo was lost), or at the start where the echo was lost with its
+// line after it ("st l" CR LF, the whole echo behind a line end that lost
+// a character, or the line end alone when every character of the echo was
+// lost), or at the start where the echo was lost with its
 // line end; -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
@@ -551,7 +552,7 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (lineEnd < 0)
         return -1;
     if (const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
-        !left.isEmpty() && !isShortenedLine(left, line))
+        !left.isEmpty() && left != QStringView(line).trimmed() && !isShortenedLine(left, line))
         return -1;
     return noticeFrom(lineEnd);
 }

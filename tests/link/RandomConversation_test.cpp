@@ -1887,6 +1887,9 @@ const SeedRow kOnceFailed[] = {
     // its first notice: it was refused, and the whole confirmation after it
     // was lost with it.
     {22829, "NoticeAnswerThatLostItsEchoAndTheHeadOfItsFirstNoticeLostTheRest"},
+    // The whole echo of "st -l" ended by an LF alone (its CR lost): the
+    // answer was refused and the confirmation behind it lost.
+    {27198, "ConfirmationBehindAWholeEchoWhoseLineEndLostItsCrIsLost"},
 };
 
 

@@ -1098,6 +1098,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeGluedToAWholeEchoThatLostItsLineEnd",
                           {QStringLiteral("st -l") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost the CR of its line end, its LF left
+        // before the notice ("st -l" LF "INFO 81: "); the notice, read
+        // behind that LF, was no notice beginning a line, and was lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoWhoseLineEndLostItsCrIsLost",
+                          {QStringLiteral("st -l\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
