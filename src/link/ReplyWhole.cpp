@@ -558,20 +558,22 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 }
 
 // Where the notices the transceiver began on a line of their own start in
-// an answer to "st -l" on a link in step that lost its echo whole and the
-// head of its first notice with it ("NFO 141: ..." or only its last lines):
-// the transceiver owed nothing before this answer, so what stands before
-// them is what is left of that notice. -1 when the answer does not read so.
+// an answer to "st -l" whose first notice lost its head ("NFO 141: ..." or
+// only its last lines), glued to the whole echo that lost its line end
+// ("st -l81: ") or, on a link in step, with the echo lost whole too (the
+// transceiver owed nothing before this answer): what stands before them is
+// what is left of that notice. -1 when the answer does not read so.
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 {
-    if (!st().sentInStep)
+    const qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (echo == 0 && !st().sentInStep)
         return -1;
-    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "));
-    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "));
+    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
+    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
     const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
-    if (at <= 0)
+    if (at <= echo)
         return -1;
-    const QStringView head = QStringView(buffer).left(at);
+    const QStringView head = QStringView(buffer).mid(echo, at - echo);
     if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
         return -1;
     return at;

@@ -1890,6 +1890,10 @@ const SeedRow kOnceFailed[] = {
     // The whole echo of "st -l" ended by an LF alone (its CR lost): the
     // answer was refused and the confirmation behind it lost.
     {27198, "ConfirmationBehindAWholeEchoWhoseLineEndLostItsCrIsLost"},
+    // The echo of "st -l" lost its line end and the first notice its head
+    // ("st -l81: "): the answer was refused and the confirmation after it
+    // lost with it.
+    {62358, "ConfirmationBehindAnEchoGluedToAHeadlessNoticeIsLost"},
 };
 
 

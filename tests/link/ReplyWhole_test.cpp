@@ -1098,6 +1098,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeGluedToAWholeEchoThatLostItsLineEnd",
                           {QStringLiteral("st -l") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost its line end and the first notice its
+        // head ("st -l81: "); the answer was refused and the whole notices
+        // after it were lost with it.
+        NoticeAnswerCase {"EchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
+                          {QStringLiteral("st -l") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
         // Fault pinned: the echo lost the CR of its line end, its LF left
         // before the notice ("st -l" LF "INFO 81: "); the notice, read
         // behind that LF, was no notice beginning a line, and was lost.
