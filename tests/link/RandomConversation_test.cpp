@@ -1894,6 +1894,10 @@ const SeedRow kOnceFailed[] = {
     // ("st -l81: "): the answer was refused and the confirmation after it
     // lost with it.
     {62358, "ConfirmationBehindAnEchoGluedToAHeadlessNoticeIsLost"},
+    // The naming notice after a confirmation lost a character of its head
+    // on a line of its own ("INF 82: "): the confirmation was taken as one
+    // the naming notice ran into, and lost.
+    {65041, "ConfirmationBeforeANamingNoticeWhoseHeadLostACharacterIsLost"},
 };
 
 
