@@ -900,7 +900,11 @@ Taken take(QString& buffer, const Collected& c)
         const qint32 listed = listedSize(line);
         if (const std::optional<TypedCopy> t = typedCopy(buffer, line, listed))
             return takeTypedFile(buffer, c, *t, listed);
-        takeEchoAtStart(buffer, line, length);
+        // The notices' echo ended CR CR LF and lost its LF: the second CR
+        // is no line of the notices'.
+        const QStringView after = QStringView(buffer).mid(length);
+        const bool lostLf = isNoticeQuery(line) && after.startsWith(QLatin1Char('\r')) && !after.startsWith(kCrLf);
+        takeEchoAtStart(buffer, line, length + (lostLf ? 1 : 0));
         return takeAnswer(buffer, c);
     }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))

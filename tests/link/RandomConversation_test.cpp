@@ -1898,6 +1898,9 @@ const SeedRow kOnceFailed[] = {
     // on a line of its own ("INF 82: "): the confirmation was taken as one
     // the naming notice ran into, and lost.
     {65041, "ConfirmationBeforeANamingNoticeWhoseHeadLostACharacterIsLost"},
+    // The echo of "st -l" ended CR CR LF and lost its LF: the confirmation
+    // behind the second CR began no line and was lost.
+    {77891, "ConfirmationBehindAnEchoWhoseCrCrLfLostItsLfIsLost"},
 };
 
 

@@ -1106,6 +1106,12 @@ INSTANTIATE_TEST_SUITE_P(
                            + QStringLiteral("\r\n: ")},
                           10,
                           {kConfirmedRow}},
+        // Fault pinned: the echo's CR CR LF lost its LF ("st -l" CR CR
+        // "INFO 141: "); the echo was read as ended by the first CR and the
+        // notice behind the second began no line, and was lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoWhoseCrCrLfLostItsLfIsLost",
+                          {QStringLiteral("st -l\r\r") + kConfirmed + QStringLiteral("\r\n: ")}, 10,
+                          {kConfirmedRow}},
         // Fault pinned: the echo lost the CR of its line end, its LF left
         // before the notice ("st -l" LF "INFO 81: "); the notice, read
         // behind that LF, was no notice beginning a line, and was lost.
