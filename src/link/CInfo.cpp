@@ -260,8 +260,10 @@ bool CInfo::CheckInfos(const QString& reply)
         const bool cut = cutByRestart(blocks[i]);
         untrusted << (ranInto || cut);
         cutAnswer = cutAnswer || ranInto;
+        // One that lost the file's name still names a send.
         naming += notices[i].valid && notices[i].number == 82 && !cut && !headDamaged[i]
-            && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+            && (blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
+                || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive));
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
@@ -523,8 +525,10 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is
         // "Sending", under no name, and takes no naming notice of another.
-        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive)) {
             sentItems().handedOver(QString());
+            SendNotices::namingNoticeActed();
+        }
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }

@@ -383,7 +383,16 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",
                          QStringLiteral("st -l\r\n") + kNaming4 + QStringLiteral("\r\n") + kNaming5
                              + QStringLiteral("\n: "),
-                         {"handedOver|OUT.004|ahead 0"}}),
+                         {"handedOver|OUT.004|ahead 0"}},
+        // Fault pinned: the last naming notice lost its file's name ("stored
+        // as  for transmission") and was not counted; the answer was taken
+        // to name one send, and its first naming notice went past the older
+        // send whose line came back garbled to the one that notice did name.
+        NamingCountCase {"NamingNoticeThatLostItsFileNameIsCounted",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\n"
+                                                       "Reference number:34004\r\n"
+                                                       "INFO 82: Message stored as  for transmission")),
+                         {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Distress alerts -----------------------------------------------------------

@@ -1901,6 +1901,10 @@ const SeedRow kOnceFailed[] = {
     // The echo of "st -l" ended CR CR LF and lost its LF: the confirmation
     // behind the second CR began no line and was lost.
     {77891, "ConfirmationBehindAnEchoWhoseCrCrLfLostItsLfIsLost"},
+    // A naming notice that lost its file's name was not counted among the
+    // answer's: the one before it went past the older send whose line came
+    // back garbled, and the next message showed that send's reference.
+    {58364, "NamingNoticeThatLostItsFileNameUncountedGaveTheNextSendAReference"},
 };
 
 
