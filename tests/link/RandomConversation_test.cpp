@@ -1905,6 +1905,13 @@ const SeedRow kOnceFailed[] = {
     // answer's: the one before it went past the older send whose line came
     // back garbled, and the next message showed that send's reference.
     {58364, "NamingNoticeThatLostItsFileNameUncountedGaveTheNextSendAReference"},
+    // The echo of "st -l" cut to "st -" and glued to what was left of the
+    // first notice ("st -O 141: "), on a link in step: the answer was
+    // refused and the confirmation after it lost with it.
+    {23719, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeIsLost"},
+    // A naming notice that lost its file's name ("stored as01 for") was not
+    // counted: the message it left waiting stayed "Sending".
+    {68338, "NamingNoticeThatLostItsFileNameUncountedLeftAMessageSending"},
 };
 
 
