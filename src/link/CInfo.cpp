@@ -165,6 +165,32 @@ bool ranIntoNamingNotice(const QString& block, const Notice& n)
     return block.count(kNamingWords) > own;
 }
 
+// A naming notice whose head lost characters ("INF 82: ", or all of it)
+// on a line of its own inside the block: the transceiver ended the notice
+// before it with that line end, so that notice's fields are whole. Where
+// the line end stands; -1 when the block holds none so.
+qsizetype damagedNamingLine(const QString& block, const Notice& n)
+{
+    static const QString kNamingWords = QStringLiteral("Message stored as OUT.");
+    static const QString kNamingHead = QStringLiteral("INFO 82: ");
+    const bool own = n.valid && n.number == 82 && n.text.startsWith(kNamingWords);
+    const qsizetype words = block.indexOf(kNamingWords, own ? block.indexOf(kNamingWords) + 1 : 0);
+    if (words < 0)
+        return -1;
+    const qsizetype lineEnd = block.lastIndexOf(kCrLf, words);
+    if (lineEnd <= 0)
+        return -1;
+    const QStringView head = QStringView(block).mid(lineEnd + 2, words - lineEnd - 2);
+    if (head.size() >= kNamingHead.size())
+        return -1;
+    qsizetype matched = 0;
+    for (const QChar ch : kNamingHead) {
+        if (matched < head.size() && head.at(matched) == ch)
+            ++matched;
+    }
+    return matched == head.size() ? lineEnd : -1;
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -201,6 +227,18 @@ bool CInfo::CheckInfos(const QString& reply)
         notices << cutNotice(blocks.last());
         rest = rest.mid(end);
     }
+    // A naming notice whose head was damaged on a line of its own is a block
+    // of its own, read as one that ran into the notice before it.
+    QList<bool> headDamaged(blocks.size(), false);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (const qsizetype lineEnd = damagedNamingLine(blocks[i], notices[i]); lineEnd > 0) {
+            blocks.insert(i + 1, blocks[i].mid(lineEnd + 2));
+            notices.insert(i + 1, cutNotice(blocks[i + 1]));
+            headDamaged.insert(i + 1, true);
+            blocks[i].truncate(lineEnd);
+            notices[i] = cutNotice(blocks[i]);
+        }
+    }
     const auto unknownInfos = [this] {
         showStatus(QStringLiteral("INFO 000: Unknown Info(s)"));
         writeEntry(kKindInfo, 0, QStringLiteral("Unknown Info(s)"));
@@ -220,12 +258,14 @@ bool CInfo::CheckInfos(const QString& reply)
     // fields can be trusted.
     QList<bool> untrusted;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const bool ranInto = ranIntoNamingNotice(blocks[i], notices[i]);
+        const bool ranInto = headDamaged[i] || ranIntoNamingNotice(blocks[i], notices[i]);
         const bool cut = cutByRestart(blocks[i]);
         untrusted << (ranInto || cut);
         cutAnswer = cutAnswer || ranInto;
-        naming += notices[i].valid && notices[i].number == 82 && !cut
-            && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+        // One that lost the file's name still names a send.
+        naming += notices[i].valid && notices[i].number == 82 && !cut && !headDamaged[i]
+            && (blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
+                || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive));
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     // Text before the answer's first notice that reads as a notice's number
@@ -508,8 +548,10 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is
         // "Sending", under no name, and takes no naming notice of another.
-        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive)) {
             sentItems().handedOver(QString());
+            SendNotices::namingNoticeActed();
+        }
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }

@@ -528,8 +528,9 @@ bool isShortenedLine(QStringView text, QStringView line)
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
-// line after it ("st l" CR LF, or the line end alone when every character
-// of the echo was lost), or at the start where the echo was lost with its
+// line after it ("st l" CR LF, the whole echo behind a line end that lost
+// a character, or the line end alone when every character of the echo was
+// lost), or at the start where the echo was lost with its
 // line end; -1 when the answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 {
@@ -551,9 +552,31 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (lineEnd < 0)
         return -1;
     if (const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
-        !left.isEmpty() && !isShortenedLine(left, line))
+        !left.isEmpty() && left != QStringView(line).trimmed() && !isShortenedLine(left, line))
         return -1;
     return noticeFrom(lineEnd);
+}
+
+// Where the notices the transceiver began on a line of their own start in
+// an answer to "st -l" whose first notice lost its head ("NFO 141: ..." or
+// only its last lines), glued to the whole echo that lost its line end
+// ("st -l81: ") or, on a link in step, with the echo lost whole too (the
+// transceiver owed nothing before this answer): what stands before them is
+// what is left of that notice. -1 when the answer does not read so.
+qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
+{
+    const qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (echo == 0 && !st().sentInStep)
+        return -1;
+    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
+    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
+    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    if (at <= echo)
+        return -1;
+    const QStringView head = QStringView(buffer).mid(echo, at - echo);
+    if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
+        return -1;
+    return at;
 }
 
 // The silence cut the answer to "st -l" inside its echo or right after it
@@ -587,9 +610,14 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line)
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
 {
     const QString& line = c.line;
-    const qsizetype at = noticesAfterShortenedEcho(buffer, line);
-    if (at < 0)
-        return false;
+    qsizetype at = noticesAfterShortenedEcho(buffer, line);
+    if (at < 0) {
+        at = noticesBehindALostHead(buffer, line);
+        if (at < 0)
+            return false;
+        // The notice that lost its head may have named a send.
+        SendNotices::noticeUnreadable();
+    }
     const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
     if (c.endedBySilence && !unended.isEmpty())
         st().noticeHead = line + unended;
@@ -872,7 +900,11 @@ Taken take(QString& buffer, const Collected& c)
         const qint32 listed = listedSize(line);
         if (const std::optional<TypedCopy> t = typedCopy(buffer, line, listed))
             return takeTypedFile(buffer, c, *t, listed);
-        takeEchoAtStart(buffer, line, length);
+        // The notices' echo ended CR CR LF and lost its LF: the second CR
+        // is no line of the notices'.
+        const QStringView after = QStringView(buffer).mid(length);
+        const bool lostLf = isNoticeQuery(line) && after.startsWith(QLatin1Char('\r')) && !after.startsWith(kCrLf);
+        takeEchoAtStart(buffer, line, length + (lostLf ? 1 : 0));
         return takeAnswer(buffer, c);
     }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))

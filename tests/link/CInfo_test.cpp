@@ -259,6 +259,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:340\r\nStarting application "
                        "program.\r\n: \r\nINFO 82: Stored as OUT.003 for sending",
                        {"handedOver|OUT.003"}},
+        // Fault pinned: the naming notice after the confirmation lost a
+        // character of its head on a line of its own ("INF 82: "); the
+        // confirmation, ended there by its line end, was taken as one the
+        // naming notice ran into and not acted on.
+        SentItemsCase {"Info141BeforeANamingNoticeWhoseHeadLostACharacterIsActedOn",
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\nReference number:34001\r\n"
+                       "INF 82: Message stored as OUT.002 for transmission\r\nINFO 81: Delivered\r\nFile OUT.002\r\n"
+                       "Reference number:34002",
+                       {"confirmed|102|34001|OUT.001|Conf.OK", "delivered|OUT.002|34002"}},
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",
@@ -378,7 +387,16 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",
                          QStringLiteral("st -l\r\n") + kNaming4 + QStringLiteral("\r\n") + kNaming5
                              + QStringLiteral("\n: "),
-                         {"handedOver|OUT.004|ahead 0"}}),
+                         {"handedOver|OUT.004|ahead 0"}},
+        // Fault pinned: the last naming notice lost its file's name ("stored
+        // as  for transmission") and was not counted; the answer was taken
+        // to name one send, and its first naming notice went past the older
+        // send whose line came back garbled to the one that notice did name.
+        NamingCountCase {"NamingNoticeThatLostItsFileNameIsCounted",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\n"
+                                                       "Reference number:34004\r\n"
+                                                       "INFO 82: Message stored as  for transmission")),
+                         {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost

@@ -1936,6 +1936,35 @@ const SeedRow kOnceFailed[] = {
     // port was closed is lost, and tells the operator; the test took the
     // notice for delivered.
     {44074, "OwnReopenDuringAStopInsideANoticeDropsItsHeadAndTells"},
+    // The answer to "st -l" on a link in step lost its echo and the head of
+    // its first notice: it was refused, and the whole confirmation after it
+    // was lost with it.
+    {22829, "NoticeAnswerThatLostItsEchoAndTheHeadOfItsFirstNoticeLostTheRest"},
+    // The whole echo of "st -l" ended by an LF alone (its CR lost): the
+    // answer was refused and the confirmation behind it lost.
+    {27198, "ConfirmationBehindAWholeEchoWhoseLineEndLostItsCrIsLost"},
+    // The echo of "st -l" lost its line end and the first notice its head
+    // ("st -l81: "): the answer was refused and the confirmation after it
+    // lost with it.
+    {62358, "ConfirmationBehindAnEchoGluedToAHeadlessNoticeIsLost"},
+    // The naming notice after a confirmation lost a character of its head
+    // on a line of its own ("INF 82: "): the confirmation was taken as one
+    // the naming notice ran into, and lost.
+    {65041, "ConfirmationBeforeANamingNoticeWhoseHeadLostACharacterIsLost"},
+    // The echo of "st -l" ended CR CR LF and lost its LF: the confirmation
+    // behind the second CR began no line and was lost.
+    {77891, "ConfirmationBehindAnEchoWhoseCrCrLfLostItsLfIsLost"},
+    // A naming notice that lost its file's name was not counted among the
+    // answer's: the one before it went past the older send whose line came
+    // back garbled, and the next message showed that send's reference.
+    {58364, "NamingNoticeThatLostItsFileNameUncountedGaveTheNextSendAReference"},
+    // The echo of "st -l" cut to "st -" and glued to what was left of the
+    // first notice ("st -O 141: "), on a link in step: the answer was
+    // refused and the confirmation after it lost with it.
+    {23719, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeIsLost"},
+    // A naming notice that lost its file's name ("stored as01 for") was not
+    // counted: the message it left waiting stayed "Sending".
+    {68338, "NamingNoticeThatLostItsFileNameUncountedLeftAMessageSending"},
 };
 
 

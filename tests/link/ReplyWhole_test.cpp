@@ -1098,6 +1098,26 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeGluedToAWholeEchoThatLostItsLineEnd",
                           {QStringLiteral("st -l") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost its line end and the first notice its
+        // head ("st -l81: "); the answer was refused and the whole notices
+        // after it were lost with it.
+        NoticeAnswerCase {"EchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
+                          {QStringLiteral("st -l") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
+        // Fault pinned: the echo's CR CR LF lost its LF ("st -l" CR CR
+        // "INFO 141: "); the echo was read as ended by the first CR and the
+        // notice behind the second began no line, and was lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoWhoseCrCrLfLostItsLfIsLost",
+                          {QStringLiteral("st -l\r\r") + kConfirmed + QStringLiteral("\r\n: ")}, 10,
+                          {kConfirmedRow}},
+        // Fault pinned: the echo lost the CR of its line end, its LF left
+        // before the notice ("st -l" LF "INFO 81: "); the notice, read
+        // behind that LF, was no notice beginning a line, and was lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoWhoseLineEndLostItsCrIsLost",
+                          {QStringLiteral("st -l\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
@@ -1217,6 +1237,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {kDelivered + QStringLiteral("\r\n: ")},
                           10,
                           {kDeliveredRow},
+                          true},
+        // Fault pinned: the echo lost whole on a link in step with the head
+        // of the first notice ("NFO 81: "); the answer was refused and the
+        // whole notices after it were lost with it.
+        NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostLostTheNoticesAfter",
+                          {kDelivered.mid(1) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
                           true},
         // Fault pinned: a stop right after the echo, inside its line end, as
         // it ended it or behind noise glued to it: the notices that came
