@@ -460,7 +460,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
         s.suspectCopy.clear();
-        if (earlier == copy) {
+        // By the other reading of its echo this copy may go on past the
+        // prompt it ends at: what follows, as far as the file may reach, is
+        // compared too, as the earlier copy kept what followed it. A copy
+        // cut at that prompt agrees with none that goes on.
+        QString compared = copy;
+        if (twoReadings && t.exactEnd >= 0)
+            compared += rest.left(owedAfter(raw.left(t.exactEnd), line, listed));
+        if (earlier == compared) {
             clearRefusal(line);
             takeRunOn(rest);
             return Taken::Reply;

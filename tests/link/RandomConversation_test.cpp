@@ -1883,6 +1883,10 @@ const SeedRow kOnceFailed[] = {
     // the delivery before it, of a file the send named earlier (its name
     // lost) could own, went to that send, its count of naming notices unknown.
     {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
+    // A copy cut at a prompt inside its text, whole by the bare-CR reading
+    // of its echo, agreed with a later copy that went on past that prompt:
+    // the cut copy was stored and the message deleted.
+    {31336, "CopyCutAtAPromptInItsTextAgreedWithACopyThatWentOn"},
 };
 
 
