@@ -1887,6 +1887,10 @@ const SeedRow kOnceFailed[] = {
     // of its echo, agreed with a later copy that went on past that prompt:
     // the cut copy was stored and the message deleted.
     {31336, "CopyCutAtAPromptInItsTextAgreedWithACopyThatWentOn"},
+    // An EGC listing line that lost bytes read as size 0 though the log gave
+    // 20: a copy that lost the end of its headers (an empty text) had that
+    // size, was stored empty and the EGC deleted.
+    {46387, "EgcListedAtASizeTheLogDidNotGiveStoredAnEmptyCopy"},
 };
 
 
