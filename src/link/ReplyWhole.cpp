@@ -546,9 +546,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         const QStringView notice = QStringView(buffer).mid(at);
         return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
     };
-    // The echo lost whole on a link in step: the transceiver owed nothing
+    // The echo lost whole on a link in step (or on one the port opened
+    // again while idle took out of step): the transceiver owed nothing
     // before this answer, so the notices that begin it are its own.
-    if (st().sentInStep && noticeFrom(0) >= 0)
+    if ((st().sentInStep || st().sentAfterQuietReopen) && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
@@ -759,6 +760,8 @@ void sent(const QString& line)
 {
     State& s = st();
     s.sentInStep = s.inStep;
+    if (!line.isEmpty())
+        s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
     s.unasked = false;
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
@@ -827,8 +830,13 @@ Taken take(QString& buffer, const Collected& c)
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;
-    if (line.isEmpty())
+    if (line.isEmpty()) {
+        // Text with no line in flight: not all the transceiver says next
+        // answers the next line.
+        if (!buffer.isEmpty())
+            s.quietReopen = false;
         return takeReplyWithoutEcho(buffer, c);
+    }
 
     const bool needsStep = ReplyEcho::needsStep(line);
     if (c.cutByReopen) {
@@ -950,11 +958,20 @@ void unsolicited()
     s.unasked = true;
     s.resyncInFlight = false;
     s.inStep = false;
+    s.quietReopen = false;
 }
 
 void outOfStep()
 {
     st().inStep = false;
+    st().quietReopen = false;
+}
+
+void portOpened(bool idle)
+{
+    State& s = st();
+    s.quietReopen = idle && s.inStep;
+    s.inStep = false;
 }
 
 bool inStep()

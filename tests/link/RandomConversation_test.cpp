@@ -1891,6 +1891,10 @@ const SeedRow kOnceFailed[] = {
     // 20: a copy that lost the end of its headers (an empty text) had that
     // size, was stored empty and the EGC deleted.
     {46387, "EgcListedAtASizeTheLogDidNotGiveStoredAnEmptyCopy"},
+    // The port opened again while the link was idle and in step; the answer
+    // to the next "st -l" lost its echo whole and its confirmation was read
+    // by no row: a restart later cleared the confirmed message.
+    {36021, "ConfirmationBehindAnEchoLostWholeAfterAQuietReopenIsLost"},
 };
 
 

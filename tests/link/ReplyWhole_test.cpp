@@ -1037,6 +1037,8 @@ struct NoticeAnswerCase {
     // A second "st -l" waits behind the first, in flight when the rest of
     // the first answer comes.
     bool askedAgain = false;
+    // The port was opened again, the link idle, before "st -l" went out.
+    bool portOpenedBefore = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1051,6 +1053,9 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     const NoticeAnswerCase& c = GetParam();
     if (c.sentInStep)
         list(int(kText.size()));
+    if (c.portOpenedBefore) {
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    }
     const QString listing = QStringLiteral("ls in.*\r\n");
     Module1::gCommandQueue = QStringLiteral("st -l\r\n") + (c.askedAgain ? QStringLiteral("st -l\r\n") : QString()) + listing;
     step();
@@ -1294,7 +1299,25 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoEchoOnALinkOutOfStepActsOnNothing",
                           {kDelivered + QStringLiteral("\r\n: ")},
                           10,
-                          {}}),
+                          {}},
+        // Fault pinned: the port opened again while the link was idle and in
+        // step took it out of step, though the transceiver owed nothing; the
+        // answer to the next "st -l", its echo lost whole, was read by no
+        // row and its confirmation lost.
+        NoticeAnswerCase {"EchoLostWholeAfterThePortOpenedAgainWhileIdleLostTheNotice",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
+                          true,
+                          false,
+                          true},
+        NoticeAnswerCase {"NoEchoAfterThePortOpenedAgainOutOfStepActsOnNothing",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {},
+                          false,
+                          false,
+                          true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
