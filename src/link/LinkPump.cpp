@@ -816,7 +816,7 @@ QStringList sentAfterLastNotice()
 
 void portOpened()
 {
-    ReplyWhole::outOfStep();
+    ReplyWhole::portOpened(Module1::gLinkState == Module1::LinkIdle);
     // What the port discarded on opening may have been part of the reply in
     // collection: it is not whole.
     State& s = st();

@@ -460,7 +460,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
         s.suspectCopy.clear();
-        if (earlier == copy) {
+        // By the other reading of its echo this copy may go on past the
+        // prompt it ends at: what follows, as far as the file may reach, is
+        // compared too, as the earlier copy kept what followed it. A copy
+        // cut at that prompt agrees with none that goes on.
+        QString compared = copy;
+        if (twoReadings && t.exactEnd >= 0)
+            compared += rest.left(owedAfter(raw.left(t.exactEnd), line, listed));
+        if (earlier == compared) {
             clearRefusal(line);
             takeRunOn(rest);
             return Taken::Reply;
@@ -540,9 +547,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         const QStringView notice = QStringView(buffer).mid(at);
         return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
     };
-    // The echo lost whole on a link in step: the transceiver owed nothing
+    // The echo lost whole on a link in step (or on one the port opened
+    // again while idle took out of step): the transceiver owed nothing
     // before this answer, so the notices that begin it are its own.
-    if (st().sentInStep && noticeFrom(0) >= 0)
+    if ((st().sentInStep || st().sentAfterQuietReopen) && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
@@ -780,6 +788,8 @@ void sent(const QString& line)
 {
     State& s = st();
     s.sentInStep = s.inStep;
+    if (!line.isEmpty())
+        s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
     s.unasked = false;
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
@@ -848,8 +858,13 @@ Taken take(QString& buffer, const Collected& c)
     if (s.resyncInFlight)
         return takeResyncReply(buffer, c);
     const QString& line = c.line;
-    if (line.isEmpty())
+    if (line.isEmpty()) {
+        // Text with no line in flight: not all the transceiver says next
+        // answers the next line.
+        if (!buffer.isEmpty())
+            s.quietReopen = false;
         return takeReplyWithoutEcho(buffer, c);
+    }
 
     const bool needsStep = ReplyEcho::needsStep(line);
     if (c.cutByReopen) {
@@ -975,11 +990,20 @@ void unsolicited()
     s.unasked = true;
     s.resyncInFlight = false;
     s.inStep = false;
+    s.quietReopen = false;
 }
 
 void outOfStep()
 {
     st().inStep = false;
+    st().quietReopen = false;
+}
+
+void portOpened(bool idle)
+{
+    State& s = st();
+    s.quietReopen = idle && s.inStep;
+    s.inStep = false;
 }
 
 bool inStep()

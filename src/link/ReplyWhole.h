@@ -104,6 +104,10 @@ void unsolicited();
 // opened again, the line lost, text unasked, the operator typing).
 void outOfStep();
 bool inStep();
+// The port was opened again: out of step. Opened while idle on a link in
+// step, the transceiver owed nothing: what begins the answer to the next
+// line is that answer's, or the transceiver's own unasked words.
+void portOpened(bool idle);
 
 // Back to the start-up state: out of step, nothing refused or waiting.
 void reset();

@@ -23,6 +23,10 @@ struct State {
     bool inStep = false;
     // The line in flight went out on a link in step.
     bool sentInStep = false;
+    // The port was opened again while idle on a link in step, and no line
+    // went out since; the line in flight is the first one after that.
+    bool quietReopen = false;
+    bool sentAfterQuietReopen = false;
     // The line in flight is the resync line; the line that needs the link in
     // step waits at the head of the queue.
     bool resyncInFlight = false;

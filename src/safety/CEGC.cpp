@@ -671,6 +671,21 @@ void CEGC::Transfer(QString& reply)
     if ((record.Priority == 2 || record.Priority == 3) && m_unstored.firstAlarm(name))
         egcAlarm().raise(record.Priority);
 
+    // A listing line that lost bytes may still read as a whole line of
+    // another size ("     20" without its blanks and first digit reads 0):
+    // a copy checked against it would be stored cut, or read again until
+    // kept as it came. Where the log, read alike twice, gives another size,
+    // the listed one is taken only once two listings running give it alike.
+    if (!FetchedFiles::isModelWithoutSizeCheck() && logEntry && logEntry->Size != listed->Size
+        && !listedTwice(*listed)) {
+        if (m_unstored.leftWaiting(name))
+            Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: the EGC log and the listing give it "
+                                                              "different sizes; asked for again next cycle"));
+        reply.clear();
+        endCycleIfIdle();
+        return;
+    }
+
     // A size that differs from the listing is read again, at most ten times.
     if (!FetchedFiles::isModelWithoutSizeCheck()) {
         const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);

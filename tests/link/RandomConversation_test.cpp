@@ -1965,6 +1965,18 @@ const SeedRow kOnceFailed[] = {
     // A naming notice that lost its file's name ("stored as01 for") was not
     // counted: the message it left waiting stayed "Sending".
     {68338, "NamingNoticeThatLostItsFileNameUncountedLeftAMessageSending"},
+    // A copy cut at a prompt inside its text, whole by the bare-CR reading
+    // of its echo, agreed with a later copy that went on past that prompt:
+    // the cut copy was stored and the message deleted.
+    {31336, "CopyCutAtAPromptInItsTextAgreedWithACopyThatWentOn"},
+    // An EGC listing line that lost bytes read as size 0 though the log gave
+    // 20: a copy that lost the end of its headers (an empty text) had that
+    // size, was stored empty and the EGC deleted.
+    {46387, "EgcListedAtASizeTheLogDidNotGiveStoredAnEmptyCopy"},
+    // The port opened again while the link was idle and in step; the answer
+    // to the next "st -l" lost its echo whole and its confirmation was read
+    // by no row: a restart later cleared the confirmed message.
+    {36021, "ConfirmationBehindAnEchoLostWholeAfterAQuietReopenIsLost"},
 };
 
 

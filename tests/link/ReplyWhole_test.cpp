@@ -684,6 +684,45 @@ TEST_F(ReplyWholeTest, RestartAfterAReopenBehindTheMessagesOwnNoticeWordsActs)
     EXPECT_EQ(transcript, kAgain + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// Fault pinned: an echo ending CR CR LF may be read as one ending in a bare
+// CR before an empty line, which moves the text's start back by a header
+// line. By that reading a copy the port opened again cut at a prompt inside
+// the text had its listed size; the next copy, which lost a byte of its text,
+// read the same way with the text's rest after that prompt, and the two were
+// taken to agree: the cut copy was stored and the message deleted.
+TEST_F(ReplyWholeTest, CopyCutAtAPromptInsideItsTextAgreesWithNoCopyThatGoesOn)
+{
+    const QString fetchEcho = QStringLiteral("ty IN.001 -b -k\r\r\n");
+    const QString head = QStringLiteral("Pilot ordered");
+    // The second header line and the head are the listed size.
+    const QString text = head + QStringLiteral("\r\n: ") + QString(22, QLatin1Char('Y'));
+    ASSERT_EQ(text.size(), QStringLiteral("Received 26-12-14  09:05\r\n").size() + head.size());
+    const QString whole = fetchEcho + kHeaders + text + QStringLiteral("\r\n: ");
+    QString lostByte = whole;
+    lostByte.remove(whole.size() - 10, 1);
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(fetchEcho + kHeaders + head + QStringLiteral("\r\n: "));
+    // The transceiver pauses there; the rest of that copy is lost with the
+    // port, opened again, and the next poll fetches the file again.
+    steps(80);
+    ASSERT_TRUE(isResyncLine(written()));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    steps(3);
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(lostByte);
+    // The whole copy agrees with none before it: left for the next poll,
+    // whose copy agrees with it.
+    EXPECT_EQ(playTransceiver(kFetch, {whole}), QStringLiteral("ls <resync>\r\n") + kFetch);
+    EXPECT_EQ(rowsRun, RowsRun());
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(whole);
+    playTransceiver(kFetch, {});
+    EXPECT_EQ(rowsRun, restartThenStored(QString(), kFetch + kHeaders + text + QStringLiteral("\r\n: ")))
+        << errorLog().toStdString();
+}
+
 // ---- The restart notice in other replies ------------------------------------------
 
 struct CutListingCase {
@@ -998,6 +1037,8 @@ struct NoticeAnswerCase {
     // A second "st -l" waits behind the first, in flight when the rest of
     // the first answer comes.
     bool askedAgain = false;
+    // The port was opened again, the link idle, before "st -l" went out.
+    bool portOpenedBefore = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1012,6 +1053,9 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     const NoticeAnswerCase& c = GetParam();
     if (c.sentInStep)
         list(int(kText.size()));
+    if (c.portOpenedBefore) {
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    }
     const QString listing = QStringLiteral("ls in.*\r\n");
     Module1::gCommandQueue = QStringLiteral("st -l\r\n") + (c.askedAgain ? QStringLiteral("st -l\r\n") : QString()) + listing;
     step();
@@ -1283,7 +1327,25 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoEchoOnALinkOutOfStepActsOnNothing",
                           {kDelivered + QStringLiteral("\r\n: ")},
                           10,
-                          {}}),
+                          {}},
+        // Fault pinned: the port opened again while the link was idle and in
+        // step took it out of step, though the transceiver owed nothing; the
+        // answer to the next "st -l", its echo lost whole, was read by no
+        // row and its confirmation lost.
+        NoticeAnswerCase {"EchoLostWholeAfterThePortOpenedAgainWhileIdleLostTheNotice",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
+                          true,
+                          false,
+                          true},
+        NoticeAnswerCase {"NoEchoAfterThePortOpenedAgainOutOfStepActsOnNothing",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {},
+                          false,
+                          false,
+                          true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the

@@ -946,6 +946,30 @@ INSTANTIATE_TEST_SUITE_P(
                                          ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Fault pinned (conversations): a listing line that lost its size's blanks
+// and first digit read as a whole line of size 0, and a copy that lost the
+// end of its header lines (an empty text) was stored by it and the EGC
+// deleted. Where the log, read alike twice, gives another size, the listed
+// one waits for a second listing; the alarm does not wait.
+TEST_F(EgcStoreTest, ListedSizeTheLogDoesNotGiveWaitsForASecondListing)
+{
+    cycle({"012 0 24-01-31 14:05"}, {egcLogLine("EGC.012", 2, 7, 4)});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QString());
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 2"});
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_EQ(MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, 12), 0);
+    // The next cycle's listing gives the log's size: the copy is checked
+    // against it and stored.
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 2, 7, 4)});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Text"));
+    EXPECT_EQ(egcFile(today() + "01.egc"), QByteArray("Text"));
+    EXPECT_EQ(queue(), QStringList {"del EGC.012"});
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 2"});
+}
+
 // Fault pinned: the link left a fetch it could not take whole (cut by a long
 // pause) for a later poll, a newer EGC was stored meanwhile and moved the
 // new-file marks past the older one, which was never fetched again.
