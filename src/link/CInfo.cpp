@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace Module1 {
 SharedObject<CInfo> gInfo;
@@ -268,18 +269,23 @@ bool CInfo::CheckInfos(const QString& reply)
                 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive));
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
+    // A notice that lost its head, with the echo's line end, before all the
+    // others (the reader of the answer saw it): the naming notices after it
+    // are all the answer still names.
+    const bool headLost = std::exchange(m_headLost, false);
     // Text before the answer's first notice that reads as a notice's number
     // or names a transceiver file is a notice that lost its head ("INF82:
     // Message stored as OUT.004 ..."): it may have named a send. The notices
     // after it are counted whole.
-    if (noticeAnswer) {
+    if (noticeAnswer || headLost) {
         static const QRegularExpression kNumbered(QStringLiteral("\\d+: "));
         const qsizetype from = reply.indexOf(kCrLf) + 2;
         const qsizetype to = nearer(nearer(reply.indexOf(kInfoMark, from - 2), reply.indexOf(kErrorMark, from - 2)),
                                     reply.indexOf(kPromptMark, from - 2));
         const QString head = to > from ? reply.mid(from, to - from) : QString();
-        if (!cutByRestart(head)
-            && (head.contains(kNumbered) || head.contains(QLatin1String("OUT."), Qt::CaseInsensitive))) {
+        if (headLost
+            || (!cutByRestart(head)
+                && (head.contains(kNumbered) || head.contains(QLatin1String("OUT."), Qt::CaseInsensitive)))) {
             SendNotices::noticeUnreadable();
             unknownInfos();
         }

@@ -15,6 +15,10 @@ public:
     // Handles every ERROR notice of a reply, in order. Returns true.
     bool CheckErrors(const QString& reply);
 
+    // The answer read next lost the head of its first notice on the line,
+    // with its echo's line end: what is left of that notice cannot be read.
+    void FirstNoticeHeadLost() { m_headLost = true; }
+
     // The last valid notice handled.
     qint16 Number() const { return m_number; }
     QString Text() const { return m_text; }
@@ -36,6 +40,7 @@ private:
 
     qint16 m_number = 0;
     QString m_text;
+    bool m_headLost = false;
 };
 
 namespace Module1 {

@@ -1,6 +1,7 @@
 #include "link/ReplyWhole.h"
 
 #include "core/Logs.h"
+#include "link/CInfo.h"
 #include "link/LinkState.h"
 #include "link/OwedRest.h"
 #include "link/ReplyDispatch.h"
@@ -587,6 +588,26 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     return at;
 }
 
+// The whole echo of "st -l" lost its line end together with the head of
+// the notice after it ("st -l82: Message stored as ..."), the next line a
+// notice of its own, the answer closed by its prompt: the answer is the
+// transceiver's, the rest of that line a notice that cannot be read. The
+// echo's length, else 0.
+qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
+{
+    if (!ReplyEcho::endsAtPrompt(buffer))
+        return 0;
+    const auto noticeStartsAt = [&](qsizetype at) {
+        const QStringView from = QStringView(buffer).mid(at);
+        return from.startsWith(QLatin1String("INFO ")) || from.startsWith(QLatin1String("ERROR "));
+    };
+    const qsizetype echo = isNoticeQuery(line) ? echoWithoutLineEnd(buffer, line) : 0;
+    if (echo <= 0 || noticeStartsAt(echo))
+        return 0;
+    const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
+    return lineEnd >= 0 && noticeStartsAt(lineEnd + 2) ? echo : 0;
+}
+
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it): the notices are still to come, before
@@ -920,6 +941,11 @@ Taken take(QString& buffer, const Collected& c)
         const QStringView after = QStringView(buffer).mid(length);
         const bool lostLf = isNoticeQuery(line) && after.startsWith(QLatin1Char('\r')) && !after.startsWith(kCrLf);
         takeEchoAtStart(buffer, line, length + (lostLf ? 1 : 0));
+        return takeAnswer(buffer, c);
+    }
+    if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
+        Module1::gInfo->FirstNoticeHeadLost();
+        takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))

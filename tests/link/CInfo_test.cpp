@@ -358,6 +358,23 @@ TEST_P(NamingCount, CountsOnlyTheNoticesOfAnAnswerTheTransceiverFinished)
 const QString kNaming4 = QStringLiteral("INFO 82: Message stored as OUT.004 for transmission");
 const QString kNaming5 = QStringLiteral("INFO 82: Message stored as OUT.005 for transmission");
 
+// Fault pinned: the first naming notice lost its head with the echo's line
+// end; read as nothing, it left the naming notice after it to the send it
+// did not name. The transceiver names in order: the one after is the newest
+// send's, and the older send may have lost its own.
+TEST_F(NamingCount, NoticeThatLostItsHeadLeavesTheNamingAfterItToTheNewestSend)
+{
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121404.out") + tx, QStringLiteral("tx 26121405.out") + tx,
+                                QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    Module1::gInfo->FirstNoticeHeadLost();
+    Module1::gInfo->CheckInfos(stL(QStringLiteral("82: Message stored as OUT.003 for transmission\r\n") + kNaming4));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), QStringList {"handedOver|OUT.004|ahead 1"});
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {"26121404.out"});
+    EXPECT_TRUE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Notices, NamingCount,
     ::testing::Values(

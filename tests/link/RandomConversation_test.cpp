@@ -1977,6 +1977,10 @@ const SeedRow kOnceFailed[] = {
     // to the next "st -l" lost its echo whole and its confirmation was read
     // by no row: a restart later cleared the confirmed message.
     {36021, "ConfirmationBehindAnEchoLostWholeAfterAQuietReopenIsLost"},
+    // The echo of "st -l" lost its line end with the head of the first
+    // naming notice: the answer was dropped, the second send's naming and
+    // delivery after it too, and that message stayed "Initiated".
+    {17304, "NamingNoticesAfterOneThatLostItsHeadWithTheEchosLineEndAreLost"},
 };
 
 

@@ -1162,6 +1162,13 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterAnEchoWhoseLineEndLostItsCrIsLost",
                           {QStringLiteral("st -l\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost its line end and the head of the
+        // first notice with it ("st -l82: Message stored as ..."); the
+        // answer was dropped unread, the whole notices after it too.
+        NoticeAnswerCase {"NoticesAfterOneThatLostItsHeadWithTheEchosLineEnd",
+                          {QStringLiteral("st -l82: Message stored as OUT.003 for transmission\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10, {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
