@@ -588,11 +588,11 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     return at;
 }
 
-// The whole echo of "st -l" lost its line end together with the head of
-// the notice after it ("st -l82: Message stored as ..."), the next line a
-// notice of its own, the answer closed by its prompt: the answer is the
-// transceiver's, the rest of that line a notice that cannot be read. The
-// echo's length, else 0.
+// The echo of "st -l", whole or cut short, lost its line end together with
+// the head of the notice after it ("st -l82: Message stored as ...", "st:
+// Message stored as ..."), the next line a notice of its own, the answer
+// closed by its prompt: the answer is the transceiver's, the rest of that
+// line a notice that cannot be read. What came of the echo, else 0.
 qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
 {
     if (!ReplyEcho::endsAtPrompt(buffer))
@@ -601,11 +601,21 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
         const QStringView from = QStringView(buffer).mid(at);
         return from.startsWith(QLatin1String("INFO ")) || from.startsWith(QLatin1String("ERROR "));
     };
-    const qsizetype echo = isNoticeQuery(line) ? echoWithoutLineEnd(buffer, line) : 0;
+    if (!isNoticeQuery(line))
+        return 0;
+    qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
+        echo = cut;
     if (echo <= 0 || noticeStartsAt(echo))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
-    return lineEnd >= 0 && noticeStartsAt(lineEnd + 2) ? echo : 0;
+    if (lineEnd < 0 || !noticeStartsAt(lineEnd + 2))
+        return 0;
+    // Only characters of the echo lost ("st l"): no notice lost its head.
+    QString first = buffer.left(lineEnd);
+    first.remove(QLatin1Char('\r'));
+    return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
 // The silence cut the answer to "st -l" inside its echo or right after it

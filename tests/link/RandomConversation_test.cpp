@@ -1981,6 +1981,9 @@ const SeedRow kOnceFailed[] = {
     // naming notice: the answer was dropped, the second send's naming and
     // delivery after it too, and that message stayed "Initiated".
     {17304, "NamingNoticesAfterOneThatLostItsHeadWithTheEchosLineEndAreLost"},
+    // The same with the echo cut short to "st": the first send's delivery
+    // and the second send's naming were lost, the second stayed "Initiated".
+    {21700, "NamingNoticesAfterOneThatLostItsHeadWithTheEchosEndAreLost"},
 };
 
 

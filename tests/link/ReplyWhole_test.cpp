@@ -1169,6 +1169,12 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st -l82: Message stored as OUT.003 for transmission\r\n") + kDelivered
                            + QStringLiteral("\r\n: ")},
                           10, {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: the same with the echo cut short as well ("st:
+        // Message stored as ..."): the answer was dropped unread.
+        NoticeAnswerCase {"NoticesAfterOneThatLostItsHeadWithTheEndOfTheEcho",
+                          {QStringLiteral("st: Message stored as OUT.003 for transmission\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10, {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
