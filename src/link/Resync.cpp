@@ -35,9 +35,10 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
 }
 
 // The resync's echo at `at` ran on from "st -l" that lost its line end on
-// the way out ("st -lls <resync>"), and the transceiver said nothing after
-// it but its prompt: it took both as one line and never answered the
-// notice query.
+// the way out ("st -lls <resync>", or "st -ls <resync>" with the characters
+// before the line end lost too), and the transceiver said nothing after it
+// but its prompt: it took both as one line and never answered the notice
+// query.
 bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& after)
 {
     QString rest = after;
@@ -48,10 +49,14 @@ bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& 
     const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
     const QLatin1String query("st -l");
-    if (!onLine.endsWith(query))
-        return false;
-    const QStringView before = onLine.chopped(query.size());
-    return before.isEmpty() || ReplyEcho::endsAtPrompt(before);
+    for (qsizetype kept = query.size(); kept > 0; --kept) {
+        if (!onLine.endsWith(query.left(kept)))
+            continue;
+        const QStringView before = onLine.chopped(kept);
+        if (before.isEmpty() || ReplyEcho::endsAtPrompt(before))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

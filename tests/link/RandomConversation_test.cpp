@@ -1984,6 +1984,17 @@ const SeedRow kOnceFailed[] = {
     // The same with the echo cut short to "st": the first send's delivery
     // and the second send's naming were lost, the second stayed "Initiated".
     {21700, "NamingNoticesAfterOneThatLostItsHeadWithTheEchosEndAreLost"},
+    // The second naming notice lost "FO 82:" on its own line: the first,
+    // whole, was taken as run into and named none; the first message stayed
+    // "Initiated".
+    {27242, "NamingNoticeBeforeOneThatLostItsHeadOnItsOwnLineIsLost"},
+    // The echo of "st -l" lost the CR of its line end: both naming notices
+    // were dropped unread and both messages stayed "Initiated".
+    {34257, "NamingNoticesAfterANoticeQueryEchoWhoseLineEndLostItsCrAreLost"},
+    // "st -l" lost its "l" and line end on the way out and ran into the
+    // resync line ("st -ls <resync>"): counted as asked and unanswered, the
+    // send was put in doubt and its naming notice went to none.
+    {43383, "NoticeQueryRunIntoTheResyncLineWithoutItsLastCharacterLeftTheSendInDoubt"},
 };
 
 

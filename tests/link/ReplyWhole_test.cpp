@@ -1809,6 +1809,8 @@ struct RunOnQueryCase {
     QString afterEchoes;
     // The send is in doubt at the next "st -l".
     bool inDoubt;
+    // What came of "st -l" before the resync line's echo.
+    QString queryLeft = QStringLiteral("st -l");
 };
 
 void PrintTo(const RunOnQueryCase& c, std::ostream* os)
@@ -1834,7 +1836,7 @@ TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
     for (int i = 0; i < 200 && !resyncAnswered; ++i) {
         step();
         if (const QString out = written(); isResyncLine(out)) {
-            port.inject(QStringLiteral("st -l") + out + c.afterEchoes);
+            port.inject(c.queryLeft + out + c.afterEchoes);
             resyncAnswered = true;
         }
     }
@@ -1854,7 +1856,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the send was in doubt, and the naming notice and delivery read
         // next went to no message.
         RunOnQueryCase {"PromptAloneLosesNoNamingNotice", QStringLiteral(": "), false},
-        RunOnQueryCase {"MoreThanThePromptLeavesTheSendInDoubt", QStringLiteral("INFO 82: Message st\r\n: "), true}),
+        RunOnQueryCase {"MoreThanThePromptLeavesTheSendInDoubt", QStringLiteral("INFO 82: Message st\r\n: "), true},
+        // Fault pinned: the query lost its last character with its line end
+        // ("st -ls <resync>"); it was counted as asked and unanswered.
+        RunOnQueryCase {"QueryThatLostCharactersBeforeItsLineEndLosesNoNamingNotice", QStringLiteral(": "), false,
+                        QStringLiteral("st -")}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
 
 // ---- A send line echoed late ---------------------------------------------------
