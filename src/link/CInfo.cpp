@@ -252,21 +252,28 @@ bool CInfo::CheckInfos(const QString& reply)
     // notice is not whole: that one may name a send.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
     // One whose naming notice ran into the notice before it does not tell
-    // either.
-    bool cutAnswer = cutByRestart(reply);
+    // either, up to that notice: the naming notices after it are all it
+    // still names.
+    const bool restartCut = cutByRestart(reply);
+    bool cutAnswer = restartCut;
     qsizetype naming = 0;
     // A block the restart cut, or one a naming notice ran into: none of its
     // fields can be trusted.
     QList<bool> untrusted;
+    QList<bool> namingBlocks;
+    qsizetype lastRanInto = -1;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const bool ranInto = headDamaged[i] || ranIntoNamingNotice(blocks[i], notices[i]);
         const bool cut = cutByRestart(blocks[i]);
         untrusted << (ranInto || cut);
         cutAnswer = cutAnswer || ranInto;
+        if (ranInto)
+            lastRanInto = i;
         // One that lost the file's name still names a send.
-        naming += notices[i].valid && notices[i].number == 82 && !cut && !headDamaged[i]
-            && (blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
-                || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive));
+        namingBlocks << (notices[i].valid && notices[i].number == 82 && !cut && !headDamaged[i]
+                         && (blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
+                             || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive)));
+        naming += namingBlocks.last();
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     // A notice that lost its head, with the echo's line end, before all the
@@ -294,6 +301,8 @@ bool CInfo::CheckInfos(const QString& reply)
         const QString& block = blocks[i];
         const Notice& n = notices[i];
         if (untrusted[i]) {
+            if (noticeAnswer && i == lastRanInto && !restartCut && !unended)
+                SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + i + 1, namingBlocks.cend(), true));
             SendNotices::noticeUnreadable();
             unknownInfos();
         } else if (!n.valid) {

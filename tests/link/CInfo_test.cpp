@@ -375,6 +375,25 @@ TEST_F(NamingCount, NoticeThatLostItsHeadLeavesTheNamingAfterItToTheNewestSend)
     EXPECT_TRUE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
 }
 
+// Fault pinned: a naming notice ran into the reference number before it; the
+// naming notice after it, the newest send's, went to none, every send left
+// put in doubt. The transceiver names in order: the one run into is older.
+TEST_F(NamingCount, NamingNoticeAfterOneRunIntoAReferenceStillNamesTheNewestSend)
+{
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121401.out") + tx, QStringLiteral("tx 26121402.out") + tx,
+                                QStringLiteral("tx 26121403.out") + tx, QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    Module1::gInfo->CheckInfos(stL(QStringLiteral("INFO 82: Message stored as OUT.001 for transmission\r\n"
+                                                  "INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001"
+                                                  ": Message stored as OUT.002 for transmission\r\n"
+                                                  "INFO 82: Message stored as OUT.003 for transmission")));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")),
+              (QStringList {"handedOver|OUT.001|ahead 0", "handedOver|OUT.003|ahead 1"}));
+    EXPECT_FALSE(SendNotices::uncertain().contains(QStringLiteral("26121403.out")));
+    EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121402.out")));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Notices, NamingCount,
     ::testing::Values(
@@ -392,13 +411,21 @@ INSTANTIATE_TEST_SUITE_P(
         // naming notice after it ran the two together ("Reference
         // number:382: Message stored as OUT.003 ..."); the answer was
         // counted to hold the two naming notices left, and the last went to
-        // the send before its own, whose naming notice that was.
+        // the send before its own, whose naming notice that was. After it,
+        // the naming notices shown are all the answer still names.
         NamingCountCase {"NamingNoticeRunIntoTheReferenceBeforeItLeavesTheCountUnknown",
                          stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission\r\n"
                                             "INFO 81: Delivered\r\nFile OUT.002\r\n"
                                             "Reference number:382: Message stored as OUT.003 for transmission\r\n")
                              + kNaming4),
-                         {"handedOver|OUT.002|ahead 0", "handedOver|OUT.004|ahead 0"}},
+                         {"handedOver|OUT.002|ahead 0", "handedOver|OUT.004|ahead 1"}},
+        // Fault pinned: the next naming notice lost bytes of its head only
+        // ("IN Message stored as OUT.005 ...") on a line of its own; the
+        // naming notice before it, ended by the transceiver at that line,
+        // was taken as run into and named no send.
+        NamingCountCase {"NamingNoticeBeforeOneThatLostItsHeadOnItsOwnLineStillNames",
+                         stL(kNaming4 + QStringLiteral("\r\nIN Message stored as OUT.005 for transmission")),
+                         {"handedOver|OUT.004|ahead 0"}},
         // The last notice, its line end lost before the prompt, is not whole
         // and may name a send of its own.
         NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",

@@ -1995,6 +1995,10 @@ const SeedRow kOnceFailed[] = {
     // resync line ("st -ls <resync>"): counted as asked and unanswered, the
     // send was put in doubt and its naming notice went to none.
     {43383, "NoticeQueryRunIntoTheResyncLineWithoutItsLastCharacterLeftTheSendInDoubt"},
+    // A naming notice ran into the reference number before it: the naming
+    // notice after it, the newest send's, went to none and that message
+    // stayed "Initiated".
+    {47945, "NamingNoticeAfterOneRunIntoAReferenceWentToNone"},
 };
 
 
