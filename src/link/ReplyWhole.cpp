@@ -588,6 +588,21 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     return at;
 }
 
+// The echo of "st -l" lost characters of its own and came with its line end
+// ("s -l" CR LF): what was lost stood on the echo's line, so the answer
+// after it is whole. The echo's length with its line end, else 0.
+qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line)
+{
+    if (!isNoticeQuery(line))
+        return 0;
+    const qsizetype lineEnd = buffer.indexOf(kCrLf);
+    if (lineEnd < 0)
+        return 0;
+    QString first = buffer.left(lineEnd);
+    first.remove(QLatin1Char('\r'));
+    return isShortenedLine(QStringView(first).trimmed(), line) ? lineEnd + 2 : 0;
+}
+
 // The echo of "st -l", whole or cut short, lost its line end together with
 // the head of the notice after it ("st -l82: Message stored as ...", "st:
 // Message stored as ..."), the next line a notice of its own, the answer
@@ -951,6 +966,10 @@ Taken take(QString& buffer, const Collected& c)
         const QStringView after = QStringView(buffer).mid(length);
         const bool lostLf = isNoticeQuery(line) && after.startsWith(QLatin1Char('\r')) && !after.startsWith(kCrLf);
         takeEchoAtStart(buffer, line, length + (lostLf ? 1 : 0));
+        return takeAnswer(buffer, c);
+    }
+    if (const qsizetype echo = shortenedEchoWithItsLineEnd(buffer, line); echo > 0) {
+        takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {

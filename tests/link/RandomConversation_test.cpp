@@ -1999,6 +1999,10 @@ const SeedRow kOnceFailed[] = {
     // notice after it, the newest send's, went to none and that message
     // stayed "Initiated".
     {47945, "NamingNoticeAfterOneRunIntoAReferenceWentToNone"},
+    // The echo of "st -l" lost a character on its own line, its line end
+    // whole: the answer was not counted as whole, and with the send before
+    // in doubt its naming notices went to none.
+    {61590, "AnswerBehindANoticeQueryEchoThatLostACharacterWasNotCountedWhole"},
 };
 
 

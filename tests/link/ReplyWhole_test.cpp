@@ -1796,6 +1796,30 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
     EXPECT_EQ(written(), kFetch);
 }
 
+// Fault pinned: the echo of "st -l" lost a character on its own line and
+// came with its line end ("s -l" CR LF); the answer after it, whole, was not
+// counted as read, so the send it passed stayed waiting, and was put in
+// doubt at the next query.
+TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole)
+{
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("s -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
+}
+
 // ---- The notice query run into the resync line ------------------------------------
 
 // "st -l" lost its line end and was echoed only when the resync line went
