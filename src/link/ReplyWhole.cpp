@@ -589,14 +589,17 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 }
 
 // The echo of "st -l" lost characters of its own and came with its line end
-// ("s -l" CR LF): what was lost stood on the echo's line, so the answer
-// after it is whole. The echo's length with its line end, else 0.
+// ("s -l" CR LF), an INFO notice on the next line: the transceiver read the
+// notice query (it gives its notices to no other line), and what was lost
+// stood on the echo's line, so the answer after it is whole. The echo's
+// length with its line end, else 0. Without a notice, the line may have
+// reached the transceiver garbled and been answered as another line.
 qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf);
-    if (lineEnd < 0)
+    if (lineEnd < 0 || !QStringView(buffer).mid(lineEnd + 2).startsWith(QLatin1String("INFO ")))
         return 0;
     QString first = buffer.left(lineEnd);
     first.remove(QLatin1Char('\r'));

@@ -1797,9 +1797,9 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
 }
 
 // Fault pinned: the echo of "st -l" lost a character on its own line and
-// came with its line end ("s -l" CR LF); the answer after it, whole, was not
-// counted as read, so the send it passed stayed waiting, and was put in
-// doubt at the next query.
+// came with its line end ("s -l" CR LF), a notice after it; the answer after
+// it, whole, was not counted as read, so the send it passed stayed waiting,
+// and was put in doubt at the next query.
 TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
@@ -1811,13 +1811,32 @@ TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
-    port.inject(QStringLiteral("s -l\r\n: "));
+    port.inject(QStringLiteral("s -l\r\nINFO 111: Update position\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
+}
+
+// The line reached the transceiver garbled ("stl") and was answered as
+// another line, with its prompt alone: no answer to the notice query came.
+TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
+{
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("stl\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(SendNotices::answeredWhole(), QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
 // ---- The notice query run into the resync line ------------------------------------
