@@ -455,6 +455,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
+        } else if (t.exactEnd >= 0 && atThatPlace) {
+            SendNotices::restartNotInDoubt();
         }
     }
     if (s.suspectLine == line) {

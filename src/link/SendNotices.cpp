@@ -17,9 +17,12 @@ struct Send {
     bool lost = false;
     // The last "st -l" counted for it.
     bool askedByLast = false;
+    // A restart notice held until the link knows whose it is may have
+    // cleared it.
+    bool restartDoubt = false;
 
     bool asked() const { return asks > 0; }
-    bool uncertain() const { return asks > 1 || lost; }
+    bool uncertain() const { return asks > 1 || lost || restartDoubt; }
 };
 
 std::vector<Send> g_sends;
@@ -130,7 +133,14 @@ void mayHaveLost(const QStringList& files)
 
 void restartInDoubt()
 {
-    noticeUnreadable();
+    for (Send& s : g_sends)
+        s.restartDoubt = true;
+}
+
+void restartNotInDoubt()
+{
+    for (Send& s : g_sends)
+        s.restartDoubt = false;
 }
 
 void transceiverRestarted()

@@ -47,6 +47,8 @@ void mayHaveLost(const QStringList& files);
 // transceiver's: a send still waiting for its naming notice may have been
 // cleared by it and never be named, so the order no longer tells of it.
 void restartInDoubt();
+// The notice held was a message's text: no restart cleared those sends.
+void restartNotInDoubt();
 // The transceiver restarted: what it held is cleared, nothing is followed.
 void transceiverRestarted();
 

@@ -2003,6 +2003,15 @@ const SeedRow kOnceFailed[] = {
     // whole: the answer was not counted as whole, and with the send before
     // in doubt its naming notices went to none.
     {61590, "AnswerBehindANoticeQueryEchoThatLostACharacterWasNotCountedWhole"},
+    // A send line reached the transceiver garbled, its echo cut by a stop;
+    // the rest and the refusal came before the next echo and were not read:
+    // the send stayed a candidate, and the naming notice of the send before
+    // it went to none.
+    {64764, "RefusalAfterTheRestOfAGarbledSendEchoWasNotRead"},
+    // The rest of an EGC copy a stop cut held the restart notice's words,
+    // which the whole copy held at that place: the sends before stayed in
+    // doubt, and the newest one's naming notice went to none.
+    {70134, "SendsStayedInDoubtOfARestartTheWholeCopyShowedToBeTheMessagesText"},
 };
 
 

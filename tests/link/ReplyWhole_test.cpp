@@ -462,6 +462,29 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("restarted||after 26121401.out")}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the rest of a copy a pause cut short held the restart
+// notice's words, which the whole copy fetched again holds at that place:
+// the message's text, yet the send before stayed in doubt, and its naming
+// notice went to none.
+TEST_F(ReplyWholeTest, NoticeWordsTheWholeCopyHoldsAtThatPlaceLeaveNoSendInDoubt)
+{
+    testing_support::RecordingSentItems sent;
+    const QString earlier = QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v");
+    SendNotices::lineSent(earlier);
+    const QString text = QStringLiteral("Buoy adrift ") + kNotice + QStringLiteral(" Regards");
+    list(int(text.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + text.left(6));
+    steps(80);
+    port.inject(text.mid(6) + QStringLiteral("\r\n: "));
+    steps(3);
+    ASSERT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kFetch + kHeaders + text + QStringLiteral("\r\n: ")});
+    EXPECT_FALSE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    EXPECT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+}
+
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
 // taken as the file's text and never acted.
