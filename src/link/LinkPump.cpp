@@ -561,6 +561,10 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
                                                   "line. It shows \"Failed\" unless the transceiver reports it later."));
         return;
     }
+    // Garbled and cut by the silence: the rest of its echo, and the
+    // transceiver's refusal behind it, may still come.
+    if (!raw.contains(QLatin1Char('\r')))
+        ReplyWhole::sendEchoCut(file);
     const QString echo = raw.contains(QLatin1Char('\r')) ? raw.left(raw.indexOf(QLatin1Char('\r'))) : echoSoFar;
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"") + echo

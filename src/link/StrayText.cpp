@@ -134,14 +134,19 @@ void sendEchoCutEnds()
 static void readCutSendEchoRest(const QString& text)
 {
     const QString file = std::exchange(st().cutSendEcho, QString());
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    if (file.isEmpty() || lineEnd < 0 || !text.mid(lineEnd + 2).startsWith(QLatin1String("ERROR ")))
+    // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
+    qsizetype after = lineEnd;
+    while (after >= 0 && after < text.size() && after - lineEnd < 3
+           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
+        ++after;
+    if (file.isEmpty() || lineEnd < 0 || !QStringView(text).mid(after).startsWith(QLatin1String("ERROR ")))
         return;
     // The rest of an echo holds no prompt, notice or line end of its own.
     const QString rest = text.left(lineEnd);
-    if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\r')) || rest.contains(QLatin1Char('\n')))
+    if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\n')))
         return;
-    const bool egcOnly = text.mid(lineEnd + 2).startsWith(QLatin1String("ERROR 250:"));
+    const bool egcOnly = QStringView(text).mid(after).startsWith(QLatin1String("ERROR 250:"));
     sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" not sent: the transceiver refused its send line after a stop in "

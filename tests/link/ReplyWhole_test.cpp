@@ -2031,6 +2031,8 @@ struct CutSendEchoCase {
     // What the transceiver says after the stop, before the echo of "st -l".
     QString afterStop;
     QStringList calls;
+    // What came of the echo before the stop.
+    QString beforeStop = QStringLiteral("tx ");
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -2048,7 +2050,7 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     Module1::gCommandQueue = tx;
     step();
     ASSERT_EQ(written(), tx);
-    port.inject(QStringLiteral("tx "));
+    port.inject(c.beforeStop);
     ASSERT_TRUE(runUntilIdle(200));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
@@ -2067,6 +2069,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutSendEchoCase {"RefusalBehindAGarbledRestFailsTheSend",
                          QStringLiteral("26121ut -c 102 -s 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found\r\n: "),
                          {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}},
+        // Fault pinned: the echo came garbled ("tx 26c ") before the stop,
+        // its rest ended CR CR LF and the refusal followed; the message,
+        // never sent, kept its place among those waiting for notices.
+        CutSendEchoCase {"RefusalBehindTheCrCrLfOfAGarbledEchosRestFailsTheSend",
+                         QStringLiteral("102 -s 0 -t 0 -l 6 -n -v\r\r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}, QStringLiteral("tx 26c ")},
         CutSendEchoCase {"PromptBehindTheRestIsNoRefusal",
                          QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "), {}}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
