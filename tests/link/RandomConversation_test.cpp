@@ -1977,6 +1977,16 @@ const SeedRow kOnceFailed[] = {
     // to the next "st -l" lost its echo whole and its confirmation was read
     // by no row: a restart later cleared the confirmed message.
     {36021, "ConfirmationBehindAnEchoLostWholeAfterAQuietReopenIsLost"},
+    // A confirmation whose lines the transceiver ended before it restarted
+    // (no prompt behind the restart notice) was taken for cut, and the
+    // restart cleared the confirmed message.
+    {26755, "ConfirmationEndedBeforeARestartTakenForCut"},
+    // The same behind a stop inside the confirmation: its rest, holding the
+    // restart notice, was not joined to it.
+    {43037, "ConfirmationAStopCutEndedBeforeARestartTakenForCut"},
+    // The same with the head of the next notice ("IN") before the restart
+    // notice.
+    {56781, "ConfirmationEndedBeforeTheNextNoticesHeadAndARestartTakenForCut"},
 };
 
 

@@ -1345,7 +1345,32 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           false,
                           false,
-                          true}),
+                          true},
+        // Fault pinned: the transceiver restarted right behind a whole
+        // confirmation (no prompt, or a stop inside the notice before, or
+        // the next notice's head before the restart notice); the
+        // confirmation was taken for cut, and the restart cleared the
+        // confirmed message.
+        NoticeAnswerCase {"ConfirmationEndedBeforeARestartWithNoPromptWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n") + kNotice
+                           + QStringLiteral("\r\n")},
+                          10,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"ConfirmationAStopCutAndARestartEndedWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed.left(46),
+                           kConfirmed.mid(46) + QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"ConfirmationBeforeTheNextNoticesHeadAndARestartWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\nIN") + kNotice
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
+        // Cut inside its reference line by the restart, it acts on nothing.
+        NoticeAnswerCase {"ConfirmationCutInsideItsReferenceByARestartActsOnNothing",
+                          {QStringLiteral("st -l\r\n") + kConfirmed.chopped(2) + kNotice + QStringLiteral("\r\n: ")},
+                          10,
+                          {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
