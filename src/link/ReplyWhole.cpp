@@ -358,6 +358,8 @@ bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizet
 // place of a file, a sender's text does, and a pause does not cut two copies
 // where the second ends at the same prompt with the same rest. A copy cut
 // short leaves the transceiver owing the rest, which no row reads.
+bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
+
 Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
 {
     State& s = st();
@@ -387,7 +389,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // without closing it, no rest can come: the notice is the
                 // transceiver's.
                 owe(line, owedAfter(buffer, line, listed), buffer);
-                s.pendingNotice = buffer.mid(n);
+                // The listed text came whole, only its closing line end
+                // and prompt did not: no rest tells then, the whole copy
+                // fetched again does.
+                if (buffer.size() >= t.textStart + listed)
+                    noticeEndsCutCopy(buffer, line, n);
+                else
+                    s.pendingNotice = buffer.mid(n);
             } else {
                 noticeActs(buffer, n);
             }

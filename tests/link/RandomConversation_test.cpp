@@ -1987,6 +1987,10 @@ const SeedRow kOnceFailed[] = {
     // The same with the head of the next notice ("IN") before the restart
     // notice.
     {56781, "ConfirmationEndedBeforeTheNextNoticesHeadAndARestartTakenForCut"},
+    // A message's text ending in the restart notice and a prompt came whole
+    // but for its closing line feed and prompt; no rest came, and its words
+    // were taken for a restart that cleared the delivered messages.
+    {35804, "TextEndingInTheNoticeWhoseCloseWasLostTakenForARestart"},
 };
 
 

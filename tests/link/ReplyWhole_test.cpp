@@ -149,6 +149,9 @@ const QString kUpToThePrompt = kFetchCrCrLf + kHeaders + QStringLiteral("Positio
 const QString kTextWithNoticeWords =
     QStringLiteral("#15 ") + kNotice + QStringLiteral("x\r\n> NAVAREA I 123 Pilot ordered 0630");
 const QString kWholeWithNoticeWords = kFetch + kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: ");
+// A message whose text ends in the restart notice and a prompt.
+const QString kTextEndingInNoticeAndPrompt = QStringLiteral("Pilot ordered 0630") + kNotice + QStringLiteral("\r\n: ");
+const QString kWholeEndingInNotice = kFetch + kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -329,7 +332,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + kHeaders + QStringLiteral("Master\r\n: "),
                        kFetch,
-                       0}),
+                       0},
+        // Fault pinned: a text that ends in the restart notice and a prompt
+        // came whole, only the line feed and prompt closing it were lost;
+        // no rest came after the silence, so its words were taken for a
+        // restart that cut the copy and cleared every item in transit. The
+        // whole copy fetched again holds them at that place.
+        TypedFileCase {"TextEndingInTheNoticeWhoseCloseWasLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r")},
+                       100,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
