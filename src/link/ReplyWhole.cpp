@@ -389,10 +389,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // without closing it, no rest can come: the notice is the
                 // transceiver's.
                 owe(line, owedAfter(buffer, line, listed), buffer);
-                // The listed text came whole, only its closing line end
-                // and prompt did not: no rest tells then, the whole copy
-                // fetched again does.
-                if (buffer.size() >= t.textStart + listed)
+                // The listed text came whole and ends in the notice with
+                // its line end and prompt, only the line end and prompt
+                // closing it did not come: no rest tells then, the whole
+                // copy fetched again does.
+                constexpr qsizetype kLineEndAndPrompt = 4;
+                if (buffer.size() >= t.textStart + listed
+                    && n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed)
                     noticeEndsCutCopy(buffer, line, n);
                 else
                     s.pendingNotice = buffer.mid(n);

@@ -346,6 +346,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeEndingInNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // The restart's notice, with no prompt, made up the listed size:
+        // its line end stands past the listed text, so it is the
+        // transceiver's and acts when no rest comes, whatever end the echo
+        // of the next fetch has.
+        TypedFileCase {"RestartNoticeMakingUpTheListedSizeWithoutAPromptActs",
+                       int(kText.size()),
+                       {kCutCopyOfListedSize.chopped(2)},
+                       100,
+                       {kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: "),
+                        kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       kNotice + QStringLiteral("\r\n"),
+                       kWhole,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
