@@ -802,6 +802,12 @@ void sent(const QString& line)
     if (!line.isEmpty())
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
     s.unasked = false;
+    if (s.owed > 0 && !line.isEmpty() && !s.sentWhileOwing.contains(line)) {
+        constexpr qsizetype kLinesKept = 8;
+        s.sentWhileOwing.append(line);
+        if (s.sentWhileOwing.size() > kLinesKept)
+            s.sentWhileOwing.removeFirst();
+    }
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.

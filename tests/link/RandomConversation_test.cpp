@@ -1991,6 +1991,10 @@ const SeedRow kOnceFailed[] = {
     // but for its closing line feed and prompt; no rest came, and its words
     // were taken for a restart that cleared the delivered messages.
     {35804, "TextEndingInTheNoticeWhoseCloseWasLostTakenForARestart"},
+    // A copy that lost bytes ended at its prompt short of its size; the late
+    // answer to "st -l" sent after it was taken for the copy's rest, and the
+    // confirmation in it was lost.
+    {28775, "LateNoticeAnswerTakenForTheRestOfACopyCutShortBeforeIt"},
 };
 
 

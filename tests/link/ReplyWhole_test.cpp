@@ -1404,6 +1404,34 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a copy that lost bytes on the way ended at its prompt short
+// of its listed size, and its rest was owed; the late answer to "st -l",
+// sent after it, came before the resync's echo and was taken for that rest:
+// the confirmation in it was lost.
+TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString shortCopy = kFetch + kHeaders + kText.mid(12) + QStringLiteral("\r\n: ");
+    port.inject(shortCopy);
+    steps(80);
+    ASSERT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, shortCopy)}));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    steps(2);
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    QString resync;
+    for (int i = 0; i < 100 && resync.isEmpty(); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    port.inject(QStringLiteral("st -l\r") + kConfirmed + QStringLiteral("\r\n: ") + resync + QStringLiteral(": "));
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
 // came before that line's echo, behind it the resync's late echo, and was
