@@ -192,6 +192,24 @@ qsizetype damagedNamingLine(const QString& block, const Notice& n)
     return matched == head.size() ? lineEnd : -1;
 }
 
+// A delivery or its confirmation the transceiver restarted in or behind:
+// the lines it ended before its restart notice are what it said, and they
+// tell when they hold both the file and the reference number (whatever
+// stands after the last line end, its next notice's head or the rest of a
+// line, is not read). Empty when they do not tell.
+QString deliveryEndedBeforeRestart(const QString& block, const Notice& n)
+{
+    if (!n.valid || (n.number != 81 && n.number != 141))
+        return {};
+    const qsizetype restart = block.indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive);
+    const qsizetype lineEnd = restart < 0 ? -1 : block.lastIndexOf(kCrLf, restart);
+    const QString ended = lineEnd < 0 ? QString() : block.left(lineEnd);
+    if (!ended.contains(QLatin1String("File "), Qt::CaseInsensitive)
+        || !ended.contains(QLatin1String("Reference number")))
+        return {};
+    return ended;
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -220,6 +238,11 @@ bool CInfo::CheckInfos(const QString& reply)
             end = next;
         else if (prompt >= 0)
             end = prompt;
+        // The restart notice with no prompt behind it still ends what the
+        // transceiver was saying.
+        if (const qsizetype restart = rest.indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive);
+            end < 0 && restart >= 0)
+            end = restart + WholeFields::kRestartNotice.size();
         if (end < 0) {
             unended = true;
             break;
@@ -264,7 +287,13 @@ bool CInfo::CheckInfos(const QString& reply)
     qsizetype lastRanInto = -1;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const bool ranInto = headDamaged[i] || ranIntoNamingNotice(blocks[i], notices[i]);
-        const bool cut = cutByRestart(blocks[i]);
+        bool cut = cutByRestart(blocks[i]);
+        if (const QString ended = cut ? deliveryEndedBeforeRestart(blocks[i], notices[i]) : QString();
+            !ended.isEmpty()) {
+            blocks[i] = ended;
+            notices[i] = cutNotice(ended);
+            cut = false;
+        }
         untrusted << (ranInto || cut);
         cutAnswer = cutAnswer || ranInto;
         if (ranInto)

@@ -18,6 +18,7 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
+    s.sentWhileOwing.clear();
 }
 
 void owedRestEnds()
@@ -33,6 +34,13 @@ QString takeOwedRest(const QString& text)
     State& s = st();
     if (s.owed <= 0 || text.isEmpty())
         return text;
+    // The echo of a line sent since: the transceiver had ended the copy.
+    for (const QString& later : std::as_const(s.sentWhileOwing)) {
+        if (ReplyEcho::echoLengthAt(text, 0, later) > 0) {
+            owedRestEnds();
+            return text;
+        }
+    }
     qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {

@@ -359,6 +359,8 @@ bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizet
 // place of a file, a sender's text does, and a pause does not cut two copies
 // where the second ends at the same prompt with the same rest. A copy cut
 // short leaves the transceiver owing the rest, which no row reads.
+bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
+
 Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
 {
     State& s = st();
@@ -388,7 +390,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // without closing it, no rest can come: the notice is the
                 // transceiver's.
                 owe(line, owedAfter(buffer, line, listed), buffer);
-                s.pendingNotice = buffer.mid(n);
+                // The listed text came whole and ends in the notice with
+                // its line end and prompt, only the line end and prompt
+                // closing it did not come: no rest tells then, the whole
+                // copy fetched again does.
+                constexpr qsizetype kLineEndAndPrompt = 4;
+                if (buffer.size() >= t.textStart + listed
+                    && n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed)
+                    noticeEndsCutCopy(buffer, line, n);
+                else
+                    s.pendingNotice = buffer.mid(n);
             } else {
                 noticeActs(buffer, n);
             }
@@ -842,6 +853,12 @@ void sent(const QString& line)
     if (!line.isEmpty())
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
     s.unasked = false;
+    if (s.owed > 0 && !line.isEmpty() && !s.sentWhileOwing.contains(line)) {
+        constexpr qsizetype kLinesKept = 8;
+        s.sentWhileOwing.append(line);
+        if (s.sentWhileOwing.size() > kLinesKept)
+            s.sentWhileOwing.removeFirst();
+    }
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.

@@ -54,6 +54,10 @@ struct State {
     QString owingLine;
     qsizetype owed = 0;
     QString owingCopy;
+    // The lines sent since the copy was cut short: the transceiver echoes
+    // a line only at its prompt, so text that begins with the echo of one
+    // of them holds none of the rest (the copy ended where it stopped).
+    QStringList sentWhileOwing;
     // The restart notice (with what followed it) that ended such a copy at
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.

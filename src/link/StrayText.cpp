@@ -161,8 +161,16 @@ bool continuesNoticeAnswer(const QString& head, const QString& text)
     if (head.isEmpty() || text.isEmpty())
         return false;
     const qsizetype close = text.indexOf(QLatin1String("\r\n:"));
-    const QString part = close < 0 ? text : text.left(close);
-    return noticeAt(part, 0) < 0 && !part.contains(QLatin1String("st -l"));
+    QString part = close < 0 ? text : text.left(close);
+    // The transceiver restarted inside the rest of the answer: what it said
+    // before its restart notice still goes on with the answer, and what it
+    // ended there acts. Restarted right in the stop, it said no more.
+    const qsizetype n = noticeAt(part, 0);
+    if (n == 0)
+        return false;
+    if (n > 0)
+        part.truncate(n);
+    return !part.contains(QLatin1String("st -l"));
 }
 
 QString readEndedNotices(const QString& text)

@@ -33,9 +33,10 @@ void noticeHeadLost(const QString& head);
 // whole answer.
 void noticeHeadClosed(const QString& head);
 
-// `text` may go on with `head`, such an answer: up to its first prompt it
-// holds neither the restart notice (the transceiver restarted instead, and
-// the notice it cut is lost) nor another such echo.
+// `text` may go on with `head`, such an answer: up to its first prompt, or
+// the restart notice before it (the transceiver restarted there; what it
+// said before is still the answer's), it holds no other such echo. Text
+// that begins with the restart notice does not go on with it.
 bool continuesNoticeAnswer(const QString& head, const QString& text);
 
 } // namespace ReplyWhole

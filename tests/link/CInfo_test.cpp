@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Reference number:34002Starting application program.",
                        {}},
         SentItemsCase {"Info81CutByARestartIsNotActedOnAndTheNextNoticeIs",
-                       "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:340\r\nStarting application "
+                       "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:340Starting application "
                        "program.\r\n: \r\nINFO 82: Stored as OUT.003 for sending",
                        {"handedOver|OUT.003"}},
         // Fault pinned: the naming notice after the confirmation lost a
@@ -268,6 +268,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "INF 82: Message stored as OUT.002 for transmission\r\nINFO 81: Delivered\r\nFile OUT.002\r\n"
                        "Reference number:34002",
                        {"confirmed|102|34001|OUT.001|Conf.OK", "delivered|OUT.002|34002"}},
+        // Fault pinned: a delivery whose lines the transceiver ended before
+        // it restarted was taken for cut, and the restart cleared the
+        // delivered message. Its file's line cut, it still tells nothing.
+        SentItemsCase {"Info81EndedBeforeARestartWasTakenForCut",
+                       "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002\r\nStarting application "
+                       "program.",
+                       {"delivered|OUT.002|34002"}},
+        SentItemsCase {"Info81WhoseFileLineARestartCutIsNotActedOn",
+                       "INFO 81: Delivered\r\nReference number:34002\r\nFile OUT.0Starting application program.",
+                       {}},
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",

@@ -2012,6 +2012,24 @@ const SeedRow kOnceFailed[] = {
     // which the whole copy held at that place: the sends before stayed in
     // doubt, and the newest one's naming notice went to none.
     {70134, "SendsStayedInDoubtOfARestartTheWholeCopyShowedToBeTheMessagesText"},
+    // A confirmation whose lines the transceiver ended before it restarted
+    // (no prompt behind the restart notice) was taken for cut, and the
+    // restart cleared the confirmed message.
+    {26755, "ConfirmationEndedBeforeARestartTakenForCut"},
+    // The same behind a stop inside the confirmation: its rest, holding the
+    // restart notice, was not joined to it.
+    {43037, "ConfirmationAStopCutEndedBeforeARestartTakenForCut"},
+    // The same with the head of the next notice ("IN") before the restart
+    // notice.
+    {56781, "ConfirmationEndedBeforeTheNextNoticesHeadAndARestartTakenForCut"},
+    // A message's text ending in the restart notice and a prompt came whole
+    // but for its closing line feed and prompt; no rest came, and its words
+    // were taken for a restart that cleared the delivered messages.
+    {35804, "TextEndingInTheNoticeWhoseCloseWasLostTakenForARestart"},
+    // A copy that lost bytes ended at its prompt short of its size; the late
+    // answer to "st -l" sent after it was taken for the copy's rest, and the
+    // confirmation in it was lost.
+    {28775, "LateNoticeAnswerTakenForTheRestOfACopyCutShortBeforeIt"},
 };
 
 

@@ -149,6 +149,9 @@ const QString kUpToThePrompt = kFetchCrCrLf + kHeaders + QStringLiteral("Positio
 const QString kTextWithNoticeWords =
     QStringLiteral("#15 ") + kNotice + QStringLiteral("x\r\n> NAVAREA I 123 Pilot ordered 0630");
 const QString kWholeWithNoticeWords = kFetch + kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: ");
+// A message whose text ends in the restart notice and a prompt.
+const QString kTextEndingInNoticeAndPrompt = QStringLiteral("Pilot ordered 0630") + kNotice + QStringLiteral("\r\n: ");
+const QString kWholeEndingInNotice = kFetch + kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -329,7 +332,35 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + kHeaders + QStringLiteral("Master\r\n: "),
                        kFetch,
-                       0}),
+                       0},
+        // Fault pinned: a text that ends in the restart notice and a prompt
+        // came whole, only the line feed and prompt closing it were lost;
+        // no rest came after the silence, so its words were taken for a
+        // restart that cut the copy and cleared every item in transit. The
+        // whole copy fetched again holds them at that place.
+        TypedFileCase {"TextEndingInTheNoticeWhoseCloseWasLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r")},
+                       100,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // The restart's notice, with no prompt, made up the listed size:
+        // its line end stands past the listed text, so it is the
+        // transceiver's and acts when no rest comes, whatever end the echo
+        // of the next fetch has.
+        TypedFileCase {"RestartNoticeMakingUpTheListedSizeWithoutAPromptActs",
+                       int(kText.size()),
+                       {kCutCopyOfListedSize.chopped(2)},
+                       100,
+                       {kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: "),
+                        kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       kNotice + QStringLiteral("\r\n"),
+                       kWhole,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
@@ -1381,8 +1412,61 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           false,
                           false,
-                          true}),
+                          true},
+        // Fault pinned: the transceiver restarted right behind a whole
+        // confirmation (no prompt, or a stop inside the notice before, or
+        // the next notice's head before the restart notice); the
+        // confirmation was taken for cut, and the restart cleared the
+        // confirmed message.
+        NoticeAnswerCase {"ConfirmationEndedBeforeARestartWithNoPromptWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n") + kNotice
+                           + QStringLiteral("\r\n")},
+                          10,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"ConfirmationAStopCutAndARestartEndedWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed.left(46),
+                           kConfirmed.mid(46) + QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"ConfirmationBeforeTheNextNoticesHeadAndARestartWasTakenForCut",
+                          {QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\nIN") + kNotice
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
+        // Cut inside its reference line by the restart, it acts on nothing.
+        NoticeAnswerCase {"ConfirmationCutInsideItsReferenceByARestartActsOnNothing",
+                          {QStringLiteral("st -l\r\n") + kConfirmed.chopped(2) + kNotice + QStringLiteral("\r\n: ")},
+                          10,
+                          {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a copy that lost bytes on the way ended at its prompt short
+// of its listed size, and its rest was owed; the late answer to "st -l",
+// sent after it, came before the resync's echo and was taken for that rest:
+// the confirmation in it was lost.
+TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString shortCopy = kFetch + kHeaders + kText.mid(12) + QStringLiteral("\r\n: ");
+    port.inject(shortCopy);
+    steps(80);
+    ASSERT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, shortCopy)}));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    steps(2);
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    QString resync;
+    for (int i = 0; i < 100 && resync.isEmpty(); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    port.inject(QStringLiteral("st -l\r") + kConfirmed + QStringLiteral("\r\n: ") + resync + QStringLiteral(": "));
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
