@@ -65,7 +65,7 @@ bool endsAtNotice(const QString& text, qsizetype n)
     return after.isEmpty() || after == QLatin1String(": ");
 }
 
-bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t, qint32 listed)
 {
     const qsizetype n = noticeAt(buffer, t.echoLength);
     if (n < 0 || t.textStart < 0)
@@ -79,7 +79,12 @@ bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
     // the text began there, and the words may be the message's.
     const qsizetype lineStart = std::max(t.echoLength, buffer.lastIndexOf(QLatin1String("\r\n"), n - 1) + 2);
     const QStringView before = QStringView(buffer).mid(lineStart, n - lineStart);
-    return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char('\n'));
+    const qsizetype lineEnd = std::max(before.lastIndexOf(QLatin1Char('\r')), before.lastIndexOf(QLatin1Char('\n')));
+    if (lineEnd < 0)
+        return true;
+    // Read so, the text that runs on past its listed size without the
+    // transceiver closing it is no message's either.
+    return TypedCopies::textRunsPast(buffer, lineStart + lineEnd + 1, listed);
 }
 
 bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
@@ -380,7 +385,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
         if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
-            if (c.endedBySilence && !noticeInHeaders(buffer, t) && !runsPastText(buffer, line, listed)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t, listed) && !runsPastText(buffer, line, listed)) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes. Where
                 // the notice's line end already runs past the listed text
@@ -656,7 +661,7 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         s.pendingNotice = buffer.mid(n);
         return false;
     }
-    if (noticeInHeaders(buffer, *t) || n + kRestartNotice.size() > t->textStart + listed) {
+    if (noticeInHeaders(buffer, *t, listed) || n + kRestartNotice.size() > t->textStart + listed) {
         noticeActs(buffer, n);
         return true;
     }
@@ -715,11 +720,11 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
     // prompt or without: it acts now, not at the silence. In a typed file
     // only when it cut the header lines: the text may hold it before a
     // pause.
-    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t))))
+    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t, listed))))
         return true;
     if (!ReplyEcho::endsAtPrompt(buffer))
         return false;
-    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t))
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t, listed))
         return true;
     const State& s = st();
     return c.line == s.shortLine && buffer == s.shortCopy;

@@ -119,7 +119,9 @@ bool endsAtNotice(const QString& text, qsizetype n);
 // The restart notice stands in the typed file's header lines (before its
 // text begins, or its text has not begun): it is the transceiver's, no
 // sender's.
-bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
+// Where a line end that lost its CR or LF on a header line may begin the
+// text, it does not when the text read so runs past its `listed` size.
+bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t, qint32 listed);
 
 // `buffer` begins with the echo of `line` cut short and the restart notice
 // right behind the cut: the transceiver restarted while echoing it, and the

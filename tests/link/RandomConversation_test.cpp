@@ -1883,6 +1883,9 @@ const SeedRow kOnceFailed[] = {
     // the delivery before it, of a file the send named earlier (its name
     // lost) could own, went to that send, its count of naming notices unknown.
     {11109, "DeliveryBeforeTheNamingOfASendAskedOnceInAnAnswerARestartCut"},
+    // Two restarts behind the CR of a cut header line: read as the text's
+    // start, the notices ran past the listed size, yet waited for a rest.
+    {31999, "TwoRestartsBehindTheCrOfACutHeaderLineWaitedForTheCopysRest"},
 };
 
 

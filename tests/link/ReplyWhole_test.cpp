@@ -549,6 +549,31 @@ TEST_F(ReplyWholeTest, RestartGluedToACutHeaderLineActsAtOnce)
         << errorLog().toStdString();
 }
 
+// Fault pinned: the restart cut the "Received" line after its CR and a
+// second restart followed the first notice's prompt. Read as a line end that
+// lost its LF, the CR began the text, so both notices seemed to be the
+// message's and waited for its rest; yet read so the text runs past its
+// listed size without the transceiver closing it. The resync's echo, short
+// of characters, filled the rest exactly, and the restart never acted.
+TEST_F(ReplyWholeTest, TwoRestartsBehindTheCrOfACutHeaderLineActAtOnce)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(kFetch + kHeaders.left(kHeaders.size() - 1) + notice + notice);
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    // What the copy would still owe: its text, a line end and the prompt.
+    port.inject(QStringLiteral("lXXXXXXXX\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, notice)})) << errorLog().toStdString();
+}
+
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
 // notice its text.
