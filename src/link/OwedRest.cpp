@@ -38,6 +38,20 @@ QString takeOwedRest(const QString& text)
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
+        // A restart notice that stands in the copy's header lines once the
+        // rest is joined to it is the transceiver's: the copy ends before it.
+        if (const qsizetype at = noticeAt(text, 0); at >= 0 && noticeAt(s.owingCopy, 0) < 0) {
+            if (const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
+                t && noticeInHeaders(joined, *t, listed)) {
+                s.owingCopy.clear();
+                s.owed = at;
+                n = at;
+            }
+        }
+    }
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qint32 listed = listedSize(line);
+        const QString joined = s.owingCopy + text;
         const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
         if (after == kOwedUnknown) {
             s.owingCopy = joined;

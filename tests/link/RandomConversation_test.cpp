@@ -1886,6 +1886,11 @@ const SeedRow kOnceFailed[] = {
     // Two restarts behind the CR of a cut header line: read as the text's
     // start, the notices ran past the listed size, yet waited for a rest.
     {31999, "TwoRestartsBehindTheCrOfACutHeaderLineWaitedForTheCopysRest"},
+    // A restart cut a copy in its header lines and its notice came after the
+    // silence: the notice was taken for the copy's rest and never acted.
+    {32579, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRest"},
+    {57787, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestEgc"},
+    {74393, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestIn"},
 };
 
 

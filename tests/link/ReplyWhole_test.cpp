@@ -574,6 +574,23 @@ TEST_F(ReplyWholeTest, TwoRestartsBehindTheCrOfACutHeaderLineActAtOnce)
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, notice)})) << errorLog().toStdString();
 }
 
+// Fault pinned: a restart cut the copy inside its first header line and held
+// its notice back past the silence, so the copy seemed short and its rest
+// owed; the notice, coming alone, was taken for that rest (it would stand in
+// the header lines) and the restart never acted.
+TEST_F(ReplyWholeTest, RestartNoticeAfterASilenceThatCutTheHeaderLinesActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders.left(3));
+    steps(80);
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(notice);
+    steps(3);
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), 1) << errorLog().toStdString();
+}
+
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
 // notice its text.
