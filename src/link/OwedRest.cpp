@@ -81,10 +81,16 @@ QString takeOwedRest(const QString& text)
     if (s.suspectLine == line)
         s.suspectCopy += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
-    // message's text.
-    s.pendingNotice.clear();
-    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0)
+    // message's text, or the transceiver's and what came another answer's;
+    // the whole copy fetched again tells, as for a notice in the rest.
+    const QString pending = std::exchange(s.pendingNotice, QString());
+    const QString pendingHead = std::exchange(s.pendingHead, QString());
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
+    } else if (!pending.isEmpty() && n > 0) {
+        holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());
+        s.restNoticeHead = pendingHead;
+    }
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();

@@ -102,6 +102,7 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
     s.restNoticeLine = line;
     s.restNotice = notice;
     s.restNoticeFromEnd = fromEnd;
+    s.restNoticeHead.clear();
     s.restNoticeSentAfter.clear();
     SendNotices::restartInDoubt();
 }
@@ -393,6 +394,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // transceiver's.
                 owe(line, owedAfter(buffer, line, listed), buffer);
                 s.pendingNotice = buffer.mid(n);
+                const qsizetype echo = echoReadings(buffer, line).first();
+                s.pendingHead = buffer.mid(echo, n - echo);
             } else {
                 noticeActs(buffer, n);
             }
@@ -448,6 +451,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
         const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
+        const QString head = std::exchange(s.restNoticeHead, QString());
         const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         bool atThatPlace = holdsNotice;
@@ -455,7 +459,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             const qsizetype at = t.exactEnd - fromEnd;
             atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
         }
-        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings) {
+        // Begun as the copy the notice ended, this one tells by its bytes
+        // whatever end its echo is read by.
+        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
+        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        if (sameHead)
+            atThatPlace = afterItsEcho.mid(head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
@@ -659,6 +669,7 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         // No listed size to read the copy by: as when the silence cuts it,
         // the notice acts at the next echo unless the file's rest comes.
         s.pendingNotice = buffer.mid(n);
+        s.pendingHead.clear();
         return false;
     }
     if (noticeInHeaders(buffer, *t, listed) || n + kRestartNotice.size() > t->textStart + listed) {

@@ -54,6 +54,9 @@ struct State {
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
+    // What came of that copy after its echo up to the notice, where known:
+    // the whole copy fetched again tells by it whether the notice was there.
+    QString pendingHead;
     // Text the silence ended while a rest was owed, reading as the start of
     // the echo of the line then in flight (`heldEchoLine`): which of the two
     // it is, the next text tells.
@@ -67,6 +70,9 @@ struct State {
     // How far before the copy's end (its prompt included) that notice stood;
     // -1 when the copy's length was not known.
     qsizetype restNoticeFromEnd = -1;
+    // What came before that notice after the copy's echo, where known: the
+    // whole copy that begins so holds the notice right behind it, or not.
+    QString restNoticeHead;
     // The files whose "tx" line went out since that notice came, and, while
     // it acts, the same list: it says nothing of them. (The pump's own list
     // starts again at any later piece of the words, and the whole copy that

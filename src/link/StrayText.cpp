@@ -219,8 +219,10 @@ static qsizetype strayCopyEnd(const QString& file)
     if (noticeInHeaders(file, *t, listed))
         return n;
     owe(line, owedAfter(file, line, listed), file);
-    if (n >= 0 && endsAtNotice(file, n))
+    if (n >= 0 && endsAtNotice(file, n)) {
         st().pendingNotice = file.mid(n);
+        st().pendingHead.clear();
+    }
     return file.size();
 }
 

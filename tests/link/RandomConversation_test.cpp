@@ -1891,6 +1891,14 @@ const SeedRow kOnceFailed[] = {
     {32579, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRest"},
     {57787, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestEgc"},
     {74393, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestIn"},
+    {64356, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestLong"},
+    {79768, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestTwice"},
+    // A restart ended a copy at the silence; the bare prompt that answered
+    // the resync was taken for the copy's rest and the notice forgotten.
+    {38273, "BarePromptTakenForTheRestOfACopyARestartEndedForgotTheNotice"},
+    // The same with a shortened resync echo taken for the rest; the whole
+    // copy, its echo read by two ends, never told and the notice was dropped.
+    {39077, "ShortEchoTakenForTheRestOfACopyARestartEndedTwoEchoEndsNeverTold"},
 };
 
 

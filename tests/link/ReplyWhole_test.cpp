@@ -526,6 +526,68 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
         << errorLog().toStdString();
 }
 
+// The transceiver restarted while typing a copy, its notice and prompt
+// ending it at the silence; the resync went unanswered but for a bare
+// prompt, taken for the file's rest. The whole copy fetched again, without
+// the notice's words where the cut one had them, tells that the notice was
+// the transceiver's.
+struct BarePromptRestCase {
+    const char* name;
+    // The fetch's echo as the transceiver ends it.
+    QString echo;
+    // The message; the copy the restart cut ends where its notice stands.
+    QString text;
+    qsizetype cutAt;
+    // How often the restart row runs.
+    int restarts;
+};
+
+void PrintTo(const BarePromptRestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BarePromptRestTest : public ReplyWholeTest, public ::testing::WithParamInterface<BarePromptRestCase> {};
+
+TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
+{
+    const BarePromptRestCase& c = GetParam();
+    const QString whole = c.echo + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(QStringLiteral("\r\r\n: "));
+    steps(80);
+    // The next poll asks for the file again.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole, whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), c.restarts)
+        << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarePromptRestTest,
+    ::testing::Values(
+        // Fault pinned: the copy went on, so the notice was forgotten as the
+        // message's words, and the items in transit kept their state.
+        BarePromptRestCase {"NoticeForgottenAsTheMessagesWords", kFetch, kText, 6, 1},
+        // Fault pinned: where the copy's text begins was in doubt by the two
+        // ends of its echo, so the whole copy never told, and the notice was
+        // dropped.
+        BarePromptRestCase {"EchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1},
+        // The whole copy holds the words where the cut one ended: they are
+        // the message's, and nothing restarted.
+        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0}),
+    [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
 // end was read as that line's, so the notice seemed to stand in the text and
 // waited at the silence for the file's rest; the resync line lost all but
