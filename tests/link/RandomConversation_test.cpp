@@ -1899,6 +1899,10 @@ const SeedRow kOnceFailed[] = {
     // The same with a shortened resync echo taken for the rest; the whole
     // copy, its echo read by two ends, never told and the notice was dropped.
     {39077, "ShortEchoTakenForTheRestOfACopyARestartEndedTwoEchoEndsNeverTold"},
+    // A fetch that lost its line end ran into the resync line and the
+    // transceiver typed the file under that echo; the restart that cut its
+    // header lines was taken for the file's text.
+    {41035, "RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoMissed"},
 };
 
 

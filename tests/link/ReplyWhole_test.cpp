@@ -998,6 +998,28 @@ TEST_F(ReplyWholeTest, RestartNoticeBehindTheRefusalOfAFetchThatRanIntoTheResync
     EXPECT_EQ(transcript, kFetch);
 }
 
+// Fault pinned: the same, but the transceiver restarted inside the header
+// lines of the file it typed under that garbled echo; the notice was taken
+// for the file's text, and the messages in transit kept their state.
+TEST_F(ReplyWholeTest, RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders.left(10) + kNotice
+                + QStringLiteral("\r\n"));
+    playTransceiver(kFetch, {kWhole});
+    int restarts = 0;
+    for (const auto& row : std::as_const(rowsRun))
+        restarts += row.first == Row::StartingApplicationProgram ? 1 : 0;
+    EXPECT_EQ(restarts, 1) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kWhole)), 1) << errorLog().toStdString();
+}
+
 // Fault pinned: the notice without its prompt right after the resync's
 // answer waited for the silence and was dropped with the reply, the
 // transceiver taken for lost and the fetch left for the next poll.
