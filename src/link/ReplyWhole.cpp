@@ -482,8 +482,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
         // Another copy without the notice: the earlier one's was the
         // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice)
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
             noticeActs(earlier, n);
+        } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
+                   && QStringView(copy).left(last) == QStringView(earlier).left(last)
+                   && !QStringView(copy).mid(last).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // The earlier copy is this one up to the notice that ends it,
+            // where this one goes on otherwise: a restart cut it there.
+            noticeActs(earlier, last);
+        }
     }
     if (holdsNotice || twoReadings) {
         s.suspectLine = line;

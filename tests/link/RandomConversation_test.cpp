@@ -1903,6 +1903,10 @@ const SeedRow kOnceFailed[] = {
     // transceiver typed the file under that echo; the restart that cut its
     // header lines was taken for the file's text.
     {41035, "RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoMissed"},
+    // A copy fetched again to compare was cut by a restart whose notice made
+    // up its listed size; the next copy, the same up to that notice, held the
+    // words elsewhere, and the restart never acted.
+    {45578, "RestartCopyOfTheListedSizeComparedWithACopyHoldingTheWordsElsewhere"},
 };
 
 

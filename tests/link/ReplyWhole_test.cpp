@@ -149,6 +149,10 @@ const QString kUpToThePrompt = kFetchCrCrLf + kHeaders + QStringLiteral("Positio
 const QString kTextWithNoticeWords =
     QStringLiteral("#15 ") + kNotice + QStringLiteral("x\r\n> NAVAREA I 123 Pilot ordered 0630");
 const QString kWholeWithNoticeWords = kFetch + kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: ");
+// A message that holds the notice's words, then as many characters more.
+const QString kTextWordsThenTail =
+    QStringLiteral("#13 ") + kNotice + QStringLiteral("\r\n: x") + QString(kNotice.size(), QLatin1Char('Y'));
+const QString kWholeWordsThenTail = kFetch + kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -320,6 +324,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWhole,
                        kAgain,
+                       0},
+        // Fault pinned: a copy fetched again to compare, as it held the
+        // notice's words, was cut by a restart whose notice made up the
+        // listed size exactly and closed it; the next copy agreed with it up
+        // to that notice and went on otherwise, yet held the words elsewhere,
+        // so the restart never acted. The next poll fetches the file again
+        // to compare.
+        TypedFileCase {"RestartCopyOfTheListedSizeAfterTheMessagesOwnNoticeWordsActs",
+                       int(kTextWordsThenTail.size()),
+                       {kWholeWordsThenTail},
+                       3,
+                       {kFetch + kHeaders + kTextWordsThenTail.left(kTextWordsThenTail.size() - kNotice.size()) + kNotice
+                            + QStringLiteral("\r\n: "),
+                        kWholeWordsThenTail},
+                       kNotice + QStringLiteral("\r\n: "),
+                       "",
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
