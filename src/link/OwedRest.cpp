@@ -38,11 +38,16 @@ QString takeOwedRest(const QString& text)
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
-        // A restart notice that stands in the copy's header lines once the
-        // rest is joined to it is the transceiver's: the copy ends before it.
+        // A restart notice that stands in the copy's echo or header lines
+        // once the rest is joined to it is the transceiver's: the copy ends
+        // before it.
         if (const qsizetype at = noticeAt(text, 0); at >= 0 && noticeAt(s.owingCopy, 0) < 0) {
+            QStringView echoSoFar = QStringView(joined).left(s.owingCopy.size() + at);
+            while (echoSoFar.endsWith(QLatin1Char('\r')) || echoSoFar.endsWith(QLatin1Char('\n')))
+                echoSoFar.chop(1);
+            const bool inEcho = echoSoFar.size() < line.size() && QStringView(line).startsWith(echoSoFar);
             if (const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
-                t && noticeInHeaders(joined, *t, listed)) {
+                inEcho || (t && noticeInHeaders(joined, *t, listed))) {
                 s.owingCopy.clear();
                 s.owed = at;
                 n = at;

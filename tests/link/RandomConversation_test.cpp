@@ -1907,6 +1907,9 @@ const SeedRow kOnceFailed[] = {
     // up its listed size; the next copy, the same up to that notice, held the
     // words elsewhere, and the restart never acted.
     {45578, "RestartCopyOfTheListedSizeComparedWithACopyHoldingTheWordsElsewhere"},
+    // A restart cut a fetch's echo and its notice came after the silence:
+    // taken for the rest of the copy owed, it never acted.
+    {47196, "RestartNoticeAfterTheSilenceThatCutTheFetchsEchoTakenForTheCopysRest"},
 };
 
 

@@ -657,22 +657,45 @@ TEST_F(ReplyWholeTest, TwoRestartsBehindTheCrOfACutHeaderLineActAtOnce)
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, notice)})) << errorLog().toStdString();
 }
 
-// Fault pinned: a restart cut the copy inside its first header line and held
-// its notice back past the silence, so the copy seemed short and its rest
-// owed; the notice, coming alone, was taken for that rest (it would stand in
-// the header lines) and the restart never acted.
-TEST_F(ReplyWholeTest, RestartNoticeAfterASilenceThatCutTheHeaderLinesActs)
+// A restart cut the copy and held its notice back past the silence, so the
+// copy seemed short and its rest owed; the notice, coming alone, stands where
+// the transceiver's own words stand.
+struct NoticeAfterSilenceCase {
+    const char* name;
+    // What came of the copy before the silence.
+    QString cut;
+};
+
+void PrintTo(const NoticeAfterSilenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoticeAfterSilenceTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoticeAfterSilenceCase> {};
+
+TEST_P(NoticeAfterSilenceTest, RestartActs)
 {
     list(int(kText.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kFetch + kHeaders.left(3));
+    port.inject(GetParam().cut);
     steps(80);
     const QString notice = kNotice + QStringLiteral("\r\n: ");
     port.inject(notice);
     steps(3);
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), 1) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeAfterSilenceTest,
+    ::testing::Values(
+        // Fault pinned: cut in the first header line, the notice was taken
+        // for the copy's rest (it would stand in the header lines) and the
+        // restart never acted.
+        NoticeAfterSilenceCase {"CutInTheHeaderLinesTakenForTheRest", kFetch + kHeaders.left(3)},
+        // Fault pinned: cut in the echo, the same.
+        NoticeAfterSilenceCase {"CutInTheEchoTakenForTheRest", kFetch.left(6)}),
+    [](const ::testing::TestParamInfo<NoticeAfterSilenceCase>& row) { return std::string(row.param.name); });
 
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
