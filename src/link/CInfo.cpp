@@ -222,8 +222,12 @@ bool CInfo::CheckInfos(const QString& reply)
         const bool cut = cutByRestart(blocks[i]);
         untrusted << (ranInto || cut);
         cutAnswer = cutAnswer || ranInto;
-        naming += notices[i].valid && notices[i].number == 82 && !cut
-            && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+        // A naming notice the restart cut behind the file's name was still
+        // printed there: it counts, though none of its fields is trusted.
+        naming += notices[i].valid && notices[i].number == 82
+            && blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
+            && (!cut || blocks[i].indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive)
+                            < blocks[i].indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive));
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
     for (qsizetype i = 0; i < blocks.size(); ++i) {

@@ -1910,6 +1910,11 @@ const SeedRow kOnceFailed[] = {
     // A restart cut a fetch's echo and its notice came after the silence:
     // taken for the rest of the copy owed, it never acted.
     {47196, "RestartNoticeAfterTheSilenceThatCutTheFetchsEchoTakenForTheCopysRest"},
+    // A restart cut a naming notice behind the file's name; not counted, the
+    // confirmation before it (of a send whose name was lost) went to the
+    // send it named, which then stayed "Conf.OK" past the restart.
+    {73740, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmation"},
+    {75811, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmationToo"},
 };
 
 
