@@ -298,10 +298,15 @@ bool CInfo::CheckInfos(const QString& reply)
         cutAnswer = cutAnswer || ranInto;
         if (ranInto)
             lastRanInto = i;
-        // One that lost the file's name still names a send.
-        namingBlocks << (notices[i].valid && notices[i].number == 82 && !cut && !headDamaged[i]
-                         && (blocks[i].contains(QLatin1String("OUT."), Qt::CaseInsensitive)
-                             || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive)));
+        // One that lost the file's name still names a send; one the restart
+        // cut behind the file's name was still printed there: it counts,
+        // though none of its fields is trusted.
+        const qsizetype named = blocks[i].indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
+        namingBlocks << (notices[i].valid && notices[i].number == 82 && !headDamaged[i]
+                         && (named >= 0 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+                         && (!cut
+                             || (named >= 0
+                                 && named < blocks[i].indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive))));
         naming += namingBlocks.last();
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);

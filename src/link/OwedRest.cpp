@@ -46,6 +46,25 @@ QString takeOwedRest(const QString& text)
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
+        // A restart notice that stands in the copy's echo or header lines
+        // once the rest is joined to it is the transceiver's: the copy ends
+        // before it.
+        if (const qsizetype at = noticeAt(text, 0); at >= 0 && noticeAt(s.owingCopy, 0) < 0) {
+            QStringView echoSoFar = QStringView(joined).left(s.owingCopy.size() + at);
+            while (echoSoFar.endsWith(QLatin1Char('\r')) || echoSoFar.endsWith(QLatin1Char('\n')))
+                echoSoFar.chop(1);
+            const bool inEcho = echoSoFar.size() < line.size() && QStringView(line).startsWith(echoSoFar);
+            if (const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
+                inEcho || (t && noticeInHeaders(joined, *t, listed))) {
+                s.owingCopy.clear();
+                s.owed = at;
+                n = at;
+            }
+        }
+    }
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qint32 listed = listedSize(line);
+        const QString joined = s.owingCopy + text;
         const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
         if (after == kOwedUnknown) {
             s.owingCopy = joined;
@@ -75,10 +94,16 @@ QString takeOwedRest(const QString& text)
     if (s.suspectLine == line)
         s.suspectCopy += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
-    // message's text.
-    s.pendingNotice.clear();
-    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0)
+    // message's text, or the transceiver's and what came another answer's;
+    // the whole copy fetched again tells, as for a notice in the rest.
+    const QString pending = std::exchange(s.pendingNotice, QString());
+    const QString pendingHead = std::exchange(s.pendingHead, QString());
+    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
+    } else if (!pending.isEmpty() && n > 0) {
+        holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());
+        s.restNoticeHead = pendingHead;
+    }
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();

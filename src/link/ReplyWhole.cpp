@@ -66,7 +66,7 @@ bool endsAtNotice(const QString& text, qsizetype n)
     return after.isEmpty() || after == QLatin1String(": ");
 }
 
-bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t, qint32 listed)
 {
     const qsizetype n = noticeAt(buffer, t.echoLength);
     if (n < 0 || t.textStart < 0)
@@ -80,7 +80,12 @@ bool noticeInHeaders(const QString& buffer, const TypedCopy& t)
     // the text began there, and the words may be the message's.
     const qsizetype lineStart = std::max(t.echoLength, buffer.lastIndexOf(QLatin1String("\r\n"), n - 1) + 2);
     const QStringView before = QStringView(buffer).mid(lineStart, n - lineStart);
-    return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char('\n'));
+    const qsizetype lineEnd = std::max(before.lastIndexOf(QLatin1Char('\r')), before.lastIndexOf(QLatin1Char('\n')));
+    if (lineEnd < 0)
+        return true;
+    // Read so, the text that runs on past its listed size without the
+    // transceiver closing it is no message's either.
+    return TypedCopies::textRunsPast(buffer, lineStart + lineEnd + 1, listed);
 }
 
 bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
@@ -98,6 +103,7 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
     s.restNoticeLine = line;
     s.restNotice = notice;
     s.restNoticeFromEnd = fromEnd;
+    s.restNoticeHead.clear();
     s.restNoticeSentAfter.clear();
     SendNotices::restartInDoubt();
 }
@@ -383,7 +389,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
         if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
-            if (c.endedBySilence && !noticeInHeaders(buffer, t) && !runsPastText(buffer, line, listed)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t, listed) && !runsPastText(buffer, line, listed)) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes. Where
                 // the notice's line end already runs past the listed text
@@ -396,10 +402,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // copy fetched again does.
                 constexpr qsizetype kLineEndAndPrompt = 4;
                 if (buffer.size() >= t.textStart + listed
-                    && n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed)
+                    && n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed) {
                     noticeEndsCutCopy(buffer, line, n);
-                else
+                } else {
                     s.pendingNotice = buffer.mid(n);
+                    const qsizetype echo = echoReadings(buffer, line).first();
+                    s.pendingHead = buffer.mid(echo, n - echo);
+                }
             } else {
                 noticeActs(buffer, n);
             }
@@ -455,6 +464,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // had it: that one was the transceiver's, which restarted then.
         const QString notice = std::exchange(s.restNotice, QString());
         const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
+        const QString head = std::exchange(s.restNoticeHead, QString());
         const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         bool atThatPlace = holdsNotice;
@@ -462,7 +472,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             const qsizetype at = t.exactEnd - fromEnd;
             atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
         }
-        if (t.exactEnd >= 0 && !atThatPlace && !twoReadings) {
+        // Begun as the copy the notice ended, this one tells by its bytes
+        // whatever end its echo is read by.
+        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
+        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        if (sameHead)
+            atThatPlace = afterItsEcho.mid(head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
@@ -488,8 +504,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
         // Another copy without the notice: the earlier one's was the
         // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice)
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
             noticeActs(earlier, n);
+        } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
+                   && QStringView(copy).left(last) == QStringView(earlier).left(last)
+                   && !QStringView(copy).mid(last).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // The earlier copy is this one up to the notice that ends it,
+            // where this one goes on otherwise: a restart cut it there.
+            noticeActs(earlier, last);
+        }
     }
     if (holdsNotice || twoReadings) {
         s.suspectLine = line;
@@ -752,9 +776,10 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         // No listed size to read the copy by: as when the silence cuts it,
         // the notice acts at the next echo unless the file's rest comes.
         s.pendingNotice = buffer.mid(n);
+        s.pendingHead.clear();
         return false;
     }
-    if (noticeInHeaders(buffer, *t) || n + kRestartNotice.size() > t->textStart + listed) {
+    if (noticeInHeaders(buffer, *t, listed) || n + kRestartNotice.size() > t->textStart + listed) {
         noticeActs(buffer, n);
         return true;
     }
@@ -813,11 +838,11 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
     // prompt or without: it acts now, not at the silence. In a typed file
     // only when it cut the header lines: the text may hold it before a
     // pause.
-    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t))))
+    if (endsAtRestartNotice(buffer) && (!ReplyEcho::isTypedFile(c.line) || (t && noticeInHeaders(buffer, *t, listed))))
         return true;
     if (!ReplyEcho::endsAtPrompt(buffer))
         return false;
-    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t))
+    if (!t || isNoFileAnswer(buffer, t->echoLength) || hasListedSize(buffer, *t, listed) || noticeInHeaders(buffer, *t, listed))
         return true;
     const State& s = st();
     return c.line == s.shortLine && buffer == s.shortCopy;

@@ -62,6 +62,9 @@ struct State {
     // the silence: a message may hold the notice right before a pause. It
     // acts at the next echo, unless the file's rest comes first.
     QString pendingNotice;
+    // What came of that copy after its echo up to the notice, where known:
+    // the whole copy fetched again tells by it whether the notice was there.
+    QString pendingHead;
     // Text the silence ended while a rest was owed, reading as the start of
     // the echo of the line then in flight (`heldEchoLine`): which of the two
     // it is, the next text tells.
@@ -75,6 +78,9 @@ struct State {
     // How far before the copy's end (its prompt included) that notice stood;
     // -1 when the copy's length was not known.
     qsizetype restNoticeFromEnd = -1;
+    // What came before that notice after the copy's echo, where known: the
+    // whole copy that begins so holds the notice right behind it, or not.
+    QString restNoticeHead;
     // The files whose "tx" line went out since that notice came, and, while
     // it acts, the same list: it says nothing of them. (The pump's own list
     // starts again at any later piece of the words, and the whole copy that
@@ -129,7 +135,9 @@ bool endsAtNotice(const QString& text, qsizetype n);
 // The restart notice stands in the typed file's header lines (before its
 // text begins, or its text has not begun): it is the transceiver's, no
 // sender's.
-bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t);
+// Where a line end that lost its CR or LF on a header line may begin the
+// text, it does not when the text read so runs past its `listed` size.
+bool noticeInHeaders(const QString& buffer, const TypedCopies::TypedCopy& t, qint32 listed);
 
 // `buffer` begins with the echo of `line` cut short and the restart notice
 // right behind the cut: the transceiver restarted while echoing it, and the

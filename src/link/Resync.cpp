@@ -91,7 +91,11 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
             SendNotices::noticeQueryRanOn();
         if (echoEndsTypedFileLine(buffer, at, echoLength)) {
             // The file's text: no row reads it, and the link is not known
-            // to be in step.
+            // to be in step. A restart notice in its header lines is the
+            // transceiver's own, and acts.
+            if (const qsizetype n = noticeAt(after, 0);
+                n >= 0 && noticeInHeaders(after, TypedCopies::readTypedCopy(after, 0, -1), -1))
+                dispatchUnasked(after.mid(n));
             s.waitingLine.clear();
             s.inStep = false;
             buffer.clear();

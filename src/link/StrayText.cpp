@@ -262,11 +262,13 @@ static qsizetype strayCopyEnd(const QString& file)
             return last;
         return file.size();
     }
-    if (noticeInHeaders(file, *t))
+    if (noticeInHeaders(file, *t, listed))
         return n;
     owe(line, owedAfter(file, line, listed), file);
-    if (n >= 0 && endsAtNotice(file, n))
+    if (n >= 0 && endsAtNotice(file, n)) {
         st().pendingNotice = file.mid(n);
+        st().pendingHead.clear();
+    }
     return file.size();
 }
 

@@ -142,20 +142,24 @@ bool runsPastText(const QString& copy, const QString& line, qint32 listed)
     if (readings.isEmpty())
         return false;
     for (const qsizetype length : readings) {
-        const TypedCopy t = readTypedCopy(copy, length, listed);
-        if (t.textStart < 0 || t.textStart + listed >= copy.size())
-            return false;
-        // The transceiver closes the text with line ends, then its prompt.
-        QStringView after = QStringView(copy).mid(t.textStart + listed);
-        bool lineEnded = false;
-        while (after.startsWith(kCrLf)) {
-            after = after.mid(2);
-            lineEnded = true;
-        }
-        if (after.isEmpty() || after == QLatin1String("\r") || (lineEnded && after.startsWith(QLatin1Char(':'))))
+        if (!textRunsPast(copy, readTypedCopy(copy, length, listed).textStart, listed))
             return false;
     }
     return true;
+}
+
+bool textRunsPast(const QString& copy, qsizetype textStart, qint32 listed)
+{
+    if (textStart < 0 || listed < 0 || textStart + listed >= copy.size())
+        return false;
+    // The transceiver closes the text with line ends, then its prompt.
+    QStringView after = QStringView(copy).mid(textStart + listed);
+    bool lineEnded = false;
+    while (after.startsWith(kCrLf)) {
+        after = after.mid(2);
+        lineEnded = true;
+    }
+    return !(after.isEmpty() || after == QLatin1String("\r") || (lineEnded && after.startsWith(QLatin1Char(':'))));
 }
 
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)

@@ -67,6 +67,11 @@ qsizetype charactersAfterCopy(const QString& copy, const QString& line, qint32 l
 // every reading of its echo: no rest of that file can follow it.
 bool runsPastText(const QString& copy, const QString& line, qint32 listed);
 
+// The text of a typed file read as beginning at `textStart` goes on past its
+// `listed` size with something other than the transceiver's line end and
+// prompt.
+bool textRunsPast(const QString& copy, qsizetype textStart, qint32 listed);
+
 // The transceiver has no such file to type: an error line in place of the
 // headers.
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength);

@@ -316,12 +316,17 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- How many naming notices the answer still holds -------------------------
 
 // Records, with each naming notice, how many the answer was counted to hold
-// from that one on (0: not known).
+// from that one on (0: not known), and with each confirmation how many it
+// holds at least.
 class CountingSentItems : public testing_support::RecordingSentItems {
 public:
     void handedOver(const QString& f) override
     {
         calls << QStringLiteral("handedOver|%1|ahead %2").arg(f).arg(SendNotices::namingAhead());
+    }
+    void confirmed(const QString&, const QString&, const QString& f, const QString&) override
+    {
+        calls << QStringLiteral("confirmed|%1|at least %2").arg(f).arg(SendNotices::namingAtLeast());
     }
 };
 
@@ -329,6 +334,7 @@ struct NamingCountCase {
     const char* name;
     QString reply;
     QStringList handedOver;
+    QStringList confirmed = {};
 };
 
 void PrintTo(const NamingCountCase& c, std::ostream* os)
@@ -362,6 +368,9 @@ TEST_P(NamingCount, CountsOnlyTheNoticesOfAnAnswerTheTransceiverFinished)
     QStringList handed = sent.calls;
     handed.removeIf([](const QString& call) { return !call.startsWith(QLatin1String("handedOver|")); });
     EXPECT_EQ(handed, GetParam().handedOver);
+    QStringList confirmed = sent.calls;
+    confirmed.removeIf([](const QString& call) { return !call.startsWith(QLatin1String("confirmed|")); });
+    EXPECT_EQ(confirmed, GetParam().confirmed);
     EXPECT_EQ(SendNotices::namingAhead(), 0);
 }
 
@@ -450,7 +459,17 @@ INSTANTIATE_TEST_SUITE_P(
                          stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\n"
                                                        "Reference number:34004\r\n"
                                                        "INFO 82: Message stored as  for transmission")),
-                         {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}}),
+                         {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}},
+        // Fault pinned: the restart cut the naming notice after the file's
+        // name; it was not counted, so the confirmation before it, of a file
+        // an older send (its name lost) could own, went to the send that
+        // notice named.
+        NamingCountCase {"NamingNoticeARestartCutBehindTheNameStillCounts",
+                         QStringLiteral("st -l\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.003\r\n"
+                                        "Reference number:34003\r\nINFO 82: Message stored as OUT.004 for transmi"
+                                        "Starting application program.\r\n: "),
+                         {},
+                         {"confirmed|OUT.003|at least 1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost

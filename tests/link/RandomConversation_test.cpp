@@ -2030,6 +2030,38 @@ const SeedRow kOnceFailed[] = {
     // answer to "st -l" sent after it was taken for the copy's rest, and the
     // confirmation in it was lost.
     {28775, "LateNoticeAnswerTakenForTheRestOfACopyCutShortBeforeIt"},
+    // Two restarts behind the CR of a cut header line: read as the text's
+    // start, the notices ran past the listed size, yet waited for a rest.
+    {31999, "TwoRestartsBehindTheCrOfACutHeaderLineWaitedForTheCopysRest"},
+    // A restart cut a copy in its header lines and its notice came after the
+    // silence: the notice was taken for the copy's rest and never acted.
+    {32579, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRest"},
+    {57787, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestEgc"},
+    {74393, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestIn"},
+    {64356, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestLong"},
+    {79768, "RestartNoticeAfterTheSilenceThatCutTheHeadersTakenForTheCopysRestTwice"},
+    // A restart ended a copy at the silence; the bare prompt that answered
+    // the resync was taken for the copy's rest and the notice forgotten.
+    {38273, "BarePromptTakenForTheRestOfACopyARestartEndedForgotTheNotice"},
+    // The same with a shortened resync echo taken for the rest; the whole
+    // copy, its echo read by two ends, never told and the notice was dropped.
+    {39077, "ShortEchoTakenForTheRestOfACopyARestartEndedTwoEchoEndsNeverTold"},
+    // A fetch that lost its line end ran into the resync line and the
+    // transceiver typed the file under that echo; the restart that cut its
+    // header lines was taken for the file's text.
+    {41035, "RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoMissed"},
+    // A copy fetched again to compare was cut by a restart whose notice made
+    // up its listed size; the next copy, the same up to that notice, held the
+    // words elsewhere, and the restart never acted.
+    {45578, "RestartCopyOfTheListedSizeComparedWithACopyHoldingTheWordsElsewhere"},
+    // A restart cut a fetch's echo and its notice came after the silence:
+    // taken for the rest of the copy owed, it never acted.
+    {47196, "RestartNoticeAfterTheSilenceThatCutTheFetchsEchoTakenForTheCopysRest"},
+    // A restart cut a naming notice behind the file's name; not counted, the
+    // confirmation before it (of a send whose name was lost) went to the
+    // send it named, which then stayed "Conf.OK" past the restart.
+    {73740, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmation"},
+    {75811, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmationToo"},
 };
 
 

@@ -152,6 +152,10 @@ const QString kWholeWithNoticeWords = kFetch + kHeaders + kTextWithNoticeWords +
 // A message whose text ends in the restart notice and a prompt.
 const QString kTextEndingInNoticeAndPrompt = QStringLiteral("Pilot ordered 0630") + kNotice + QStringLiteral("\r\n: ");
 const QString kWholeEndingInNotice = kFetch + kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r\n: ");
+// A message that holds the notice's words, then as many characters more.
+const QString kTextWordsThenTail =
+    QStringLiteral("#13 ") + kNotice + QStringLiteral("\r\n: x") + QString(kNotice.size(), QLatin1Char('Y'));
+const QString kWholeWordsThenTail = kFetch + kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -323,6 +327,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWhole,
                        kAgain,
+                       0},
+        // Fault pinned: a copy fetched again to compare, as it held the
+        // notice's words, was cut by a restart whose notice made up the
+        // listed size exactly and closed it; the next copy agreed with it up
+        // to that notice and went on otherwise, yet held the words elsewhere,
+        // so the restart never acted. The next poll fetches the file again
+        // to compare.
+        TypedFileCase {"RestartCopyOfTheListedSizeAfterTheMessagesOwnNoticeWordsActs",
+                       int(kTextWordsThenTail.size()),
+                       {kWholeWordsThenTail},
+                       3,
+                       {kFetch + kHeaders + kTextWordsThenTail.left(kTextWordsThenTail.size() - kNotice.size()) + kNotice
+                            + QStringLiteral("\r\n: "),
+                        kWholeWordsThenTail},
+                       kNotice + QStringLiteral("\r\n: "),
+                       "",
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
                        6,
@@ -580,6 +601,68 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
         << errorLog().toStdString();
 }
 
+// The transceiver restarted while typing a copy, its notice and prompt
+// ending it at the silence; the resync went unanswered but for a bare
+// prompt, taken for the file's rest. The whole copy fetched again, without
+// the notice's words where the cut one had them, tells that the notice was
+// the transceiver's.
+struct BarePromptRestCase {
+    const char* name;
+    // The fetch's echo as the transceiver ends it.
+    QString echo;
+    // The message; the copy the restart cut ends where its notice stands.
+    QString text;
+    qsizetype cutAt;
+    // How often the restart row runs.
+    int restarts;
+};
+
+void PrintTo(const BarePromptRestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BarePromptRestTest : public ReplyWholeTest, public ::testing::WithParamInterface<BarePromptRestCase> {};
+
+TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
+{
+    const BarePromptRestCase& c = GetParam();
+    const QString whole = c.echo + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(QStringLiteral("\r\r\n: "));
+    steps(80);
+    // The next poll asks for the file again.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole, whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), c.restarts)
+        << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarePromptRestTest,
+    ::testing::Values(
+        // Fault pinned: the copy went on, so the notice was forgotten as the
+        // message's words, and the items in transit kept their state.
+        BarePromptRestCase {"NoticeForgottenAsTheMessagesWords", kFetch, kText, 6, 1},
+        // Fault pinned: where the copy's text begins was in doubt by the two
+        // ends of its echo, so the whole copy never told, and the notice was
+        // dropped.
+        BarePromptRestCase {"EchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1},
+        // The whole copy holds the words where the cut one ended: they are
+        // the message's, and nothing restarted.
+        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0}),
+    [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
 // end was read as that line's, so the notice seemed to stand in the text and
 // waited at the silence for the file's rest; the resync line lost all but
@@ -602,6 +685,71 @@ TEST_F(ReplyWholeTest, RestartGluedToACutHeaderLineActsAtOnce)
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}))
         << errorLog().toStdString();
 }
+
+// Fault pinned: the restart cut the "Received" line after its CR and a
+// second restart followed the first notice's prompt. Read as a line end that
+// lost its LF, the CR began the text, so both notices seemed to be the
+// message's and waited for its rest; yet read so the text runs past its
+// listed size without the transceiver closing it. The resync's echo, short
+// of characters, filled the rest exactly, and the restart never acted.
+TEST_F(ReplyWholeTest, TwoRestartsBehindTheCrOfACutHeaderLineActAtOnce)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(kFetch + kHeaders.left(kHeaders.size() - 1) + notice + notice);
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    // What the copy would still owe: its text, a line end and the prompt.
+    port.inject(QStringLiteral("lXXXXXXXX\r\n: "));
+    steps(3);
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, notice)})) << errorLog().toStdString();
+}
+
+// A restart cut the copy and held its notice back past the silence, so the
+// copy seemed short and its rest owed; the notice, coming alone, stands where
+// the transceiver's own words stand.
+struct NoticeAfterSilenceCase {
+    const char* name;
+    // What came of the copy before the silence.
+    QString cut;
+};
+
+void PrintTo(const NoticeAfterSilenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoticeAfterSilenceTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoticeAfterSilenceCase> {};
+
+TEST_P(NoticeAfterSilenceTest, RestartActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(GetParam().cut);
+    steps(80);
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(notice);
+    steps(3);
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), 1) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeAfterSilenceTest,
+    ::testing::Values(
+        // Fault pinned: cut in the first header line, the notice was taken
+        // for the copy's rest (it would stand in the header lines) and the
+        // restart never acted.
+        NoticeAfterSilenceCase {"CutInTheHeaderLinesTakenForTheRest", kFetch + kHeaders.left(3)},
+        // Fault pinned: cut in the echo, the same.
+        NoticeAfterSilenceCase {"CutInTheEchoTakenForTheRest", kFetch.left(6)}),
+    [](const ::testing::TestParamInfo<NoticeAfterSilenceCase>& row) { return std::string(row.param.name); });
 
 // The same, but the message held the notice before the pause and its rest
 // began with the resync's first character: the rest is the file's, and the
@@ -985,6 +1133,28 @@ TEST_F(ReplyWholeTest, RestartNoticeBehindTheRefusalOfAFetchThatRanIntoTheResync
     EXPECT_EQ(rowsRun, restartThenStored(restart, kWhole)) << errorLog().toStdString();
     // The prompt behind the notice: the transceiver is ready, the fetch goes.
     EXPECT_EQ(transcript, kFetch);
+}
+
+// Fault pinned: the same, but the transceiver restarted inside the header
+// lines of the file it typed under that garbled echo; the notice was taken
+// for the file's text, and the messages in transit kept their state.
+TEST_F(ReplyWholeTest, RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoActs)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders.left(10) + kNotice
+                + QStringLiteral("\r\n"));
+    playTransceiver(kFetch, {kWhole});
+    int restarts = 0;
+    for (const auto& row : std::as_const(rowsRun))
+        restarts += row.first == Row::StartingApplicationProgram ? 1 : 0;
+    EXPECT_EQ(restarts, 1) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kWhole)), 1) << errorLog().toStdString();
 }
 
 // Fault pinned: the notice without its prompt right after the resync's
