@@ -194,10 +194,28 @@ QString readEndedNotices(const QString& text)
     return unended;
 }
 
+// Where the notices of such an answer begin: at the end of its echo,
+// whatever line end the transceiver gave it (a bare CR too, the first
+// notice right behind it), else at its first line end; -1 when none came.
+static qsizetype noticeBodyAt(const QString& head)
+{
+    if (const qsizetype echo = ReplyEcho::echoLengthAt(head, 0, QStringLiteral("st -l")); echo > 0)
+        return echo;
+    return head.indexOf(QLatin1Char('\r'));
+}
+
+// What follows the echo, a line end before it so its first notice begins a
+// line as the others do.
+static QString noticeBody(const QString& head, qsizetype at, qsizetype end = -1)
+{
+    const QString body = head.mid(at, end < 0 ? -1 : end - at);
+    return body.startsWith(QLatin1Char('\r')) ? body : QLatin1String("\r\n") + body;
+}
+
 void noticeHeadLost(const QString& head)
 {
-    if (const qsizetype body = head.indexOf(QLatin1Char('\r')); body >= 0)
-        readEndedNotices(head.mid(body));
+    if (const qsizetype body = noticeBodyAt(head); body >= 0)
+        readEndedNotices(noticeBody(head, body));
 }
 
 void noticeHeadClosed(const QString& head)
@@ -209,9 +227,9 @@ void noticeHeadClosed(const QString& head)
     qsizetype end = head.size();
     while (end > 0 && head.at(end - 1) == QLatin1Char(' '))
         --end;
-    const qsizetype body = head.indexOf(QLatin1Char('\r'));
+    const qsizetype body = noticeBodyAt(head);
     if (body >= 0 && QStringView(head).left(end).endsWith(QLatin1String("\r\n")))
-        readEndedNotices(head.mid(body, end - body) + QLatin1String(": "));
+        readEndedNotices(noticeBody(head, body, std::max(end, body)) + QLatin1String(": "));
     else
         noticeHeadLost(head);
 }

@@ -2062,6 +2062,10 @@ const SeedRow kOnceFailed[] = {
     // send it named, which then stayed "Conf.OK" past the restart.
     {73740, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmation"},
     {75811, "NamingNoticeARestartCutUncountedGaveItsSendAnOlderConfirmationToo"},
+    // An answer to "st -l" a reopened port cut, its echo ended by a bare CR:
+    // the naming notice right behind the echo was not read, and the next
+    // one went by the naming order to the send before its own.
+    {17089, "NamingNoticeBehindAnEchoEndedByABareCrInACutAnswerWasLost"},
 };
 
 

@@ -1494,6 +1494,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString(), QStringLiteral("\x7f#st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the answer came late, its echo ended by a bare CR
+        // and a stop cut its last notice; the notice right behind the echo,
+        // ended by the next one, was not read (it begins no CR LF line).
+        NoticeAnswerCase {"LateCutAnswerWhoseEchoEndsInABareCrLostItsFirstNotice",
+                          {QString(), QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n") + kConfirmed.left(24)},
+                          100,
+                          {kDeliveredRow}},
         // Fault pinned: the answer came late behind other text whose prompt
         // lost its blank (":st -l"); the echo stood behind no prompt there
         // and the notice was lost.
