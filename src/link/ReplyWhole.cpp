@@ -792,15 +792,24 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
 // restart notice: the copy's header lines and text stand behind that echo as
 // behind a whole one, so the notice is read by where it stands in the copy.
 // The copy is not taken. True when it was read so.
-bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
+// Where the copy behind the fetch `line`'s echo that lost characters on
+// the way (what is left of it on its own line) begins; -1 when the answer
+// does not read so, or says there is no such file (no copy follows: what the
+// transceiver says is its own).
+qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
 {
     if (!ReplyEcho::isTypedFile(line))
-        return false;
+        return -1;
     const qsizetype lineEnd = buffer.indexOf(kCrLf);
     if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
-        return false;
-    // No such file: no copy follows, what the transceiver says is its own.
-    if (isNoFileAnswer(buffer, lineEnd + 2))
+        return -1;
+    return isNoFileAnswer(buffer, lineEnd + 2) ? -1 : lineEnd;
+}
+
+bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
+{
+    const qsizetype lineEnd = copyBehindShortenedEcho(buffer, line);
+    if (lineEnd < 0)
         return false;
     const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
     if (last < lineEnd || !endsAtNotice(buffer, last))
@@ -1035,6 +1044,11 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
             return Taken::Done;
         }
+        // Else the copy's bytes stay that copy's, restart notice words in
+        // its text too: refused, it is read by its listed size as a copy
+        // behind the whole echo would be.
+        if (const qsizetype lineEnd = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; lineEnd >= 0)
+            buffer.replace(0, lineEnd, line);
         // The silence cut a typed file inside its echo: what the transceiver
         // still had to type of it is that file's text.
         const bool cutInEcho =

@@ -2066,6 +2066,11 @@ const SeedRow kOnceFailed[] = {
     // the naming notice right behind the echo was not read, and the next
     // one went by the naming order to the send before its own.
     {17089, "NamingNoticeBehindAnEchoEndedByABareCrInACutAnswerWasLost"},
+    // An EGC fetch's echo lost the blank behind "ty": the copy behind it,
+    // the restart notice's words inside its text, was read as no copy's
+    // text and its words cleared the message in transit, whose delivery
+    // then went to the next one.
+    {18983, "CopyBehindAnEchoThatLostItsBlankClearedTheMessageInTransit"},
 };
 
 

@@ -796,6 +796,8 @@ struct DamagedCopyCase {
     // How often the file is fetched again: a copy that holds the notice is
     // stored once a second one agrees.
     int fetchesAgain = 1;
+    // EchoLostCharacters: what is left of the fetch's echo.
+    const char* shortenedEcho = "ty I-k";
 };
 
 void PrintTo(const DamagedCopyCase& c, std::ostream* os)
@@ -819,7 +821,7 @@ TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPri
         port.inject(c.afterReopen);
         steps(3);
     } else {
-        port.inject(QStringLiteral("ty I-k\r\n") + c.came);
+        port.inject(QString::fromLatin1(c.shortenedEcho) + QStringLiteral("\r\n") + c.came);
     }
     QString again = kFetch;
     for (int i = 0; i < c.fetchesAgain; ++i)
@@ -861,7 +863,14 @@ INSTANTIATE_TEST_SUITE_P(
                          kHeaders.left(32) + kNotice + QStringLiteral("\r\n: "), "",
                          kNotice + QStringLiteral("\r\n: ")},
         DamagedCopyCase {"ShortenedEchoMessageEndingInTheNoticeWordsClearsNothing", CopyDamage::EchoLostCharacters,
-                         kTextEndingInNotice, kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", "", 2}),
+                         kTextEndingInNotice, kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "), "", "", 2},
+        // Fault pinned: the echo lost the blank behind "ty" and the
+        // notice's words stood inside the text, not at its end; the whole
+        // answer was read as text of no copy and the message's words
+        // cleared every message in transit.
+        DamagedCopyCase {"ShortenedEchoThatLostItsBlankMessageWithTheNoticeWordsInsideClearsNothing",
+                         CopyDamage::EchoLostCharacters, kTextNoticeAfterPause,
+                         kHeaders + kTextNoticeAfterPause + QStringLiteral("\r\n: "), "", "", 2, "tyIN.001 -b -k"}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
