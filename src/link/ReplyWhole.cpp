@@ -1046,9 +1046,16 @@ Taken take(QString& buffer, const Collected& c)
         }
         // Else the copy's bytes stay that copy's, restart notice words in
         // its text too: refused, it is read by its listed size as a copy
-        // behind the whole echo would be.
-        if (const qsizetype lineEnd = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; lineEnd >= 0)
-            buffer.replace(0, lineEnd, line);
+        // behind the whole echo would be. Only where its first header line
+        // names the file: the transceiver may have taken what is left of
+        // the line as another command, and typed no copy.
+        if (const qsizetype lineEnd = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; lineEnd >= 0) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const qsizetype headerEnd = buffer.indexOf(kCrLf, lineEnd + 2);
+            const QStringView header = QStringView(buffer).mid(lineEnd + 2, headerEnd - lineEnd - 2);
+            if (words.size() > 1 && headerEnd > 0 && header.contains(words.at(1), Qt::CaseInsensitive))
+                buffer.replace(0, lineEnd, line);
+        }
         // The silence cut a typed file inside its echo: what the transceiver
         // still had to type of it is that file's text.
         const bool cutInEcho =
