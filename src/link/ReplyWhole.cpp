@@ -556,6 +556,26 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
+// The echo of `line` at `at` stands glued to the whole echo of the line
+// written before it, alone on its line (or behind a prompt), and only the
+// prompt follows: the line before lost its line end on the way out
+// ("ls <resync>st -l").
+bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
+{
+    const QString before = st().lineBefore.trimmed();
+    if (before.isEmpty())
+        return false;
+    QString rest = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    rest.remove(QLatin1Char('\r'));
+    rest.remove(QLatin1Char('\n'));
+    if (rest.trimmed() != QLatin1String(":"))
+        return false;
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
+    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    return onLine.endsWith(before)
+        && (onLine.size() == before.size() || ReplyEcho::endsAtPrompt(onLine.chopped(before.size())));
+}
+
 // `text` is `line` that lost characters on the way: what is left of it,
 // in its order.
 bool isShortenedLine(QStringView text, QStringView line)
@@ -893,6 +913,10 @@ void sent(const QString& line)
         if (s.sentWhileOwing.size() > kLinesKept)
             s.sentWhileOwing.removeFirst();
     }
+    // Empty lines (idle ticks write none) are left out: an echo of two
+    // lines run together shows the words of both and nothing between.
+    if (!line.isEmpty())
+        s.lineBefore = std::exchange(s.lastLine, line);
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.
@@ -1081,6 +1105,13 @@ Taken take(QString& buffer, const Collected& c)
     }
     if (at <= 0)
         at = echoBehindNoise(buffer, line);
+    if (at > 0 && isNoticeQuery(line) && ranIntoLineBefore(buffer, at, line)) {
+        // The transceiver took the two as one line and answered that with
+        // its prompt alone: it never answered the notice query.
+        SendNotices::noticeQueryRanOn(0);
+        dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
+        return Taken::Done;
+    }
     if (at > 0) {
         const QString stray = buffer.left(at);
         buffer.remove(0, at);

@@ -31,6 +31,10 @@ struct State {
     // step waits at the head of the queue.
     bool resyncInFlight = false;
     QString waitingLine;
+    // The last two lines written that were not empty: the one before and
+    // the last one.
+    QString lineBefore;
+    QString lastLine;
     // The last line whose answer was not taken, and how often in a row.
     QString refusedLine;
     int refusals = 0;

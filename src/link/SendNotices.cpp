@@ -65,9 +65,9 @@ void lineSent(const QString& line)
     ++g_linesSinceQuery;
 }
 
-void noticeQueryRanOn()
+void noticeQueryRanOn(int linesAfter)
 {
-    if (g_linesSinceQuery != 1)
+    if (g_linesSinceQuery != linesAfter)
         return;
     for (Send& s : g_sends) {
         if (s.askedByLast) {

@@ -28,10 +28,11 @@ namespace SendNotices {
 // count; other lines do nothing).
 void lineSent(const QString& line);
 // The last "st -l" lost its line end and ran into the one line written
-// after it: the transceiver echoed the two as one line and answered that
+// after it (`linesAfter` 1), or the line before it lost its own and ran
+// into it (0): the transceiver echoed the two as one line and answered that
 // with its prompt alone. It never answered the notice query, so no naming
 // notice was lost with it.
-void noticeQueryRanOn();
+void noticeQueryRanOn(int linesAfter = 1);
 // An answer to "st -l" was read whole and its notices have acted. Returns the
 // sends set aside now (uncertain and, for all this knows, still unnamed).
 QStringList noticeAnswerRead();

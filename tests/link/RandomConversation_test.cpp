@@ -2071,6 +2071,17 @@ const SeedRow kOnceFailed[] = {
     // text and its words cleared the message in transit, whose delivery
     // then went to the next one.
     {18983, "CopyBehindAnEchoThatLostItsBlankClearedTheMessageInTransit"},
+    // The first naming notice of an answer to "st -l" lost its head and
+    // stood before the first notice, where nothing read it: the naming
+    // notice after it went by the order to the older send.
+    {23174, "NamingNoticeThatLostItsHeadBeforeTheFirstNoticeWasNotRead"},
+    {44734, "NamingNoticeThatLostItsHeadBehindAnEchoEndedByABareCrWasNotRead"},
+    {62965, "NamingNoticeThatLostItsHeadInAnAnswerAStopCutWasNotRead"},
+    // The resync lost its line end on the way out and ran into the "st -l"
+    // after it ("ls <name>st -l", the prompt alone): read as a whole answer
+    // naming no send, it passed the send over, and its naming notice then
+    // went to the next send.
+    {37027, "NoticeQueryTheResyncRanIntoReadAsAWholeAnswer"},
 };
 
 

@@ -1654,6 +1654,29 @@ TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: the line before "st -l" lost its line end on the way out;
+// the transceiver echoed the two as one line ("ls <name>st -l") and
+// answered with its prompt alone. That was read as a whole answer naming
+// none of the sends, and their naming notices, in the next answer, were
+// taken for no send's.
+TEST_F(ReplyWholeTest, NoticeQueryTheLineBeforeRanIntoIsNotAnAnswer)
+{
+    SendNotices::lineSent(QStringLiteral("tx 26121403.out -c 102"));
+    Module1::gCommandQueue = QStringLiteral("ls in.*\r\n");
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(resync.chopped(2) + QStringLiteral("st -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
+    EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
+    EXPECT_TRUE(errorLog().contains("ran into the line before it")) << errorLog().toStdString();
+}
+
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
 // came before that line's echo, behind it the resync's late echo, and was
