@@ -556,10 +556,10 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
-// The echo of `line` at `at` stands glued to the whole echo of the line
-// written before it, alone on its line (or behind a prompt), and only the
-// prompt follows: the line before lost its line end on the way out
-// ("ls <resync>st -l").
+// The echo of `line` at `at` stands glued to the echo of the line written
+// before it, alone on its line (or behind a prompt), and only the prompt
+// follows: the line before lost its line end on the way out ("ls
+// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
     const QString before = st().lineBefore.trimmed();
@@ -572,8 +572,11 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
         return false;
     const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
-    return onLine.endsWith(before)
-        && (onLine.size() == before.size() || ReplyEcho::endsAtPrompt(onLine.chopped(before.size())));
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
+            return true;
+    }
+    return false;
 }
 
 // `text` is `line` that lost characters on the way: what is left of it,

@@ -2082,6 +2082,15 @@ const SeedRow kOnceFailed[] = {
     // naming no send, it passed the send over, and its naming notice then
     // went to the next send.
     {37027, "NoticeQueryTheResyncRanIntoReadAsAWholeAnswer"},
+    // A naming notice lost its head and ran on, on a line of its own, in
+    // the delivery's block before it, where nothing read it: the naming
+    // notice after it went by the order to the older send.
+    {45289, "NamingNoticeThatLostItsHeadOnALineOfTheBlockBeforeWasNotRead"},
+    // A send line lost its end with its line end and ran into the "st -l"
+    // after it (the prompt alone): read as a whole answer naming no send,
+    // it set the older send aside, and its delivery went to it later.
+    {37122, "NoticeQueryASendLineThatLostItsEndRanIntoReadAsAWholeAnswer"},
+    {40020, "NoticeQueryALineThatLostItsEndRanIntoReadAsAWholeAnswer"},
 };
 
 

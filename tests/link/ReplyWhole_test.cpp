@@ -1654,12 +1654,25 @@ TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
-// Fault pinned: the line before "st -l" lost its line end on the way out;
-// the transceiver echoed the two as one line ("ls <name>st -l") and
-// answered with its prompt alone. That was read as a whole answer naming
-// none of the sends, and their naming notices, in the next answer, were
-// taken for no send's.
-TEST_F(ReplyWholeTest, NoticeQueryTheLineBeforeRanIntoIsNotAnAnswer)
+// Fault pinned: the line before "st -l" lost its line end on the way out
+// (its end too); the transceiver echoed the two as one line ("ls
+// <name>st -l") and answered with its prompt alone. That was read as a
+// whole answer naming none of the sends, and their naming notices, in the
+// next answer, were taken for no send's.
+struct RanIntoCase {
+    const char* name;
+    // How much of the line before its echo shows, -1 for all of it.
+    int shown;
+};
+
+void PrintTo(const RanIntoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoticeQueryRanInto : public ReplyWholeTest, public ::testing::WithParamInterface<RanIntoCase> {};
+
+TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
 {
     SendNotices::lineSent(QStringLiteral("tx 26121403.out -c 102"));
     Module1::gCommandQueue = QStringLiteral("ls in.*\r\n");
@@ -1670,12 +1683,18 @@ TEST_F(ReplyWholeTest, NoticeQueryTheLineBeforeRanIntoIsNotAnAnswer)
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
-    port.inject(resync.chopped(2) + QStringLiteral("st -l\r\n: "));
+    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
     EXPECT_TRUE(errorLog().contains("ran into the line before it")) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
+                         ::testing::Values(RanIntoCase {"LineBeforeLostItsLineEnd", -1},
+                                           // Fault pinned: the line before lost its last characters too.
+                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
+                         [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
