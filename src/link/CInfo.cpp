@@ -210,6 +210,27 @@ QString deliveryEndedBeforeRestart(const QString& block, const Notice& n)
     return ended;
 }
 
+// Where a notice about another send that lost its head ("INFO 82: Me",
+// say) runs on in `block`, on a line of its own after the one that names
+// the block's transceiver file: the line end before the first later line
+// that names one too; -1 when none does. The block's own notice ends there,
+// whole; the rest cannot be read. Not for a block a naming notice ran into
+// inside a line (ranIntoNamingNotice): neither can be trusted there.
+qsizetype runInAt(const QString& block)
+{
+    static const QLatin1String kFile("OUT.");
+    const qsizetype named = block.indexOf(kFile, 0, Qt::CaseInsensitive);
+    if (named < 0 || ranIntoNamingNotice(block, cutNotice(block)))
+        return -1;
+    for (qsizetype at = block.indexOf(kCrLf, named); at >= 0;) {
+        const qsizetype next = block.indexOf(kCrLf, at + 2);
+        if (QStringView(block).mid(at + 2, next < 0 ? -1 : next - at - 2).contains(kFile, Qt::CaseInsensitive))
+            return at;
+        at = next;
+    }
+    return -1;
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -225,6 +246,8 @@ bool CInfo::CheckInfos(const QString& reply)
     // transceiver ended that notice there.
     QStringList blocks;
     QList<Notice> notices;
+    // The block is a notice that lost its head and ran into the one before.
+    QList<bool> runsIn;
     bool unended = false;
     for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
@@ -247,8 +270,16 @@ bool CInfo::CheckInfos(const QString& reply)
             unended = true;
             break;
         }
-        blocks << rest.left(end);
+        const QString block = rest.left(end);
+        const qsizetype runIn = runInAt(block);
+        blocks << (runIn < 0 ? block : block.left(runIn));
         notices << cutNotice(blocks.last());
+        runsIn << false;
+        if (runIn >= 0) {
+            blocks << block.mid(runIn + 2);
+            notices << Notice {};
+            runsIn << true;
+        }
         rest = rest.mid(end);
     }
     // A naming notice whose head was damaged on a line of its own is a block
@@ -259,6 +290,7 @@ bool CInfo::CheckInfos(const QString& reply)
             blocks.insert(i + 1, blocks[i].mid(lineEnd + 2));
             notices.insert(i + 1, cutNotice(blocks[i + 1]));
             headDamaged.insert(i + 1, true);
+            runsIn.insert(i + 1, false);
             blocks[i].truncate(lineEnd);
             notices[i] = cutNotice(blocks[i]);
         }
@@ -286,7 +318,7 @@ bool CInfo::CheckInfos(const QString& reply)
     QList<bool> namingBlocks;
     qsizetype lastRanInto = -1;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const bool ranInto = headDamaged[i] || ranIntoNamingNotice(blocks[i], notices[i]);
+        const bool ranInto = headDamaged[i] || (!runsIn[i] && ranIntoNamingNotice(blocks[i], notices[i]));
         bool cut = cutByRestart(blocks[i]);
         if (const QString ended = cut ? deliveryEndedBeforeRestart(blocks[i], notices[i]) : QString();
             !ended.isEmpty()) {
@@ -294,7 +326,7 @@ bool CInfo::CheckInfos(const QString& reply)
             notices[i] = cutNotice(ended);
             cut = false;
         }
-        untrusted << (ranInto || cut);
+        untrusted << (ranInto || cut || runsIn[i]);
         cutAnswer = cutAnswer || ranInto;
         if (ranInto)
             lastRanInto = i;
@@ -302,7 +334,7 @@ bool CInfo::CheckInfos(const QString& reply)
         // cut behind the file's name was still printed there: it counts,
         // though none of its fields is trusted.
         const qsizetype named = blocks[i].indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-        namingBlocks << (notices[i].valid && notices[i].number == 82 && !headDamaged[i]
+        namingBlocks << (notices[i].valid && notices[i].number == 82 && !headDamaged[i] && !runsIn[i]
                          && (named >= 0 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive))
                          && (!cut
                              || (named >= 0

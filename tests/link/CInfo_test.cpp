@@ -526,6 +526,27 @@ INSTANTIATE_TEST_SUITE_P(
         HeadLostCase {"TextThatIsNoNoticeLeavesTheSendAsItWas", stL(QStringLiteral("No infos")), false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+class NoticeHeadLost : public NamingCount {};
+
+// Fault pinned: the naming notice after a delivery lost its head and ran on
+// on a line of its own inside the delivery's block, where nothing read it:
+// the naming notice after it went by the order to the older send. The
+// delivery still acts; the rest is an unreadable notice.
+TEST_F(NoticeHeadLost, NoticeRunOnInsideTheBlockBeforeIsAnUnreadableNotice)
+{
+    SendNotices::lineSent(QStringLiteral("tx 26121402.out -c 102"));
+    SendNotices::lineSent(QStringLiteral("tx 26121403.out -c 102"));
+    SendNotices::lineSent(QStringLiteral("st -l"));
+    Module1::gInfo->CheckInfos(stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001\r\n"
+                                                  "INFssage stored as OUT.002 for transmission\r\n"
+                                                  "INFO 82: Message stored as OUT.003 for transmission")));
+    EXPECT_EQ(shell.statusTexts.mid(0, 2),
+              (QStringList {QStringLiteral("INFO 81: Delivered File OUT.001 Reference number:34001"),
+                            QStringLiteral("INFO 000: Unknown Info(s)")}));
+    EXPECT_EQ(SendNotices::setAside(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121403.out")});
+}
+
 // ---- Distress alerts -----------------------------------------------------------
 
 TEST_F(NoticeTest, Info20WithAnAlertEntrySendingFailsItAndShowsTheSentItems)
