@@ -27,8 +27,10 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
         return false;
     const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    // Behind a prompt, or behind noise glued to it at the start of the text.
     for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && ReplyEcho::isTypedFile(onLine.mid(from)))
+        if ((from == 0 || lineStart == 0 || ReplyEcho::endsAtPrompt(onLine.left(from)))
+            && ReplyEcho::isTypedFile(onLine.mid(from)))
             return true;
     }
     return false;

@@ -2091,6 +2091,42 @@ const SeedRow kOnceFailed[] = {
     // it set the older send aside, and its delivery went to it later.
     {37122, "NoticeQueryASendLineThatLostItsEndRanIntoReadAsAWholeAnswer"},
     {40020, "NoticeQueryALineThatLostItsEndRanIntoReadAsAWholeAnswer"},
+    // A naming notice lost "FO" of its head on a line of its own; the
+    // confirmation before it was dropped as one it ran into, and a restart
+    // cleared the confirmed send.
+    {23116, "ConfirmationBeforeANamingNoticeThatLostPartOfItsHeadWasDropped"},
+    // Noise glued before an echo of "st -l" that lost characters ("~st"):
+    // the answer's notices went unread, and a restart cleared the sends
+    // they had delivered.
+    {25484, "NoticesBehindNoiseAndAShortenedEchoWentUnread"},
+    // A confirmation's line end lost its CR before the next confirmation:
+    // the two were read as one, and a restart cleared the second one's
+    // confirmed send.
+    {38769, "NoticeBehindALineEndThatLostItsCrWasReadAsTheOneBefore"},
+    // What was left of the echo of "st -l" ran into the first notice's
+    // words, its head lost: the whole confirmation after it went unread,
+    // and a restart cleared the confirmed send.
+    {42720, "NoticesAfterOneGluedToTheNoticeQuerysEchoWentUnread"},
+    // Noise glued before the whole echo of a "tx" line: the send was shown
+    // "Failed", its notices went to none, and a restart cleared it.
+    {75441, "SendEchoedWholeBehindNoiseWasTakenForAGarbledOne"},
+    // A whole naming notice glued to the delivery before it, whose
+    // reference and line end were lost: it was read as part of that notice,
+    // the sends it and the next named went unnamed, and a restart cleared
+    // them though delivered.
+    {79684, "NamingNoticeGluedWholeToTheNoticeBeforeItWasLost"},
+    // The answer to "st -l" came behind a late copy with its echo cut short
+    // ("st" and a lone LF): its confirmation was dropped, and a restart
+    // cleared the confirmed send.
+    {68963, "NoticesBehindALateCopyAndACutEchoOfTheQueryWereDropped"},
+    // "st -l" reached the transceiver shortened and was answered with the
+    // prompt alone: it counted as a query whose answer was lost, the send
+    // was in doubt, its notices went to none, and a restart cleared it.
+    {71706, "NoticeQueryEchoedShortenedWithThePromptAloneLeftTheSendInDoubt"},
+    // A fetch ran into the resync line and the copy came under that garbled
+    // echo behind noise: its text, holding the restart notice's words, was
+    // read as the transceiver's and cleared a send in transit.
+    {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
 };
 
 

@@ -1123,6 +1123,25 @@ TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoIsText)
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
 }
 
+// Fault pinned: the same with noise glued before the garbled echo; the
+// message's text was taken for the transceiver's, and its notice words
+// cleared what was in transit.
+TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoBehindNoiseIsText)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("\x7fty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders + kTextWithNotice
+                + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
 // Fault pinned: the earlier fetch lost its line end and ran into the resync
 // line; the transceiver refused that line (no such file), its answer cut by
 // a stop, and restarted. Its notice, behind the refusal, was taken for the
