@@ -620,10 +620,16 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (lineEnd < 0)
         return -1;
-    if (const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
-        !left.isEmpty() && left != QStringView(line).trimmed() && !isShortenedLine(left, line))
-        return -1;
-    return noticeFrom(lineEnd);
+    const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
+        return noticeFrom(lineEnd);
+    // Noise on the line glued before what is left of the echo ("~st"), as
+    // before a whole one: at least two of its characters left, in order.
+    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
+        if (isShortenedLine(left.mid(from), line))
+            return noticeFrom(lineEnd);
+    }
+    return -1;
 }
 
 // Where the notices the transceiver began on a line of their own start in

@@ -1432,6 +1432,11 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
                           {QStringLiteral("st l\r\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: noise glued before an echo that lost characters
+        // ("~st"); the answer was taken as nobody's, its notice unread.
+        NoticeAnswerCase {"NoticeAfterNoiseGluedToAnEchoThatLostCharacters",
+                          {QStringLiteral("~st\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
+                          {kDeliveredRow}},
         // Fault pinned: every character of the echo lost, only its line end
         // (a CR alone) left before the notice; the answer was taken as
         // nobody's, its notice unread.
