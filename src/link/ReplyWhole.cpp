@@ -625,6 +625,9 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         return noticeFrom(lineEnd);
     // Noise on the line glued before what is left of the echo ("~st"), as
     // before a whole one: at least two of its characters left, in order.
+    // Behind noise the whole echo is read as the answer's own.
+    if (left.endsWith(QStringView(line).trimmed()))
+        return -1;
     for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
         if (isShortenedLine(left.mid(from), line))
             return noticeFrom(lineEnd);
