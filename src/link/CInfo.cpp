@@ -231,6 +231,29 @@ qsizetype runInAt(const QString& block)
     return -1;
 }
 
+// Where a notice behind a line end that lost its CR or its LF begins in
+// `block` ("...number:34\nINFO 141: ..."): the transceiver ended the notice
+// before it there, though that one's last line may have lost more than its
+// line end. -1 when the block holds none.
+qsizetype noticeBehindDamagedLineEnd(const QString& block)
+{
+    static const QString kWord = QStringLiteral("INFO ");
+    for (qsizetype at = block.indexOf(kWord, 1); at > 0; at = block.indexOf(kWord, at + 1)) {
+        const QChar before = block.at(at - 1);
+        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r'))))
+            return at;
+    }
+    return -1;
+}
+
+// A naming notice whose file name ("OUT." and three characters) stands
+// whole, a blank after it.
+bool namesWholeFile(const QString& block, const Notice& n)
+{
+    const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
+    return n.valid && n.number == 82 && at >= 0 && at + 7 < block.size() && block.at(at + 7) == QLatin1Char(' ');
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -248,6 +271,8 @@ bool CInfo::CheckInfos(const QString& reply)
     QList<Notice> notices;
     // The block is a notice that lost its head and ran into the one before.
     QList<bool> runsIn;
+    // The block's last line lost (at least) a character of its line end.
+    QList<bool> lineEndLost;
     bool unended = false;
     for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
@@ -270,15 +295,25 @@ bool CInfo::CheckInfos(const QString& reply)
             unended = true;
             break;
         }
-        const QString block = rest.left(end);
+        QString block = rest.left(end);
+        for (qsizetype damaged = noticeBehindDamagedLineEnd(block); damaged > 0;
+             damaged = noticeBehindDamagedLineEnd(block)) {
+            blocks << block.left(damaged);
+            notices << cutNotice(blocks.last());
+            runsIn << false;
+            lineEndLost << true;
+            block.remove(0, damaged);
+        }
         const qsizetype runIn = runInAt(block);
         blocks << (runIn < 0 ? block : block.left(runIn));
         notices << cutNotice(blocks.last());
         runsIn << false;
+        lineEndLost << false;
         if (runIn >= 0) {
             blocks << block.mid(runIn + 2);
             notices << Notice {};
             runsIn << true;
+            lineEndLost << false;
         }
         rest = rest.mid(end);
     }
@@ -291,6 +326,7 @@ bool CInfo::CheckInfos(const QString& reply)
             notices.insert(i + 1, cutNotice(blocks[i + 1]));
             headDamaged.insert(i + 1, true);
             runsIn.insert(i + 1, false);
+            lineEndLost.insert(i + 1, false);
             blocks[i].truncate(lineEnd);
             notices[i] = cutNotice(blocks[i]);
         }
@@ -326,8 +362,14 @@ bool CInfo::CheckInfos(const QString& reply)
             notices[i] = cutNotice(ended);
             cut = false;
         }
-        untrusted << (ranInto || cut || runsIn[i]);
-        cutAnswer = cutAnswer || ranInto;
+        // A block whose line end was damaged may have lost the end of its
+        // last field, but for a naming notice whose file name the words
+        // after it show whole.
+        const bool endLost = lineEndLost[i] && !namesWholeFile(blocks[i], notices[i]);
+        untrusted << (ranInto || cut || runsIn[i] || endLost);
+        // A naming notice that lost its file name so leaves the answer
+        // telling no more how many it names.
+        cutAnswer = cutAnswer || ranInto || (endLost && notices[i].number == 82);
         if (ranInto)
             lastRanInto = i;
         // One that lost the file's name still names a send; one the restart

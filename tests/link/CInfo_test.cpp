@@ -278,6 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info81WhoseFileLineARestartCutIsNotActedOn",
                        "INFO 81: Delivered\r\nReference number:34002\r\nFile OUT.0Starting application program.",
                        {}},
+        // Fault pinned: a confirmation's line end lost its CR (and the
+        // reference's last digits) before the next confirmation; the two
+        // were read as one, and the second one's send never confirmed. The
+        // first, its reference maybe cut, is not acted on.
+        SentItemsCase {"Info141BehindALineEndThatLostItsCrActsAndTheOneBeforeDoesNot",
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\nReference number:34\n"
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002",
+                       {"confirmed|102|34002|OUT.002|Conf.OK"}},
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",
@@ -445,6 +453,11 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCountCase {"NamingNoticeBeforeOneThatLostItsHeadOnItsOwnLineStillNames",
                          stL(kNaming4 + QStringLiteral("\r\nIN Message stored as OUT.005 for transmission")),
                          {"handedOver|OUT.004|ahead 0"}},
+        // A naming notice whose line end lost its CR (and the end of its
+        // words) still names its file whole; the next one stands on its own.
+        NamingCountCase {"NamingNoticeBehindALineEndThatLostItsCrStandsOnItsOwn",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.001 for transmissi\n") + kNaming4),
+                         {"handedOver|OUT.001|ahead 2", "handedOver|OUT.004|ahead 1"}},
         // The last notice, its line end lost before the prompt, is not whole
         // and may name a send of its own.
         NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",

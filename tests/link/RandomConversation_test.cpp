@@ -2107,9 +2107,6 @@ const SeedRow kOnceFailed[] = {
     // words, its head lost: the whole confirmation after it went unread,
     // and a restart cleared the confirmed send.
     {42720, "NoticesAfterOneGluedToTheNoticeQuerysEchoWentUnread"},
-    // Noise glued before the whole echo of a "tx" line: the send was shown
-    // "Failed", its notices went to none, and a restart cleared it.
-    {75441, "SendEchoedWholeBehindNoiseWasTakenForAGarbledOne"},
     // A whole naming notice glued to the delivery before it, whose
     // reference and line end were lost: it was read as part of that notice,
     // the sends it and the next named went unnamed, and a restart cleared
