@@ -89,6 +89,23 @@ static QString readLateNotices(QStringView text)
     return {};
 }
 
+// An answer to "st -l" at the start of `text` whose echo came cut short
+// ("st" and what is left of its line end), notices behind it: where they
+// begin; -1 when the text does not begin so.
+static qsizetype noticesBehindCutEcho(const QString& text)
+{
+    const qsizetype cut = ReplyEcho::cutEchoLength(text, QStringLiteral("st -l"));
+    if (cut <= 0)
+        return -1;
+    qsizetype at = cut;
+    while (at < text.size() && (text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
+        ++at;
+    const QStringView notice = QStringView(text).mid(at);
+    const bool lineEnded = at > cut || text.at(cut - 1) == QLatin1Char('\r') || text.at(cut - 1) == QLatin1Char('\n');
+    return lineEnded && (notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR "))) ? at
+                                                                                                                 : -1;
+}
+
 void sendLineUnechoed(const QString& line)
 {
     constexpr qsizetype kSendsKept = 8;
@@ -325,6 +342,11 @@ bool takeStrayText(const QString& received)
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
                     unclosed = readLateNotices(head + unasked);
+                } else if (const qsizetype cutAt = noticesBehindCutEcho(unasked); cutAt > 0) {
+                    // The transceiver's notices, though the echo before
+                    // them lost its end: those it ended act.
+                    noticeHeadLost(head);
+                    readEndedNotices(QLatin1String("\r\n") + unasked.mid(cutAt));
                 } else {
                     noticeHeadLost(head);
                     unclosed = readLateNotices(unasked);

@@ -1810,6 +1810,27 @@ TEST_F(ReplyWholeTest, NoticeQuerysAnswerInTheTextOfALateCopyIsText)
     EXPECT_TRUE(view.infoRows.isEmpty()) << view.infoRows.join(QLatin1Char('|')).toStdString();
 }
 
+// Fault pinned: a copy came late, and the answer to "st -l" behind it with
+// its echo cut short ("st" and a lone LF); the notices were taken for text
+// answering nothing and dropped.
+TEST_F(ReplyWholeTest, NoticesBehindALateCopyAndACutEchoOfTheQueryAreRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    steps(300);
+    port.takeWritten();
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 20 && out != QLatin1String("st -l\r\n"); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -l\r\n"));
+    port.inject(kFetch + kHeaders + kText + QStringLiteral("\r\n: st\n") + kDelivered + QStringLiteral("\r\n: "));
+    steps(20);
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow});
+}
+
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
 // after its own prompt, and the notices in that answer were lost with it.
