@@ -739,8 +739,16 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
     qsizetype at = noticesAfterShortenedEcho(buffer, line);
     if (at < 0) {
         at = noticesBehindALostHead(buffer, line);
-        if (at < 0)
+        if (at < 0) {
+            // The query echoed shortened and answered with the prompt alone
+            // ("s-l" CR LF ": "): whether the transceiver took it or another
+            // line, no naming notice was lost with it.
+            const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
+                && isBarePrompt(buffer.mid(lineEnd)))
+                SendNotices::noticeQueryEchoedAsAnother();
             return false;
+        }
         // The notice that lost its head may have named a send.
         SendNotices::noticeUnreadable();
     }

@@ -67,8 +67,12 @@ void lineSent(const QString& line)
 
 void noticeQueryRanOn(int linesAfter)
 {
-    if (g_linesSinceQuery != linesAfter)
-        return;
+    if (g_linesSinceQuery == linesAfter)
+        noticeQueryEchoedAsAnother();
+}
+
+void noticeQueryEchoedAsAnother()
+{
     for (Send& s : g_sends) {
         if (s.askedByLast) {
             --s.asks;

@@ -33,6 +33,9 @@ void lineSent(const QString& line);
 // with its prompt alone. It never answered the notice query, so no naming
 // notice was lost with it.
 void noticeQueryRanOn(int linesAfter = 1);
+// The last "st -l" was echoed as another line (characters lost on the way
+// in or back) and answered with the prompt alone: it lost no naming notice.
+void noticeQueryEchoedAsAnother();
 // An answer to "st -l" was read whole and its notices have acted. Returns the
 // sends set aside now (uncertain and, for all this knows, still unnamed).
 QStringList noticeAnswerRead();

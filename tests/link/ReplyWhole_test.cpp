@@ -2201,7 +2201,8 @@ TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole
 }
 
 // The line reached the transceiver garbled ("stl") and was answered as
-// another line, with its prompt alone: no answer to the notice query came.
+// another line, with its prompt alone: no answer to the notice query came,
+// and no naming notice was lost with it.
 TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
@@ -2216,7 +2217,8 @@ TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
     port.inject(QStringLiteral("stl\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {});
-    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {});
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
 }
 
 // ---- The notice query run into the resync line ------------------------------------
@@ -2285,6 +2287,26 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnQueryCase {"QueryThatLostCharactersBeforeItsLineEndLosesNoNamingNotice", QStringLiteral(": "), false,
                         QStringLiteral("st -")}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the notice query reached the transceiver shortened ("s-l")
+// and was answered with the prompt alone; it counted as asked and lost, the
+// send was in doubt, and the naming notice read next went to no message.
+TEST_F(ReplyWholeTest, NoticeQueryEchoedShortenedWithThePromptAloneLosesNoNamingNotice)
+{
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    playTransceiver(QStringLiteral("st -l\r\n"), {QStringLiteral("s-l\r\n: ")});
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+}
 
 // ---- A send line echoed late ---------------------------------------------------
 
