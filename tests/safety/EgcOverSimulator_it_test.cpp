@@ -207,8 +207,13 @@ TEST_F(EgcConversationTest, WrongSizeAtEveryReadingIsTypedElevenTimesAndStoredOn
     ASSERT_FALSE(HasFatalFailure());
     if (options() == " -b")
         GTEST_SKIP() << "this model reads without a size check";
+    // The log gives another size than the listing: the first copy waits for
+    // a second listing to give the listed size alike, then eleven readings.
     ASSERT_TRUE(poll()) << sim.conversation().toStdString();
-    EXPECT_EQ(sentSinceConnect().count("ty EGC.004"), 11) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect().count("ty EGC.004"), 1) << sim.conversation().toStdString();
+    EXPECT_TRUE(egcFolder().isEmpty());
+    ASSERT_TRUE(poll()) << sim.conversation().toStdString();
+    EXPECT_EQ(sentSinceConnect().count("ty EGC.004"), 12) << sim.conversation().toStdString();
     EXPECT_TRUE(sentSinceConnect().endsWith("del EGC.004\r\n"));
     EXPECT_EQ(queuedTexts(), QStringList {"The EGC message 'EGC.004' was attempted received 10 times, but was "
                                           "received with errors."});
