@@ -2128,6 +2128,10 @@ const SeedRow kOnceFailed[] = {
     // fetch came whole, after two sends: the garbled one, never transmitted,
     // went "MES Cleared", and the other's naming notice went to none.
     {120663, "RestartHeldPastLaterSendsClearedAGarbledSendAndForgotTheOther"},
+    // A naming notice whose name ran into the words after it ("OUT.0mission")
+    // named the send "OUT.0mi"; the delivery of its real file went to the
+    // garbled send after it, which showed the first one's reference.
+    {103538, "NamingNoticeWhoseNameRanIntoItsWordsGaveItsDeliveryToAGarbledSend"},
 };
 
 

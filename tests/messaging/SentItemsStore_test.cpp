@@ -474,7 +474,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, QStringLiteral("garbled ") + A, kStL, QStringLiteral("answer"), kTxB,
                          QStringLiteral("restart after ") + A + QStringLiteral(",") + B, kStL},
                         handedOver("OUT.002"),
-                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.002", "Sending")}, false}),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.002", "Sending")}, false},
+        // Fault pinned: the first send, named in this answer under a name
+        // lost on the line, was still counted as one named further on; the
+        // delivery after its naming went to the second send, garbled, which
+        // showed the first one's reference.
+        LostNamingCase {"DeliveryAfterASendNamedUnderALostNameWithAGarbledOneGoesToNone",
+                        {kTxA, kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 1")},
+                        delivered("OUT.002", "34002"),
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Failed")}, true,
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
