@@ -147,9 +147,16 @@ void restartNotInDoubt()
         s.restartDoubt = false;
 }
 
-void transceiverRestarted()
+void transceiverRestarted(const QStringList& sentAfter)
 {
-    reset();
+    if (sentAfter.isEmpty()) {
+        reset();
+        return;
+    }
+    const auto before = [&](const QString& file) { return !sentAfter.contains(file, Qt::CaseInsensitive); };
+    std::erase_if(g_sends, [&](const Send& s) { return before(s.file); });
+    g_setAside.removeIf(before);
+    g_answered.removeIf(before);
 }
 
 void namingNoticesAhead(qsizetype count, bool all)

@@ -53,8 +53,11 @@ void mayHaveLost(const QStringList& files);
 void restartInDoubt();
 // The notice held was a message's text: no restart cleared those sends.
 void restartNotInDoubt();
-// The transceiver restarted: what it held is cleared, nothing is followed.
-void transceiverRestarted();
+// The transceiver restarted: what it held is cleared, nothing is followed,
+// but for the sends of `sentAfter`, whose line went out after its notice
+// was printed (a notice the link held until it knew it the transceiver's):
+// the restart cleared nothing of them, and they are followed as before.
+void transceiverRestarted(const QStringList& sentAfter = {});
 
 // The answer being read holds `count` naming notices ("INFO 82") still to
 // act; each one that acts counts itself off. 0: not known (no answer read).

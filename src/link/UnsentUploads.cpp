@@ -80,7 +80,7 @@ QStringList stillToSend()
 void transceiverRestarted()
 {
     ++g_restarts;
-    SendNotices::transceiverRestarted();
+    SendNotices::transceiverRestarted(ReplyWhole::sentAfterHeldNoticeActing());
     // A notice acted on after later sends went out (the link first had to
     // tell it from a message's text) was printed before their lines came.
     QStringList kept = stillToSend();

@@ -172,7 +172,10 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     };
     // Taken for sure, and an "st -l" went out once after their line with
     // nothing lost: the answer being read names them.
-    const auto askedOnce = [&](const Candidate& c) { return among(owners.askedOnce, c) && !among(unconfirmed, c); };
+    // A send shown "Sending" under a name lost on the line was named already.
+    const auto askedOnce = [&](const Candidate& c) {
+        return among(owners.askedOnce, c) && !among(unconfirmed, c) && !among(filesOf(nameLost), c);
+    };
     if (handOver) {
         // More naming notices left in the answer than sends waiting for one:
         // the first are about sends the program no longer counts as waiting

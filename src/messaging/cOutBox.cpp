@@ -481,11 +481,17 @@ int cOutBox::MarkMesCleared(const QStringList& spared, const QStringList& sentAf
             return true;
         };
     }
-    if (!m_unconfirmedSends.isEmpty()) {
+    // A send whose line went out after the notice was printed came after
+    // the restart: the restart ended nothing of it, unconfirmed or not.
+    QStringList ended;
+    QStringList afterIt;
+    for (const QString& file : std::as_const(m_unconfirmedSends))
+        (sentAfter.contains(file, Qt::CaseInsensitive) ? afterIt : ended) << file;
+    if (!ended.isEmpty()) {
         // A send the transceiver echoed garbled and never reported: whatever
         // it did with it, the restart ended it.
         pending.needles.push_back({QByteArray(";<None>;Failed;"), false});
-        pending.test = [test = std::move(pending.test), files = fileCriteria(m_unconfirmedSends),
+        pending.test = [test = std::move(pending.test), files = fileCriteria(ended),
                         failed = Criterion(QStringLiteral("Failed")),
                         none = Criterion(OutBoxLines::kNoReference)](const OutBoxMatching::Fields& f) {
             return test(f)
@@ -493,7 +499,8 @@ int cOutBox::MarkMesCleared(const QStringList& spared, const QStringList& sentAf
                     && fileAmong(f, files));
         };
     }
-    m_unconfirmedEndedByRestart = std::exchange(m_unconfirmedSends, QStringList());
+    m_unconfirmedEndedByRestart = ended;
+    m_unconfirmedSends = afterIt;
     // The restarted transceiver holds none of the files it named.
     m_named.clear();
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),

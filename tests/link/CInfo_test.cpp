@@ -245,6 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         // and the notices naming its real file went to another send.
         SentItemsCase {"Info82WhoseFileNameLostBytesHandsTheSendOverUnderNoName",
                        "INFO 82: Message stored as OUT.02 for transmission", {"handedOver|"}},
+        // Fault pinned: a name that ran into the words after it ("OUT.0"
+        // and "mission") was taken as the send's name "OUT.0mi", and the
+        // delivery of its real file went to another send.
+        SentItemsCase {"Info82WhoseFileNameRanIntoTheWordsAfterItHandsTheSendOverUnderNoName",
+                       "INFO 82: Message stored as OUT.0mission", {"handedOver|"}},
         SentItemsCase {"Info141ConfirmsByReferenceNumber",
                        "INFO 141: Confirmation from LES 112 ok\r\nReference number:48213",
                        {"confirmed|112|48213||Conf.OK"}},

@@ -2124,6 +2124,14 @@ const SeedRow kOnceFailed[] = {
     // echo behind noise: its text, holding the restart notice's words, was
     // read as the transceiver's and cleared a send in transit.
     {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
+    // A restart notice held inside a fetch's answer acted only when the
+    // fetch came whole, after two sends: the garbled one, never transmitted,
+    // went "MES Cleared", and the other's naming notice went to none.
+    {120663, "RestartHeldPastLaterSendsClearedAGarbledSendAndForgotTheOther"},
+    // A naming notice whose name ran into the words after it ("OUT.0mission")
+    // named the send "OUT.0mi"; the delivery of its real file went to the
+    // garbled send after it, which showed the first one's reference.
+    {103538, "NamingNoticeWhoseNameRanIntoItsWordsGaveItsDeliveryToAGarbledSend"},
 };
 
 

@@ -227,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
 // (those notices read), "ran on" (the last "st -l" ran into the line after it
 // and was answered with the prompt alone), "late <file>" (the send line of
 // that file, given up on with no echo, was echoed whole later), "restart"
-// (the transceiver's restart notice acted).
+// (the transceiver's restart notice acted), "restart after <file>,<file>"
+// (a restart notice held until it was known the transceiver's acted, the
+// send lines of those files written after it was printed).
 struct LostNamingCase {
     const char* name;
     QStringList seen;
@@ -280,6 +282,11 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
         else if (step == QLatin1String("restart")) {
             SendNotices::transceiverRestarted();
             sentItems().restarted({});
+        }
+        else if (step.startsWith(QLatin1String("restart after "))) {
+            const QStringList sentAfter = step.mid(14).split(QLatin1Char(','));
+            SendNotices::transceiverRestarted(sentAfter);
+            sentItems().restarted({}, sentAfter);
         }
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
@@ -456,6 +463,25 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"ConfirmationWithASendNamedUnderALostNameAndAGarbledOneGoesToNone",
                         {kTxA, kStL, QStringLiteral("answer"), kTxB, QStringLiteral("garbled ") + B},
                         confirmed("102", "34002", "OUT.002", "Conf.OK"),
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Failed")}, true,
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}},
+        // Fault pinned: a restart notice held inside a fetch's answer acted
+        // once the fetch came whole, after both send lines had gone out. It
+        // marked the garbled send, never transmitted, "MES Cleared", and
+        // forgot what the link knew of both sends: the naming notice of the
+        // second went to none.
+        LostNamingCase {"RestartHeldUntilAfterTheSendsEndsNoneOfThem",
+                        {kTxA, QStringLiteral("garbled ") + A, kStL, QStringLiteral("answer"), kTxB,
+                         QStringLiteral("restart after ") + A + QStringLiteral(",") + B, kStL},
+                        handedOver("OUT.002"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.002", "Sending")}, false},
+        // Fault pinned: the first send, named in this answer under a name
+        // lost on the line, was still counted as one named further on; the
+        // delivery after its naming went to the second send, garbled, which
+        // showed the first one's reference.
+        LostNamingCase {"DeliveryAfterASendNamedUnderALostNameWithAGarbledOneGoesToNone",
+                        {kTxA, kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 1")},
+                        delivered("OUT.002", "34002"),
                         {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Failed")}, true,
                         {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
