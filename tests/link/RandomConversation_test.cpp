@@ -2124,6 +2124,10 @@ const SeedRow kOnceFailed[] = {
     // echo behind noise: its text, holding the restart notice's words, was
     // read as the transceiver's and cleared a send in transit.
     {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
+    // An EGC fetch's echo lost its end up to the LF: the restart notice
+    // behind the whole copy's prompt was taken for the copy's text and
+    // the message in transit stayed "Sending".
+    {112217, "RestartBehindACopyWhoseEchoLostItsCrWasMissed"},
 };
 
 

@@ -798,6 +798,8 @@ struct DamagedCopyCase {
     int fetchesAgain = 1;
     // EchoLostCharacters: what is left of the fetch's echo.
     const char* shortenedEcho = "ty I-k";
+    // EchoLostCharacters: how what is left of the echo ends.
+    const char* echoEnd = "\r\n";
 };
 
 void PrintTo(const DamagedCopyCase& c, std::ostream* os)
@@ -821,7 +823,7 @@ TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPri
         port.inject(c.afterReopen);
         steps(3);
     } else {
-        port.inject(QString::fromLatin1(c.shortenedEcho) + QStringLiteral("\r\n") + c.came);
+        port.inject(QString::fromLatin1(c.shortenedEcho) + QString::fromLatin1(c.echoEnd) + c.came);
     }
     QString again = kFetch;
     for (int i = 0; i < c.fetchesAgain; ++i)
@@ -870,7 +872,13 @@ INSTANTIATE_TEST_SUITE_P(
         // cleared every message in transit.
         DamagedCopyCase {"ShortenedEchoThatLostItsBlankMessageWithTheNoticeWordsInsideClearsNothing",
                          CopyDamage::EchoLostCharacters, kTextNoticeAfterPause,
-                         kHeaders + kTextNoticeAfterPause + QStringLiteral("\r\n: "), "", "", 2, "tyIN.001 -b -k"}),
+                         kHeaders + kTextNoticeAfterPause + QStringLiteral("\r\n: "), "", "", 2, "tyIN.001 -b -k"},
+        // Fault pinned: the echo lost its end up to the LF; the restart
+        // notice behind the whole copy's prompt was missed and the message
+        // in transit stayed "Sending".
+        DamagedCopyCase {"ShortenedEchoEndedByABareLfRestartBehindTheCopysPromptActs", CopyDamage::EchoLostCharacters,
+                         kText, kHeaders + kText + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: "), 1, "ty IN.0", "\n"}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
