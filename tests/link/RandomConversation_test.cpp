@@ -2128,6 +2128,10 @@ const SeedRow kOnceFailed[] = {
     // behind the whole copy's prompt was taken for the copy's text and
     // the message in transit stayed "Sending".
     {112217, "RestartBehindACopyWhoseEchoLostItsCrWasMissed"},
+    // A pause cut a fetch inside its echo; the rest of the copy, its text
+    // holding the notice's words, was cut by a restart: the message's words
+    // were held in place of the transceiver's notice, which never acted.
+    {85711, "RestartCuttingTheRestOfACopyHoldingTheNoticeWordsWasMissed"},
 };
 
 

@@ -428,6 +428,36 @@ TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
     EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// Fault pinned: a pause cut a fetch inside its echo and the resync went out;
+// the rest came with the copy, its text holding the notice's words, and the
+// transceiver restarted while typing it (its resync lost with the restart).
+// The notice ending what came was never acted on, though the whole copy
+// fetched again holds other text at that place: the message in transit
+// stayed "Sending".
+TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAFetchCutInsideItsEchoActs)
+{
+    const QString text = QStringLiteral("#1 ") + kNotice + QStringLiteral("Pilot ordered 0630\r\r\nst -r\r\nETA 1400 LT");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(14));
+    steps(80);
+    ASSERT_TRUE(isResyncLine(written()));
+    const qsizetype cutAt = text.indexOf(QLatin1String("Pilot or")) + 8;
+    steps(40);
+    port.inject(kFetch.mid(14) + kHeaders + text.left(cutAt));
+    steps(2);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    // The resync was lost with the restart: the link gives it up.
+    steps(200);
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1)
+        << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
+}
+
 // The transceiver restarted right after a copy a pause cut short: its
 // notice comes where the copy's rest is owed, and could be the file's text.
 // The next whole copy holds no notice: the notice was the transceiver's,
