@@ -1213,12 +1213,18 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype at = 0;
     while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
         ++at;
+    // A second restart may have cut the first notice's head there ("Sta"):
+    // the whole notice behind it acts.
+    qsizetype from = 0;
+    if (const qsizetype n = noticeAt(after, at);
+        n > at && kRestartNotice.startsWith(QStringView(after).mid(at, n - at), Qt::CaseInsensitive))
+        at = from = n;
     if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
         return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
     if (end < 0)
         end = after.size();
-    const QString own = after.left(end);
+    const QString own = after.mid(from, end - from);
     if (noticeAt(own, 0) < 0)
         return false;
     dispatchUnasked(own);

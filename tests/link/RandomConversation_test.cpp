@@ -2132,6 +2132,9 @@ const SeedRow kOnceFailed[] = {
     // holding the notice's words, was cut by a restart: the message's words
     // were held in place of the transceiver's notice, which never acted.
     {85711, "RestartCuttingTheRestOfACopyHoldingTheNoticeWordsWasMissed"},
+    // Two restarts cut a fetch's echo: the second's notice stood behind the
+    // head of the first's ("Sta") and was never read.
+    {89207, "NoticeBehindTheHeadOfOneASecondRestartCutWasMissed"},
 };
 
 

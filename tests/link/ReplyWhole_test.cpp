@@ -1077,7 +1077,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CutEchoCase {"AfterTheFileName", QStringLiteral("ty IN.001\r\n")},
                       CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")},
                       // The notice printed at once where the echo stopped.
-                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
+                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")},
+                      // Fault pinned: a second restart cut the first notice
+                      // after its head ("Sta"); the whole notice behind it
+                      // was not read and the items in transit stayed
+                      // "Sending".
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
