@@ -95,10 +95,12 @@ QString takeOwedRest(const QString& text)
         s.suspectCopy += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
     // message's text, or the transceiver's and what came another answer's;
-    // the whole copy fetched again tells, as for a notice in the rest.
+    // the whole copy fetched again tells, as for a notice in the rest. The
+    // last notice is the one a restart may have printed: the message's own
+    // text may hold the words before it.
     const QString pending = std::exchange(s.pendingNotice, QString());
     const QString pendingHead = std::exchange(s.pendingHead, QString());
-    if (const qsizetype at = noticeAt(text.left(n), 0); at >= 0) {
+    if (const qsizetype at = text.left(n).lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive); at >= 0) {
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
     } else if (!pending.isEmpty() && n > 0) {
         holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());

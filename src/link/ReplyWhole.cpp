@@ -835,28 +835,34 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
 // Where the copy behind the fetch `line`'s echo that lost characters on
 // the way (what is left of it on its own line) begins; -1 when the answer
 // does not read so, or says there is no such file (no copy follows: what the
-// transceiver says is its own).
+// transceiver says is its own). The echo's line end may have lost its CR or
+// its LF with the characters.
 qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
 {
     if (!ReplyEcho::isTypedFile(line))
         return -1;
-    const qsizetype lineEnd = buffer.indexOf(kCrLf);
+    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
         return -1;
-    return isNoFileAnswer(buffer, lineEnd + 2) ? -1 : lineEnd;
+    qsizetype copyStart = lineEnd;
+    while (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\r'))
+        ++copyStart;
+    if (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\n'))
+        ++copyStart;
+    return isNoFileAnswer(buffer, copyStart) ? -1 : copyStart;
 }
 
 bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
 {
-    const qsizetype lineEnd = copyBehindShortenedEcho(buffer, line);
-    if (lineEnd < 0)
+    const qsizetype copyStart = copyBehindShortenedEcho(buffer, line);
+    if (copyStart < 0)
         return false;
     const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
-    if (last < lineEnd || !endsAtNotice(buffer, last))
+    if (last < copyStart || !endsAtNotice(buffer, last))
         return false;
     // Read as if the echo had come whole.
-    const QString copy = line + kCrLf + buffer.mid(lineEnd + 2);
-    const qsizetype n = last - (lineEnd + 2) + line.size() + 2;
+    const QString copy = line + kCrLf + buffer.mid(copyStart);
+    const qsizetype n = last - copyStart + line.size() + 2;
     if (!noticeEndsCutCopy(copy, line, n)) {
         // What the transceiver still owes of it, when the notice was the
         // message's, is that file's text.
@@ -1093,12 +1099,12 @@ Taken take(QString& buffer, const Collected& c)
         // behind the whole echo would be. Only where its first header line
         // names the file: the transceiver may have taken what is left of
         // the line as another command, and typed no copy.
-        if (const qsizetype lineEnd = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; lineEnd >= 0) {
+        if (const qsizetype copyStart = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; copyStart >= 0) {
             const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const qsizetype headerEnd = buffer.indexOf(kCrLf, lineEnd + 2);
-            const QStringView header = QStringView(buffer).mid(lineEnd + 2, headerEnd - lineEnd - 2);
+            const qsizetype headerEnd = buffer.indexOf(kCrLf, copyStart);
+            const QStringView header = QStringView(buffer).mid(copyStart, headerEnd - copyStart);
             if (words.size() > 1 && headerEnd > 0 && header.contains(words.at(1), Qt::CaseInsensitive))
-                buffer.replace(0, lineEnd, line);
+                buffer.replace(0, copyStart, line + kCrLf);
         }
         // The silence cut a typed file inside its echo: what the transceiver
         // still had to type of it is that file's text.
@@ -1207,12 +1213,18 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype at = 0;
     while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
         ++at;
+    // A second restart may have cut the first notice's head there ("Sta"):
+    // the whole notice behind it acts.
+    qsizetype from = 0;
+    if (const qsizetype n = noticeAt(after, at);
+        n > at && kRestartNotice.startsWith(QStringView(after).mid(at, n - at), Qt::CaseInsensitive))
+        at = from = n;
     if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
         return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
     if (end < 0)
         end = after.size();
-    const QString own = after.left(end);
+    const QString own = after.mid(from, end - from);
     if (noticeAt(own, 0) < 0)
         return false;
     dispatchUnasked(own);

@@ -2132,6 +2132,17 @@ const SeedRow kOnceFailed[] = {
     // named the send "OUT.0mi"; the delivery of its real file went to the
     // garbled send after it, which showed the first one's reference.
     {103538, "NamingNoticeWhoseNameRanIntoItsWordsGaveItsDeliveryToAGarbledSend"},
+    // An EGC fetch's echo lost its end up to the LF: the restart notice
+    // behind the whole copy's prompt was taken for the copy's text and
+    // the message in transit stayed "Sending".
+    {112217, "RestartBehindACopyWhoseEchoLostItsCrWasMissed"},
+    // A pause cut a fetch inside its echo; the rest of the copy, its text
+    // holding the notice's words, was cut by a restart: the message's words
+    // were held in place of the transceiver's notice, which never acted.
+    {85711, "RestartCuttingTheRestOfACopyHoldingTheNoticeWordsWasMissed"},
+    // Two restarts cut a fetch's echo: the second's notice stood behind the
+    // head of the first's ("Sta") and was never read.
+    {89207, "NoticeBehindTheHeadOfOneASecondRestartCutWasMissed"},
 };
 
 

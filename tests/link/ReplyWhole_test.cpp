@@ -428,6 +428,36 @@ TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
     EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// Fault pinned: a pause cut a fetch inside its echo and the resync went out;
+// the rest came with the copy, its text holding the notice's words, and the
+// transceiver restarted while typing it (its resync lost with the restart).
+// The notice ending what came was never acted on, though the whole copy
+// fetched again holds other text at that place: the message in transit
+// stayed "Sending".
+TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAFetchCutInsideItsEchoActs)
+{
+    const QString text = QStringLiteral("#1 ") + kNotice + QStringLiteral("Pilot ordered 0630\r\r\nst -r\r\nETA 1400 LT");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(14));
+    steps(80);
+    ASSERT_TRUE(isResyncLine(written()));
+    const qsizetype cutAt = text.indexOf(QLatin1String("Pilot or")) + 8;
+    steps(40);
+    port.inject(kFetch.mid(14) + kHeaders + text.left(cutAt));
+    steps(2);
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    // The resync was lost with the restart: the link gives it up.
+    steps(200);
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1)
+        << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
+}
+
 // The transceiver restarted right after a copy a pause cut short: its
 // notice comes where the copy's rest is owed, and could be the file's text.
 // The next whole copy holds no notice: the notice was the transceiver's,
@@ -798,6 +828,8 @@ struct DamagedCopyCase {
     int fetchesAgain = 1;
     // EchoLostCharacters: what is left of the fetch's echo.
     const char* shortenedEcho = "ty I-k";
+    // EchoLostCharacters: how what is left of the echo ends.
+    const char* echoEnd = "\r\n";
 };
 
 void PrintTo(const DamagedCopyCase& c, std::ostream* os)
@@ -821,7 +853,7 @@ TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPri
         port.inject(c.afterReopen);
         steps(3);
     } else {
-        port.inject(QString::fromLatin1(c.shortenedEcho) + QStringLiteral("\r\n") + c.came);
+        port.inject(QString::fromLatin1(c.shortenedEcho) + QString::fromLatin1(c.echoEnd) + c.came);
     }
     QString again = kFetch;
     for (int i = 0; i < c.fetchesAgain; ++i)
@@ -870,7 +902,13 @@ INSTANTIATE_TEST_SUITE_P(
         // cleared every message in transit.
         DamagedCopyCase {"ShortenedEchoThatLostItsBlankMessageWithTheNoticeWordsInsideClearsNothing",
                          CopyDamage::EchoLostCharacters, kTextNoticeAfterPause,
-                         kHeaders + kTextNoticeAfterPause + QStringLiteral("\r\n: "), "", "", 2, "tyIN.001 -b -k"}),
+                         kHeaders + kTextNoticeAfterPause + QStringLiteral("\r\n: "), "", "", 2, "tyIN.001 -b -k"},
+        // Fault pinned: the echo lost its end up to the LF; the restart
+        // notice behind the whole copy's prompt was missed and the message
+        // in transit stayed "Sending".
+        DamagedCopyCase {"ShortenedEchoEndedByABareLfRestartBehindTheCopysPromptActs", CopyDamage::EchoLostCharacters,
+                         kText, kHeaders + kText + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: "), 1, "ty IN.0", "\n"}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
@@ -1039,7 +1077,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CutEchoCase {"AfterTheFileName", QStringLiteral("ty IN.001\r\n")},
                       CutEchoCase {"BeforeTheLastOptionEndingInABareCr", QStringLiteral("ty IN.001 -b\r")},
                       // The notice printed at once where the echo stopped.
-                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")}),
+                      CutEchoCase {"NoticeRightBehindTheCut", QStringLiteral("ty IN")},
+                      // Fault pinned: a second restart cut the first notice
+                      // after its head ("Sta"); the whole notice behind it
+                      // was not read and the items in transit stayed
+                      // "Sending".
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
