@@ -2124,6 +2124,11 @@ const SeedRow kOnceFailed[] = {
     // echo behind noise: its text, holding the restart notice's words, was
     // read as the transceiver's and cleared a send in transit.
     {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
+    // An inbox listing line lost its date and a digit of its time ran into
+    // the size ("744 09:03" of a 74): the copy looked short, and the restart
+    // notice after it was taken for its rest, so a send in transit kept its
+    // state.
+    {45476, "InboxListingLineThatLostItsDateReadAsALargerSize"},
 };
 
 
