@@ -662,11 +662,13 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
 bool CInfo::HandleInfo82(const QString& block, Failure& failure)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-    // A name with a blank or a line end among its three characters lost
-    // bytes on the line ("OUT.02 for"): no later notice names that file.
+    // A name with anything but a digit among its three characters, or
+    // running on into more letters or digits, lost bytes on the line
+    // ("OUT.02 for", "OUT.00ission"): no later notice names that file.
     const QString name = at < 0 ? QString() : block.mid(at, 7);
     const bool nameLost = name.size() < 7
-        || std::any_of(name.cbegin() + 4, name.cend(), [](QChar c) { return c.isSpace() || c.unicode() < 0x20; });
+        || std::any_of(name.cbegin() + 4, name.cend(), [](QChar c) { return !c.isDigit(); })
+        || (at + 7 < block.size() && block.at(at + 7).isLetterOrNumber());
     if (nameLost) {
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is

@@ -2129,6 +2129,10 @@ const SeedRow kOnceFailed[] = {
     // notice after it was taken for its rest, so a send in transit kept its
     // state.
     {45476, "InboxListingLineThatLostItsDateReadAsALargerSize"},
+    // A naming notice's file name ran into the words after it
+    // ("OUT.00ission") and was taken as the send's name: the confirmation
+    // of its real file went to the newer send, which had no name yet.
+    {46673, "NamingNoticeWhoseFileNameRanIntoOtherWordsNamedTheSend"},
 };
 
 
