@@ -2133,6 +2133,9 @@ const SeedRow kOnceFailed[] = {
     // ("OUT.00ission") and was taken as the send's name: the confirmation
     // of its real file went to the newer send, which had no name yet.
     {46673, "NamingNoticeWhoseFileNameRanIntoOtherWordsNamedTheSend"},
+    // A NUL glued before the whole echo of a "tx" line: the send was shown
+    // "Failed" and its notices went to none.
+    {75441, "SendEchoBehindNoiseWasTakenForNoSend"},
 };
 
 
