@@ -2136,6 +2136,10 @@ const SeedRow kOnceFailed[] = {
     // A NUL glued before the whole echo of a "tx" line: the send was shown
     // "Failed" and its notices went to none.
     {75441, "SendEchoBehindNoiseWasTakenForNoSend"},
+    // A copy lost bytes in its header lines and a pause cut it: its rest,
+    // counted from the headers as read, ran past its prompt into the answer
+    // to "st -l" sent meanwhile, and the confirmation in it was lost.
+    {43366, "RestOfACopyWhoseHeadersLostBytesSwallowedTheNoticeAnswer"},
 };
 
 
