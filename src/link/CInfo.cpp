@@ -662,13 +662,14 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
 bool CInfo::HandleInfo82(const QString& block, Failure& failure)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-    // A name with a blank or a line end among its three characters lost
-    // bytes on the line ("OUT.02 for"): no later notice names that file.
-    // So does one run into the words after it ("OUT.0mission"): the
-    // transceiver ends the name with a blank or the line end.
+    // A name with anything but a digit among its three characters lost bytes
+    // on the line ("OUT.02 for"): no later notice names that file. So does
+    // one run into the words after it ("OUT.00ission"): the transceiver
+    // ends the name with a blank or the line end.
     const QString name = at < 0 ? QString() : block.mid(at, 7);
     const auto notInName = [](QChar c) { return c.isSpace() || c.unicode() < 0x20; };
-    const bool nameLost = name.size() < 7 || std::any_of(name.cbegin() + 4, name.cend(), notInName)
+    const bool nameLost = name.size() < 7
+        || std::any_of(name.cbegin() + 4, name.cend(), [](QChar c) { return !c.isDigit(); })
         || (at + 7 < block.size() && !notInName(block.at(at + 7)));
     if (nameLost) {
         // The file's name was lost on the line, not the notice ("Message

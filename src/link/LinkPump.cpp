@@ -543,6 +543,13 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
                                         + QStringLiteral("( |\\r|$)"));
     if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendOfFile))
         return;
+    // Or behind noise glued before it on its first line: other text that is
+    // no part of the line sent before (that line running into it would make
+    // the two one line, no send).
+    const QRegularExpression sendOnFirstLine(QStringLiteral("^([^\\r\\n]*?)tx ") + QRegularExpression::escape(file)
+                                             + QStringLiteral("( |\\r|$)"));
+    if (const QRegularExpressionMatch m = sendOnFirstLine.match(raw); m.hasMatch() && !ReplyWhole::mayBeLineBefore(m.capturedView(1)))
+        return;
     // The start of its echo and no line end: the rest of it may still come.
     const QString echoSoFar = raw.trimmed();
     if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {

@@ -12,6 +12,10 @@ namespace ReplyWhole {
 
 using TypedCopies::charactersAfterCopy;
 
+namespace {
+const QString kPromptEnd = QStringLiteral("\r\n: ");
+} // namespace
+
 void owe(const QString& line, qsizetype owed, const QString& copySoFar)
 {
     State& s = st();
@@ -73,6 +77,23 @@ QString takeOwedRest(const QString& text)
             s.owingCopy.clear();
             s.owed = std::max<qsizetype>(text.size() + after, 0);
             n = std::min(s.owed, text.size());
+        }
+    }
+    // The count ends inside the transceiver's words, not at its line end
+    // and prompt: the copy lost bytes where the count was read from (its
+    // header lines). The echo of a line sent since, behind a prompt within
+    // the count, is the transceiver's: the copy ended at that prompt.
+    if (s.owed != kOwedUnknown && s.owed <= text.size() && !QStringView(text).left(s.owed).endsWith(kPromptEnd)) {
+        for (qsizetype at = text.indexOf(kPromptEnd); at >= 0 && at + kPromptEnd.size() < s.owed;
+             at = text.indexOf(kPromptEnd, at + 1)) {
+            const qsizetype echoAt = at + kPromptEnd.size();
+            if (std::any_of(s.sentWhileOwing.cbegin(), s.sentWhileOwing.cend(),
+                            [&](const QString& later) { return ReplyEcho::echoLengthAt(text, echoAt, later) > 0; })) {
+                s.owingCopy.clear();
+                s.owed = echoAt;
+                n = echoAt;
+                break;
+            }
         }
     }
     // A restart notice that reaches past the text still owed (what is owed

@@ -1200,6 +1200,13 @@ void reset()
 // notice, or "ty EGC" and the notice, or the whole echo with the notice
 // glued to it), or of a fetch that lost its line end and was echoed only
 // when the next line went out.
+bool mayBeLineBefore(QStringView text)
+{
+    const QString before = st().lineBefore.trimmed();
+    const QStringView t = text.trimmed();
+    return before.isEmpty() || t == before || isShortenedLine(t, before);
+}
+
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);

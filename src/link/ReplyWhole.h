@@ -97,6 +97,12 @@ void sendLineUnechoed(const QString& line);
 // ends the wait (sendEchoCutEnds).
 void sendEchoCut(const QString& file);
 void sendEchoCutEnds();
+// `text` stands before the echo of the last line sent, on its line: true
+// when it may be what is left of the line sent before that one, which lost
+// its line end and ran into it (the transceiver took the two as one line).
+// Text that holds none of that line's characters in their order is noise on
+// the line.
+bool mayBeLineBefore(QStringView text);
 
 // Text arrived while nothing was in flight: it answers no line.
 void unsolicited();

@@ -41,7 +41,8 @@ qint32 inboxSize(const QString& listing, const QString& number)
     if (at + kSizeAt + kSizeWidth > end)
         return -1;
     qint32 size = -1;
-    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size))
+    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size)
+        || !LinkText::inboxEntryDated(QStringView(listing).mid(at + kSizeAt + kSizeWidth, end - at - kSizeAt - kSizeWidth)))
         return -1;
     return size;
 }

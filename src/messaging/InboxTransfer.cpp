@@ -93,7 +93,8 @@ qsizetype lineEnd(const QString& listing, qsizetype at)
 
 // The entry whose name starts at `at`: mark and size stand in fixed columns
 // of its line after the name; what follows the size is the transceiver's to
-// lay out, after a blank or a tab. Nothing when the size column is cut
+// lay out, after a blank or a tab. Nothing when a time follows the size (the
+// date before it was lost, see inboxEntryDated), when the size column is cut
 // short, runs on into what follows it (a longer number, or the date moved in
 // when digits of the size were lost: "   26-12-14" is no size of 26) or holds
 // anything but a plain count: the size the message is checked against would
@@ -109,7 +110,7 @@ std::optional<ListingEntry> entryAt(const QString& listing, qsizetype at, const 
     e.mark = listing.at(at + kMarkAt);
     e.sizeText = listing.mid(at + kSizeAt, kSizeWidth);
     qint32 size = 0;
-    if (!LinkText::readSize(e.sizeText, &size))
+    if (!LinkText::readSize(e.sizeText, &size) || !LinkText::inboxEntryDated(QStringView(listing).mid(sizeEnd, end - sizeEnd)))
         return std::nullopt;
     e.size = size;
     return e;

@@ -294,7 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",
-                       {"confirmed|112|48213|OUT.012|Failed. Error code: 'X12  see manual'"}}),
+                       {"confirmed|112|48213|OUT.012|Failed. Error code: 'X12  see manual'"}},
+        // Fault pinned: the name ran into the words after it, its digit and
+        // line end lost ("OUT.00ission"), and was taken as "OUT.00i"; the
+        // notices naming the real file went to a newer send.
+        SentItemsCase {"Info82WhoseFileNameRanIntoOtherWordsHandsTheSendOverUnderNoName",
+                       "INFO 82: Message stored as OUT.00ission\r\nINFO 81: Delivered", {"handedOver|"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct HandlerFailureCase {

@@ -2143,6 +2143,22 @@ const SeedRow kOnceFailed[] = {
     // Two restarts cut a fetch's echo: the second's notice stood behind the
     // head of the first's ("Sta") and was never read.
     {89207, "NoticeBehindTheHeadOfOneASecondRestartCutWasMissed"},
+    // An inbox listing line lost its date and a digit of its time ran into
+    // the size ("744 09:03" of a 74): the copy looked short, and the restart
+    // notice after it was taken for its rest, so a send in transit kept its
+    // state.
+    {45476, "InboxListingLineThatLostItsDateReadAsALargerSize"},
+    // A naming notice's file name ran into the words after it
+    // ("OUT.00ission") and was taken as the send's name: the confirmation
+    // of its real file went to the newer send, which had no name yet.
+    {46673, "NamingNoticeWhoseFileNameRanIntoOtherWordsNamedTheSend"},
+    // A NUL glued before the whole echo of a "tx" line: the send was shown
+    // "Failed" and its notices went to none.
+    {75441, "SendEchoBehindNoiseWasTakenForNoSend"},
+    // A copy lost bytes in its header lines and a pause cut it: its rest,
+    // counted from the headers as read, ran past its prompt into the answer
+    // to "st -l" sent meanwhile, and the confirmation in it was lost.
+    {43366, "RestOfACopyWhoseHeadersLostBytesSwallowedTheNoticeAnswer"},
 };
 
 

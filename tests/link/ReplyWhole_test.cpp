@@ -1721,6 +1721,27 @@ TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: a copy lost bytes in its header lines (a line end among
+// them) and a pause cut it; its rest, counted from the header lines as read,
+// ran past the copy's prompt into the answer to "st -l" sent meanwhile, and
+// the confirmation in it was lost.
+TEST_F(ReplyWholeTest, AnswerBehindTheRestOfACopyWhoseHeadersLostBytesIsNoRestOfIt)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString headers = kHeaders;
+    headers.remove(headers.indexOf(QLatin1String("S 102")), 10);
+    port.inject(kFetch + headers + kText.left(6));
+    steps(80);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    steps(2);
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(kText.mid(6) + QStringLiteral("\r\n: st -l \r\n") + kConfirmed + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: the line before "st -l" lost its line end on the way out
 // (its end too); the transceiver echoed the two as one line ("ls
 // <name>st -l") and answered with its prompt alone. That was read as a

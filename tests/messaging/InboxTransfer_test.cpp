@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // and stored short.
                       ListingSizeCase {"DateMovedIntoTheSizeStoredAMessageShort",
                                        QStringLiteral("IN       007        26-12-14 09:05"), -1},
+                      // The date lost on the line, a digit of the time ran
+                      // into the size: read as 744 of a 74.
+                      ListingSizeCase {"DateLostSizeTookADigitOfTheTime",
+                                       QStringLiteral("IN       007       744 09:03"), -1},
                       ListingSizeCase {"LetterAfterWasReadAsItsDigits", entryWithSize(QStringLiteral("  12x")), -1},
                       ListingSizeCase {"LetterInside", entryWithSize(QStringLiteral(" 12x4")), -1},
                       ListingSizeCase {"NegativeWasReadAsZero", entryWithSize(QStringLiteral("   -5")), -1},

@@ -72,6 +72,9 @@ struct Faults {
     bool shortenTxEcho = false;
     // The first "tx" line is lost on the way in: no echo, no answer.
     bool loseTxLine = false;
+    // Line noise glued before the echo of the first "tx" line, which is
+    // taken.
+    QString noiseBeforeTxEcho;
     // Busy that long once the first "tx" line has come (it is taken):
     // nothing is read meanwhile, its echo comes after.
     qint64 busyAfterTxMs = 0;
@@ -265,6 +268,7 @@ private:
                 return;
             }
         } else if (command == QLatin1String("tx")) {
+            echo.prepend(std::exchange(faults.noiseBeforeTxEcho, QString()));
             if (files.contains(name.toUpper()))
                 transmitted << name;
             else
@@ -667,7 +671,8 @@ TEST_P(GarbledSendEchoTest, EachMessageTakesOnlyItsOwnNotices)
     converse(20000, each);
 
     EXPECT_EQ(transceiver.transmitted, c.sentA ? (QStringList {A, B}) : (QStringList {B}));
-    const bool told = QString::fromLatin1(c.name) != QLatin1String("WholeEcho");
+    const bool told = QString::fromLatin1(c.name) != QLatin1String("WholeEcho")
+        && QString::fromLatin1(c.name) != QLatin1String("EchoBehindNoiseWasTakenForNoSend");
     EXPECT_EQ(errorLog().contains(QStringLiteral("Message %1 perhaps not sent").arg(A)), told) << qPrintable(errorLog());
     EXPECT_EQ(!queuedTexts().isEmpty(), told);
     EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
@@ -696,7 +701,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The transceiver sent it: the notice no other entry can own (message
         // 2's lines are still queued) is message 1's.
         GarbledEchoCase {"EchoShortenedOnTheWayBackTheSendStillTakesItsNotices",
-                         [](Faults& f) { f.shortenTxEcho = true; }, true, "34567", "ConfReq"}),
+                         [](Faults& f) { f.shortenTxEcho = true; }, true, "34567", "ConfReq"},
+        // Fault pinned: a NUL glued before the whole echo made it no send's
+        // echo; message 1 showed "Failed" and its notices went to none.
+        GarbledEchoCase {"EchoBehindNoiseWasTakenForNoSend", [](Faults& f) { f.noiseBeforeTxEcho = QString(QChar(0)); },
+                         true, "34567", "ConfReq"}),
     [](const ::testing::TestParamInfo<GarbledEchoCase>& row) { return std::string(row.param.name); });
 
 // A restart ends a send whose echo came garbled, whatever the transceiver
