@@ -2124,6 +2124,12 @@ const SeedRow kOnceFailed[] = {
     // echo behind noise: its text, holding the restart notice's words, was
     // read as the transceiver's and cleared a send in transit.
     {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
+    // A fetched message's text held the restart notice's words and a
+    // prompt right before a pause; the port was opened again before its rest
+    // came, and the words acted at the next echo: a delivered message
+    // showed "MES Cleared".
+    {106928, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedADeliveredMessage"},
+    {118453, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedAMessageInTransit"},
 };
 
 
