@@ -2130,6 +2130,10 @@ const SeedRow kOnceFailed[] = {
     // showed "MES Cleared".
     {106928, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedADeliveredMessage"},
     {118453, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedAMessageInTransit"},
+    // A confirmation's reference line came ended, the prompt behind it
+    // lost; the next text was what a reopened port left of an echo, and
+    // the confirmation was dropped unread: a restart cleared the message.
+    {80793, "ConfirmationBeforeALostPromptWasDroppedAndARestartClearedTheMessage"},
 };
 
 

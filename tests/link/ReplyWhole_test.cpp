@@ -1711,6 +1711,28 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the prompt behind a confirmation's ended reference line was
+// lost; the next text, what was left of an echo when the port was opened
+// again, neither closed the answer nor went on with it, and the confirmation
+// was dropped unread: a later restart cleared the confirmed message.
+TEST_F(ReplyWholeTest, ConfirmationWhoseReferenceLineEndedBeforeALostPromptIsRead)
+{
+    ASSERT_TRUE(sendInStep(QStringLiteral("st -l\r\n")));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n"));
+    steps(80);
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    step();
+    port.inject(QStringLiteral("st "));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    for (int i = 0; i < 200; ++i) {
+        if (const QString out = written(); isResyncLine(out))
+            answerResync(out);
+        step();
+    }
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
 // sent after it, came before the resync's echo and was taken for that rest:
