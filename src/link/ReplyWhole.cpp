@@ -1184,6 +1184,14 @@ void portOpened(bool idle)
     State& s = st();
     s.quietReopen = idle && s.inStep;
     s.inStep = false;
+    // A notice that ended a copy at the silence waits for the file's rest to
+    // tell whose it is; that rest may be among the bytes the port lost, so no
+    // rest coming tells nothing: the whole copy fetched again does.
+    if (!s.pendingNotice.isEmpty() && !s.owingLine.isEmpty()) {
+        const QString notice = std::exchange(s.pendingNotice, QString());
+        holdRestNotice(s.owingLine, notice, s.owed == kOwedUnknown ? -1 : s.owed + notice.size());
+        s.restNoticeHead = std::exchange(s.pendingHead, QString());
+    }
 }
 
 bool inStep()

@@ -231,8 +231,19 @@ static QString noticeBody(const QString& head, qsizetype at, qsizetype end = -1)
 
 void noticeHeadLost(const QString& head)
 {
-    if (const qsizetype body = noticeBodyAt(head); body >= 0)
-        readEndedNotices(noticeBody(head, body));
+    const qsizetype body = noticeBodyAt(head);
+    if (body < 0)
+        return;
+    const QString unended = readEndedNotices(noticeBody(head, body));
+    // A delivery or its confirmation ends in its reference number's line:
+    // where the transceiver ended that line, it ended the notice, whatever
+    // was lost after it.
+    const qsizetype lastLineEnd = unended.lastIndexOf(QLatin1String("\r\n"));
+    const QString ended = unended.left(lastLineEnd);
+    if ((ended.startsWith(QLatin1String("\r\nINFO 81:")) || ended.startsWith(QLatin1String("\r\nINFO 141:")))
+        && ended.contains(QLatin1String("\r\nFile ")) && ended.contains(QLatin1String("\r\nReference number"))
+        && ended.lastIndexOf(QLatin1String("\r\n")) < ended.indexOf(QLatin1String("Reference number")))
+        readEndedNotices(ended + QLatin1String("\r\n: "));
 }
 
 void noticeHeadClosed(const QString& head)

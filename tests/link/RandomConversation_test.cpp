@@ -2159,6 +2159,16 @@ const SeedRow kOnceFailed[] = {
     // counted from the headers as read, ran past its prompt into the answer
     // to "st -l" sent meanwhile, and the confirmation in it was lost.
     {43366, "RestOfACopyWhoseHeadersLostBytesSwallowedTheNoticeAnswer"},
+    // A fetched message's text held the restart notice's words and a
+    // prompt right before a pause; the port was opened again before its rest
+    // came, and the words acted at the next echo: a delivered message
+    // showed "MES Cleared".
+    {106928, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedADeliveredMessage"},
+    {118453, "MessagesNoticeWordsBeforeAPauseAndAReopenClearedAMessageInTransit"},
+    // A confirmation's reference line came ended, the prompt behind it
+    // lost; the next text was what a reopened port left of an echo, and
+    // the confirmation was dropped unread: a restart cleared the message.
+    {80793, "ConfirmationBeforeALostPromptWasDroppedAndARestartClearedTheMessage"},
 };
 
 

@@ -567,6 +567,67 @@ TEST_F(ReplyWholeTest, NoticeWordsTheWholeCopyHoldsAtThatPlaceLeaveNoSendInDoubt
     EXPECT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
 }
 
+// A copy a pause cut right behind the restart notice's words and a prompt
+// inside its listed text, the port then opened again before any rest came:
+// the rest may be among the bytes lost, so only the whole copy fetched again
+// tells whose the notice was.
+struct NoticeBeforeReopenCase {
+    const char* name;
+    QString text;
+    // What came of the copy before the pause, from the echo on.
+    QString came;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // The lines written after the reopen, resync lines as "ls <resync>".
+    QString transcript;
+};
+
+void PrintTo(const NoticeBeforeReopenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoticeBeforeReopenTest : public ReplyWholeTest, public ::testing::WithParamInterface<NoticeBeforeReopenCase> {};
+
+TEST_P(NoticeBeforeReopenTest, ActsOnlyWhereTheWholeCopyLacksIt)
+{
+    const NoticeBeforeReopenCase& c = GetParam();
+    testing_support::RecordingSentItems sent;
+    SendNotices::lineSent(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v"));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(c.came);
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    answerResync(resync);
+    const QString transcript = playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(transcript, c.transcript);
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole)) << errorLog().toStdString();
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).isEmpty(), c.restart.isEmpty())
+        << qPrintable(sent.calls.join(' '));
+}
+
+const QString kTextNoticeThenMore = QStringLiteral("x\r\n> ") + kNotice + QStringLiteral("\r\n: RegardsRegards");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoticeBeforeReopenTest,
+    ::testing::Values(
+        // Fault pinned: the notice acted at the next echo after the reopen,
+        // as if no rest coming told it was the transceiver's, and cleared
+        // the message in transit.
+        NoticeBeforeReopenCase {"MessagesNoticeWordsBeforeAPauseAndAReopenClearNothing", kTextNoticeThenMore,
+                                kFetch + kHeaders + kTextNoticeThenMore.left(kTextNoticeThenMore.indexOf(kNotice)
+                                                                             + kNotice.size() + 4),
+                                "", kAgain},
+        NoticeBeforeReopenCase {"RestartNoticeBeforeAPauseAndAReopenTheWholeCopyLacksActs", kText,
+                                kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral("\r\n: "),
+                                kNotice + QStringLiteral("\r\n: "), kFetch}),
+    [](const ::testing::TestParamInfo<NoticeBeforeReopenCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
 // pause cut short; its notice reached past what the file still owed, was
 // taken as the file's text and never acted.
@@ -1692,6 +1753,28 @@ INSTANTIATE_TEST_SUITE_P(
                           10,
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the prompt behind a confirmation's ended reference line was
+// lost; the next text, what was left of an echo when the port was opened
+// again, neither closed the answer nor went on with it, and the confirmation
+// was dropped unread: a later restart cleared the confirmed message.
+TEST_F(ReplyWholeTest, ConfirmationWhoseReferenceLineEndedBeforeALostPromptIsRead)
+{
+    ASSERT_TRUE(sendInStep(QStringLiteral("st -l\r\n")));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n"));
+    steps(80);
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    step();
+    port.inject(QStringLiteral("st "));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    for (int i = 0; i < 200; ++i) {
+        if (const QString out = written(); isResyncLine(out))
+            answerResync(out);
+        step();
+    }
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
 
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
