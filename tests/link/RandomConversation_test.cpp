@@ -2124,6 +2124,10 @@ const SeedRow kOnceFailed[] = {
     // echo behind noise: its text, holding the restart notice's words, was
     // read as the transceiver's and cleared a send in transit.
     {21252, "NoticeInACopyUnderAGarbledEchoBehindNoiseClearedASend"},
+    // A send line left unanswered ("Failed") after a send asked once: the
+    // one naming notice of the whole answer went to none, and the delivered
+    // send stayed "Initiated".
+    {89114, "GarbledSendAfterTheSendAskedOnceLeftItsNamingNoticeOwnerless"},
 };
 
 
