@@ -314,6 +314,14 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
     if (c.closingReply) {
         if (!answersLineThatNeedsStep(buffer))
             return Taken::Reply;
+    } else if (!s.lateNoticeHead.isEmpty() && isBarePrompt(buffer)) {
+        // The rest of an answer to "st -l" the silence cut inside the line
+        // end of its last notice: the prompt closes that answer, and the
+        // notices it ended act.
+        s.inStep = false;
+        takeStray(buffer);
+        buffer.clear();
+        return Taken::Done;
     } else {
         if (isBarePrompt(buffer) && !s.unasked) {
             // The empty line's own answer: what the transceiver still owed

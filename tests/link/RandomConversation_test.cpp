@@ -2128,6 +2128,10 @@ const SeedRow kOnceFailed[] = {
     // one naming notice of the whole answer went to none, and the delivered
     // send stayed "Initiated".
     {89114, "GarbledSendAfterTheSendAskedOnceLeftItsNamingNoticeOwnerless"},
+    // The silence cut the answer to "st -l" between the CR and the LF of its
+    // last notice; the rest ("\n: ") came with no line in flight and was
+    // read as a bare prompt: the confirmation was dropped.
+    {98716, "NoticeCutByASilenceInsideItsLineEndWasDroppedAtThePrompt"},
 };
 
 

@@ -1650,6 +1650,24 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the silence cut the answer to "st -l" between the CR and
+// the LF that end its last notice, and the rest ("\n: ") came with no line
+// in flight: it was read as a bare prompt, and the confirmation the
+// transceiver had ended was dropped.
+TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r"));
+    for (int i = 0; i < 100; ++i)
+        step();
+    ASSERT_TRUE(view.infoRows.isEmpty());
+    port.inject(QStringLiteral("\n: "));
+    ASSERT_TRUE(runUntilIdle(120));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
 // sent after it, came before the resync's echo and was taken for that rest:
