@@ -797,6 +797,9 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         if (noticeList) {
             if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
                 readEndedNotices(buffer.mid(line.size()));
+            else if (buffer.endsWith(QLatin1String("\r\n ")))
+                // The closing prompt lost its colon: its blank is left.
+                readEndedNotices(buffer.mid(line.size()).chopped(1) + QLatin1String(": "));
             else
                 s.noticeHead = buffer;
         }

@@ -2132,6 +2132,10 @@ const SeedRow kOnceFailed[] = {
     // last notice; the rest ("\n: ") came with no line in flight and was
     // read as a bare prompt: the confirmation was dropped.
     {98716, "NoticeCutByASilenceInsideItsLineEndWasDroppedAtThePrompt"},
+    // The prompt closing the answer to "st -l" lost its colon ("\r\n "):
+    // the answer was held for a rest that never came, and its confirmation
+    // was lost.
+    {122245, "NoticeBeforeAPromptThatLostItsColonWasLost"},
 };
 
 

@@ -1668,6 +1668,20 @@ TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: the prompt closing the answer lost its colon ("\r\n "); the
+// answer, ended by the silence, was held for a rest that never came (the
+// next echo, that lost its line end, did not close it) and its
+// confirmation was lost.
+TEST_F(ReplyWholeTest, NoticeBeforeAPromptThatLostItsColonActs)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n "));
+    ASSERT_TRUE(runUntilIdle(120));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
 // sent after it, came before the resync's echo and was taken for that rest:
