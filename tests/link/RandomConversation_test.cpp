@@ -2136,6 +2136,10 @@ const SeedRow kOnceFailed[] = {
     // the answer was held for a rest that never came, and its confirmation
     // was lost.
     {122245, "NoticeBeforeAPromptThatLostItsColonWasLost"},
+    // "st -l" lost its line end and ran into the next "st -l"; echoed as one
+    // line with the prompt alone, only one counted as unanswered: the send
+    // stayed in doubt and its naming notice went to none.
+    {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
 };
 
 

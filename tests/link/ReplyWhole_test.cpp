@@ -2320,6 +2320,35 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("st -")}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: "st -l" lost its line end and ran into the next "st -l"
+// (sent after the port was opened again); the transceiver echoed the two as
+// one line with its prompt alone. Only the second counted as unanswered, the
+// send stayed in doubt, and its naming notice read next went to no message.
+TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
+{
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -lst -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+}
+
 // Fault pinned: the notice query reached the transceiver shortened ("s-l")
 // and was answered with the prompt alone; it counted as asked and lost, the
 // send was in doubt, and the naming notice read next went to no message.
