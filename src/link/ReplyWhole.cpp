@@ -314,6 +314,14 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
     if (c.closingReply) {
         if (!answersLineThatNeedsStep(buffer))
             return Taken::Reply;
+    } else if (!s.lateNoticeHead.isEmpty() && isBarePrompt(buffer)) {
+        // The rest of an answer to "st -l" the silence cut inside the line
+        // end of its last notice: the prompt closes that answer, and the
+        // notices it ended act.
+        s.inStep = false;
+        takeStray(buffer);
+        buffer.clear();
+        return Taken::Done;
     } else {
         if (isBarePrompt(buffer) && !s.unasked) {
             // The empty line's own answer: what the transceiver still owed
@@ -789,6 +797,9 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         if (noticeList) {
             if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
                 readEndedNotices(buffer.mid(line.size()));
+            else if (buffer.endsWith(QLatin1String("\r\n ")))
+                // The closing prompt lost its colon: its blank is left.
+                readEndedNotices(buffer.mid(line.size()).chopped(1) + QLatin1String(": "));
             else
                 s.noticeHead = buffer;
         }
@@ -1134,7 +1145,8 @@ Taken take(QString& buffer, const Collected& c)
     if (at > 0 && isNoticeQuery(line) && ranIntoLineBefore(buffer, at, line)) {
         // The transceiver took the two as one line and answered that with
         // its prompt alone: it never answered the notice query.
-        SendNotices::noticeQueryRanOn(0);
+        // When that line was the notice query too, neither was answered.
+        SendNotices::noticeQueryRanOn(0, isNoticeQuery(st().lineBefore.trimmed()) ? 2 : 1);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;
     }

@@ -65,17 +65,17 @@ void lineSent(const QString& line)
     ++g_linesSinceQuery;
 }
 
-void noticeQueryRanOn(int linesAfter)
+void noticeQueryRanOn(int linesAfter, int queries)
 {
     if (g_linesSinceQuery == linesAfter)
-        noticeQueryEchoedAsAnother();
+        noticeQueryEchoedAsAnother(queries);
 }
 
-void noticeQueryEchoedAsAnother()
+void noticeQueryEchoedAsAnother(int queries)
 {
     for (Send& s : g_sends) {
         if (s.askedByLast) {
-            --s.asks;
+            s.asks = std::max(s.asks - queries, 0);
             s.askedByLast = false;
         }
     }

@@ -32,10 +32,11 @@ void lineSent(const QString& line);
 // into it (0): the transceiver echoed the two as one line and answered that
 // with its prompt alone. It never answered the notice query, so no naming
 // notice was lost with it.
-void noticeQueryRanOn(int linesAfter = 1);
+// `queries`: 2 when the line before was "st -l" too (neither answered).
+void noticeQueryRanOn(int linesAfter = 1, int queries = 1);
 // The last "st -l" was echoed as another line (characters lost on the way
 // in or back) and answered with the prompt alone: it lost no naming notice.
-void noticeQueryEchoedAsAnother();
+void noticeQueryEchoedAsAnother(int queries = 1);
 // An answer to "st -l" was read whole and its notices have acted. Returns the
 // sends set aside now (uncertain and, for all this knows, still unnamed).
 QStringList noticeAnswerRead();

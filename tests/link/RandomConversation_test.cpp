@@ -2169,6 +2169,22 @@ const SeedRow kOnceFailed[] = {
     // lost; the next text was what a reopened port left of an echo, and
     // the confirmation was dropped unread: a restart cleared the message.
     {80793, "ConfirmationBeforeALostPromptWasDroppedAndARestartClearedTheMessage"},
+    // A send line left unanswered ("Failed") after a send asked once: the
+    // one naming notice of the whole answer went to none, and the delivered
+    // send stayed "Initiated".
+    {89114, "GarbledSendAfterTheSendAskedOnceLeftItsNamingNoticeOwnerless"},
+    // The silence cut the answer to "st -l" between the CR and the LF of its
+    // last notice; the rest ("\n: ") came with no line in flight and was
+    // read as a bare prompt: the confirmation was dropped.
+    {98716, "NoticeCutByASilenceInsideItsLineEndWasDroppedAtThePrompt"},
+    // The prompt closing the answer to "st -l" lost its colon ("\r\n "):
+    // the answer was held for a rest that never came, and its confirmation
+    // was lost.
+    {122245, "NoticeBeforeAPromptThatLostItsColonWasLost"},
+    // "st -l" lost its line end and ran into the next "st -l"; echoed as one
+    // line with the prompt alone, only one counted as unanswered: the send
+    // stayed in doubt and its naming notice went to none.
+    {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
 };
 
 

@@ -1776,6 +1776,38 @@ TEST_F(ReplyWholeTest, ConfirmationWhoseReferenceLineEndedBeforeALostPromptIsRea
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: the silence cut the answer to "st -l" between the CR and
+// the LF that end its last notice, and the rest ("\n: ") came with no line
+// in flight: it was read as a bare prompt, and the confirmation the
+// transceiver had ended was dropped.
+TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r"));
+    for (int i = 0; i < 100; ++i)
+        step();
+    ASSERT_TRUE(view.infoRows.isEmpty());
+    port.inject(QStringLiteral("\n: "));
+    ASSERT_TRUE(runUntilIdle(120));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
+// Fault pinned: the prompt closing the answer lost its colon ("\r\n "); the
+// answer, ended by the silence, was held for a rest that never came (the
+// next echo, that lost its line end, did not close it) and its
+// confirmation was lost.
+TEST_F(ReplyWholeTest, NoticeBeforeAPromptThatLostItsColonActs)
+{
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n "));
+    ASSERT_TRUE(runUntilIdle(120));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
 // sent after it, came before the resync's echo and was taken for that rest:
@@ -2434,6 +2466,35 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnQueryCase {"QueryThatLostCharactersBeforeItsLineEndLosesNoNamingNotice", QStringLiteral(": "), false,
                         QStringLiteral("st -")}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: "st -l" lost its line end and ran into the next "st -l"
+// (sent after the port was opened again); the transceiver echoed the two as
+// one line with its prompt alone. Only the second counted as unanswered, the
+// send stayed in doubt, and its naming notice read next went to no message.
+TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
+{
+    const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    port.inject(tx + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("st -lst -l\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+}
 
 // Fault pinned: the notice query reached the transceiver shortened ("s-l")
 // and was answered with the prompt alone; it counted as asked and lost, the

@@ -483,7 +483,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 1")},
                         delivered("OUT.002", "34002"),
                         {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Failed")}, true,
-                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}}),
+                        {entry(A, "102", "<None>", "Sending"), entry(B, "102", "<None>", "Initiated")}},
+        // Fault pinned: a send whose line was left unanswered (shown
+        // "Failed") came after the send asked once; the one naming notice of
+        // the whole answer, surely the asked send's, went to none and the
+        // delivered message stayed "Initiated".
+        LostNamingCase {"GarbledSendAfterTheSendAskedOnceLeavesItTheAnswersOnlyNamingNotice",
+                        {kTxA, kStL, kStL, kTxB, QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"),
+                         QStringLiteral("garbled ") + C, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.002"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.002", "Sending"),
+                         entry(C, "102", "<None>", "Failed")},
+                        false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
