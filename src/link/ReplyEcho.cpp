@@ -173,6 +173,20 @@ qsizetype lineStartBefore(QStringView text, qsizetype at)
     return std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
 }
 
+QStringView onLineBefore(QStringView text, qsizetype at)
+{
+    const qsizetype lineStart = lineStartBefore(text, at);
+    return text.mid(lineStart, at - lineStart);
+}
+
+bool isPromptAlone(QStringView text)
+{
+    QString rest = text.toString();
+    rest.remove(QLatin1Char('\r'));
+    rest.remove(QLatin1Char('\n'));
+    return rest.trimmed() == QLatin1String(":");
+}
+
 namespace {
 std::optional<QRandomGenerator>& seededNames()
 {

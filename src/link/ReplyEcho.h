@@ -79,6 +79,12 @@ QString transmittedFileOf(QStringView line);
 // before `at`; 0 when none).
 qsizetype lineStartBefore(QStringView text, qsizetype at);
 
+// What stands on the line holding `at` in `text`, before `at`.
+QStringView onLineBefore(QStringView text, qsizetype at);
+
+// `text` is the prompt ": " alone, whatever line ends stand around it.
+bool isPromptAlone(QStringView text);
+
 // A harmless line that carries a fresh unpredictable argument: a listing of a
 // file name drawn from the system's random source (8 letters and digits).
 // Its echo ends whatever the transceiver still had to say before it.

@@ -573,13 +573,9 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
     const QString before = st().lineBefore.trimmed();
     if (before.isEmpty())
         return false;
-    QString rest = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
-    rest.remove(QLatin1Char('\r'));
-    rest.remove(QLatin1Char('\n'));
-    if (rest.trimmed() != QLatin1String(":"))
+    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
         return false;
-    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
-    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
         if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
             return true;

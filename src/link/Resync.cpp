@@ -43,13 +43,9 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
 // query.
 bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& after)
 {
-    QString rest = after;
-    rest.remove(QLatin1Char('\r'));
-    rest.remove(QLatin1Char('\n'));
-    if (rest.trimmed() != QLatin1String(":"))
+    if (!ReplyEcho::isPromptAlone(after))
         return false;
-    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
-    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
     const QLatin1String query("st -l");
     for (qsizetype kept = query.size(); kept > 0; --kept) {
         if (!onLine.endsWith(query.left(kept)))

@@ -360,7 +360,9 @@ void PrintTo(const NamingCountCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NamingCount : public DataFolderTest, public ::testing::WithParamInterface<NamingCountCase> {
+// The notice reader and the sends waiting for their notices, fresh for
+// each test.
+class SendNoticesTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
@@ -377,6 +379,10 @@ protected:
     testing_support::FakeClock clock;
     testing_support::RecordingShellView shell;
     testing_support::RecordingLinkView view;
+};
+
+class NamingCount : public SendNoticesTest, public ::testing::WithParamInterface<NamingCountCase> {
+protected:
     CountingSentItems sent;
 };
 
@@ -508,23 +514,8 @@ void PrintTo(const HeadLostCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class HeadLostNotice : public DataFolderTest, public ::testing::WithParamInterface<HeadLostCase> {
+class HeadLostNotice : public SendNoticesTest, public ::testing::WithParamInterface<HeadLostCase> {
 protected:
-    void SetUp() override
-    {
-        Module1::ResetProgramState();
-        Module1::gConfiguration->DataPath = data.path();
-        SendNotices::reset();
-    }
-    void TearDown() override
-    {
-        SendNotices::reset();
-        Module1::ResetProgramState();
-    }
-
-    testing_support::FakeClock clock;
-    testing_support::RecordingShellView shell;
-    testing_support::RecordingLinkView view;
     testing_support::RecordingSentItems sent;
 };
 
