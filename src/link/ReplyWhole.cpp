@@ -155,12 +155,16 @@ using TypedCopies::typedCopy;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+} // namespace
+
 // The notice found in `text` at `at` acts, with what the transceiver said
 // after it.
 void noticeActs(const QString& text, qsizetype at)
 {
     dispatchUnasked(text.mid(at));
 }
+
+namespace {
 
 // The echo of the line in flight at the start of the buffer, `length`
 // characters long, is written as the line was sent: every row reads an echo
@@ -212,6 +216,8 @@ void refuseAnswer(QString& buffer, const QString& line)
     refuseAnswer(line, what);
 }
 
+} // namespace
+
 // The answer began with its echo but did not come whole: no row reads it.
 // A line that needs the link in step is asked again; any other waits for
 // whoever asks for it next.
@@ -225,6 +231,8 @@ void dropCutAnswer(QString& buffer, const QString& line, const QString& why)
     else
         Module1::gErrorLog->AddLine(what + QStringLiteral(": not read"));
 }
+
+namespace {
 
 // What came after a whole reply: the transceiver speaking unasked.
 void takeRunOn(const QString& rest)
@@ -275,6 +283,8 @@ bool answersLineThatNeedsStep(const QString& text)
     return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
 }
 
+} // namespace
+
 // The whole echo of `line` at the start of `text` (with any blanks) and no
 // line end after it, other text following at once: its length, else 0.
 qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
@@ -290,6 +300,10 @@ qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
     return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
 }
 
+namespace {
+
+
+} // namespace
 
 // Only a prompt, with line ends and blanks: what the transceiver answers an
 // empty line.
@@ -301,6 +315,8 @@ bool isBarePrompt(const QString& text)
     bare = bare.trimmed();
     return bare == QLatin1String(":") || bare == QLatin1String(">");
 }
+
+namespace {
 
 // The answer to a line with no echo to check: unsolicited text, an upload's
 // closing reply, the answer to an empty line. Only a bare prompt (with line
@@ -345,20 +361,6 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
-// The copy kept from the fetch before of `line` (to compare, as it held the
-// restart notice) holds the notice where this copy of the same file, at `n`,
-// has it: a restart never prints its notice twice at the same place of a
-// file, a sender's text does. This copy's notice is the message's.
-bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
-{
-    const State& s = st();
-    if (s.suspectLine != line)
-        return false;
-    const qsizetype copyStart = echoReadings(buffer, line).first();
-    return n >= copyStart
-        && QStringView(s.suspectCopy).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
-}
-
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
 // ended it: its listed size came and its prompt followed, read by the one
@@ -373,8 +375,6 @@ bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizet
 // place of a file, a sender's text does, and a pause does not cut two copies
 // where the second ends at the same prompt with the same rest. A copy cut
 // short leaves the transceiver owing the rest, which no row reads.
-bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
-
 Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
 {
     State& s = st();
@@ -559,210 +559,6 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
     return -1;
 }
 
-bool isNoticeQuery(const QString& line)
-{
-    return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
-}
-
-// The echo of `line` at `at` stands glued to the echo of the line written
-// before it, alone on its line (or behind a prompt), and only the prompt
-// follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
-bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
-{
-    const QString before = st().lineBefore.trimmed();
-    if (before.isEmpty())
-        return false;
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
-        return false;
-    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
-    for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
-            return true;
-    }
-    return false;
-}
-
-// `text` is `line` that lost characters on the way: what is left of it,
-// in its order.
-bool isShortenedLine(QStringView text, QStringView line)
-{
-    if (text.isEmpty() || text.size() >= line.size())
-        return false;
-    qsizetype at = 0;
-    for (const QChar ch : line) {
-        if (at < text.size() && text.at(at) == ch)
-            ++at;
-    }
-    return at == text.size();
-}
-
-// Where the notices begin in an answer to "st -l" whose echo lost
-// characters: glued to what is left of it ("st -INFO 141: ") or to the
-// whole echo that lost only its line end ("st -lINFO 141: "), or on the
-// line after it ("st l" CR LF, the whole echo behind a line end that lost
-// a character, or the line end alone when every character of the echo was
-// lost), or at the start where the echo was lost with its
-// line end; -1 when the answer does not read so.
-qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
-{
-    const auto noticeFrom = [&](qsizetype at) -> qsizetype {
-        while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
-            ++at;
-        const QStringView notice = QStringView(buffer).mid(at);
-        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
-    };
-    // The echo lost whole on a link in step (or on one the port opened
-    // again while idle took out of step): the transceiver owed nothing
-    // before this answer, so the notices that begin it are its own.
-    if ((st().sentInStep || st().sentAfterQuietReopen) && noticeFrom(0) >= 0)
-        return noticeFrom(0);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
-        return noticeFrom(cut);
-    if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
-        return whole;
-    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (lineEnd < 0)
-        return -1;
-    const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
-    if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
-        return noticeFrom(lineEnd);
-    // Noise on the line glued before what is left of the echo ("~st"), as
-    // before a whole one: at least two of its characters left, in order.
-    // Behind noise the whole echo is read as the answer's own.
-    if (left.endsWith(QStringView(line).trimmed()))
-        return -1;
-    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
-        if (isShortenedLine(left.mid(from), line))
-            return noticeFrom(lineEnd);
-    }
-    return -1;
-}
-
-// Where the notices the transceiver began on a line of their own start in
-// an answer to "st -l" whose first notice lost its head ("NFO 141: ..." or
-// only its last lines), glued to the whole echo that lost its line end
-// ("st -l81: ") or, on a link in step, with the echo lost whole too (the
-// transceiver owed nothing before this answer): what stands before them is
-// what is left of that notice. -1 when the answer does not read so.
-qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
-{
-    const qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (echo == 0 && !st().sentInStep)
-        return -1;
-    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
-    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
-    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
-    if (at <= echo)
-        return -1;
-    const QStringView head = QStringView(buffer).mid(echo, at - echo);
-    if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
-        return -1;
-    return at;
-}
-
-// The echo of "st -l" lost characters of its own and came with its line end
-// ("s -l" CR LF), an INFO notice on the next line: the transceiver read the
-// notice query (it gives its notices to no other line), and what was lost
-// stood on the echo's line, so the answer after it is whole. The echo's
-// length with its line end, else 0. Without a notice, the line may have
-// reached the transceiver garbled and been answered as another line.
-qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line)
-{
-    if (!isNoticeQuery(line))
-        return 0;
-    const qsizetype lineEnd = buffer.indexOf(kCrLf);
-    if (lineEnd < 0 || !QStringView(buffer).mid(lineEnd + 2).startsWith(QLatin1String("INFO ")))
-        return 0;
-    QString first = buffer.left(lineEnd);
-    first.remove(QLatin1Char('\r'));
-    return isShortenedLine(QStringView(first).trimmed(), line) ? lineEnd + 2 : 0;
-}
-
-// The echo of "st -l", whole or cut short, lost its line end together with
-// the head of the notice after it ("st -l82: Message stored as ...", "st:
-// Message stored as ..."), the next line a notice of its own, the answer
-// closed by its prompt: the answer is the transceiver's, the rest of that
-// line a notice that cannot be read. What came of the echo, else 0.
-qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
-{
-    if (!ReplyEcho::endsAtPrompt(buffer))
-        return 0;
-    const auto noticeStartsAt = [&](qsizetype at) {
-        const QStringView from = QStringView(buffer).mid(at);
-        return from.startsWith(QLatin1String("INFO ")) || from.startsWith(QLatin1String("ERROR "));
-    };
-    if (!isNoticeQuery(line))
-        return 0;
-    qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
-        echo = cut;
-    if (echo <= 0 || noticeStartsAt(echo))
-        return 0;
-    const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
-    if (lineEnd < 0 || !noticeStartsAt(lineEnd + 2))
-        return 0;
-    // Only characters of the echo lost ("st l"): no notice lost its head.
-    QString first = buffer.left(lineEnd);
-    first.remove(QLatin1Char('\r'));
-    return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
-}
-
-// The silence cut the answer to "st -l" inside its echo or right after it
-// (its blanks or a part of its line end may have come; noise with no line
-// end of its own may stand before it): the notices are still to come, before
-// the next line's echo. Where what came of the echo starts; -1 when the
-// buffer does not end so.
-qsizetype echoCutBySilence(const QString& buffer, const QString& line)
-{
-    qsizetype end = buffer.size();
-    while (end > 0
-           && (buffer.at(end - 1) == QLatin1Char(' ') || buffer.at(end - 1) == QLatin1Char('\r')
-               || buffer.at(end - 1) == QLatin1Char('\n')))
-        --end;
-    const QStringView echo = QStringView(buffer).left(end);
-    if (echo.contains(QLatin1Char('\r')) || echo.contains(QLatin1Char('\n')))
-        return -1;
-    for (qsizetype from = 0; from < end; ++from) {
-        if (line.startsWith(echo.mid(from)))
-            return from;
-    }
-    return -1;
-}
-
-// The answer to "st -l" whose echo did not come whole (one the silence cut
-// inside or right after its echo is kept for its rest: echoCutBySilence).
-// With its echo shortened by characters lost on the line, the notices after
-// it are the
-// transceiver's: those it ended act, though the answer is not whole. True
-// when it was taken so.
-bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
-{
-    const QString& line = c.line;
-    qsizetype at = noticesAfterShortenedEcho(buffer, line);
-    if (at < 0) {
-        at = noticesBehindALostHead(buffer, line);
-        if (at < 0) {
-            // The query echoed shortened and answered with the prompt alone
-            // ("s-l" CR LF ": "): whether the transceiver took it or another
-            // line, no naming notice was lost with it.
-            const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
-                && isBarePrompt(buffer.mid(lineEnd)))
-                SendNotices::noticeQueryEchoedAsAnother();
-            return false;
-        }
-        // The notice that lost its head may have named a send.
-        SendNotices::noticeUnreadable();
-    }
-    const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
-    if (c.endedBySilence && !unended.isEmpty())
-        st().noticeHead = line + unended;
-    dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
-    return true;
-}
-
 // The answer to a line other than a typed file, its echo at the start as
 // sent. The restart notice in it acts; a reply the notice cut (it did not
 // end at a prompt before it) is not read, and neither is one that silence
@@ -807,76 +603,6 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
-}
-
-// The copy of the fetch `line` that did not come whole (the port opened
-// again cut it, or its echo lost characters) ends in the restart notice at
-// `n`. In the header lines or past the listed text it is the transceiver's
-// and acts now; in the text it waits for the whole copy, which holds the
-// words at that place when they are the message's. True when it acted.
-bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
-{
-    State& s = st();
-    const qint32 listed = listedSize(line);
-    const std::optional<TypedCopy> t = typedCopy(buffer, line, listed);
-    if (!t) {
-        // No listed size to read the copy by: as when the silence cuts it,
-        // the notice acts at the next echo unless the file's rest comes.
-        s.pendingNotice = buffer.mid(n);
-        s.pendingHead.clear();
-        return false;
-    }
-    if (noticeInHeaders(buffer, *t, listed) || n + kRestartNotice.size() > t->textStart + listed) {
-        noticeActs(buffer, n);
-        return true;
-    }
-    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
-    return false;
-}
-
-// The answer to the fetch `line`, sent on a link in step, whose echo lost
-// characters on the way (what is left of it on its own line), ended by the
-// restart notice: the copy's header lines and text stand behind that echo as
-// behind a whole one, so the notice is read by where it stands in the copy.
-// The copy is not taken. True when it was read so.
-// Where the copy behind the fetch `line`'s echo that lost characters on
-// the way (what is left of it on its own line) begins; -1 when the answer
-// does not read so, or says there is no such file (no copy follows: what the
-// transceiver says is its own). The echo's line end may have lost its CR or
-// its LF with the characters.
-qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
-{
-    if (!ReplyEcho::isTypedFile(line))
-        return -1;
-    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
-        return -1;
-    qsizetype copyStart = lineEnd;
-    while (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\r'))
-        ++copyStart;
-    if (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\n'))
-        ++copyStart;
-    return isNoFileAnswer(buffer, copyStart) ? -1 : copyStart;
-}
-
-bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
-{
-    const qsizetype copyStart = copyBehindShortenedEcho(buffer, line);
-    if (copyStart < 0)
-        return false;
-    const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
-    if (last < copyStart || !endsAtNotice(buffer, last))
-        return false;
-    // Read as if the echo had come whole.
-    const QString copy = line + kCrLf + buffer.mid(copyStart);
-    const qsizetype n = last - copyStart + line.size() + 2;
-    if (!noticeEndsCutCopy(copy, line, n)) {
-        // What the transceiver still owes of it, when the notice was the
-        // message's, is that file's text.
-        const qint32 listed = listedSize(line);
-        owe(line, listed < 0 ? kOwedUnknown : owedAfter(copy, line, listed), copy);
-    }
-    return true;
 }
 
 } // namespace

@@ -168,4 +168,57 @@ void removeQueuedLine(const QString& line);
 // then deleted): what was neither stored nor printed is not deleted.
 void leaveForNextPoll(const QString& line);
 
+// The answer to `line` that a cut leaves unread goes, the link out of step:
+// refused where the line needs the step, else only logged with `why`.
+void dropCutAnswer(QString& buffer, const QString& line, const QString& why);
+// The length of the echo of `line` at the start of `text` when it lost its
+// line end (something else follows it on its line); else 0.
+qsizetype echoWithoutLineEnd(const QString& text, const QString& line);
+// `text` is a prompt alone (": " or the upload's "> "), line ends around it.
+bool isBarePrompt(const QString& text);
+
+// The notice found in `text` at `at` acts, with what the transceiver said
+// after it.
+void noticeActs(const QString& text, qsizetype at);
+
+// The restart notice at the end of a typed copy (CopyNotices.cpp).
+// The copy of `line` fetched again to compare holds the notice's words at
+// `n` as the one before did: they may be the message's own.
+bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n);
+// The notice at `n` ended a copy cut short: held until the whole copy
+// fetched again tells whether it was the transceiver's. True when held.
+bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
+// Where the copy begins behind a fetch echo that lost characters; -1 when
+// the answer does not read so.
+qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line);
+// Such a copy ends at the restart notice, which then acts or is held.
+bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line);
+
+// The answers to the notice query whose echo did not come as sent
+// (NoticeQueryEchoes.cpp).
+bool isNoticeQuery(const QString& line);
+// Its echo at `at` glued to the line written before it, the prompt alone
+// after it: the transceiver took the two as one line.
+bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
+// `text` is `line` that lost characters on the way, in their order.
+bool isShortenedLine(QStringView text, QStringView line);
+// Where the notices begin behind an echo that lost characters; -1 when the
+// answer does not read so.
+qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line);
+// Where the notices begin behind a first notice that lost its head; -1 when
+// the answer does not read so.
+qsizetype noticesBehindALostHead(const QString& buffer, const QString& line);
+// The length of an echo that lost characters of its own, with its line end,
+// an INFO notice after it; else 0.
+qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line);
+// What came of an echo that lost its line end with the head of the notice
+// after it; else 0.
+qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
+// Where the silence cut the answer inside its echo or right after it; -1
+// when it did not.
+qsizetype echoCutBySilence(const QString& buffer, const QString& line);
+// Reads the notices behind an echo cut short; false when the answer does not
+// read so.
+bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c);
+
 } // namespace ReplyWhole

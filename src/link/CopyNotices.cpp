@@ -1,0 +1,106 @@
+// The restart notice at the end of a typed copy: the transceiver's, or the
+// message's own words, told apart by the copy fetched again.
+#include "link/ReplyWhole.h"
+
+#include "link/ReplyEcho.h"
+#include "link/ReplyText.h"
+#include "link/ReplyWholeState.h"
+#include "link/OwedRest.h"
+#include "link/TypedCopy.h"
+
+#include <QRegularExpression>
+
+namespace ReplyWhole {
+
+using LinkText::kCrLf;
+using TypedCopies::echoReadings;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::TypedCopy;
+using TypedCopies::typedCopy;
+
+// The copy kept from the fetch before of `line` (to compare, as it held the
+// restart notice) holds the notice where this copy of the same file, at `n`,
+// has it: a restart never prints its notice twice at the same place of a
+// file, a sender's text does. This copy's notice is the message's.
+bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
+{
+    const State& s = st();
+    if (s.suspectLine != line)
+        return false;
+    const qsizetype copyStart = echoReadings(buffer, line).first();
+    return n >= copyStart
+        && QStringView(s.suspectCopy).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
+}
+
+// The copy of the fetch `line` that did not come whole (the port opened
+// again cut it, or its echo lost characters) ends in the restart notice at
+// `n`. In the header lines or past the listed text it is the transceiver's
+// and acts now; in the text it waits for the whole copy, which holds the
+// words at that place when they are the message's. True when it acted.
+bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
+{
+    State& s = st();
+    const qint32 listed = listedSize(line);
+    const std::optional<TypedCopy> t = typedCopy(buffer, line, listed);
+    if (!t) {
+        // No listed size to read the copy by: as when the silence cuts it,
+        // the notice acts at the next echo unless the file's rest comes.
+        s.pendingNotice = buffer.mid(n);
+        s.pendingHead.clear();
+        return false;
+    }
+    if (noticeInHeaders(buffer, *t, listed) || n + kRestartNotice.size() > t->textStart + listed) {
+        noticeActs(buffer, n);
+        return true;
+    }
+    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
+    return false;
+}
+
+// Where the copy behind the fetch `line`'s echo that lost characters on
+// the way (what is left of it on its own line) begins; -1 when the answer
+// does not read so, or says there is no such file (no copy follows: what the
+// transceiver says is its own). The echo's line end may have lost its CR or
+// its LF with the characters.
+qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
+{
+    if (!ReplyEcho::isTypedFile(line))
+        return -1;
+    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+        return -1;
+    qsizetype copyStart = lineEnd;
+    while (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\r'))
+        ++copyStart;
+    if (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\n'))
+        ++copyStart;
+    return isNoFileAnswer(buffer, copyStart) ? -1 : copyStart;
+}
+
+// The answer to the fetch `line`, sent on a link in step, whose echo lost
+// characters on the way (what is left of it on its own line), ended by the
+// restart notice: the copy's header lines and text stand behind that echo as
+// behind a whole one, so the notice is read by where it stands in the copy.
+// The copy is not taken. True when it was read so.
+bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line)
+{
+    const qsizetype copyStart = copyBehindShortenedEcho(buffer, line);
+    if (copyStart < 0)
+        return false;
+    const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+    if (last < copyStart || !endsAtNotice(buffer, last))
+        return false;
+    // Read as if the echo had come whole.
+    const QString copy = line + kCrLf + buffer.mid(copyStart);
+    const qsizetype n = last - copyStart + line.size() + 2;
+    if (!noticeEndsCutCopy(copy, line, n)) {
+        // What the transceiver still owes of it, when the notice was the
+        // message's, is that file's text.
+        const qint32 listed = listedSize(line);
+        owe(line, listed < 0 ? kOwedUnknown : owedAfter(copy, line, listed), copy);
+    }
+    return true;
+}
+
+} // namespace ReplyWhole

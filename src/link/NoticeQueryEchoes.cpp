@@ -1,0 +1,222 @@
+// The answers to the notice query ("st -l") whose echo did not come as sent:
+// shortened, glued to the line before or to its first notice, cut by the
+// silence. Where the transceiver's notices stand decides what they are.
+#include "link/ReplyWhole.h"
+
+#include "link/ReplyEcho.h"
+#include "link/ReplyText.h"
+#include "link/ReplyWholeState.h"
+#include "link/SendNotices.h"
+#include "link/StrayText.h"
+
+#include <QRegularExpression>
+
+namespace ReplyWhole {
+
+using LinkText::kCrLf;
+
+bool isNoticeQuery(const QString& line)
+{
+    return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
+}
+
+// The echo of `line` at `at` stands glued to the echo of the line written
+// before it, alone on its line (or behind a prompt), and only the prompt
+// follows: the line before lost its line end on the way out ("ls
+// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
+{
+    const QString before = st().lineBefore.trimmed();
+    if (before.isEmpty())
+        return false;
+    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+        return false;
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
+// `text` is `line` that lost characters on the way: what is left of it,
+// in its order.
+bool isShortenedLine(QStringView text, QStringView line)
+{
+    if (text.isEmpty() || text.size() >= line.size())
+        return false;
+    qsizetype at = 0;
+    for (const QChar ch : line) {
+        if (at < text.size() && text.at(at) == ch)
+            ++at;
+    }
+    return at == text.size();
+}
+
+// Where the notices begin in an answer to "st -l" whose echo lost
+// characters: glued to what is left of it ("st -INFO 141: ") or to the
+// whole echo that lost only its line end ("st -lINFO 141: "), or on the
+// line after it ("st l" CR LF, the whole echo behind a line end that lost
+// a character, or the line end alone when every character of the echo was
+// lost), or at the start where the echo was lost with its
+// line end; -1 when the answer does not read so.
+qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
+{
+    const auto noticeFrom = [&](qsizetype at) -> qsizetype {
+        while (at < buffer.size() && (buffer.at(at) == QLatin1Char('\r') || buffer.at(at) == QLatin1Char('\n')))
+            ++at;
+        const QStringView notice = QStringView(buffer).mid(at);
+        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
+    };
+    // The echo lost whole on a link in step (or on one the port opened
+    // again while idle took out of step): the transceiver owed nothing
+    // before this answer, so the notices that begin it are its own.
+    if ((st().sentInStep || st().sentAfterQuietReopen) && noticeFrom(0) >= 0)
+        return noticeFrom(0);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
+        return noticeFrom(cut);
+    if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
+        return whole;
+    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (lineEnd < 0)
+        return -1;
+    const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
+        return noticeFrom(lineEnd);
+    // Noise on the line glued before what is left of the echo ("~st"), as
+    // before a whole one: at least two of its characters left, in order.
+    // Behind noise the whole echo is read as the answer's own.
+    if (left.endsWith(QStringView(line).trimmed()))
+        return -1;
+    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
+        if (isShortenedLine(left.mid(from), line))
+            return noticeFrom(lineEnd);
+    }
+    return -1;
+}
+
+// Where the notices the transceiver began on a line of their own start in
+// an answer to "st -l" whose first notice lost its head ("NFO 141: ..." or
+// only its last lines), glued to the whole echo that lost its line end
+// ("st -l81: ") or, on a link in step, with the echo lost whole too (the
+// transceiver owed nothing before this answer): what stands before them is
+// what is left of that notice. -1 when the answer does not read so.
+qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
+{
+    const qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (echo == 0 && !st().sentInStep)
+        return -1;
+    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
+    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
+    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    if (at <= echo)
+        return -1;
+    const QStringView head = QStringView(buffer).mid(echo, at - echo);
+    if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
+        return -1;
+    return at;
+}
+
+// The echo of "st -l" lost characters of its own and came with its line end
+// ("s -l" CR LF), an INFO notice on the next line: the transceiver read the
+// notice query (it gives its notices to no other line), and what was lost
+// stood on the echo's line, so the answer after it is whole. The echo's
+// length with its line end, else 0. Without a notice, the line may have
+// reached the transceiver garbled and been answered as another line.
+qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line)
+{
+    if (!isNoticeQuery(line))
+        return 0;
+    const qsizetype lineEnd = buffer.indexOf(kCrLf);
+    if (lineEnd < 0 || !QStringView(buffer).mid(lineEnd + 2).startsWith(QLatin1String("INFO ")))
+        return 0;
+    QString first = buffer.left(lineEnd);
+    first.remove(QLatin1Char('\r'));
+    return isShortenedLine(QStringView(first).trimmed(), line) ? lineEnd + 2 : 0;
+}
+
+// The echo of "st -l", whole or cut short, lost its line end together with
+// the head of the notice after it ("st -l82: Message stored as ...", "st:
+// Message stored as ..."), the next line a notice of its own, the answer
+// closed by its prompt: the answer is the transceiver's, the rest of that
+// line a notice that cannot be read. What came of the echo, else 0.
+qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
+{
+    if (!ReplyEcho::endsAtPrompt(buffer))
+        return 0;
+    const auto noticeStartsAt = [&](qsizetype at) {
+        const QStringView from = QStringView(buffer).mid(at);
+        return from.startsWith(QLatin1String("INFO ")) || from.startsWith(QLatin1String("ERROR "));
+    };
+    if (!isNoticeQuery(line))
+        return 0;
+    qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
+        echo = cut;
+    if (echo <= 0 || noticeStartsAt(echo))
+        return 0;
+    const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
+    if (lineEnd < 0 || !noticeStartsAt(lineEnd + 2))
+        return 0;
+    // Only characters of the echo lost ("st l"): no notice lost its head.
+    QString first = buffer.left(lineEnd);
+    first.remove(QLatin1Char('\r'));
+    return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
+}
+
+// The silence cut the answer to "st -l" inside its echo or right after it
+// (its blanks or a part of its line end may have come; noise with no line
+// end of its own may stand before it): the notices are still to come, before
+// the next line's echo. Where what came of the echo starts; -1 when the
+// buffer does not end so.
+qsizetype echoCutBySilence(const QString& buffer, const QString& line)
+{
+    qsizetype end = buffer.size();
+    while (end > 0
+           && (buffer.at(end - 1) == QLatin1Char(' ') || buffer.at(end - 1) == QLatin1Char('\r')
+               || buffer.at(end - 1) == QLatin1Char('\n')))
+        --end;
+    const QStringView echo = QStringView(buffer).left(end);
+    if (echo.contains(QLatin1Char('\r')) || echo.contains(QLatin1Char('\n')))
+        return -1;
+    for (qsizetype from = 0; from < end; ++from) {
+        if (line.startsWith(echo.mid(from)))
+            return from;
+    }
+    return -1;
+}
+
+// The answer to "st -l" whose echo did not come whole (one the silence cut
+// inside or right after its echo is kept for its rest: echoCutBySilence).
+// With its echo shortened by characters lost on the line, the notices after
+// it are the
+// transceiver's: those it ended act, though the answer is not whole. True
+// when it was taken so.
+bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
+{
+    const QString& line = c.line;
+    qsizetype at = noticesAfterShortenedEcho(buffer, line);
+    if (at < 0) {
+        at = noticesBehindALostHead(buffer, line);
+        if (at < 0) {
+            // The query echoed shortened and answered with the prompt alone
+            // ("s-l" CR LF ": "): whether the transceiver took it or another
+            // line, no naming notice was lost with it.
+            const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
+                && isBarePrompt(buffer.mid(lineEnd)))
+                SendNotices::noticeQueryEchoedAsAnother();
+            return false;
+        }
+        // The notice that lost its head may have named a send.
+        SendNotices::noticeUnreadable();
+    }
+    const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
+    if (c.endedBySilence && !unended.isEmpty())
+        st().noticeHead = line + unended;
+    dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+    return true;
+}
+
+} // namespace ReplyWhole
