@@ -2,13 +2,11 @@
 // message's own words, told apart by the copy fetched again.
 #include "link/ReplyWhole.h"
 
+#include "link/OwedRest.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
 #include "link/ReplyWholeState.h"
-#include "link/OwedRest.h"
 #include "link/TypedCopy.h"
-
-#include <QRegularExpression>
 
 namespace ReplyWhole {
 
@@ -67,7 +65,7 @@ qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
 {
     if (!ReplyEcho::isTypedFile(line))
         return -1;
-    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
         return -1;
     qsizetype copyStart = lineEnd;

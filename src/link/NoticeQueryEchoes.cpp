@@ -9,8 +9,6 @@
 #include "link/SendNotices.h"
 #include "link/StrayText.h"
 
-#include <QRegularExpression>
-
 namespace ReplyWhole {
 
 using LinkText::kCrLf;
@@ -77,7 +75,7 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         return noticeFrom(cut);
     if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
         return whole;
-    const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     if (lineEnd < 0)
         return -1;
     const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
@@ -203,7 +201,7 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
             // The query echoed shortened and answered with the prompt alone
             // ("s-l" CR LF ": "): whether the transceiver took it or another
             // line, no naming notice was lost with it.
-            const qsizetype lineEnd = buffer.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+            const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
             if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
                 && isBarePrompt(buffer.mid(lineEnd)))
                 SendNotices::noticeQueryEchoedAsAnother();

@@ -173,18 +173,26 @@ qsizetype lineStartBefore(QStringView text, qsizetype at)
     return std::max(text.lastIndexOf(QLatin1Char('\r'), at - 1), text.lastIndexOf(QLatin1Char('\n'), at - 1)) + 1;
 }
 
+qsizetype firstLineEnd(QStringView text)
+{
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'));
+    return cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+}
+
 QStringView onLineBefore(QStringView text, qsizetype at)
 {
     const qsizetype lineStart = lineStartBefore(text, at);
     return text.mid(lineStart, at - lineStart);
 }
 
-bool isPromptAlone(QStringView text)
+bool isPromptAlone(QStringView text, bool orUpload)
 {
     QString rest = text.toString();
     rest.remove(QLatin1Char('\r'));
     rest.remove(QLatin1Char('\n'));
-    return rest.trimmed() == QLatin1String(":");
+    rest = rest.trimmed();
+    return rest == QLatin1String(":") || (orUpload && rest == QLatin1String(">"));
 }
 
 namespace {

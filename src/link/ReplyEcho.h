@@ -79,11 +79,15 @@ QString transmittedFileOf(QStringView line);
 // before `at`; 0 when none).
 qsizetype lineStartBefore(QStringView text, qsizetype at);
 
+// Where the first CR or LF stands in `text`; -1 when none does.
+qsizetype firstLineEnd(QStringView text);
+
 // What stands on the line holding `at` in `text`, before `at`.
 QStringView onLineBefore(QStringView text, qsizetype at);
 
-// `text` is the prompt ": " alone, whatever line ends stand around it.
-bool isPromptAlone(QStringView text);
+// `text` is the prompt ": " alone, whatever line ends stand around it (with
+// `orUpload`, the upload's "> " too).
+bool isPromptAlone(QStringView text, bool orUpload = false);
 
 // A harmless line that carries a fresh unpredictable argument: a listing of a
 // file name drawn from the system's random source (8 letters and digits).

@@ -309,11 +309,7 @@ namespace {
 // empty line.
 bool isBarePrompt(const QString& text)
 {
-    QString bare = text;
-    bare.remove(QLatin1Char('\r'));
-    bare.remove(QLatin1Char('\n'));
-    bare = bare.trimmed();
-    return bare == QLatin1String(":") || bare == QLatin1String(">");
+    return ReplyEcho::isPromptAlone(text, true);
 }
 
 namespace {

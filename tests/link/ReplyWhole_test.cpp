@@ -44,6 +44,23 @@ protected:
         for (const Row row : {Row::TyIn, Row::StartingApplicationProgram, Row::StR, Row::StW, Row::SeP})
             ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
     }
+    // The queue holds `line` alone and it goes out; true when only it was
+    // written.
+    bool writesAlone(const QString& line)
+    {
+        Module1::gCommandQueue = line;
+        step();
+        return written() == line;
+    }
+    // The send line `tx` written and echoed whole, the prompt behind it.
+    void sendEchoedWhole(const QString& tx)
+    {
+        ASSERT_TRUE(writesAlone(tx));
+        port.inject(tx + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    static inline const QString kNoticeQuery = QStringLiteral("st -l\r\n");
+
     // The inbox listing taken, with IN.001 at `size` characters.
     void list(int size)
     {
@@ -1359,18 +1376,14 @@ TEST_F(ReplyWholeTest, ReplyCutBySilenceReachesNoRow)
 // was dropped whole, and its notices were lost.
 TEST_F(ReplyWholeTest, LateAnswerToTheNoticeQueryStillGivesItsNotices)
 {
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(view.infoRows.isEmpty());
     port.inject(QStringLiteral("st -l\r\nINFO 82: Sent\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(view.infoRows, QStringList{QStringLiteral("1|82|Sent")});
 
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     port.inject(QStringLiteral(" -v\r\n: st -l\r\nINFO 81: Delivered\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
@@ -1782,9 +1795,7 @@ TEST_F(ReplyWholeTest, ConfirmationWhoseReferenceLineEndedBeforeALostPromptIsRea
 // transceiver had ended was dropped.
 TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes)
 {
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r"));
     for (int i = 0; i < 100; ++i)
         step();
@@ -1800,9 +1811,7 @@ TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes
 // confirmation was lost.
 TEST_F(ReplyWholeTest, NoticeBeforeAPromptThatLostItsColonActs)
 {
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n "));
     ASSERT_TRUE(runUntilIdle(120));
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
@@ -1883,9 +1892,7 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
@@ -1955,9 +1962,7 @@ TEST_F(ReplyWholeTest, NoticeBehindAResyncEchoCutByAStopAndAReopenIsRead)
     steps(3);
     ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(resync.mid(5) + QStringLiteral(": st -l\r\n") + kDelivered + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
@@ -2362,19 +2367,11 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
 TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    Module1::gCommandQueue = tx;
-    step();
-    ASSERT_EQ(written(), tx);
-    port.inject(tx + QStringLiteral(": "));
-    ASSERT_TRUE(runUntilIdle(20));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(QStringLiteral("s -l\r\nINFO 111: Update position\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
 }
@@ -2385,14 +2382,8 @@ TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole
 TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    Module1::gCommandQueue = tx;
-    step();
-    ASSERT_EQ(written(), tx);
-    port.inject(tx + QStringLiteral(": "));
-    ASSERT_TRUE(runUntilIdle(20));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(QStringLiteral("stl\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {});
@@ -2428,11 +2419,7 @@ TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
 {
     const RunOnQueryCase& c = GetParam();
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    Module1::gCommandQueue = tx;
-    step();
-    ASSERT_EQ(written(), tx);
-    port.inject(tx + QStringLiteral(": "));
-    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
@@ -2446,9 +2433,7 @@ TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
     }
     ASSERT_TRUE(resyncAnswered);
     playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), c.inDoubt ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
     EXPECT_EQ(SendNotices::askedOnce(), c.inDoubt ? QStringList {} : QStringList {QStringLiteral("26121402.out")});
 }
@@ -2474,24 +2459,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    Module1::gCommandQueue = tx;
-    step();
-    ASSERT_EQ(written(), tx);
-    port.inject(tx + QStringLiteral(": "));
-    ASSERT_TRUE(runUntilIdle(20));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(QStringLiteral("st -lst -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
@@ -2502,16 +2477,10 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
 TEST_F(ReplyWholeTest, NoticeQueryEchoedShortenedWithThePromptAloneLosesNoNamingNotice)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    Module1::gCommandQueue = tx;
-    step();
-    ASSERT_EQ(written(), tx);
-    port.inject(tx + QStringLiteral(": "));
-    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
     playTransceiver(QStringLiteral("st -l\r\n"), {QStringLiteral("s-l\r\n: ")});
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
@@ -2544,9 +2513,7 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     step();
     ASSERT_EQ(written(), tx);
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
@@ -2588,9 +2555,7 @@ TEST_P(LateSendEchoAndRestartTest, ActInTheOrderPrinted)
     step();
     ASSERT_EQ(written(), tx);
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     const QString restart = kNotice + QStringLiteral("\r\n: ");
     const QString echo = tx + QStringLiteral(": ");
     port.inject((c.noticeFirst ? restart + echo : echo + restart) + QStringLiteral("st -l\r\n: "));
@@ -2639,9 +2604,7 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     ASSERT_EQ(written(), tx);
     port.inject(c.beforeStop);
     ASSERT_TRUE(runUntilIdle(200));
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    step();
-    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(c.afterStop + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("transmissionFailed|")), c.calls);
