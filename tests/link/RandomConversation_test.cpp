@@ -685,13 +685,15 @@ private:
         m_out.push_back(Piece {std::max(last, m_clock.monotonicMs() + delay), piece});
     }
 
-    // "IN       001     23  26-12-14 09:05" as the transceiver lists.
+    // "IN       001         23 26-12-14 09:05": the name, a blank mark column
+    // and the size in the columns the transceiver keeps for them; one blank
+    // before the date, which is the transceiver's to lay out.
     QByteArray listingLine(const QString& name, qsizetype size, const QString& minute) const
     {
         QString shown = name;
         const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
         shown = shown.left(dot).leftJustified(9, QLatin1Char(' ')) + shown.mid(dot + 1).leftJustified(3, QLatin1Char(' '));
-        return bytes(shown) + "    " + QByteArray::number(size).rightJustified(5, ' ') + "  " + "26-12-14 "
+        return bytes(shown) + "     " + QByteArray::number(size).rightJustified(5, ' ') + " " + "26-12-14 "
                + bytes(minute) + kCrLf;
     }
 
