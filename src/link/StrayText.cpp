@@ -341,6 +341,7 @@ bool takeStrayText(const QString& received)
         const qsizetype fileAt = typedFileAt(text);
         const QString unasked = text.left(fileAt);
         bool taken = false;
+        bool restOfHeldAnswer = false;
         if (!unasked.isEmpty()) {
             const int state = Module1::gLinkState;
             try {
@@ -352,7 +353,13 @@ bool takeStrayText(const QString& received)
                 readLateSendEchoes(QStringView(unasked).left(echoesBefore));
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
-                    unclosed = readLateNotices(head + unasked);
+                    const QString answer = head + unasked;
+                    unclosed = readLateNotices(answer);
+                    // The rest of that answer alone, up to the prompt that
+                    // closed it: read, nothing of it dropped.
+                    const qsizetype close =
+                        answer.indexOf(QLatin1String("\r\n: "), std::max<qsizetype>(0, head.size() - 2));
+                    restOfHeldAnswer = close >= 0 && close + 4 == answer.size();
                 } else if (const qsizetype cutAt = noticesBehindCutEcho(unasked); cutAt > 0) {
                     // The transceiver's notices, though the echo before
                     // them lost its end: those it ended act.
@@ -386,7 +393,7 @@ bool takeStrayText(const QString& received)
             noticeHeadLost(head);
         head.clear();
         if (fileAt == text.size()) {
-            if (!taken && !unasked.startsWith(QLatin1String("\r\n")))
+            if (!taken && !restOfHeldAnswer && !unasked.startsWith(QLatin1String("\r\n")))
                 logDropped(unasked);
             return restarted;
         }

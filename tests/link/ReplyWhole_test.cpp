@@ -1803,6 +1803,8 @@ TEST_F(ReplyWholeTest, NoticeCutByASilenceInsideItsLineEndActsWhenThePromptComes
     port.inject(QStringLiteral("\n: "));
     ASSERT_TRUE(runUntilIdle(120));
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+    // The prompt closed the answer: nothing of it was dropped.
+    EXPECT_FALSE(errorLog().contains("Reply dropped")) << errorLog().toStdString();
 }
 
 // Fault pinned: the prompt closing the answer lost its colon ("\r\n "); the
