@@ -1942,6 +1942,57 @@ TEST_F(ReplyWholeTest, RestOfACutNoticeBeforeTheEchoOfAnUploadActs)
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
 }
 
+// The answer to "st -l" ended by the silence, its prompt lost, and the
+// resync unanswered; an upload's line went out next and its echo came
+// first. The echo closes that answer (the transceiver echoes only at its
+// prompt): a notice whose line had ended acts, one cut inside its line does
+// not, and the upload's own answer is no part of either.
+struct HeldBeforeUploadCase {
+    const char* name;
+    qsizetype chopped; // characters of the delivery notice's end lost
+    bool acts;
+};
+
+class UploadEchoAfterHeldNotices : public ReplyWholeTest, public ::testing::WithParamInterface<HeldBeforeUploadCase> {};
+
+TEST_P(UploadEchoAfterHeldNotices, ClosesTheAnswer)
+{
+    QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+    data.write(QStringLiteral("Sent items/26121401.out"), QByteArray("abc"));
+    Module1::gSession->setMesConnected(true);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    const QString lineEnded = kDelivered + QStringLiteral("\r\n");
+    port.inject(QStringLiteral("st -l\r\n") + lineEnded.chopped(GetParam().chopped));
+    QString resync;
+    for (int i = 0; i < 200 && resync.isEmpty(); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    ASSERT_TRUE(runUntilIdle(200)); // the resync unanswered
+    const QString upload = QStringLiteral("tr 26121401.out -b 3");
+    Module1::QueueCommand(upload, true, false);
+    step();
+    ASSERT_EQ(written(), upload + QStringLiteral("\r"));
+    port.inject(upload + QStringLiteral("\r\n"));
+    runUpload();
+    EXPECT_EQ(port.takeWritten(), QByteArray("abc"));
+    port.inject(QStringLiteral("3 bytes received\r\n: "));
+    runUntilIdle(50);
+    EXPECT_EQ(view.infoRows, GetParam().acts ? QStringList {kDeliveredRow} : QStringList {}) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UploadEchoAfterHeldNotices,
+                         ::testing::Values(HeldBeforeUploadCase {"NoticeLineEnded", 0, true},
+                                           // The upload's "3 bytes received" must not end its reference.
+                                           HeldBeforeUploadCase {"CutInsideTheReference", 4, false}),
+                         [](const ::testing::TestParamInfo<HeldBeforeUploadCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // Fault pinned: a copy cut when the port was opened again left its rest
 // owed; the resync's echo was cut by a stop after its first characters and
 // the port opened again meanwhile. Those characters were taken for the
