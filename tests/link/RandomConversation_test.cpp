@@ -2185,6 +2185,10 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A restart's notice came alone after the silence had cut a copy whose
+    // echo ends CR CR LF; taken for the copy's rest, it was dropped as the
+    // whole copy never told: the delivered message stayed "ConfReq".
+    {90015, "NoticeAloneAfterTheSilenceTakenForACrCrLfCopysRestWasDropped"},
 };
 
 

@@ -723,6 +723,8 @@ struct BarePromptRestCase {
     qsizetype cutAt;
     // How often the restart row runs.
     int restarts;
+    // The notice came alone after the silence had ended the cut copy.
+    bool noticeAfterTheSilence = false;
 };
 
 void PrintTo(const BarePromptRestCase& c, std::ostream* os)
@@ -740,15 +742,23 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
     const QString notice = kNotice + QStringLiteral("\r\n: ");
-    port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
-    QString resync;
-    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
-        step();
-        resync = written();
+    if (c.noticeAfterTheSilence) {
+        // The copy cut short goes to its row, which reads it again.
+        port.inject(c.echo + kHeaders + c.text.left(c.cutAt));
+        steps(100);
+        port.inject(notice);
+        steps(80);
+    } else {
+        port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
+        QString resync;
+        for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+            step();
+            resync = written();
+        }
+        ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+        port.inject(QStringLiteral("\r\r\n: "));
+        steps(80);
     }
-    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
-    port.inject(QStringLiteral("\r\r\n: "));
-    steps(80);
     // The next poll asks for the file again.
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, {whole, whole, whole});
@@ -768,7 +778,14 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"EchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1},
         // The whole copy holds the words where the cut one ended: they are
         // the message's, and nothing restarted.
-        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0}),
+        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0},
+        // Fault pinned: the notice came alone after the silence ended the
+        // copy and was taken for its rest; what came of the copy before it
+        // was not kept, so the whole copy, its echo read by two ends, never
+        // told and the notice was dropped.
+        BarePromptRestCase {"NoticeAloneAfterTheSilenceEchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1, true},
+        BarePromptRestCase {"NoticeAloneAfterTheSilenceMessagesOwnWordsClearNothing", kFetchCrCrLf,
+                            kTextNoticeAfterPause, 17, 0, true}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
