@@ -490,6 +490,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             SendNotices::restartNotInDoubt();
         }
     }
+    // What the next fetch of this file is compared with, if it is fetched
+    // again.
+    QString toCompare = copy;
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
@@ -517,11 +520,21 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // The earlier copy is this one up to the notice that ends it,
             // where this one goes on otherwise: a restart cut it there.
             noticeActs(earlier, last);
+        } else if (const qsizetype own = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   own >= 0 && endsAtNotice(copy, own) && earlier.size() > own
+                   && QStringView(earlier).left(own) == QStringView(copy).left(own)
+                   && !QStringView(earlier).mid(own).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // This copy is the earlier one up to the notice that ends it,
+            // where the earlier one goes on otherwise: a restart cut this one
+            // there (its notice making up the listed size). The earlier copy
+            // is still the one the next fetch is compared with.
+            noticeActs(copy, own);
+            toCompare = earlier;
         }
     }
     if (holdsNotice || twoReadings) {
         s.suspectLine = line;
-        s.suspectCopy = copy;
+        s.suspectCopy = toCompare;
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.

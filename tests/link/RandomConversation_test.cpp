@@ -2189,6 +2189,10 @@ const SeedRow kOnceFailed[] = {
     // echo ends CR CR LF; taken for the copy's rest, it was dropped as the
     // whole copy never told: the delivered message stayed "ConfReq".
     {90015, "NoticeAloneAfterTheSilenceTakenForACrCrLfCopysRestWasDropped"},
+    // A copy read by two echo ends, fetched again, came cut by a restart
+    // whose notice made up the listed size; kept only to compare, the notice
+    // was lost when another file's copy took its place: "ConfReq" stayed.
+    {146554, "RestartCopyOfTheListedSizeAfterACopyReadByTwoEchoEndsWasKeptOnlyToCompare"},
 };
 
 

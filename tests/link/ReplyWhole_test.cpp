@@ -319,6 +319,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + QStringLiteral("ls <resync>\r\n"),
                        1},
+        // Fault pinned: a copy read by one of two ends of its echo, fetched
+        // again to compare, came cut by a restart whose notice made up the
+        // listed size: the notice was only kept to compare with a third
+        // copy, and was lost when another file's copy took its place.
+        TypedFileCase {"RestartCopyOfTheListedSizeAfterACopyReadByTwoEchoEndsActsAtOnce",
+                       int(kText.size()),
+                       {kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetchCrCrLf + kHeaders + kText.left(kText.size() - kNotice.size()) + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       kNotice + QStringLiteral("\r\n: "),
+                       "",
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
         // Bytes lost from the text, the restart's notice right after it
         // made up the listed size: the notice past the listed text is the
         // transceiver's and acts at once, not only once a second fetch
@@ -349,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
         // notice's words, was cut by a restart whose notice made up the
         // listed size exactly and closed it; the next copy agreed with it up
         // to that notice and went on otherwise, yet held the words elsewhere,
-        // so the restart never acted. The next poll fetches the file again
-        // to compare.
+        // so the restart never acted. The restart acts at the cut copy, and
+        // the next copy, agreeing with the first, is stored.
         TypedFileCase {"RestartCopyOfTheListedSizeAfterTheMessagesOwnNoticeWordsActs",
                        int(kTextWordsThenTail.size()),
                        {kWholeWordsThenTail},
@@ -359,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                             + QStringLiteral("\r\n: "),
                         kWholeWordsThenTail},
                        kNotice + QStringLiteral("\r\n: "),
-                       "",
+                       kWholeWordsThenTail,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
