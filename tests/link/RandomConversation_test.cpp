@@ -2193,6 +2193,10 @@ const SeedRow kOnceFailed[] = {
     // whose notice made up the listed size; kept only to compare, the notice
     // was lost when another file's copy took its place: "ConfReq" stayed.
     {146554, "RestartCopyOfTheListedSizeAfterACopyReadByTwoEchoEndsWasKeptOnlyToCompare"},
+    // A restart cut a copy, the port was opened again before the silence:
+    // the notice held for the whole copy to tell was dropped as the copies,
+    // their echo read by two ends, never told: "ConfReq" stayed.
+    {151184, "RestartNoticeEndingACopyTheReopenCutNeverToldByCrCrLfCopies"},
 };
 
 

@@ -939,6 +939,8 @@ struct DamagedCopyCase {
     const char* shortenedEcho = "ty I-k";
     // EchoLostCharacters: how what is left of the echo ends.
     const char* echoEnd = "\r\n";
+    // The fetch's echo in the whole copies, as the transceiver ends it.
+    QString wholeEcho = kFetch;
 };
 
 void PrintTo(const DamagedCopyCase& c, std::ostream* os)
@@ -951,7 +953,7 @@ class DamagedCopyTest : public ReplyWholeTest, public ::testing::WithParamInterf
 TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
 {
     const DamagedCopyCase& c = GetParam();
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString whole = c.wholeEcho + kHeaders + c.text + QStringLiteral("\r\n: ");
     list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
@@ -968,7 +970,7 @@ TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPri
     for (int i = 0; i < c.fetchesAgain; ++i)
         again += QStringLiteral("ls <resync>\r\n") + kFetch;
     const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
-    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, kFetch + kHeaders + c.text + QStringLiteral("\r\n: ")));
     EXPECT_EQ(transcript, again);
 }
 
@@ -991,6 +993,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCopyCase {"ReopenedRestartNoticeTheWholeCopyLacksActs", CopyDamage::PortOpenedAgain, kText,
                          kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
                          kNotice + QStringLiteral("\r\n")},
+        // Fault pinned: what came before the notice was not kept, so the
+        // whole copies, their echo read by two ends, never told whose the
+        // notice was, and the items in transit kept their state.
+        DamagedCopyCase {"ReopenedRestartNoticeTheWholeCopiesReadByTwoEchoEndsLackAct", CopyDamage::PortOpenedAgain,
+                         kText, kFetchCrCrLf + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: "), 2, "ty I-k", "\r\n", kFetchCrCrLf},
+        DamagedCopyCase {"ReopenedMessageEndingInTheNoticeWordsReadByTwoEchoEndsClearsNothing",
+                         CopyDamage::PortOpenedAgain, kTextEndingInNotice,
+                         kFetchCrCrLf + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "", "", 2, "ty I-k",
+                         "\r\n", kFetchCrCrLf},
         DamagedCopyCase {"ReopenedRestartNoticeInTheHeaderLinesActs", CopyDamage::PortOpenedAgain, kText,
                          kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
                          kNotice + QStringLiteral("\r\n")},
