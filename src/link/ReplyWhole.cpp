@@ -963,6 +963,11 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         cut = echoWithoutLineEnd(buffer, line);
+    // What is left of an echo that lost characters on the way, the notice
+    // glued to it: no copy begins before the echo's line end.
+    if (const qsizetype n = noticeAt(buffer, 0);
+        n > 0 && ReplyEcho::firstLineEnd(QStringView(buffer).left(n)) < 0 && isShortenedLine(QStringView(buffer).left(n), line))
+        cut = n;
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);

@@ -2197,6 +2197,10 @@ const SeedRow kOnceFailed[] = {
     // the notice held for the whole copy to tell was dropped as the copies,
     // their echo read by two ends, never told: "ConfReq" stayed.
     {151184, "RestartNoticeEndingACopyTheReopenCutNeverToldByCrCrLfCopies"},
+    // A fetch lost characters on the way out; the restart notice glued to
+    // what was left of its echo was not read: the message in transit
+    // stayed "Initiated".
+    {136525, "RestartNoticeGluedToAFetchEchoThatLostCharactersWasNotRead"},
 };
 
 

@@ -1203,7 +1203,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // after its head ("Sta"); the whole notice behind it
                       // was not read and the items in transit stayed
                       // "Sending".
-                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")},
+                      // Fault pinned: the line lost characters on the way
+                      // out, and the notice glued to what was left of its
+                      // echo was not read: the items in transit stayed
+                      // "Initiated".
+                      CutEchoCase {"NoticeGluedToAnEchoThatLostCharacters", QStringLiteral("ty IN.0-k")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
