@@ -2201,6 +2201,10 @@ const SeedRow kOnceFailed[] = {
     // what was left of its echo was not read: the message in transit
     // stayed "Initiated".
     {136525, "RestartNoticeGluedToAFetchEchoThatLostCharactersWasNotRead"},
+    // The echo of "st -l" cut short lost its line end and the first notice
+    // its head ("st -141: "), out of step: the answer was refused and the
+    // confirmation after it lost; a restart then cleared the message.
+    {157395, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeOutOfStepIsLost"},
 };
 
 

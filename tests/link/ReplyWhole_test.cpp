@@ -1567,6 +1567,14 @@ INSTANTIATE_TEST_SUITE_P(
                            + QStringLiteral("\r\n: ")},
                           10,
                           {kConfirmedRow}},
+        // Fault pinned: the same behind an echo cut short ("st -81: ") on a
+        // link out of step: the answer was refused and the confirmation
+        // after it lost with it.
+        NoticeAnswerCase {"CutEchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
+                          {QStringLiteral("st -") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
         // Fault pinned: the echo's CR CR LF lost its LF ("st -l" CR CR
         // "INFO 141: "); the echo was read as ended by the first CR and the
         // notice behind the second began no line, and was lost.
