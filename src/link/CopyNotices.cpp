@@ -53,6 +53,10 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         return true;
     }
     holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
+    // The whole copy that begins as this one did tells by its bytes whether
+    // the notice stood there, whatever end its echo is read by.
+    const qsizetype copyStart = echoReadings(buffer, line).first();
+    s.restNoticeHead = buffer.mid(copyStart, n - copyStart);
     return false;
 }
 

@@ -96,12 +96,16 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 // Where the notices the transceiver began on a line of their own start in
 // an answer to "st -l" whose first notice lost its head ("NFO 141: ..." or
 // only its last lines), glued to the whole echo that lost its line end
-// ("st -l81: ") or, on a link in step, with the echo lost whole too (the
-// transceiver owed nothing before this answer): what stands before them is
-// what is left of that notice. -1 when the answer does not read so.
+// ("st -l81: ") or to what is left of it, cut short ("st -141: "), or, on a
+// link in step, with the echo lost whole too (the transceiver owed nothing
+// before this answer): what stands before them is what is left of that
+// notice. -1 when the answer does not read so.
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 {
-    const qsizetype echo = echoWithoutLineEnd(buffer, line);
+    qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+        echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
+        echo = cut;
     if (echo == 0 && !st().sentInStep)
         return -1;
     const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);

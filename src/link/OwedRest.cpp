@@ -22,6 +22,8 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
+    const QList<qsizetype> readings = owed > 0 ? TypedCopies::echoReadings(copySoFar, line) : QList<qsizetype>();
+    s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
     s.sentWhileOwing.clear();
 }
 
@@ -123,10 +125,16 @@ QString takeOwedRest(const QString& text)
     const QString pendingHead = std::exchange(s.pendingHead, QString());
     if (const qsizetype at = text.left(n).lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive); at >= 0) {
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
+        // The whole copy that begins as this one did tells by its bytes
+        // whether the notice stood there, whatever end its echo is read by.
+        if (!s.owedHead.isEmpty())
+            s.restNoticeHead = s.owedHead + text.left(at);
     } else if (!pending.isEmpty() && n > 0) {
         holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());
         s.restNoticeHead = pendingHead;
     }
+    if (!s.owedHead.isEmpty())
+        s.owedHead += text.left(n);
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();

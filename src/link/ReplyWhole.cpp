@@ -490,6 +490,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             SendNotices::restartNotInDoubt();
         }
     }
+    // What the next fetch of this file is compared with, if it is fetched
+    // again.
+    QString toCompare = copy;
     if (s.suspectLine == line) {
         const QString earlier = s.suspectCopy;
         s.suspectLine.clear();
@@ -517,11 +520,21 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // The earlier copy is this one up to the notice that ends it,
             // where this one goes on otherwise: a restart cut it there.
             noticeActs(earlier, last);
+        } else if (const qsizetype own = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   own >= 0 && endsAtNotice(copy, own) && earlier.size() > own
+                   && QStringView(earlier).left(own) == QStringView(copy).left(own)
+                   && !QStringView(earlier).mid(own).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // This copy is the earlier one up to the notice that ends it,
+            // where the earlier one goes on otherwise: a restart cut this one
+            // there (its notice making up the listed size). The earlier copy
+            // is still the one the next fetch is compared with.
+            noticeActs(copy, own);
+            toCompare = earlier;
         }
     }
     if (holdsNotice || twoReadings) {
         s.suspectLine = line;
-        s.suspectCopy = copy;
+        s.suspectCopy = toCompare;
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.
@@ -950,6 +963,11 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         cut = echoWithoutLineEnd(buffer, line);
+    // What is left of an echo that lost characters on the way, the notice
+    // glued to it: no copy begins before the echo's line end.
+    if (const qsizetype n = noticeAt(buffer, 0);
+        n > 0 && ReplyEcho::firstLineEnd(QStringView(buffer).left(n)) < 0 && isShortenedLine(QStringView(buffer).left(n), line))
+        cut = n;
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);

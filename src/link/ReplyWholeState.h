@@ -58,6 +58,10 @@ struct State {
     QString owingLine;
     qsizetype owed = 0;
     QString owingCopy;
+    // What came of that copy after its echo (by its longest reading), the
+    // rest taken since included, where known: a restart notice found in the
+    // rest stands right behind it.
+    QString owedHead;
     // The lines sent since the copy was cut short: the transceiver echoes
     // a line only at its prompt, so text that begins with the echo of one
     // of them holds none of the rest (the copy ended where it stopped).

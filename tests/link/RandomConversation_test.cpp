@@ -2187,6 +2187,26 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A restart's notice came alone after the silence had cut a copy whose
+    // echo ends CR CR LF; taken for the copy's rest, it was dropped as the
+    // whole copy never told: the delivered message stayed "ConfReq".
+    {90015, "NoticeAloneAfterTheSilenceTakenForACrCrLfCopysRestWasDropped"},
+    // A copy read by two echo ends, fetched again, came cut by a restart
+    // whose notice made up the listed size; kept only to compare, the notice
+    // was lost when another file's copy took its place: "ConfReq" stayed.
+    {146554, "RestartCopyOfTheListedSizeAfterACopyReadByTwoEchoEndsWasKeptOnlyToCompare"},
+    // A restart cut a copy, the port was opened again before the silence:
+    // the notice held for the whole copy to tell was dropped as the copies,
+    // their echo read by two ends, never told: "ConfReq" stayed.
+    {151184, "RestartNoticeEndingACopyTheReopenCutNeverToldByCrCrLfCopies"},
+    // A fetch lost characters on the way out; the restart notice glued to
+    // what was left of its echo was not read: the message in transit
+    // stayed "Initiated".
+    {136525, "RestartNoticeGluedToAFetchEchoThatLostCharactersWasNotRead"},
+    // The echo of "st -l" cut short lost its line end and the first notice
+    // its head ("st -141: "), out of step: the answer was refused and the
+    // confirmation after it lost; a restart then cleared the message.
+    {157395, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeOutOfStepIsLost"},
 };
 
 

@@ -319,6 +319,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + QStringLiteral("ls <resync>\r\n"),
                        1},
+        // Fault pinned: a copy read by one of two ends of its echo, fetched
+        // again to compare, came cut by a restart whose notice made up the
+        // listed size: the notice was only kept to compare with a third
+        // copy, and was lost when another file's copy took its place.
+        TypedFileCase {"RestartCopyOfTheListedSizeAfterACopyReadByTwoEchoEndsActsAtOnce",
+                       int(kText.size()),
+                       {kFetchCrCrLf + kHeaders + kText + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetchCrCrLf + kHeaders + kText.left(kText.size() - kNotice.size()) + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       kNotice + QStringLiteral("\r\n: "),
+                       "",
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
         // Bytes lost from the text, the restart's notice right after it
         // made up the listed size: the notice past the listed text is the
         // transceiver's and acts at once, not only once a second fetch
@@ -349,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
         // notice's words, was cut by a restart whose notice made up the
         // listed size exactly and closed it; the next copy agreed with it up
         // to that notice and went on otherwise, yet held the words elsewhere,
-        // so the restart never acted. The next poll fetches the file again
-        // to compare.
+        // so the restart never acted. The restart acts at the cut copy, and
+        // the next copy, agreeing with the first, is stored.
         TypedFileCase {"RestartCopyOfTheListedSizeAfterTheMessagesOwnNoticeWordsActs",
                        int(kTextWordsThenTail.size()),
                        {kWholeWordsThenTail},
@@ -359,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                             + QStringLiteral("\r\n: "),
                         kWholeWordsThenTail},
                        kNotice + QStringLiteral("\r\n: "),
-                       "",
+                       kWholeWordsThenTail,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
@@ -723,6 +737,8 @@ struct BarePromptRestCase {
     qsizetype cutAt;
     // How often the restart row runs.
     int restarts;
+    // The notice came alone after the silence had ended the cut copy.
+    bool noticeAfterTheSilence = false;
 };
 
 void PrintTo(const BarePromptRestCase& c, std::ostream* os)
@@ -740,15 +756,23 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
     const QString notice = kNotice + QStringLiteral("\r\n: ");
-    port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
-    QString resync;
-    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
-        step();
-        resync = written();
+    if (c.noticeAfterTheSilence) {
+        // The copy cut short goes to its row, which reads it again.
+        port.inject(c.echo + kHeaders + c.text.left(c.cutAt));
+        steps(100);
+        port.inject(notice);
+        steps(80);
+    } else {
+        port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
+        QString resync;
+        for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+            step();
+            resync = written();
+        }
+        ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+        port.inject(QStringLiteral("\r\r\n: "));
+        steps(80);
     }
-    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
-    port.inject(QStringLiteral("\r\r\n: "));
-    steps(80);
     // The next poll asks for the file again.
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, {whole, whole, whole});
@@ -768,7 +792,14 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"EchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1},
         // The whole copy holds the words where the cut one ended: they are
         // the message's, and nothing restarted.
-        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0}),
+        BarePromptRestCase {"MessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17, 0},
+        // Fault pinned: the notice came alone after the silence ended the
+        // copy and was taken for its rest; what came of the copy before it
+        // was not kept, so the whole copy, its echo read by two ends, never
+        // told and the notice was dropped.
+        BarePromptRestCase {"NoticeAloneAfterTheSilenceEchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1, true},
+        BarePromptRestCase {"NoticeAloneAfterTheSilenceMessagesOwnWordsClearNothing", kFetchCrCrLf,
+                            kTextNoticeAfterPause, 17, 0, true}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
@@ -908,6 +939,8 @@ struct DamagedCopyCase {
     const char* shortenedEcho = "ty I-k";
     // EchoLostCharacters: how what is left of the echo ends.
     const char* echoEnd = "\r\n";
+    // The fetch's echo in the whole copies, as the transceiver ends it.
+    QString wholeEcho = kFetch;
 };
 
 void PrintTo(const DamagedCopyCase& c, std::ostream* os)
@@ -920,7 +953,7 @@ class DamagedCopyTest : public ReplyWholeTest, public ::testing::WithParamInterf
 TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPrintedIt)
 {
     const DamagedCopyCase& c = GetParam();
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString whole = c.wholeEcho + kHeaders + c.text + QStringLiteral("\r\n: ");
     list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
@@ -937,7 +970,7 @@ TEST_P(DamagedCopyTest, IsFetchedAgainAndTheNoticeActsOnlyWhereTheTransceiverPri
     for (int i = 0; i < c.fetchesAgain; ++i)
         again += QStringLiteral("ls <resync>\r\n") + kFetch;
     const QString transcript = playTransceiver(kFetch, QStringList(c.fetchesAgain, whole), kFetch);
-    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole));
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, kFetch + kHeaders + c.text + QStringLiteral("\r\n: ")));
     EXPECT_EQ(transcript, again);
 }
 
@@ -960,6 +993,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCopyCase {"ReopenedRestartNoticeTheWholeCopyLacksActs", CopyDamage::PortOpenedAgain, kText,
                          kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
                          kNotice + QStringLiteral("\r\n")},
+        // Fault pinned: what came before the notice was not kept, so the
+        // whole copies, their echo read by two ends, never told whose the
+        // notice was, and the items in transit kept their state.
+        DamagedCopyCase {"ReopenedRestartNoticeTheWholeCopiesReadByTwoEchoEndsLackAct", CopyDamage::PortOpenedAgain,
+                         kText, kFetchCrCrLf + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n: "), "",
+                         kNotice + QStringLiteral("\r\n: "), 2, "ty I-k", "\r\n", kFetchCrCrLf},
+        DamagedCopyCase {"ReopenedMessageEndingInTheNoticeWordsReadByTwoEchoEndsClearsNothing",
+                         CopyDamage::PortOpenedAgain, kTextEndingInNotice,
+                         kFetchCrCrLf + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "", "", 2, "ty I-k",
+                         "\r\n", kFetchCrCrLf},
         DamagedCopyCase {"ReopenedRestartNoticeInTheHeaderLinesActs", CopyDamage::PortOpenedAgain, kText,
                          kFetch + kHeaders.left(30) + kNotice + QStringLiteral("\r\n"), "",
                          kNotice + QStringLiteral("\r\n")},
@@ -1160,7 +1203,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // after its head ("Sta"); the whole notice behind it
                       // was not read and the items in transit stayed
                       // "Sending".
-                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")},
+                      // Fault pinned: the line lost characters on the way
+                      // out, and the notice glued to what was left of its
+                      // echo was not read: the items in transit stayed
+                      // "Initiated".
+                      CutEchoCase {"NoticeGluedToAnEchoThatLostCharacters", QStringLiteral("ty IN.0-k")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
@@ -1516,6 +1564,14 @@ INSTANTIATE_TEST_SUITE_P(
         // after it were lost with it.
         NoticeAnswerCase {"EchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
                           {QStringLiteral("st -l") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
+        // Fault pinned: the same behind an echo cut short ("st -81: ") on a
+        // link out of step: the answer was refused and the confirmation
+        // after it lost with it.
+        NoticeAnswerCase {"CutEchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
+                          {QStringLiteral("st -") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
                            + QStringLiteral("\r\n: ")},
                           10,
                           {kConfirmedRow}},
