@@ -9,6 +9,8 @@
 #include "link/SendNotices.h"
 #include "link/StrayText.h"
 
+#include <algorithm>
+
 namespace ReplyWhole {
 
 using LinkText::kCrLf;
@@ -199,11 +201,12 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         at = noticesBehindALostHead(buffer, line);
         if (at < 0) {
             // The query echoed shortened and answered with the prompt alone
-            // ("s-l" CR LF ": "): whether the transceiver took it or another
-            // line, no naming notice was lost with it.
+            // ("s-l" CR LF ": ", or CR LF ": " when every character of it
+            // was lost): whether the transceiver took it or another line, no
+            // naming notice was lost with it.
             const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
-            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
-                && isBarePrompt(buffer.mid(lineEnd)))
+            const QStringView left = QStringView(buffer).left(std::max<qsizetype>(lineEnd, 0)).trimmed();
+            if (lineEnd >= 0 && (left.isEmpty() || isShortenedLine(left, line)) && isBarePrompt(buffer.mid(lineEnd)))
                 SendNotices::noticeQueryEchoedAsAnother();
             return false;
         }

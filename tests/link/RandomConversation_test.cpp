@@ -2185,6 +2185,10 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // "st -l" lost every character on its way and was answered as the empty
+    // line ("\r\n: "): it counted as an answer lost, the send was in doubt,
+    // and it and the next send stayed "Initiated" though delivered.
+    {188580, "NoticeQueryEchoedAsAnEmptyLineLeftTheSendInDoubt"},
 };
 
 

@@ -2471,19 +2471,43 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
-// Fault pinned: the notice query reached the transceiver shortened ("s-l")
-// and was answered with the prompt alone; it counted as asked and lost, the
-// send was in doubt, and the naming notice read next went to no message.
-TEST_F(ReplyWholeTest, NoticeQueryEchoedShortenedWithThePromptAloneLosesNoNamingNotice)
+// The notice query reached the transceiver shortened and was answered with
+// the prompt alone: the transceiver took another line, or had no notice to
+// give; no naming notice was lost with it.
+struct ShortenedQueryCase {
+    const char* name;
+    // The whole answer, what was left of the echo and the prompt.
+    QString answer;
+};
+
+void PrintTo(const ShortenedQueryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortenedQueryTest : public ReplyWholeTest, public ::testing::WithParamInterface<ShortenedQueryCase> {};
+
+TEST_P(ShortenedQueryTest, AnsweredWithThePromptAloneLosesNoNamingNotice)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    playTransceiver(QStringLiteral("st -l\r\n"), {QStringLiteral("s-l\r\n: ")});
+    playTransceiver(QStringLiteral("st -l\r\n"), {GetParam().answer});
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenedQueryTest,
+    ::testing::Values(
+        // Fault pinned: the query counted as asked and lost, the send was in
+        // doubt, and the naming notice read next went to no message.
+        ShortenedQueryCase {"CharactersLost", QStringLiteral("s-l\r\n: ")},
+        // Fault pinned: the same when every character of the query was lost
+        // and its line end alone came back, the empty line's answer.
+        ShortenedQueryCase {"EveryCharacterLostLeftTheSendInDoubt", QStringLiteral("\r\n: ")}),
+    [](const ::testing::TestParamInfo<ShortenedQueryCase>& row) { return std::string(row.param.name); });
 
 // ---- A send line echoed late ---------------------------------------------------
 
