@@ -81,6 +81,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (lineEnd < 0)
         return -1;
     const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    // The whole echo with its line end behind blanks (the last prompt's
+    // blank came late) heads a whole answer, read as such.
+    if (left == QStringView(line).trimmed() && ReplyEcho::echoLengthAt(buffer, buffer.indexOf(left), line) > 0)
+        return -1;
     if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
         return noticeFrom(lineEnd);
     // Noise on the line glued before what is left of the echo ("~st"), as

@@ -2189,6 +2189,10 @@ const SeedRow kOnceFailed[] = {
     // line ("\r\n: "): it counted as an answer lost, the send was in doubt,
     // and it and the next send stayed "Initiated" though delivered.
     {188580, "NoticeQueryEchoedAsAnEmptyLineLeftTheSendInDoubt"},
+    // A stop held back the blank of the prompt before "st -l"; the whole
+    // answer behind that blank was read as one whose echo was cut short,
+    // and its naming notices went to no send.
+    {166442, "NoticeAnswerBehindTheLastPromptsLateBlankWasTakenForACutEcho"},
 };
 
 

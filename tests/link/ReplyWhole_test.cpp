@@ -2360,21 +2360,47 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
     EXPECT_EQ(written(), kFetch);
 }
 
-// Fault pinned: the echo of "st -l" lost a character on its own line and
-// came with its line end ("s -l" CR LF), a notice after it; the answer after
-// it, whole, was not counted as read, so the send it passed stayed waiting,
-// and was put in doubt at the next query.
-TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole)
+// An answer to "st -l" whose echo came with its line end, a notice after
+// it, is whole: the send it passed is answered, not put in doubt at the
+// next query.
+struct WholeNoticeAnswerCase {
+    const char* name;
+    QString answer;
+};
+
+void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeNoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParamInterface<WholeNoticeAnswerCase> {};
+
+TEST_P(WholeNoticeAnswerTest, IsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(QStringLiteral("s -l\r\nINFO 111: Update position\r\n: "));
+    port.inject(GetParam().answer);
     ASSERT_TRUE(runUntilIdle(20));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeNoticeAnswerTest,
+    ::testing::Values(
+        // Fault pinned: the echo lost a character on its own line ("s -l"
+        // CR LF); the answer was not counted as read.
+        WholeNoticeAnswerCase {"BehindAnEchoThatLostACharacter",
+                               QStringLiteral("s -l\r\nINFO 111: Update position\r\n: ")},
+        // Fault pinned: the whole echo behind the last prompt's blank, come
+        // late, was read as an echo cut short: the answer was not counted as
+        // read and its naming notices went to no send.
+        WholeNoticeAnswerCase {"BehindTheLastPromptsLateBlankWasTakenForACutEcho",
+                               QStringLiteral(" st -l\r\nINFO 82: Message stored as OUT.001 for "
+                                              "transmission\r\n: ")}),
+    [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
