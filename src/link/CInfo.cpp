@@ -388,6 +388,10 @@ bool CInfo::CheckInfos(const QString& reply)
     // others (the reader of the answer saw it): the naming notices after it
     // are all the answer still names.
     const bool headLost = std::exchange(m_headLost, false);
+    // A naming notice lost before the first that came is older than theirs:
+    // the naming notices after it are all the answer still names.
+    if (std::exchange(m_lostBeforeFirst, false) && noticeAnswer)
+        SendNotices::noticeUnreadable();
     // Text before the answer's first notice that reads as a notice's number
     // or names a transceiver file is a notice that lost its head ("INF82:
     // Message stored as OUT.004 ..."): it may have named a send. The notices

@@ -169,6 +169,21 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
+// The echo of "st -l" lost whole with the CR of its line end, its LF left
+// before a notice, the answer closed by its prompt: the notices behind it are
+// the transceiver's answer to the query, whole from there on (the bytes lost
+// ran up to that CR, and may have held notices before them). 1, the LF, else 0.
+qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
+{
+    if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
+        return 0;
+    const QStringView after = QStringView(buffer).mid(1);
+    return buffer.startsWith(QLatin1Char('\n'))
+            && (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
+        ? 1
+        : 0;
+}
+
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it): the notices are still to come, before

@@ -2193,6 +2193,10 @@ const SeedRow kOnceFailed[] = {
     // answer behind that blank was read as one whose echo was cut short,
     // and its naming notices went to no send.
     {166442, "NoticeAnswerBehindTheLastPromptsLateBlankWasTakenForACutEcho"},
+    // The echo of "st -l" lost with the CR of its line end: the answer, its
+    // notices whole behind the LF, was read as not whole, and the naming
+    // notices went to none of a garbled send and the send after it.
+    {171457, "NoticeAnswerBehindAnEchoLostWithItsCrNamedNoSend"},
 };
 
 

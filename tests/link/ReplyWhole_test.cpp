@@ -2399,7 +2399,12 @@ INSTANTIATE_TEST_SUITE_P(
         // read and its naming notices went to no send.
         WholeNoticeAnswerCase {"BehindTheLastPromptsLateBlankWasTakenForACutEcho",
                                QStringLiteral(" st -l\r\nINFO 82: Message stored as OUT.001 for "
-                                              "transmission\r\n: ")}),
+                                              "transmission\r\n: ")},
+        // Fault pinned: the echo lost whole with the CR of its line end, its
+        // LF left before the first notice: the answer was read as one whose
+        // echo was cut short, and its naming notices went to no send.
+        WholeNoticeAnswerCase {"BehindAnEchoLostWithItsCrWasTakenForACutEcho",
+                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The line reached the transceiver garbled ("stl") and was answered as
