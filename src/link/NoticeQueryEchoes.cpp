@@ -53,6 +53,20 @@ bool isShortenedLine(QStringView text, QStringView line)
     return at == text.size();
 }
 
+// What is left of `line` behind noise glued before it on the echo's line
+// ("~st"): at least two of its characters, in order. Behind noise the whole
+// echo is the answer's own, not what is left of it.
+static bool shortenedBehindNoise(QStringView left, QStringView line)
+{
+    if (left.endsWith(line.trimmed()))
+        return false;
+    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
+        if (isShortenedLine(left.mid(from), line))
+            return true;
+    }
+    return false;
+}
+
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
@@ -87,16 +101,9 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         return -1;
     if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
         return noticeFrom(lineEnd);
-    // Noise on the line glued before what is left of the echo ("~st"), as
-    // before a whole one: at least two of its characters left, in order.
-    // Behind noise the whole echo is read as the answer's own.
-    if (left.endsWith(QStringView(line).trimmed()))
-        return -1;
-    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
-        if (isShortenedLine(left.mid(from), line))
-            return noticeFrom(lineEnd);
-    }
-    return -1;
+    // Noise on the line glued before what is left of the echo, as before a
+    // whole one.
+    return shortenedBehindNoise(left, line) ? noticeFrom(lineEnd) : -1;
 }
 
 // Where the notices the transceiver began on a line of their own start in
@@ -221,11 +228,14 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         if (at < 0) {
             // The query echoed shortened and answered with the prompt alone
             // ("s-l" CR LF ": ", or CR LF ": " when every character of it
-            // was lost): whether the transceiver took it or another line, no
-            // naming notice was lost with it.
+            // was lost, noise maybe glued before it): whether the
+            // transceiver took it or another line, no naming notice was lost
+            // with it.
             const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
             const QStringView left = QStringView(buffer).left(std::max<qsizetype>(lineEnd, 0)).trimmed();
-            if (lineEnd >= 0 && (left.isEmpty() || isShortenedLine(left, line)) && isBarePrompt(buffer.mid(lineEnd)))
+            if (lineEnd >= 0
+                && (left.isEmpty() || isShortenedLine(left, line) || shortenedBehindNoise(left, line))
+                && isBarePrompt(buffer.mid(lineEnd)))
                 SendNotices::noticeQueryEchoedAsAnother();
             return false;
         }

@@ -2197,6 +2197,10 @@ const SeedRow kOnceFailed[] = {
     // notices whole behind the LF, was read as not whole, and the naming
     // notices went to none of a garbled send and the send after it.
     {171457, "NoticeAnswerBehindAnEchoLostWithItsCrNamedNoSend"},
+    // "st -l" reached the transceiver garbled ("stl"), its echo behind
+    // noise and answered with the prompt alone: it counted as an answer
+    // lost, and a delivered send stayed "Initiated".
+    {196708, "NoticeQueryEchoedShortenedBehindNoiseLeftTheSendInDoubt"},
 };
 
 

@@ -2509,6 +2509,9 @@ struct ShortenedQueryCase {
     const char* name;
     // The whole answer, what was left of the echo and the prompt.
     QString answer;
+    // The query was not answered: the send is still to be named by the
+    // next answer.
+    bool unanswered = true;
 };
 
 void PrintTo(const ShortenedQueryCase& c, std::ostream* os)
@@ -2526,7 +2529,8 @@ TEST_P(ShortenedQueryTest, AnsweredWithThePromptAloneLosesNoNamingNotice)
     playTransceiver(QStringLiteral("st -l\r\n"), {GetParam().answer});
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
-    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::askedOnce(),
+              GetParam().unanswered ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2537,7 +2541,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShortenedQueryCase {"CharactersLost", QStringLiteral("s-l\r\n: ")},
         // Fault pinned: the same when every character of the query was lost
         // and its line end alone came back, the empty line's answer.
-        ShortenedQueryCase {"EveryCharacterLostLeftTheSendInDoubt", QStringLiteral("\r\n: ")}),
+        ShortenedQueryCase {"EveryCharacterLostLeftTheSendInDoubt", QStringLiteral("\r\n: ")},
+        // Fault pinned: the same with noise glued before what was left.
+        ShortenedQueryCase {"NoiseBeforeWhatWasLeftLeftTheSendInDoubt", QStringLiteral("~stl\r\n: ")},
+        // The whole echo behind noise answered by the prompt alone is a
+        // whole answer naming no send, not what is left of another line.
+        ShortenedQueryCase {"WholeEchoBehindNoiseIsNoShortenedOne", QStringLiteral("~st -l\r\n: "), false}),
     [](const ::testing::TestParamInfo<ShortenedQueryCase>& row) { return std::string(row.param.name); });
 
 // ---- A send line echoed late ---------------------------------------------------
