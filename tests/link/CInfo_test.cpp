@@ -516,7 +516,23 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Reference number:34003\r\nINFO 82: Message stored as OUT.004 for transmi"
                                         "Starting application program.\r\n: "),
                          {},
-                         {"confirmed|OUT.003|at least 1"}}),
+                         {"confirmed|OUT.003|at least 1"}},
+        // Fault pinned: a whole naming notice glued to the one before it,
+        // whose last characters and line end were lost ("for transmissiINFO
+        // 82: ..."), was read as run into it: neither was read, and the
+        // newest send went unnamed. What was lost there may have held whole
+        // notices: the one before is not read, and the ones after it are all
+        // the answer still names.
+        NamingCountCase {"WholeNamingNoticeGluedToTheOneBeforeWasNotRead",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.004 for transmissi") + kNaming5),
+                         {"handedOver|OUT.005|ahead 1"}},
+        // Fault pinned as well: the confirmation glued so was not read.
+        NamingCountCase {"WholeConfirmationGluedToANamingNoticeIsRead",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.004 for transmissiINFO 141: "
+                                            "Confirmation from LES 102 positive\r\nFile OUT.003\r\n"
+                                            "Reference number:34003")),
+                         {},
+                         {"confirmed|OUT.003|at least 0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost

@@ -2201,6 +2201,10 @@ const SeedRow kOnceFailed[] = {
     // noise and answered with the prompt alone: it counted as an answer
     // lost, and a delivered send stayed "Initiated".
     {196708, "NoticeQueryEchoedShortenedBehindNoiseLeftTheSendInDoubt"},
+    // A whole naming notice glued to the one before it, which lost the end
+    // of its last line and its line end, was read as run into it: neither
+    // was read, and the delivered send it named stayed "Initiated".
+    {154598, "WholeNamingNoticeGluedToTheOneBeforeWasNotRead"},
 };
 
 
