@@ -246,6 +246,18 @@ qsizetype noticeBehindDamagedLineEnd(const QString& block)
     return -1;
 }
 
+// Where a notice's whole head ("INFO 82: ") stands glued to the last line
+// of the notice before it in `block` ("...for transmissiINFO 82: ..."): the
+// transceiver began a notice there, the line end before it lost whole, and
+// with it maybe the end of that line and whole notices between. -1 when the
+// block holds none.
+qsizetype gluedNoticeAt(const QString& block)
+{
+    static const QRegularExpression kHead(QStringLiteral("[^\\r\\n]INFO \\d+: "));
+    const QRegularExpressionMatch m = kHead.match(block, 1);
+    return m.hasMatch() ? m.capturedStart() + 1 : -1;
+}
+
 // A naming notice whose file name ("OUT." and three characters) stands
 // whole, a blank after it.
 bool namesWholeFile(const QString& block, const Notice& n)
@@ -273,6 +285,9 @@ bool CInfo::CheckInfos(const QString& reply)
     QList<bool> runsIn;
     // The block's last line lost (at least) a character of its line end.
     QList<bool> lineEndLost;
+    // The next notice's head is glued to the block's last line: it lost its
+    // line end whole, and what was lost there may have held whole notices.
+    QList<bool> gluedOn;
     bool unended = false;
     for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
@@ -296,8 +311,12 @@ bool CInfo::CheckInfos(const QString& reply)
             break;
         }
         QString block = rest.left(end);
-        for (qsizetype damaged = noticeBehindDamagedLineEnd(block); damaged > 0;
-             damaged = noticeBehindDamagedLineEnd(block)) {
+        for (;;) {
+            const qsizetype glued = gluedNoticeAt(block);
+            const qsizetype damaged = nearer(noticeBehindDamagedLineEnd(block), glued);
+            if (damaged <= 0)
+                break;
+            gluedOn << (damaged == glued);
             blocks << block.left(damaged);
             notices << cutNotice(blocks.last());
             runsIn << false;
@@ -309,11 +328,13 @@ bool CInfo::CheckInfos(const QString& reply)
         notices << cutNotice(blocks.last());
         runsIn << false;
         lineEndLost << false;
+        gluedOn << false;
         if (runIn >= 0) {
             blocks << block.mid(runIn + 2);
             notices << Notice {};
             runsIn << true;
             lineEndLost << false;
+            gluedOn << false;
         }
         rest = rest.mid(end);
     }
@@ -327,6 +348,8 @@ bool CInfo::CheckInfos(const QString& reply)
             headDamaged.insert(i + 1, true);
             runsIn.insert(i + 1, false);
             lineEndLost.insert(i + 1, false);
+            gluedOn.insert(i + 1, gluedOn[i]);
+            gluedOn[i] = false;
             blocks[i].truncate(lineEnd);
             notices[i] = cutNotice(blocks[i]);
         }
@@ -354,7 +377,11 @@ bool CInfo::CheckInfos(const QString& reply)
     QList<bool> namingBlocks;
     qsizetype lastRanInto = -1;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const bool ranInto = headDamaged[i] || (!runsIn[i] && ranIntoNamingNotice(blocks[i], notices[i]));
+        // A notice the next one's head is glued to is read as one a naming
+        // notice ran into: it cannot be read, the answer's count of naming
+        // notices does not tell up to there, and those after it are all it
+        // still names.
+        const bool ranInto = headDamaged[i] || gluedOn[i] || (!runsIn[i] && ranIntoNamingNotice(blocks[i], notices[i]));
         bool cut = cutByRestart(blocks[i]);
         if (const QString ended = cut ? deliveryEndedBeforeRestart(blocks[i], notices[i]) : QString();
             !ended.isEmpty()) {
@@ -388,6 +415,10 @@ bool CInfo::CheckInfos(const QString& reply)
     // others (the reader of the answer saw it): the naming notices after it
     // are all the answer still names.
     const bool headLost = std::exchange(m_headLost, false);
+    // A naming notice lost before the first that came is older than theirs:
+    // the naming notices after it are all the answer still names.
+    if (std::exchange(m_lostBeforeFirst, false) && noticeAnswer)
+        SendNotices::noticeUnreadable();
     // Text before the answer's first notice that reads as a notice's number
     // or names a transceiver file is a notice that lost its head ("INF82:
     // Message stored as OUT.004 ..."): it may have named a send. The notices

@@ -18,6 +18,9 @@ public:
     // The answer read next lost the head of its first notice on the line,
     // with its echo's line end: what is left of that notice cannot be read.
     void FirstNoticeHeadLost() { m_headLost = true; }
+    // The answer read next lost its echo with the CR of its line end: the
+    // bytes lost may have held whole notices before the first that came.
+    void NoticesBeforeFirstMayBeLost() { m_lostBeforeFirst = true; }
 
     // The last valid notice handled.
     qint16 Number() const { return m_number; }
@@ -41,6 +44,7 @@ private:
     qint16 m_number = 0;
     QString m_text;
     bool m_headLost = false;
+    bool m_lostBeforeFirst = false;
 };
 
 namespace Module1 {

@@ -9,6 +9,8 @@
 #include "link/SendNotices.h"
 #include "link/StrayText.h"
 
+#include <algorithm>
+
 namespace ReplyWhole {
 
 using LinkText::kCrLf;
@@ -51,6 +53,20 @@ bool isShortenedLine(QStringView text, QStringView line)
     return at == text.size();
 }
 
+// What is left of `line` behind noise glued before it on the echo's line
+// ("~st"): at least two of its characters, in order. Behind noise the whole
+// echo is the answer's own, not what is left of it.
+static bool shortenedBehindNoise(QStringView left, QStringView line)
+{
+    if (left.endsWith(line.trimmed()))
+        return false;
+    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
+        if (isShortenedLine(left.mid(from), line))
+            return true;
+    }
+    return false;
+}
+
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
@@ -79,18 +95,15 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (lineEnd < 0)
         return -1;
     const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    // The whole echo with its line end behind blanks (the last prompt's
+    // blank came late) heads a whole answer, read as such.
+    if (left == QStringView(line).trimmed() && ReplyEcho::echoLengthAt(buffer, buffer.indexOf(left), line) > 0)
+        return -1;
     if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
         return noticeFrom(lineEnd);
-    // Noise on the line glued before what is left of the echo ("~st"), as
-    // before a whole one: at least two of its characters left, in order.
-    // Behind noise the whole echo is read as the answer's own.
-    if (left.endsWith(QStringView(line).trimmed()))
-        return -1;
-    for (qsizetype from = 1; from + 2 <= left.size(); ++from) {
-        if (isShortenedLine(left.mid(from), line))
-            return noticeFrom(lineEnd);
-    }
-    return -1;
+    // Noise on the line glued before what is left of the echo, as before a
+    // whole one.
+    return shortenedBehindNoise(left, line) ? noticeFrom(lineEnd) : -1;
 }
 
 // Where the notices the transceiver began on a line of their own start in
@@ -167,6 +180,21 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
+// The echo of "st -l" lost whole with the CR of its line end, its LF left
+// before a notice, the answer closed by its prompt: the notices behind it are
+// the transceiver's answer to the query, whole from there on (the bytes lost
+// ran up to that CR, and may have held notices before them). 1, the LF, else 0.
+qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
+{
+    if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
+        return 0;
+    const QStringView after = QStringView(buffer).mid(1);
+    return buffer.startsWith(QLatin1Char('\n'))
+            && (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
+        ? 1
+        : 0;
+}
+
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it): the notices are still to come, before
@@ -203,10 +231,14 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         at = noticesBehindALostHead(buffer, line);
         if (at < 0) {
             // The query echoed shortened and answered with the prompt alone
-            // ("s-l" CR LF ": "): whether the transceiver took it or another
-            // line, no naming notice was lost with it.
+            // ("s-l" CR LF ": ", or CR LF ": " when every character of it
+            // was lost, noise maybe glued before it): whether the
+            // transceiver took it or another line, no naming notice was lost
+            // with it.
             const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
-            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
+            const QStringView left = QStringView(buffer).left(std::max<qsizetype>(lineEnd, 0)).trimmed();
+            if (lineEnd >= 0
+                && (left.isEmpty() || isShortenedLine(left, line) || shortenedBehindNoise(left, line))
                 && isBarePrompt(buffer.mid(lineEnd)))
                 SendNotices::noticeQueryEchoedAsAnother();
             return false;

@@ -825,6 +825,11 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
+    if (const qsizetype lf = echoLostUpToItsLf(buffer, line); lf > 0) {
+        Module1::gInfo->NoticesBeforeFirstMayBeLost();
+        takeEchoAtStart(buffer, line, lf);
+        return takeAnswer(buffer, c);
+    }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))
         return Taken::Done;
     if (needsStep) {

@@ -418,6 +418,24 @@ TEST_F(NamingCount, NoticeThatLostItsHeadLeavesTheNamingAfterItToTheNewestSend)
     EXPECT_TRUE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
 }
 
+// Fault pinned: the answer's echo was lost with the CR of its line end (its
+// LF left before the first notice); read as an answer not whole, its naming
+// notices went to no send. The bytes lost may have held a naming notice
+// before them, an older send's: the ones that came name the newest sends,
+// and no notice is shown as unreadable (none came so).
+TEST_F(NamingCount, NoticesBehindAnEchoLostWithItsCrNameTheNewestSends)
+{
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121404.out") + tx, QStringLiteral("tx 26121405.out") + tx,
+                                QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    Module1::gInfo->NoticesBeforeFirstMayBeLost();
+    Module1::gInfo->CheckInfos(stL(kNaming5));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), QStringList {"handedOver|OUT.005|ahead 1"});
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {"26121404.out"});
+    EXPECT_FALSE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
+}
+
 // Fault pinned: a naming notice ran into the reference number before it; the
 // naming notice after it, the newest send's, went to none, every send left
 // put in doubt. The transceiver names in order: the one run into is older.
@@ -498,7 +516,23 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Reference number:34003\r\nINFO 82: Message stored as OUT.004 for transmi"
                                         "Starting application program.\r\n: "),
                          {},
-                         {"confirmed|OUT.003|at least 1"}}),
+                         {"confirmed|OUT.003|at least 1"}},
+        // Fault pinned: a whole naming notice glued to the one before it,
+        // whose last characters and line end were lost ("for transmissiINFO
+        // 82: ..."), was read as run into it: neither was read, and the
+        // newest send went unnamed. What was lost there may have held whole
+        // notices: the one before is not read, and the ones after it are all
+        // the answer still names.
+        NamingCountCase {"WholeNamingNoticeGluedToTheOneBeforeWasNotRead",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.004 for transmissi") + kNaming5),
+                         {"handedOver|OUT.005|ahead 1"}},
+        // Fault pinned as well: the confirmation glued so was not read.
+        NamingCountCase {"WholeConfirmationGluedToANamingNoticeIsRead",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.004 for transmissiINFO 141: "
+                                            "Confirmation from LES 102 positive\r\nFile OUT.003\r\n"
+                                            "Reference number:34003")),
+                         {},
+                         {"confirmed|OUT.003|at least 0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost

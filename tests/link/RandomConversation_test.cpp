@@ -2207,6 +2207,26 @@ const SeedRow kOnceFailed[] = {
     // its head ("st -141: "), out of step: the answer was refused and the
     // confirmation after it lost; a restart then cleared the message.
     {157395, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeOutOfStepIsLost"},
+    // "st -l" lost every character on its way and was answered as the empty
+    // line ("\r\n: "): it counted as an answer lost, the send was in doubt,
+    // and it and the next send stayed "Initiated" though delivered.
+    {188580, "NoticeQueryEchoedAsAnEmptyLineLeftTheSendInDoubt"},
+    // A stop held back the blank of the prompt before "st -l"; the whole
+    // answer behind that blank was read as one whose echo was cut short,
+    // and its naming notices went to no send.
+    {166442, "NoticeAnswerBehindTheLastPromptsLateBlankWasTakenForACutEcho"},
+    // The echo of "st -l" lost with the CR of its line end: the answer, its
+    // notices whole behind the LF, was read as not whole, and the naming
+    // notices went to none of a garbled send and the send after it.
+    {171457, "NoticeAnswerBehindAnEchoLostWithItsCrNamedNoSend"},
+    // "st -l" reached the transceiver garbled ("stl"), its echo behind
+    // noise and answered with the prompt alone: it counted as an answer
+    // lost, and a delivered send stayed "Initiated".
+    {196708, "NoticeQueryEchoedShortenedBehindNoiseLeftTheSendInDoubt"},
+    // A whole naming notice glued to the one before it, which lost the end
+    // of its last line and its line end, was read as run into it: neither
+    // was read, and the delivered send it named stayed "Initiated".
+    {154598, "WholeNamingNoticeGluedToTheOneBeforeWasNotRead"},
 };
 
 

@@ -2469,21 +2469,52 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
     EXPECT_EQ(written(), kFetch);
 }
 
-// Fault pinned: the echo of "st -l" lost a character on its own line and
-// came with its line end ("s -l" CR LF), a notice after it; the answer after
-// it, whole, was not counted as read, so the send it passed stayed waiting,
-// and was put in doubt at the next query.
-TEST_F(ReplyWholeTest, AnswerBehindANoticeQueryEchoThatLostACharacterIsReadWhole)
+// An answer to "st -l" whose echo came with its line end, a notice after
+// it, is whole: the send it passed is answered, not put in doubt at the
+// next query.
+struct WholeNoticeAnswerCase {
+    const char* name;
+    QString answer;
+};
+
+void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeNoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParamInterface<WholeNoticeAnswerCase> {};
+
+TEST_P(WholeNoticeAnswerTest, IsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(QStringLiteral("s -l\r\nINFO 111: Update position\r\n: "));
+    port.inject(GetParam().answer);
     ASSERT_TRUE(runUntilIdle(20));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeNoticeAnswerTest,
+    ::testing::Values(
+        // Fault pinned: the echo lost a character on its own line ("s -l"
+        // CR LF); the answer was not counted as read.
+        WholeNoticeAnswerCase {"BehindAnEchoThatLostACharacter",
+                               QStringLiteral("s -l\r\nINFO 111: Update position\r\n: ")},
+        // Fault pinned: the whole echo behind the last prompt's blank, come
+        // late, was read as an echo cut short: the answer was not counted as
+        // read and its naming notices went to no send.
+        WholeNoticeAnswerCase {"BehindTheLastPromptsLateBlankWasTakenForACutEcho",
+                               QStringLiteral(" st -l\r\nINFO 82: Message stored as OUT.001 for "
+                                              "transmission\r\n: ")},
+        // Fault pinned: the echo lost whole with the CR of its line end, its
+        // LF left before the first notice: the answer was read as one whose
+        // echo was cut short, and its naming notices went to no send.
+        WholeNoticeAnswerCase {"BehindAnEchoLostWithItsCrWasTakenForACutEcho",
+                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
+    [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
@@ -2580,19 +2611,52 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
-// Fault pinned: the notice query reached the transceiver shortened ("s-l")
-// and was answered with the prompt alone; it counted as asked and lost, the
-// send was in doubt, and the naming notice read next went to no message.
-TEST_F(ReplyWholeTest, NoticeQueryEchoedShortenedWithThePromptAloneLosesNoNamingNotice)
+// The notice query reached the transceiver shortened and was answered with
+// the prompt alone: the transceiver took another line, or had no notice to
+// give; no naming notice was lost with it.
+struct ShortenedQueryCase {
+    const char* name;
+    // The whole answer, what was left of the echo and the prompt.
+    QString answer;
+    // The query was not answered: the send is still to be named by the
+    // next answer.
+    bool unanswered = true;
+};
+
+void PrintTo(const ShortenedQueryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortenedQueryTest : public ReplyWholeTest, public ::testing::WithParamInterface<ShortenedQueryCase> {};
+
+TEST_P(ShortenedQueryTest, AnsweredWithThePromptAloneLosesNoNamingNotice)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    playTransceiver(QStringLiteral("st -l\r\n"), {QStringLiteral("s-l\r\n: ")});
+    playTransceiver(QStringLiteral("st -l\r\n"), {GetParam().answer});
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
-    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::askedOnce(),
+              GetParam().unanswered ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenedQueryTest,
+    ::testing::Values(
+        // Fault pinned: the query counted as asked and lost, the send was in
+        // doubt, and the naming notice read next went to no message.
+        ShortenedQueryCase {"CharactersLost", QStringLiteral("s-l\r\n: ")},
+        // Fault pinned: the same when every character of the query was lost
+        // and its line end alone came back, the empty line's answer.
+        ShortenedQueryCase {"EveryCharacterLostLeftTheSendInDoubt", QStringLiteral("\r\n: ")},
+        // Fault pinned: the same with noise glued before what was left.
+        ShortenedQueryCase {"NoiseBeforeWhatWasLeftLeftTheSendInDoubt", QStringLiteral("~stl\r\n: ")},
+        // The whole echo behind noise answered by the prompt alone is a
+        // whole answer naming no send, not what is left of another line.
+        ShortenedQueryCase {"WholeEchoBehindNoiseIsNoShortenedOne", QStringLiteral("~st -l\r\n: "), false}),
+    [](const ::testing::TestParamInfo<ShortenedQueryCase>& row) { return std::string(row.param.name); });
 
 // ---- A send line echoed late ---------------------------------------------------
 
