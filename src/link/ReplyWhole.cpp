@@ -555,6 +555,27 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
     return -1;
 }
 
+// Answers to "st -l" at the start of `buffer`, each begun by its echo and
+// closed by its prompt, another answer's echo right behind that prompt: all
+// but the last go as late answers (takeStray), in their order.
+void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
+{
+    const QString prompt = QStringLiteral("\r\n: ");
+    for (qsizetype echo = ReplyEcho::echoLengthAt(buffer, 0, line); echo > 0;
+         echo = ReplyEcho::echoLengthAt(buffer, 0, line)) {
+        // The echo's own line end may be the start of the prompt of an
+        // answer that holds no notice.
+        const qsizetype close = buffer.indexOf(prompt, line.trimmed().size());
+        if (close < 0)
+            return;
+        const qsizetype end = close + prompt.size();
+        if (ReplyEcho::echoLengthAt(buffer, end, line) == 0)
+            return;
+        takeStray(buffer.left(end));
+        buffer.remove(0, end);
+    }
+}
+
 // The answer to a line other than a typed file, its echo at the start as
 // sent. The restart notice in it acts; a reply the notice cut (it did not
 // end at a prompt before it) is not read, and neither is one that silence
@@ -723,6 +744,12 @@ Taken take(QString& buffer, const Collected& c)
                 return Taken::NotYet;
         }
     }
+    // An answer to "st -l" closed by its prompt with the echo of another
+    // right behind it: the late answer to a query given up on, then the
+    // answer of the one in flight. Each is read by itself, in the order
+    // printed: the first as a late answer, the last as the line's own.
+    if (isNoticeQuery(c.line))
+        takeLateNoticeAnswersAhead(buffer, c.line);
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())

@@ -2185,6 +2185,9 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A late answer to "st -l" read as the answer of the one asked again,
+    // the second answer right behind it dropped with its confirmation.
+    {138697, "SecondNoticeAnswerRightBehindALateOneWasDropped"},
 };
 
 

@@ -1710,6 +1710,17 @@ INSTANTIATE_TEST_SUITE_P(
                           {kDeliveredRow, kConfirmedRow},
                           false,
                           true},
+        // Fault pinned: the answer came late, the notice query asked again
+        // meanwhile, and the second answer came right behind the first; the
+        // first was read as the second's and the second, its notices whole,
+        // was dropped.
+        NoticeAnswerCase {"SecondAnswerRightBehindALateOneWasDropped",
+                          {QString(), QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n: st -l\r") + kConfirmed
+                                          + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow, kConfirmedRow},
+                          false,
+                          true},
         // A notice cut inside its line, and the next echo came: its rest was
         // lost, and it acts on nothing.
         NoticeAnswerCase {"NoticeCutInsideItsLineBeforeTheNextEchoActsOnNothing",
