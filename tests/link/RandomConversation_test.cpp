@@ -2188,6 +2188,9 @@ const SeedRow kOnceFailed[] = {
     // A late answer to "st -l" read as the answer of the one asked again,
     // the second answer right behind it dropped with its confirmation.
     {138697, "SecondNoticeAnswerRightBehindALateOneWasDropped"},
+    // A confirmation glued to the reference before it, that line's end
+    // lost ("number:3INFO 141: "), was read as run into and acted on none.
+    {230452, "ConfirmationGluedToAReferenceThatLostItsLineEndWasLost"},
 };
 
 
