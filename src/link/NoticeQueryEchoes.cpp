@@ -9,6 +9,8 @@
 #include "link/SendNotices.h"
 #include "link/StrayText.h"
 
+#include <algorithm>
+
 namespace ReplyWhole {
 
 using LinkText::kCrLf;
@@ -165,9 +167,10 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
 
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
-// end of its own may stand before it): the notices are still to come, before
-// the next line's echo. Where what came of the echo starts; -1 when the
-// buffer does not end so.
+// end of its own may stand before it, or late text the transceiver closed
+// with its prompt): the notices are still to come, before the next line's
+// echo. Where what came of the echo starts; -1 when the buffer does not end
+// so.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line)
 {
     qsizetype end = buffer.size();
@@ -176,9 +179,10 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line)
                || buffer.at(end - 1) == QLatin1Char('\n')))
         --end;
     const QStringView echo = QStringView(buffer).left(end);
-    if (echo.contains(QLatin1Char('\r')) || echo.contains(QLatin1Char('\n')))
-        return -1;
-    for (qsizetype from = 0; from < end; ++from) {
+    const qsizetype lineEnd = std::max(echo.lastIndexOf(QLatin1Char('\r')), echo.lastIndexOf(QLatin1Char('\n')));
+    for (qsizetype from = lineEnd + 1; from < end; ++from) {
+        if (lineEnd >= 0 && !ReplyEcho::endsAtPrompt(echo.left(from)))
+            continue;
         if (line.startsWith(echo.mid(from)))
             return from;
     }

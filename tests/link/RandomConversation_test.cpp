@@ -2191,6 +2191,10 @@ const SeedRow kOnceFailed[] = {
     // A confirmation glued to the reference before it, that line's end
     // lost ("number:3INFO 141: "), was read as run into and acted on none.
     {230452, "ConfirmationGluedToAReferenceThatLostItsLineEndWasLost"},
+    // A stop inside the line end of the echo of "st -l", the echo behind the
+    // prompt closing the rest of a send line's echo: the notices that came
+    // after the stop were dropped.
+    {203834, "StopInsideTheNoticeQuerysEchoBehindLateTextLostTheNotices"},
 };
 
 

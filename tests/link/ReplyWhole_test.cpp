@@ -1691,6 +1691,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st -l\r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the same behind late text the transceiver closed
+        // with its prompt (the rest of a send line's echo): the notices were
+        // dropped.
+        NoticeAnswerCase {"StopInsideTheEchosLineEndBehindLateTextLostTheNotice",
+                          {QStringLiteral(" -v  \r\n: st -l  \r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
         NoticeAnswerCase {"StopAfterAWholeEchoLostTheNotice",
                           {QStringLiteral("st -l\r\n"), kDelivered + QStringLiteral("\r\n: ")},
                           100,
