@@ -26,14 +26,31 @@ bool isNoticeQuery(const QString& line)
 // <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    const QString before = st().lineBefore.trimmed();
-    if (before.isEmpty())
-        return false;
     if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
         return false;
-    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+}
+
+qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before)
+{
+    const QString sent = before.trimmed();
+    if (sent.isEmpty())
+        return -1;
+    const QStringView onLine = ReplyEcho::onLineBefore(text, at);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && sent.startsWith(onLine.mid(from)))
+            return at - onLine.size() + from;
+    }
+    return -1;
+}
+
+bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line)
+{
+    const QStringView after = text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
+    if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> ")))
+        return false;
+    for (const QString& before : std::as_const(st().linesBeforeQueries)) {
+        if (whatIsLeftOfBefore(text, at, before) >= 0)
             return true;
     }
     return false;

@@ -693,6 +693,13 @@ void sent(const QString& line)
     // lines run together shows the words of both and nothing between.
     if (!line.isEmpty())
         s.lineBefore = std::exchange(s.lastLine, line);
+    if (isNoticeQuery(line) && !s.lineBefore.isEmpty() && !isNoticeQuery(s.lineBefore)
+        && !s.linesBeforeQueries.contains(s.lineBefore)) {
+        constexpr qsizetype kLinesKept = 8;
+        s.linesBeforeQueries.append(s.lineBefore);
+        if (s.linesBeforeQueries.size() > kLinesKept)
+            s.linesBeforeQueries.removeFirst();
+    }
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.
@@ -810,7 +817,12 @@ Taken take(QString& buffer, const Collected& c)
         }
     }
     if (isNoticeQuery(line) && c.endedBySilence) {
-        if (const qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
+        if (qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
+            // Glued to what is left of the line before, which lost its line
+            // end on the way, the echo may be the transceiver taking the two
+            // as one line: the rest tells, and that text stays with it.
+            if (const qsizetype left = from > 0 ? whatIsLeftOfBefore(buffer, from, s.lineBefore) : -1; left >= 0)
+                from = left;
             if (from > 0)
                 takeStray(buffer.left(from));
             s.noticeHead = buffer.mid(from);

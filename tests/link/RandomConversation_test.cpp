@@ -2195,6 +2195,10 @@ const SeedRow kOnceFailed[] = {
     // prompt closing the rest of a send line's echo: the notices that came
     // after the stop were dropped.
     {203834, "StopInsideTheNoticeQuerysEchoBehindLateTextLostTheNotices"},
+    // "st -l" ran into a send line that lost its line end, a stop cutting
+    // their echo; answered with the prompt alone, it was read as a late
+    // answer naming neither send, and a delivery went to the wrong message.
+    {206499, "NoticeQueryRunIntoASendLineReadAsAnAnswerNamingNoSend"},
 };
 
 
