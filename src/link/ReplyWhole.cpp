@@ -633,7 +633,9 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return c.closingReply && endsAtPromptLine(buffer);
     if (buffer.size() < 4)
         return false;
-    if (buffer.startsWith(QLatin1String("tr ")))
+    // The echo of an upload's line: the transceiver now waits for the text.
+    // Late behind another line, it ends nothing.
+    if (buffer.startsWith(QLatin1String("tr ")) && c.line.startsWith(QLatin1String("tr ")))
         return true;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
         return true;

@@ -2199,6 +2199,10 @@ const SeedRow kOnceFailed[] = {
     // their echo; answered with the prompt alone, it was read as a late
     // answer naming neither send, and a delivery went to the wrong message.
     {206499, "NoticeQueryRunIntoASendLineReadAsAnAnswerNamingNoSend"},
+    // The answer to "st -l" behind an upload line's late echo and answer,
+    // a stop inside its confirmation: taken whole at once for the "tr" it
+    // began with, the confirmation was read unended and its rest dropped.
+    {234894, "AnswerBehindALateUploadEchoTakenWholeLostItsConfirmation"},
 };
 
 

@@ -1698,6 +1698,16 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral(" -v  \r\n: st -l  \r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the answer stood behind the late echo and answer of
+        // an upload's line ("tr ..."), a stop inside its last notice; taken
+        // whole at once for the "tr" it began with, its notice was read
+        // unended and its rest dropped.
+        NoticeAnswerCase {"StopInsideANoticeBehindALateUploadAnswerWasTakenWhole",
+                          {QStringLiteral("tr 26121403.out -b 65\r\r\n65 bytes received\r\n: \r\r\n: st -l\r\r\n")
+                               + kConfirmed.chopped(1),
+                           kConfirmed.right(1) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         NoticeAnswerCase {"StopAfterAWholeEchoLostTheNotice",
                           {QStringLiteral("st -l\r\n"), kDelivered + QStringLiteral("\r\n: ")},
                           100,
