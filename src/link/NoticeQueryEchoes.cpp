@@ -26,14 +26,31 @@ bool isNoticeQuery(const QString& line)
 // <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    const QString before = st().lineBefore.trimmed();
-    if (before.isEmpty())
-        return false;
     if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
         return false;
-    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+}
+
+qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before)
+{
+    const QString sent = before.trimmed();
+    if (sent.isEmpty())
+        return -1;
+    const QStringView onLine = ReplyEcho::onLineBefore(text, at);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && before.startsWith(onLine.mid(from)))
+        if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && sent.startsWith(onLine.mid(from)))
+            return at - onLine.size() + from;
+    }
+    return -1;
+}
+
+bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line)
+{
+    const QStringView after = text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
+    if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> ")))
+        return false;
+    for (const QString& before : std::as_const(st().linesBeforeQueries)) {
+        if (whatIsLeftOfBefore(text, at, before) >= 0)
             return true;
     }
     return false;
@@ -197,9 +214,10 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
-// end of its own may stand before it): the notices are still to come, before
-// the next line's echo. Where what came of the echo starts; -1 when the
-// buffer does not end so.
+// end of its own may stand before it, or late text the transceiver closed
+// with its prompt): the notices are still to come, before the next line's
+// echo. Where what came of the echo starts; -1 when the buffer does not end
+// so.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line)
 {
     qsizetype end = buffer.size();
@@ -208,9 +226,10 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line)
                || buffer.at(end - 1) == QLatin1Char('\n')))
         --end;
     const QStringView echo = QStringView(buffer).left(end);
-    if (echo.contains(QLatin1Char('\r')) || echo.contains(QLatin1Char('\n')))
-        return -1;
-    for (qsizetype from = 0; from < end; ++from) {
+    const qsizetype lineEnd = std::max(echo.lastIndexOf(QLatin1Char('\r')), echo.lastIndexOf(QLatin1Char('\n')));
+    for (qsizetype from = lineEnd + 1; from < end; ++from) {
+        if (lineEnd >= 0 && !ReplyEcho::endsAtPrompt(echo.left(from)))
+            continue;
         if (line.startsWith(echo.mid(from)))
             return from;
     }

@@ -568,6 +568,27 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
     return -1;
 }
 
+// Answers to "st -l" at the start of `buffer`, each begun by its echo and
+// closed by its prompt, another answer's echo right behind that prompt: all
+// but the last go as late answers (takeStray), in their order.
+void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
+{
+    const QString prompt = QStringLiteral("\r\n: ");
+    for (qsizetype echo = ReplyEcho::echoLengthAt(buffer, 0, line); echo > 0;
+         echo = ReplyEcho::echoLengthAt(buffer, 0, line)) {
+        // The echo's own line end may be the start of the prompt of an
+        // answer that holds no notice.
+        const qsizetype close = buffer.indexOf(prompt, line.trimmed().size());
+        if (close < 0)
+            return;
+        const qsizetype end = close + prompt.size();
+        if (ReplyEcho::echoLengthAt(buffer, end, line) == 0)
+            return;
+        takeStray(buffer.left(end));
+        buffer.remove(0, end);
+    }
+}
+
 // The answer to a line other than a typed file, its echo at the start as
 // sent. The restart notice in it acts; a reply the notice cut (it did not
 // end at a prompt before it) is not read, and neither is one that silence
@@ -625,7 +646,9 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
         return c.closingReply && endsAtPromptLine(buffer);
     if (buffer.size() < 4)
         return false;
-    if (buffer.startsWith(QLatin1String("tr ")))
+    // The echo of an upload's line: the transceiver now waits for the text.
+    // Late behind another line, it ends nothing.
+    if (buffer.startsWith(QLatin1String("tr ")) && c.line.startsWith(QLatin1String("tr ")))
         return true;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
         return true;
@@ -685,6 +708,13 @@ void sent(const QString& line)
     // lines run together shows the words of both and nothing between.
     if (!line.isEmpty())
         s.lineBefore = std::exchange(s.lastLine, line);
+    if (isNoticeQuery(line) && !s.lineBefore.isEmpty() && !isNoticeQuery(s.lineBefore)
+        && !s.linesBeforeQueries.contains(s.lineBefore)) {
+        constexpr qsizetype kLinesKept = 8;
+        s.linesBeforeQueries.append(s.lineBefore);
+        if (s.linesBeforeQueries.size() > kLinesKept)
+            s.linesBeforeQueries.removeFirst();
+    }
     if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
         // Only the latest sends matter: a notice held that long is rare.
@@ -736,6 +766,12 @@ Taken take(QString& buffer, const Collected& c)
                 return Taken::NotYet;
         }
     }
+    // An answer to "st -l" closed by its prompt with the echo of another
+    // right behind it: the late answer to a query given up on, then the
+    // answer of the one in flight. Each is read by itself, in the order
+    // printed: the first as a late answer, the last as the line's own.
+    if (isNoticeQuery(c.line))
+        takeLateNoticeAnswersAhead(buffer, c.line);
     const auto forgetHead = qScopeGuard([nothingCame = buffer.isEmpty()] {
         State& after = st();
         if (nothingCame && after.noticeHead.isEmpty())
@@ -796,7 +832,12 @@ Taken take(QString& buffer, const Collected& c)
         }
     }
     if (isNoticeQuery(line) && c.endedBySilence) {
-        if (const qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
+        if (qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
+            // Glued to what is left of the line before, which lost its line
+            // end on the way, the echo may be the transceiver taking the two
+            // as one line: the rest tells, and that text stays with it.
+            if (const qsizetype left = from > 0 ? whatIsLeftOfBefore(buffer, from, s.lineBefore) : -1; left >= 0)
+                from = left;
             if (from > 0)
                 takeStray(buffer.left(from));
             s.noticeHead = buffer.mid(from);

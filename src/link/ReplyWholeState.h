@@ -108,6 +108,10 @@ struct State {
     // The last fetches of typed files sent: their echo, wherever it stands
     // in text taken apart from a reply, begins that file's copy.
     QStringList sentFetches;
+    // The last lines written right before "st -l": one that lost its line
+    // end on the way ran into the query, and the transceiver took the two
+    // as one line.
+    QStringList linesBeforeQueries;
     // The last send lines not echoed at all: their late echo tells that the
     // transceiver took them.
     QStringList unechoedSends;
@@ -204,6 +208,15 @@ bool isNoticeQuery(const QString& line);
 // Its echo at `at` glued to the line written before it, the prompt alone
 // after it: the transceiver took the two as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
+// What stands on its line before `at` (behind a prompt, if one) is the
+// start of `before`, which lost its end on the way: where it begins; -1
+// when it is not.
+qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before);
+// The echo of the notice query `line` at `at` in late text stands glued to
+// what is left of a line written right before a query (linesBeforeQueries),
+// the prompt right behind it: the transceiver took the two as one line, and
+// never answered the query.
+bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line);
 // `text` is `line` that lost characters on the way, in their order.
 bool isShortenedLine(QStringView text, QStringView line);
 // Where the notices begin behind an echo that lost characters; -1 when the

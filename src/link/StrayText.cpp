@@ -46,7 +46,9 @@ static qsizetype lateNoticeEchoAt(QStringView text, const QString& line)
     const qsizetype starting =
         ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks);
     for (qsizetype at = text.indexOf(line); at >= 0 && (starting < 0 || at < starting); at = text.indexOf(line, at + 1)) {
-        if (echoBehindNoiseAt(text, at, line))
+        // Glued to a line sent before a query, it is no answer: the
+        // transceiver took the two as one line.
+        if (echoBehindNoiseAt(text, at, line) && !ranIntoLineSentBeforeAQuery(text, at, line))
             return at;
     }
     return starting;

@@ -291,6 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\nReference number:34\n"
                        "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002",
                        {"confirmed|102|34002|OUT.002|Conf.OK"}},
+        // Fault pinned: the confirmation's line end and last digits were
+        // lost, the next confirmation's head glued to what was left
+        // ("number:3INFO 141: "); read as one notice run into another, the
+        // second one's send never confirmed.
+        SentItemsCase {"Info141GluedToAReferenceThatLostItsLineEndActsAndTheOneBeforeDoesNot",
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\nReference number:3"
+                       "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002",
+                       {"confirmed|102|34002|OUT.002|Conf.OK"}},
         SentItemsCase {"Info140NamesTheFileAndTheFailureCode",
                        "INFO 140: Non-delivery LES 112 for File OUT.012\r\nReference number:48213\r\n"
                        "Failure code:  X;12 \r\nsee manual",

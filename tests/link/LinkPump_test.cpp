@@ -264,7 +264,10 @@ TEST_P(UploadNameTest, UploadsOnlyThePlainNameItAnnounced)
     written();
     port.inject(QString::fromLatin1(c.echo));
     stepUntilUploading();
-    ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    if (QByteArrayView(c.sentLine).startsWith("tr "))
+        ASSERT_EQ(Module1::gLinkState, Module1::LinkUploading);
+    else
+        ASSERT_TRUE(runUntilIdle(200)); // no upload's echo: read at the silence
     stepWhileUploading();
     EXPECT_EQ(written(), QString::fromLatin1(c.expectedUpload));
 }

@@ -2227,6 +2227,24 @@ const SeedRow kOnceFailed[] = {
     // of its last line and its line end, was read as run into it: neither
     // was read, and the delivered send it named stayed "Initiated".
     {154598, "WholeNamingNoticeGluedToTheOneBeforeWasNotRead"},
+    // A late answer to "st -l" read as the answer of the one asked again,
+    // the second answer right behind it dropped with its confirmation.
+    {138697, "SecondNoticeAnswerRightBehindALateOneWasDropped"},
+    // A confirmation glued to the reference before it, that line's end
+    // lost ("number:3INFO 141: "), was read as run into and acted on none.
+    {230452, "ConfirmationGluedToAReferenceThatLostItsLineEndWasLost"},
+    // A stop inside the line end of the echo of "st -l", the echo behind the
+    // prompt closing the rest of a send line's echo: the notices that came
+    // after the stop were dropped.
+    {203834, "StopInsideTheNoticeQuerysEchoBehindLateTextLostTheNotices"},
+    // "st -l" ran into a send line that lost its line end, a stop cutting
+    // their echo; answered with the prompt alone, it was read as a late
+    // answer naming neither send, and a delivery went to the wrong message.
+    {206499, "NoticeQueryRunIntoASendLineReadAsAnAnswerNamingNoSend"},
+    // The answer to "st -l" behind an upload line's late echo and answer,
+    // a stop inside its confirmation: taken whole at once for the "tr" it
+    // began with, the confirmation was read unended and its rest dropped.
+    {234894, "AnswerBehindALateUploadEchoTakenWholeLostItsConfirmation"},
 };
 
 

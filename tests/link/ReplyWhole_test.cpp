@@ -1747,6 +1747,23 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st -l\r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the same behind late text the transceiver closed
+        // with its prompt (the rest of a send line's echo): the notices were
+        // dropped.
+        NoticeAnswerCase {"StopInsideTheEchosLineEndBehindLateTextLostTheNotice",
+                          {QStringLiteral(" -v  \r\n: st -l  \r"), QStringLiteral("\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {kDeliveredRow}},
+        // Fault pinned: the answer stood behind the late echo and answer of
+        // an upload's line ("tr ..."), a stop inside its last notice; taken
+        // whole at once for the "tr" it began with, its notice was read
+        // unended and its rest dropped.
+        NoticeAnswerCase {"StopInsideANoticeBehindALateUploadAnswerWasTakenWhole",
+                          {QStringLiteral("tr 26121403.out -b 65\r\r\n65 bytes received\r\n: \r\r\n: st -l\r\r\n")
+                               + kConfirmed.chopped(1),
+                           kConfirmed.right(1) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         NoticeAnswerCase {"StopAfterAWholeEchoLostTheNotice",
                           {QStringLiteral("st -l\r\n"), kDelivered + QStringLiteral("\r\n: ")},
                           100,
@@ -1762,6 +1779,17 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"RestOfAnAnswerReadAsTheNextNoticeQuerysWithItsEchoLost",
                           {QStringLiteral("st -l\r\n") + kDelivered,
                            QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: st -l\r\n: ")},
+                          100,
+                          {kDeliveredRow, kConfirmedRow},
+                          false,
+                          true},
+        // Fault pinned: the answer came late, the notice query asked again
+        // meanwhile, and the second answer came right behind the first; the
+        // first was read as the second's and the second, its notices whole,
+        // was dropped.
+        NoticeAnswerCase {"SecondAnswerRightBehindALateOneWasDropped",
+                          {QString(), QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n: st -l\r") + kConfirmed
+                                          + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow, kConfirmedRow},
                           false,
@@ -1963,6 +1991,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // Fault pinned: the line before lost its last characters too.
                                            RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
+
+// A send line lost its line end on the way out and "st -l" ran into it; a
+// stop cut the echo of the two ("tx ... -vst"), and its rest came late,
+// before the resync's echo. Answered with the prompt alone, the transceiver
+// took the two as one line. Notices behind the echo tell that only its line
+// end and prompt were lost on the way back: they act.
+struct RunIntoSendLineCase {
+    const char* name;
+    // What came after the stop, before the resync's echo.
+    QString rest;
+    QStringList infoRows;
+    QStringList answeredWhole;
+};
+
+void PrintTo(const RunIntoSendLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunIntoSendLineTest : public ReplyWholeTest, public ::testing::WithParamInterface<RunIntoSendLineCase> {};
+
+TEST_P(RunIntoSendLineTest, CutEchoOfTheQueryGluedToItIsReadByItsRest)
+{
+    const RunIntoSendLineCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    const QString tx = QStringLiteral("tx 26121404.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    ASSERT_TRUE(writesAlone(tx));
+    ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
+    Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
+    step();
+    ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+    port.inject(tx.chopped(2) + QStringLiteral("st"));
+    bool resyncAnswered = false;
+    for (int i = 0; i < 200 && !resyncAnswered; ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out)) {
+            port.inject(c.rest + out + QStringLiteral(": "));
+            resyncAnswered = true;
+        }
+    }
+    ASSERT_TRUE(resyncAnswered);
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    EXPECT_EQ(view.infoRows, c.infoRows) << errorLog().toStdString();
+    EXPECT_EQ(SendNotices::answeredWhole(), c.answeredWhole) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunIntoSendLineTest,
+    ::testing::Values(
+        // Fault pinned: read as a late answer that named neither send, so
+        // the naming notices of the next answer went to none and a delivery
+        // to the wrong message.
+        RunIntoSendLineCase {"PromptAloneWasReadAsAnAnswerNamingNoSend", QStringLiteral(" -l\r\n: "), {}, {}},
+        RunIntoSendLineCase {"NoticesBehindAct", QStringLiteral(" -l\r\n") + kDelivered + QStringLiteral("\r\n: "),
+                             {kDeliveredRow},
+                             {QStringLiteral("26121403.out"), QStringLiteral("26121404.out")}}),
+    [](const ::testing::TestParamInfo<RunIntoSendLineCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
