@@ -2185,6 +2185,10 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A late answer to "st -l" whose echo lost its head ("-l" CR LF) was
+    // dropped unread: its confirmation was lost and a restart cleared the
+    // confirmed message.
+    {112520, "LateNoticeAnswerWhoseEchoLostItsHeadLostTheConfirmation"},
 };
 
 

@@ -1764,7 +1764,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"ConfirmationCutInsideItsReferenceByARestartActsOnNothing",
                           {QStringLiteral("st -l\r\n") + kConfirmed.chopped(2) + kNotice + QStringLiteral("\r\n: ")},
                           10,
-                          {QStringLiteral("1|0|Unknown Info(s)")}}),
+                          {QStringLiteral("1|0|Unknown Info(s)")}},
+        // Fault pinned: the answer came late, past the silence, its echo
+        // lost its head ("-l" CR LF): read as nobody's, its confirmation
+        // was lost (and a later restart cleared the confirmed message).
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadLostTheNotice",
+                          {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the prompt behind a confirmation's ended reference line was
