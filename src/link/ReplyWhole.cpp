@@ -835,10 +835,14 @@ Taken take(QString& buffer, const Collected& c)
             if (words.size() > 1 && headerEnd > 0 && header.contains(words.at(1), Qt::CaseInsensitive))
                 buffer.replace(0, copyStart, line + kCrLf);
         }
-        // The silence cut a typed file inside its echo: what the transceiver
-        // still had to type of it is that file's text.
+        // The silence cut a typed file inside its echo (its blanks before
+        // the line end too): what the transceiver still had to type of it
+        // is that file's text.
+        QStringView echoSoFar(buffer);
+        while (echoSoFar.endsWith(QLatin1Char(' ')))
+            echoSoFar.chop(1);
         const bool cutInEcho =
-            c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);
         const QString copySoFar = buffer;
         refuseAnswer(buffer, line);
         if (cutInEcho)

@@ -2189,6 +2189,10 @@ const SeedRow kOnceFailed[] = {
     // dropped unread: its confirmation was lost and a restart cleared the
     // confirmed message.
     {112520, "LateNoticeAnswerWhoseEchoLostItsHeadLostTheConfirmation"},
+    // A pause cut a fetch right after its whole echo's blanks, before its
+    // line end; the rest of the copy came as text of its own, and the
+    // notice's words in the EGC's text cleared every item in transit.
+    {213855, "FetchCutAfterItsEchosBlanksLetTheCopysNoticeWordsClearItems"},
 };
 
 

@@ -427,23 +427,49 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
 }
 
-// Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
-// the message came before the resync's echo as text of its own, and the
-// notice in it cleared every item in transit.
-TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
+// The silence cut a fetch inside its echo; the rest of the message, its
+// text holding the notice's words, came before the resync's echo.
+struct CutInEchoCase {
+    const char* name;
+    // What came of the echo before the silence.
+    QString echo;
+};
+
+void PrintTo(const CutInEchoCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class CutInEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutInEchoCase> {};
+
+TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
+{
+    const CutInEchoCase& c = GetParam();
+    const QString whole = c.echo + kWholeWithNotice.mid(c.echo.trimmed().size());
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(QStringLiteral("t"));
+    port.inject(c.echo);
     steps(80);
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
-    port.inject(kWholeWithNotice.mid(1) + resync + QStringLiteral(": "));
+    port.inject(whole.mid(c.echo.size()) + resync + QStringLiteral(": "));
     const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
     EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutInEchoTest,
+    ::testing::Values(
+        // Fault pinned: the rest came as text of its own, and the notice in
+        // it cleared every item in transit.
+        CutInEchoCase {"FirstCharacterOfTheEcho", QStringLiteral("t")},
+        // Fault pinned: the same with the whole echo and the blanks the
+        // transceiver puts before its line end: read as no echo cut, the
+        // rest's notice cleared every item in transit.
+        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")}),
+    [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
 // the rest came with the copy, its text holding the notice's words, and the
