@@ -18,16 +18,13 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
-// The echo of `line` at `at` stands glued to the echo of the line written
-// before it, alone on its line (or behind a prompt), and only the prompt
-// follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
-bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
+// What stands before `at` on its line (from the line's start or behind a
+// prompt) is the start of the line written before: that line lost its line
+// end on the way out, or its end with it.
+static bool gluedToLineBefore(const QString& buffer, qsizetype at)
 {
     const QString before = st().lineBefore.trimmed();
     if (before.isEmpty())
-        return false;
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
         return false;
     const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
     for (qsizetype from = 0; from < onLine.size(); ++from) {
@@ -35,6 +32,24 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
             return true;
     }
     return false;
+}
+
+// The echo of `line` at `at` stands glued to the echo of the line written
+// before it, alone on its line (or behind a prompt), and only the prompt
+// follows: the line before lost its line end on the way out ("ls
+// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
+{
+    return ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line)))
+        && gluedToLineBefore(buffer, at);
+}
+
+// The same where the line before is a fetch of a typed file ("ty IN.001 -b
+// st -l"), whatever follows: the transceiver took the two as that fetch,
+// and what it says next is that fetch's answer.
+bool ranIntoFetchBefore(const QString& buffer, qsizetype at)
+{
+    return ReplyEcho::isTypedFile(st().lineBefore.trimmed()) && gluedToLineBefore(buffer, at);
 }
 
 // `text` is `line` that lost characters on the way: what is left of it,

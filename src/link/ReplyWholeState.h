@@ -200,6 +200,9 @@ bool isNoticeQuery(const QString& line);
 // Its echo at `at` glued to the line written before it, the prompt alone
 // after it: the transceiver took the two as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
+// Its echo at `at` glued to a fetch written before it: the transceiver
+// took the two as that fetch.
+bool ranIntoFetchBefore(const QString& buffer, qsizetype at);
 // `text` is `line` that lost characters on the way, in their order.
 bool isShortenedLine(QStringView text, QStringView line);
 // Where the notices begin behind an echo that lost characters; -1 when the

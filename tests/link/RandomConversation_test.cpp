@@ -2193,6 +2193,10 @@ const SeedRow kOnceFailed[] = {
     // line end; the rest of the copy came as text of its own, and the
     // notice's words in the EGC's text cleared every item in transit.
     {213855, "FetchCutAfterItsEchosBlanksLetTheCopysNoticeWordsClearItems"},
+    // A fetch lost its end on the way and was given up on; "st -l" ran into
+    // it ("ty EGC.002 -b st -l") and the transceiver typed the file: the
+    // copy was read as the notices' answer, its notice words clearing items.
+    {185136, "CopyTypedForAFetchTheNoticeQueryRanIntoClearedItems"},
 };
 
 

@@ -1939,6 +1939,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a fetch lost its end (" -k" and its line end) and was
+// given up on unanswered; "st -l" went out next, and the transceiver took
+// the two as one line ("ty IN.001 -b st -l") and typed the file, its text
+// ending in the notice's words. The copy was read as the notice query's
+// answer behind noise, and the words cleared every item in transit.
+TEST_F(ReplyWholeTest, CopyTypedForAFetchTheNoticeQueryRanIntoIsNoAnswerOfItsOwn)
+{
+    const QString text = QStringLiteral("Pilot ordered 0630\r\n") + kNotice;
+    list(int(text.size()));
+    rowsRun.clear();
+    // Unanswered as often as the link asks again, the fetch waits for the
+    // next poll; the notice query goes out next.
+    Module1::gCommandQueue += kFetch + kNoticeQuery;
+    int fetches = 0;
+    QString out;
+    for (int i = 0; i < 600 && out != kNoticeQuery; ++i) {
+        step();
+        out = written();
+        if (isResyncLine(out))
+            answerResync(out);
+        fetches += out == kFetch ? 1 : 0;
+    }
+    ASSERT_EQ(out, kNoticeQuery);
+    ASSERT_EQ(fetches, 3);
+    port.inject(kFetch.left(13) + QStringLiteral("st -l\r\n") + kHeaders + text + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
+                             [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
+        << errorLog().toStdString();
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
+}
+
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
 // came before that line's echo, behind it the resync's late echo, and was
