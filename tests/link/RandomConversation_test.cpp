@@ -2197,6 +2197,11 @@ const SeedRow kOnceFailed[] = {
     // it ("ty EGC.002 -b st -l") and the transceiver typed the file: the
     // copy was read as the notices' answer, its notice words clearing items.
     {185136, "CopyTypedForAFetchTheNoticeQueryRanIntoClearedItems"},
+    // An "st -l" answered by the prompt alone put the sends before it in
+    // doubt; the next answer named more sends than went out since, so that
+    // query was never answered, but its naming notices went to none and a
+    // restart cleared a confirmed message.
+    {87547, "AnswerNamingMoreSendsThanSinceTheUnansweredQueryLeftThemUnnamed"},
 };
 
 
