@@ -419,6 +419,8 @@ bool CInfo::CheckInfos(const QString& reply)
         naming += namingBlocks.last();
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
+    if (noticeAnswer)
+        SendNotices::answerNamesAtLeast(naming);
     // A notice that lost its head, with the echo's line end, before all the
     // others (the reader of the answer saw it): the naming notices after it
     // are all the answer still names.

@@ -31,6 +31,14 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
     return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
 }
 
+// The same where the line before is a fetch of a typed file ("ty IN.001 -b
+// st -l"), whatever follows: the transceiver took the two as that fetch,
+// and what it says next is that fetch's answer.
+bool ranIntoFetchBefore(const QString& buffer, qsizetype at)
+{
+    return ReplyEcho::isTypedFile(st().lineBefore.trimmed()) && whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+}
+
 qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before)
 {
     const QString sent = before.trimmed();

@@ -894,10 +894,14 @@ Taken take(QString& buffer, const Collected& c)
             if (words.size() > 1 && headerEnd > 0 && header.contains(words.at(1), Qt::CaseInsensitive))
                 buffer.replace(0, copyStart, line + kCrLf);
         }
-        // The silence cut a typed file inside its echo: what the transceiver
-        // still had to type of it is that file's text.
+        // The silence cut a typed file inside its echo (its blanks before
+        // the line end too): what the transceiver still had to type of it
+        // is that file's text.
+        QStringView echoSoFar(buffer);
+        while (echoSoFar.endsWith(QLatin1Char(' ')))
+            echoSoFar.chop(1);
         const bool cutInEcho =
-            c.endedBySilence && ReplyEcho::isTypedFile(line) && !buffer.isEmpty() && line.startsWith(buffer);
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);
         const QString copySoFar = buffer;
         refuseAnswer(buffer, line);
         if (cutInEcho)
@@ -924,6 +928,15 @@ Taken take(QString& buffer, const Collected& c)
         // its prompt alone: it never answered the notice query.
         // When that line was the notice query too, neither was answered.
         SendNotices::noticeQueryRanOn(0, isNoticeQuery(st().lineBefore.trimmed()) ? 2 : 1);
+        dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
+        return Taken::Done;
+    }
+    if (at > 0 && isNoticeQuery(line) && ranIntoFetchBefore(buffer, at)) {
+        // What the transceiver typed for it is that file's copy: its bytes
+        // are read as a copy outside its answer is (by its listed size),
+        // never as the notices'.
+        SendNotices::noticeQueryRanOn(0, 1);
+        takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;
     }

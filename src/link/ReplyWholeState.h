@@ -208,6 +208,9 @@ bool isNoticeQuery(const QString& line);
 // Its echo at `at` glued to the line written before it, the prompt alone
 // after it: the transceiver took the two as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
+// Its echo at `at` glued to a fetch written before it: the transceiver
+// took the two as that fetch.
+bool ranIntoFetchBefore(const QString& buffer, qsizetype at);
 // What stands on its line before `at` (behind a prompt, if one) is the
 // start of `before`, which lost its end on the way: where it begins; -1
 // when it is not.

@@ -165,6 +165,22 @@ void namingNoticesAhead(qsizetype count, bool all)
     g_namingAll = all;
 }
 
+void answerNamesAtLeast(qsizetype count)
+{
+    // The transceiver names a send in its first answer to "st -l" after the
+    // send line: had it answered the "st -l" before this one, it would have
+    // named there every send older than that query, and this answer would
+    // name only the sends asked once. Naming more, it names an older one:
+    // that query went unanswered and lost no naming notice.
+    const auto once = std::count_if(g_sends.cbegin(), g_sends.cend(), [](const Send& s) { return s.asks == 1; });
+    if (count <= once)
+        return;
+    for (Send& s : g_sends) {
+        if (s.asks > 1)
+            --s.asks;
+    }
+}
+
 void namingNoticeActed()
 {
     if (g_namingAhead > 0)

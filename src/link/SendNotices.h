@@ -65,6 +65,9 @@ void transceiverRestarted(const QStringList& sentAfter = {});
 // `all`: they are all it names from here on; an answer a restart cut, or
 // with a naming notice it could not read, may name more than it shows.
 void namingNoticesAhead(qsizetype count, bool all = true);
+// The answer to "st -l" being read names at least `count` sends: more than
+// were sent since the "st -l" before, that one was never answered.
+void answerNamesAtLeast(qsizetype count);
 void namingNoticeActed();
 // The naming notices left when they are all the answer names, else 0.
 qsizetype namingAhead();

@@ -92,10 +92,14 @@ static QString readLateNotices(QStringView text)
 }
 
 // An answer to "st -l" at the start of `text` whose echo came cut short
-// ("st" and what is left of its line end), notices behind it: where they
-// begin; -1 when the text does not begin so.
+// ("st" and what is left of its line end), or lost characters of its own,
+// its head too ("-l" CR LF, an INFO notice on the next line: the
+// transceiver gives its notices to no other line), notices behind it:
+// where they begin; -1 when the text does not begin so.
 static qsizetype noticesBehindCutEcho(const QString& text)
 {
+    if (const qsizetype shortened = shortenedEchoWithItsLineEnd(text, QStringLiteral("st -l")); shortened > 0)
+        return shortened;
     const qsizetype cut = ReplyEcho::cutEchoLength(text, QStringLiteral("st -l"));
     if (cut <= 0)
         return -1;

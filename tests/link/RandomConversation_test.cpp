@@ -2245,6 +2245,23 @@ const SeedRow kOnceFailed[] = {
     // a stop inside its confirmation: taken whole at once for the "tr" it
     // began with, the confirmation was read unended and its rest dropped.
     {234894, "AnswerBehindALateUploadEchoTakenWholeLostItsConfirmation"},
+    // A late answer to "st -l" whose echo lost its head ("-l" CR LF) was
+    // dropped unread: its confirmation was lost and a restart cleared the
+    // confirmed message.
+    {112520, "LateNoticeAnswerWhoseEchoLostItsHeadLostTheConfirmation"},
+    // A pause cut a fetch right after its whole echo's blanks, before its
+    // line end; the rest of the copy came as text of its own, and the
+    // notice's words in the EGC's text cleared every item in transit.
+    {213855, "FetchCutAfterItsEchosBlanksLetTheCopysNoticeWordsClearItems"},
+    // A fetch lost its end on the way and was given up on; "st -l" ran into
+    // it ("ty EGC.002 -b st -l") and the transceiver typed the file: the
+    // copy was read as the notices' answer, its notice words clearing items.
+    {185136, "CopyTypedForAFetchTheNoticeQueryRanIntoClearedItems"},
+    // An "st -l" answered by the prompt alone put the sends before it in
+    // doubt; the next answer named more sends than went out since, so that
+    // query was never answered, but its naming notices went to none and a
+    // restart cleared a confirmed message.
+    {87547, "AnswerNamingMoreSendsThanSinceTheUnansweredQueryLeftThemUnnamed"},
 };
 
 

@@ -441,23 +441,49 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
 }
 
-// Fault pinned: the silence cut a fetch inside its echo ("t"); the rest of
-// the message came before the resync's echo as text of its own, and the
-// notice in it cleared every item in transit.
-TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoIsNoNotice)
+// The silence cut a fetch inside its echo; the rest of the message, its
+// text holding the notice's words, came before the resync's echo.
+struct CutInEchoCase {
+    const char* name;
+    // What came of the echo before the silence.
+    QString echo;
+};
+
+void PrintTo(const CutInEchoCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class CutInEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutInEchoCase> {};
+
+TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
+{
+    const CutInEchoCase& c = GetParam();
+    const QString whole = c.echo + kWholeWithNotice.mid(c.echo.trimmed().size());
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(QStringLiteral("t"));
+    port.inject(c.echo);
     steps(80);
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
-    port.inject(kWholeWithNotice.mid(1) + resync + QStringLiteral(": "));
+    port.inject(whole.mid(c.echo.size()) + resync + QStringLiteral(": "));
     const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)}));
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
     EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutInEchoTest,
+    ::testing::Values(
+        // Fault pinned: the rest came as text of its own, and the notice in
+        // it cleared every item in transit.
+        CutInEchoCase {"FirstCharacterOfTheEcho", QStringLiteral("t")},
+        // Fault pinned: the same with the whole echo and the blanks the
+        // transceiver puts before its line end: read as no echo cut, the
+        // rest's notice cleared every item in transit.
+        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")}),
+    [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
 // the rest came with the copy, its text holding the notice's words, and the
@@ -1848,7 +1874,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"ConfirmationCutInsideItsReferenceByARestartActsOnNothing",
                           {QStringLiteral("st -l\r\n") + kConfirmed.chopped(2) + kNotice + QStringLiteral("\r\n: ")},
                           10,
-                          {QStringLiteral("1|0|Unknown Info(s)")}}),
+                          {QStringLiteral("1|0|Unknown Info(s)")}},
+        // Fault pinned: the answer came late, past the silence, its echo
+        // lost its head ("-l" CR LF): read as nobody's, its confirmation
+        // was lost (and a later restart cleared the confirmed message).
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadLostTheNotice",
+                          {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the prompt behind a confirmation's ended reference line was
@@ -2048,6 +2081,38 @@ INSTANTIATE_TEST_SUITE_P(
                              {kDeliveredRow},
                              {QStringLiteral("26121403.out"), QStringLiteral("26121404.out")}}),
     [](const ::testing::TestParamInfo<RunIntoSendLineCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: a fetch lost its end (" -k" and its line end) and was
+// given up on unanswered; "st -l" went out next, and the transceiver took
+// the two as one line ("ty IN.001 -b st -l") and typed the file, its text
+// ending in the notice's words. The copy was read as the notice query's
+// answer behind noise, and the words cleared every item in transit.
+TEST_F(ReplyWholeTest, CopyTypedForAFetchTheNoticeQueryRanIntoIsNoAnswerOfItsOwn)
+{
+    const QString text = QStringLiteral("Pilot ordered 0630\r\n") + kNotice;
+    list(int(text.size()));
+    rowsRun.clear();
+    // Unanswered as often as the link asks again, the fetch waits for the
+    // next poll; the notice query goes out next.
+    Module1::gCommandQueue += kFetch + kNoticeQuery;
+    int fetches = 0;
+    QString out;
+    for (int i = 0; i < 600 && out != kNoticeQuery; ++i) {
+        step();
+        out = written();
+        if (isResyncLine(out))
+            answerResync(out);
+        fetches += out == kFetch ? 1 : 0;
+    }
+    ASSERT_EQ(out, kNoticeQuery);
+    ASSERT_EQ(fetches, 3);
+    port.inject(kFetch.left(13) + QStringLiteral("st -l\r\n") + kHeaders + text + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
+                             [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
+        << errorLog().toStdString();
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
+}
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest

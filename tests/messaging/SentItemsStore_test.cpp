@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 // written, "answer" (a whole answer to "st -l" read), "unreadable" (a notice
 // in it that could not be read), "garbled <file>" (the send line of that file
 // echoed garbled), "ahead <n>" (the answer being read holds n naming notices
-// from this one on), "at least <n>" (it shows n, and a restart cut it), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
+// from this one on), "names <n>" (the same, at the start of the answer to
+// "st -l": it names n sends), "at least <n>" (it shows n, and a restart cut it), "named <OUT.nnn>" and "delivered <OUT.nnn> <reference>"
 // (those notices read), "ran on" (the last "st -l" ran into the line after it
 // and was answered with the prompt alone), "late <file>" (the send line of
 // that file, given up on with no echo, was echoed whole later), "restart"
@@ -290,6 +291,10 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
         }
         else if (step.startsWith(QLatin1String("ahead ")))
             SendNotices::namingNoticesAhead(step.mid(6).toInt());
+        else if (step.startsWith(QLatin1String("names "))) {
+            SendNotices::namingNoticesAhead(step.mid(6).toInt());
+            SendNotices::answerNamesAtLeast(step.mid(6).toInt());
+        }
         else if (step.startsWith(QLatin1String("at least ")))
             SendNotices::namingNoticesAhead(step.mid(9).toInt(), false);
         else if (step.startsWith(QLatin1String("named ")))
@@ -495,6 +500,31 @@ INSTANTIATE_TEST_SUITE_P(
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.002", "Sending"),
                          entry(C, "102", "<None>", "Failed")},
                         false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: an "st -l" answered by the prompt alone put both
+        // sends before it in doubt; the next answer named two sends, more
+        // than the one (garbled) send line since that query, so the
+        // transceiver had not answered it. Both naming notices went to none,
+        // and a restart later cleared a confirmed message.
+        LostNamingCase {"AnswerNamingMoreSendsThanSinceTheQueryBeforeTellsThatQueryLostNone",
+                        {kTxA, kTxB, kStL, QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"),
+                         QStringLiteral("garbled ") + C, kStL, QStringLiteral("names 2")},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "OUT.001", "Sending"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Failed")},
+                        false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Naming no more than the sends since, it tells nothing of that
+        // query: the sends before it stay in doubt.
+        LostNamingCase {"AnswerNamingNoMoreSendsThanSinceTheQueryBeforeTellsNothing",
+                        {kTxA, kTxB, kStL, QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"),
+                         QStringLiteral("garbled ") + C, kStL, QStringLiteral("names 1")},
+                        handedOver("OUT.001"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Failed")},
+                        true,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
                          entry(C, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
