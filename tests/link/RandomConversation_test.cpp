@@ -2185,6 +2185,10 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // The echo of "st -l" lost its CR and a restart cut the answer's last
+    // notice: the ended notices were read, the restart notice dropped with
+    // the cut one, and a message in transit stayed "Sending".
+    {149754, "RestartCuttingANoticeAnswerWhoseEchoLostItsCrWasDropped"},
 };
 
 

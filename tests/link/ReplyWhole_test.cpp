@@ -1767,6 +1767,49 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// The transceiver restarted inside the last notice of its answer to "st
+// -l", whatever came of the echo: the notices it ended act, then its
+// restart notice, once.
+struct RestartInNoticeAnswerCase {
+    const char* name;
+    QString echo;
+};
+
+void PrintTo(const RestartInNoticeAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestartInNoticeAnswerTest : public ReplyWholeTest,
+                                  public ::testing::WithParamInterface<RestartInNoticeAnswerCase> {};
+
+TEST_P(RestartInNoticeAnswerTest, EndedNoticesAndTheRestartAct)
+{
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(GetParam().echo + kConfirmed + QStringLiteral("\r\n") + kDelivered.chopped(3) + kNotice
+                + QStringLiteral("\r\n"));
+    ASSERT_TRUE(runUntilIdle(100));
+    EXPECT_EQ(view.infoRows.value(0), kConfirmedRow) << errorLog().toStdString();
+    QStringList restarts;
+    for (const auto& [row, text] : std::as_const(rowsRun)) {
+        if (row == Row::StartingApplicationProgram)
+            restarts << text;
+    }
+    ASSERT_EQ(restarts.size(), 1) << errorLog().toStdString();
+    EXPECT_TRUE(restarts.constFirst().endsWith(kNotice + QStringLiteral("\r\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartInNoticeAnswerTest,
+    ::testing::Values(RestartInNoticeAnswerCase {"BehindAWholeEcho", QStringLiteral("st -l\r\n")},
+                      // Fault pinned: the echo lost the CR of its line end;
+                      // the notices it ended were read, and the restart
+                      // notice was dropped with the cut one, so the items in
+                      // transit stayed "Sending".
+                      RestartInNoticeAnswerCase {"BehindAnEchoWhoseLineEndLostItsCrWasDropped", QStringLiteral("st -l\n")},
+                      RestartInNoticeAnswerCase {"BehindAnEchoCutShort", QStringLiteral("st -\r\n")}),
+    [](const ::testing::TestParamInfo<RestartInNoticeAnswerCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the prompt behind a confirmation's ended reference line was
 // lost; the next text, what was left of an echo when the port was opened
 // again, neither closed the answer nor went on with it, and the confirmation
