@@ -2189,6 +2189,10 @@ const SeedRow kOnceFailed[] = {
     // notice: the ended notices were read, the restart notice dropped with
     // the cut one, and a message in transit stayed "Sending".
     {149754, "RestartCuttingANoticeAnswerWhoseEchoLostItsCrWasDropped"},
+    // A restart cut a copy behind noise whose echo ended in a blank, the
+    // port then opened again: the notice was held for the line with that
+    // blank, no fetch's, and a message in transit stayed "Sending".
+    {210915, "RestartInACopyBehindNoiseAndAnEchoEndingInABlankNeverActed"},
 };
 
 

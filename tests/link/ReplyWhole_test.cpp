@@ -642,7 +642,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "", kAgain},
         NoticeBeforeReopenCase {"RestartNoticeBeforeAPauseAndAReopenTheWholeCopyLacksActs", kText,
                                 kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral("\r\n: "),
-                                kNotice + QStringLiteral("\r\n: "), kFetch}),
+                                kNotice + QStringLiteral("\r\n: "), kFetch},
+        // Fault pinned: the same behind noise, its echo ending in a blank
+        // (no prompt behind the notice); the copy was held as the line with
+        // that blank, which no fetch sent, so the whole copy never told and
+        // the items in transit stayed "Sending".
+        NoticeBeforeReopenCase {"RestartNoticeInACopyBehindNoiseAndAnEchoEndingInABlankNeverActed", kText,
+                                QStringLiteral("\x7f#") + kFetch.chopped(2) + QStringLiteral(" \r\n") + kHeaders
+                                    + kText.left(5) + kNotice + QStringLiteral("\r\n"),
+                                kNotice + QStringLiteral("\r\n"), kFetch}),
     [](const ::testing::TestParamInfo<NoticeBeforeReopenCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
@@ -2269,6 +2277,20 @@ INSTANTIATE_TEST_SUITE_P(
                        int(kText.size()),
                        0,
                        {kNoise + kFetch + kHeaders + QStringLiteral("ETA Th") + kRestart},
+                       10,
+                       true,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain},
+        // Fault pinned: the same with a blank behind the echo; the copy was
+        // read as another line's (the echo's blank taken into it), so its
+        // whole copy never told whose the notice was, and the items in
+        // transit stayed "Sending".
+        StrayCopyCase {"NoiseBeforeTheEchoEndingInABlankOfACopyARestartCut",
+                       int(kText.size()),
+                       0,
+                       {kNoise + kFetch.chopped(2) + QStringLiteral(" \r\n") + kHeaders + QStringLiteral("ETA Th") + kRestart},
                        10,
                        true,
                        {kWhole},
