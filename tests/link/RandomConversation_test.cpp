@@ -2193,6 +2193,11 @@ const SeedRow kOnceFailed[] = {
     // port then opened again: the notice was held for the line with that
     // blank, no fetch's, and a message in transit stayed "Sending".
     {210915, "RestartInACopyBehindNoiseAndAnEchoEndingInABlankNeverActed"},
+    // A restart cut a paused copy right where the file's own text holds the
+    // notice's words running on into more text; its notice, with its line
+    // end, was taken for those words, and messages in transit stayed
+    // "Sending".
+    {218615, "RestartWhereTheCopyHoldsTheWordsWithoutTheLineEndNeverActed"},
 };
 
 

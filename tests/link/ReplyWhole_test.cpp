@@ -558,6 +558,13 @@ INSTANTIATE_TEST_SUITE_P(
         // place; reading them, the pump forgot the sends made since the
         // notice, and the restart cleared them.
         HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhere", QStringLiteral("ETA 1400 LT") + kNotice, 2,
+                        QStringLiteral("restarted||after 26121401.out")},
+        // Fault pinned: the whole copy holds the notice's words at that very
+        // place, but running on into other text where the notice came with
+        // its line end; read as the message's own words, the notice never
+        // acted and the items in transit stayed "Sending".
+        HeldNoticeCase {"WholeCopyHoldingTheWordsThereRunningOnWithoutTheLineEnd",
+                        kText.left(6) + kNotice + QStringLiteral("ETA 1400 LT"), 2,
                         QStringLiteral("restarted||after 26121401.out")}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
