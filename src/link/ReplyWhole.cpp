@@ -973,6 +973,12 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     if (const qsizetype n = noticeAt(after, at);
         n > at && kRestartNotice.startsWith(QStringView(after).mid(at, n - at), Qt::CaseInsensitive))
         at = from = n;
+    // Or the echo lost its line end with the head of the first header line
+    // ("ty IN.004 -b sage IN.004 f" and the notice): the notice stands on the
+    // echo's own line, where no file's text is typed.
+    if (const qsizetype n = noticeAt(after, 0); at == 0 && n > 0 && !buffer.left(cut + n).contains(QLatin1Char('\r'))
+                                               && !buffer.left(cut + n).contains(QLatin1Char('\n')))
+        at = from = n;
     if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
         return false;
     qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);

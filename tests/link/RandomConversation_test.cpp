@@ -2198,6 +2198,10 @@ const SeedRow kOnceFailed[] = {
     // end, was taken for those words, and messages in transit stayed
     // "Sending".
     {218615, "RestartWhereTheCopyHoldsTheWordsWithoutTheLineEndNeverActed"},
+    // A fetch's echo lost its end and line end with the head of the first
+    // header line, and a restart cut that line: the notice on the echo's own
+    // line was dropped, and a message in transit stayed "Sending".
+    {165892, "RestartInAFirstHeaderLineRunIntoACutEchoWasDropped"},
 };
 
 

@@ -1175,7 +1175,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // after its head ("Sta"); the whole notice behind it
                       // was not read and the items in transit stayed
                       // "Sending".
-                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")},
+                      // Fault pinned: bytes lost took the echo's end, its
+                      // line end and the head of the first header line, the
+                      // restart cutting that line; the notice, on the echo's
+                      // own line, was dropped and the items in transit stayed
+                      // "Sending".
+                      CutEchoCase {"NoticeInAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
+                                   QStringLiteral("ty IN.001 -b sage IN.001 f")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
