@@ -123,6 +123,13 @@ QString takeOwedRest(const QString& text)
     const QString pendingHead = std::exchange(s.pendingHead, QString());
     if (const qsizetype at = text.left(n).lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive); at >= 0) {
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
+        // The copy the silence cut is known from its echo on: what came
+        // before the notice tells it in the whole copy whichever end its
+        // echo is read by.
+        if (const QList<qsizetype> echo = s.shortLine == line ? TypedCopies::echoReadings(s.shortCopy, line)
+                                                               : QList<qsizetype>();
+            !echo.isEmpty())
+            s.restNoticeHead = s.shortCopy.mid(echo.first()) + text.left(at);
     } else if (!pending.isEmpty() && n > 0) {
         holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());
         s.restNoticeHead = pendingHead;

@@ -2202,6 +2202,11 @@ const SeedRow kOnceFailed[] = {
     // header line, and a restart cut that line: the notice on the echo's own
     // line was dropped, and a message in transit stayed "Sending".
     {165892, "RestartInAFirstHeaderLineRunIntoACutEchoWasDropped"},
+    // A copy behind an echo ending CR CR LF was cut by a pause, and a
+    // restart's notice came as its rest: held with nothing of the copy
+    // before it, the whole copy (read by either echo end) could not tell,
+    // and a message in transit stayed "Sending".
+    {160779, "RestartAsTheRestOfACopyBehindACrCrLfEchoNeverActed"},
 };
 
 

@@ -509,6 +509,8 @@ struct HeldNoticeCase {
     int fetchesAgain;
     // The restart as the sent items were told it.
     QString restarted;
+    // The fetch's echo ends CR CR LF: its copy may be read by either end.
+    bool crCrLfEcho = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -526,7 +528,8 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     SendNotices::lineSent(earlier);
     list(int(c.text.size()));
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kFetch + kHeaders + c.text.left(6));
+    const QString echo = c.crCrLfEcho ? kFetch.chopped(2) + QStringLiteral("\r\r\n") : kFetch;
+    port.inject(echo + kHeaders + c.text.left(6));
     steps(80);
     port.inject(kNotice + QStringLiteral("\r\n: "));
     steps(3);
@@ -537,12 +540,13 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1);
+    // The rows read the echo as the line sent.
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kFetch + kHeaders + c.text + QStringLiteral("\r\n: "))), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -565,7 +569,14 @@ INSTANTIATE_TEST_SUITE_P(
         // acted and the items in transit stayed "Sending".
         HeldNoticeCase {"WholeCopyHoldingTheWordsThereRunningOnWithoutTheLineEnd",
                         kText.left(6) + kNotice + QStringLiteral("ETA 1400 LT"), 2,
-                        QStringLiteral("restarted||after 26121401.out")}),
+                        QStringLiteral("restarted||after 26121401.out")},
+        // Fault pinned: the echo ended CR CR LF, so the copies could be read
+        // by either end of it; the notice that came as the rest of the copy
+        // was held with nothing of what came before it, so the whole copy
+        // could not tell, and the items in transit stayed "Sending".
+        HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhereBehindAnEchoEndingCrCrLf",
+                        QStringLiteral("ETA 1400 LT") + kNotice, 2, QStringLiteral("restarted||after 26121401.out"),
+                        true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the rest of a copy a pause cut short held the restart
