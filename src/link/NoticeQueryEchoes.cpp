@@ -274,7 +274,11 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         SendNotices::noticeUnreadable();
     }
     const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
-    if (c.endedBySilence && !unended.isEmpty())
+    // The transceiver's restart notice among them acts where it stands, as
+    // in an answer behind a whole echo: the notice it cut is not read.
+    if (const qsizetype n = noticeAt(buffer, at); n >= 0)
+        noticeActs(buffer, n);
+    else if (c.endedBySilence && !unended.isEmpty())
         st().noticeHead = line + unended;
     dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
     return true;

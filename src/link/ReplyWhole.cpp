@@ -471,17 +471,26 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const QString head = std::exchange(s.restNoticeHead, QString());
         const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
+        // The transceiver ends its notice with a line end: the copy holds
+        // it at that place only with the line end that came after the words
+        // (the words running on into other text there are the message's,
+        // and what came was not).
+        qsizetype printed = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) ? kRestartNotice.size() : 0;
+        while (printed > 0 && printed < notice.size()
+               && (notice.at(printed) == QLatin1Char('\r') || notice.at(printed) == QLatin1Char('\n')))
+            ++printed;
+        const QString asPrinted = printed > 0 ? notice.left(printed) : QString(kRestartNotice);
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
             const qsizetype at = t.exactEnd - fromEnd;
-            atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive);
+            atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(asPrinted, Qt::CaseInsensitive);
         }
         // Begun as the copy the notice ended, this one tells by its bytes
         // whatever end its echo is read by.
         const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
         const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
         if (sameHead)
-            atThatPlace = afterItsEcho.mid(head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
+            atThatPlace = afterItsEcho.mid(head.size()).startsWith(asPrinted, Qt::CaseInsensitive);
         if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
@@ -1040,6 +1049,12 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype from = 0;
     if (const qsizetype n = noticeAt(after, at);
         n > at && kRestartNotice.startsWith(QStringView(after).mid(at, n - at), Qt::CaseInsensitive))
+        at = from = n;
+    // Or the echo lost its line end with the head of the first header line
+    // ("ty IN.004 -b sage IN.004 f" and the notice): the notice stands on the
+    // echo's own line, where no file's text is typed.
+    if (const qsizetype n = noticeAt(after, 0); at == 0 && n > 0 && !buffer.left(cut + n).contains(QLatin1Char('\r'))
+                                               && !buffer.left(cut + n).contains(QLatin1Char('\n')))
         at = from = n;
     if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
         return false;

@@ -293,7 +293,12 @@ static qsizetype strayCopyEnd(const QString& file)
     const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
     if (lineEnd < 0)
         return file.size();
-    const QString line = file.left(lineEnd);
+    // Blanks the transceiver put behind the echo are no part of the line
+    // sent: what the copy owes, or a notice held for its whole copy, is
+    // that line's.
+    QString line = file.left(lineEnd);
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
     const qint32 listed = listedSize(line);
     // The transceiver has no such file and says so right behind the echo:
     // no file's text follows, so what it says from there on is its own (a

@@ -2262,6 +2262,28 @@ const SeedRow kOnceFailed[] = {
     // query was never answered, but its naming notices went to none and a
     // restart cleared a confirmed message.
     {87547, "AnswerNamingMoreSendsThanSinceTheUnansweredQueryLeftThemUnnamed"},
+    // The echo of "st -l" lost its CR and a restart cut the answer's last
+    // notice: the ended notices were read, the restart notice dropped with
+    // the cut one, and a message in transit stayed "Sending".
+    {149754, "RestartCuttingANoticeAnswerWhoseEchoLostItsCrWasDropped"},
+    // A restart cut a copy behind noise whose echo ended in a blank, the
+    // port then opened again: the notice was held for the line with that
+    // blank, no fetch's, and a message in transit stayed "Sending".
+    {210915, "RestartInACopyBehindNoiseAndAnEchoEndingInABlankNeverActed"},
+    // A restart cut a paused copy right where the file's own text holds the
+    // notice's words running on into more text; its notice, with its line
+    // end, was taken for those words, and messages in transit stayed
+    // "Sending".
+    {218615, "RestartWhereTheCopyHoldsTheWordsWithoutTheLineEndNeverActed"},
+    // A fetch's echo lost its end and line end with the head of the first
+    // header line, and a restart cut that line: the notice on the echo's own
+    // line was dropped, and a message in transit stayed "Sending".
+    {165892, "RestartInAFirstHeaderLineRunIntoACutEchoWasDropped"},
+    // A copy behind an echo ending CR CR LF was cut by a pause, and a
+    // restart's notice came as its rest: held with nothing of the copy
+    // before it, the whole copy (read by either echo end) could not tell,
+    // and a message in transit stayed "Sending".
+    {160779, "RestartAsTheRestOfACopyBehindACrCrLfEchoNeverActed"},
 };
 
 

@@ -549,6 +549,8 @@ struct HeldNoticeCase {
     int fetchesAgain;
     // The restart as the sent items were told it.
     QString restarted;
+    // The fetch's echo ends CR CR LF: its copy may be read by either end.
+    bool crCrLfEcho = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -566,7 +568,8 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     SendNotices::lineSent(earlier);
     list(int(c.text.size()));
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(kFetch + kHeaders + c.text.left(6));
+    const QString echo = c.crCrLfEcho ? kFetch.chopped(2) + QStringLiteral("\r\r\n") : kFetch;
+    port.inject(echo + kHeaders + c.text.left(6));
     steps(80);
     port.inject(kNotice + QStringLiteral("\r\n: "));
     steps(3);
@@ -577,12 +580,13 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
-    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1);
+    // The rows read the echo as the line sent.
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kFetch + kHeaders + c.text + QStringLiteral("\r\n: "))), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -598,7 +602,21 @@ INSTANTIATE_TEST_SUITE_P(
         // place; reading them, the pump forgot the sends made since the
         // notice, and the restart cleared them.
         HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhere", QStringLiteral("ETA 1400 LT") + kNotice, 2,
-                        QStringLiteral("restarted||after 26121401.out")}),
+                        QStringLiteral("restarted||after 26121401.out")},
+        // Fault pinned: the whole copy holds the notice's words at that very
+        // place, but running on into other text where the notice came with
+        // its line end; read as the message's own words, the notice never
+        // acted and the items in transit stayed "Sending".
+        HeldNoticeCase {"WholeCopyHoldingTheWordsThereRunningOnWithoutTheLineEnd",
+                        kText.left(6) + kNotice + QStringLiteral("ETA 1400 LT"), 2,
+                        QStringLiteral("restarted||after 26121401.out")},
+        // Fault pinned: the echo ended CR CR LF, so the copies could be read
+        // by either end of it; the notice that came as the rest of the copy
+        // was held with nothing of what came before it, so the whole copy
+        // could not tell, and the items in transit stayed "Sending".
+        HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhereBehindAnEchoEndingCrCrLf",
+                        QStringLiteral("ETA 1400 LT") + kNotice, 2, QStringLiteral("restarted||after 26121401.out"),
+                        true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the rest of a copy a pause cut short held the restart
@@ -682,7 +700,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "", kAgain},
         NoticeBeforeReopenCase {"RestartNoticeBeforeAPauseAndAReopenTheWholeCopyLacksActs", kText,
                                 kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral("\r\n: "),
-                                kNotice + QStringLiteral("\r\n: "), kFetch}),
+                                kNotice + QStringLiteral("\r\n: "), kFetch},
+        // Fault pinned: the same behind noise, its echo ending in a blank
+        // (no prompt behind the notice); the copy was held as the line with
+        // that blank, which no fetch sent, so the whole copy never told and
+        // the items in transit stayed "Sending".
+        NoticeBeforeReopenCase {"RestartNoticeInACopyBehindNoiseAndAnEchoEndingInABlankNeverActed", kText,
+                                QStringLiteral("\x7f#") + kFetch.chopped(2) + QStringLiteral(" \r\n") + kHeaders
+                                    + kText.left(5) + kNotice + QStringLiteral("\r\n"),
+                                kNotice + QStringLiteral("\r\n"), kFetch}),
     [](const ::testing::TestParamInfo<NoticeBeforeReopenCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the transceiver restarted while typing the rest of a copy a
@@ -1234,7 +1260,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // out, and the notice glued to what was left of its
                       // echo was not read: the items in transit stayed
                       // "Initiated".
-                      CutEchoCase {"NoticeGluedToAnEchoThatLostCharacters", QStringLiteral("ty IN.0-k")}),
+                      CutEchoCase {"NoticeGluedToAnEchoThatLostCharacters", QStringLiteral("ty IN.0-k")},
+                      // Fault pinned: bytes lost took the echo's end, its
+                      // line end and the head of the first header line, the
+                      // restart cutting that line; the notice, on the echo's
+                      // own line, was dropped and the items in transit stayed
+                      // "Sending".
+                      CutEchoCase {"NoticeInAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
+                                   QStringLiteral("ty IN.001 -b sage IN.001 f")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
@@ -1884,6 +1917,49 @@ INSTANTIATE_TEST_SUITE_P(
                           {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// The transceiver restarted inside the last notice of its answer to "st
+// -l", whatever came of the echo: the notices it ended act, then its
+// restart notice, once.
+struct RestartInNoticeAnswerCase {
+    const char* name;
+    QString echo;
+};
+
+void PrintTo(const RestartInNoticeAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestartInNoticeAnswerTest : public ReplyWholeTest,
+                                  public ::testing::WithParamInterface<RestartInNoticeAnswerCase> {};
+
+TEST_P(RestartInNoticeAnswerTest, EndedNoticesAndTheRestartAct)
+{
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(GetParam().echo + kConfirmed + QStringLiteral("\r\n") + kDelivered.chopped(3) + kNotice
+                + QStringLiteral("\r\n"));
+    ASSERT_TRUE(runUntilIdle(100));
+    EXPECT_EQ(view.infoRows.value(0), kConfirmedRow) << errorLog().toStdString();
+    QStringList restarts;
+    for (const auto& [row, text] : std::as_const(rowsRun)) {
+        if (row == Row::StartingApplicationProgram)
+            restarts << text;
+    }
+    ASSERT_EQ(restarts.size(), 1) << errorLog().toStdString();
+    EXPECT_TRUE(restarts.constFirst().endsWith(kNotice + QStringLiteral("\r\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartInNoticeAnswerTest,
+    ::testing::Values(RestartInNoticeAnswerCase {"BehindAWholeEcho", QStringLiteral("st -l\r\n")},
+                      // Fault pinned: the echo lost the CR of its line end;
+                      // the notices it ended were read, and the restart
+                      // notice was dropped with the cut one, so the items in
+                      // transit stayed "Sending".
+                      RestartInNoticeAnswerCase {"BehindAnEchoWhoseLineEndLostItsCrWasDropped", QStringLiteral("st -l\n")},
+                      RestartInNoticeAnswerCase {"BehindAnEchoCutShort", QStringLiteral("st -\r\n")}),
+    [](const ::testing::TestParamInfo<RestartInNoticeAnswerCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the prompt behind a confirmation's ended reference line was
 // lost; the next text, what was left of an echo when the port was opened
 // again, neither closed the answer nor went on with it, and the confirmation
@@ -2485,6 +2561,20 @@ INSTANTIATE_TEST_SUITE_P(
                        int(kText.size()),
                        0,
                        {kNoise + kFetch + kHeaders + QStringLiteral("ETA Th") + kRestart},
+                       10,
+                       true,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain},
+        // Fault pinned: the same with a blank behind the echo; the copy was
+        // read as another line's (the echo's blank taken into it), so its
+        // whole copy never told whose the notice was, and the items in
+        // transit stayed "Sending".
+        StrayCopyCase {"NoiseBeforeTheEchoEndingInABlankOfACopyARestartCut",
+                       int(kText.size()),
+                       0,
+                       {kNoise + kFetch.chopped(2) + QStringLiteral(" \r\n") + kHeaders + QStringLiteral("ETA Th") + kRestart},
                        10,
                        true,
                        {kWhole},
