@@ -2187,6 +2187,10 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A fetch lost its line end and ran into the resync line; the restart
+    // cut their joint echo and its notice, glued to the cut, was dropped as
+    // the text of a typed copy: a message in transit kept "Initiated".
+    {202966, "RestartCuttingAResyncEchoRunOnFromAFetchWasDroppedAsItsCopy"},
 };
 
 

@@ -2683,3 +2683,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// A fetch that lost its line end on the way out, unanswered; the resync
+// line ran into it and the transceiver restarted while echoing the two as
+// one line. `between`: what stands between the cut echo and the notice.
+struct RunOnEchoCutCase {
+    const char* name;
+    qsizetype kept; // how much of the resync line was echoed
+    QString between;
+};
+
+void PrintTo(const RunOnEchoCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunOnEchoCutTest : public ReplyWholeTest, public ::testing::WithParamInterface<RunOnEchoCutCase> {};
+
+// Fault pinned: the cut echo was read as a typed file beginning, the notice
+// dropped with it as that file's text ("Reply dropped"), and a message in
+// transit kept "Initiated" instead of "MES Cleared".
+TEST_P(RunOnEchoCutTest, NoticeActsAndTheFileIsFetchedAgain)
+{
+    const RunOnEchoCutCase& c = GetParam();
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString resync;
+    for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+        if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
+            Module1::gCommandQueue = kFetch;
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(QStringLiteral("ty IN.001 ") + resync.left(c.kept) + c.between + notice);
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, restartThenStored(notice, kWhole)) << errorLog().toStdString();
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOnEchoCutTest,
+    ::testing::Values(RunOnEchoCutCase {"NoticeGluedToTheCut", 8, QString()},
+                      RunOnEchoCutCase {"NoticeGluedRightBehindItsFirstCharacter", 1, QString()},
+                      RunOnEchoCutCase {"NoticeBehindALineEndAtTheCut", 6, QStringLiteral("\r\n")}),
+    [](const ::testing::TestParamInfo<RunOnEchoCutCase>& row) { return std::string(row.param.name); });
