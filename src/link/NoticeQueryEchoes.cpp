@@ -213,6 +213,10 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
     const QString unended = readEndedNotices(kCrLf + buffer.mid(at));
     if (c.endedBySilence && !unended.isEmpty())
         st().noticeHead = line + unended;
+    // The transceiver's restart notice among them, glued to a notice it cut
+    // or on a line of its own, acts there too.
+    if (const qsizetype n = noticeAt(buffer, at); n >= 0)
+        noticeActs(buffer, n);
     dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
     return true;
 }

@@ -2191,6 +2191,10 @@ const SeedRow kOnceFailed[] = {
     // cut their joint echo and its notice, glued to the cut, was dropped as
     // the text of a typed copy: a message in transit kept "Initiated".
     {202966, "RestartCuttingAResyncEchoRunOnFromAFetchWasDroppedAsItsCopy"},
+    // The echo of "st -l" stood behind the late blank of the prompt before
+    // and was read as shortened; the restart notice glued to the naming
+    // notice it cut never acted: a message in transit kept "Initiated".
+    {167872, "RestartInNoticesBehindAnEchoReadAsShortenedNeverActed"},
 };
 
 

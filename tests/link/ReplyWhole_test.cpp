@@ -1767,6 +1767,43 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// An answer to "st -l" whose echo did not come as sent, its naming notice
+// cut by the transceiver's restart, the notice glued to it.
+struct RestartInNoticesCase {
+    const char* name;
+    QString echo; // what came of the echo, with its line end
+};
+
+void PrintTo(const RestartInNoticesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestartInNoticesTest : public ReplyWholeTest, public ::testing::WithParamInterface<RestartInNoticesCase> {};
+
+// Fault pinned: the notices the transceiver ended were read, but its restart
+// notice among them never acted, and a message in transit kept "Initiated"
+// instead of "MES Cleared".
+TEST_P(RestartInNoticesTest, RestartActs)
+{
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    const QString restart = kNotice + QStringLiteral("\r\n: ");
+    port.inject(GetParam().echo + QStringLiteral("INFO 82: Message stored as OUT.002 for transmissio") + restart);
+    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_EQ(rowsRun.size(), 1) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.first().first, Row::StartingApplicationProgram);
+    EXPECT_TRUE(rowsRun.first().second.endsWith(restart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartInNoticesTest,
+    ::testing::Values(
+        // The blank of the last prompt came late, before the echo.
+        RestartInNoticesCase {"EchoBehindTheLateBlankOfThePromptBefore", QStringLiteral(" st -l \r\n")},
+        RestartInNoticesCase {"EchoThatLostACharacter", QStringLiteral("st l\r\n")},
+        RestartInNoticesCase {"NoiseGluedToAnEchoThatLostCharacters", QStringLiteral("~st\r\n")}),
+    [](const ::testing::TestParamInfo<RestartInNoticesCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the prompt behind a confirmation's ended reference line was
 // lost; the next text, what was left of an echo when the port was opened
 // again, neither closed the answer nor went on with it, and the confirmation
