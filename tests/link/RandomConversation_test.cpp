@@ -2195,6 +2195,12 @@ const SeedRow kOnceFailed[] = {
     // and was read as shortened; the restart notice glued to the naming
     // notice it cut never acted: a message in transit kept "Initiated".
     {167872, "RestartInNoticesBehindAnEchoReadAsShortenedNeverActed"},
+    // The same behind an echo of "st -l" that lost characters and the CR of
+    // its line end ("s\n").
+    {198552, "RestartInNoticesBehindAnEchoThatLostCharactersNeverActed"},
+    // The same with the restart right behind the head of the naming notice
+    // ("INFO 82: "), the echo behind the late blank of the prompt before.
+    {212952, "RestartBehindANoticeHeadBehindAnEchoReadAsShortenedNeverActed"},
 };
 
 

@@ -1801,7 +1801,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The blank of the last prompt came late, before the echo.
         RestartInNoticesCase {"EchoBehindTheLateBlankOfThePromptBefore", QStringLiteral(" st -l \r\n")},
         RestartInNoticesCase {"EchoThatLostACharacter", QStringLiteral("st l\r\n")},
-        RestartInNoticesCase {"NoiseGluedToAnEchoThatLostCharacters", QStringLiteral("~st\r\n")}),
+        RestartInNoticesCase {"NoiseGluedToAnEchoThatLostCharacters", QStringLiteral("~st\r\n")},
+        RestartInNoticesCase {"EchoThatLostCharactersAndTheCrOfItsLineEnd", QStringLiteral("s\n")}),
     [](const ::testing::TestParamInfo<RestartInNoticesCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the prompt behind a confirmation's ended reference line was
