@@ -2201,6 +2201,10 @@ const SeedRow kOnceFailed[] = {
     // The same with the restart right behind the head of the naming notice
     // ("INFO 82: "), the echo behind the late blank of the prompt before.
     {212952, "RestartBehindANoticeHeadBehindAnEchoReadAsShortenedNeverActed"},
+    // A fetch lost characters on the way in; the transceiver echoed what it
+    // read and restarted before the echo's line end: the notice glued to
+    // that echo was dropped and a message in transit kept "ConfReq".
+    {119205, "RestartGluedToAFetchEchoThatLostCharactersWasDropped"},
 };
 
 

@@ -1160,7 +1160,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // after its head ("Sta"); the whole notice behind it
                       // was not read and the items in transit stayed
                       // "Sending".
-                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")}),
+                      CutEchoCase {"NoticeBehindTheHeadOfOneASecondRestartCut", QStringLiteral("ty IN.001 -bSta")},
+                      // Fault pinned: the line lost characters on the way
+                      // in, the transceiver echoed what it read and
+                      // restarted before the echo's line end; the notice
+                      // glued to it was dropped with the refused answer and
+                      // a message in transit kept "ConfReq".
+                      CutEchoCase {"NoticeGluedToAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b -k")},
+                      CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
