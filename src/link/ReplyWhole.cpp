@@ -1031,11 +1031,16 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         cut = echoWithoutLineEnd(buffer, line);
-    // What is left of an echo that lost characters on the way, the notice
-    // glued to it: no copy begins before the echo's line end.
-    if (const qsizetype n = noticeAt(buffer, 0);
-        n > 0 && ReplyEcho::firstLineEnd(QStringView(buffer).left(n)) < 0 && isShortenedLine(QStringView(buffer).left(n), line))
-        cut = n;
+    // The line lost characters on the way in and the transceiver echoed
+    // what it read ("ty IN03 -b -k"), the notice glued to that echo before
+    // its line end: no copy begins before the echo's line end.
+    if (const qsizetype n = noticeAt(buffer, 0); n > cut && ReplyEcho::firstLineEnd(QStringView(buffer).left(n)) < 0) {
+        QStringView echo = QStringView(buffer).left(n);
+        while (echo.endsWith(QLatin1Char(' ')))
+            echo.chop(1);
+        if (isShortenedLine(echo, line))
+            cut = n;
+    }
     if (cut == 0)
         return false;
     const QString after = buffer.mid(cut);

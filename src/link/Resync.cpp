@@ -15,6 +15,19 @@ namespace ReplyWhole {
 
 namespace {
 
+// `onLine` is a typed file's line the transceiver echoes: at the start of
+// its line, behind a prompt, or (`startsText`) behind noise glued to it at
+// the start of the text.
+bool typedFileLine(QStringView onLine, bool startsText)
+{
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if ((from == 0 || startsText || ReplyEcho::endsAtPrompt(onLine.left(from)))
+            && ReplyEcho::isTypedFile(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
 // The resync's echo at `at`, `length` characters long, ran on from a typed
 // file's line that lost its line end on the way out ("ty EGC.002
 // -bls <resync>"): the transceiver took both as that line and typed the
@@ -26,14 +39,7 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
     if (TypedCopies::isNoFileAnswer(buffer, at + length))
         return false;
     const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
-    const QStringView onLine = QStringView(buffer).mid(lineStart, at - lineStart);
-    // Behind a prompt, or behind noise glued to it at the start of the text.
-    for (qsizetype from = 0; from < onLine.size(); ++from) {
-        if ((from == 0 || lineStart == 0 || ReplyEcho::endsAtPrompt(onLine.left(from)))
-            && ReplyEcho::isTypedFile(onLine.mid(from)))
-            return true;
-    }
-    return false;
+    return typedFileLine(QStringView(buffer).mid(lineStart, at - lineStart), lineStart == 0);
 }
 
 // The resync's echo at `at` ran on from "st -l" that lost its line end on
@@ -57,6 +63,30 @@ bool noticeQueryRanIntoEcho(const QString& buffer, qsizetype at, const QString& 
     return false;
 }
 
+// Where the resync's echo begins in `text`, cut short by the transceiver's
+// restart notice right behind it (line ends aside), when it ran on from a
+// typed file's line that lost its line end on the way out ("ty IN.003 ls
+// JUZY9"); -1 when no such echo stands there. The file's text comes only
+// behind the whole echo and its header lines, so that notice is the
+// transceiver's own.
+qsizetype typedFileLineCutByRestart(const QString& text, const QString& line)
+{
+    qsizetype end = text.indexOf(kRestartNotice, 0, Qt::CaseInsensitive);
+    while (end > 0 && (text.at(end - 1) == QLatin1Char('\r') || text.at(end - 1) == QLatin1Char('\n')))
+        --end;
+    if (end <= 0)
+        return -1;
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(text, end);
+    const QStringView onLine = QStringView(text).mid(lineStart, end - lineStart);
+    // The longest part of the resync line glued to the line before it.
+    for (qsizetype from = 1; from < onLine.size(); ++from) {
+        const QStringView part = onLine.mid(from);
+        if (part.size() < line.size() && QStringView(line).startsWith(part))
+            return typedFileLine(onLine.left(from), lineStart == 0) ? lineStart + from : -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 Taken takeResyncReply(QString& buffer, const Collected& c)
@@ -64,7 +94,10 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     State& s = st();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
     const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
-    const bool restartedBefore = takeStrayText(before);
+    const qsizetype cutAt = at < 0 ? typedFileLineCutByRestart(before, c.line) : -1;
+    bool restartedBefore = takeStrayText(cutAt < 0 ? before : before.left(cutAt));
+    if (cutAt >= 0)
+        restartedBefore = restartCutTheEcho(before.mid(cutAt), c.line) || restartedBefore;
     if (at < 0 && !c.endedBySilence) {
         // What came so far, up to a prompt, is all from before the echo.
         // A restart notice that acted among it (not a copy's text) cut the

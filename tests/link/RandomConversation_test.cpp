@@ -2284,6 +2284,24 @@ const SeedRow kOnceFailed[] = {
     // before it, the whole copy (read by either echo end) could not tell,
     // and a message in transit stayed "Sending".
     {160779, "RestartAsTheRestOfACopyBehindACrCrLfEchoNeverActed"},
+    // A fetch lost its line end and ran into the resync line; the restart
+    // cut their joint echo and its notice, glued to the cut, was dropped as
+    // the text of a typed copy: a message in transit kept "Initiated".
+    {202966, "RestartCuttingAResyncEchoRunOnFromAFetchWasDroppedAsItsCopy"},
+    // The echo of "st -l" stood behind the late blank of the prompt before
+    // and was read as shortened; the restart notice glued to the naming
+    // notice it cut never acted: a message in transit kept "Initiated".
+    {167872, "RestartInNoticesBehindAnEchoReadAsShortenedNeverActed"},
+    // The same behind an echo of "st -l" that lost characters and the CR of
+    // its line end ("s\n").
+    {198552, "RestartInNoticesBehindAnEchoThatLostCharactersNeverActed"},
+    // The same with the restart right behind the head of the naming notice
+    // ("INFO 82: "), the echo behind the late blank of the prompt before.
+    {212952, "RestartBehindANoticeHeadBehindAnEchoReadAsShortenedNeverActed"},
+    // A fetch lost characters on the way in; the transceiver echoed what it
+    // read and restarted before the echo's line end: the notice glued to
+    // that echo was dropped and a message in transit kept "ConfReq".
+    {119205, "RestartGluedToAFetchEchoThatLostCharactersWasDropped"},
 };
 
 

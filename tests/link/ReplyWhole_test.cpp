@@ -1267,7 +1267,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // own line, was dropped and the items in transit stayed
                       // "Sending".
                       CutEchoCase {"NoticeInAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
-                                   QStringLiteral("ty IN.001 -b sage IN.001 f")}),
+                                   QStringLiteral("ty IN.001 -b sage IN.001 f")},
+                      // Fault pinned: the line lost characters on the way
+                      // in, the transceiver echoed what it read and
+                      // restarted before the echo's line end; the notice
+                      // glued to it was dropped with the refused answer and
+                      // a message in transit kept "ConfReq".
+                      CutEchoCase {"NoticeGluedToTheWholeEchoOfALineThatLostCharacters", QStringLiteral("ty IN01 -b -k")},
+                      CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
@@ -1959,6 +1966,44 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartInNoticeAnswerCase {"BehindAnEchoWhoseLineEndLostItsCrWasDropped", QStringLiteral("st -l\n")},
                       RestartInNoticeAnswerCase {"BehindAnEchoCutShort", QStringLiteral("st -\r\n")}),
     [](const ::testing::TestParamInfo<RestartInNoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// An answer to "st -l" whose echo did not come as sent, its naming notice
+// cut by the transceiver's restart, the notice glued to it.
+struct RestartInNoticesCase {
+    const char* name;
+    QString echo; // what came of the echo, with its line end
+};
+
+void PrintTo(const RestartInNoticesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RestartInNoticesTest : public ReplyWholeTest, public ::testing::WithParamInterface<RestartInNoticesCase> {};
+
+// Fault pinned: the notices the transceiver ended were read, but its restart
+// notice among them never acted, and a message in transit kept "Initiated"
+// instead of "MES Cleared".
+TEST_P(RestartInNoticesTest, RestartActs)
+{
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    const QString restart = kNotice + QStringLiteral("\r\n: ");
+    port.inject(GetParam().echo + QStringLiteral("INFO 82: Message stored as OUT.002 for transmissio") + restart);
+    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_EQ(rowsRun.size(), 1) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.first().first, Row::StartingApplicationProgram);
+    EXPECT_TRUE(rowsRun.first().second.endsWith(restart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestartInNoticesTest,
+    ::testing::Values(
+        // The blank of the last prompt came late, before the echo.
+        RestartInNoticesCase {"EchoBehindTheLateBlankOfThePromptBefore", QStringLiteral(" st -l \r\n")},
+        RestartInNoticesCase {"EchoThatLostACharacter", QStringLiteral("st l\r\n")},
+        RestartInNoticesCase {"NoiseGluedToAnEchoThatLostCharacters", QStringLiteral("~st\r\n")},
+        RestartInNoticesCase {"EchoThatLostCharactersAndTheCrOfItsLineEnd", QStringLiteral("s\n")}),
+    [](const ::testing::TestParamInfo<RestartInNoticesCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the prompt behind a confirmation's ended reference line was
 // lost; the next text, what was left of an echo when the port was opened
@@ -3043,3 +3088,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// A fetch that lost its line end on the way out, unanswered; the resync
+// line ran into it and the transceiver restarted while echoing the two as
+// one line. `between`: what stands between the cut echo and the notice.
+struct RunOnEchoCutCase {
+    const char* name;
+    qsizetype kept; // how much of the resync line was echoed
+    QString between;
+};
+
+void PrintTo(const RunOnEchoCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunOnEchoCutTest : public ReplyWholeTest, public ::testing::WithParamInterface<RunOnEchoCutCase> {};
+
+// Fault pinned: the cut echo was read as a typed file beginning, the notice
+// dropped with it as that file's text ("Reply dropped"), and a message in
+// transit kept "Initiated" instead of "MES Cleared".
+TEST_P(RunOnEchoCutTest, NoticeActsAndTheFileIsFetchedAgain)
+{
+    const RunOnEchoCutCase& c = GetParam();
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString resync;
+    for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+        if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
+            Module1::gCommandQueue = kFetch;
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(QStringLiteral("ty IN.001 ") + resync.left(c.kept) + c.between + notice);
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, restartThenStored(notice, kWhole)) << errorLog().toStdString();
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOnEchoCutTest,
+    ::testing::Values(RunOnEchoCutCase {"NoticeGluedToTheCut", 8, QString()},
+                      RunOnEchoCutCase {"NoticeGluedRightBehindItsFirstCharacter", 1, QString()},
+                      RunOnEchoCutCase {"NoticeBehindALineEndAtTheCut", 6, QStringLiteral("\r\n")}),
+    [](const ::testing::TestParamInfo<RunOnEchoCutCase>& row) { return std::string(row.param.name); });
