@@ -2185,6 +2185,14 @@ const SeedRow kOnceFailed[] = {
     // line with the prompt alone, only one counted as unanswered: the send
     // stayed in doubt and its naming notice went to none.
     {93336, "NoticeQueryRunIntoTheNextNoticeQueryLeftTheSendInDoubt"},
+    // A send taken and a send left unanswered went out with no "st -l"
+    // between them, the next query answered with the prompt alone: the one
+    // naming notice of the whole answer after, the taken send's for the
+    // count, went to none and the delivered send stayed "Initiated".
+    {83715, "GarbledSendInTheTakenSendsStretchKeptItsNamingNoticeFromIt"},
+    // As above with the garbled send first: named, it would have had the
+    // taken send named behind it, and the answer named one.
+    {88939, "GarbledSendBeforeATakenSendKeptTheOnlyNamingNoticeFromIt"},
 };
 
 
