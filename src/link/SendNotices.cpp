@@ -20,6 +20,9 @@ struct Send {
     // A restart notice held until the link knows whose it is may have
     // cleared it.
     bool restartDoubt = false;
+    // The "st -l" lines written before its "tx" line: sends with the same
+    // count went out with no notice query between them (-1: not known).
+    int queriesBefore = 0;
 
     bool asked() const { return asks > 0; }
     bool uncertain() const { return asks > 1 || lost || restartDoubt; }
@@ -36,6 +39,8 @@ qsizetype g_namingAhead = 0;
 bool g_namingAll = true;
 // Lines written since the last "st -l".
 int g_linesSinceQuery = 0;
+// The "st -l" lines written so far.
+int g_queries = 0;
 
 } // namespace
 
@@ -46,7 +51,9 @@ void lineSent(const QString& line)
         const auto same = [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; };
         g_setAside.removeIf(same);
         g_answered.removeIf(same);
-        g_sends.push_back({file});
+        Send send {file};
+        send.queriesBefore = g_queries;
+        g_sends.push_back(send);
         ++g_linesSinceQuery;
         return;
     }
@@ -60,6 +67,7 @@ void lineSent(const QString& line)
             s.askedByLast = true;
         }
         g_linesSinceQuery = 0;
+        ++g_queries;
         return;
     }
     ++g_linesSinceQuery;
@@ -128,7 +136,7 @@ void mayHaveLost(const QStringList& files)
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         if (send == g_sends.end()) {
             if (!g_setAside.contains(file, Qt::CaseInsensitive))
-                g_sends.push_back({file, 1, true});
+                g_sends.push_back({file, 1, true, false, false, -1});
             continue;
         }
         send->lost = true;
@@ -215,6 +223,23 @@ QStringList askedOnce()
             files << s.file;
     }
     return files;
+}
+
+QList<QStringList> sentTogether()
+{
+    QList<QStringList> groups;
+    const Send* before = nullptr;
+    for (const Send& s : g_sends) {
+        // One known only from a notice that went to none stands alone, and
+        // a restart notice in doubt may have cleared the sends before it
+        // and not those after.
+        if (!before || s.queriesBefore != before->queriesBefore || s.queriesBefore < 0
+            || s.restartDoubt != before->restartDoubt)
+            groups.append(QStringList {});
+        groups.last() << s.file;
+        before = &s;
+    }
+    return groups;
 }
 
 QStringList setAside()

@@ -19,6 +19,7 @@
 // come after that, an uncertain send still unnamed is set aside: no later
 // naming notice is taken for it (they are about the sends after it), and the
 // operator is told that its status cannot be known.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,10 @@ QStringList uncertain();
 // The sends an "st -l" went out after, once, and none lost: the answer being
 // read names each of them.
 QStringList askedOnce();
+// The sends followed, oldest first, in groups that went out with no "st -l"
+// between them: a query the transceiver answered named all of a group's
+// sends it took, or none.
+QList<QStringList> sentTogether();
 // The sends set aside: no naming notice is taken for them any more.
 QStringList setAside();
 // The sends a whole answer to "st -l" came after, with no notice lost

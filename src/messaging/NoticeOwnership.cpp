@@ -182,6 +182,32 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         // (cleared, or given up), and the last ones name the waiting sends.
         if (owners.namingAhead > qsizetype(could.size()))
             return {};
+        // The transceiver names in one answer every send it took since the
+        // last answer it gave, in order. So a send whose taking is not known
+        // is not named by this notice when a send surely taken went out
+        // before it with no "st -l" between them (that one would be named
+        // first), or when the sends surely taken after it are as many as
+        // the naming notices left (they would be named after it).
+        const auto groupOf = [&](const Candidate& c) {
+            for (const QStringList& group : owners.sentTogether) {
+                if (group.contains(c.file, Qt::CaseInsensitive))
+                    return group;
+            }
+            return QStringList {};
+        };
+        for (auto c = could.begin(); c != could.end();) {
+            const QStringList group = among(unconfirmed, *c) ? groupOf(*c) : QStringList {};
+            const bool sureBefore = std::any_of(could.begin(), c, [&](const Candidate& o) {
+                return !among(unconfirmed, o) && among(group, o);
+            });
+            const auto sureAfter = std::count_if(c + 1, could.end(), [&](const Candidate& o) {
+                return !among(unconfirmed, o);
+            });
+            if (among(unconfirmed, *c) && (sureBefore || (owners.namingAhead > 0 && sureAfter >= owners.namingAhead)))
+                c = could.erase(c);
+            else
+                ++c;
+        }
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
             return {entryOf(could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the

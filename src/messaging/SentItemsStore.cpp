@@ -15,7 +15,7 @@ OutBox::NoticeOwners owners()
 {
     return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside(),
             SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead(),
-            SendNotices::namingAtLeast()};
+            SendNotices::namingAtLeast(), SendNotices::sentTogether()};
 }
 
 // The entries the notice just read could have been about, when it went to

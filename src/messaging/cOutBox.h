@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ struct NoticeOwners {
     // The naming notices the answer being read still shows, this one
     // included: it names at least these, more if a restart cut it.
     qsizetype namingAtLeast = 0;
+    // The sends followed, oldest first, grouped by the stretches between
+    // two "st -l" lines they went out in.
+    QList<QStringList> sentTogether;
 };
 } // namespace OutBox
 

@@ -2302,6 +2302,14 @@ const SeedRow kOnceFailed[] = {
     // read and restarted before the echo's line end: the notice glued to
     // that echo was dropped and a message in transit kept "ConfReq".
     {119205, "RestartGluedToAFetchEchoThatLostCharactersWasDropped"},
+    // A send taken and a send left unanswered went out with no "st -l"
+    // between them, the next query answered with the prompt alone: the one
+    // naming notice of the whole answer after, the taken send's for the
+    // count, went to none and the delivered send stayed "Initiated".
+    {83715, "GarbledSendInTheTakenSendsStretchKeptItsNamingNoticeFromIt"},
+    // As above with the garbled send first: named, it would have had the
+    // taken send named behind it, and the answer named one.
+    {88939, "GarbledSendBeforeATakenSendKeptTheOnlyNamingNoticeFromIt"},
 };
 
 

@@ -526,7 +526,30 @@ INSTANTIATE_TEST_SUITE_P(
                          entry(C, "102", "<None>", "Failed")},
                         true,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
-                         entry(C, "102", "<None>", "Initiated")}}),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: a send taken and a send left unanswered went out
+        // with no "st -l" between them, the answer to one query then came
+        // as the prompt alone; the one naming notice of the next whole
+        // answer, which the garbled send could own only behind the other's,
+        // went to none and the delivered send stayed "Initiated".
+        LostNamingCase {"GarbledSendBehindASendOfItsStretchLeavesItTheNamingNotice",
+                        {kTxA, kTxB, QStringLiteral("garbled ") + B, kStL, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.005"),
+                        {entry(A, "102", "OUT.005", "Sending"), entry(B, "102", "<None>", "Failed")}, false},
+        // Fault pinned: as above with the garbled send first: named, it
+        // would have the send surely taken after it named behind it, and the
+        // answer names one.
+        LostNamingCase {"GarbledSendBeforeASendSurelyTakenLeavesItTheOnlyNamingNotice",
+                        {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.002"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.002", "Sending")}, false},
+        // With a query between the two, the older send may have been named
+        // in the answer lost, the garbled one taken and named now: the
+        // notice stays in doubt.
+        LostNamingCase {"GarbledSendAfterAQueryWhoseAnswerWasLostStillLeavesTheNoticeInDoubt",
+                        {kTxA, kStL, kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 1")},
+                        handedOver("OUT.002"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Failed")}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
