@@ -204,9 +204,15 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
         if (at < 0) {
             // The query echoed shortened and answered with the prompt alone
             // ("s-l" CR LF ": "): whether the transceiver took it or another
-            // line, no naming notice was lost with it.
+            // line, no naming notice was lost with it. So too with an empty
+            // echo on a link in step (nothing else was owed): the
+            // transceiver got an empty line. Its CR CR LF is an echo's end,
+            // no notice's: not what is left of an answer whose notices were
+            // lost with its echo.
             const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
-            if (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)
+            const bool emptyEcho = (st().sentInStep || st().sentAfterQuietReopen)
+                && buffer.startsWith(QLatin1String("\r\r\n"));
+            if ((emptyEcho || (lineEnd > 0 && isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)))
                 && isBarePrompt(buffer.mid(lineEnd)))
                 SendNotices::noticeQueryEchoedAsAnother();
             return false;

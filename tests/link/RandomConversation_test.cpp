@@ -2205,6 +2205,10 @@ const SeedRow kOnceFailed[] = {
     // its head ("st -141: "), out of step: the answer was refused and the
     // confirmation after it lost; a restart then cleared the message.
     {157395, "ConfirmationBehindACutEchoGluedToAHeadlessNoticeOutOfStepIsLost"},
+    // "st -l" reached the transceiver as an empty line, answered with the
+    // prompt alone behind its CR CR LF: counted as asked and lost, the sends
+    // were in doubt and their naming notices went to none ("Initiated").
+    {156802, "NoticeQueryAnsweredAsAnEmptyLineLeftTheSendsInDoubt"},
 };
 
 

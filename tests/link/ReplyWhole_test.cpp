@@ -2527,19 +2527,50 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
-// Fault pinned: the notice query reached the transceiver shortened ("s-l")
-// and was answered with the prompt alone; it counted as asked and lost, the
-// send was in doubt, and the naming notice read next went to no message.
-TEST_F(ReplyWholeTest, NoticeQueryEchoedShortenedWithThePromptAloneLosesNoNamingNotice)
+// The notice query on a link in step answered with the prompt alone behind
+// an echo that did not come as sent: whether a naming notice may have been
+// lost with it.
+struct PromptAloneQueryCase {
+    const char* name;
+    QString answer;
+    bool inDoubt;
+};
+
+void PrintTo(const PromptAloneQueryCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class PromptAloneQueryTest : public ReplyWholeTest, public ::testing::WithParamInterface<PromptAloneQueryCase> {};
+
+TEST_P(PromptAloneQueryTest, LeavesTheSendInDoubtOnlyIfANoticeMayHaveBeenLost)
+{
+    const PromptAloneQueryCase& c = GetParam();
+    list(int(kText.size()));
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    playTransceiver(QStringLiteral("st -l\r\n"), {QStringLiteral("s-l\r\n: ")});
+    playTransceiver(QStringLiteral("st -l\r\n"), {c.answer});
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
-    EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::uncertain(), c.inDoubt ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), c.inDoubt ? QStringList {} : QStringList {QStringLiteral("26121402.out")});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromptAloneQueryTest,
+    ::testing::Values(
+        // Fault pinned: the query reached the transceiver shortened ("s-l");
+        // it counted as asked and lost, the send was in doubt, and the
+        // naming notice read next went to no message.
+        PromptAloneQueryCase {"EchoedShortenedLosesNoNamingNotice", QStringLiteral("s-l\r\n: "), false},
+        // Fault pinned: the same with an empty echo ended CR CR LF (the
+        // transceiver got an empty line): the sends were in doubt, and the
+        // naming notices read next went to none.
+        PromptAloneQueryCase {"EmptyEchoEndedCrCrLfLosesNoNamingNotice", QStringLiteral("\r\r\n: "), false},
+        // A line end and prompt alone may be all that is left of an answer
+        // whose echo and notices were lost.
+        PromptAloneQueryCase {"LineEndAndPromptAloneMayHaveLostANamingNotice", QStringLiteral("\r\n: "), true}),
+    [](const ::testing::TestParamInfo<PromptAloneQueryCase>& row) { return std::string(row.param.name); });
 
 // ---- A send line echoed late ---------------------------------------------------
 
