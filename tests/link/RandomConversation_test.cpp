@@ -2310,6 +2310,10 @@ const SeedRow kOnceFailed[] = {
     // As above with the garbled send first: named, it would have had the
     // taken send named behind it, and the answer named one.
     {88939, "GarbledSendBeforeATakenSendKeptTheOnlyNamingNoticeFromIt"},
+    // "st -l" reached the transceiver as an empty line, answered with the
+    // prompt alone behind its CR CR LF: counted as asked and lost, the sends
+    // were in doubt and their naming notices went to none ("Initiated").
+    {156802, "NoticeQueryAnsweredAsAnEmptyLineLeftTheSendsInDoubt"},
 };
 
 

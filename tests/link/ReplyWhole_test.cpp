@@ -2896,9 +2896,9 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
-// The notice query reached the transceiver shortened and was answered with
-// the prompt alone: the transceiver took another line, or had no notice to
-// give; no naming notice was lost with it.
+// The notice query on a link in step answered with the prompt alone behind
+// an echo that did not come as sent: the transceiver took another line, or
+// had no notice to give, and no naming notice was lost with it.
 struct ShortenedQueryCase {
     const char* name;
     // The whole answer, what was left of the echo and the prompt.
@@ -2917,14 +2917,16 @@ class ShortenedQueryTest : public ReplyWholeTest, public ::testing::WithParamInt
 
 TEST_P(ShortenedQueryTest, AnsweredWithThePromptAloneLosesNoNamingNotice)
 {
+    const ShortenedQueryCase& c = GetParam();
+    list(int(kText.size()));
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     Module1::gCommandQueue = QStringLiteral("st -l\r\n");
-    playTransceiver(QStringLiteral("st -l\r\n"), {GetParam().answer});
+    playTransceiver(QStringLiteral("st -l\r\n"), {c.answer});
     ASSERT_TRUE(writesAlone(kNoticeQuery));
+    const QStringList send {QStringLiteral("26121402.out")};
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
-    EXPECT_EQ(SendNotices::askedOnce(),
-              GetParam().unanswered ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), c.unanswered ? send : QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2933,6 +2935,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the query counted as asked and lost, the send was in
         // doubt, and the naming notice read next went to no message.
         ShortenedQueryCase {"CharactersLost", QStringLiteral("s-l\r\n: ")},
+        // Fault pinned: the same with an empty echo ended CR CR LF (the
+        // transceiver got an empty line): the sends were in doubt, and the
+        // naming notices read next went to none.
+        ShortenedQueryCase {"EmptyEchoEndedCrCrLfLosesNoNamingNotice", QStringLiteral("\r\r\n: ")},
         // Fault pinned: the same when every character of the query was lost
         // and its line end alone came back, the empty line's answer.
         ShortenedQueryCase {"EveryCharacterLostLeftTheSendInDoubt", QStringLiteral("\r\n: ")},
