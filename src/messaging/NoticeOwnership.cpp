@@ -222,6 +222,17 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                    return !inDoubt(c) || c.line.start < sure.front().line.start || among(unconfirmed, c);
                }))
             return {entryOf(sure.front(), newReference, newStatus)};
+        // The sends from the first one asked once on are named by the last
+        // notices of the answer: where more naming notices follow this one
+        // than there are such sends, it is none of theirs, and they have
+        // lost nothing.
+        if (!sure.empty() && owners.namingAhead > 0) {
+            const auto from = std::find_if(could.cbegin(), could.cend(), [&](const Candidate& c) {
+                return c.line.start == sure.front().line.start;
+            });
+            if (owners.namingAhead - 1 >= qsizetype(std::distance(from, could.cend())))
+                could.erase(from, could.cend());
+        }
         couldOwn << filesOf(could);
         return {};
     }

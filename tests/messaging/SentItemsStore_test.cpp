@@ -549,7 +549,27 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"GarbledSendAfterAQueryWhoseAnswerWasLostStillLeavesTheNoticeInDoubt",
                         {kTxA, kStL, kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 1")},
                         handedOver("OUT.002"),
-                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Failed")}, true}),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Failed")}, true},
+        // Fault pinned: the first of two naming notices could be the send
+        // in doubt's or the garbled one's and went to none; the send asked
+        // once, surely named by the last notice, was counted among those it
+        // could be about, put in doubt, and its own naming notice went to
+        // none too.
+        LostNamingCase {"NamingNoticeBeforeTheLastDoesNotPutTheSendAskedOnceInDoubt",
+                        {kTxA, kStL, kStL, kTxB, QStringLiteral("garbled ") + B,
+                         QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"), kStL,
+                         QStringLiteral("ahead 2")},
+                        [](SentItems& s) {
+                            s.handedOver(QStringLiteral("OUT.002"));
+                            SendNotices::namingNoticeActed();
+                            s.handedOver(QStringLiteral("OUT.003"));
+                            return kNoCount;
+                        },
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Failed"),
+                         entry(C, "102", "OUT.003", "Sending")},
+                        true,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
