@@ -2203,6 +2203,9 @@ const SeedRow kOnceFailed[] = {
     // a stop inside its confirmation: taken whole at once for the "tr" it
     // began with, the confirmation was read unended and its rest dropped.
     {234894, "AnswerBehindALateUploadEchoTakenWholeLostItsConfirmation"},
+    // A delivery whose "File" line lost bytes ("File OUT.0") read its line
+    // end as part of the name; seeming whole, it went to a send in doubt.
+    {221256, "DeliveryWhoseFileNameLostBytesWentToASendInDoubt"},
 };
 
 
