@@ -9,6 +9,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/LinkView.h"
+#include "link/ReplyEcho.h"
 #include "link/SendNotices.h"
 #include "link/SentItems.h"
 #include "link/WholeFields.h"
@@ -124,11 +125,18 @@ qsizetype nearer(qsizetype a, qsizetype b)
     return std::min(a, b);
 }
 
-// The 7 characters after the first "File " (any case); empty without one.
+// The 7 characters after the first "File " (any case), up to its line's
+// end: a name that lost bytes is shorter, not run into the line end; empty
+// without one.
 QString transceiverFileName(const QString& block)
 {
     const qsizetype at = block.indexOf(QLatin1String("File "), 0, Qt::CaseInsensitive);
-    return at < 0 ? QString() : block.mid(at + 5, 7);
+    if (at < 0)
+        return {};
+    QString name = block.mid(at + 5, 7);
+    if (const qsizetype lineEnd = ReplyEcho::firstLineEnd(name); lineEnd >= 0)
+        name.truncate(lineEnd);
+    return name;
 }
 
 // The text behind "Reference number" and one separator, to the end of its line.

@@ -234,6 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info80WithoutEndOfTextChangesNothing", "INFO 80: Transfer failed\r\nFile OUT.012", {}},
         SentItemsCase {"Info81Delivered", "INFO 81: Delivered\r\nFile OUT.012\r\nReference number:48213",
                        {"delivered|OUT.012|48213"}},
+        // Fault pinned: the file's name lost bytes ("File OUT.0"); its line
+        // end was read as part of it, so it seemed whole and the delivery
+        // went to a send in doubt while a named one could own it.
+        SentItemsCase {"Info81WhoseFileNameLostBytesNamesWhatIsLeftOfIt",
+                       "INFO 81: Delivered\r\nFile OUT.0\r\nReference number:34004", {"delivered|OUT.0|34004"}},
         SentItemsCase {"Info81ReferenceBeforeTheFileName",
                        "INFO 81: Delivered\r\nReference number:48213\r\nFile OUT.012", {"delivered|OUT.012|48213"}},
         SentItemsCase {"Info82HandsTheFileOver", "INFO 82: Stored as out.123 for sending", {"handedOver|out.123"}},

@@ -2314,6 +2314,9 @@ const SeedRow kOnceFailed[] = {
     // prompt alone behind its CR CR LF: counted as asked and lost, the sends
     // were in doubt and their naming notices went to none ("Initiated").
     {156802, "NoticeQueryAnsweredAsAnEmptyLineLeftTheSendsInDoubt"},
+    // A delivery whose "File" line lost bytes ("File OUT.0") read its line
+    // end as part of the name; seeming whole, it went to a send in doubt.
+    {221256, "DeliveryWhoseFileNameLostBytesWentToASendInDoubt"},
 };
 
 
