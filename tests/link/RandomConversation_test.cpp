@@ -2202,6 +2202,11 @@ const SeedRow kOnceFailed[] = {
     // query was never answered, but its naming notices went to none and a
     // restart cleared a confirmed message.
     {87547, "AnswerNamingMoreSendsThanSinceTheUnansweredQueryLeftThemUnnamed"},
+    {109539, "AnswerNamingASendFromBeforeTheUnansweredQueryLeftItUnnamed"},
+    // The echo of "st -l" cut to "s" ran into a confirmation that lost its
+    // head ("sFO 141: ..."); the answer was dropped with the whole
+    // confirmation after it, and a restart cleared the confirmed message.
+    {110559, "CutEchoRunIntoAThreeLineNoticeLostTheConfirmationAfter"},
 };
 
 

@@ -1570,6 +1570,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st: Message stored as OUT.003 for transmission\r\n") + kDelivered
                            + QStringLiteral("\r\n: ")},
                           10, {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: the same with a first notice of three lines
+        // ("sFO 141: ..." up to its reference): its next line is no notice,
+        // and the answer was dropped unread with the whole notice after it.
+        NoticeAnswerCase {"NoticesAfterAThreeLineOneThatLostItsHeadWithTheEndOfTheEcho",
+                          {QStringLiteral("s") + kDelivered.mid(2) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10, {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
