@@ -2207,6 +2207,10 @@ const SeedRow kOnceFailed[] = {
     // head ("sFO 141: ..."); the answer was dropped with the whole
     // confirmation after it, and a restart cleared the confirmed message.
     {110559, "CutEchoRunIntoAThreeLineNoticeLostTheConfirmationAfter"},
+    // An EGC's text ended in the notice's words at its listed size; its
+    // closing line end lost its CR ("\n: "), and the words were taken for a
+    // restart that cut the copy: delivered messages showed "MES Cleared".
+    {151192, "TextEndingInTheNoticeWordsWhoseCloseLostItsCrClearedItems"},
 };
 
 
