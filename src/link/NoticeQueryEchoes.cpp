@@ -177,9 +177,11 @@ qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line
 
 // The echo of "st -l", whole or cut short, lost its line end together with
 // the head of the notice after it ("st -l82: Message stored as ...", "st:
-// Message stored as ..."), the next line a notice of its own, the answer
-// closed by its prompt: the answer is the transceiver's, the rest of that
-// line a notice that cannot be read. What came of the echo, else 0.
+// Message stored as ...", "sFO 141: Confirmation ..."), the next notice on a
+// line of its own (behind the last lines of the one cut, where it has
+// more), the answer closed by its prompt: the answer is the transceiver's,
+// what stands before that notice a notice that cannot be read. What came of
+// the echo, else 0.
 qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
 {
     if (!ReplyEcho::endsAtPrompt(buffer))
@@ -197,8 +199,23 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (echo <= 0 || noticeStartsAt(echo))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
-    if (lineEnd < 0 || !noticeStartsAt(lineEnd + 2))
+    if (lineEnd < 0)
         return 0;
+    // Behind an echo cut short, what is left of a notice of more lines
+    // holds its number's colon on its first line; no prompt or echo stands
+    // before the next notice. (Behind the whole echo, noticesBehindALostHead
+    // reads it.)
+    qsizetype next = lineEnd;
+    while (next >= 0 && !noticeStartsAt(next + 2))
+        next = buffer.indexOf(kCrLf, next + 2);
+    if (next < 0 || (next > lineEnd && echo == echoWithoutLineEnd(buffer, line)))
+        return 0;
+    if (next > lineEnd) {
+        const QStringView head = QStringView(buffer).mid(echo, next - echo);
+        if (!head.left(lineEnd - echo).contains(QLatin1String(": ")) || head.contains(QLatin1String("\r\n:"))
+            || head.contains(line))
+            return 0;
+    }
     // Only characters of the echo lost ("st l"): no notice lost its head.
     QString first = buffer.left(lineEnd);
     first.remove(QLatin1Char('\r'));

@@ -392,8 +392,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // message's own text may hold the words before it).
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
+        // The notice's words end the listed text, the transceiver's prompt
+        // right behind them, the line end before it short of its CR or LF.
+        const QStringView close = t.textStart < 0 ? QStringView() : QStringView(buffer).mid(t.textStart + listed);
+        const bool closedAtListedSize = n >= 0 && n + kRestartNotice.size() == t.textStart + listed
+            && (close == QLatin1String("\n: ") || close == QLatin1String("\r: "));
         if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
-            if (c.endedBySilence && !noticeInHeaders(buffer, t, listed) && !runsPastText(buffer, line, listed)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t, listed)
+                && (closedAtListedSize || !runsPastText(buffer, line, listed))) {
                 // A restart, or a message that holds the notice before a
                 // pause: told apart by whether the file's rest comes. Where
                 // the notice's line end already runs past the listed text
@@ -404,9 +410,12 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // its line end and prompt, only the line end and prompt
                 // closing it did not come: no rest tells then, the whole
                 // copy fetched again does.
+                // So does a text of its listed size that the transceiver
+                // closed there with its prompt, the line end before it short
+                // of its CR or LF: the notice's words end the file's text.
                 constexpr qsizetype kLineEndAndPrompt = 4;
                 if (buffer.size() >= t.textStart + listed
-                    && n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed) {
+                    && (n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed || closedAtListedSize)) {
                     noticeEndsCutCopy(buffer, line, n);
                 } else {
                     s.pendingNotice = buffer.mid(n);

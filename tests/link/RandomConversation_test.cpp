@@ -2317,6 +2317,15 @@ const SeedRow kOnceFailed[] = {
     // A delivery whose "File" line lost bytes ("File OUT.0") read its line
     // end as part of the name; seeming whole, it went to a send in doubt.
     {221256, "DeliveryWhoseFileNameLostBytesWentToASendInDoubt"},
+    {109539, "AnswerNamingASendFromBeforeTheUnansweredQueryLeftItUnnamed"},
+    // The echo of "st -l" cut to "s" ran into a confirmation that lost its
+    // head ("sFO 141: ..."); the answer was dropped with the whole
+    // confirmation after it, and a restart cleared the confirmed message.
+    {110559, "CutEchoRunIntoAThreeLineNoticeLostTheConfirmationAfter"},
+    // An EGC's text ended in the notice's words at its listed size; its
+    // closing line end lost its CR ("\n: "), and the words were taken for a
+    // restart that cut the copy: delivered messages showed "MES Cleared".
+    {151192, "TextEndingInTheNoticeWordsWhoseCloseLostItsCrClearedItems"},
 };
 
 

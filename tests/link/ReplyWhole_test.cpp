@@ -399,6 +399,21 @@ INSTANTIATE_TEST_SUITE_P(
                        kWholeEndingInNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        1},
+        // Fault pinned: the same for a text that ends in the notice's
+        // words at its listed size, its closing line end short of its CR
+        // ("\n: "): taken for a restart that cut the copy, it cleared every
+        // item in transit. The whole copy fetched again holds the words at
+        // that place.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhoseCloseLostItsCrTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size() - 4),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4) + QStringLiteral("\n: ")},
+                       100,
+                       {kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
         // The restart's notice, with no prompt, made up the listed size:
         // its line end stands past the listed text, so it is the
         // transceiver's and acts when no rest comes, whatever end the echo
@@ -1666,6 +1681,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("st: Message stored as OUT.003 for transmission\r\n") + kDelivered
                            + QStringLiteral("\r\n: ")},
                           10, {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: the same with a first notice of three lines
+        // ("sFO 141: ..." up to its reference): its next line is no notice,
+        // and the answer was dropped unread with the whole notice after it.
+        NoticeAnswerCase {"NoticesAfterAThreeLineOneThatLostItsHeadWithTheEndOfTheEcho",
+                          {QStringLiteral("s") + kDelivered.mid(2) + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10, {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
         // Fault pinned: a character lost inside the echo ("st l"); the
         // answer was taken as nobody's, its notice unread.
         NoticeAnswerCase {"NoticeAfterAnEchoThatLostACharacter",
