@@ -2207,6 +2207,11 @@ const SeedRow kOnceFailed[] = {
     // before it, the whole copy (read by either echo end) could not tell,
     // and a message in transit stayed "Sending".
     {160779, "RestartAsTheRestOfACopyBehindACrCrLfEchoNeverActed"},
+    // The port was opened again while a copy behind an echo ending CR CR LF
+    // came, a restart notice right behind its header lines: held with
+    // nothing of the copy before it, the whole copy could not tell, and a
+    // message in transit stayed "ConfReq".
+    {203837, "RestartInACopyAReopenCutBehindACrCrLfEchoNeverActed"},
 };
 
 

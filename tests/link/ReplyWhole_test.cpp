@@ -646,6 +646,28 @@ TEST_P(NoticeBeforeReopenTest, ActsOnlyWhereTheWholeCopyLacksIt)
         << qPrintable(sent.calls.join(' '));
 }
 
+// Fault pinned: the port was opened again while a copy behind an echo
+// ending CR CR LF came, the restart notice right behind its header lines;
+// held with nothing of the copy before it, the notice waited for the whole
+// copy, which, readable by either end of that echo, could not tell, and
+// the items in transit stayed "Sending".
+TEST_F(ReplyWholeTest, RestartNoticeInACopyAReopenCutBehindACrCrLfEchoActsWhereTheWholeCopyLacksIt)
+{
+    testing_support::RecordingSentItems sent;
+    const QString echo = kFetch.chopped(2) + QStringLiteral("\r\r\n");
+    const QString whole = echo + kHeaders + kText + QStringLiteral("\r\n: ");
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(echo + kHeaders + kNotice + QStringLiteral("\r\n: "));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n: "), kFetch + kHeaders + kText + QStringLiteral("\r\n: ")))
+        << errorLog().toStdString();
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), 1) << qPrintable(sent.calls.join(' '));
+}
+
 const QString kTextNoticeThenMore = QStringLiteral("x\r\n> ") + kNotice + QStringLiteral("\r\n: RegardsRegards");
 
 INSTANTIATE_TEST_SUITE_P(
