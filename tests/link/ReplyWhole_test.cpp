@@ -1215,7 +1215,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // own line, was dropped and the items in transit stayed
                       // "Sending".
                       CutEchoCase {"NoticeInAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
-                                   QStringLiteral("ty IN.001 -b sage IN.001 f")}),
+                                   QStringLiteral("ty IN.001 -b sage IN.001 f")},
+                      // Fault pinned: the same, the restart cutting the text;
+                      // the copy behind that echo was read as no copy, and
+                      // the notice in its text was dropped unread instead of
+                      // waiting for the whole copy to tell.
+                      CutEchoCase {"NoticeInTheTextBehindAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
+                                   QStringLiteral("ty IN.001 -bage IN.001 from LES 102\r\n") + kHeaders.mid(29)
+                                       + kText.left(6)}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // A fetch line that lost a character on the way out, echoed so and answered
