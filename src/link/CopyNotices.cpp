@@ -53,10 +53,10 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         return true;
     }
     holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
-    // The whole copy that begins as this one did tells by its bytes whether
-    // the notice stood there, whatever end its echo is read by.
-    const qsizetype copyStart = echoReadings(buffer, line).first();
-    s.restNoticeHead = buffer.mid(copyStart, n - copyStart);
+    // What came of the copy before the notice tells it in the whole copy,
+    // whichever end its echo is read by.
+    if (const QList<qsizetype> echo = echoReadings(buffer, line); !echo.isEmpty() && echo.first() <= n)
+        s.restNoticeHead = buffer.mid(echo.first(), n - echo.first());
     return false;
 }
 
@@ -70,8 +70,19 @@ qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
     if (!ReplyEcho::isTypedFile(line))
         return -1;
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
-    if (lineEnd < 0 || !isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line))
+    if (lineEnd < 0)
         return -1;
+    if (!isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)) {
+        // Or the echo lost its end and its line end with the head of the
+        // first header line, which names the file ("ty IN.003 -bage IN.003
+        // from LES 102"): the copy begins with what is left of that line.
+        const qsizetype echo = ReplyEcho::cutEchoLength(buffer, line);
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (echo <= 0 || echo >= lineEnd || words.size() < 2
+            || !QStringView(buffer).mid(echo, lineEnd - echo).contains(words.at(1), Qt::CaseInsensitive))
+            return -1;
+        return echo;
+    }
     qsizetype copyStart = lineEnd;
     while (copyStart < buffer.size() && buffer.at(copyStart) == QLatin1Char('\r'))
         ++copyStart;

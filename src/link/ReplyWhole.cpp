@@ -481,25 +481,29 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
         s.restNoticeLine.clear();
         // The transceiver ends its notice with a line end: the copy holds
-        // it at that place only with the line end that came after the words
-        // (the words running on into other text there are the message's,
-        // and what came was not).
-        qsizetype printed = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) ? kRestartNotice.size() : 0;
-        while (printed > 0 && printed < notice.size()
-               && (notice.at(printed) == QLatin1Char('\r') || notice.at(printed) == QLatin1Char('\n')))
-            ++printed;
-        const QString asPrinted = printed > 0 ? notice.left(printed) : QString(kRestartNotice);
+        // it at that place only with a line end after the words, where one
+        // came after them (the words running on into other text there are
+        // the message's, and what came was not). Which line end is no
+        // matter: either may have lost a byte on the way.
+        const qsizetype words = kRestartNotice.size();
+        const auto lineEndAt = [](QStringView v, qsizetype at) {
+            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
+        };
+        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
+        const auto holdsAsPrinted = [&](QStringView v) {
+            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
+        };
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
             const qsizetype at = t.exactEnd - fromEnd;
-            atThatPlace = at >= 0 && QStringView(raw).mid(at).startsWith(asPrinted, Qt::CaseInsensitive);
+            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
         }
         // Begun as the copy the notice ended, this one tells by its bytes
         // whatever end its echo is read by.
         const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
         const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
         if (sameHead)
-            atThatPlace = afterItsEcho.mid(head.size()).startsWith(asPrinted, Qt::CaseInsensitive);
+            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
         if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });

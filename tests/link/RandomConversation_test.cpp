@@ -2326,6 +2326,11 @@ const SeedRow kOnceFailed[] = {
     // closing line end lost its CR ("\n: "), and the words were taken for a
     // restart that cut the copy: delivered messages showed "MES Cleared".
     {151192, "TextEndingInTheNoticeWordsWhoseCloseLostItsCrClearedItems"},
+    // The port was opened again while a copy behind an echo ending CR CR LF
+    // came, a restart notice right behind its header lines: held with
+    // nothing of the copy before it, the whole copy could not tell, and a
+    // message in transit stayed "ConfReq".
+    {203837, "RestartInACopyAReopenCutBehindACrCrLfEchoNeverActed"},
 };
 
 

@@ -701,6 +701,28 @@ TEST_P(NoticeBeforeReopenTest, ActsOnlyWhereTheWholeCopyLacksIt)
         << qPrintable(sent.calls.join(' '));
 }
 
+// Fault pinned: the port was opened again while a copy behind an echo
+// ending CR CR LF came, the restart notice right behind its header lines;
+// held with nothing of the copy before it, the notice waited for the whole
+// copy, which, readable by either end of that echo, could not tell, and
+// the items in transit stayed "Sending".
+TEST_F(ReplyWholeTest, RestartNoticeInACopyAReopenCutBehindACrCrLfEchoActsWhereTheWholeCopyLacksIt)
+{
+    testing_support::RecordingSentItems sent;
+    const QString echo = kFetch.chopped(2) + QStringLiteral("\r\r\n");
+    const QString whole = echo + kHeaders + kText + QStringLiteral("\r\n: ");
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(echo + kHeaders + kNotice + QStringLiteral("\r\n: "));
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n: "), kFetch + kHeaders + kText + QStringLiteral("\r\n: ")))
+        << errorLog().toStdString();
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), 1) << qPrintable(sent.calls.join(' '));
+}
+
 const QString kTextNoticeThenMore = QStringLiteral("x\r\n> ") + kNotice + QStringLiteral("\r\n: RegardsRegards");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1283,6 +1305,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // "Sending".
                       CutEchoCase {"NoticeInAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
                                    QStringLiteral("ty IN.001 -b sage IN.001 f")},
+                      // Fault pinned: the same, the restart cutting the text;
+                      // the copy behind that echo was read as no copy, and
+                      // the notice in its text was dropped unread instead of
+                      // waiting for the whole copy to tell.
+                      CutEchoCase {"NoticeInTheTextBehindAFirstHeaderLineRunIntoAnEchoThatLostItsEnd",
+                                   QStringLiteral("ty IN.001 -bage IN.001 from LES 102\r\n") + kHeaders.mid(29)
+                                       + kText.left(6)},
                       // Fault pinned: the line lost characters on the way
                       // in, the transceiver echoed what it read and
                       // restarted before the echo's line end; the notice
@@ -1650,12 +1679,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {kConfirmedRow}},
         // Fault pinned: the same behind an echo cut short ("st -81: ") on a
         // link out of step: the answer was refused and the confirmation
-        // after it lost with it.
+        // after it lost with it. The notice that lost its head is told as
+        // unreadable.
         NoticeAnswerCase {"CutEchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
                           {QStringLiteral("st -") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
                            + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow}},
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
         // Fault pinned: the echo's CR CR LF lost its LF ("st -l" CR CR
         // "INFO 141: "); the echo was read as ended by the first CR and the
         // notice behind the second began no line, and was lost.
