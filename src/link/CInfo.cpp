@@ -254,6 +254,19 @@ bool namesWholeFile(const QString& block, const Notice& n)
     return n.valid && n.number == 82 && at >= 0 && at + 7 < block.size() && block.at(at + 7) == QLatin1Char(' ');
 }
 
+// A notice that may be a naming notice that lost bytes: its number, or one
+// of its words, is left.
+bool mayBeNaming(const QString& block, const Notice& n)
+{
+    if (n.valid && n.number == 82)
+        return true;
+    for (const char* word : {"Message", "stored", "transmi"}) {
+        if (block.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
 const QSet<int> kBoxedInfos {20, 21, 22, 30, 40, 50, 60, 61, 62, 70, 80, 117, 119,
                              125, 160, 161, 363, 450, 473, 500, 552, 804, 817, 819};
@@ -421,6 +434,14 @@ bool CInfo::CheckInfos(const QString& reply)
             try {
                 m_number = n.number;
                 m_text = n.text;
+                // A notice after this one that cannot be read, or a naming
+                // notice the count above missed (its words lost bytes), may
+                // name a send.
+                bool unreadAhead = unended;
+                for (qsizetype j = i + 1; j < blocks.size(); ++j)
+                    unreadAhead = unreadAhead || untrusted[j] || !notices[j].valid
+                        || (!namingBlocks[j] && mayBeNaming(blocks[j], notices[j]));
+                SendNotices::unreadableAhead(unreadAhead);
                 handleInfo(block);
             } catch (const std::exception&) {
                 // A failing window or store ends the pass; the notice is still kept.
@@ -436,6 +457,7 @@ bool CInfo::CheckInfos(const QString& reply)
         unknownInfos();
     }
     SendNotices::namingNoticesAhead(0);
+    SendNotices::unreadableAhead(false);
     // A whole answer to the notice query: a send it should have named and
     // did not may have lost its notice in an answer before.
     if (noticeAnswer) {

@@ -2193,6 +2193,10 @@ const SeedRow kOnceFailed[] = {
     // As above with the garbled send first: named, it would have had the
     // taken send named behind it, and the answer named one.
     {88939, "GarbledSendBeforeATakenSendKeptTheOnlyNamingNoticeFromIt"},
+    // Three sends went out together, the next query answered with the
+    // prompt alone; the whole answer after began with a naming notice that
+    // lost its head, and the two naming notices behind it went to none.
+    {211956, "NamingNoticesBehindAnUnreadableOneOfSendsThatWentOutTogetherWentToNone"},
 };
 
 
