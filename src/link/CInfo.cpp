@@ -238,9 +238,13 @@ qsizetype runInAt(const QString& block)
 qsizetype noticeBehindDamagedLineEnd(const QString& block)
 {
     static const QString kWord = QStringLiteral("INFO ");
+    // A whole naming notice head glued to what came before it: the line end
+    // was lost whole, with the end of the notice before it.
+    static const QString kNamingHead = QStringLiteral("INFO 82: Message stored as OUT.");
     for (qsizetype at = block.indexOf(kWord, 1); at > 0; at = block.indexOf(kWord, at + 1)) {
         const QChar before = block.at(at - 1);
-        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r'))))
+        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r')))
+            || QStringView(block).mid(at).startsWith(kNamingHead))
             return at;
     }
     return -1;

@@ -2197,6 +2197,10 @@ const SeedRow kOnceFailed[] = {
     // prompt alone; the whole answer after began with a naming notice that
     // lost its head, and the two naming notices behind it went to none.
     {211956, "NamingNoticesBehindAnUnreadableOneOfSendsThatWentOutTogetherWentToNone"},
+    // A naming notice lost its end with its line end, the next naming
+    // notice glued whole behind it: both were read as one that ran into the
+    // other, and the delivered sends stayed "Initiated".
+    {187306, "WholeNamingNoticeGluedBehindOneThatLostItsEndWasNotRead"},
 };
 
 
