@@ -247,9 +247,13 @@ qsizetype runInAt(const QString& block)
 qsizetype noticeBehindDamagedLineEnd(const QString& block)
 {
     static const QString kWord = QStringLiteral("INFO ");
+    // A whole naming notice head glued to what came before it: the line end
+    // was lost whole, with the end of the notice before it.
+    static const QString kNamingHead = QStringLiteral("INFO 82: Message stored as OUT.");
     for (qsizetype at = block.indexOf(kWord, 1); at > 0; at = block.indexOf(kWord, at + 1)) {
         const QChar before = block.at(at - 1);
-        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r'))))
+        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r')))
+            || QStringView(block).mid(at).startsWith(kNamingHead))
             return at;
         // Glued to the line before, only a whole head ("INFO", its number
         // and the colon) tells a notice begins there.
@@ -280,6 +284,19 @@ bool namesWholeFile(const QString& block, const Notice& n)
 {
     const qsizetype at = block.indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
     return n.valid && n.number == 82 && at >= 0 && at + 7 < block.size() && block.at(at + 7) == QLatin1Char(' ');
+}
+
+// A notice that may be a naming notice that lost bytes: its number, or one
+// of its words, is left.
+bool mayBeNaming(const QString& block, const Notice& n)
+{
+    if (n.valid && n.number == 82)
+        return true;
+    for (const char* word : {"Message", "stored", "transmi"}) {
+        if (block.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 const QSet<int> kSilentInfos {393, 403, 413, 480, 481, 482, 490, 491, 492};
@@ -470,6 +487,14 @@ bool CInfo::CheckInfos(const QString& reply)
             try {
                 m_number = n.number;
                 m_text = n.text;
+                // A notice after this one that cannot be read, or a naming
+                // notice the count above missed (its words lost bytes), may
+                // name a send.
+                bool unreadAhead = unended;
+                for (qsizetype j = i + 1; j < blocks.size(); ++j)
+                    unreadAhead = unreadAhead || untrusted[j] || !notices[j].valid
+                        || (!namingBlocks[j] && mayBeNaming(blocks[j], notices[j]));
+                SendNotices::unreadableAhead(unreadAhead);
                 handleInfo(block);
             } catch (const std::exception&) {
                 // A failing window or store ends the pass; the notice is still kept.
@@ -485,6 +510,7 @@ bool CInfo::CheckInfos(const QString& reply)
         unknownInfos();
     }
     SendNotices::namingNoticesAhead(0);
+    SendNotices::unreadableAhead(false);
     // A whole answer to the notice query: a send it should have named and
     // did not may have lost its notice in an answer before.
     if (noticeAnswer) {

@@ -41,6 +41,10 @@ bool g_namingAll = true;
 int g_linesSinceQuery = 0;
 // The "st -l" lines written so far.
 int g_queries = 0;
+// A notice of the answer being read could not be read.
+bool g_unreadInAnswer = false;
+// One after the notice acting now cannot be read.
+bool g_unreadAhead = false;
 
 } // namespace
 
@@ -68,6 +72,7 @@ void lineSent(const QString& line)
         }
         g_linesSinceQuery = 0;
         ++g_queries;
+        g_unreadInAnswer = false;
         return;
     }
     ++g_linesSinceQuery;
@@ -91,6 +96,7 @@ void noticeQueryEchoedAsAnother(int queries)
 
 QStringList noticeAnswerRead()
 {
+    g_unreadInAnswer = false;
     QStringList now;
     std::erase_if(g_sends, [&](const Send& s) {
         if (!s.asked())
@@ -116,6 +122,7 @@ QStringList answeredWhole()
 
 void noticeUnreadable()
 {
+    g_unreadInAnswer = true;
     // The naming notices still ahead in this answer name sends asked for
     // it, each newer than a send whose naming notice the unreadable one
     // hid: the newest that many asked keep what they had.
@@ -230,6 +237,8 @@ QList<QStringList> sentTogether()
     QList<QStringList> groups;
     const Send* before = nullptr;
     for (const Send& s : g_sends) {
+        if (!s.asked())
+            continue;
         // One known only from a notice that went to none stands alone, and
         // a restart notice in doubt may have cleared the sends before it
         // and not those after.
@@ -240,6 +249,21 @@ QList<QStringList> sentTogether()
         before = &s;
     }
     return groups;
+}
+
+bool unreadInAnswer()
+{
+    return g_unreadInAnswer;
+}
+
+void unreadableAhead(bool unread)
+{
+    g_unreadAhead = unread;
+}
+
+bool unreadAhead()
+{
+    return g_unreadAhead;
 }
 
 QStringList setAside()
@@ -255,6 +279,8 @@ void reset()
     g_namingAhead = 0;
     g_namingAll = true;
     g_linesSinceQuery = 0;
+    g_unreadInAnswer = false;
+    g_unreadAhead = false;
 }
 
 } // namespace SendNotices

@@ -81,10 +81,17 @@ QStringList uncertain();
 // The sends an "st -l" went out after, once, and none lost: the answer being
 // read names each of them.
 QStringList askedOnce();
-// The sends followed, oldest first, in groups that went out with no "st -l"
-// between them: a query the transceiver answered named all of a group's
-// sends it took, or none.
+// The sends followed that an "st -l" went out after, oldest first, in groups
+// that went out with no "st -l" between them: an answer names all of a
+// group's sends the transceiver took, or none.
 QList<QStringList> sentTogether();
+// A notice of the answer being read could not be read (it may have named a
+// send).
+bool unreadInAnswer();
+// A notice after the one acting now in the answer being read cannot be
+// read: it may name a send the naming count missed.
+void unreadableAhead(bool unread);
+bool unreadAhead();
 // The sends set aside: no naming notice is taken for them any more.
 QStringList setAside();
 // The sends a whole answer to "st -l" came after, with no notice lost

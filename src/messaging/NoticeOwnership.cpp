@@ -183,11 +183,17 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         if (owners.namingAhead > qsizetype(could.size()))
             return {};
         // The transceiver names in one answer every send it took since the
-        // last answer it gave, in order. So a send whose taking is not known
-        // is not named by this notice when a send surely taken went out
-        // before it with no "st -l" between them (that one would be named
-        // first), or when the sends surely taken after it are as many as
-        // the naming notices left (they would be named after it).
+        // last answer it gave, in order: sends that went out with no "st -l"
+        // between them are named in the same answer, and the sends taken
+        // after one are named behind it. A send is not named by this notice
+        // when more sends surely taken went out after it with no "st -l"
+        // between than the naming notices left (and no notice after this
+        // one could not be read), or when fewer sends went
+        // out after it at all than the answer still shows naming notices
+        // after this one; a send whose taking is not known is not when a
+        // send surely taken went out before it with no "st -l" between them
+        // and no notice before this one could not be read (it may have
+        // named that send). Where that leaves one send, the notice is its.
         const auto groupOf = [&](const Candidate& c) {
             for (const QStringList& group : owners.sentTogether) {
                 if (group.contains(c.file, Qt::CaseInsensitive))
@@ -195,19 +201,21 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             }
             return QStringList {};
         };
-        for (auto c = could.begin(); c != could.end();) {
-            const QStringList group = among(unconfirmed, *c) ? groupOf(*c) : QStringList {};
-            const bool sureBefore = std::any_of(could.begin(), c, [&](const Candidate& o) {
-                return !among(unconfirmed, o) && among(group, o);
-            });
-            const auto sureAfter = std::count_if(c + 1, could.end(), [&](const Candidate& o) {
-                return !among(unconfirmed, o);
-            });
-            if (among(unconfirmed, *c) && (sureBefore || (owners.namingAhead > 0 && sureAfter >= owners.namingAhead)))
-                c = could.erase(c);
-            else
-                ++c;
+        const auto taken = [&](const Candidate& c) { return !among(unconfirmed, c); };
+        std::vector<Candidate> named;
+        for (auto c = could.cbegin(); c != could.cend(); ++c) {
+            const QStringList group = groupOf(*c);
+            const auto takenWith = [&](const Candidate& o) { return taken(o) && among(group, o); };
+            const bool sureBefore =
+                among(unconfirmed, *c) && !owners.unreadBefore && std::any_of(could.cbegin(), c, takenWith);
+            const auto sureAfter = std::count_if(c + 1, could.cend(), takenWith);
+            const auto after = std::distance(c + 1, could.cend());
+            if (!sureBefore && (owners.namingAhead == 0 || owners.unreadAfter || sureAfter < owners.namingAhead)
+                && after + 1 >= owners.namingAtLeast)
+                named.push_back(*c);
         }
+        if (named.size() == 1)
+            return {entryOf(named.front(), newReference, newStatus)};
         if (could.size() == 1 || qsizetype(could.size()) == owners.namingAhead || !inDoubt(could.front()))
             return {entryOf(could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the

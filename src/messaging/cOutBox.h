@@ -49,9 +49,14 @@ struct NoticeOwners {
     // The naming notices the answer being read still shows, this one
     // included: it names at least these, more if a restart cut it.
     qsizetype namingAtLeast = 0;
-    // The sends followed, oldest first, grouped by the stretches between
-    // two "st -l" lines they went out in.
+    // The sends followed that an "st -l" went out after, oldest first,
+    // grouped by the stretches between two "st -l" lines they went out in.
     QList<QStringList> sentTogether;
+    // A notice before this one in the answer being read could not be read:
+    // it may have named a send.
+    bool unreadBefore = false;
+    // One after it cannot be read: it may name a send `namingAhead` missed.
+    bool unreadAfter = false;
 };
 } // namespace OutBox
 

@@ -468,10 +468,68 @@ TEST_F(NamingCount, NamingNoticeAfterOneRunIntoAReferenceStillNamesTheNewestSend
     EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121402.out")));
 }
 
+// Records, with each naming notice, whether a notice after it in the answer
+// cannot be read (and so may name a send the count missed).
+class UnreadAheadSentItems : public testing_support::RecordingSentItems {
+public:
+    void handedOver(const QString& f) override
+    {
+        calls << QStringLiteral("named ") + f + (SendNotices::unreadAhead() ? QStringLiteral(" unread ahead") : QString());
+    }
+};
+
+struct UnreadAheadCase {
+    const char* name;
+    QString reply;
+    QStringList handedOver;
+};
+
+void PrintTo(const UnreadAheadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnreadAhead : public SendNoticesTest, public ::testing::WithParamInterface<UnreadAheadCase> {
+protected:
+    UnreadAheadSentItems sent;
+};
+
+TEST_P(UnreadAhead, NamingNoticeKnowsWhetherOneAfterItCannotBeRead)
+{
+    Module1::gInfo->CheckInfos(GetParam().reply);
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("named ")), GetParam().handedOver);
+    EXPECT_FALSE(SendNotices::unreadAhead()) << "nothing is left ahead once the answer is read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, UnreadAhead,
+    ::testing::Values(
+        UnreadAheadCase {"WholeNamingNoticesAfterIt", stL(kNaming4 + QStringLiteral("\r\n") + kNaming5),
+                         {"named OUT.004", "named OUT.005"}},
+        // Fault pinned: a naming notice that lost "stored as O" was not
+        // counted, and the count gave the notice before it to the newer send.
+        UnreadAheadCase {"NamingNoticeAfterItThatLostItsWords",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 82: Message UT.005 for transmission")),
+                         {"named OUT.004 unread ahead"}},
+        UnreadAheadCase {"NamingNoticeAfterItThatLostItsNumber",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 8sage stored as OUT.005 for transmission")),
+                         {"named OUT.004 unread ahead"}},
+        UnreadAheadCase {"DeliveryAfterIt",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\nReference number:34004")),
+                         {"named OUT.004"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Notices, NamingCount,
     ::testing::Values(
         NamingCountCase {"WholeAnswerCountsEachNamingNotice", stL(kNaming4 + QStringLiteral("\r\n") + kNaming5),
+                         {"handedOver|OUT.004|ahead 2", "handedOver|OUT.005|ahead 1"}},
+        // Fault pinned: a naming notice lost its end with its line end and
+        // the next one, whole, stood glued to it: both were read as one that
+        // ran into the other, neither named its send, and the sends stayed
+        // "Initiated". The first still names its file whole.
+        NamingCountCase {"WholeNamingNoticeGluedBehindOneThatLostItsEnd",
+                         stL(QStringLiteral("INFO 82: Message stored as OUT.004 for tran") + kNaming5),
                          {"handedOver|OUT.004|ahead 2", "handedOver|OUT.005|ahead 1"}},
         // Fault pinned: the restart cut the answer before the naming notice
         // of the send after; the one left was counted as all the answer

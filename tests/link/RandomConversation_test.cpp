@@ -2331,6 +2331,14 @@ const SeedRow kOnceFailed[] = {
     // nothing of the copy before it, the whole copy could not tell, and a
     // message in transit stayed "ConfReq".
     {203837, "RestartInACopyAReopenCutBehindACrCrLfEchoNeverActed"},
+    // Three sends went out together, the next query answered with the
+    // prompt alone; the whole answer after began with a naming notice that
+    // lost its head, and the two naming notices behind it went to none.
+    {211956, "NamingNoticesBehindAnUnreadableOneOfSendsThatWentOutTogetherWentToNone"},
+    // A naming notice lost its end with its line end, the next naming
+    // notice glued whole behind it: both were read as one that ran into the
+    // other, and the delivered sends stayed "Initiated".
+    {187306, "WholeNamingNoticeGluedBehindOneThatLostItsEndWasNotRead"},
 };
 
 

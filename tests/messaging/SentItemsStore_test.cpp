@@ -274,6 +274,8 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             SendNotices::noticeAnswerRead();
         else if (step == QLatin1String("unreadable"))
             SendNotices::noticeUnreadable();
+        else if (step == QLatin1String("unread ahead"))
+            SendNotices::unreadableAhead(true);
         else if (step.startsWith(QLatin1String("garbled ")))
             sentItems().sendNotConfirmed(step.mid(8));
         else if (step.startsWith(QLatin1String("late ")))
@@ -543,6 +545,35 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, kStL, QStringLiteral("ahead 1")},
                         handedOver("OUT.002"),
                         {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.002", "Sending")}, false},
+        // Fault pinned: three sends went out with no "st -l" between them,
+        // the answer to one query was lost, and the next whole answer began
+        // with a naming notice that lost its head: the two naming notices
+        // after it, surely the two newer sends' (all three are named in one
+        // answer, in order), went to none and both stayed "Initiated".
+        LostNamingCase {"NamingNoticesBehindAnUnreadableOneNameTheNewestOfSendsThatWentOutTogether",
+                        {kTxA, kTxB, QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"), kStL,
+                         kStL, QStringLiteral("ahead 2"), QStringLiteral("unreadable")},
+                        handedOver("OUT.004"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "OUT.004", "Sending"),
+                         entry(C, "102", "<None>", "Initiated")},
+                        false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: two sends went out together and the answer after a
+        // lost one counted one naming notice, but one after it lost bytes
+        // and was not counted: the count gave the first naming notice to the
+        // newer send. It stays in doubt.
+        LostNamingCase {"NamingCountWithANoticeAfterItUnreadGivesTheNewerSendNothing",
+                        {kTxA, kTxB, kStL, kStL, QStringLiteral("ahead 1"), QStringLiteral("unread ahead")},
+                        handedOver("OUT.001"), {}, true},
+        // As the first row of these, but a notice before this one could not
+        // be read: it may have named the taken send, and the garbled one be
+        // named now.
+        LostNamingCase {"GarbledSendBehindASendOfItsStretchAfterAnUnreadableNoticeLeavesTheNoticeInDoubt",
+                        {kTxA, kTxB, QStringLiteral("garbled ") + B, kStL, kStL, QStringLiteral("ahead 1"),
+                         QStringLiteral("unreadable")},
+                        handedOver("OUT.005"),
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Failed")}, true},
         // With a query between the two, the older send may have been named
         // in the answer lost, the garbled one taken and named now: the
         // notice stays in doubt.
