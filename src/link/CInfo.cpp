@@ -240,27 +240,16 @@ qsizetype runInAt(const QString& block)
 }
 
 // Where a notice behind a line end that lost its CR or its LF begins in
-// `block` ("...number:34\nINFO 141: ..."), or behind one lost whole, its
-// head glued to what is left of the line before ("...number:3INFO 141: "):
-// the transceiver ended the notice before it there, though that one's last
-// line may have lost more than its line end. -1 when the block holds none.
+// `block` ("...number:34\nINFO 141: ..."): the transceiver ended the notice
+// before it there, though that one's last line may have lost more than its
+// line end. -1 when the block holds none. (A head glued to the line before,
+// its line end lost whole, is gluedNoticeAt's.)
 qsizetype noticeBehindDamagedLineEnd(const QString& block)
 {
     static const QString kWord = QStringLiteral("INFO ");
-    // A whole naming notice head glued to what came before it: the line end
-    // was lost whole, with the end of the notice before it.
-    static const QString kNamingHead = QStringLiteral("INFO 82: Message stored as OUT.");
     for (qsizetype at = block.indexOf(kWord, 1); at > 0; at = block.indexOf(kWord, at + 1)) {
         const QChar before = block.at(at - 1);
-        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r')))
-            || QStringView(block).mid(at).startsWith(kNamingHead))
-            return at;
-        // Glued to the line before, only a whole head ("INFO", its number
-        // and the colon) tells a notice begins there.
-        qsizetype digits = at + kWord.size();
-        while (digits < block.size() && block.at(digits).isDigit())
-            ++digits;
-        if (digits > at + kWord.size() && digits < block.size() && block.at(digits) == QLatin1Char(':'))
+        if (before == QLatin1Char('\r') || (before == QLatin1Char('\n') && (at < 2 || block.at(at - 2) != QLatin1Char('\r'))))
             return at;
     }
     return -1;

@@ -527,10 +527,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: a naming notice lost its end with its line end and
         // the next one, whole, stood glued to it: both were read as one that
         // ran into the other, neither named its send, and the sends stayed
-        // "Initiated". The first still names its file whole.
+        // "Initiated". The glued one is read; the one before is not, since
+        // whole notices may have been lost between the two.
         NamingCountCase {"WholeNamingNoticeGluedBehindOneThatLostItsEnd",
                          stL(QStringLiteral("INFO 82: Message stored as OUT.004 for tran") + kNaming5),
-                         {"handedOver|OUT.004|ahead 2", "handedOver|OUT.005|ahead 1"}},
+                         {"handedOver|OUT.005|ahead 1"}},
         // Fault pinned: the restart cut the answer before the naming notice
         // of the send after; the one left was counted as all the answer
         // held, and went to that later send, past an older one whose line
