@@ -327,14 +327,30 @@ public:
     {
         const qint64 now = m_clock.monotonicMs();
         touchAll(true);
+        bool cutAtItsOwnNotice = false;
         if (!m_out.empty()) {
+            QByteArray rest;
+            for (const Piece& p : m_out)
+                if (!p.notice)
+                    rest += p.bytes;
             Piece first = std::move(m_out.front());
             m_out.clear();
-            first.bytes.truncate(pick(0, int(first.bytes.size())));
+            const qsizetype cut = pick(0, int(first.bytes.size()));
+            first.bytes.truncate(cut);
+            // Cut inside, or right before, the notice's words in the text on
+            // its way: as with a restart inside an answer, those words and
+            // the notice read alike.
+            const qsizetype own = rest.indexOf(kNotice, std::max<qsizetype>(0, cut - kNotice.size() + 1));
+            cutAtItsOwnNotice = !first.notice && own >= 0 && own <= cut;
             first.dueMs = now;
             m_out.push_back(first);
         }
         restartEffects(now);
+        if (cutAtItsOwnNotice) {
+            for (auto& [n, o] : m_outgoing)
+                if (o.mustClear && !o.finished)
+                    o.restartReadAsText = true;
+        }
         m_out.push_back(Piece {now + pick(0, 200), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
         m_restartingUntil = m_out.back().dueMs;
     }
@@ -1453,9 +1469,14 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             case 8:
                 if (tr.odds.lose > 0) {
                     transcript.note("port reopened");
-                    port.readAll();
+                    const QByteArray discarded = port.readAll();
                     tr.dropInFlight();
                     Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
+                    // The model loses no restart notice (the program could
+                    // not know of the restart otherwise): one the port held
+                    // unread when it was opened again comes again after it.
+                    if (discarded.contains(kNotice))
+                        port.inject(kNotice + kCrLf + kPrompt);
                     opensSeen = port.openCount;
                 }
                 break;
@@ -2339,6 +2360,13 @@ const SeedRow kOnceFailed[] = {
     // notice glued whole behind it: both were read as one that ran into the
     // other, and the delivered sends stayed "Initiated".
     {187306, "WholeNamingNoticeGluedBehindOneThatLostItsEndWasNotRead"},
+    // The model dropped a restart notice the port held unread when it was
+    // opened again, though it loses no notice elsewhere: the program never
+    // heard of the restart.
+    {135221, "ModelLostARestartNoticeTheReopenedPortHeldUnread"},
+    // The model's own restart cut a copy at its own notice words but filed
+    // the sends in transit as surely cleared: the program cannot tell.
+    {185744, "ModelRestartCutAtACopysOwnNoticeWordsFiledAsSurelyCleared"},
 };
 
 
