@@ -2339,6 +2339,10 @@ const SeedRow kOnceFailed[] = {
     // notice glued whole behind it: both were read as one that ran into the
     // other, and the delivered sends stayed "Initiated".
     {187306, "WholeNamingNoticeGluedBehindOneThatLostItsEndWasNotRead"},
+    // A restart notice held for a cut copy was overwritten by another
+    // file's cut copy holding a notice of its own before the first file's
+    // whole copy came: the restart never acted and a message stayed "ConfReq".
+    {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
 };
 
 
