@@ -52,11 +52,12 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
         noticeActs(buffer, n);
         return true;
     }
-    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n);
     // What came of the copy before the notice tells it in the whole copy,
     // whichever end its echo is read by.
+    QString head;
     if (const QList<qsizetype> echo = echoReadings(buffer, line); !echo.isEmpty() && echo.first() <= n)
-        s.restNoticeHead = buffer.mid(echo.first(), n - echo.first());
+        head = buffer.mid(echo.first(), n - echo.first());
+    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n, head);
     return false;
 }
 

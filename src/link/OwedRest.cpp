@@ -124,14 +124,12 @@ QString takeOwedRest(const QString& text)
     const QString pending = std::exchange(s.pendingNotice, QString());
     const QString pendingHead = std::exchange(s.pendingHead, QString());
     if (const qsizetype at = text.left(n).lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive); at >= 0) {
-        holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at);
         // The whole copy that begins as this one did tells by its bytes
         // whether the notice stood there, whatever end its echo is read by.
-        if (!s.owedHead.isEmpty())
-            s.restNoticeHead = s.owedHead + text.left(at);
+        holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at,
+                       s.owedHead.isEmpty() ? QString() : s.owedHead + text.left(at));
     } else if (!pending.isEmpty() && n > 0) {
-        holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size());
-        s.restNoticeHead = pendingHead;
+        holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size(), pendingHead);
     }
     if (!s.owedHead.isEmpty())
         s.owedHead += text.left(n);

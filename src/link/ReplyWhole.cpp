@@ -97,14 +97,15 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
     return lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "));
 }
 
-void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd)
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head)
 {
     State& s = st();
-    s.restNoticeLine = line;
-    s.restNotice = notice;
-    s.restNoticeFromEnd = fromEnd;
-    s.restNoticeHead.clear();
-    s.restNoticeSentAfter.clear();
+    s.restNotices.removeIf([&line](const State::HeldRestNotice& h) { return h.line == line; });
+    s.restNotices.append({line, notice, fromEnd, head, {}});
+    // As many as the fetches kept: a notice held longer is rare.
+    constexpr qsizetype kNoticesKept = 8;
+    if (s.restNotices.size() > kNoticesKept)
+        s.restNotices.removeFirst();
     SendNotices::restartInDoubt();
 }
 
@@ -472,14 +473,17 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
-    if (s.restNoticeLine == line) {
+    if (const auto held = std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
+                                       [&line](const State::HeldRestNotice& h) { return h.line == line; });
+        held != s.restNotices.cend()) {
         // A whole copy without the notice where the rest of the copy before
         // had it: that one was the transceiver's, which restarted then.
-        const QString notice = std::exchange(s.restNotice, QString());
-        const qsizetype fromEnd = std::exchange(s.restNoticeFromEnd, -1);
-        const QString head = std::exchange(s.restNoticeHead, QString());
-        const QStringList sentAfter = std::exchange(s.restNoticeSentAfter, QStringList());
-        s.restNoticeLine.clear();
+        const State::HeldRestNotice taken = *held;
+        s.restNotices.erase(held);
+        const QString& notice = taken.notice;
+        const qsizetype fromEnd = taken.fromEnd;
+        const QString& head = taken.head;
+        const QStringList& sentAfter = taken.sentAfter;
         // The transceiver ends its notice with a line end: the copy holds
         // it at that place only with a line end after the words, where one
         // came after them (the words running on into other text there are
@@ -508,7 +512,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
-        } else if (t.exactEnd >= 0 && atThatPlace) {
+        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
+            // The message's words; a notice still held for another file
+            // keeps the sends in doubt.
             SendNotices::restartNotInDoubt();
         }
     }
@@ -737,13 +743,17 @@ void sent(const QString& line)
         if (s.linesBeforeQueries.size() > kLinesKept)
             s.linesBeforeQueries.removeFirst();
     }
-    if (const QString file = s.restNoticeLine.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
-        !file.isEmpty() && !s.restNoticeSentAfter.contains(file, Qt::CaseInsensitive)) {
-        // Only the latest sends matter: a notice held that long is rare.
-        constexpr qsizetype kSendsKept = 100;
-        s.restNoticeSentAfter.append(file);
-        if (s.restNoticeSentAfter.size() > kSendsKept)
-            s.restNoticeSentAfter.removeFirst();
+    if (const QString file = s.restNotices.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
+        !file.isEmpty()) {
+        for (State::HeldRestNotice& held : s.restNotices) {
+            if (held.sentAfter.contains(file, Qt::CaseInsensitive))
+                continue;
+            // Only the latest sends matter: a notice held that long is rare.
+            constexpr qsizetype kSendsKept = 100;
+            held.sentAfter.append(file);
+            if (held.sentAfter.size() > kSendsKept)
+                held.sentAfter.removeFirst();
+        }
     }
     if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
         constexpr qsizetype kFetchesKept = 8;
@@ -1013,8 +1023,8 @@ void portOpened(bool idle)
     // rest coming tells nothing: the whole copy fetched again does.
     if (!s.pendingNotice.isEmpty() && !s.owingLine.isEmpty()) {
         const QString notice = std::exchange(s.pendingNotice, QString());
-        holdRestNotice(s.owingLine, notice, s.owed == kOwedUnknown ? -1 : s.owed + notice.size());
-        s.restNoticeHead = std::exchange(s.pendingHead, QString());
+        holdRestNotice(s.owingLine, notice, s.owed == kOwedUnknown ? -1 : s.owed + notice.size(),
+                       std::exchange(s.pendingHead, QString()));
     }
 }
 

@@ -78,22 +78,29 @@ struct State {
     // it is, the next text tells.
     QString heldEcho;
     QString heldEchoLine;
-    // A restart notice among the rest taken for a cut copy's, or at the end
-    // of a copy the port opened again cut: the transceiver's when the next
-    // whole copy of that file does not hold it at that place.
-    QString restNoticeLine;
-    QString restNotice;
-    // How far before the copy's end (its prompt included) that notice stood;
-    // -1 when the copy's length was not known.
-    qsizetype restNoticeFromEnd = -1;
-    // What came before that notice after the copy's echo, where known: the
-    // whole copy that begins so holds the notice right behind it, or not.
-    QString restNoticeHead;
-    // The files whose "tx" line went out since that notice came, and, while
-    // it acts, the same list: it says nothing of them. (The pump's own list
-    // starts again at any later piece of the words, and the whole copy that
-    // tells holds them.)
-    QStringList restNoticeSentAfter;
+    // The restart notices among the rest taken for a cut copy's, or at the
+    // end of a copy the port opened again cut, one per fetch line: each is
+    // the transceiver's when the next whole copy of its file does not hold
+    // it at that place. Another file's cut copy holding a notice of its own
+    // tells nothing of the first one's.
+    struct HeldRestNotice {
+        QString line;
+        // The notice, with what followed it.
+        QString notice;
+        // How far before the copy's end (its prompt included) the notice
+        // stood; -1 when the copy's length was not known.
+        qsizetype fromEnd = -1;
+        // What came before the notice after the copy's echo, where known:
+        // the whole copy that begins so holds the notice right behind it,
+        // or not.
+        QString head;
+        // The files whose "tx" line went out since the notice came: it says
+        // nothing of them. (The pump's own list starts again at any later
+        // piece of the words, and the whole copy that tells holds them.)
+        QStringList sentAfter;
+    };
+    QList<HeldRestNotice> restNotices;
+    // While a held notice acts, the files sent after it.
     QStringList heldNoticeSentAfter;
     // The answer to "st -l" the silence cut inside a notice or its echo,
     // from its echo on (after an echo that lost characters, from the notice
@@ -162,10 +169,11 @@ bool restartCutTheEcho(const QString& buffer, const QString& line);
 bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
 // Holds the restart notice `notice` (with what followed it) found in a copy
 // of the fetch `line` until the next whole copy of that file tells whether
-// it was the transceiver's (`fromEnd`: see State::restNoticeFromEnd).
+// it was the transceiver's (`fromEnd`, `head`: see State::HeldRestNotice);
+// it takes the place of one held for the same fetch line.
 // Meanwhile the order of the naming notices tells nothing of the sends still
 // waiting for theirs: the restart may have cleared them.
-void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd);
+void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
 
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);

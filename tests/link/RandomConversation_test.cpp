@@ -2367,6 +2367,10 @@ const SeedRow kOnceFailed[] = {
     // The model's own restart cut a copy at its own notice words but filed
     // the sends in transit as surely cleared: the program cannot tell.
     {185744, "ModelRestartCutAtACopysOwnNoticeWordsFiledAsSurelyCleared"},
+    // A restart notice held for a cut copy was overwritten by another
+    // file's cut copy holding a notice of its own before the first file's
+    // whole copy came: the restart never acted and a message stayed "ConfReq".
+    {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
 };
 
 

@@ -566,6 +566,10 @@ struct HeldNoticeCase {
     QString restarted;
     // The fetch's echo ends CR CR LF: its copy may be read by either end.
     bool crCrLfEcho = false;
+    // Before the file is fetched again, a copy of another file is cut
+    // short by a pause inside its text and its rest is the notice's words:
+    // that one is held too, for its own file to tell.
+    bool otherFileCutMeanwhile = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -581,7 +585,19 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     testing_support::RecordingSentItems sent;
     const QString earlier = QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v");
     SendNotices::lineSent(earlier);
-    list(int(c.text.size()));
+    const QString otherFetch = QStringLiteral("ty IN.002 -b -k\r\n");
+    const QString otherText = QStringLiteral("Pilot boards at 0600 LT, berth 4 confirmed\r\nAgent");
+    if (c.otherFileCutMeanwhile) {
+        ASSERT_TRUE(sendInStep(QStringLiteral("ls in.*\r\n")));
+        port.inject(QStringLiteral("ls in.*\r\nIN       001     %1  26-12-14 09:05\r\n"
+                                   "IN       002     %2  26-12-14 09:10\r\n: ")
+                        .arg(c.text.size(), 5)
+                        .arg(otherText.size(), 5));
+        ASSERT_TRUE(runUntilIdle(20));
+        Module1::gSession->setProcessingMsgs(false);
+    } else {
+        list(int(c.text.size()));
+    }
     ASSERT_TRUE(sendInStep(kFetch));
     const QString echo = c.crCrLfEcho ? kFetch.chopped(2) + QStringLiteral("\r\r\n") : kFetch;
     port.inject(echo + kHeaders + c.text.left(6));
@@ -595,6 +611,16 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
     ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    if (c.otherFileCutMeanwhile) {
+        Module1::gCommandQueue.clear();
+        ASSERT_TRUE(sendInStep(otherFetch));
+        port.inject(otherFetch + QStringLiteral("Message IN.002 from LES 102\r\nReceived 26-12-14  09:10\r\n")
+                    + otherText.left(6));
+        steps(80);
+        port.inject(kNotice + QStringLiteral("\r\n: "));
+        steps(3);
+        ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    }
     const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
@@ -631,7 +657,13 @@ INSTANTIATE_TEST_SUITE_P(
         // could not tell, and the items in transit stayed "Sending".
         HeldNoticeCase {"WholeCopyHoldingTheWordsElsewhereBehindAnEchoEndingCrCrLf",
                         QStringLiteral("ETA 1400 LT") + kNotice, 2, QStringLiteral("restarted||after 26121401.out"),
-                        true}),
+                        true},
+        // Fault pinned: the pump held one notice only; another file's copy
+        // cut with a notice of its own took its place before this file's
+        // whole copy came, so the transceiver's restart never acted and the
+        // items in transit stayed "Sending".
+        HeldNoticeCase {"AnotherFilesCutCopyHoldsANoticeBeforeTheWholeCopyComes", kText, 1,
+                        QStringLiteral("restarted||after 26121401.out"), false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the rest of a copy a pause cut short held the restart
