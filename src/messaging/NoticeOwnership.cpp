@@ -126,7 +126,8 @@ static Change entryOf(const Candidate& c, const QString& newReference, const QSt
 // one entry, the notice goes to none and `couldOwn` names them all.
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
-                        const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile)
+                        const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile,
+                        bool* namesNoneWaiting)
 {
     Change oldest = oldestUnsent(les, newReference, newStatus);
     // A send a whole answer passed without naming it was not taken (or its
@@ -180,8 +181,11 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         // More naming notices left in the answer than sends waiting for one:
         // the first are about sends the program no longer counts as waiting
         // (cleared, or given up), and the last ones name the waiting sends.
-        if (owners.namingAhead > qsizetype(could.size()))
+        if (owners.namingAhead > qsizetype(could.size())) {
+            if (namesNoneWaiting)
+                *namesNoneWaiting = true;
             return {};
+        }
         // The transceiver names in one answer every send it took since the
         // last answer it gave, in order: sends that went out with no "st -l"
         // between them are named in the same answer, and the sends taken

@@ -2339,6 +2339,10 @@ const SeedRow kOnceFailed[] = {
     // notice glued whole behind it: both were read as one that ran into the
     // other, and the delivered sends stayed "Initiated".
     {187306, "WholeNamingNoticeGluedBehindOneThatLostItsEndWasNotRead"},
+    // A damaged EGC copy cleared a send in transit; the answer named its
+    // file for no send waiting (rightly), then the delivery of that file
+    // went to the next send, echoed garbled, which showed its reference.
+    {163169, "DeliveryOfAFileNamedForNoSendWaitingWentToTheGarbledSend"},
 };
 
 

@@ -600,7 +600,23 @@ INSTANTIATE_TEST_SUITE_P(
                          entry(C, "102", "OUT.003", "Sending")},
                         true,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
-                         entry(C, "102", "<None>", "Initiated")}}),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: the first send was marked cleared by mistake and the
+        // second's line echoed garbled; the answer named the first, then the
+        // second. The first naming notice rightly went to none, but the
+        // delivery of that file between them went to the second send, which
+        // then showed the first one's reference.
+        LostNamingCase {"DeliveryOfAFileNamedForNoSendWaitingGoesToNone",
+                        {kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 2")},
+                        [](SentItems& s) {
+                            s.handedOver(QStringLiteral("OUT.004"));
+                            SendNotices::namingNoticeActed();
+                            s.delivered(QStringLiteral("OUT.004"), QStringLiteral("34004"));
+                            s.handedOver(QStringLiteral("OUT.005"));
+                            return kNoCount;
+                        },
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.005", "Sending")}, true,
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
