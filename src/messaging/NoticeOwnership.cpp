@@ -163,8 +163,22 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                                            OutBoxMatching::entries(les, OutBoxLines::kNoReference,
                                                                    QStringLiteral("Sending")),
                                            true));
-    if (could.empty() && nameLost.empty())
+    if (could.empty() && nameLost.empty()) {
+        // No entry waits for a naming notice but those whose lines are
+        // still to go: this one names a send the program no longer counts
+        // as waiting (cleared, or given up). A send a whole answer passed
+        // over may still be named late, so then it is not known.
+        if (handOver && namesNoneWaiting) {
+            Change taken = oldestUnsent(les, newReference, newStatus);
+            taken.matches.test = [test = std::move(taken.matches.test),
+                                  files = fileCriteria(owners.notTakenYet)](const Fields& f) {
+                return test(f) && !fileAmong(f, files);
+            };
+            *namesNoneWaiting = OutBoxMatching::matchedLines(index, taken.matches, true).empty()
+                && OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true).empty();
+        }
         return {};
+    }
     const auto among = [](const QStringList& files, const Candidate& c) {
         return files.contains(c.file, Qt::CaseInsensitive);
     };

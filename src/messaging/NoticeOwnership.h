@@ -28,7 +28,7 @@ namespace OutBox::detail {
 // for the other notices. `namesNoneWaiting`, when given, is set when a
 // naming notice is surely about none of the entries still waiting for one
 // (the answer holds more naming notices from it on than there are such
-// entries).
+// entries, or none waits but those whose lines are still to go).
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
                         const QStringList& unconfirmed, QStringList& couldOwn,

@@ -712,9 +712,10 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
     if (changed > 0 && readsAsTransceiverFile(transceiverFile) && !entryNamed.isEmpty())
         m_named.insert(transceiverFile.toUpper(), entryNamed);
     // The answer holds more naming notices from this one on than there are
-    // entries waiting for one: it names a send the program no longer counts
-    // as waiting (cleared, or given up), so the later notices about that
-    // file are that send's too.
+    // entries waiting for one, or none waits but those whose lines are still
+    // to go: it names a send the program no longer counts as waiting
+    // (cleared, or given up), so the later notices about that file are that
+    // send's too.
     if (changed == 0 && namesNoneWaiting && readsAsTransceiverFile(transceiverFile))
         m_namedNone.insert(transceiverFile.toUpper());
     return afterOwnerless(changed, transceiverFile);

@@ -2343,6 +2343,10 @@ const SeedRow kOnceFailed[] = {
     // file for no send waiting (rightly), then the delivery of that file
     // went to the next send, echoed garbled, which showed its reference.
     {163169, "DeliveryOfAFileNamedForNoSendWaitingWentToTheGarbledSend"},
+    // A copy whose text holds the restart notice's words cleared a send in
+    // transit; its file was named while the next send was still to go, and
+    // the delivery of that file went to the next send, echoed garbled.
+    {161953, "DeliveryOfAFileNamedWhileTheOnlySendWasStillToGoWentToTheNext"},
 };
 
 
