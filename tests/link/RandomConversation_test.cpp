@@ -2343,10 +2343,12 @@ const SeedRow kOnceFailed[] = {
     // file for no send waiting (rightly), then the delivery of that file
     // went to the next send, echoed garbled, which showed its reference.
     {163169, "DeliveryOfAFileNamedForNoSendWaitingWentToTheGarbledSend"},
-    // A copy whose text holds the restart notice's words cleared a send in
-    // transit; its file was named while the next send was still to go, and
-    // the delivery of that file went to the next send, echoed garbled.
-    {161953, "DeliveryOfAFileNamedWhileTheOnlySendWasStillToGoWentToTheNext"},
+    // A copy behind a whole fetch echo that lost its line end, its text
+    // holding the restart notice's words, was read as no copy and cleared a
+    // send in transit; its file was named while the next send was still to
+    // go, and the delivery of that file went to the next send, echoed
+    // garbled.
+    {161953, "NoticeWordsInACopyBehindAWholeEchoThatLostItsLineEndClearedASend"},
 };
 
 
