@@ -77,7 +77,13 @@ qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
         // Or the echo lost its end and its line end with the head of the
         // first header line, which names the file ("ty IN.003 -bage IN.003
         // from LES 102"): the copy begins with what is left of that line.
-        const qsizetype echo = ReplyEcho::cutEchoLength(buffer, line);
+        // The echo may have come whole and lost its line end alone, the
+        // first header line right behind it ("ty IN.003 -b -kMessage IN.003
+        // from LES 102").
+        qsizetype echo = ReplyEcho::cutEchoLength(buffer, line);
+        if (echo <= 0 && buffer.startsWith(line) && buffer.size() > line.size()
+            && !buffer.at(line.size()).isSpace())
+            echo = line.size();
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (echo <= 0 || echo >= lineEnd || words.size() < 2
             || !QStringView(buffer).mid(echo, lineEnd - echo).contains(words.at(1), Qt::CaseInsensitive))

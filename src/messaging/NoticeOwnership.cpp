@@ -126,7 +126,8 @@ static Change entryOf(const Candidate& c, const QString& newReference, const QSt
 // one entry, the notice goes to none and `couldOwn` names them all.
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
-                        const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile)
+                        const QStringList& unconfirmed, QStringList& couldOwn, const QString& transceiverFile,
+                        bool* namesNoneWaiting)
 {
     Change oldest = oldestUnsent(les, newReference, newStatus);
     // A send a whole answer passed without naming it was not taken (or its
@@ -162,8 +163,22 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
                                            OutBoxMatching::entries(les, OutBoxLines::kNoReference,
                                                                    QStringLiteral("Sending")),
                                            true));
-    if (could.empty() && nameLost.empty())
+    if (could.empty() && nameLost.empty()) {
+        // No entry waits for a naming notice but those whose lines are
+        // still to go: this one names a send the program no longer counts
+        // as waiting (cleared, or given up). A send a whole answer passed
+        // over may still be named late, so then it is not known.
+        if (handOver && namesNoneWaiting) {
+            Change taken = oldestUnsent(les, newReference, newStatus);
+            taken.matches.test = [test = std::move(taken.matches.test),
+                                  files = fileCriteria(owners.notTakenYet)](const Fields& f) {
+                return test(f) && !fileAmong(f, files);
+            };
+            *namesNoneWaiting = OutBoxMatching::matchedLines(index, taken.matches, true).empty()
+                && OutBoxMatching::matchedLines(index, garbledSends(les, unconfirmed), true).empty();
+        }
         return {};
+    }
     const auto among = [](const QStringList& files, const Candidate& c) {
         return files.contains(c.file, Qt::CaseInsensitive);
     };
@@ -180,8 +195,11 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         // More naming notices left in the answer than sends waiting for one:
         // the first are about sends the program no longer counts as waiting
         // (cleared, or given up), and the last ones name the waiting sends.
-        if (owners.namingAhead > qsizetype(could.size()))
+        if (owners.namingAhead > qsizetype(could.size())) {
+            if (namesNoneWaiting)
+                *namesNoneWaiting = true;
             return {};
+        }
         // The transceiver names in one answer every send it took since the
         // last answer it gave, in order: sends that went out with no "st -l"
         // between them are named in the same answer, and the sends taken

@@ -25,11 +25,14 @@ namespace OutBox::detail {
 // holds (see NoticeOwnership.cpp); empty, with `couldOwn` naming the entries,
 // when the notice cannot be told to be any one's. `handOver`: the notice
 // names the send ("INFO 82"). `transceiverFile`: the file the notice named,
-// for the other notices.
+// for the other notices. `namesNoneWaiting`, when given, is set when a
+// naming notice is surely about none of the entries still waiting for one
+// (the answer holds more naming notices from it on than there are such
+// entries, or none waits but those whose lines are still to go).
 QList<Change> ownerless(QByteArrayView index, const QString& les, const QString& newReference,
                         const QString& newStatus, const NoticeOwners& owners, bool handOver,
                         const QStringList& unconfirmed, QStringList& couldOwn,
-                        const QString& transceiverFile = QString());
+                        const QString& transceiverFile = QString(), bool* namesNoneWaiting = nullptr);
 
 // Whether `name` reads as a transceiver file name: "OUT." and three
 // characters, as the transceiver names the messages it holds.

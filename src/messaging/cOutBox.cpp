@@ -503,6 +503,7 @@ int cOutBox::MarkMesCleared(const QStringList& spared, const QStringList& sentAf
     m_unconfirmedSends = afterIt;
     // The restarted transceiver holds none of the files it named.
     m_named.clear();
+    m_namedNone.clear();
     return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
                         Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
 }
@@ -630,7 +631,8 @@ int cOutBox::TransferFailed(const QString& transceiverFile, const NoticeOwners& 
 {
     const QString failed = QStringLiteral("Failed");
     m_couldOwn.clear();
-    const bool named = !namedEntry(transceiverFile).isEmpty();
+    const bool none = namedNone(transceiverFile);
+    const bool named = none || !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         const QList<Change> own {
             {transceiverFile, failed, true,
@@ -641,13 +643,16 @@ int cOutBox::TransferFailed(const QString& transceiverFile, const NoticeOwners& 
             + ownerless(index, QString(), transceiverFile, failed, owners, false, m_unconfirmedSends, m_couldOwn,
                         transceiverFile);
     });
+    if (none)
+        return afterNamedNone(changed, transceiverFile);
     return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
 }
 
 int cOutBox::Delivered(const QString& transceiverFile, const QString& reference, const NoticeOwners& owners)
 {
     m_couldOwn.clear();
-    const bool named = !namedEntry(transceiverFile).isEmpty();
+    const bool none = namedNone(transceiverFile);
+    const bool named = none || !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         // A delivery confirmation asked for when the message was sent (field 9
         // of the entry the transceiver names) waits for one.
@@ -678,6 +683,8 @@ int cOutBox::Delivered(const QString& transceiverFile, const QString& reference,
         }
         return changes;
     });
+    if (none)
+        return afterNamedNone(changed, transceiverFile);
     return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
 }
 
@@ -685,9 +692,10 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
 {
     m_couldOwn.clear();
     QString entryNamed;
+    bool namesNoneWaiting = false;
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         const QList<Change> changes = ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners,
-                                                true, m_unconfirmedSends, m_couldOwn);
+                                                true, m_unconfirmedSends, m_couldOwn, QString(), &namesNoneWaiting);
         // The entry the first change finds is the one that takes the name.
         for (const Change& c : changes) {
             const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
@@ -703,6 +711,13 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
     });
     if (changed > 0 && readsAsTransceiverFile(transceiverFile) && !entryNamed.isEmpty())
         m_named.insert(transceiverFile.toUpper(), entryNamed);
+    // The answer holds more naming notices from this one on than there are
+    // entries waiting for one, or none waits but those whose lines are still
+    // to go: it names a send the program no longer counts as waiting
+    // (cleared, or given up), so the later notices about that file are that
+    // send's too.
+    if (changed == 0 && namesNoneWaiting && readsAsTransceiverFile(transceiverFile))
+        m_namedNone.insert(transceiverFile.toUpper());
     return afterOwnerless(changed, transceiverFile);
 }
 
@@ -710,7 +725,8 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
                        const QString& status, const NoticeOwners& owners)
 {
     m_couldOwn.clear();
-    const bool named = !namedEntry(transceiverFile).isEmpty();
+    const bool none = namedNone(transceiverFile);
+    const bool named = none || !namedEntry(transceiverFile).isEmpty();
     const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
         const QList<Change> own {{reference, status, true, OutBoxMatching::entries(les, reference, QString())},
                                  {reference, status, true,
@@ -720,6 +736,8 @@ int cOutBox::Confirmed(const QString& les, const QString& reference, const QStri
         return own
             + ownerless(index, les, reference, status, owners, false, m_unconfirmedSends, m_couldOwn, transceiverFile);
     });
+    if (none)
+        return afterNamedNone(changed, transceiverFile);
     return named ? afterNamedNotice(changed, transceiverFile) : afterOwnerless(changed, transceiverFile);
 }
 
@@ -734,6 +752,28 @@ static void tellOperator(const QString& logLine, const QString& boxText)
 {
     Module1::gErrorLog->AddLine(logLine);
     Module1::QueueMessageBox(boxText);
+}
+
+bool cOutBox::namedNone(const QString& transceiverFile) const
+{
+    return readsAsTransceiverFile(transceiverFile) && m_namedNone.contains(transceiverFile.toUpper());
+}
+
+// A notice about a file the transceiver named for a send no entry waits for
+// any more: it goes to no entry, and the operator is told, since that send's
+// entry (cleared or given up) no longer shows what the transceiver did.
+int cOutBox::afterNamedNone(int changed, const QString& transceiverFile)
+{
+    if (changed > 0)
+        return changed;
+    tellOperator(QStringLiteral("Notice about ") + transceiverFile
+                     + QStringLiteral(" not applied: notices were lost on the line, and the transceiver named that "
+                                      "file for a send no sent item waits for any more"),
+                 QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
+                     + QStringLiteral(" could not be matched to a sent item: notices were lost on the line, and "
+                                      "it named that file for a send that was cleared or given up. The sent items "
+                                      "keep the status they show."));
+    return changed;
 }
 
 // A notice that changed nothing because the entries it could be about could

@@ -235,6 +235,15 @@ private:
     QHash<QString, QString> m_named;
     QString namedEntry(const QString& transceiverFile) const;
     int afterNamedNotice(int changed, const QString& transceiverFile);
+    // The file names (in capitals) whose naming notice the transceiver gave,
+    // since it last restarted, for none of the entries still waiting for
+    // one (their sends were cleared or given up): a later notice naming one
+    // is about that send, never about another entry.
+    QSet<QString> m_namedNone;
+    bool namedNone(const QString& transceiverFile) const;
+    // What a notice about such a file changed; when nothing, the operator is
+    // told.
+    int afterNamedNone(int changed, const QString& transceiverFile);
     // The message files of the unsent entries FindUnsentOfLastRun() found.
     QSet<QByteArray> m_unsentOfLastRun;
     // What the index is read into on the window's thread, kept from one read

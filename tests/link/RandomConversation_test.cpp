@@ -2371,6 +2371,16 @@ const SeedRow kOnceFailed[] = {
     // file's cut copy holding a notice of its own before the first file's
     // whole copy came: the restart never acted and a message stayed "ConfReq".
     {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
+    // A damaged EGC copy cleared a send in transit; the answer named its
+    // file for no send waiting (rightly), then the delivery of that file
+    // went to the next send, echoed garbled, which showed its reference.
+    {163169, "DeliveryOfAFileNamedForNoSendWaitingWentToTheGarbledSend"},
+    // A copy behind a whole fetch echo that lost its line end, its text
+    // holding the restart notice's words, was read as no copy and cleared a
+    // send in transit; its file was named while the next send was still to
+    // go, and the delivery of that file went to the next send, echoed
+    // garbled.
+    {161953, "NoticeWordsInACopyBehindAWholeEchoThatLostItsLineEndClearedASend"},
 };
 
 

@@ -1150,7 +1150,14 @@ INSTANTIATE_TEST_SUITE_P(
         // in transit stayed "Sending".
         DamagedCopyCase {"ShortenedEchoEndedByABareLfRestartBehindTheCopysPromptActs", CopyDamage::EchoLostCharacters,
                          kText, kHeaders + kText + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: "), "",
-                         kNotice + QStringLiteral("\r\n: "), 1, "ty IN.0", "\n"}),
+                         kNotice + QStringLiteral("\r\n: "), 1, "ty IN.0", "\n"},
+        // Fault pinned: the echo came whole but lost its line end, glued to
+        // the first header line; the answer was read as text of no copy and
+        // the notice's words in the message cleared every message in
+        // transit.
+        DamagedCopyCase {"WholeEchoThatLostItsLineEndMessageWithTheNoticeWordsInsideClearsNothing",
+                         CopyDamage::EchoLostCharacters, kTextWordsThenTail,
+                         kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: "), "", "", 2, "ty IN.001 -b -k", ""}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the

@@ -4,6 +4,7 @@
 // read of the index and at most one rewrite.
 #include "OutBoxFixture.h"
 
+#include "link/LinkState.h"
 #include "link/SendNotices.h"
 #include "messaging/SentItemsStore.h"
 
@@ -600,7 +601,45 @@ INSTANTIATE_TEST_SUITE_P(
                          entry(C, "102", "OUT.003", "Sending")},
                         true,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
-                         entry(C, "102", "<None>", "Initiated")}}),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: the first send was marked cleared by mistake and the
+        // second's line echoed garbled; the answer named the first, then the
+        // second. The first naming notice rightly went to none, but the
+        // delivery of that file between them went to the second send, which
+        // then showed the first one's reference.
+        LostNamingCase {"DeliveryOfAFileNamedForNoSendWaitingGoesToNone",
+                        {kTxB, QStringLiteral("garbled ") + B, kStL, QStringLiteral("ahead 2")},
+                        [](SentItems& s) {
+                            s.handedOver(QStringLiteral("OUT.004"));
+                            SendNotices::namingNoticeActed();
+                            s.delivered(QStringLiteral("OUT.004"), QStringLiteral("34004"));
+                            s.handedOver(QStringLiteral("OUT.005"));
+                            return kNoCount;
+                        },
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.005", "Sending")}, true,
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}},
+        // Fault pinned: as above, but the naming notice came while the
+        // second send's lines were still to go, so no entry could take it;
+        // the delivery of that file in the next answer went to the second
+        // send, echoed garbled meanwhile.
+        LostNamingCase {"DeliveryOfAFileNamedWhileTheOnlySendWasStillToGoGoesToNone",
+                        {kStL, QStringLiteral("ahead 1")},
+                        [](SentItems& s) {
+                            Module1::gCommandQueue = QStringLiteral("tr ") + B + QStringLiteral(" -b 12\n");
+                            s.handedOver(QStringLiteral("OUT.001"));
+                            SendNotices::namingNoticeActed();
+                            Module1::gCommandQueue.clear();
+                            SendNotices::noticeAnswerRead();
+                            SendNotices::lineSent(kTxB);
+                            s.sendNotConfirmed(B);
+                            SendNotices::lineSent(kStL);
+                            SendNotices::namingNoticesAhead(1);
+                            s.delivered(QStringLiteral("OUT.001"), QStringLiteral("34001"));
+                            s.handedOver(QStringLiteral("OUT.002"));
+                            return kNoCount;
+                        },
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.002", "Sending")}, true,
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
