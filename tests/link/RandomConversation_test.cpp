@@ -2371,6 +2371,9 @@ const SeedRow kOnceFailed[] = {
     // file's cut copy holding a notice of its own before the first file's
     // whole copy came: the restart never acted and a message stayed "ConfReq".
     {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
+    // A distress EGC read but not stored was taken as gone when its listing
+    // line lost its CR before the prompt: its alarm sounded a second time.
+    {310836, "EgcListingLineThatLostItsCrForgotTheAlarmRaisedTwice"},
 };
 
 
