@@ -2374,6 +2374,10 @@ const SeedRow kOnceFailed[] = {
     // A distress EGC read but not stored was taken as gone when its listing
     // line lost its CR before the prompt: its alarm sounded a second time.
     {310836, "EgcListingLineThatLostItsCrForgotTheAlarmRaisedTwice"},
+    // An upload forgotten by a reported loss while queued was never checked:
+    // the transceiver restarted before keeping its text, and its send line
+    // went out for no file, the message left "Initiated".
+    {289900, "UploadForgottenByAReportedLossSentUncheckedLeftInitiated"},
 };
 
 
