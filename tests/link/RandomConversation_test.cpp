@@ -2378,6 +2378,10 @@ const SeedRow kOnceFailed[] = {
     // the transceiver restarted before keeping its text, and its send line
     // went out for no file, the message left "Initiated".
     {289900, "UploadForgottenByAReportedLossSentUncheckedLeftInitiated"},
+    // A notice head that lost bytes ("IN 141: ") and a stop behind it read
+    // as the prompt: the confirmations in the rest were dropped, and the
+    // delivered messages were cleared at the next restart.
+    {266027, "NoticeHeadThatLostBytesReadAsThePromptDroppedConfirmations"},
 };
 
 
