@@ -1,5 +1,7 @@
 #include "link/ReplyEcho.h"
 
+#include <QRegularExpression>
+
 #include <QList>
 #include <QRandomGenerator>
 
@@ -129,7 +131,10 @@ bool endsInUnfinishedNotice(QStringView text)
         if (last.startsWith(word) || word.startsWith(last))
             return true;
     }
-    return false;
+    // A notice's head whose word lost characters on the line ("IN 141: "):
+    // its colon and blank are no prompt.
+    static const QRegularExpression shortenedHead(QStringLiteral("^[A-Z]{1,4} \\d{1,3}: $"));
+    return shortenedHead.match(last).hasMatch();
 }
 
 bool isTypedFile(QStringView text)

@@ -545,6 +545,12 @@ QString lineGoesOut(const QString& head)
     s.uploadEchoGiveUpAt = nowMs() + kUploadEchoLimitMs;
     s.uploadName = s.announcedName;
     s.uploadLength = UnsentUploads::announcedLength(line);
+    // A loss of the transceiver reported while the upload waited in the
+    // queue forgot it; its size check is still owed before its send line
+    // goes, or a file the transceiver never kept whole would be sent.
+    if (!s.announcedName.isEmpty() && s.uploadLength >= 0 && !Module1::FindPendingUpload(s.announcedName)
+        && Module1::IsCommandQueued(QStringLiteral("ls ") + s.announcedName))
+        Module1::AddPendingUpload(s.announcedName, qint32(s.uploadLength));
     if (name.compare(Module1::kPrintFileName, Qt::CaseInsensitive) == 0 && !Module1::gPrintUploadTexts.isEmpty()) {
         s.printUpload = true;
         s.printText = Module1::gPrintUploadTexts.takeFirst();

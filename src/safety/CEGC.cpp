@@ -180,6 +180,14 @@ void CEGC::DecodeEGCFileList(QString& reply)
                 m_listingHidesAFile = true;
             m_files.append(e);
         }
+        // A last line whose CR or LF was lost ends at the prompt with the
+        // other one alone: it is no whole line, but its EGC is still on the
+        // transceiver. Taken as gone, its failed store and its alarm would
+        // be forgotten (a distress EGC read but not stored alarmed again).
+        const QString unended = WholeFields::finishedLines(QStringView(reply).mid(consumed)).toString();
+        const QStringList unendedFields = blankFields(unended);
+        if (isListedEgcLine(unendedFields))
+            skipListingLine(unended.trimmed(), unendedFields);
         reply = reply.mid(consumed);
         m_previousListing = std::exchange(m_lastListing, m_files);
     }

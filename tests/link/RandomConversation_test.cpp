@@ -2381,6 +2381,17 @@ const SeedRow kOnceFailed[] = {
     // go, and the delivery of that file went to the next send, echoed
     // garbled.
     {161953, "NoticeWordsInACopyBehindAWholeEchoThatLostItsLineEndClearedASend"},
+    // A distress EGC read but not stored was taken as gone when its listing
+    // line lost its CR before the prompt: its alarm sounded a second time.
+    {310836, "EgcListingLineThatLostItsCrForgotTheAlarmRaisedTwice"},
+    // An upload forgotten by a reported loss while queued was never checked:
+    // the transceiver restarted before keeping its text, and its send line
+    // went out for no file, the message left "Initiated".
+    {289900, "UploadForgottenByAReportedLossSentUncheckedLeftInitiated"},
+    // A notice head that lost bytes ("IN 141: ") and a stop behind it read
+    // as the prompt: the confirmations in the rest were dropped, and the
+    // delivered messages were cleared at the next restart.
+    {266027, "NoticeHeadThatLostBytesReadAsThePromptDroppedConfirmations"},
 };
 
 

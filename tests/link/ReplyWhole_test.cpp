@@ -1663,6 +1663,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoticeAnswerCase {"WholeAnswer", {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: a first notice whose head lost "FO" ("IN 81: ") and a
+        // stop right behind its colon and blank: read as the prompt, the
+        // answer was taken as whole, and its rest, before the resync's echo,
+        // was dropped with the confirmation in it.
+        NoticeAnswerCase {"StopBehindANoticeHeadThatLostBytesReadAsThePromptLostTheNoticesAfter",
+                          {QStringLiteral("st -l\r\nIN 81: "),
+                           kDelivered.mid(9) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
         // Fault pinned: bytes lost at the end of the answer (its last notice
         // and prompt cut), so the silence ended it and the delivery before,
         // ended by the next notice, was dropped with it.

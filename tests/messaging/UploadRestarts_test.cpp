@@ -50,6 +50,8 @@ struct Faults {
     QString restartAfterEcho;
     // Inside the closing reply of the upload (the file kept whole).
     bool restartInClosingReply = false;
+    // Instead of the closing reply: the text came too late, no file is kept.
+    bool restartInsteadOfClosingReply = false;
     // Busy that long once the first "tr" line has come: nothing is read
     // meanwhile, the echo comes after.
     qint64 busyAfterTrMs = 0;
@@ -162,6 +164,10 @@ private:
             }
             m_upload->data += c;
             if (m_upload->data.size() == m_upload->length) {
+                if (std::exchange(faults.restartInsteadOfClosingReply, false)) {
+                    restart();
+                    return;
+                }
                 const Upload done = *std::exchange(m_upload, std::nullopt);
                 files.insert(done.name.toUpper(), done.data);
                 taken.insert(done.name.toUpper(), done.data);
@@ -618,6 +624,26 @@ TEST_F(UploadConversationTest, SendLineRefusedGarbledBehindTheLateListingOfItsFi
     EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
                                           entry(A, "102", "TX-Error", "Failed", "1"),
                                           entry(B, "102", "34567", "ConfReq", "1")}));
+}
+
+// Fault pinned (conversations): a loss of the transceiver reported while the
+// upload waited in the queue forgot it; the transceiver restarted before it
+// kept the text, its notice standing in the upload's answer. The listing that
+// named no file checked nothing and the send line went out: message 1 stayed
+// "Initiated" for a file the transceiver never had.
+TEST_F(UploadConversationTest, UploadForgottenByAReportedLossIsStillCheckedBeforeItsSendLine)
+{
+    transceiver.faults.restartInsteadOfClosingReply = true;
+    queueMessage(A);
+    Module1::ClearPendingUploads();
+    converse(40000);
+
+    EXPECT_TRUE(transceiver.transmitted.isEmpty());
+    EXPECT_FALSE(transceiver.lines.contains(txLine(A)));
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("Message %1 not sent").arg(A))) << qPrintable(errorLog());
+    EXPECT_FALSE(queuedTexts().isEmpty()) << "the operator is told";
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "MES Cleared", "1"),
+                                          entry(A, "102", "<None>", "Failed", "1")}));
 }
 
 // ---- A send line whose echo came garbled, and nothing else ----

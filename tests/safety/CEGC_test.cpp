@@ -992,6 +992,33 @@ TEST_F(EgcStoreTest, FetchLeftUnansweredIsAskedAgainAfterANewerOneIsStored)
     EXPECT_FALSE(egc().DecodeEGCs(egcListing({"012 4 24-01-31 14:05"})));
 }
 
+// Fault pinned (conversations): distress EGC.012 was read at a size other
+// than the listed one (its alarm raised, a re-read asked) and the next
+// listing's line for it lost its CR before the prompt. Not read as a line,
+// the EGC was taken as gone and its alarm forgotten: the copy stored later
+// raised it a second time.
+TEST_F(EgcStoreTest, ListingLineThatLostItsCrBeforeThePromptForgotTheAlarm)
+{
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lst"));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    QString unended = egcListing({"012 4 24-01-31 14:05"});
+    unended.remove(unended.lastIndexOf(QLatin1String("\r\n")), 1);
+    EXPECT_FALSE(egc().DecodeEGCs(unended));
+    EXPECT_TRUE(errorLog(data).contains("Line of the EGC listing that cannot be read, skipped:"));
+
+    Module1::gCommandQueue.clear();
+    cycle({"012 4 24-01-31 14:05"}, {egcLogLine("EGC.012", 3)});
+    ASSERT_TRUE(queue().contains(QStringLiteral("ty EGC.012 -b -k"))) << queue().join('|').toStdString();
+    fetch(QStringLiteral("EGC.012"), QStringLiteral("Lost"));
+    EXPECT_EQ(egcFolder(), (QStringList {today() + "01.egc", "egc.idx"}));
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+}
+
 // Fault pinned (conversations): the fetch of distress EGC.012 went
 // unanswered and a newer EGC was stored; the next listing lost the start of
 // EGC.012's line, its name with it, and so the EGC was forgotten as no longer
