@@ -365,7 +365,16 @@ bool takeStrayText(const QString& received)
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
                     const QString answer = head + unasked;
-                    unclosed = readLateNotices(answer);
+                    // An echo that lost characters and came with its line
+                    // end ("s" CR CR LF) begins no answer read as a late
+                    // one: the notices behind that line end are still the
+                    // transceiver's, and those it ended act.
+                    if (const qsizetype cutAt =
+                            lateNoticeEchoAt(answer, QStringLiteral("st -l")) < 0 ? noticesBehindCutEcho(answer) : -1;
+                        cutAt > 0)
+                        readEndedNotices(QLatin1String("\r\n") + answer.mid(cutAt));
+                    else
+                        unclosed = readLateNotices(answer);
                     // The rest of that answer alone, up to the prompt that
                     // closed it: read, nothing of it dropped.
                     const qsizetype close =

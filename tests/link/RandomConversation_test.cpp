@@ -2371,6 +2371,11 @@ const SeedRow kOnceFailed[] = {
     // file's cut copy holding a notice of its own before the first file's
     // whole copy came: the restart never acted and a message stayed "ConfReq".
     {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
+    // The echo of "st -l" came shortened with its line end ("s" CR CR LF)
+    // and a stop right behind it: the confirmation that came after the
+    // stop, before the resync's echo, was dropped and the message stayed
+    // "ConfReq".
+    {289354, "ConfirmationAfterAStopBehindAShortenedNoticeQueryEchoWasDropped"},
 };
 
 

@@ -1922,6 +1922,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost all but its first character and came
+        // with its line end ("s" CR CR LF), a stop right behind it: the
+        // confirmation that came after the stop, before the resync's echo,
+        // was dropped.
+        NoticeAnswerCase {"StopAfterAShortenedEchoWithItsLineEndLostTheNotice",
+                          {QStringLiteral("s\r\r\n"), kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
