@@ -863,6 +863,15 @@ Taken take(QString& buffer, const Collected& c)
                 return Taken::NotYet;
         }
     }
+    // The late echo of a send line given up on, closed by its prompt, came
+    // before the echo of the line in flight: read apart (the send was
+    // taken), the answer to the line in flight still to come behind it.
+    if (const qsizetype late = lateSendEchoAhead(buffer, line); late > 0) {
+        takeStray(buffer.left(late));
+        buffer.remove(0, late);
+        if (buffer.isEmpty() && !c.endedBySilence)
+            return Taken::NotYet;
+    }
     if (isNoticeQuery(line) && c.endedBySilence) {
         if (qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
             // Glued to what is left of the line before, which lost its line

@@ -142,6 +142,19 @@ static void readLateSendEchoes(QStringView text)
     }
 }
 
+qsizetype lateSendEchoAhead(const QString& text, const QString& line)
+{
+    for (const QString& send : std::as_const(st().unechoedSends)) {
+        if (send == line)
+            continue;
+        const qsizetype echo = ReplyEcho::echoLengthAt(text, 0, send);
+        const QStringView after = QStringView(text).mid(echo);
+        if (echo > 0 && (after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))))
+            return echo + 2;
+    }
+    return 0;
+}
+
 void sendEchoCut(const QString& file)
 {
     st().cutSendEcho = file;

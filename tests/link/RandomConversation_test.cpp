@@ -2376,6 +2376,10 @@ const SeedRow kOnceFailed[] = {
     // stop, before the resync's echo, was dropped and the message stayed
     // "ConfReq".
     {289354, "ConfirmationAfterAStopBehindAShortenedNoticeQueryEchoWasDropped"},
+    // A send line's echo came 5 s late, alone with its prompt, while the
+    // next line waited for its echo: taken for that line's answer, it never
+    // told the send was taken, and the delivered message stayed "Failed".
+    {277382, "LateSendEchoAloneBeforeTheNextLinesEchoWasTakenForItsAnswer"},
 };
 
 

@@ -3051,6 +3051,9 @@ struct LateSendEchoCase {
     // What the transceiver says after the late echo of the send line.
     QString afterEcho;
     bool taken;
+    // The late echo and what follows it came alone, the next line's echo
+    // after a stop.
+    bool nextEchoApart = false;
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3070,7 +3073,14 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     ASSERT_EQ(written(), tx);
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    if (c.nextEchoApart) {
+        port.inject(tx + c.afterEcho);
+        for (int i = 0; i < 3; ++i)
+            step();
+        port.inject(QStringLiteral("st -l\r\n: "));
+    } else {
+        port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    }
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
               c.taken ? QStringList {QStringLiteral("sendEchoedLate|26121405.out")} : QStringList {});
@@ -3082,7 +3092,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the late echo was dropped as text no command awaits;
         // the message stayed "Failed" and its notices went to none.
         LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
-        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
+        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false},
+        // Fault pinned: the late echo and its prompt came alone, before the
+        // next line's echo: taken for that line's answer, it was read by no
+        // row, and the message stayed "Failed" though the transceiver sent it.
+        LateSendEchoCase {"AloneBeforeTheNextLinesEchoWasTakenForItsAnswer", QStringLiteral(": "), true, true}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
