@@ -2380,6 +2380,11 @@ const SeedRow kOnceFailed[] = {
     // next line waited for its echo: taken for that line's answer, it never
     // told the send was taken, and the delivered message stayed "Failed".
     {277382, "LateSendEchoAloneBeforeTheNextLinesEchoWasTakenForItsAnswer"},
+    // On a link out of step, the echo of "st -l" right behind a send line's
+    // whole echo and prompt was lost whole with its line end: the answer,
+    // beginning at its first notice, was dropped as a reply no command
+    // awaits, and a delivered message never saw its confirmation.
+    {312736, "NoticesBehindAnEchoLostWholeRightAfterASendsPromptWereDropped"},
 };
 
 

@@ -2893,6 +2893,49 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// The answer to "st -l" lost its echo whole with its line end, its first
+// notice at the very start, on a link out of step: right behind a send
+// line's whole echo closed by the prompt alone, the transceiver had said all
+// it owed before (it echoes a line only at its prompt), so the notices are
+// its own; with other text between, they may be a late message's text.
+struct EchoLostWholeAfterASendCase {
+    const char* name;
+    QString between; // what came after the send's prompt, before "st -l" went out
+    bool acts;
+};
+
+void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EchoLostWholeAfterASendTest : public ReplyWholeTest,
+                                    public ::testing::WithParamInterface<EchoLostWholeAfterASendCase> {};
+
+TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
+{
+    const EchoLostWholeAfterASendCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    if (!c.between.isEmpty()) {
+        port.inject(c.between);
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(kConfirmed + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, c.acts ? QStringList {kConfirmedRow} : QStringList {}) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoLostWholeAfterASendTest,
+    ::testing::Values(
+        // Fault pinned: the answer was dropped as a reply no command awaits,
+        // and the delivered message never saw its confirmation.
+        EchoLostWholeAfterASendCase {"RightBehindTheSendsPromptWasDropped", QString(), true},
+        EchoLostWholeAfterASendCase {"LateTextBetweenActsOnNothing", QStringLiteral("Pilot ordered 0630\r\n: "),
+                                     false}),
+    [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
