@@ -108,9 +108,11 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
     };
     // The echo lost whole on a link in step (or on one the port opened
-    // again while idle took out of step): the transceiver owed nothing
-    // before this answer, so the notices that begin it are its own.
-    if ((st().sentInStep || st().sentAfterQuietReopen) && noticeFrom(0) >= 0)
+    // again while idle took out of step, or right after a send line's whole
+    // echo closed by its prompt alone: the transceiver echoes a line only at
+    // its prompt): the transceiver owed nothing before this answer, so the
+    // notices that begin it are its own.
+    if ((st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer) && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);

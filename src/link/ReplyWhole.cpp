@@ -658,6 +658,8 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     }
     if (c.endedBySilence)
         s.inStep = false;
+    s.sendAnsweredAtPrompt = !ReplyEcho::transmittedFileOf(line).isEmpty()
+        && QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
@@ -723,8 +725,10 @@ void sent(const QString& line)
 {
     State& s = st();
     s.sentInStep = s.inStep;
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
+        s.sentAfterSendAnswer = std::exchange(s.sendAnsweredAtPrompt, false);
+    }
     s.unasked = false;
     if (s.owed > 0 && !line.isEmpty() && !s.sentWhileOwing.contains(line)) {
         constexpr qsizetype kLinesKept = 8;
@@ -774,6 +778,7 @@ void sent(const QString& line)
 Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
+    s.sendAnsweredAtPrompt = false;
     buffer = joinHeldEcho(buffer);
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
@@ -862,6 +867,15 @@ Taken take(QString& buffer, const Collected& c)
             if (buffer.isEmpty() && !c.endedBySilence)
                 return Taken::NotYet;
         }
+    }
+    // The late echo of a send line given up on, closed by its prompt, came
+    // before the echo of the line in flight: read apart (the send was
+    // taken), the answer to the line in flight still to come behind it.
+    if (const qsizetype late = lateSendEchoAhead(buffer, line); late > 0) {
+        takeStray(buffer.left(late));
+        buffer.remove(0, late);
+        if (buffer.isEmpty() && !c.endedBySilence)
+            return Taken::NotYet;
     }
     if (isNoticeQuery(line) && c.endedBySilence) {
         if (qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
@@ -1017,6 +1031,7 @@ void portOpened(bool idle)
 {
     State& s = st();
     s.quietReopen = idle && s.inStep;
+    s.sendAnsweredAtPrompt = false;
     s.inStep = false;
     // A notice that ended a copy at the silence waits for the file's rest to
     // tell whose it is; that rest may be among the bytes the port lost, so no

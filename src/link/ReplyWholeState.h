@@ -27,6 +27,11 @@ struct State {
     // went out since; the line in flight is the first one after that.
     bool quietReopen = false;
     bool sentAfterQuietReopen = false;
+    // The last text taken was a send line's answer: its whole echo at the
+    // start, closed by the prompt alone (the transceiver had said all it
+    // owed before that line); the line in flight is the first one after it.
+    bool sendAnsweredAtPrompt = false;
+    bool sentAfterSendAnswer = false;
     // The line in flight is the resync line; the line that needs the link in
     // step waits at the head of the queue.
     bool resyncInFlight = false;

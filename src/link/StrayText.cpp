@@ -142,6 +142,19 @@ static void readLateSendEchoes(QStringView text)
     }
 }
 
+qsizetype lateSendEchoAhead(const QString& text, const QString& line)
+{
+    for (const QString& send : std::as_const(st().unechoedSends)) {
+        if (send == line)
+            continue;
+        const qsizetype echo = ReplyEcho::echoLengthAt(text, 0, send);
+        const QStringView after = QStringView(text).mid(echo);
+        if (echo > 0 && (after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))))
+            return echo + 2;
+    }
+    return 0;
+}
+
 void sendEchoCut(const QString& file)
 {
     st().cutSendEcho = file;
@@ -365,7 +378,16 @@ bool takeStrayText(const QString& received)
                 QString unclosed;
                 if (continuesNoticeAnswer(head, unasked)) {
                     const QString answer = head + unasked;
-                    unclosed = readLateNotices(answer);
+                    // An echo that lost characters and came with its line
+                    // end ("s" CR CR LF) begins no answer read as a late
+                    // one: the notices behind that line end are still the
+                    // transceiver's, and those it ended act.
+                    if (const qsizetype cutAt =
+                            lateNoticeEchoAt(answer, QStringLiteral("st -l")) < 0 ? noticesBehindCutEcho(answer) : -1;
+                        cutAt > 0)
+                        readEndedNotices(QLatin1String("\r\n") + answer.mid(cutAt));
+                    else
+                        unclosed = readLateNotices(answer);
                     // The rest of that answer alone, up to the prompt that
                     // closed it: read, nothing of it dropped.
                     const qsizetype close =

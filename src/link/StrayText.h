@@ -39,4 +39,10 @@ void noticeHeadClosed(const QString& head);
 // that begins with the restart notice does not go on with it.
 bool continuesNoticeAnswer(const QString& head, const QString& text);
 
+// The whole echo of a send line given up on with no echo at the start of
+// `text`, closed by the prompt alone, `line` (in flight) another: its length
+// with the prompt; else 0. The transceiver took that send late, and what it
+// says after the prompt answers the line in flight.
+qsizetype lateSendEchoAhead(const QString& text, const QString& line);
+
 } // namespace ReplyWhole

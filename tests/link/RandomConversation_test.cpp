@@ -2392,6 +2392,20 @@ const SeedRow kOnceFailed[] = {
     // as the prompt: the confirmations in the rest were dropped, and the
     // delivered messages were cleared at the next restart.
     {266027, "NoticeHeadThatLostBytesReadAsThePromptDroppedConfirmations"},
+    // The echo of "st -l" came shortened with its line end ("s" CR CR LF)
+    // and a stop right behind it: the confirmation that came after the
+    // stop, before the resync's echo, was dropped and the message stayed
+    // "ConfReq".
+    {289354, "ConfirmationAfterAStopBehindAShortenedNoticeQueryEchoWasDropped"},
+    // A send line's echo came 5 s late, alone with its prompt, while the
+    // next line waited for its echo: taken for that line's answer, it never
+    // told the send was taken, and the delivered message stayed "Failed".
+    {277382, "LateSendEchoAloneBeforeTheNextLinesEchoWasTakenForItsAnswer"},
+    // On a link out of step, the echo of "st -l" right behind a send line's
+    // whole echo and prompt was lost whole with its line end: the answer,
+    // beginning at its first notice, was dropped as a reply no command
+    // awaits, and a delivered message never saw its confirmation.
+    {312736, "NoticesBehindAnEchoLostWholeRightAfterASendsPromptWereDropped"},
 };
 
 

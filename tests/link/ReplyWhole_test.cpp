@@ -1938,6 +1938,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("~st -l"), QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           100,
                           {kDeliveredRow}},
+        // Fault pinned: the echo lost all but its first character and came
+        // with its line end ("s" CR CR LF), a stop right behind it: the
+        // confirmation that came after the stop, before the resync's echo,
+        // was dropped.
+        NoticeAnswerCase {"StopAfterAShortenedEchoWithItsLineEndLostTheNotice",
+                          {QStringLiteral("s\r\r\n"), kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
@@ -2901,6 +2909,49 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// The answer to "st -l" lost its echo whole with its line end, its first
+// notice at the very start, on a link out of step: right behind a send
+// line's whole echo closed by the prompt alone, the transceiver had said all
+// it owed before (it echoes a line only at its prompt), so the notices are
+// its own; with other text between, they may be a late message's text.
+struct EchoLostWholeAfterASendCase {
+    const char* name;
+    QString between; // what came after the send's prompt, before "st -l" went out
+    bool acts;
+};
+
+void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EchoLostWholeAfterASendTest : public ReplyWholeTest,
+                                    public ::testing::WithParamInterface<EchoLostWholeAfterASendCase> {};
+
+TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
+{
+    const EchoLostWholeAfterASendCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    if (!c.between.isEmpty()) {
+        port.inject(c.between);
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(kConfirmed + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, c.acts ? QStringList {kConfirmedRow} : QStringList {}) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoLostWholeAfterASendTest,
+    ::testing::Values(
+        // Fault pinned: the answer was dropped as a reply no command awaits,
+        // and the delivered message never saw its confirmation.
+        EchoLostWholeAfterASendCase {"RightBehindTheSendsPromptWasDropped", QString(), true},
+        EchoLostWholeAfterASendCase {"LateTextBetweenActsOnNothing", QStringLiteral("Pilot ordered 0630\r\n: "),
+                                     false}),
+    [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
@@ -3059,6 +3110,9 @@ struct LateSendEchoCase {
     // What the transceiver says after the late echo of the send line.
     QString afterEcho;
     bool taken;
+    // The late echo and what follows it came alone, the next line's echo
+    // after a stop.
+    bool nextEchoApart = false;
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3078,7 +3132,14 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     ASSERT_EQ(written(), tx);
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    if (c.nextEchoApart) {
+        port.inject(tx + c.afterEcho);
+        for (int i = 0; i < 3; ++i)
+            step();
+        port.inject(QStringLiteral("st -l\r\n: "));
+    } else {
+        port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+    }
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
               c.taken ? QStringList {QStringLiteral("sendEchoedLate|26121405.out")} : QStringList {});
@@ -3090,7 +3151,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the late echo was dropped as text no command awaits;
         // the message stayed "Failed" and its notices went to none.
         LateSendEchoCase {"PromptAloneTellsTheSendWasTaken", QStringLiteral(": "), true},
-        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false}),
+        LateSendEchoCase {"RefusalIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false},
+        // Fault pinned: the late echo and its prompt came alone, before the
+        // next line's echo: taken for that line's answer, it was read by no
+        // row, and the message stayed "Failed" though the transceiver sent it.
+        LateSendEchoCase {"AloneBeforeTheNextLinesEchoWasTakenForItsAnswer", QStringLiteral(": "), true, true}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
