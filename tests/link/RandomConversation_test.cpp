@@ -2371,6 +2371,11 @@ const SeedRow kOnceFailed[] = {
     // file's cut copy holding a notice of its own before the first file's
     // whole copy came: the restart never acted and a message stayed "ConfReq".
     {188379, "HeldRestartNoticeOverwrittenByAnotherFilesCutCopyNeverActed"},
+    // The port was opened again inside a notice of the answer to "st -l";
+    // the next text, a resync echo that lost characters, was read as the
+    // notice's rest and the answer as whole: its naming notice went to the
+    // newer of two sends, and each showed the other's reference.
+    {318112, "NoticeAnswerAReopenCutTookTheNextTextForItsRest"},
 };
 
 

@@ -1598,6 +1598,11 @@ struct NoticeAnswerCase {
     bool askedAgain = false;
     // The port was opened again, the link idle, before "st -l" went out.
     bool portOpenedBefore = false;
+    // The port was opened again once the first piece was read.
+    bool portOpenedAfterFirstPiece = false;
+    // The characters of the first resync line the transceiver read, and
+    // echoed with its prompt; -1: the whole line.
+    qsizetype firstResyncRead = -1;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1631,13 +1636,21 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         for (int i = 0; i < c.pauseTicks; ++i) {
             step();
             play(written());
+            if (i == 0 && piece == c.pieces.first() && c.portOpenedAfterFirstPiece) {
+                ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+            }
         }
     }
+    bool firstResync = true;
     for (int i = 0; i < 300 && !(Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
                                  && port.bytesAvailable() == 0 && resyncs.isEmpty());
          ++i) {
-        for (const QString& resync : std::exchange(resyncs, {}))
-            answerResync(resync);
+        for (const QString& resync : std::exchange(resyncs, {})) {
+            if (std::exchange(firstResync, false) && c.firstResyncRead >= 0)
+                port.inject(resync.left(c.firstResyncRead) + QStringLiteral("\r\n: "));
+            else
+                answerResync(resync);
+        }
         step();
         play(written());
     }
@@ -1650,6 +1663,8 @@ const QString kConfirmed =
     QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
 const QString kConfirmedRow =
     QStringLiteral("1|141|Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
+const QString kNamingFirst = QStringLiteral("INFO 82: Message stored as OUT.001 for transmission");
+const QString kNamingFirstRow = QStringLiteral("1|82|Message stored as OUT.001 for transmission");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoticeAnswerTest,
@@ -2005,7 +2020,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadLostTheNotice",
                           {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
-                          {kConfirmedRow}}),
+                          {kConfirmedRow}},
+        // Fault pinned: the port was opened again inside the answer's last
+        // notice, its rest lost with the bytes on their way; the next text,
+        // the echo of a resync line that lost characters on the way in, was
+        // read as that rest and the answer as whole: the delivery took that
+        // echo for its reference, and the naming notice, counted as all the
+        // answer named, went past the older send to the newer one.
+        NoticeAnswerCase {"NoticeAReopenCutTookTheNextTextForItsRest",
+                          {QStringLiteral("st -l\r\n") + kNamingFirst + QStringLiteral("\r\n") + kDelivered.left(40)},
+                          100,
+                          {kNamingFirstRow},
+                          false,
+                          false,
+                          false,
+                          true,
+                          6}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
