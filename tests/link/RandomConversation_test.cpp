@@ -2376,6 +2376,11 @@ const SeedRow kOnceFailed[] = {
     // notice's rest and the answer as whole: its naming notice went to the
     // newer of two sends, and each showed the other's reference.
     {318112, "NoticeAnswerAReopenCutTookTheNextTextForItsRest"},
+    // A naming notice's line end lost its LF with the head of the next
+    // naming notice; read as one notice, it was counted as all the answer
+    // named and went to the newer of two sends, each then showing the
+    // other's reference.
+    {301913, "NamingNoticeThatLostItsHeadWithTheLfBeforeWasReadAsPartOfTheOneBefore"},
 };
 
 
