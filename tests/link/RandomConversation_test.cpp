@@ -2381,6 +2381,11 @@ const SeedRow kOnceFailed[] = {
     // named and went to the newer of two sends, each then showing the
     // other's reference.
     {301913, "NamingNoticeThatLostItsHeadWithTheLfBeforeWasReadAsPartOfTheOneBefore"},
+    // A stop past the silence between a fetch's whole echo and the restart
+    // notice glued to it: the notice, read as the rest of the cut copy,
+    // waited for the whole copy, which held the notice's words in its own
+    // text, and never acted; a message in transit kept "ConfReq".
+    {276110, "RestartGluedToAWholeFetchEchoAfterAStopWaitedForACopyHoldingItsWords"},
 };
 
 

@@ -1353,6 +1353,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a stop past the silence between the whole echo and the
+// restart notice glued to it (the resync went out meanwhile, and the
+// restarting transceiver lost it). The notice, read as the rest of the copy
+// the silence cut, waited for the whole copy; that copy holds the notice's
+// words in its own text, so the notice never acted and a message in transit
+// kept "ConfReq".
+TEST_F(ReplyWholeTest, NoticeGluedToTheWholeEchoAfterAStopPastTheSilenceActs)
+{
+    const QString whole = kFetch + kHeaders + kTextNoticeThenMore + QStringLiteral("\r\n: ");
+    list(int(kTextNoticeThenMore.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.chopped(2));
+    QString transcript = kFetch;
+    for (int i = 0; i < 80; ++i) {
+        step();
+        transcript += resyncsNamed(written());
+    }
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    // A copy that holds the notice's words is stored once a second agrees.
+    transcript = playTransceiver(kFetch, {whole, whole}, transcript);
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n: "), whole)) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kAgain);
+}
+
 // A fetch line that lost a character on the way out, echoed so and answered
 // that no such file exists, the answer cut by the restart notice.
 struct NoFileCutCase {
