@@ -218,25 +218,41 @@ QString deliveryEndedBeforeRestart(const QString& block, const Notice& n)
     return ended;
 }
 
+bool isLineEndCharacter(QChar ch)
+{
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
+}
+
 // Where a notice about another send that lost its head ("INFO 82: Me",
 // say) runs on in `block`, on a line of its own after the one that names
 // the block's transceiver file: the line end before the first later line
-// that names one too; -1 when none does. The block's own notice ends there,
-// whole; the rest cannot be read. Not for a block a naming notice ran into
-// inside a line (ranIntoNamingNotice): neither can be trusted there.
+// that names one too; -1 when none does. A line end that lost its CR or its
+// LF with that head (a bare one) still ends the line before. The block's own
+// notice ends there, whole; the rest cannot be read. Not for a block a
+// naming notice ran into inside a line (ranIntoNamingNotice): neither can
+// be trusted there.
 qsizetype runInAt(const QString& block)
 {
     static const QLatin1String kFile("OUT.");
     const qsizetype named = block.indexOf(kFile, 0, Qt::CaseInsensitive);
     if (named < 0 || ranIntoNamingNotice(block, cutNotice(block)))
         return -1;
-    for (qsizetype at = block.indexOf(kCrLf, named); at >= 0;) {
-        const qsizetype next = block.indexOf(kCrLf, at + 2);
-        if (QStringView(block).mid(at + 2, next < 0 ? -1 : next - at - 2).contains(kFile, Qt::CaseInsensitive))
-            return at;
+    qsizetype at = named;
+    for (;;) {
+        while (at < block.size() && !isLineEndCharacter(block.at(at)))
+            ++at;
+        if (at >= block.size())
+            return -1;
+        const qsizetype lineEnd = at;
+        while (at < block.size() && isLineEndCharacter(block.at(at)))
+            ++at;
+        qsizetype next = at;
+        while (next < block.size() && !isLineEndCharacter(block.at(next)))
+            ++next;
+        if (QStringView(block).mid(at, next - at).contains(kFile, Qt::CaseInsensitive))
+            return lineEnd;
         at = next;
     }
-    return -1;
 }
 
 // Where a notice behind a line end that lost its CR or its LF begins in
@@ -352,7 +368,10 @@ bool CInfo::CheckInfos(const QString& reply)
         lineEndLost << false;
         gluedOn << false;
         if (runIn >= 0) {
-            blocks << block.mid(runIn + 2);
+            qsizetype runOn = runIn;
+            while (runOn < block.size() && isLineEndCharacter(block.at(runOn)))
+                ++runOn;
+            blocks << block.mid(runOn);
             notices << Notice {};
             runsIn << true;
             lineEndLost << false;

@@ -53,13 +53,14 @@ QString takeOwedRest(const QString& text)
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
         // A restart notice that stands in the copy's echo or header lines
-        // once the rest is joined to it is the transceiver's: the copy ends
-        // before it.
+        // once the rest is joined to it, or glued to the whole echo before
+        // its line end, is the transceiver's: the copy ends before it.
         if (const qsizetype at = noticeAt(text, 0); at >= 0 && noticeAt(s.owingCopy, 0) < 0) {
             QStringView echoSoFar = QStringView(joined).left(s.owingCopy.size() + at);
             while (echoSoFar.endsWith(QLatin1Char('\r')) || echoSoFar.endsWith(QLatin1Char('\n')))
                 echoSoFar.chop(1);
-            const bool inEcho = echoSoFar.size() < line.size() && QStringView(line).startsWith(echoSoFar);
+            const bool inEcho = (echoSoFar.size() < line.size() && QStringView(line).startsWith(echoSoFar))
+                || echoWithoutLineEnd(joined, line) == s.owingCopy.size() + at;
             if (const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
                 inEcho || (t && noticeInHeaders(joined, *t, listed))) {
                 s.owingCopy.clear();

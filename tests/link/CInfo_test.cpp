@@ -514,6 +514,18 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadAheadCase {"NamingNoticeAfterItThatLostItsNumber",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 8sage stored as OUT.005 for transmission")),
                          {"named OUT.004 unread ahead"}},
+        // Fault pinned: the naming notice's line end lost its LF with the
+        // head of the next naming notice ("...for transmission" CR "ssage
+        // stored as OUT.005 ..."); read as one notice, the one naming notice
+        // counted as all the answer named, and it went past the older send
+        // to the newer one.
+        UnreadAheadCase {"NamingNoticeAfterItThatLostItsHeadWithTheLfBefore",
+                         stL(kNaming4 + QStringLiteral("\rssage stored as OUT.005 for transmission")),
+                         {"named OUT.004 unread ahead"}},
+        // Fault pinned as well: the same behind a line end that lost its CR.
+        UnreadAheadCase {"NamingNoticeAfterItThatLostItsHeadWithTheCrBefore",
+                         stL(kNaming4 + QStringLiteral("\nssage stored as OUT.005 for transmission")),
+                         {"named OUT.004 unread ahead"}},
         UnreadAheadCase {"DeliveryAfterIt",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\nReference number:34004")),
                          {"named OUT.004"}}),

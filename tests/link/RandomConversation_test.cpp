@@ -2406,6 +2406,21 @@ const SeedRow kOnceFailed[] = {
     // beginning at its first notice, was dropped as a reply no command
     // awaits, and a delivered message never saw its confirmation.
     {312736, "NoticesBehindAnEchoLostWholeRightAfterASendsPromptWereDropped"},
+    // The port was opened again inside a notice of the answer to "st -l";
+    // the next text, a resync echo that lost characters, was read as the
+    // notice's rest and the answer as whole: its naming notice went to the
+    // newer of two sends, and each showed the other's reference.
+    {318112, "NoticeAnswerAReopenCutTookTheNextTextForItsRest"},
+    // A naming notice's line end lost its LF with the head of the next
+    // naming notice; read as one notice, it was counted as all the answer
+    // named and went to the newer of two sends, each then showing the
+    // other's reference.
+    {301913, "NamingNoticeThatLostItsHeadWithTheLfBeforeWasReadAsPartOfTheOneBefore"},
+    // A stop past the silence between a fetch's whole echo and the restart
+    // notice glued to it: the notice, read as the rest of the cut copy,
+    // waited for the whole copy, which held the notice's words in its own
+    // text, and never acted; a message in transit kept "ConfReq".
+    {276110, "RestartGluedToAWholeFetchEchoAfterAStopWaitedForACopyHoldingItsWords"},
 };
 
 

@@ -1360,6 +1360,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a stop past the silence between the whole echo and the
+// restart notice glued to it (the resync went out meanwhile, and the
+// restarting transceiver lost it). The notice, read as the rest of the copy
+// the silence cut, waited for the whole copy; that copy holds the notice's
+// words in its own text, so the notice never acted and a message in transit
+// kept "ConfReq".
+TEST_F(ReplyWholeTest, NoticeGluedToTheWholeEchoAfterAStopPastTheSilenceActs)
+{
+    const QString whole = kFetch + kHeaders + kTextNoticeThenMore + QStringLiteral("\r\n: ");
+    list(int(kTextNoticeThenMore.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.chopped(2));
+    QString transcript = kFetch;
+    for (int i = 0; i < 80; ++i) {
+        step();
+        transcript += resyncsNamed(written());
+    }
+    port.inject(kNotice + QStringLiteral("\r\n: "));
+    // A copy that holds the notice's words is stored once a second agrees.
+    transcript = playTransceiver(kFetch, {whole, whole}, transcript);
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n: "), whole)) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kAgain);
+}
+
 // A fetch line that lost a character on the way out, echoed so and answered
 // that no such file exists, the answer cut by the restart notice.
 struct NoFileCutCase {
@@ -1605,6 +1630,11 @@ struct NoticeAnswerCase {
     bool askedAgain = false;
     // The port was opened again, the link idle, before "st -l" went out.
     bool portOpenedBefore = false;
+    // The port was opened again once the first piece was read.
+    bool portOpenedAfterFirstPiece = false;
+    // The characters of the first resync line the transceiver read, and
+    // echoed with its prompt; -1: the whole line.
+    qsizetype firstResyncRead = -1;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1638,13 +1668,21 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         for (int i = 0; i < c.pauseTicks; ++i) {
             step();
             play(written());
+            if (i == 0 && piece == c.pieces.first() && c.portOpenedAfterFirstPiece) {
+                ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+            }
         }
     }
+    bool firstResync = true;
     for (int i = 0; i < 300 && !(Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
                                  && port.bytesAvailable() == 0 && resyncs.isEmpty());
          ++i) {
-        for (const QString& resync : std::exchange(resyncs, {}))
-            answerResync(resync);
+        for (const QString& resync : std::exchange(resyncs, {})) {
+            if (std::exchange(firstResync, false) && c.firstResyncRead >= 0)
+                port.inject(resync.left(c.firstResyncRead) + QStringLiteral("\r\n: "));
+            else
+                answerResync(resync);
+        }
         step();
         play(written());
     }
@@ -1657,6 +1695,8 @@ const QString kConfirmed =
     QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
 const QString kConfirmedRow =
     QStringLiteral("1|141|Confirmation from LES 102 positive\r\nFile OUT.002\r\nReference number:34002");
+const QString kNamingFirst = QStringLiteral("INFO 82: Message stored as OUT.001 for transmission");
+const QString kNamingFirstRow = QStringLiteral("1|82|Message stored as OUT.001 for transmission");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoticeAnswerTest,
@@ -2029,7 +2069,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadLostTheNotice",
                           {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
-                          {kConfirmedRow}}),
+                          {kConfirmedRow}},
+        // Fault pinned: the port was opened again inside the answer's last
+        // notice, its rest lost with the bytes on their way; the next text,
+        // the echo of a resync line that lost characters on the way in, was
+        // read as that rest and the answer as whole: the delivery took that
+        // echo for its reference, and the naming notice, counted as all the
+        // answer named, went past the older send to the newer one.
+        NoticeAnswerCase {"NoticeAReopenCutTookTheNextTextForItsRest",
+                          {QStringLiteral("st -l\r\n") + kNamingFirst + QStringLiteral("\r\n") + kDelivered.left(40)},
+                          100,
+                          {kNamingFirstRow},
+                          false,
+                          false,
+                          false,
+                          true,
+                          6}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
