@@ -202,6 +202,21 @@ bool isBarePrompt(const QString& text);
 // after it.
 void noticeActs(const QString& text, qsizetype at);
 
+// The echo of the line in flight at the start of the buffer, `length`
+// characters long, is written as the line was sent.
+void takeEchoAtStart(QString& buffer, const QString& line, qsizetype length);
+// The answer to `line` is refused (`what` says why), and the line asked
+// again after the resync where it needs the link in step.
+void refuseAnswer(const QString& line, const QString& what);
+// What came after a whole reply: the transceiver speaking unasked.
+void takeRunOn(const QString& rest);
+// A reply to `line` was taken: it is refused no longer.
+void clearRefusal(const QString& line);
+
+// The answer to a fetch of a listed file (TypedFileAnswer.cpp): the copy
+// `t` reads, taken only when the transceiver ended it at its `listed` size.
+Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopies::TypedCopy& t, qint32 listed);
+
 // The restart notice at the end of a typed copy (CopyNotices.cpp).
 // The copy of `line` fetched again to compare holds the notice's words at
 // `n` as the one before did: they may be the message's own.

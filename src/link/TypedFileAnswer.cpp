@@ -1,0 +1,253 @@
+// The answer to a fetch of a listed file: the file's copy, taken only when
+// the transceiver ended it, or asked again.
+#include "link/ReplyWhole.h"
+
+#include "core/Logs.h"
+#include "link/OwedRest.h"
+#include "link/ReplyDispatch.h"
+#include "link/ReplyEcho.h"
+#include "link/ReplyText.h"
+#include "link/ReplyWholeState.h"
+#include "link/SendNotices.h"
+#include "link/TypedCopy.h"
+
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+namespace ReplyWhole {
+
+using TypedCopies::echoReadings;
+using TypedCopies::hasListedSize;
+using TypedCopies::isNoFileAnswer;
+using TypedCopies::owedAfter;
+using TypedCopies::runsPastText;
+using TypedCopies::TypedCopy;
+
+// The answer to a fetch of a listed file, beginning with its echo on a link
+// in step (`t` is how it reads). It is the file only when the transceiver
+// ended it: its listed size came and its prompt followed, read by the one
+// end its echo can have. Cut short by the transceiver restarting (it ends in
+// the notice), it is asked again and the notice acts; short of its size
+// otherwise (the silence ended it), its row's size check reads it again.
+// The transceiver's line end and prompt close the text; anything after them
+// is the transceiver speaking unasked. A copy that holds the restart notice,
+// or that only one of two readings of its echo's end makes whole, is taken
+// only when a second fetch gives the same bytes (with whatever rest came
+// after the first): a restart never prints its notice twice at the same
+// place of a file, a sender's text does, and a pause does not cut two copies
+// where the second ends at the same prompt with the same rest. A copy cut
+// short leaves the transceiver owing the rest, which no row reads.
+Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qint32 listed)
+{
+    State& s = st();
+    const QString& line = c.line;
+    if (isNoFileAnswer(buffer, t.echoLength)) {
+        // The file went with the restart whose notice the copy held.
+        if (s.suspectLine == line) {
+            if (const qsizetype n = noticeAt(s.suspectCopy, 0); n >= 0)
+                noticeActs(s.suspectCopy, n);
+            s.suspectLine.clear();
+            s.suspectCopy.clear();
+        }
+        takeEchoAtStart(buffer, line, t.echoLength);
+        clearRefusal(line);
+        return Taken::Reply;
+    }
+    if (!hasListedSize(buffer, t, listed)) {
+        // The notice that ends the copy, if one does: the last one (the
+        // message's own text may hold the words before it).
+        const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        const qsizetype n = last >= t.echoLength ? last : -1;
+        // The notice's words end the listed text, the transceiver's prompt
+        // right behind them, the line end before it short of its CR or LF.
+        const QStringView close = t.textStart < 0 ? QStringView() : QStringView(buffer).mid(t.textStart + listed);
+        const bool closedAtListedSize = n >= 0 && n + kRestartNotice.size() == t.textStart + listed
+            && (close == QLatin1String("\n: ") || close == QLatin1String("\r: "));
+        if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
+            if (c.endedBySilence && !noticeInHeaders(buffer, t, listed)
+                && (closedAtListedSize || !runsPastText(buffer, line, listed))) {
+                // A restart, or a message that holds the notice before a
+                // pause: told apart by whether the file's rest comes. Where
+                // the notice's line end already runs past the listed text
+                // without closing it, no rest can come: the notice is the
+                // transceiver's.
+                owe(line, owedAfter(buffer, line, listed), buffer);
+                // The listed text came whole and ends in the notice with
+                // its line end and prompt, only the line end and prompt
+                // closing it did not come: no rest tells then, the whole
+                // copy fetched again does.
+                // So does a text of its listed size that the transceiver
+                // closed there with its prompt, the line end before it short
+                // of its CR or LF: the notice's words end the file's text.
+                constexpr qsizetype kLineEndAndPrompt = 4;
+                if (buffer.size() >= t.textStart + listed
+                    && (n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed || closedAtListedSize)) {
+                    noticeEndsCutCopy(buffer, line, n);
+                } else {
+                    s.pendingNotice = buffer.mid(n);
+                    const qsizetype echo = echoReadings(buffer, line).first();
+                    s.pendingHead = buffer.mid(echo, n - echo);
+                }
+            } else {
+                noticeActs(buffer, n);
+            }
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+        // Ended by the silence short of its listed size: the file's row
+        // checks the size and reads it again (a transceiver may list a size
+        // its file does not have). The same copy again is not waited for.
+        // What the transceiver still had to type of it comes later.
+        s.shortLine = line;
+        s.shortCopy = buffer;
+        // Cut inside its headers, the copy's end is found once the rest
+        // comes: only what belongs to it is taken for its text.
+        owe(line, owedAfter(buffer, line, listed), buffer);
+        takeEchoAtStart(buffer, line, t.echoLength);
+        s.inStep = false;
+        return Taken::Reply;
+    }
+    if (t.exactEnd < 0) {
+        // More than the listed size came, and not closed by the prompt
+        // there (bytes lost, or the transceiver spoke into it): a restart
+        // notice that ends the copy and reaches past the listed text is the
+        // transceiver's own.
+        if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+            n >= t.textStart && n + kRestartNotice.size() > t.textStart + listed && endsAtNotice(buffer, n)) {
+            noticeActs(buffer, n);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+            return Taken::Done;
+        }
+    }
+    const QString raw = buffer;
+    const QList<qsizetype> readings = echoReadings(buffer, line);
+    // An echo that ends in a bare CR with another CR alone after it lost a
+    // line feed on the way: where its text begins is as much in doubt.
+    const QStringView afterEcho = QStringView(buffer).mid(readings.first());
+    const bool twoReadings = readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(buffer).left(readings.first()).endsWith(QLatin1String("\r\n")));
+    // Compared as what follows the echo (read by its longest end): the
+    // transceiver may end its echo otherwise at each fetch.
+    QString copy = buffer.mid(readings.first());
+    QString rest;
+    if (t.exactEnd >= 0) {
+        copy = buffer.mid(readings.first(), t.exactEnd - readings.first());
+        rest = buffer.mid(t.exactEnd);
+        buffer = buffer.left(t.textStart + listed) + QStringLiteral("\r\n: ");
+    }
+    takeEchoAtStart(buffer, line, t.echoLength);
+    const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    if (const auto held = std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
+                                       [&line](const State::HeldRestNotice& h) { return h.line == line; });
+        held != s.restNotices.cend()) {
+        // A whole copy without the notice where the rest of the copy before
+        // had it: that one was the transceiver's, which restarted then.
+        const State::HeldRestNotice taken = *held;
+        s.restNotices.erase(held);
+        const QString& notice = taken.notice;
+        const qsizetype fromEnd = taken.fromEnd;
+        const QString& head = taken.head;
+        const QStringList& sentAfter = taken.sentAfter;
+        // The transceiver ends its notice with a line end: the copy holds
+        // it at that place only with a line end after the words, where one
+        // came after them (the words running on into other text there are
+        // the message's, and what came was not). Which line end is no
+        // matter: either may have lost a byte on the way.
+        const qsizetype words = kRestartNotice.size();
+        const auto lineEndAt = [](QStringView v, qsizetype at) {
+            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
+        };
+        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
+        const auto holdsAsPrinted = [&](QStringView v) {
+            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
+        };
+        bool atThatPlace = holdsNotice;
+        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
+            const qsizetype at = t.exactEnd - fromEnd;
+            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
+        }
+        // Begun as the copy the notice ended, this one tells by its bytes
+        // whatever end its echo is read by.
+        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
+        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        if (sameHead)
+            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
+            s.heldNoticeSentAfter = sentAfter;
+            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
+            dispatchUnasked(notice);
+        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
+            // The message's words; a notice still held for another file
+            // keeps the sends in doubt.
+            SendNotices::restartNotInDoubt();
+        }
+    }
+    // What the next fetch of this file is compared with, if it is fetched
+    // again.
+    QString toCompare = copy;
+    if (s.suspectLine == line) {
+        const QString earlier = s.suspectCopy;
+        s.suspectLine.clear();
+        s.suspectCopy.clear();
+        // By the other reading of its echo this copy may go on past the
+        // prompt it ends at: what follows, as far as the file may reach, is
+        // compared too, as the earlier copy kept what followed it. A copy
+        // cut at that prompt agrees with none that goes on.
+        QString compared = copy;
+        if (twoReadings && t.exactEnd >= 0)
+            compared += rest.left(owedAfter(raw.left(t.exactEnd), line, listed));
+        if (earlier == compared) {
+            clearRefusal(line);
+            takeRunOn(rest);
+            return Taken::Reply;
+        }
+        // Another copy without the notice: the earlier one's was the
+        // transceiver's.
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
+            noticeActs(earlier, n);
+        } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
+                   && QStringView(copy).left(last) == QStringView(earlier).left(last)
+                   && !QStringView(copy).mid(last).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // The earlier copy is this one up to the notice that ends it,
+            // where this one goes on otherwise: a restart cut it there.
+            noticeActs(earlier, last);
+        } else if (const qsizetype own = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                   own >= 0 && endsAtNotice(copy, own) && earlier.size() > own
+                   && QStringView(earlier).left(own) == QStringView(copy).left(own)
+                   && !QStringView(earlier).mid(own).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            // This copy is the earlier one up to the notice that ends it,
+            // where the earlier one goes on otherwise: a restart cut this one
+            // there (its notice making up the listed size). The earlier copy
+            // is still the one the next fetch is compared with.
+            noticeActs(copy, own);
+            toCompare = earlier;
+        }
+    }
+    if (holdsNotice || twoReadings) {
+        s.suspectLine = line;
+        s.suspectCopy = toCompare;
+        buffer.clear();
+        // By the other reading the copy may stop short of its end: what
+        // follows is kept with it.
+        if (twoReadings)
+            owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
+        takeRunOn(rest);
+        refuseAnswer(line, holdsNotice
+                               ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
+                               : QStringLiteral("Copy of \"%1\" read by one of two ends of its echo, fetched again to compare")
+                                     .arg(line));
+        return Taken::Done;
+    }
+    if (c.endedBySilence)
+        s.inStep = false;
+    clearRefusal(line);
+    takeRunOn(rest);
+    return Taken::Reply;
+}
+
+} // namespace ReplyWhole
