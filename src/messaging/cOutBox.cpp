@@ -754,6 +754,14 @@ static void tellOperator(const QString& logLine, const QString& boxText)
     Module1::QueueMessageBox(boxText);
 }
 
+// A notice about the transceiver's `file` that changed no sent item: the
+// error log says why (`why`), the box tells the operator (`boxWhy`).
+static void tellNoticeNotApplied(const QString& file, const QString& why, const QString& boxWhy)
+{
+    tellOperator(QStringLiteral("Notice about ") + file + QStringLiteral(" not applied: ") + why,
+                 QStringLiteral("A notice from the transceiver about its file ") + file + QLatin1Char(' ') + boxWhy);
+}
+
 bool cOutBox::namedNone(const QString& transceiverFile) const
 {
     return readsAsTransceiverFile(transceiverFile) && m_namedNone.contains(transceiverFile.toUpper());
@@ -766,13 +774,12 @@ int cOutBox::afterNamedNone(int changed, const QString& transceiverFile)
 {
     if (changed > 0)
         return changed;
-    tellOperator(QStringLiteral("Notice about ") + transceiverFile
-                     + QStringLiteral(" not applied: notices were lost on the line, and the transceiver named that "
-                                      "file for a send no sent item waits for any more"),
-                 QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
-                     + QStringLiteral(" could not be matched to a sent item: notices were lost on the line, and "
-                                      "it named that file for a send that was cleared or given up. The sent items "
-                                      "keep the status they show."));
+    tellNoticeNotApplied(transceiverFile,
+                         QStringLiteral("notices were lost on the line, and the transceiver named that file for a "
+                                        "send no sent item waits for any more"),
+                         QStringLiteral("could not be matched to a sent item: notices were lost on the line, and it "
+                                        "named that file for a send that was cleared or given up. The sent items "
+                                        "keep the status they show."));
     return changed;
 }
 
@@ -785,12 +792,11 @@ int cOutBox::afterOwnerless(int changed, const QString& transceiverFile)
     if (!m_couldOwn.isEmpty()) {
         const QString file = readsAsTransceiverFile(transceiverFile) ? transceiverFile
                                                                      : QStringLiteral("(name lost on the line)");
-        tellOperator(QStringLiteral("Notice about ") + file
-                         + QStringLiteral(" not applied: notices were lost on the line, so the sent item it is about "
-                                          "cannot be known"),
-                     QStringLiteral("A notice from the transceiver about its file ") + file
-                         + QStringLiteral(" could not be matched to a sent item: notices were lost on the line. The "
-                                          "sent items it may be about keep the status they show."));
+        tellNoticeNotApplied(file,
+                             QStringLiteral("notices were lost on the line, so the sent item it is about cannot be "
+                                            "known"),
+                             QStringLiteral("could not be matched to a sent item: notices were lost on the line. The "
+                                            "sent items it may be about keep the status they show."));
     }
     return changed;
 }
@@ -804,14 +810,13 @@ int cOutBox::afterNamedNotice(int changed, const QString& transceiverFile)
     if (changed > 0)
         return changed;
     const QString entry = namedEntry(transceiverFile);
-    tellOperator(QStringLiteral("Notice about ") + transceiverFile
-                     + QStringLiteral(" not applied: notices were lost on the line, and it does not fit what the "
-                                      "transceiver said before of the sent item ")
-                     + entry + QStringLiteral(", which it gave that name"),
-                 QStringLiteral("A notice from the transceiver about its file ") + transceiverFile
-                     + QStringLiteral(" does not fit what it said before of the sent item '") + entry
-                     + QStringLiteral("', which it gave that name: notices were lost on the line. The sent item keeps "
-                                      "the status it shows."));
+    tellNoticeNotApplied(transceiverFile,
+                         QStringLiteral("notices were lost on the line, and it does not fit what the transceiver "
+                                        "said before of the sent item ")
+                             + entry + QStringLiteral(", which it gave that name"),
+                         QStringLiteral("does not fit what it said before of the sent item '") + entry
+                             + QStringLiteral("', which it gave that name: notices were lost on the line. The sent "
+                                              "item keeps the status it shows."));
     return changed;
 }
 
