@@ -2421,6 +2421,10 @@ const SeedRow kOnceFailed[] = {
     // waited for the whole copy, which held the notice's words in its own
     // text, and never acted; a message in transit kept "ConfReq".
     {276110, "RestartGluedToAWholeFetchEchoAfterAStopWaitedForACopyHoldingItsWords"},
+    // An EGC's text ended in the notice's words at its listed size; the
+    // prompt after its closing line end was lost, and the words were taken
+    // for a restart that cut the copy: a delivered message showed "MES Cleared".
+    {352275, "TextEndingInTheNoticeWordsWhosePromptWasLostClearedItems"},
 };
 
 

@@ -414,6 +414,21 @@ INSTANTIATE_TEST_SUITE_P(
                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
+        // Fault pinned: the same for a text that ends in the notice's
+        // words at its listed size, its closing line end whole and the
+        // prompt behind it lost: no rest came, so the words were taken for
+        // a restart that cut the copy and cleared every item in transit.
+        // The whole copy fetched again holds the words at that place.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhosePromptWasLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size() - 4),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4) + QStringLiteral("\r\n")},
+                       100,
+                       {kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
         // The restart's notice, with no prompt, made up the listed size:
         // its line end stands past the listed text, so it is the
         // transceiver's and acts when no rest comes, whatever end the echo
