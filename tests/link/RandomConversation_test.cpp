@@ -2421,6 +2421,10 @@ const SeedRow kOnceFailed[] = {
     // waited for the whole copy, which held the notice's words in its own
     // text, and never acted; a message in transit kept "ConfReq".
     {276110, "RestartGluedToAWholeFetchEchoAfterAStopWaitedForACopyHoldingItsWords"},
+    // The answer naming a send was lost; the next answer opened with a
+    // confirmation of its file, before the naming of a send asked once and
+    // one echoed garbled: it went to none and the first send stayed "Initiated".
+    {358471, "ConfirmationBeforeTheNamingOfAGarbledSendAskedOnceWentToNone"},
 };
 
 
