@@ -282,10 +282,15 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     // Sends asked once are named further on in this answer when it still
     // holds a naming notice for each: a notice before their naming is about
     // another send. An answer a restart cut names at least the ones it
-    // shows, and that is enough here.
+    // shows, and that is enough here. A send echoed garbled and asked once
+    // counts too while no send was named under a lost name: taken, it is
+    // named further on like the others; not taken, no notice is its.
+    const auto namedFurtherOn = [&](const Candidate& c) {
+        return askedOnce(c) || (nameLost.empty() && among(owners.askedOnce, c));
+    };
     if (owners.namingAtLeast > 0
-        && std::count_if(could.cbegin(), could.cend(), askedOnce) <= owners.namingAtLeast) {
-        std::erase_if(could, askedOnce);
+        && std::count_if(could.cbegin(), could.cend(), namedFurtherOn) <= owners.namingAtLeast) {
+        std::erase_if(could, namedFurtherOn);
         if (could.empty())
             return {};
     }

@@ -2425,6 +2425,10 @@ const SeedRow kOnceFailed[] = {
     // prompt after its closing line end was lost, and the words were taken
     // for a restart that cut the copy: a delivered message showed "MES Cleared".
     {352275, "TextEndingInTheNoticeWordsWhosePromptWasLostClearedItems"},
+    // The answer naming a send was lost; the next answer opened with a
+    // confirmation of its file, before the naming of a send asked once and
+    // one echoed garbled: it went to none and the first send stayed "Initiated".
+    {358471, "ConfirmationBeforeTheNamingOfAGarbledSendAskedOnceWentToNone"},
 };
 
 

@@ -639,7 +639,22 @@ INSTANTIATE_TEST_SUITE_P(
                             return kNoCount;
                         },
                         {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "OUT.002", "Sending")}, true,
-                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}}),
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Initiated")}},
+        // Fault pinned: the answer naming the first send was lost; the next
+        // whole answer names two sends, the two that went out since (one
+        // echoed garbled), and opens with a confirmation of a file no entry
+        // holds. The garbled send, if taken, is named further on in it, so
+        // the confirmation is the first send's; it went to none and the
+        // first send stayed "Initiated".
+        LostNamingCase {"NoticeBeforeTheNamingOfAGarbledSendAskedOnceIsNotItsOwn",
+                        {kTxA, kStL, kTxB, QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"),
+                         QStringLiteral("garbled ") + C, kStL, QStringLiteral("names 2")},
+                        confirmed("102", "34003", "OUT.003", "Conf.OK"),
+                        {entry(A, "102", "34003", "Conf.OK"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Failed")},
+                        false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
