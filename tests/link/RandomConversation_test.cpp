@@ -2421,6 +2421,11 @@ const SeedRow kOnceFailed[] = {
     // waited for the whole copy, which held the notice's words in its own
     // text, and never acted; a message in transit kept "ConfReq".
     {276110, "RestartGluedToAWholeFetchEchoAfterAStopWaitedForACopyHoldingItsWords"},
+    // A naming notice lost "INFO 82" whole and stood as ": Message stored
+    // as ..." behind a line end: read as the prompt, it went uncounted, the
+    // one naming notice left went to the newer of two sends, and each showed
+    // the other's reference.
+    {367545, "NamingNoticeThatLostItsHeadWholeWasReadAsThePrompt"},
 };
 
 
