@@ -2426,6 +2426,10 @@ const SeedRow kOnceFailed[] = {
     // one naming notice left went to the newer of two sends, and each showed
     // the other's reference.
     {367545, "NamingNoticeThatLostItsHeadWholeWasReadAsThePrompt"},
+    // A send line's echo came 5 s late with noise glued before it: not read
+    // as the late echo, the send stayed "Failed", and its naming notice and
+    // delivery went to none though the transceiver sent it.
+    {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
 };
 
 
