@@ -35,6 +35,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kInfoMark = QStringLiteral("\r\nINFO ");
 const QString kErrorMark = QStringLiteral("\r\nERROR ");
 const QString kPromptMark = QStringLiteral("\r\n:");
+const QString kHeadlessNaming = QStringLiteral(": Message stored as OUT.");
 const QChar kEtx(3);
 
 constexpr quint8 kKindInfo = 1;
@@ -333,7 +334,13 @@ bool CInfo::CheckInfos(const QString& reply)
             break;
         rest = rest.mid(start + 2);
         const qsizetype next = nearer(rest.indexOf(kInfoMark, 4), rest.indexOf(kErrorMark, 5));
-        const qsizetype prompt = rest.indexOf(kPromptMark);
+        // A prompt mark the words of a naming notice follow is that notice,
+        // its head ("INFO 82") lost: the transceiver prompts only behind the
+        // last notice of its answer. It is read as a naming notice whose head
+        // was damaged, so the answer no longer tells how many sends it names.
+        qsizetype prompt = rest.indexOf(kPromptMark);
+        while (prompt >= 0 && QStringView(rest).mid(prompt + 2).startsWith(kHeadlessNaming))
+            prompt = rest.indexOf(kPromptMark, prompt + 2);
         qsizetype end = -1;
         if (next >= 0 && (prompt < 0 || next < prompt))
             end = next;

@@ -122,15 +122,30 @@ void sendLineUnechoed(const QString& line)
         sends.removeFirst();
 }
 
+// Where the whole echo of the send line `line` stands in `text`: beginning
+// a line or behind a prompt, or behind noise on the line glued to it
+// (echoBehindNoiseAt); -1 when nowhere.
+static qsizetype lateSendEchoAt(QStringView text, const QString& line)
+{
+    if (const qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0)
+        return at;
+    const QString core = line.trimmed();
+    for (qsizetype at = text.indexOf(core); at > 0; at = text.indexOf(core, at + 1)) {
+        if (echoBehindNoiseAt(text, at, line))
+            return at;
+    }
+    return -1;
+}
+
 // The send lines given up on with no echo at all whose whole echo begins a
-// line or stands behind a prompt in `text`, followed by the prompt alone
+// line or stands behind a prompt (or noise glued to it) in `text`, followed by the prompt alone
 // (no error): the transceiver took them, late.
 static void readLateSendEchoes(QStringView text)
 {
     QStringList& sends = st().unechoedSends;
     for (qsizetype i = 0; i < sends.size();) {
         const QString line = sends.at(i);
-        const qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive);
+        const qsizetype at = lateSendEchoAt(text, line);
         const QStringView after = at < 0 ? QStringView() : text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
         if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> "))) {
             ++i;
@@ -147,9 +162,13 @@ qsizetype lateSendEchoAhead(const QString& text, const QString& line)
     for (const QString& send : std::as_const(st().unechoedSends)) {
         if (send == line)
             continue;
-        const qsizetype echo = ReplyEcho::echoLengthAt(text, 0, send);
+        // Noise on the line may stand glued before it.
+        const qsizetype at = ReplyEcho::echoLengthAt(text, 0, send) > 0 ? 0 : lateSendEchoAt(text, send);
+        if (at < 0 || (at > 0 && ReplyEcho::lineStartBefore(text, at) != 0))
+            continue;
+        const qsizetype echo = at + ReplyEcho::echoLengthAt(text, at, send);
         const QStringView after = QStringView(text).mid(echo);
-        if (echo > 0 && (after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))))
+        if (echo > at && (after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))))
             return echo + 2;
     }
     return 0;

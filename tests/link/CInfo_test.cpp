@@ -526,6 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadAheadCase {"NamingNoticeAfterItThatLostItsHeadWithTheCrBefore",
                          stL(kNaming4 + QStringLiteral("\nssage stored as OUT.005 for transmission")),
                          {"named OUT.004 unread ahead"}},
+        // Fault pinned: a naming notice that lost "INFO 82" whole stood
+        // behind a line end as ": Message stored as ...", read as the prompt
+        // and text after it; the one naming notice counted as all the answer
+        // named, and it went past the older send to the newer one.
+        UnreadAheadCase {"NamingNoticeAfterItThatLostItsHeadWholeIsNoPrompt",
+                         stL(kNaming4 + QStringLiteral("\r\n: Message stored as OUT.005 for transmission")),
+                         {"named OUT.004 unread ahead"}},
         UnreadAheadCase {"DeliveryAfterIt",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\nReference number:34004")),
                          {"named OUT.004"}}),

@@ -2429,6 +2429,15 @@ const SeedRow kOnceFailed[] = {
     // confirmation of its file, before the naming of a send asked once and
     // one echoed garbled: it went to none and the first send stayed "Initiated".
     {358471, "ConfirmationBeforeTheNamingOfAGarbledSendAskedOnceWentToNone"},
+    // A naming notice lost "INFO 82" whole and stood as ": Message stored
+    // as ..." behind a line end: read as the prompt, it went uncounted, the
+    // one naming notice left went to the newer of two sends, and each showed
+    // the other's reference.
+    {367545, "NamingNoticeThatLostItsHeadWholeWasReadAsThePrompt"},
+    // A send line's echo came 5 s late with noise glued before it: not read
+    // as the late echo, the send stayed "Failed", and its naming notice and
+    // delivery went to none though the transceiver sent it.
+    {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
 };
 
 

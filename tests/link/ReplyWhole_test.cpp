@@ -3183,6 +3183,8 @@ struct LateSendEchoCase {
     // The late echo and what follows it came alone, the next line's echo
     // after a stop.
     bool nextEchoApart = false;
+    // Noise on the line glued before the late echo.
+    QString noiseBefore = QString();
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3203,12 +3205,12 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     if (c.nextEchoApart) {
-        port.inject(tx + c.afterEcho);
+        port.inject(c.noiseBefore + tx + c.afterEcho);
         for (int i = 0; i < 3; ++i)
             step();
         port.inject(QStringLiteral("st -l\r\n: "));
     } else {
-        port.inject(tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
+        port.inject(c.noiseBefore + tx + c.afterEcho + QStringLiteral("st -l\r\n: "));
     }
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QStringLiteral("sendEchoedLate|")),
@@ -3225,7 +3227,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the late echo and its prompt came alone, before the
         // next line's echo: taken for that line's answer, it was read by no
         // row, and the message stayed "Failed" though the transceiver sent it.
-        LateSendEchoCase {"AloneBeforeTheNextLinesEchoWasTakenForItsAnswer", QStringLiteral(": "), true, true}),
+        LateSendEchoCase {"AloneBeforeTheNextLinesEchoWasTakenForItsAnswer", QStringLiteral(": "), true, true},
+        // Fault pinned: noise on the line glued before the late echo hid it;
+        // the message stayed "Failed" though the transceiver sent it, and
+        // its naming notice and delivery went to none.
+        LateSendEchoCase {"NoiseGluedBeforeTheLateEchoHidIt", QStringLiteral(": "), true, false, QStringLiteral("#+")},
+        LateSendEchoCase {"RefusalBehindNoiseIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false,
+                          false, QStringLiteral("#+")}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
