@@ -102,10 +102,16 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
     State& s = st();
     s.restNotices.removeIf([&line](const State::HeldRestNotice& h) { return h.line == line; });
     s.restNotices.append({line, notice, fromEnd, head, {}});
-    // As many as the fetches kept: a notice held longer is rare.
+    // As many as the fetches kept: a notice held longer is rare. One let go
+    // is never told by its whole copy: the operator hears of it.
     constexpr qsizetype kNoticesKept = 8;
-    if (s.restNotices.size() > kNoticesKept)
+    if (s.restNotices.size() > kNoticesKept) {
+        const QString letGo = s.restNotices.constFirst().line.trimmed();
+        Module1::gErrorLog->AddLine(QStringLiteral("Restart notice in a cut copy (") + letGo
+                                    + QStringLiteral(") not checked: too many copies waited to tell; sent items in "
+                                                     "transit may have been cleared"));
         s.restNotices.removeFirst();
+    }
     SendNotices::restartInDoubt();
 }
 

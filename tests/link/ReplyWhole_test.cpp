@@ -7,6 +7,7 @@
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
+#include "link/ReplyWholeState.h"
 #include "link/SendNotices.h"
 
 #include <QDir>
@@ -2497,6 +2498,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UploadEchoAfterHeldNotices,
                          [](const ::testing::TestParamInfo<HeldBeforeUploadCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// More cut copies waiting to tell whose their restart notice was than are
+// kept: the oldest is let go unchecked, and the error log says so.
+TEST_F(ReplyWholeTest, HeldRestartNoticeLetGoUncheckedIsLogged)
+{
+    for (int i = 1; i <= 9; ++i)
+        ReplyWhole::holdRestNotice(QStringLiteral("ty IN.00%1 -b -k").arg(i), kNotice + QStringLiteral("\r\n: "), -1);
+    EXPECT_TRUE(errorLog().contains("(ty IN.001 -b -k) not checked")) << errorLog().toStdString();
+    EXPECT_FALSE(errorLog().contains("IN.002")) << errorLog().toStdString();
+}
 
 // Fault pinned: a copy cut when the port was opened again left its rest
 // owed; the resync's echo was cut by a stop after its first characters and
