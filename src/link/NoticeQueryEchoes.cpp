@@ -20,13 +20,26 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
+// The transceiver's word that the line names no file it holds, then its
+// prompt: its answer to a line naming a file ("del IN.00st -l"), never to the
+// notice query, whose answer holds notices alone.
+static bool namesNoFileHeld(QStringView text)
+{
+    while (text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n')))
+        text = text.mid(1);
+    static const QLatin1String kNoFile("File not found\r\n");
+    return text.startsWith(kNoFile) && ReplyEcho::isPromptAlone(text.mid(kNoFile.size()));
+}
+
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
-// follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+// follows, or the transceiver's answer to the two as one line: the line
+// before lost its line end on the way out ("ls <resync>st -l"), or its end
+// with it ("tx <file> -c 10st -l", "del IN.00st -l").
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    if (!ReplyEcho::isPromptAlone(after) && !namesNoFileHeld(after))
         return false;
     return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
 }

@@ -234,7 +234,7 @@ bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& lin
 // (NoticeQueryEchoes.cpp).
 bool isNoticeQuery(const QString& line);
 // Its echo at `at` glued to the line written before it, the prompt alone
-// after it: the transceiver took the two as one line.
+// (or "File not found") after it: the transceiver took the two as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
 // Its echo at `at` glued to a fetch written before it: the transceiver
 // took the two as that fetch.

@@ -2438,6 +2438,12 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // "del IN.001" lost its end and "st -l" ran into it; the transceiver
+    // answered the two as one line ("File not found"), read as a whole
+    // answer naming none of the sends: the next answer's naming notices went
+    // to the wrong send and one showed another's reference.
+    {401495, "NoticeQueryRanIntoALineAnsweredFileNotFoundReadAsAWholeAnswer"},
+    {456998, "NoticeQueryRanIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
 };
 
 
