@@ -361,6 +361,27 @@ static qsizetype strayCopyEnd(const QString& file)
     return file.size();
 }
 
+// Where what the transceiver printed after its restart notice in `text`
+// begins (behind the notice's line end and the prompt after it), when it
+// printed more there than line ends and prompts; else the text's size.
+static qsizetype afterRestartNotice(QStringView text)
+{
+    const qsizetype n = text.indexOf(kRestartNotice, 0, Qt::CaseInsensitive);
+    if (n < 0)
+        return text.size();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), n);
+    if (lineEnd < 0)
+        return text.size();
+    qsizetype end = lineEnd + 1;
+    if (text.mid(end).startsWith(QLatin1String(": ")))
+        end += 2;
+    QString rest = text.mid(end).toString();
+    rest.remove(QLatin1Char('\r'));
+    rest.remove(QLatin1Char('\n'));
+    rest.remove(QLatin1String(": "));
+    return rest.trimmed().isEmpty() ? text.size() : end;
+}
+
 bool takeStrayText(const QString& received)
 {
     st().inStep = false;
@@ -382,7 +403,10 @@ bool takeStrayText(const QString& received)
         head = std::exchange(st().noticeHead, QString());
     while (!text.isEmpty()) {
         const qsizetype fileAt = typedFileAt(text);
-        const QString unasked = text.left(fileAt);
+        // The restart acts where the transceiver printed it: what it printed
+        // after (late echoes, the notices of an answer) is read after it.
+        const qsizetype restartEnd = afterRestartNotice(QStringView(text).left(fileAt));
+        const QString unasked = text.left(restartEnd);
         bool taken = false;
         bool restOfHeldAnswer = false;
         if (!unasked.isEmpty()) {
@@ -427,7 +451,7 @@ bool takeStrayText(const QString& received)
                 // cut does; a copy typed after it ended it. One a restart
                 // cut is not read.
                 if (!unclosed.isEmpty() && noticeAt(unclosed, 0) < 0) {
-                    if (fileAt == text.size())
+                    if (unasked.size() == text.size())
                         st().noticeHead = unclosed;
                     else
                         noticeHeadLost(unclosed);
@@ -444,6 +468,10 @@ bool takeStrayText(const QString& received)
         if (unasked.isEmpty())
             noticeHeadLost(head);
         head.clear();
+        if (restartEnd < fileAt) {
+            text = text.mid(restartEnd);
+            continue;
+        }
         if (fileAt == text.size()) {
             if (!taken && !restOfHeldAnswer && !unasked.startsWith(QLatin1String("\r\n")))
                 logDropped(unasked);

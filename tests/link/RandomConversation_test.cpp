@@ -2444,6 +2444,11 @@ const SeedRow kOnceFailed[] = {
     // to the wrong send and one showed another's reference.
     {401495, "NoticeQueryRanIntoALineAnsweredFileNotFoundReadAsAWholeAnswer"},
     {456998, "NoticeQueryRanIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
+    // A restart notice, a late send echo and the late answer to "st -l" came
+    // before a resync's echo: the answer's naming notice acted before the
+    // restart and went to an older send the restart then cleared, which
+    // showed the new send's reference.
+    {448247, "NamingNoticeBehindALateRestartActedBeforeItOnAnOlderSend"},
 };
 
 

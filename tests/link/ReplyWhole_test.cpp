@@ -3300,6 +3300,37 @@ INSTANTIATE_TEST_SUITE_P(
                                     {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
     [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the restart notice, the late echo of a send line and the
+// late answer to "st -l" naming that send came together before the next
+// line's echo. The answer's naming notice acted before the restart, went to
+// an older send the restart then cleared, and that one showed the new
+// send's reference.
+TEST_F(ReplyWholeTest, RestartBeforeALateNoticeAnswerActsBeforeItsNotices)
+{
+    testing_support::RecordingSentItems sent;
+    const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = tx;
+    step();
+    ASSERT_EQ(written(), tx);
+    ASSERT_TRUE(runUntilIdle(200));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    // The answer does not come: a resync goes out before the next line.
+    Module1::gCommandQueue = QStringLiteral("ls in.*\r\n");
+    QString resync;
+    for (int i = 0; i < 200 && resync.isEmpty(); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(kNotice + QStringLiteral("\r\n: ") + tx + QStringLiteral(": st -l\r")
+                + QStringLiteral("INFO 82: Message stored as OUT.003 for transmission\r\n: ") + resync
+                + QStringLiteral(": "));
+    playTransceiver(QStringLiteral("ls in.*\r\n"), {QStringLiteral("ls in.*\r\n: ")});
+    EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(restarted|sendEchoedLate|handedOver)\\|"))),
+              (QStringList {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out"),
+                            QStringLiteral("handedOver|OUT.003")}));
+}
+
 // A send line whose echo a stop cut after its start: the rest of that echo
 // comes first in the next text, and an error behind it is the transceiver
 // refusing the send, however the echo lost bytes.
