@@ -621,7 +621,22 @@ Taken take(QString& buffer, const Collected& c)
         // again does, holding the words at that place or not (a notice in
         // the header lines, or past the listed text, is the transceiver's
         // at once). A notice cut before is not joined to what is left: its
-        // rest may be what was lost.
+        // rest may be what was lost. Its rest up to the prompt that closes
+        // the answer, all come before the reopen, is no loss: read with it.
+        if (!s.lateNoticeHead.isEmpty()) {
+            const QString answer = s.lateNoticeHead + buffer;
+            const qsizetype headSize = s.lateNoticeHead.size();
+            if (const qsizetype close = answer.indexOf(QLatin1String("\r\n:"), std::max<qsizetype>(0, headSize - 2));
+                close >= 0) {
+                qsizetype end = close + 3;
+                if (end < answer.size() && answer.at(end) == QLatin1Char(' '))
+                    ++end;
+                if (end > headSize) {
+                    takeStray(buffer.left(end - headSize));
+                    buffer.remove(0, end - headSize);
+                }
+            }
+        }
         noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
         if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             // The notice that ends what came is the last one: the message's

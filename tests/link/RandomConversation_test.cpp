@@ -2449,6 +2449,11 @@ const SeedRow kOnceFailed[] = {
     // restart and went to an older send the restart then cleared, which
     // showed the new send's reference.
     {448247, "NamingNoticeBehindALateRestartActedBeforeItOnAnOlderSend"},
+    // A stop cut a confirmation between the CR and LF of its last line; the
+    // rest and the prompt came before the next echo, then the port was
+    // opened again: the rest was dropped with the reopen's loss and the
+    // delivered message stayed "ConfReq".
+    {426437, "NoticeRestBeforeAReopenWasDroppedWithTheReopensLoss"},
 };
 
 

@@ -2544,6 +2544,32 @@ TEST_F(ReplyWholeTest, NoticeBehindAResyncEchoCutByAStopAndAReopenIsRead)
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: a stop cut the answer to "st -l" between the CR and the LF
+// of its confirmation's last line; the rest of that line end and the prompt
+// came before the next line's echo, and the port was opened again behind
+// them. The rest was dropped with the bytes the reopen lost, and the
+// confirmation with it: the message stayed "ConfReq".
+TEST_F(ReplyWholeTest, NoticeRestClosedByItsPromptBeforeAReopenIsRead)
+{
+    const QString next = QStringLiteral("del EGC.002\r\n");
+    Module1::gCommandQueue = kNoticeQuery + next;
+    step();
+    ASSERT_EQ(written(), kNoticeQuery);
+    port.inject(kNoticeQuery + kConfirmed + QStringLiteral("\r"));
+    QString out;
+    for (int i = 0; i < 200 && out.isEmpty(); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, next);
+    port.inject(QStringLiteral("\n: ") + next.left(1));
+    steps(3);
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    port.inject(next.mid(1) + QStringLiteral(": "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // A copy that came late, before the echo of "st -l", whose text holds that
 // echo on a line of its own and a notice after it: the copy's text, never
 // the transceiver's notices.
