@@ -621,8 +621,9 @@ Taken take(QString& buffer, const Collected& c)
         // again does, holding the words at that place or not (a notice in
         // the header lines, or past the listed text, is the transceiver's
         // at once). A notice cut before is not joined to what is left: its
-        // rest may be what was lost. Its rest up to the prompt that closes
-        // the answer, all come before the reopen, is no loss: read with it.
+        // rest may be what was lost. But a rest that came whole before the
+        // reopen, up to the prompt closing the answer, lost nothing: it is
+        // read with the answer.
         if (!s.lateNoticeHead.isEmpty()) {
             const QString answer = s.lateNoticeHead + buffer;
             const qsizetype headSize = s.lateNoticeHead.size();
