@@ -2438,6 +2438,10 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // The echo of "st -l" lost "l" and the CR of its line end ("st -" LF):
+    // the confirmation behind that LF was read as a notice that lost its
+    // head, and a later restart cleared the confirmed message.
+    {399373, "ConfirmationBehindAShortenedNoticeQueryEchoEndedByItsLfAloneWasLost"},
 };
 
 

@@ -2100,7 +2100,16 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           true,
-                          6}),
+                          6},
+        // Fault pinned: the echo lost its last character with the CR of
+        // its line end ("st -" LF): the notice behind that LF, on a line of
+        // its own, was read as one that lost its head, and the confirmation
+        // in it was lost.
+        NoticeAnswerCase {"NoticeBehindAShortenedEchoEndedByItsLfAloneWasReadAsHeadless",
+                          {QStringLiteral("st -\n") + kConfirmed.left(60),
+                           kConfirmed.mid(60) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          1,
+                          {kConfirmedRow, kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
