@@ -23,10 +23,16 @@ bool isNoticeQuery(const QString& line)
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
 // follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+// <resync>st -l"), or its end with it ("tx <file> -c 10st -l"). Or "File
+// not found" before the prompt ("del IN.00st -l"): the notice query is
+// never answered so, the two taken as one line naming a file that is not
+// there.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+    QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    if (const QLatin1String noFile("File not found\r\n"); after.startsWith(noFile))
+        after = after.mid(noFile.size());
+    if (!ReplyEcho::isPromptAlone(after))
         return false;
     return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
 }

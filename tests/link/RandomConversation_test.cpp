@@ -2442,6 +2442,11 @@ const SeedRow kOnceFailed[] = {
     // the confirmation behind that LF was read as a notice that lost its
     // head, and a later restart cleared the confirmed message.
     {399373, "ConfirmationBehindAShortenedNoticeQueryEchoEndedByItsLfAloneWasLost"},
+    // "del IN.001" lost its end and "st -l" ran into it; the transceiver
+    // answered the two with "File not found", read as a whole answer naming
+    // no send: the next answer's naming and delivery of the send went to
+    // none and a restart cleared the delivered message.
+    {411373, "NoticeQueryRunIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
 };
 
 

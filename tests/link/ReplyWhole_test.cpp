@@ -2303,6 +2303,8 @@ struct RanIntoCase {
     const char* name;
     // How much of the line before its echo shows, -1 for all of it.
     int shown;
+    // What the transceiver answered the two with, before its prompt.
+    const char* answer = "";
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -2321,7 +2323,8 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
+    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n")
+                + QLatin1String(GetParam().answer) + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2331,7 +2334,12 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
 INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                          ::testing::Values(RanIntoCase {"LineBeforeLostItsLineEnd", -1},
                                            // Fault pinned: the line before lost its last characters too.
-                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
+                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6},
+                                           // Fault pinned: the two, taken as one line, named
+                                           // no file there ("del IN.00st -l"): read as a
+                                           // whole answer naming none of the sends.
+                                           RanIntoCase {"AnsweredFileNotFoundWasReadAsAWholeAnswer", 6,
+                                                        "File not found\r\n"}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
