@@ -2447,6 +2447,11 @@ const SeedRow kOnceFailed[] = {
     // no send: the next answer's naming and delivery of the send went to
     // none and a restart cleared the delivered message.
     {411373, "NoticeQueryRunIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
+    // A late answer to "st -l", the answer to a delete given up on, then
+    // the answer of "st -l" asked again, all together: the first was read
+    // as the last's, and the last, its confirmation whole, was dropped; a
+    // restart then cleared the confirmed message.
+    {411748, "NoticeAnswerBehindALateOneAndTheAnswerOfALineBetweenWasDropped"},
 };
 
 
