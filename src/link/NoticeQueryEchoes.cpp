@@ -211,7 +211,10 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
         echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
         echo = cut;
-    if (echo <= 0 || noticeStartsAt(echo))
+    // A notice right behind the LF of a line end that lost its CR stands on
+    // a line of its own: its head came whole.
+    if (echo <= 0 || noticeStartsAt(echo)
+        || (QStringView(buffer).mid(echo).startsWith(QLatin1Char('\n')) && noticeStartsAt(echo + 1)))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
     if (lineEnd < 0)

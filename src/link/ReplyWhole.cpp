@@ -375,11 +375,14 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 }
 
 // Answers to "st -l" at the start of `buffer`, each begun by its echo and
-// closed by its prompt, another answer's echo right behind that prompt: all
-// but the last go as late answers (takeStray), in their order.
+// closed by its prompt, another answer's echo right behind that prompt (or
+// behind the answer to the line written right before the one in flight,
+// given up on too): all but the last go as late answers (takeStray), in
+// their order.
 void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
 {
     const QString prompt = QStringLiteral("\r\n: ");
+    const QString before = st().lineBefore.trimmed();
     for (qsizetype echo = ReplyEcho::echoLengthAt(buffer, 0, line); echo > 0;
          echo = ReplyEcho::echoLengthAt(buffer, 0, line)) {
         // The echo's own line end may be the start of the prompt of an
@@ -387,7 +390,12 @@ void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
         const qsizetype close = buffer.indexOf(prompt, line.trimmed().size());
         if (close < 0)
             return;
-        const qsizetype end = close + prompt.size();
+        qsizetype end = close + prompt.size();
+        if (!before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, end, before) > 0) {
+            if (const qsizetype closeBefore = buffer.indexOf(prompt, end + before.size());
+                closeBefore >= 0 && ReplyEcho::echoLengthAt(buffer, closeBefore + prompt.size(), line) > 0)
+                end = closeBefore + prompt.size();
+        }
         if (ReplyEcho::echoLengthAt(buffer, end, line) == 0)
             return;
         takeStray(buffer.left(end));

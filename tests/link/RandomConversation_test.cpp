@@ -478,11 +478,18 @@ private:
     // when its bytes may be lost (not only held back).
     void touchAll(bool lost)
     {
-        for (Piece& p : m_out) {
-            for (const QString& name : std::as_const(p.carried))
-                if (lost && m_outgoing.count(name))
-                    m_outgoing[name].noticeLost = true;
-            p.unkNamed.clear();
+        for (auto p = m_out.begin(); p != m_out.end(); ++p) {
+            // A restart notice still on its way behind the lost notice reaches
+            // the program first: to it, the notice was lost before a restart.
+            const bool restartBehind = std::any_of(p + 1, m_out.end(), [](const Piece& q) { return q.notice; });
+            for (const QString& name : std::as_const(p->carried))
+                if (lost && m_outgoing.count(name)) {
+                    Outgoing& o = m_outgoing[name];
+                    o.noticeLost = true;
+                    if (restartBehind && o.finished)
+                        o.lostBeforeRestart = true;
+                }
+            p->unkNamed.clear();
         }
     }
 
@@ -2454,6 +2461,24 @@ const SeedRow kOnceFailed[] = {
     // opened again: the rest was dropped with the reopen's loss and the
     // delivered message stayed "ConfReq".
     {426437, "NoticeRestBeforeAReopenWasDroppedWithTheReopensLoss"},
+    // The echo of "st -l" lost "l" and the CR of its line end ("st -" LF):
+    // the confirmation behind that LF was read as a notice that lost its
+    // head, and a later restart cleared the confirmed message.
+    {399373, "ConfirmationBehindAShortenedNoticeQueryEchoEndedByItsLfAloneWasLost"},
+    // "del IN.001" lost its end and "st -l" ran into it; the transceiver
+    // answered the two with "File not found", read as a whole answer naming
+    // no send: the next answer's naming and delivery of the send went to
+    // none and a restart cleared the delivered message.
+    {411373, "NoticeQueryRunIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
+    // A late answer to "st -l", the answer to a delete given up on, then
+    // the answer of "st -l" asked again, all together: the first was read
+    // as the last's, and the last, its confirmation whole, was dropped; a
+    // restart then cleared the confirmed message.
+    {411748, "NoticeAnswerBehindALateOneAndTheAnswerOfALineBetweenWasDropped"},
+    // The model lost a confirmation at a reopen that stood ahead of a
+    // restart notice, and did not count it as lost before that restart: a
+    // delivered message the restart cleared was flagged.
+    {328865, "ModelConfirmationLostAheadOfARestartNotCountedLostBeforeIt"},
 };
 
 

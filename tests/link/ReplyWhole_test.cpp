@@ -1651,6 +1651,8 @@ struct NoticeAnswerCase {
     // The characters of the first resync line the transceiver read, and
     // echoed with its prompt; -1: the whole line.
     qsizetype firstResyncRead = -1;
+    // With askedAgain: a line written between the two, given up on too.
+    const char* between = "";
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1669,7 +1671,8 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     }
     const QString listing = QStringLiteral("ls in.*\r\n");
-    Module1::gCommandQueue = QStringLiteral("st -l\r\n") + (c.askedAgain ? QStringLiteral("st -l\r\n") : QString()) + listing;
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n")
+        + (c.askedAgain ? QLatin1String(c.between) + QStringLiteral("st -l\r\n") : QString()) + listing;
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
     QStringList resyncs;
@@ -2100,7 +2103,32 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           true,
-                          6}),
+                          6},
+        // Fault pinned: the echo lost its last character with the CR of
+        // its line end ("st -" LF): the notice behind that LF, on a line of
+        // its own, was read as one that lost its head, and the confirmation
+        // in it was lost.
+        NoticeAnswerCase {"NoticeBehindAShortenedEchoEndedByItsLfAloneWasReadAsHeadless",
+                          {QStringLiteral("st -\n") + kConfirmed.left(60),
+                           kConfirmed.mid(60) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          1,
+                          {kConfirmedRow, kDeliveredRow}},
+        // Fault pinned: the answer came late, a delete and the notice query
+        // asked again meanwhile, and the three answers came together; the
+        // first was read as the last's, and the last, its confirmation
+        // whole, was dropped behind the delete's.
+        NoticeAnswerCase {"SecondAnswerBehindALateOneAndALineBetweenWasDropped",
+                          {QString(), QString(),
+                           QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n: del IN.003\r\r\n: st -l\r")
+                               + kConfirmed + QStringLiteral("\r\n: ")},
+                          70,
+                          {kDeliveredRow, kConfirmedRow},
+                          false,
+                          true,
+                          false,
+                          false,
+                          -1,
+                          "del IN.003\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
@@ -2329,6 +2357,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // Fault pinned: the transceiver answered the two as a
                                            // line naming a file it does not hold.
                                            RanIntoCase {"AnsweredAsALineNamingNoFileItHoldsReadAsAWholeAnswer", -1,
+                                                        QStringLiteral("File not found\r\n")},
+                                           // ... and the line before lost its last characters too
+                                           // ("del IN.00st -l").
+                                           RanIntoCase {"LostItsEndWithItAnsweredFileNotFoundReadAsAWholeAnswer", 6,
                                                         QStringLiteral("File not found\r\n")}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
