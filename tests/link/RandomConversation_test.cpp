@@ -2438,6 +2438,12 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // An EGC copy came whole but lost the line end between its header
+    // lines, so it seemed to owe its first text line; the restart notice
+    // after the silence was taken for that rest, and the whole copy, holding
+    // the notice's words where the misread count put them, ruled it the
+    // message's: a message in transit stayed "Initiated".
+    {244037, "RestartTakenForTheRestOfACopyWhoseHeaderLinesLostBytes"},
 };
 
 
