@@ -177,8 +177,17 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // whatever end its echo is read by.
         const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
         const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
-        if (sameHead)
+        if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+        } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
+            // Bytes are lost on the line, never added: had the words been
+            // the file's rest, they would stand in this copy at least as far
+            // in as what came before them. They would run past its text: the
+            // count they were held by was misread (a header line lost bytes)
+            // and they were the transceiver's. (Where this copy's text may
+            // begin a header line earlier, its end is as much in doubt.)
+            atThatPlace = false;
+        }
         if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });

@@ -2479,6 +2479,12 @@ const SeedRow kOnceFailed[] = {
     // restart notice, and did not count it as lost before that restart: a
     // delivered message the restart cleared was flagged.
     {328865, "ModelConfirmationLostAheadOfARestartNotCountedLostBeforeIt"},
+    // An EGC copy came whole but lost the line end between its header
+    // lines, so it seemed to owe its first text line; the restart notice
+    // after the silence was taken for that rest, and the whole copy, holding
+    // the notice's words where the misread count put them, ruled it the
+    // message's: a message in transit stayed "Initiated".
+    {244037, "RestartTakenForTheRestOfACopyWhoseHeaderLinesLostBytes"},
 };
 
 

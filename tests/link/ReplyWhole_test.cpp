@@ -860,6 +860,11 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
         << errorLog().toStdString();
 }
 
+// A message whose first line is longer than the notice, the notice's words
+// with a line end standing as far from its end as that line reaches.
+const QString kTextFirstLineThenNoticeWords =
+    QStringLiteral("Pilot ordered, ETA Thursday 1600 UTC\r\nRegards ") + kNotice + QStringLiteral("\r\nEnd");
+
 // The transceiver restarted while typing a copy, its notice and prompt
 // ending it at the silence; the resync went unanswered but for a bare
 // prompt, taken for the file's rest. The whole copy fetched again, without
@@ -876,6 +881,9 @@ struct BarePromptRestCase {
     int restarts;
     // The notice came alone after the silence had ended the cut copy.
     bool noticeAfterTheSilence = false;
+    // What came of the copy before the silence, where not its echo, header
+    // lines and the text up to `cutAt`.
+    QString came = QString();
 };
 
 void PrintTo(const BarePromptRestCase& c, std::ostream* os)
@@ -895,7 +903,7 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
     const QString notice = kNotice + QStringLiteral("\r\n: ");
     if (c.noticeAfterTheSilence) {
         // The copy cut short goes to its row, which reads it again.
-        port.inject(c.echo + kHeaders + c.text.left(c.cutAt));
+        port.inject(c.came.isEmpty() ? c.echo + kHeaders + c.text.left(c.cutAt) : c.came);
         steps(100);
         port.inject(notice);
         steps(80);
@@ -936,7 +944,19 @@ INSTANTIATE_TEST_SUITE_P(
         // told and the notice was dropped.
         BarePromptRestCase {"NoticeAloneAfterTheSilenceEchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1, true},
         BarePromptRestCase {"NoticeAloneAfterTheSilenceMessagesOwnWordsClearNothing", kFetchCrCrLf,
-                            kTextNoticeAfterPause, 17, 0, true}),
+                            kTextNoticeAfterPause, 17, 0, true},
+        // Fault pinned: the copy came whole but its header lines lost
+        // bytes with the line end between them, so its first text line was
+        // read as the second header line and the copy seemed to owe as much
+        // as that line; the notice, alone after the silence, was taken for
+        // that rest. The whole copy holds the message's own words where the
+        // misread count put the notice, so they were ruled the message's
+        // and the restart never acted, though what came before the notice
+        // was longer than the whole copy holds before that place.
+        BarePromptRestCase {"HeaderLinesLostBytesNoticeAloneAfterTheSilenceTakenForTheRest", kFetch,
+                            kTextFirstLineThenNoticeWords, 0, 1, true,
+                            kFetch + QStringLiteral("Message IN.001 from LES 26-12-14  09:05\r\n")
+                                + kTextFirstLineThenNoticeWords + QStringLiteral("\r\n: ")}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
