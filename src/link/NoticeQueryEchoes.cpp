@@ -20,13 +20,26 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
+// What follows the echo is the transceiver's whole answer to a line other
+// than the notice query: closed by its prompt, and without a word of a
+// notice (each begins "INFO" and names the transceiver's file "OUT.nnn").
+static bool answersAnotherLine(QStringView after)
+{
+    return ReplyEcho::endsAtPrompt(after) && !after.contains(QLatin1String("NFO"))
+        && !after.contains(QLatin1String("OUT."), Qt::CaseInsensitive);
+}
+
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
-// follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+// follows, or an answer that holds no notice ("File not found"): the line
+// before lost its line end on the way out ("ls <resync>st -l"), or its end
+// with it ("tx <file> -c 10st -l", "del IN.0st -l"); a fetch's copy
+// that follows is read by ranIntoFetchBefore.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    if (!ReplyEcho::isPromptAlone(after)
+        && (ReplyEcho::isTypedFile(st().lineBefore.trimmed()) || !answersAnotherLine(after)))
         return false;
     return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
 }

@@ -752,10 +752,15 @@ Taken take(QString& buffer, const Collected& c)
     if (at <= 0)
         at = echoBehindNoise(buffer, line);
     if (at > 0 && isNoticeQuery(line) && ranIntoLineBefore(buffer, at, line)) {
-        // The transceiver took the two as one line and answered that with
-        // its prompt alone: it never answered the notice query.
+        // The transceiver took the two as one line and answered that: it
+        // never answered the notice query.
         // When that line was the notice query too, neither was answered.
         SendNotices::noticeQueryRanOn(0, isNoticeQuery(st().lineBefore.trimmed()) ? 2 : 1);
+        // What it said to that line answers nothing awaited; its own
+        // restart notice there still acts.
+        if (const QString said = buffer.mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+            !ReplyEcho::isPromptAlone(said))
+            takeStray(said);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;
     }

@@ -2438,6 +2438,10 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // "del" lost its line end and "st -l" ran into it, answered "File not
+    // found": read as a whole answer naming none, it set the send aside and
+    // its naming notice went to none; a restart later cleared it delivered.
+    {413093, "NoticeQueryRanIntoALineAnsweredWithOtherWordsReadAsAWholeAnswer"},
 };
 
 

@@ -2294,6 +2294,8 @@ struct RanIntoCase {
     const char* name;
     // How much of the line before its echo shows, -1 for all of it.
     int shown;
+    // What the transceiver said to the two as one line, before its prompt.
+    const char* said = "";
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -2312,7 +2314,8 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
+    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n")
+                + QString::fromLatin1(GetParam().said) + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2322,7 +2325,11 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
 INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                          ::testing::Values(RanIntoCase {"LineBeforeLostItsLineEnd", -1},
                                            // Fault pinned: the line before lost its last characters too.
-                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
+                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6},
+                                           // Fault pinned: the two as one line were answered with
+                                           // words of no notice, read as a whole answer naming none.
+                                           RanIntoCase {"AnsweredWithOtherWordsReadAsAWholeAnswer", 6,
+                                                        "File not found\r\n"}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
