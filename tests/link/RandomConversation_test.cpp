@@ -2442,6 +2442,10 @@ const SeedRow kOnceFailed[] = {
     // found": read as a whole answer naming none, it set the send aside and
     // its naming notice went to none; a restart later cleared it delivered.
     {413093, "NoticeQueryRanIntoALineAnsweredWithOtherWordsReadAsAWholeAnswer"},
+    // A send line's echo came late behind a restart notice, before the
+    // notice query's echo: taken for that query's answer, the restart acted
+    // and the late echo went unread; the delivered send stayed cleared.
+    {419123, "LateSendEchoBehindARestartBeforeTheQuerysEchoWasUnread"},
 };
 
 

@@ -3261,6 +3261,8 @@ struct LateSendEchoAndRestartCase {
     const char* name;
     bool noticeFirst;
     QStringList calls;
+    // The two came alone, the next line's echo after a stop.
+    bool nextEchoApart = false;
 };
 
 void PrintTo(const LateSendEchoAndRestartCase& c, std::ostream* os)
@@ -3283,7 +3285,15 @@ TEST_P(LateSendEchoAndRestartTest, ActInTheOrderPrinted)
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     const QString restart = kNotice + QStringLiteral("\r\n: ");
     const QString echo = tx + QStringLiteral(": ");
-    port.inject((c.noticeFirst ? restart + echo : echo + restart) + QStringLiteral("st -l\r\n: "));
+    const QString both = c.noticeFirst ? restart + echo : echo + restart;
+    if (c.nextEchoApart) {
+        port.inject(both);
+        for (int i = 0; i < 3; ++i)
+            step();
+        port.inject(QStringLiteral("st -l\r\n: "));
+    } else {
+        port.inject(both + QStringLiteral("st -l\r\n: "));
+    }
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(restarted|sendEchoedLate)\\|"))), c.calls);
 }
@@ -3297,7 +3307,14 @@ INSTANTIATE_TEST_SUITE_P(
         LateSendEchoAndRestartCase {"EchoBehindTheNoticeActsAfterTheRestart", true,
                                     {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")}},
         LateSendEchoAndRestartCase {"EchoBeforeTheNoticeActsBeforeTheRestart", false,
-                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
+                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}},
+        // Fault pinned: the two came alone, before the next line's echo:
+        // taken for that line's answer, the restart acted and the late echo
+        // behind it was read by no row, so the message stayed cleared
+        // though the transceiver took its send afterwards and delivered it.
+        LateSendEchoAndRestartCase {"EchoBehindTheNoticeBeforeTheNextLinesEchoWasTakenForItsAnswer", true,
+                                    {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")},
+                                    true}),
     [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
 // A send line whose echo a stop cut after its start: the rest of that echo
