@@ -237,19 +237,20 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
-// The echo of "st -l" lost whole with the CR of its line end, its LF left
-// before a notice, the answer closed by its prompt: the notices behind it are
-// the transceiver's answer to the query, whole from there on (the bytes lost
-// ran up to that CR, and may have held notices before them). 1, the LF, else 0.
+// The echo of "st -l" lost whole with the CR of its line end (or all of it
+// but its head, "s"), its LF left before a notice, the answer closed by its
+// prompt: the notices behind it are the transceiver's answer to the query,
+// whole from there on (the bytes lost ran up to that CR, and may have held
+// notices before them). Where the LF ends, else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
         return 0;
-    const QStringView after = QStringView(buffer).mid(1);
-    return buffer.startsWith(QLatin1Char('\n'))
-            && (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
-        ? 1
-        : 0;
+    const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
+    if (lf < 0 || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf))
+        return 0;
+    const QStringView after = QStringView(buffer).mid(lf + 1);
+    return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;
 }
 
 // The silence cut the answer to "st -l" inside its echo or right after it

@@ -689,14 +689,16 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
-    if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
-        Module1::gInfo->FirstNoticeHeadLost();
-        takeEchoAtStart(buffer, line, echo);
-        return takeAnswer(buffer, c);
-    }
+    // Before a notice that lost its head: what is left of the echo with
+    // the LF of its line end before a notice is no head of one.
     if (const qsizetype lf = echoLostUpToItsLf(buffer, line); lf > 0) {
         Module1::gInfo->NoticesBeforeFirstMayBeLost();
         takeEchoAtStart(buffer, line, lf);
+        return takeAnswer(buffer, c);
+    }
+    if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
+        Module1::gInfo->FirstNoticeHeadLost();
+        takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))

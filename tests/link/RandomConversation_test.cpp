@@ -2446,6 +2446,10 @@ const SeedRow kOnceFailed[] = {
     // notice query's echo: taken for that query's answer, the restart acted
     // and the late echo went unread; the delivered send stayed cleared.
     {419123, "LateSendEchoBehindARestartBeforeTheQuerysEchoWasUnread"},
+    // The notice query's echo lost all but "s" up to its CR, its LF left
+    // before a whole confirmation: read as a notice that lost its head, the
+    // confirmation was lost, and a restart cleared the delivered send.
+    {430406, "NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead"},
 };
 
 

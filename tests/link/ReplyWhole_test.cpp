@@ -2100,7 +2100,15 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           true,
-                          6}),
+                          6},
+        // Fault pinned: the echo lost all but its head up to the CR of its
+        // line end, its LF left before the notice ("s" LF "INFO 141: ");
+        // read as a notice that lost its head, the whole confirmation was
+        // told unreadable and lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead",
+                          {QStringLiteral("s\n") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10, {kConfirmedRow, kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
