@@ -151,15 +151,33 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 // only its last lines), glued to the whole echo that lost its line end
 // ("st -l81: ") or to what is left of it, cut short ("st -141: "), or, on a
 // link in step, with the echo lost whole too (the transceiver owed nothing
-// before this answer): what stands before them is what is left of that
-// notice. -1 when the answer does not read so.
+// before this answer), or so out of step where the answer begins with what
+// is left of that notice's head ("FO 141: "): what stands before them is
+// what is left of that notice. -1 when the answer does not read so.
+// `text` begins with what is left of a notice whose head was lost: the end
+// of "INFO " or none of it, then its number and colon ("FO 141: ").
+static bool beginsAsNoticeTail(QStringView text)
+{
+    qsizetype digit = 0;
+    while (digit < text.size() && !text.at(digit).isDigit())
+        ++digit;
+    if (digit == text.size() || !QStringView(u"INFO ").endsWith(text.left(digit)))
+        return false;
+    qsizetype end = digit;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    return text.mid(end).startsWith(QLatin1String(": "));
+}
+
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 {
     qsizetype echo = echoWithoutLineEnd(buffer, line);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
         echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
         echo = cut;
-    if (echo == 0 && !st().sentInStep)
+    // Out of step, the echo lost whole: only where what begins the text is
+    // what is left of a notice's head is it the transceiver's answer.
+    if (echo == 0 && !st().sentInStep && !beginsAsNoticeTail(buffer))
         return -1;
     const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
     const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);

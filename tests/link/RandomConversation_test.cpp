@@ -2450,6 +2450,10 @@ const SeedRow kOnceFailed[] = {
     // before a whole confirmation: read as a notice that lost its head, the
     // confirmation was lost, and a restart cleared the delivered send.
     {430406, "NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead"},
+    // The notice query's echo lost whole with the head of the first notice
+    // ("FO 141: ") on a link out of step: the whole confirmation after it
+    // was dropped unread, and a restart cleared the delivered send.
+    {466817, "EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter"},
 };
 
 

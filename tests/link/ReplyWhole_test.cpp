@@ -2108,7 +2108,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead",
                           {QStringLiteral("s\n") + kConfirmed + QStringLiteral("\r\n") + kDelivered
                            + QStringLiteral("\r\n: ")},
-                          10, {kConfirmedRow, kDeliveredRow}}),
+                          10, {kConfirmedRow, kDeliveredRow}},
+        // Fault pinned: the echo lost whole with the head of the first
+        // notice ("FO 81: ") on a link out of step: taken for no answer, the
+        // whole notices after it were dropped unread.
+        NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter",
+                          {kDelivered.mid(2) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
