@@ -22,13 +22,25 @@ bool isNoticeQuery(const QString& line)
 
 // The transceiver's word that the line names no file it holds, then its
 // prompt: its answer to a line naming a file ("del IN.00st -l"), never to the
-// notice query, whose answer holds notices alone.
+// notice query, whose answer holds notices alone. Bytes of it may have been
+// lost on the line ("File not foun"): what is left is still that word, one
+// run of it missing, as long as most of it came.
 static bool namesNoFileHeld(QStringView text)
 {
-    while (text.startsWith(QLatin1Char('\r')) || text.startsWith(QLatin1Char('\n')))
-        text = text.mid(1);
-    static const QLatin1String kNoFile("File not found\r\n");
-    return text.startsWith(kNoFile) && ReplyEcho::isPromptAlone(text.mid(kNoFile.size()));
+    QString said = text.toString();
+    said.remove(QLatin1Char('\r'));
+    said.remove(QLatin1Char('\n'));
+    said = said.trimmed();
+    if (!said.endsWith(QLatin1Char(':')))
+        return false;
+    said = said.chopped(1).trimmed();
+    static const QString kNoFile = QStringLiteral("File not found");
+    if (said.size() < kNoFile.size() / 2 + 1 || said.size() > kNoFile.size())
+        return false;
+    qsizetype head = 0;
+    while (head < said.size() && said.at(head) == kNoFile.at(head))
+        ++head;
+    return kNoFile.endsWith(QStringView(said).mid(head));
 }
 
 // The echo of `line` at `at` stands glued to the echo of the line written
@@ -151,15 +163,33 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
 // only its last lines), glued to the whole echo that lost its line end
 // ("st -l81: ") or to what is left of it, cut short ("st -141: "), or, on a
 // link in step, with the echo lost whole too (the transceiver owed nothing
-// before this answer): what stands before them is what is left of that
-// notice. -1 when the answer does not read so.
+// before this answer), or so out of step where the answer begins with what
+// is left of that notice's head ("FO 141: "): what stands before them is
+// what is left of that notice. -1 when the answer does not read so.
+// `text` begins with what is left of a notice whose head was lost: the end
+// of "INFO " or none of it, then its number and colon ("FO 141: ").
+static bool beginsAsNoticeTail(QStringView text)
+{
+    qsizetype digit = 0;
+    while (digit < text.size() && !text.at(digit).isDigit())
+        ++digit;
+    if (digit == text.size() || !QStringView(u"INFO ").endsWith(text.left(digit)))
+        return false;
+    qsizetype end = digit;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    return text.mid(end).startsWith(QLatin1String(": "));
+}
+
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 {
     qsizetype echo = echoWithoutLineEnd(buffer, line);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
         echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
         echo = cut;
-    if (echo == 0 && !st().sentInStep)
+    // Out of step, the echo lost whole: only where what begins the text is
+    // what is left of a notice's head is it the transceiver's answer.
+    if (echo == 0 && !st().sentInStep && !beginsAsNoticeTail(buffer))
         return -1;
     const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
     const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
@@ -211,10 +241,7 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
         echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
         echo = cut;
-    // A notice right behind the LF of a line end that lost its CR stands on
-    // a line of its own: its head came whole.
-    if (echo <= 0 || noticeStartsAt(echo)
-        || (QStringView(buffer).mid(echo).startsWith(QLatin1Char('\n')) && noticeStartsAt(echo + 1)))
+    if (echo <= 0 || noticeStartsAt(echo))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
     if (lineEnd < 0)
@@ -240,19 +267,20 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
-// The echo of "st -l" lost whole with the CR of its line end, its LF left
-// before a notice, the answer closed by its prompt: the notices behind it are
-// the transceiver's answer to the query, whole from there on (the bytes lost
-// ran up to that CR, and may have held notices before them). 1, the LF, else 0.
+// The echo of "st -l" lost whole with the CR of its line end (or all of it
+// but its head, "s"), its LF left before a notice, the answer closed by its
+// prompt: the notices behind it are the transceiver's answer to the query,
+// whole from there on (the bytes lost ran up to that CR, and may have held
+// notices before them). Where the LF ends, else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
         return 0;
-    const QStringView after = QStringView(buffer).mid(1);
-    return buffer.startsWith(QLatin1Char('\n'))
-            && (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
-        ? 1
-        : 0;
+    const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
+    if (lf < 0 || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf))
+        return 0;
+    const QStringView after = QStringView(buffer).mid(lf + 1);
+    return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;
 }
 
 // The silence cut the answer to "st -l" inside its echo or right after it

@@ -713,14 +713,16 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
-    if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
-        Module1::gInfo->FirstNoticeHeadLost();
-        takeEchoAtStart(buffer, line, echo);
-        return takeAnswer(buffer, c);
-    }
+    // Before a notice that lost its head: what is left of the echo with
+    // the LF of its line end before a notice is no head of one.
     if (const qsizetype lf = echoLostUpToItsLf(buffer, line); lf > 0) {
         Module1::gInfo->NoticesBeforeFirstMayBeLost();
         takeEchoAtStart(buffer, line, lf);
+        return takeAnswer(buffer, c);
+    }
+    if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
+        Module1::gInfo->FirstNoticeHeadLost();
+        takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))
@@ -777,7 +779,8 @@ Taken take(QString& buffer, const Collected& c)
         at = echoBehindNoise(buffer, line);
     if (at > 0 && isNoticeQuery(line) && ranIntoLineBefore(buffer, at, line)) {
         // The transceiver took the two as one line and answered that with
-        // its prompt alone: it never answered the notice query.
+        // its prompt alone or "File not found": it never answered the notice
+        // query.
         // When that line was the notice query too, neither was answered.
         SendNotices::noticeQueryRanOn(0, isNoticeQuery(st().lineBefore.trimmed()) ? 2 : 1);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));

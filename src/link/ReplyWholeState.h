@@ -262,8 +262,9 @@ qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line
 // What came of an echo that lost its line end with the head of the notice
 // after it; else 0.
 qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
-// The length of the LF left of an echo lost with the CR of its line end, a
-// notice behind it, the answer closed by its prompt; else 0.
+// Where the LF left of an echo lost with the CR of its line end (all of it
+// but its head, or all), a notice behind it, the answer closed by its
+// prompt, ends; else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
 // Where the silence cut the answer inside its echo or right after it; -1
 // when it did not.

@@ -157,6 +157,8 @@ static void readLateSendEchoes(QStringView text)
     }
 }
 
+static qsizetype typedFileAt(QStringView text);
+
 qsizetype lateSendEchoAhead(const QString& text, const QString& line)
 {
     for (const QString& send : std::as_const(st().unechoedSends)) {
@@ -164,7 +166,15 @@ qsizetype lateSendEchoAhead(const QString& text, const QString& line)
             continue;
         // Noise on the line may stand glued before it.
         const qsizetype at = ReplyEcho::echoLengthAt(text, 0, send) > 0 ? 0 : lateSendEchoAt(text, send);
-        if (at < 0 || (at > 0 && ReplyEcho::lineStartBefore(text, at) != 0))
+        // Or other text the transceiver printed before it, on lines of its
+        // own (the rest of an answer given up on, its restart notice), with
+        // neither the echo of the line in flight nor a typed copy before
+        // it: read apart with it, in the order printed.
+        const auto behindOtherText = [&] {
+            return at == ReplyEcho::firstEchoStartingLine(text, send, Qt::CaseSensitive)
+                && ReplyEcho::firstEcho(QStringView(text).left(at), line) < 0 && typedFileAt(text) >= at;
+        };
+        if (at < 0 || (at > 0 && ReplyEcho::lineStartBefore(text, at) != 0 && !behindOtherText()))
             continue;
         const qsizetype echo = at + ReplyEcho::echoLengthAt(text, at, send);
         const QStringView after = QStringView(text).mid(echo);

@@ -40,9 +40,10 @@ void noticeHeadClosed(const QString& head);
 bool continuesNoticeAnswer(const QString& head, const QString& text);
 
 // The whole echo of a send line given up on with no echo at the start of
-// `text`, closed by the prompt alone, `line` (in flight) another: its length
-// with the prompt; else 0. The transceiver took that send late, and what it
-// says after the prompt answers the line in flight.
+// `text` (or behind other text on lines of its own, no echo of `line` nor a
+// typed copy before it), closed by the prompt alone, `line` (in flight)
+// another: where it ends with the prompt; else 0. The transceiver took that
+// send late, and what it says after the prompt answers the line in flight.
 qsizetype lateSendEchoAhead(const QString& text, const QString& line);
 
 } // namespace ReplyWhole

@@ -2485,6 +2485,23 @@ const SeedRow kOnceFailed[] = {
     // the notice's words where the misread count put them, ruled it the
     // message's: a message in transit stayed "Initiated".
     {244037, "RestartTakenForTheRestOfACopyWhoseHeaderLinesLostBytes"},
+    // "del" lost its line end and "st -l" ran into it, answered "File not
+    // foun" (a byte lost): read as a whole answer naming none, it set the
+    // send aside and its naming notice went to none; a restart later cleared
+    // it delivered.
+    {413093, "NoticeQueryRanIntoADeleteAnsweredFileNotFoundThatLostAByte"},
+    // A send line's echo came late behind a restart notice, before the
+    // notice query's echo: taken for that query's answer, the restart acted
+    // and the late echo went unread; the delivered send stayed cleared.
+    {419123, "LateSendEchoBehindARestartBeforeTheQuerysEchoWasUnread"},
+    // The notice query's echo lost all but "s" up to its CR, its LF left
+    // before a whole confirmation: read as a notice that lost its head, the
+    // confirmation was lost, and a restart cleared the delivered send.
+    {430406, "NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead"},
+    // The notice query's echo lost whole with the head of the first notice
+    // ("FO 141: ") on a link out of step: the whole confirmation after it
+    // was dropped unread, and a restart cleared the delivered send.
+    {466817, "EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter"},
 };
 
 

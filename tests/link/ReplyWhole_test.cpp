@@ -2148,7 +2148,22 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           -1,
-                          "del IN.003\r\n"}),
+                          "del IN.003\r\n"},
+        // Fault pinned: the echo lost all but its head up to the CR of its
+        // line end, its LF left before the notice ("s" LF "INFO 141: ");
+        // read as a notice that lost its head, the whole confirmation was
+        // told unreadable and lost.
+        NoticeAnswerCase {"NoticeAfterAnEchoLostUpToItsLfReadAsOneThatLostItsHead",
+                          {QStringLiteral("s\n") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10, {kConfirmedRow, kDeliveredRow}},
+        // Fault pinned: the echo lost whole with the head of the first
+        // notice ("FO 81: ") on a link out of step: taken for no answer, the
+        // whole notices after it were dropped unread.
+        NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter",
+                          {kDelivered.mid(2) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
@@ -2381,7 +2396,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // ... and the line before lost its last characters too
                                            // ("del IN.00st -l").
                                            RanIntoCase {"LostItsEndWithItAnsweredFileNotFoundReadAsAWholeAnswer", 6,
-                                                        QStringLiteral("File not found\r\n")}),
+                                                        QStringLiteral("File not found\r\n")},
+                                           // ... that lost a byte of its own on the way in.
+                                           RanIntoCase {"AnsweredFileNotFoundThatLostAByteReadAsAWholeAnswer", 6,
+                                                        QStringLiteral("File not foun\r\n")}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
@@ -3339,6 +3357,8 @@ struct LateSendEchoAndRestartCase {
     const char* name;
     bool noticeFirst;
     QStringList calls;
+    // The two came alone, the next line's echo after a stop.
+    bool nextEchoApart = false;
 };
 
 void PrintTo(const LateSendEchoAndRestartCase& c, std::ostream* os)
@@ -3361,7 +3381,15 @@ TEST_P(LateSendEchoAndRestartTest, ActInTheOrderPrinted)
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     const QString restart = kNotice + QStringLiteral("\r\n: ");
     const QString echo = tx + QStringLiteral(": ");
-    port.inject((c.noticeFirst ? restart + echo : echo + restart) + QStringLiteral("st -l\r\n: "));
+    const QString both = c.noticeFirst ? restart + echo : echo + restart;
+    if (c.nextEchoApart) {
+        port.inject(both);
+        for (int i = 0; i < 3; ++i)
+            step();
+        port.inject(QStringLiteral("st -l\r\n: "));
+    } else {
+        port.inject(both + QStringLiteral("st -l\r\n: "));
+    }
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(restarted|sendEchoedLate)\\|"))), c.calls);
 }
@@ -3375,7 +3403,14 @@ INSTANTIATE_TEST_SUITE_P(
         LateSendEchoAndRestartCase {"EchoBehindTheNoticeActsAfterTheRestart", true,
                                     {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")}},
         LateSendEchoAndRestartCase {"EchoBeforeTheNoticeActsBeforeTheRestart", false,
-                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}}),
+                                    {QStringLiteral("sendEchoedLate|26121405.out"), QStringLiteral("restarted|")}},
+        // Fault pinned: the two came alone, before the next line's echo:
+        // taken for that line's answer, the restart acted and the late echo
+        // behind it was read by no row, so the message stayed cleared
+        // though the transceiver took its send afterwards and delivered it.
+        LateSendEchoAndRestartCase {"EchoBehindTheNoticeBeforeTheNextLinesEchoWasTakenForItsAnswer", true,
+                                    {QStringLiteral("restarted|"), QStringLiteral("sendEchoedLate|26121405.out")},
+                                    true}),
     [](const ::testing::TestParamInfo<LateSendEchoAndRestartCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the restart notice, the late echo of a send line and the
