@@ -20,13 +20,26 @@ bool isNoticeQuery(const QString& line)
     return line.trimmed().compare(QLatin1String("st -l"), Qt::CaseInsensitive) == 0;
 }
 
+// What the transceiver answers a line it could not carry out ("del
+// <name>" of no such file): one line of its own, then the prompt. No answer
+// to the notice query reads so.
+static bool isFailedLineAnswer(QStringView after)
+{
+    if (!after.startsWith(QLatin1String("File not found")) && !after.startsWith(QLatin1String("ERROR ")))
+        return false;
+    const qsizetype end = after.indexOf(kCrLf);
+    return end > 0 && ReplyEcho::isPromptAlone(after.mid(end + 2));
+}
+
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
-// follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+// follows, or the answer to a line that failed: the line before lost its
+// line end on the way out ("ls <resync>st -l"), or its end with it ("tx
+// <file> -c 10st -l"), and the transceiver took the two as that line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    if (!ReplyEcho::isPromptAlone(after) && !isFailedLineAnswer(after))
         return false;
     return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
 }

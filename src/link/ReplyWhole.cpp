@@ -753,7 +753,7 @@ Taken take(QString& buffer, const Collected& c)
         at = echoBehindNoise(buffer, line);
     if (at > 0 && isNoticeQuery(line) && ranIntoLineBefore(buffer, at, line)) {
         // The transceiver took the two as one line and answered that with
-        // its prompt alone: it never answered the notice query.
+        // its prompt alone or its error: it never answered the notice query.
         // When that line was the notice query too, neither was answered.
         SendNotices::noticeQueryRanOn(0, isNoticeQuery(st().lineBefore.trimmed()) ? 2 : 1);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));

@@ -2438,6 +2438,9 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // "del" lost its line end and "st -l" ran into it; the error the two as
+    // one line got was read as a whole answer, so the send was passed over.
+    {407878, "NoticeQueryRanIntoAFailedLineWasReadAsItsAnswer"},
 };
 
 

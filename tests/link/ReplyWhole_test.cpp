@@ -2294,6 +2294,8 @@ struct RanIntoCase {
     const char* name;
     // How much of the line before its echo shows, -1 for all of it.
     int shown;
+    // What the transceiver answered the two taken as one line.
+    const char* answer = "\r\n: ";
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -2312,7 +2314,7 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
+    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l") + QLatin1String(GetParam().answer));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2322,7 +2324,12 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
 INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                          ::testing::Values(RanIntoCase {"LineBeforeLostItsLineEnd", -1},
                                            // Fault pinned: the line before lost its last characters too.
-                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
+                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6},
+                                           // Fault pinned: the two taken as one line failed ("del
+                                           // IN.004st -l"), and its error was read as a whole answer
+                                           // naming none of the sends.
+                                           RanIntoCase {"TheTwoAsOneLineAnsweredWithAnErrorIsNoAnswer", -1,
+                                                        "\r\nFile not found\r\n: "}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
