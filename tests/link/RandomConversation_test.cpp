@@ -2441,6 +2441,10 @@ const SeedRow kOnceFailed[] = {
     // "del" lost its line end and "st -l" ran into it; the error the two as
     // one line got was read as a whole answer, so the send was passed over.
     {407878, "NoticeQueryRanIntoAFailedLineWasReadAsItsAnswer"},
+    // An answer to "st -l" cut at its prompt (blank lost, then a reopened
+    // port), echo whole, was read as no answer: its two naming notices told
+    // nothing, and a garbled send and the one after it both stayed unnamed.
+    {420952, "AnswerCutAtItsPromptToldNotThatItNamesAtLeastItsNamingNotices"},
 };
 
 
