@@ -2445,6 +2445,10 @@ const SeedRow kOnceFailed[] = {
     // port), echo whole, was read as no answer: its two naming notices told
     // nothing, and a garbled send and the one after it both stayed unnamed.
     {420952, "AnswerCutAtItsPromptToldNotThatItNamesAtLeastItsNamingNotices"},
+    // The whole echo of "st -l" lost its line end with the head of a notice
+    // of more lines, colon too: the answer was read as no answer, so its two
+    // naming notices went to none and two delivered sends stayed "Initiated".
+    {460443, "WholeEchoThatLostTheHeadOfANoticeOfMoreLinesLeftItsNamingNoticesToNone"},
 };
 
 
