@@ -2449,6 +2449,10 @@ const SeedRow kOnceFailed[] = {
     // of more lines, colon too: the answer was read as no answer, so its two
     // naming notices went to none and two delivered sends stayed "Initiated".
     {460443, "WholeEchoThatLostTheHeadOfANoticeOfMoreLinesLeftItsNamingNoticesToNone"},
+    // "del" lost its end ("del EGC.0st -l", echo ended by a bare CR) and
+    // "File not found" answered the two: read as a whole answer, the send
+    // was passed over (the cause of row 407878).
+    {455473, "NoticeQueryRanIntoAShortenedFailedLineWasReadAsItsAnswer"},
 };
 
 
