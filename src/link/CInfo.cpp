@@ -417,7 +417,8 @@ bool CInfo::CheckInfos(const QString& reply)
     // either, up to that notice: the naming notices after it are all it
     // still names.
     const bool restartCut = cutByRestart(reply);
-    bool cutAnswer = restartCut;
+    const bool answerCut = std::exchange(m_answerCut, false);
+    bool cutAnswer = restartCut || answerCut;
     qsizetype naming = 0;
     // A block the restart cut, or one a naming notice ran into: none of its
     // fields can be trusted.
@@ -490,7 +491,7 @@ bool CInfo::CheckInfos(const QString& reply)
         const QString& block = blocks[i];
         const Notice& n = notices[i];
         if (untrusted[i]) {
-            if (noticeAnswer && i == lastRanInto && !restartCut && !unended)
+            if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
                 SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + i + 1, namingBlocks.cend(), true));
             SendNotices::noticeUnreadable();
             unknownInfos();
@@ -528,7 +529,7 @@ bool CInfo::CheckInfos(const QString& reply)
     SendNotices::unreadableAhead(false);
     // A whole answer to the notice query: a send it should have named and
     // did not may have lost its notice in an answer before.
-    if (noticeAnswer) {
+    if (noticeAnswer && !answerCut) {
         for (const QString& file : SendNotices::noticeAnswerRead())
             sentItems().noticesLost(file);
     }

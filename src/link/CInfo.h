@@ -21,6 +21,10 @@ public:
     // The answer read next lost its echo with the CR of its line end: the
     // bytes lost may have held whole notices before the first that came.
     void NoticesBeforeFirstMayBeLost() { m_lostBeforeFirst = true; }
+    // The answer read next is the notice query's, echo and all, that did
+    // not come whole (the silence or a reopened port cut it): it names at
+    // least the sends it shows, and is not read as a whole answer.
+    void NoticeAnswerCut() { m_answerCut = true; }
 
     // The last valid notice handled.
     qint16 Number() const { return m_number; }
@@ -45,6 +49,7 @@ private:
     QString m_text;
     bool m_headLost = false;
     bool m_lostBeforeFirst = false;
+    bool m_answerCut = false;
 };
 
 namespace Module1 {

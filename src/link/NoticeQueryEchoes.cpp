@@ -247,18 +247,19 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (lineEnd < 0)
         return 0;
     // Behind an echo cut short, what is left of a notice of more lines
-    // holds its number's colon on its first line; no prompt or echo stands
-    // before the next notice. (Behind the whole echo, noticesBehindALostHead
-    // reads it.)
+    // holds its number's colon on its first line (behind the whole echo it
+    // may have lost it with its head); no prompt or echo stands before the
+    // next notice.
     qsizetype next = lineEnd;
     while (next >= 0 && !noticeStartsAt(next + 2))
         next = buffer.indexOf(kCrLf, next + 2);
-    if (next < 0 || (next > lineEnd && echo == echoWithoutLineEnd(buffer, line)))
+    if (next < 0)
         return 0;
     if (next > lineEnd) {
         const QStringView head = QStringView(buffer).mid(echo, next - echo);
-        if (!head.left(lineEnd - echo).contains(QLatin1String(": ")) || head.contains(QLatin1String("\r\n:"))
-            || head.contains(line))
+        const bool wholeEcho = echo == echoWithoutLineEnd(buffer, line);
+        if ((!wholeEcho && !head.left(lineEnd - echo).contains(QLatin1String(": ")))
+            || head.contains(QLatin1String("\r\n:")) || head.contains(line))
             return 0;
     }
     // Only characters of the echo lost ("st l"): no notice lost its head.

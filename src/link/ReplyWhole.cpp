@@ -432,10 +432,10 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         // notices the transceiver ended act even if it does not.
         if (noticeList) {
             if (buffer.indexOf(QLatin1String("\r\n:"), line.size()) >= 0)
-                readEndedNotices(buffer.mid(line.size()));
+                readEndedNotices(buffer.mid(line.size()), true);
             else if (buffer.endsWith(QLatin1String("\r\n ")))
                 // The closing prompt lost its colon: its blank is left.
-                readEndedNotices(buffer.mid(line.size()).chopped(1) + QLatin1String(": "));
+                readEndedNotices(buffer.mid(line.size()).chopped(1) + QLatin1String(": "), true);
             else
                 s.noticeHead = buffer;
         }

@@ -238,7 +238,7 @@ bool continuesNoticeAnswer(const QString& head, const QString& text)
     return !part.contains(QLatin1String("st -l"));
 }
 
-QString readEndedNotices(const QString& text)
+QString readEndedNotices(const QString& text, bool echoCame)
 {
     // A prompt ends every notice before it; without one, each notice ends
     // where the next begins.
@@ -252,7 +252,12 @@ QString readEndedNotices(const QString& text)
         // Closed by a prompt as the transceiver closes its answer; without
         // the echo, so the answer does not count as read whole.
         const QString ended = text.left(end) + QLatin1String("\r\n: ");
-        Module1::gInfo->CheckInfos(ended);
+        if (echoCame && ended.startsWith(QLatin1String("\r\n"))) {
+            Module1::gInfo->NoticeAnswerCut();
+            Module1::gInfo->CheckInfos(QLatin1String("st -l") + ended);
+        } else {
+            Module1::gInfo->CheckInfos(ended);
+        }
         Module1::gInfo->CheckErrors(ended);
         Module1::HandleCommEvent();
     }
@@ -282,7 +287,8 @@ void noticeHeadLost(const QString& head)
     const qsizetype body = noticeBodyAt(head);
     if (body < 0)
         return;
-    const QString unended = readEndedNotices(noticeBody(head, body));
+    const bool echoCame = ReplyEcho::echoLengthAt(head, 0, QStringLiteral("st -l")) > 0;
+    const QString unended = readEndedNotices(noticeBody(head, body), echoCame);
     // A delivery or its confirmation ends in its reference number's line:
     // where the transceiver ended that line, it ended the notice, whatever
     // was lost after it.
@@ -305,7 +311,8 @@ void noticeHeadClosed(const QString& head)
         --end;
     const qsizetype body = noticeBodyAt(head);
     if (body >= 0 && QStringView(head).left(end).endsWith(QLatin1String("\r\n")))
-        readEndedNotices(noticeBody(head, body, std::max(end, body)) + QLatin1String(": "));
+        readEndedNotices(noticeBody(head, body, std::max(end, body)) + QLatin1String(": "),
+                         ReplyEcho::echoLengthAt(head, 0, QStringLiteral("st -l")) > 0);
     else
         noticeHeadLost(head);
 }

@@ -20,8 +20,9 @@ bool takeStrayText(const QString& received);
 // that did not come whole, that the transceiver ended (by its prompt or by
 // the next notice) act; the answer is not read as whole. Returns the notice
 // it did not end, from its line end on (all of `text` when none of it was
-// ended, empty when a prompt closed it).
-QString readEndedNotices(const QString& text);
+// ended, empty when a prompt closed it). `echoCame`: the echo before `text`
+// was whole, so the answer names at least the sends those notices name.
+QString readEndedNotices(const QString& text, bool echoCame = false);
 
 // The answer to "st -l" the silence cut (`head`, from its echo on) gets no
 // rest: the notices the transceiver ended in it act, not as a whole answer.

@@ -8,6 +8,7 @@
 #include "link/CSession.h"
 #include "link/LinkState.h"
 #include "link/SendNotices.h"
+#include "link/StrayText.h"
 #include "link/cInfoLog.h"
 #include "shell/ProgramState.h"
 #include "support/Fakes.h"
@@ -466,6 +467,36 @@ TEST_F(NamingCount, NamingNoticeAfterOneRunIntoAReferenceStillNamesTheNewestSend
               (QStringList {"handedOver|OUT.001|ahead 0", "handedOver|OUT.003|ahead 1"}));
     EXPECT_FALSE(SendNotices::uncertain().contains(QStringLiteral("26121403.out")));
     EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121402.out")));
+}
+
+// Records, with each naming notice, how many the answer holds at least from
+// that one on.
+class AtLeastSentItems : public testing_support::RecordingSentItems {
+public:
+    void handedOver(const QString& f) override
+    {
+        calls << QStringLiteral("handedOver|%1|at least %2").arg(f).arg(SendNotices::namingAtLeast());
+    }
+};
+
+// Fault pinned: the silence, then a reopened port, cut the answer to "st -l"
+// at its prompt (its blank lost), the echo whole: its notices were read as
+// no answer to the query, so the naming notices in it told nothing of how
+// many it names, and a send whose line came back garbled and the one after
+// it both took none. It names at least those it shows, and, not whole, it
+// passes over no send.
+TEST_F(SendNoticesTest, AnswerCutAtItsPromptNamesAtLeastTheSendsItShows)
+{
+    AtLeastSentItems sent;
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121404.out") + tx, QStringLiteral("tx 26121405.out") + tx,
+                                QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    ReplyWhole::noticeHeadLost(stL(kNaming4 + QStringLiteral("\r\n") + kNaming5).chopped(1));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")),
+              (QStringList {"handedOver|OUT.004|at least 2", "handedOver|OUT.005|at least 1"}));
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty());
+    EXPECT_EQ(SendNotices::askedOnce(), (QStringList {"26121404.out", "26121405.out"}));
 }
 
 // Records, with each naming notice, whether a notice after it in the answer

@@ -2502,6 +2502,21 @@ const SeedRow kOnceFailed[] = {
     // ("FO 141: ") on a link out of step: the whole confirmation after it
     // was dropped unread, and a restart cleared the delivered send.
     {466817, "EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter"},
+    // "del" lost its line end and "st -l" ran into it; the error the two as
+    // one line got was read as a whole answer, so the send was passed over.
+    {407878, "NoticeQueryRanIntoAFailedLineWasReadAsItsAnswer"},
+    // An answer to "st -l" cut at its prompt (blank lost, then a reopened
+    // port), echo whole, was read as no answer: its two naming notices told
+    // nothing, and a garbled send and the one after it both stayed unnamed.
+    {420952, "AnswerCutAtItsPromptToldNotThatItNamesAtLeastItsNamingNotices"},
+    // The whole echo of "st -l" lost its line end with the head of a notice
+    // of more lines, colon too: the answer was read as no answer, so its two
+    // naming notices went to none and two delivered sends stayed "Initiated".
+    {460443, "WholeEchoThatLostTheHeadOfANoticeOfMoreLinesLeftItsNamingNoticesToNone"},
+    // "del" lost its end ("del EGC.0st -l", echo ended by a bare CR) and
+    // "File not found" answered the two: read as a whole answer, the send
+    // was passed over (the cause of row 407878).
+    {455473, "NoticeQueryRanIntoAShortenedFailedLineWasReadAsItsAnswer"},
 };
 
 

@@ -1798,12 +1798,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {kDeliveredRow}},
         // Fault pinned: the echo lost its line end and the first notice its
         // head ("st -l81: "); the answer was refused and the whole notices
-        // after it were lost with it.
+        // after it were lost with it. The notice that lost its head is told
+        // as unreadable, as behind an echo cut short.
         NoticeAnswerCase {"EchoGluedToAFirstNoticeThatLostItsHeadLostTheNoticesAfter",
                           {QStringLiteral("st -l") + kDelivered.mid(5) + QStringLiteral("\r\n") + kConfirmed
                            + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow}},
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
         // Fault pinned: the same behind an echo cut short ("st -81: ") on a
         // link out of step: the answer was refused and the confirmation
         // after it lost with it. The notice that lost its head is told as
@@ -3090,7 +3091,16 @@ INSTANTIATE_TEST_SUITE_P(
         // LF left before the first notice: the answer was read as one whose
         // echo was cut short, and its naming notices went to no send.
         WholeNoticeAnswerCase {"BehindAnEchoLostWithItsCrWasTakenForACutEcho",
-                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
+                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")},
+        // Fault pinned: the whole echo lost its line end with the head of a
+        // first notice of more lines, its colon too ("st -l   Confirmation
+        // ..."): the notices after it were read as no answer, the naming
+        // notice in it told nothing of the sends it names, and the send was
+        // put in doubt though that naming notice, the answer's last, is its.
+        WholeNoticeAnswerCase {"BehindAWholeEchoThatLostItsLineEndWithTheHeadOfANoticeOfMoreLines",
+                               QStringLiteral("st -l   Confirmation from LES 102 positive\r\nFile "
+                                              "OUT.001\r\nReference number:34001\r\nINFO 82: Message stored "
+                                              "as OUT.002 for transmission\r\n: ")}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole with its line end, its first
