@@ -61,6 +61,13 @@ bool dispatchUnasked(const QString& text)
 bool endsAtNotice(const QString& text, qsizetype n)
 {
     QString after = text.mid(n + kRestartNotice.size());
+    // The transceiver ends its notice with one line end before its prompt:
+    // two there ("\r\n\r\n: ") are a text's own line end and the prompt
+    // that closes the text.
+    const qsizetype colon = after.indexOf(QLatin1Char(':'));
+    const QStringView lineEnd = QStringView(after).left(colon < 0 ? after.size() : colon);
+    if (lineEnd.count(QLatin1Char('\n')) > 1 || lineEnd.contains(QLatin1String("\n\r")))
+        return false;
     after.remove(QLatin1Char('\r'));
     after.remove(QLatin1Char('\n'));
     return after.isEmpty() || after == QLatin1String(": ");

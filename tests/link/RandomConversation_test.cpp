@@ -2438,6 +2438,9 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // A copy whose text ends in the notice's words and a prompt lost that
+    // prompt ("\r\n\r\n: "): taken for a restart, it cleared a delivered send.
+    {399235, "NoticeWordsWithALineEndMoreThanTheNoticeHasTakenForARestart"},
 };
 
 

@@ -443,7 +443,22 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n"),
                        kWhole,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
-                       1}),
+                       1},
+        // Fault pinned: a text that ends in the notice's words and a prompt
+        // lost that prompt ("\r\n\r\n: "), the transceiver's prompt closing
+        // the copy short of its size: taken for a restart that cut the copy,
+        // it cleared a delivered message. A restart's notice has one line
+        // end before its prompt; the copy is short only: its row checks the
+        // size and fetches it again.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhosePromptWasLostBeforeTheCloseTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2) + QStringLiteral("\r\n: ")},
+                       3,
+                       {},
+                       "",
+                       kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2) + QStringLiteral("\r\n: "),
+                       kFetch,
+                       0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
