@@ -2441,6 +2441,9 @@ const SeedRow kOnceFailed[] = {
     // A copy whose text ends in the notice's words and a prompt lost that
     // prompt ("\r\n\r\n: "): taken for a restart, it cleared a delivered send.
     {399235, "NoticeWordsWithALineEndMoreThanTheNoticeHasTakenForARestart"},
+    // A pause cut a fetch's echo with noise glued before it; the copy's rest
+    // came before the resync's echo and its notice words cleared two sends.
+    {341848, "RestOfAFetchCutInItsEchoBehindNoiseTakenForTheTransceiversText"},
 };
 
 

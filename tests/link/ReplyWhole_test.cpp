@@ -493,6 +493,8 @@ struct CutInEchoCase {
     const char* name;
     // What came of the echo before the silence.
     QString echo;
+    // Noise on the line glued before the echo.
+    QString noise = QString();
 };
 
 void PrintTo(const CutInEchoCase& c, std::ostream* os)
@@ -509,7 +511,7 @@ TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(c.echo);
+    port.inject(c.noise + c.echo);
     steps(80);
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
@@ -528,7 +530,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the same with the whole echo and the blanks the
         // transceiver puts before its line end: read as no echo cut, the
         // rest's notice cleared every item in transit.
-        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")}),
+        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")},
+        // Fault pinned: the same with noise glued before the echo: read as
+        // no fetch cut, the rest came as text of its own and its notice
+        // cleared a delivered and a never-transmitted message.
+        CutInEchoCase {"EchoBehindNoiseGluedBeforeIt", kFetch.left(14), QStringLiteral("~")}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
