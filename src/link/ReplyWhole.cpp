@@ -775,11 +775,13 @@ Taken take(QString& buffer, const Collected& c)
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;
     }
-    if (at > 0 && isNoticeQuery(line) && ranIntoFetchBefore(buffer, at)) {
+    if (at > 0 && ranIntoFetchBefore(buffer, at)) {
         // What the transceiver typed for it is that file's copy: its bytes
         // are read as a copy outside its answer is (by its listed size),
-        // never as the notices'.
-        SendNotices::noticeQueryRanOn(0, 1);
+        // never as this line's answer (the notices', or a restart notice's
+        // words in the copy's text acting).
+        if (isNoticeQuery(line))
+            SendNotices::noticeQueryRanOn(0, 1);
         takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;

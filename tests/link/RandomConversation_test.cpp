@@ -2444,6 +2444,10 @@ const SeedRow kOnceFailed[] = {
     // A pause cut a fetch's echo with noise glued before it; the copy's rest
     // came before the resync's echo and its notice words cleared two sends.
     {341848, "RestOfAFetchCutInItsEchoBehindNoiseTakenForTheTransceiversText"},
+    // A fetch lost its end and "del" ran into it ("ty EGC.005 -bdel
+    // EGC.003"): the copy typed was read as the del's answer, and the
+    // notice's words in its text cleared two sends.
+    {369860, "CopyTypedForAFetchADelRanIntoReadAsTheDelsAnswer"},
 };
 
 

@@ -2408,32 +2408,57 @@ INSTANTIATE_TEST_SUITE_P(
 // the two as one line ("ty IN.001 -b st -l") and typed the file, its text
 // ending in the notice's words. The copy was read as the notice query's
 // answer behind noise, and the words cleared every item in transit.
-TEST_F(ReplyWholeTest, CopyTypedForAFetchTheNoticeQueryRanIntoIsNoAnswerOfItsOwn)
+struct RanIntoFetchCase {
+    const char* name;
+    // The line sent after the fetch, with its line end.
+    QString next;
+};
+
+void PrintTo(const RanIntoFetchCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class CopyTypedForAFetchALineRanInto : public ReplyWholeTest,
+                                       public ::testing::WithParamInterface<RanIntoFetchCase> {};
+
+TEST_P(CopyTypedForAFetchALineRanInto, IsNoAnswerOfItsOwn)
+{
+    const QString next = GetParam().next;
     const QString text = QStringLiteral("Pilot ordered 0630\r\n") + kNotice;
     list(int(text.size()));
     rowsRun.clear();
     // Unanswered as often as the link asks again, the fetch waits for the
-    // next poll; the notice query goes out next.
-    Module1::gCommandQueue += kFetch + kNoticeQuery;
+    // next poll; the line after it goes out next.
+    Module1::gCommandQueue += kFetch + next;
     int fetches = 0;
     QString out;
-    for (int i = 0; i < 600 && out != kNoticeQuery; ++i) {
+    for (int i = 0; i < 600 && out != next; ++i) {
         step();
         out = written();
         if (isResyncLine(out))
             answerResync(out);
         fetches += out == kFetch ? 1 : 0;
     }
-    ASSERT_EQ(out, kNoticeQuery);
+    ASSERT_EQ(out, next);
     ASSERT_EQ(fetches, 3);
-    port.inject(kFetch.left(13) + QStringLiteral("st -l\r\n") + kHeaders + text + QStringLiteral("\r\n: "));
+    port.inject(kFetch.left(13) + next + kHeaders + text + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
                              [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
         << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyTypedForAFetchALineRanInto,
+    ::testing::Values(RanIntoFetchCase {"NoticeQuery", QStringLiteral("st -l\r\n")},
+                      // Fault pinned: the same with a line that needs no
+                      // link in step ("ty IN.001 -bdel EGC.003"): the copy was
+                      // read as that line's answer behind noise, and the
+                      // notice's words in it cleared the items in transit.
+                      RanIntoFetchCase {"LineNeedingNoStep", QStringLiteral("del EGC.003\r\n")}),
+    [](const ::testing::TestParamInfo<RanIntoFetchCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
