@@ -481,6 +481,10 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     const QString transcript = playTransceiver(kFetch, {lostItsEnd}, kFetch);
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd)})) << errorLog().toStdString();
     EXPECT_EQ(transcript, kAgain);
+    // A restart cutting the copy there reads alike: the operator hears that
+    // the words were read as the message's.
+    EXPECT_TRUE(errorLog().contains("ends in the restart notice's words where the copy before holds them"))
+        << errorLog().toStdString();
     // The row finds the copy short of its size and fetches it again.
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, {whole});
