@@ -61,6 +61,13 @@ bool dispatchUnasked(const QString& text)
 bool endsAtNotice(const QString& text, qsizetype n)
 {
     QString after = text.mid(n + kRestartNotice.size());
+    // The transceiver ends its notice with one line end before its prompt:
+    // two there ("\r\n\r\n: ") are a text's own line end and the prompt
+    // that closes the text.
+    const qsizetype colon = after.indexOf(QLatin1Char(':'));
+    const QStringView lineEnd = QStringView(after).left(colon < 0 ? after.size() : colon);
+    if (lineEnd.count(QLatin1Char('\n')) > 1 || lineEnd.contains(QLatin1String("\n\r")))
+        return false;
     after.remove(QLatin1Char('\r'));
     after.remove(QLatin1Char('\n'));
     return after.isEmpty() || after == QLatin1String(": ");
@@ -754,9 +761,18 @@ Taken take(QString& buffer, const Collected& c)
         QStringView echoSoFar(buffer);
         while (echoSoFar.endsWith(QLatin1Char(' ')))
             echoSoFar.chop(1);
+        // Noise on the line may stand glued before the echo ("~ty EGC.003
+        // -b -"): what is left of the echo behind it is the fetch's all the
+        // same, the copy's rest still to come.
+        qsizetype echoFrom = 0;
+        while (echoFrom + 1 < echoSoFar.size() && !line.startsWith(echoSoFar.mid(echoFrom)))
+            ++echoFrom;
+        if (echoFrom > 0 && echoSoFar.size() - echoFrom <= line.indexOf(QLatin1Char(' ')) + 1)
+            echoFrom = 0;
+        echoSoFar = echoSoFar.mid(echoFrom);
         const bool cutInEcho =
             c.endedBySilence && ReplyEcho::isTypedFile(line) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);
-        const QString copySoFar = buffer;
+        const QString copySoFar = buffer.mid(echoFrom);
         refuseAnswer(buffer, line);
         if (cutInEcho)
             owe(line, kOwedUnknown, copySoFar);
@@ -786,11 +802,13 @@ Taken take(QString& buffer, const Collected& c)
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;
     }
-    if (at > 0 && isNoticeQuery(line) && ranIntoFetchBefore(buffer, at)) {
+    if (at > 0 && ranIntoFetchBefore(buffer, at)) {
         // What the transceiver typed for it is that file's copy: its bytes
         // are read as a copy outside its answer is (by its listed size),
-        // never as the notices'.
-        SendNotices::noticeQueryRanOn(0, 1);
+        // never as this line's answer (the notices', or a restart notice's
+        // words in the copy's text acting).
+        if (isNoticeQuery(line))
+            SendNotices::noticeQueryRanOn(0, 1);
         takeStray(buffer);
         dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
         return Taken::Done;

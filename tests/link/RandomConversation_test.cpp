@@ -2517,6 +2517,16 @@ const SeedRow kOnceFailed[] = {
     // "File not found" answered the two: read as a whole answer, the send
     // was passed over (the cause of row 407878).
     {455473, "NoticeQueryRanIntoAShortenedFailedLineWasReadAsItsAnswer"},
+    // A copy whose text ends in the notice's words and a prompt lost that
+    // prompt ("\r\n\r\n: "): taken for a restart, it cleared a delivered send.
+    {399235, "NoticeWordsWithALineEndMoreThanTheNoticeHasTakenForARestart"},
+    // A pause cut a fetch's echo with noise glued before it; the copy's rest
+    // came before the resync's echo and its notice words cleared two sends.
+    {341848, "RestOfAFetchCutInItsEchoBehindNoiseTakenForTheTransceiversText"},
+    // A fetch lost its end and "del" ran into it ("ty EGC.005 -bdel
+    // EGC.003"): the copy typed was read as the del's answer, and the
+    // notice's words in its text cleared two sends.
+    {369860, "CopyTypedForAFetchADelRanIntoReadAsTheDelsAnswer"},
 };
 
 

@@ -443,7 +443,22 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n"),
                        kWhole,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
-                       1}),
+                       1},
+        // Fault pinned: a text that ends in the notice's words and a prompt
+        // lost that prompt ("\r\n\r\n: "), the transceiver's prompt closing
+        // the copy short of its size: taken for a restart that cut the copy,
+        // it cleared a delivered message. A restart's notice has one line
+        // end before its prompt; the copy is short only: its row checks the
+        // size and fetches it again.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhosePromptWasLostBeforeTheCloseTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2) + QStringLiteral("\r\n: ")},
+                       3,
+                       {},
+                       "",
+                       kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2) + QStringLiteral("\r\n: "),
+                       kFetch,
+                       0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
@@ -466,6 +481,10 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     const QString transcript = playTransceiver(kFetch, {lostItsEnd}, kFetch);
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd)})) << errorLog().toStdString();
     EXPECT_EQ(transcript, kAgain);
+    // A restart cutting the copy there reads alike: the operator hears that
+    // the words were read as the message's.
+    EXPECT_TRUE(errorLog().contains("ends in the restart notice's words where the copy before holds them"))
+        << errorLog().toStdString();
     // The row finds the copy short of its size and fetches it again.
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, {whole});
@@ -478,6 +497,8 @@ struct CutInEchoCase {
     const char* name;
     // What came of the echo before the silence.
     QString echo;
+    // Noise on the line glued before the echo.
+    QString noise = QString();
 };
 
 void PrintTo(const CutInEchoCase& c, std::ostream* os)
@@ -494,7 +515,7 @@ TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(c.echo);
+    port.inject(c.noise + c.echo);
     steps(80);
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
@@ -513,7 +534,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the same with the whole echo and the blanks the
         // transceiver puts before its line end: read as no echo cut, the
         // rest's notice cleared every item in transit.
-        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")}),
+        CutInEchoCase {"WholeEchoWithItsBlanksBeforeItsLineEnd", kFetch.chopped(2) + QStringLiteral("  ")},
+        // Fault pinned: the same with noise glued before the echo: read as
+        // no fetch cut, the rest came as text of its own and its notice
+        // cleared a delivered and a never-transmitted message.
+        CutInEchoCase {"EchoBehindNoiseGluedBeforeIt", kFetch.left(14), QStringLiteral("~")}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
@@ -2465,32 +2490,57 @@ INSTANTIATE_TEST_SUITE_P(
 // the two as one line ("ty IN.001 -b st -l") and typed the file, its text
 // ending in the notice's words. The copy was read as the notice query's
 // answer behind noise, and the words cleared every item in transit.
-TEST_F(ReplyWholeTest, CopyTypedForAFetchTheNoticeQueryRanIntoIsNoAnswerOfItsOwn)
+struct RanIntoFetchCase {
+    const char* name;
+    // The line sent after the fetch, with its line end.
+    QString next;
+};
+
+void PrintTo(const RanIntoFetchCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class CopyTypedForAFetchALineRanInto : public ReplyWholeTest,
+                                       public ::testing::WithParamInterface<RanIntoFetchCase> {};
+
+TEST_P(CopyTypedForAFetchALineRanInto, IsNoAnswerOfItsOwn)
+{
+    const QString next = GetParam().next;
     const QString text = QStringLiteral("Pilot ordered 0630\r\n") + kNotice;
     list(int(text.size()));
     rowsRun.clear();
     // Unanswered as often as the link asks again, the fetch waits for the
-    // next poll; the notice query goes out next.
-    Module1::gCommandQueue += kFetch + kNoticeQuery;
+    // next poll; the line after it goes out next.
+    Module1::gCommandQueue += kFetch + next;
     int fetches = 0;
     QString out;
-    for (int i = 0; i < 600 && out != kNoticeQuery; ++i) {
+    for (int i = 0; i < 600 && out != next; ++i) {
         step();
         out = written();
         if (isResyncLine(out))
             answerResync(out);
         fetches += out == kFetch ? 1 : 0;
     }
-    ASSERT_EQ(out, kNoticeQuery);
+    ASSERT_EQ(out, next);
     ASSERT_EQ(fetches, 3);
-    port.inject(kFetch.left(13) + QStringLiteral("st -l\r\n") + kHeaders + text + QStringLiteral("\r\n: "));
+    port.inject(kFetch.left(13) + next + kHeaders + text + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
                              [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
         << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyTypedForAFetchALineRanInto,
+    ::testing::Values(RanIntoFetchCase {"NoticeQuery", QStringLiteral("st -l\r\n")},
+                      // Fault pinned: the same with a line that needs no
+                      // link in step ("ty IN.001 -bdel EGC.003"): the copy was
+                      // read as that line's answer behind noise, and the
+                      // notice's words in it cleared the items in transit.
+                      RanIntoFetchCase {"LineNeedingNoStep", QStringLiteral("del EGC.003\r\n")}),
+    [](const ::testing::TestParamInfo<RanIntoFetchCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
 // resync after it, and an upload's line went out next; the notice's rest
