@@ -23,12 +23,22 @@ bool isNoticeQuery(const QString& line)
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
 // follows: the line before lost its line end on the way out ("ls
-// <resync>st -l"), or its end with it ("tx <file> -c 10st -l").
+// <resync>st -l"), or its end with it ("tx <file> -c 10st -l"). That line
+// may be a notice query whole but for its line end, itself glued to what is
+// left of the line written before it ("ls <resync>st -lst -l"): the
+// transceiver took the three as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
     if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
         return false;
-    return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0)
+        return true;
+    const QString before = st().lineBefore.trimmed();
+    if (!isNoticeQuery(before) || !ReplyEcho::onLineBefore(buffer, at).endsWith(before))
+        return false;
+    const qsizetype beforeAt = at - before.size();
+    return std::any_of(st().linesBeforeQueries.cbegin(), st().linesBeforeQueries.cend(),
+                       [&](const QString& earlier) { return whatIsLeftOfBefore(buffer, beforeAt, earlier) >= 0; });
 }
 
 // The same where the line before is a fetch of a typed file ("ty IN.001 -b

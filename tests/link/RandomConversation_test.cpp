@@ -2438,6 +2438,10 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // The resync lost its end on the way out and two notice queries ran
+    // into it ("ls <na>st -lst -l"): the prompt behind was read as a whole
+    // empty answer, the sends were set aside and stayed "Initiated".
+    {340372, "TwoNoticeQueriesThatRanIntoTheResyncReadAsAWholeAnswer"},
 };
 
 

@@ -2294,6 +2294,9 @@ struct RanIntoCase {
     const char* name;
     // How much of the line before its echo shows, -1 for all of it.
     int shown;
+    // A notice query before, whole but for its line end, ran in between
+    // (sent again after the port was opened again).
+    bool queryBefore = false;
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -2312,7 +2315,13 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n: "));
+    if (GetParam().queryBefore) {
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        ASSERT_TRUE(runUntilIdle(200));
+        ASSERT_TRUE(writesAlone(kNoticeQuery));
+    }
+    port.inject(resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
+                + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2322,7 +2331,12 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
 INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                          ::testing::Values(RanIntoCase {"LineBeforeLostItsLineEnd", -1},
                                            // Fault pinned: the line before lost its last characters too.
-                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6}),
+                                           RanIntoCase {"LineBeforeLostItsEndWithIt", 6},
+                                           // Fault pinned: the resync lost its end, and a notice
+                                           // query that lost its line end ran into it and into the
+                                           // next ("ls <na>st -lst -l"): read as a whole empty
+                                           // answer, the sends were set aside.
+                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
