@@ -26,10 +26,16 @@ bool isNoticeQuery(const QString& line)
 // <resync>st -l"), or its end with it ("tx <file> -c 10st -l"). That line
 // may be a notice query whole but for its line end, itself glued to what is
 // left of the line written before it ("ls <resync>st -lst -l"): the
-// transceiver took the three as one line.
+// transceiver took the three as one line. Behind the echo, the prompt may
+// follow the transceiver's word that the file the run-on line names is not
+// there ("del EGC.st -l" CR LF "File not found"), which no notice query is
+// answered with.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
-    if (!ReplyEcho::isPromptAlone(QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line))))
+    QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    if (const QLatin1String notFound("File not found\r\n"); after.startsWith(notFound))
+        after = after.mid(notFound.size());
+    if (!ReplyEcho::isPromptAlone(after))
         return false;
     if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0)
         return true;

@@ -2442,6 +2442,12 @@ const SeedRow kOnceFailed[] = {
     // into it ("ls <na>st -lst -l"): the prompt behind was read as a whole
     // empty answer, the sends were set aside and stayed "Initiated".
     {340372, "TwoNoticeQueriesThatRanIntoTheResyncReadAsAWholeAnswer"},
+    // A "del" line lost its end on the way out and the notice query ran into
+    // it ("del EGC.st -l"): the transceiver's "File not found" was read as a
+    // whole answer naming none, and the send stayed "Initiated".
+    {419300, "NoticeQueryRunIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
+    // The same with a "del" that lost its line end alone ("del EGC.005st -l").
+    {396348, "NoticeQueryRunIntoADeleteThatLostItsLineEndReadAsAWholeAnswer"},
 };
 
 

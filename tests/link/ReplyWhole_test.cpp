@@ -2297,6 +2297,8 @@ struct RanIntoCase {
     // A notice query before, whole but for its line end, ran in between
     // (sent again after the port was opened again).
     bool queryBefore = false;
+    // What the transceiver answered the run-on line with, behind its echo.
+    const char* answer = ": ";
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -2321,7 +2323,7 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
         ASSERT_TRUE(writesAlone(kNoticeQuery));
     }
     port.inject(resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
-                + QStringLiteral("st -l\r\n: "));
+                + QStringLiteral("st -l\r\n") + QLatin1String(GetParam().answer));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2336,7 +2338,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // query that lost its line end ran into it and into the
                                            // next ("ls <na>st -lst -l"): read as a whole empty
                                            // answer, the sends were set aside.
-                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true}),
+                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true},
+                                           // Fault pinned: the run-on line named no file there, and
+                                           // the transceiver said so ("File not found"): read as a
+                                           // whole answer naming none, the send was set aside.
+                                           RanIntoCase {"AnsweredFileNotFoundIsNoAnswer", 6, false,
+                                                        "File not found\r\n: "}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
