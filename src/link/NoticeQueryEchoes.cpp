@@ -175,6 +175,19 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     return at;
 }
 
+// The echo of "st -l" lost whole on a link in step, with the head of the
+// first notice that came ("NFO 82: Message stored as ..."), the answer
+// closed by its prompt: the notices from the next one on are the
+// transceiver's answer, whole from there. The bytes lost may have held
+// notices before, the one cut among them: naming notices, they named older
+// sends than those after.
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
+{
+    return isNoticeQuery(line) && st().sentInStep && ReplyEcho::endsAtPrompt(buffer)
+        && echoWithoutLineEnd(buffer, line) == 0 && ReplyEcho::cutEchoLength(buffer, line) == 0
+        && noticesAfterShortenedEcho(buffer, line) < 0 && noticesBehindALostHead(buffer, line) > 0;
+}
+
 // The echo of "st -l" lost characters of its own and came with its line end
 // ("s -l" CR LF), an INFO notice on the next line: the transceiver read the
 // notice query (it gives its notices to no other line), and what was lost

@@ -2448,6 +2448,10 @@ const SeedRow kOnceFailed[] = {
     {419300, "NoticeQueryRunIntoADeleteAnsweredFileNotFoundReadAsAWholeAnswer"},
     // The same with a "del" that lost its line end alone ("del EGC.005st -l").
     {396348, "NoticeQueryRunIntoADeleteThatLostItsLineEndReadAsAWholeAnswer"},
+    // The echo of "st -l" was lost whole on a link in step with the head of
+    // the first naming notice ("NFO 82: "): every send was put in doubt, and
+    // the whole naming notice after it, the newest send's, went to none.
+    {339448, "NamingNoticeBehindAnEchoLostWholeWithTheFirstNoticesHeadWentToNone"},
 };
 
 

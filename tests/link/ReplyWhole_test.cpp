@@ -1956,11 +1956,12 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
         // Fault pinned: the echo lost whole on a link in step with the head
         // of the first notice ("NFO 81: "); the answer was refused and the
-        // whole notices after it were lost with it.
+        // whole notices after it were lost with it. The one that lost its
+        // head is told as unreadable, as behind an echo that came.
         NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostLostTheNoticesAfter",
                           {kDelivered.mid(1) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow},
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
                           true},
         // Fault pinned: a stop right after the echo, inside its line end, as
         // it ended it or behind noise glued to it: the notices that came
@@ -2970,6 +2971,8 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
 struct WholeNoticeAnswerCase {
     const char* name;
     QString answer;
+    // The send line went out on a link in step.
+    bool inStep = false;
 };
 
 void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
@@ -2982,6 +2985,11 @@ class WholeNoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParam
 TEST_P(WholeNoticeAnswerTest, IsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    if (GetParam().inStep) {
+        ASSERT_TRUE(sendInStep(QStringLiteral("ls in.*\r\n")));
+        port.inject(QStringLiteral("ls in.*\r\n: "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(GetParam().answer);
@@ -3008,7 +3016,15 @@ INSTANTIATE_TEST_SUITE_P(
         // LF left before the first notice: the answer was read as one whose
         // echo was cut short, and its naming notices went to no send.
         WholeNoticeAnswerCase {"BehindAnEchoLostWithItsCrWasTakenForACutEcho",
-                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")}),
+                               QStringLiteral("\nINFO 82: Message stored as OUT.001 for transmission\r\n: ")},
+        // Fault pinned: the echo lost whole with the head of the first
+        // notice ("NFO 82: "), on a link in step: read as an answer not
+        // whole, every send was put in doubt, and the naming notice after
+        // it, the newest send's, went to none.
+        WholeNoticeAnswerCase {"BehindAnEchoLostWholeWithTheFirstNoticesHeadPutTheNewestSendInDoubt",
+                               QStringLiteral("NFO 82: Message stored as OUT.001 for transmission\r\n"
+                                              "INFO 82: Message stored as OUT.002 for transmission\r\n: "),
+                               true}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole with its line end, its first
