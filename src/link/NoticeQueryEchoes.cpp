@@ -47,13 +47,23 @@ static bool namesNoFileHeld(QStringView text)
 // before it, alone on its line (or behind a prompt), and only the prompt
 // follows, or the transceiver's answer to the two as one line: the line
 // before lost its line end on the way out ("ls <resync>st -l"), or its end
-// with it ("tx <file> -c 10st -l", "del IN.00st -l").
+// with it ("tx <file> -c 10st -l", "del IN.00st -l"). That line may be a
+// notice query whole but for its line end, itself glued to what is left of
+// the line written before it ("ls <resync>st -lst -l"): the transceiver took
+// the three as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 {
     const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
     if (!ReplyEcho::isPromptAlone(after) && !namesNoFileHeld(after))
         return false;
-    return whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0)
+        return true;
+    const QString before = st().lineBefore.trimmed();
+    if (!isNoticeQuery(before) || !ReplyEcho::onLineBefore(buffer, at).endsWith(before))
+        return false;
+    const qsizetype beforeAt = at - before.size();
+    return std::any_of(st().linesBeforeQueries.cbegin(), st().linesBeforeQueries.cend(),
+                       [&](const QString& earlier) { return whatIsLeftOfBefore(buffer, beforeAt, earlier) >= 0; });
 }
 
 // The same where the line before is a fetch of a typed file ("ty IN.001 -b
@@ -200,6 +210,19 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
         return -1;
     return at;
+}
+
+// The echo of "st -l" lost whole on a link in step, with the head of the
+// first notice that came ("NFO 82: Message stored as ..."), the answer
+// closed by its prompt: the notices from the next one on are the
+// transceiver's answer, whole from there. The bytes lost may have held
+// notices before, the one cut among them: naming notices, they named older
+// sends than those after.
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
+{
+    return isNoticeQuery(line) && st().sentInStep && ReplyEcho::endsAtPrompt(buffer)
+        && echoWithoutLineEnd(buffer, line) == 0 && ReplyEcho::cutEchoLength(buffer, line) == 0
+        && noticesAfterShortenedEcho(buffer, line) < 0 && noticesBehindALostHead(buffer, line) > 0;
 }
 
 // The echo of "st -l" lost characters of its own and came with its line end

@@ -732,6 +732,11 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
+    if (!c.endedBySilence && echoLostWholeWithNoticeHead(buffer, line)) {
+        Module1::gInfo->FirstNoticeHeadLost();
+        takeEchoAtStart(buffer, line, 0);
+        return takeAnswer(buffer, c);
+    }
     if (isNoticeQuery(line) && takeNoticesAfterCutEcho(buffer, c))
         return Taken::Done;
     if (needsStep) {

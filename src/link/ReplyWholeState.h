@@ -256,6 +256,9 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line);
 // Where the notices begin behind a first notice that lost its head; -1 when
 // the answer does not read so.
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line);
+// The echo lost whole with the head of the first notice, on a link in step,
+// the answer closed by its prompt.
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
 // The length of an echo that lost characters of its own, with its line end,
 // an INFO notice after it; else 0.
 qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line);

@@ -2527,6 +2527,20 @@ const SeedRow kOnceFailed[] = {
     // EGC.003"): the copy typed was read as the del's answer, and the
     // notice's words in its text cleared two sends.
     {369860, "CopyTypedForAFetchADelRanIntoReadAsTheDelsAnswer"},
+    // The resync lost its end on the way out and two notice queries ran
+    // into it ("ls <na>st -lst -l"): the prompt behind was read as a whole
+    // empty answer, the sends were set aside and stayed "Initiated".
+    {340372, "TwoNoticeQueriesThatRanIntoTheResyncReadAsAWholeAnswer"},
+    // A "del" line lost its end on the way out and the notice query ran into
+    // it ("del EGC.st -l"): the transceiver's "File not found" was read as a
+    // whole answer naming none, and the send stayed "Initiated".
+    {419300, "NoticeQueryRunIntoADeleteCutAtItsDotAnsweredFileNotFound"},
+    // The same with a "del" that lost its line end alone ("del EGC.005st -l").
+    {396348, "NoticeQueryRunIntoADeleteThatLostItsLineEndReadAsAWholeAnswer"},
+    // The echo of "st -l" was lost whole on a link in step with the head of
+    // the first naming notice ("NFO 82: "): every send was put in doubt, and
+    // the whole naming notice after it, the newest send's, went to none.
+    {339448, "NamingNoticeBehindAnEchoLostWholeWithTheFirstNoticesHeadWentToNone"},
 };
 
 

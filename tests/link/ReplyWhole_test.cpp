@@ -2005,11 +2005,12 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
         // Fault pinned: the echo lost whole on a link in step with the head
         // of the first notice ("NFO 81: "); the answer was refused and the
-        // whole notices after it were lost with it.
+        // whole notices after it were lost with it. The one that lost its
+        // head is told as unreadable, as behind an echo that came.
         NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostLostTheNoticesAfter",
                           {kDelivered.mid(1) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow},
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
                           true},
         // Fault pinned: a stop right after the echo, inside its line end, as
         // it ended it or behind noise glued to it: the notices that came
@@ -2383,7 +2384,10 @@ struct RanIntoCase {
     const char* name;
     // How much of the line before its echo shows, -1 for all of it.
     int shown;
-    // The transceiver's answer to the two as one line, before its prompt.
+    // A notice query before, whole but for its line end, ran in between
+    // (sent again after the port was opened again).
+    bool queryBefore = false;
+    // The transceiver's answer to the run-on line, before its prompt.
     QString answer = {};
 };
 
@@ -2403,8 +2407,13 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(resync.chopped(2).left(GetParam().shown) + QStringLiteral("st -l\r\n") + GetParam().answer
-                + QStringLiteral(": "));
+    if (GetParam().queryBefore) {
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        ASSERT_TRUE(runUntilIdle(200));
+        ASSERT_TRUE(writesAlone(kNoticeQuery));
+    }
+    port.inject(resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
+                + QStringLiteral("st -l\r\n") + GetParam().answer + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -2417,15 +2426,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            RanIntoCase {"LineBeforeLostItsEndWithIt", 6},
                                            // Fault pinned: the transceiver answered the two as a
                                            // line naming a file it does not hold.
-                                           RanIntoCase {"AnsweredAsALineNamingNoFileItHoldsReadAsAWholeAnswer", -1,
+                                           RanIntoCase {"AnsweredAsALineNamingNoFileItHoldsReadAsAWholeAnswer", -1, false,
                                                         QStringLiteral("File not found\r\n")},
                                            // ... and the line before lost its last characters too
                                            // ("del IN.00st -l").
-                                           RanIntoCase {"LostItsEndWithItAnsweredFileNotFoundReadAsAWholeAnswer", 6,
+                                           RanIntoCase {"LostItsEndWithItAnsweredFileNotFoundReadAsAWholeAnswer", 6, false,
                                                         QStringLiteral("File not found\r\n")},
                                            // ... that lost a byte of its own on the way in.
-                                           RanIntoCase {"AnsweredFileNotFoundThatLostAByteReadAsAWholeAnswer", 6,
-                                                        QStringLiteral("File not foun\r\n")}),
+                                           RanIntoCase {"AnsweredFileNotFoundThatLostAByteReadAsAWholeAnswer", 6, false,
+                                                        QStringLiteral("File not foun\r\n")},
+                                           // Fault pinned: the resync lost its end, and a notice
+                                           // query that lost its line end ran into it and into the
+                                           // next ("ls <na>st -lst -l"): read as a whole empty
+                                           // answer, the sends were set aside.
+                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
@@ -3103,6 +3117,8 @@ TEST_F(ReplyWholeTest, EmptyLinesEchoWithBlanksLeavesTheLinkInStep)
 struct WholeNoticeAnswerCase {
     const char* name;
     QString answer;
+    // The send line went out on a link in step.
+    bool inStep = false;
 };
 
 void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
@@ -3115,6 +3131,11 @@ class WholeNoticeAnswerTest : public ReplyWholeTest, public ::testing::WithParam
 TEST_P(WholeNoticeAnswerTest, IsReadWhole)
 {
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    if (GetParam().inStep) {
+        ASSERT_TRUE(sendInStep(QStringLiteral("ls in.*\r\n")));
+        port.inject(QStringLiteral("ls in.*\r\n: "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(GetParam().answer);
@@ -3150,7 +3171,15 @@ INSTANTIATE_TEST_SUITE_P(
         WholeNoticeAnswerCase {"BehindAWholeEchoThatLostItsLineEndWithTheHeadOfANoticeOfMoreLines",
                                QStringLiteral("st -l   Confirmation from LES 102 positive\r\nFile "
                                               "OUT.001\r\nReference number:34001\r\nINFO 82: Message stored "
-                                              "as OUT.002 for transmission\r\n: ")}),
+                                              "as OUT.002 for transmission\r\n: ")},
+        // Fault pinned: the echo lost whole with the head of the first
+        // notice ("NFO 82: "), on a link in step: read as an answer not
+        // whole, every send was put in doubt, and the naming notice after
+        // it, the newest send's, went to none.
+        WholeNoticeAnswerCase {"BehindAnEchoLostWholeWithTheFirstNoticesHeadPutTheNewestSendInDoubt",
+                               QStringLiteral("NFO 82: Message stored as OUT.001 for transmission\r\n"
+                                              "INFO 82: Message stored as OUT.002 for transmission\r\n: "),
+                               true}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole with its line end, its first
