@@ -1258,7 +1258,7 @@ const SentItemCase kSentItemCases[] = {
     {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed"},
     {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared"},
     {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared"},
-    {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Sending|ConfReq"},
+    {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Initiated|Sending|ConfReq"},
 };
 
 // The states a sent item may end in, and the cases that gave them.
@@ -2541,6 +2541,10 @@ const SeedRow kOnceFailed[] = {
     // the first naming notice ("NFO 82: "): every send was put in doubt, and
     // the whole naming notice after it, the newest send's, went to none.
     {339448, "NamingNoticeBehindAnEchoLostWholeWithTheFirstNoticesHeadWentToNone"},
+    // A restart cut a copy where the copy fetched before held the notice's
+    // words: no byte tells it, so a send the transceiver took but had not yet
+    // named keeps "Initiated"; the test allowed only the states after naming.
+    {375579, "RestartReadAsTextBeforeASendWasNamedKeptInitiated"},
 };
 
 
