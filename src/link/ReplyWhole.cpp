@@ -436,8 +436,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     }
     if (c.endedBySilence)
         s.inStep = false;
-    s.sendAnsweredAtPrompt = !ReplyEcho::transmittedFileOf(line).isEmpty()
-        && QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
@@ -692,6 +691,12 @@ Taken take(QString& buffer, const Collected& c)
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
         Module1::gInfo->FirstNoticeHeadLost();
         takeEchoAtStart(buffer, line, echo);
+        return takeAnswer(buffer, c);
+    }
+    if (echoLostWholeWithNoticeHead(buffer, line)) {
+        Module1::gInfo->FirstNoticeHeadLost();
+        Module1::gInfo->NoticesBeforeFirstMayBeLost();
+        takeEchoAtStart(buffer, line, 0);
         return takeAnswer(buffer, c);
     }
     if (const qsizetype lf = echoLostUpToItsLf(buffer, line); lf > 0) {

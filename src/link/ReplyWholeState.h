@@ -27,9 +27,10 @@ struct State {
     // went out since; the line in flight is the first one after that.
     bool quietReopen = false;
     bool sentAfterQuietReopen = false;
-    // The last text taken was a send line's answer: its whole echo at the
-    // start, closed by the prompt alone (the transceiver had said all it
-    // owed before that line); the line in flight is the first one after it.
+    // The last text taken was a line's answer (a send line's or any other):
+    // its whole echo, closed by the prompt alone (the transceiver had said
+    // all it owed before that line); the line in flight is the first one
+    // after it.
     bool sendAnsweredAtPrompt = false;
     bool sentAfterSendAnswer = false;
     // The line in flight is the resync line; the line that needs the link in
@@ -265,6 +266,9 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
 // The length of the LF left of an echo lost with the CR of its line end, a
 // notice behind it, the answer closed by its prompt; else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
+// The echo lost whole with the head of the first notice, on a link that owed
+// nothing before, the answer closed by its prompt.
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
 // Where the silence cut the answer inside its echo or right after it; -1
 // when it did not.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line);

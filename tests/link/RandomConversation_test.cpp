@@ -2438,6 +2438,11 @@ const SeedRow kOnceFailed[] = {
     // as the late echo, the send stayed "Failed", and its naming notice and
     // delivery went to none though the transceiver sent it.
     {381299, "LateSendEchoBehindNoiseWasNotReadAsTheSendTaken"},
+    // On a link out of step, the answer to "st -l" right behind a line's
+    // whole echo and prompt lost its echo and the head of its first notice:
+    // dropped whole, the naming notices in it went to none, and a restart
+    // later cleared a delivered message.
+    {319926, "AnswerThatLostItsEchoAndFirstNoticeHeadWasDroppedWhole"},
 };
 
 

@@ -3033,6 +3033,63 @@ INSTANTIATE_TEST_SUITE_P(
                                      false}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
+// The answer to "st -l" lost its echo whole together with the head of its
+// first notice ("O 81: Delivered" ...), the whole notices behind it, on a
+// link out of step: right behind a line's whole echo closed by the prompt
+// alone (a send line's or any other), the transceiver owed nothing before,
+// so the answer is its own and whole from there on; the naming notice in it
+// names the send.
+struct EchoAndNoticeHeadLostCase {
+    const char* name;
+    QString lineBetween; // written after the send and answered with its echo and prompt alone
+    QString lateText;    // came after that, before "st -l" went out
+    bool readWhole;
+};
+
+void PrintTo(const EchoAndNoticeHeadLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EchoAndNoticeHeadLostTest : public ReplyWholeTest,
+                                  public ::testing::WithParamInterface<EchoAndNoticeHeadLostCase> {};
+
+TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
+{
+    const EchoAndNoticeHeadLostCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    if (!c.lineBetween.isEmpty()) {
+        ASSERT_TRUE(writesAlone(c.lineBetween));
+        port.inject(c.lineBetween + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    if (!c.lateText.isEmpty()) {
+        port.inject(c.lateText);
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n"
+                               "INFO 82: Message stored as OUT.001 for transmission\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    const QStringList sent {QStringLiteral("26121402.out")};
+    EXPECT_EQ(SendNotices::answeredWhole(), c.readWhole ? sent : QStringList {}) << errorLog().toStdString();
+    EXPECT_EQ(SendNotices::uncertain(), c.readWhole ? QStringList {} : sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoAndNoticeHeadLostTest,
+    ::testing::Values(
+        // Fault pinned: the answer was dropped as a reply no command awaits;
+        // the send lost its naming notice, and a restart later cleared it
+        // though it was delivered.
+        EchoAndNoticeHeadLostCase {"RightBehindTheSendsPromptWasDropped", QString(), QString(), true},
+        EchoAndNoticeHeadLostCase {"RightBehindAnotherLinesPromptWasDropped", QStringLiteral("del IN.001\r\n"),
+                                   QString(), true},
+        EchoAndNoticeHeadLostCase {"BehindLateTextIsNotTheAnswer", QString(),
+                                   QStringLiteral("Pilot ordered 0630\r\n: "), false}),
+    [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
