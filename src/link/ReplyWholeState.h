@@ -126,8 +126,13 @@ struct State {
     // as one line.
     QStringList linesBeforeQueries;
     // The last send lines not echoed at all: their late echo tells that the
-    // transceiver took them.
-    QStringList unechoedSends;
+    // transceiver took them. With each, the line written before it: what is
+    // left of that line glued before the late echo made the two one line.
+    struct UnechoedSend {
+        QString line;
+        QString lineBefore;
+    };
+    QList<UnechoedSend> unechoedSends;
     // The send whose echo a stop cut, while the rest of that echo may come.
     QString cutSendEcho;
     // The last typed file that ended at the silence short of its listed

@@ -2443,6 +2443,10 @@ const SeedRow kOnceFailed[] = {
     // dropped whole, the naming notices in it went to none, and a restart
     // later cleared a delivered message.
     {319926, "AnswerThatLostItsEchoAndFirstNoticeHeadWasDroppedWhole"},
+    // The line before a send line lost its line end and ran into it; the
+    // late echo of the two as one line was read as the send's echo behind
+    // noise, and a message never transmitted showed "Initiated".
+    {409688, "LineBeforeRunIntoALateSendEchoWasReadAsTheSendTaken"},
 };
 
 

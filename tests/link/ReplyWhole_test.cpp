@@ -3253,6 +3253,8 @@ struct LateSendEchoCase {
     bool nextEchoApart = false;
     // Noise on the line glued before the late echo.
     QString noiseBefore = QString();
+    // The line written before the send line, answered whole.
+    QString lineBefore = QString();
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3267,6 +3269,11 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     const LateSendEchoCase& c = GetParam();
     testing_support::RecordingSentItems sent;
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    if (!c.lineBefore.isEmpty()) {
+        ASSERT_TRUE(writesAlone(c.lineBefore));
+        port.inject(c.lineBefore + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     Module1::gCommandQueue = tx;
     step();
     ASSERT_EQ(written(), tx);
@@ -3301,7 +3308,13 @@ INSTANTIATE_TEST_SUITE_P(
         // its naming notice and delivery went to none.
         LateSendEchoCase {"NoiseGluedBeforeTheLateEchoHidIt", QStringLiteral(": "), true, false, QStringLiteral("#+")},
         LateSendEchoCase {"RefusalBehindNoiseIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false,
-                          false, QStringLiteral("#+")}),
+                          false, QStringLiteral("#+")},
+        // Fault pinned: the line written before lost its line end and ran
+        // into the send line ("ls 26121405.outtx 26121405.out ..."), the
+        // transceiver reading the two as one line: taken for the send behind
+        // noise, a message never transmitted showed "Initiated".
+        LateSendEchoCase {"LineBeforeRunIntoItWasTakenForNoiseAndTheSendTaken", QStringLiteral(": "), false, false,
+                          QStringLiteral(": ls 26121405.out"), QStringLiteral("ls 26121405.out\r\n")}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
