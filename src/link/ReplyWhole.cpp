@@ -851,6 +851,13 @@ bool mayBeLineBefore(QStringView text)
     return before.isEmpty() || t == before || isShortenedLine(t, before);
 }
 
+bool endsLineBefore(QStringView text)
+{
+    const QString before = st().lineBefore.trimmed();
+    const QStringView t = text.trimmed();
+    return t.size() >= 2 && t.size() < before.size() && QStringView(before).endsWith(t);
+}
+
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);

@@ -2447,6 +2447,11 @@ const SeedRow kOnceFailed[] = {
     // late echo of the two as one line was read as the send's echo behind
     // noise, and a message never transmitted showed "Initiated".
     {409688, "LineBeforeRunIntoALateSendEchoWasReadAsTheSendTaken"},
+    // The rest of a listing's echo that a stop cut came with its answer while
+    // the next line, a send line, was in flight: read as the send's echo
+    // garbled, its late whole echo no longer told the send was taken, and a
+    // delivered message showed "Failed".
+    {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
 };
 
 

@@ -3253,8 +3253,12 @@ struct LateSendEchoCase {
     bool nextEchoApart = false;
     // Noise on the line glued before the late echo.
     QString noiseBefore = QString();
-    // The line written before the send line, answered whole.
+    // The line written before the send line, answered whole unless
+    // `beforeAnswer` says otherwise.
     QString lineBefore = QString();
+    QString beforeAnswer = QString();
+    // What came while the send line was in flight, before it was given up.
+    QString whileInFlight = QString();
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3271,12 +3275,14 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     if (!c.lineBefore.isEmpty()) {
         ASSERT_TRUE(writesAlone(c.lineBefore));
-        port.inject(c.lineBefore + QStringLiteral(": "));
-        ASSERT_TRUE(runUntilIdle(20));
+        port.inject(c.beforeAnswer.isEmpty() ? c.lineBefore + QStringLiteral(": ") : c.beforeAnswer);
+        ASSERT_TRUE(runUntilIdle(200));
     }
     Module1::gCommandQueue = tx;
     step();
     ASSERT_EQ(written(), tx);
+    if (!c.whileInFlight.isEmpty())
+        port.inject(c.whileInFlight);
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     if (c.nextEchoApart) {
@@ -3314,7 +3320,15 @@ INSTANTIATE_TEST_SUITE_P(
         // transceiver reading the two as one line: taken for the send behind
         // noise, a message never transmitted showed "Initiated".
         LateSendEchoCase {"LineBeforeRunIntoItWasTakenForNoiseAndTheSendTaken", QStringLiteral(": "), false, false,
-                          QStringLiteral(": ls 26121405.out"), QStringLiteral("ls 26121405.out\r\n")}),
+                          QStringLiteral(": ls 26121405.out"), QStringLiteral("ls 26121405.out\r\n")},
+        // Fault pinned: the rest of the line before's echo, which the silence
+        // cut ("ls 26121405.o"), came with that line's answer while the send
+        // line was in flight: read as the send's echo garbled ("ut"), the late
+        // whole echo no longer told the send was taken, and a delivered
+        // message showed "Failed".
+        LateSendEchoCase {"RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho", QStringLiteral(": "), true,
+                          false, QString(), QStringLiteral("ls 26121405.out\r\n"), QStringLiteral("ls 26121405.o"),
+                          QStringLiteral("ut  \r\n26121405 OUT       129 26-12-14 09:00\r\n: ")}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
