@@ -1956,11 +1956,12 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
         // Fault pinned: the echo lost whole on a link in step with the head
         // of the first notice ("NFO 81: "); the answer was refused and the
-        // whole notices after it were lost with it.
+        // whole notices after it were lost with it. The notice that lost its
+        // head is told as unreadable.
         NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostLostTheNoticesAfter",
                           {kDelivered.mid(1) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow},
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
                           true},
         // Fault pinned: a stop right after the echo, inside its line end, as
         // it ended it or behind noise glued to it: the notices that came
