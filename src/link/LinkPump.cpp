@@ -550,8 +550,13 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
                                              + QStringLiteral("( |\\r|$)"));
     if (const QRegularExpressionMatch m = sendOnFirstLine.match(raw); m.hasMatch() && !ReplyWhole::mayBeLineBefore(m.capturedView(1)))
         return;
+    // Its first line the end of the line sent before it, whose echo the
+    // silence cut: that is the rest of that echo (with that line's answer),
+    // and the send line's own echo has not come.
+    const qsizetype firstLineEnd = raw.indexOf(QLatin1Char('\r'));
+    const bool restOfLineBefore = firstLineEnd > 0 && ReplyWhole::endsLineBefore(QStringView(raw).left(firstLineEnd));
     // The start of its echo and no line end: the rest of it may still come.
-    const QString echoSoFar = raw.trimmed();
+    const QString echoSoFar = restOfLineBefore ? QString() : raw.trimmed();
     if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {
         ReplyWhole::sendEchoCut(file);
         return;

@@ -143,9 +143,9 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? at : -1;
     };
     // The echo lost whole on a link in step (or on one the port opened
-    // again while idle took out of step, or right after a send line's whole
-    // echo closed by its prompt alone: the transceiver echoes a line only at
-    // its prompt): the transceiver owed nothing before this answer, so the
+    // again while idle took out of step, or right after a line's whole echo
+    // closed by its prompt alone: the transceiver echoes a line only at its
+    // prompt): the transceiver owed nothing before this answer, so the
     // notices that begin it are its own.
     if ((st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer) && noticeFrom(0) >= 0)
         return noticeFrom(0);
@@ -210,19 +210,6 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     if (head.contains(QLatin1String("\r\n:")) || head.contains(line))
         return -1;
     return at;
-}
-
-// The echo of "st -l" lost whole on a link in step, with the head of the
-// first notice that came ("NFO 82: Message stored as ..."), the answer
-// closed by its prompt: the notices from the next one on are the
-// transceiver's answer, whole from there. The bytes lost may have held
-// notices before, the one cut among them: naming notices, they named older
-// sends than those after.
-bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
-{
-    return isNoticeQuery(line) && st().sentInStep && ReplyEcho::endsAtPrompt(buffer)
-        && echoWithoutLineEnd(buffer, line) == 0 && ReplyEcho::cutEchoLength(buffer, line) == 0
-        && noticesAfterShortenedEcho(buffer, line) < 0 && noticesBehindALostHead(buffer, line) > 0;
 }
 
 // The echo of "st -l" lost characters of its own and came with its line end
@@ -305,6 +292,30 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
         return 0;
     const QStringView after = QStringView(buffer).mid(lf + 1);
     return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;
+}
+
+// The echo of "st -l" lost whole, its line end and the head of the first
+// notice with it ("O 81: Delivered" CR LF ...), the next notice on a line of
+// its own and the answer closed by its prompt, on a link that owed nothing
+// before this answer (the transceiver echoes a line only at its prompt):
+// the answer is the transceiver's, whole from there on, what stands before
+// that notice a notice that cannot be read (the bytes lost may have held
+// whole notices before it too).
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
+{
+    const State& s = st();
+    if (!isNoticeQuery(line) || !(s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer)
+        || !ReplyEcho::endsAtPrompt(buffer) || buffer.startsWith(QLatin1String("INFO "))
+        || buffer.startsWith(QLatin1String("ERROR ")) || echoWithoutLineEnd(buffer, line) > 0
+        || ReplyEcho::cutEchoLength(buffer, line) > 0)
+        return false;
+    const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "));
+    const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "));
+    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    if (at <= 0)
+        return false;
+    const QStringView head = QStringView(buffer).left(at);
+    return !head.contains(QLatin1String("\r\n:")) && !head.contains(line);
 }
 
 // The silence cut the answer to "st -l" inside its echo or right after it

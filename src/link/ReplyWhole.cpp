@@ -451,8 +451,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     }
     if (c.endedBySilence)
         s.inStep = false;
-    s.sendAnsweredAtPrompt = !ReplyEcho::transmittedFileOf(line).isEmpty()
-        && QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
@@ -732,8 +731,9 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
-    if (!c.endedBySilence && echoLostWholeWithNoticeHead(buffer, line)) {
+    if (echoLostWholeWithNoticeHead(buffer, line)) {
         Module1::gInfo->FirstNoticeHeadLost();
+        Module1::gInfo->NoticesBeforeFirstMayBeLost();
         takeEchoAtStart(buffer, line, 0);
         return takeAnswer(buffer, c);
     }
@@ -894,6 +894,13 @@ bool mayBeLineBefore(QStringView text)
     const QString before = st().lineBefore.trimmed();
     const QStringView t = text.trimmed();
     return before.isEmpty() || t == before || isShortenedLine(t, before);
+}
+
+bool endsLineBefore(QStringView text)
+{
+    const QString before = st().lineBefore.trimmed();
+    const QStringView t = text.trimmed();
+    return t.size() >= 2 && t.size() < before.size() && QStringView(before).endsWith(t);
 }
 
 bool restartCutTheEcho(const QString& buffer, const QString& line)

@@ -103,6 +103,10 @@ void sendEchoCutEnds();
 // Text that holds none of that line's characters in their order is noise on
 // the line.
 bool mayBeLineBefore(QStringView text);
+// `text`, the first line of the last line's answer, is the end of the line
+// sent before that one (at least two characters, not all of it): the rest
+// of its echo, which the silence cut.
+bool endsLineBefore(QStringView text);
 
 // Text arrived while nothing was in flight: it answers no line.
 void unsolicited();

@@ -27,9 +27,10 @@ struct State {
     // went out since; the line in flight is the first one after that.
     bool quietReopen = false;
     bool sentAfterQuietReopen = false;
-    // The last text taken was a send line's answer: its whole echo at the
-    // start, closed by the prompt alone (the transceiver had said all it
-    // owed before that line); the line in flight is the first one after it.
+    // The last text taken was a line's answer (a send line's or any other):
+    // its whole echo, closed by the prompt alone (the transceiver had said
+    // all it owed before that line); the line in flight is the first one
+    // after it.
     bool sendAnsweredAtPrompt = false;
     bool sentAfterSendAnswer = false;
     // The line in flight is the resync line; the line that needs the link in
@@ -125,8 +126,13 @@ struct State {
     // as one line.
     QStringList linesBeforeQueries;
     // The last send lines not echoed at all: their late echo tells that the
-    // transceiver took them.
-    QStringList unechoedSends;
+    // transceiver took them. With each, the line written before it: what is
+    // left of that line glued before the late echo made the two one line.
+    struct UnechoedSend {
+        QString line;
+        QString lineBefore;
+    };
+    QList<UnechoedSend> unechoedSends;
     // The send whose echo a stop cut, while the rest of that echo may come.
     QString cutSendEcho;
     // The last typed file that ended at the silence short of its listed
@@ -256,9 +262,6 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line);
 // Where the notices begin behind a first notice that lost its head; -1 when
 // the answer does not read so.
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line);
-// The echo lost whole with the head of the first notice, on a link in step,
-// the answer closed by its prompt.
-bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
 // The length of an echo that lost characters of its own, with its line end,
 // an INFO notice after it; else 0.
 qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line);
@@ -269,6 +272,9 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
 // but its head, or all), a notice behind it, the answer closed by its
 // prompt, ends; else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
+// The echo lost whole with the head of the first notice, on a link that owed
+// nothing before, the answer closed by its prompt.
+bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
 // Where the silence cut the answer inside its echo or right after it; -1
 // when it did not.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line);

@@ -115,24 +115,28 @@ static qsizetype noticesBehindCutEcho(const QString& text)
 void sendLineUnechoed(const QString& line)
 {
     constexpr qsizetype kSendsKept = 8;
-    QStringList& sends = st().unechoedSends;
-    if (!sends.contains(line))
-        sends.append(line);
+    State& s = st();
+    QList<State::UnechoedSend>& sends = s.unechoedSends;
+    if (std::none_of(sends.cbegin(), sends.cend(), [&](const State::UnechoedSend& u) { return u.line == line; }))
+        sends.append({line, s.lastLine == line ? s.lineBefore : QString()});
     if (sends.size() > kSendsKept)
         sends.removeFirst();
 }
 
-// Where the whole echo of the send line `line` stands in `text`: beginning
+// Where the whole echo of the send line `send` stands in `text`: beginning
 // a line or behind a prompt, or behind noise on the line glued to it
-// (echoBehindNoiseAt); -1 when nowhere.
-static qsizetype lateSendEchoAt(QStringView text, const QString& line)
+// (echoBehindNoiseAt) that is not what is left of the line written before
+// it (that line lost its line end, and the transceiver read the two as one
+// line, no send); -1 when nowhere.
+static qsizetype lateSendEchoAt(QStringView text, const State::UnechoedSend& send)
 {
+    const QString& line = send.line;
     if (const qsizetype at = ReplyEcho::firstEchoStartingLine(text, line, Qt::CaseSensitive); at >= 0)
         return at;
     const QString core = line.trimmed();
     for (qsizetype at = text.indexOf(core); at > 0; at = text.indexOf(core, at + 1)) {
         if (echoBehindNoiseAt(text, at, line))
-            return at;
+            return whatIsLeftOfBefore(text, at, send.lineBefore) >= 0 ? -1 : at;
     }
     return -1;
 }
@@ -142,10 +146,10 @@ static qsizetype lateSendEchoAt(QStringView text, const QString& line)
 // (no error): the transceiver took them, late.
 static void readLateSendEchoes(QStringView text)
 {
-    QStringList& sends = st().unechoedSends;
+    QList<State::UnechoedSend>& sends = st().unechoedSends;
     for (qsizetype i = 0; i < sends.size();) {
-        const QString line = sends.at(i);
-        const qsizetype at = lateSendEchoAt(text, line);
+        const QString line = sends.at(i).line;
+        const qsizetype at = lateSendEchoAt(text, sends.at(i));
         const QStringView after = at < 0 ? QStringView() : text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
         if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> "))) {
             ++i;
@@ -161,11 +165,12 @@ static qsizetype typedFileAt(QStringView text);
 
 qsizetype lateSendEchoAhead(const QString& text, const QString& line)
 {
-    for (const QString& send : std::as_const(st().unechoedSends)) {
+    for (const State::UnechoedSend& unechoed : std::as_const(st().unechoedSends)) {
+        const QString& send = unechoed.line;
         if (send == line)
             continue;
         // Noise on the line may stand glued before it.
-        const qsizetype at = ReplyEcho::echoLengthAt(text, 0, send) > 0 ? 0 : lateSendEchoAt(text, send);
+        const qsizetype at = ReplyEcho::echoLengthAt(text, 0, send) > 0 ? 0 : lateSendEchoAt(text, unechoed);
         // Or other text the transceiver printed before it, on lines of its
         // own (the rest of an answer given up on, its restart notice), with
         // neither the echo of the line in flight nor a typed copy before

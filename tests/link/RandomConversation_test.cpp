@@ -2545,6 +2545,20 @@ const SeedRow kOnceFailed[] = {
     // words: no byte tells it, so a send the transceiver took but had not yet
     // named keeps "Initiated"; the test allowed only the states after naming.
     {375579, "RestartReadAsTextBeforeASendWasNamedKeptInitiated"},
+    // On a link out of step, the answer to "st -l" right behind a line's
+    // whole echo and prompt lost its echo and the head of its first notice:
+    // dropped whole, the naming notices in it went to none, and a restart
+    // later cleared a delivered message.
+    {319926, "AnswerThatLostItsEchoAndFirstNoticeHeadWasDroppedWhole"},
+    // The line before a send line lost its line end and ran into it; the
+    // late echo of the two as one line was read as the send's echo behind
+    // noise, and a message never transmitted showed "Initiated".
+    {409688, "LineBeforeRunIntoALateSendEchoWasReadAsTheSendTaken"},
+    // The rest of a listing's echo that a stop cut came with its answer while
+    // the next line, a send line, was in flight: read as the send's echo
+    // garbled, its late whole echo no longer told the send was taken, and a
+    // delivered message showed "Failed".
+    {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
 };
 
 

@@ -3225,6 +3225,63 @@ INSTANTIATE_TEST_SUITE_P(
                                      false}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
+// The answer to "st -l" lost its echo whole together with the head of its
+// first notice ("O 81: Delivered" ...), the whole notices behind it, on a
+// link out of step: right behind a line's whole echo closed by the prompt
+// alone (a send line's or any other), the transceiver owed nothing before,
+// so the answer is its own and whole from there on; the naming notice in it
+// names the send.
+struct EchoAndNoticeHeadLostCase {
+    const char* name;
+    QString lineBetween; // written after the send and answered with its echo and prompt alone
+    QString lateText;    // came after that, before "st -l" went out
+    bool readWhole;
+};
+
+void PrintTo(const EchoAndNoticeHeadLostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EchoAndNoticeHeadLostTest : public ReplyWholeTest,
+                                  public ::testing::WithParamInterface<EchoAndNoticeHeadLostCase> {};
+
+TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
+{
+    const EchoAndNoticeHeadLostCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    if (!c.lineBetween.isEmpty()) {
+        ASSERT_TRUE(writesAlone(c.lineBetween));
+        port.inject(c.lineBetween + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    if (!c.lateText.isEmpty()) {
+        port.inject(c.lateText);
+        ASSERT_TRUE(runUntilIdle(20));
+    }
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n"
+                               "INFO 82: Message stored as OUT.001 for transmission\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    const QStringList sent {QStringLiteral("26121402.out")};
+    EXPECT_EQ(SendNotices::answeredWhole(), c.readWhole ? sent : QStringList {}) << errorLog().toStdString();
+    EXPECT_EQ(SendNotices::uncertain(), c.readWhole ? QStringList {} : sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoAndNoticeHeadLostTest,
+    ::testing::Values(
+        // Fault pinned: the answer was dropped as a reply no command awaits;
+        // the send lost its naming notice, and a restart later cleared it
+        // though it was delivered.
+        EchoAndNoticeHeadLostCase {"RightBehindTheSendsPromptWasDropped", QString(), QString(), true},
+        EchoAndNoticeHeadLostCase {"RightBehindAnotherLinesPromptWasDropped", QStringLiteral("del IN.001\r\n"),
+                                   QString(), true},
+        EchoAndNoticeHeadLostCase {"BehindLateTextIsNotTheAnswer", QString(),
+                                   QStringLiteral("Pilot ordered 0630\r\n: "), false}),
+    [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
@@ -3388,6 +3445,12 @@ struct LateSendEchoCase {
     bool nextEchoApart = false;
     // Noise on the line glued before the late echo.
     QString noiseBefore = QString();
+    // The line written before the send line, answered whole unless
+    // `beforeAnswer` says otherwise.
+    QString lineBefore = QString();
+    QString beforeAnswer = QString();
+    // What came while the send line was in flight, before it was given up.
+    QString whileInFlight = QString();
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -3402,9 +3465,16 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
     const LateSendEchoCase& c = GetParam();
     testing_support::RecordingSentItems sent;
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    if (!c.lineBefore.isEmpty()) {
+        ASSERT_TRUE(writesAlone(c.lineBefore));
+        port.inject(c.beforeAnswer.isEmpty() ? c.lineBefore + QStringLiteral(": ") : c.beforeAnswer);
+        ASSERT_TRUE(runUntilIdle(200));
+    }
     Module1::gCommandQueue = tx;
     step();
     ASSERT_EQ(written(), tx);
+    if (!c.whileInFlight.isEmpty())
+        port.inject(c.whileInFlight);
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     if (c.nextEchoApart) {
@@ -3436,7 +3506,21 @@ INSTANTIATE_TEST_SUITE_P(
         // its naming notice and delivery went to none.
         LateSendEchoCase {"NoiseGluedBeforeTheLateEchoHidIt", QStringLiteral(": "), true, false, QStringLiteral("#+")},
         LateSendEchoCase {"RefusalBehindNoiseIsNoTaking", QStringLiteral("ERROR 12: File not found\r\n: "), false,
-                          false, QStringLiteral("#+")}),
+                          false, QStringLiteral("#+")},
+        // Fault pinned: the line written before lost its line end and ran
+        // into the send line ("ls 26121405.outtx 26121405.out ..."), the
+        // transceiver reading the two as one line: taken for the send behind
+        // noise, a message never transmitted showed "Initiated".
+        LateSendEchoCase {"LineBeforeRunIntoItWasTakenForNoiseAndTheSendTaken", QStringLiteral(": "), false, false,
+                          QStringLiteral(": ls 26121405.out"), QStringLiteral("ls 26121405.out\r\n")},
+        // Fault pinned: the rest of the line before's echo, which the silence
+        // cut ("ls 26121405.o"), came with that line's answer while the send
+        // line was in flight: read as the send's echo garbled ("ut"), the late
+        // whole echo no longer told the send was taken, and a delivered
+        // message showed "Failed".
+        LateSendEchoCase {"RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho", QStringLiteral(": "), true,
+                          false, QString(), QStringLiteral("ls 26121405.out\r\n"), QStringLiteral("ls 26121405.o"),
+                          QStringLiteral("ut  \r\n26121405 OUT       129 26-12-14 09:00\r\n: ")}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
