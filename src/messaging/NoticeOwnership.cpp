@@ -238,12 +238,13 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             return {entryOf(could.front(), newReference, newStatus)};
         // A send not in doubt was named in this answer for sure, after the
         // sends in doubt that came before it: when the naming notices left
-        // are just as many as those sends, this one is the first of them. A
-        // garbled send after it, if taken, would be named in this answer
+        // are just as many as those sends (and no notice after this one
+        // could not be read: it may name a send too), this one is the first
+        // of them. A garbled send after it, if taken, would be named in this answer
         // too, after it: the count leaves no naming notice for that one.
         std::vector<Candidate> sure;
         std::copy_if(could.cbegin(), could.cend(), std::back_inserter(sure), askedOnce);
-        if (!sure.empty() && qsizetype(sure.size()) == owners.namingAhead
+        if (!sure.empty() && qsizetype(sure.size()) == owners.namingAhead && !owners.unreadAfter
             && std::all_of(could.cbegin(), could.cend(), [&](const Candidate& c) {
                    return !inDoubt(c) || c.line.start < sure.front().line.start || among(unconfirmed, c);
                }))

@@ -2559,6 +2559,11 @@ const SeedRow kOnceFailed[] = {
     // garbled, its late whole echo no longer told the send was taken, and a
     // delivered message showed "Failed".
     {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
+    // Two sends out together, the first echoed garbled; the answer naming
+    // them counted one naming notice, the second having lost bytes: the
+    // count gave the first one's name to the second, and the two showed
+    // each other's references.
+    {491750, "NamingCountWithAnUnreadNoticeAfterItSwappedTwoSendsReferences"},
 };
 
 

@@ -371,6 +371,15 @@ INSTANTIATE_TEST_SUITE_P(
                         {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 1")},
                         handedOver("OUT.001"),
                         {entry(A, "102", "<None>", "Failed"), entry(B, "102", "OUT.001", "Sending")}, false},
+        // Fault pinned: as above, but a notice after this one lost bytes and
+        // may name a send too: the count gave the garbled send's naming
+        // notice to the send taken for sure, which later took its delivery,
+        // and the garbled send took the other's. It stays in doubt.
+        LostNamingCase {"SendTakenForSureWithANoticeAfterItUnreadTakesNoNameFromAGarbledOne",
+                        {kTxA, QStringLiteral("garbled ") + A, kTxB, kStL, QStringLiteral("ahead 1"),
+                         QStringLiteral("unread ahead")},
+                        handedOver("OUT.005"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "<None>", "Initiated")}, true},
         // Fault pinned: the first send was marked cleared by mistake; the
         // answer named it, then the second, and the second took the first
         // one's name and later its delivery.
