@@ -2559,6 +2559,10 @@ const SeedRow kOnceFailed[] = {
     // garbled, its late whole echo no longer told the send was taken, and a
     // delivered message showed "Failed".
     {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
+    // A line end of noise came before a fetch's echo that a restart cut
+    // ("\r\nty IN." and the notice): dropped as a copy's text, the notice
+    // never acted and a message in transit kept "ConfReq".
+    {496991, "RestartGluedToACutEchoBehindALineEndOfNoiseWasDropped"},
 };
 
 
