@@ -905,6 +905,15 @@ bool endsLineBefore(QStringView text)
 
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
+    // Line ends and blanks before the echo (noise, or what is left of the
+    // last prompt) begin no copy: the echo the restart cut stands behind them.
+    qsizetype lead = 0;
+    while (lead < buffer.size()
+           && (buffer.at(lead) == QLatin1Char(' ') || buffer.at(lead) == QLatin1Char('\r')
+               || buffer.at(lead) == QLatin1Char('\n')))
+        ++lead;
+    if (lead > 0 && lead < buffer.size())
+        return restartCutTheEcho(buffer.mid(lead), line);
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         cut = echoWithoutLineEnd(buffer, line);

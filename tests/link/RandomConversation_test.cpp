@@ -2564,6 +2564,10 @@ const SeedRow kOnceFailed[] = {
     // count gave the first one's name to the second, and the two showed
     // each other's references.
     {491750, "NamingCountWithAnUnreadNoticeAfterItSwappedTwoSendsReferences"},
+    // A line end of noise came before a fetch's echo that a restart cut
+    // ("\r\nty IN." and the notice): dropped as a copy's text, the notice
+    // never acted and a message in transit kept "ConfReq".
+    {496991, "RestartGluedToACutEchoBehindALineEndOfNoiseWasDropped"},
 };
 
 

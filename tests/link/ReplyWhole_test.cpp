@@ -1418,7 +1418,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // glued to it was dropped with the refused answer and
                       // a message in transit kept "ConfReq".
                       CutEchoCase {"NoticeGluedToTheWholeEchoOfALineThatLostCharacters", QStringLiteral("ty IN01 -b -k")},
-                      CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")}),
+                      CutEchoCase {"NoticeGluedToThePartOfAnEchoThatLostCharacters", QStringLiteral("ty IN01 -b")},
+                      // Fault pinned: a line end of noise came before the
+                      // echo the restart cut; the notice glued to it was
+                      // dropped with the refused answer and a message in
+                      // transit kept "ConfReq".
+                      CutEchoCase {"NoticeGluedToACutEchoBehindALineEndOfNoise", QStringLiteral("\r\nty IN.")}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop past the silence between the whole echo and the
