@@ -2559,6 +2559,11 @@ const SeedRow kOnceFailed[] = {
     // garbled, its late whole echo no longer told the send was taken, and a
     // delivered message showed "Failed".
     {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
+    // Noise glued before a fetch's echo that lost characters: the copy was
+    // read as text of no copy, and the restart notice's words in the message
+    // cleared a message in transit, which then showed "MES Cleared" though
+    // delivered.
+    {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
 };
 
 
