@@ -65,15 +65,29 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
 // the way (what is left of it on its own line) begins; -1 when the answer
 // does not read so, or says there is no such file (no copy follows: what the
 // transceiver says is its own). The echo's line end may have lost its CR or
-// its LF with the characters.
-qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line)
+// its LF with the characters. Noise may stand glued before what is left of
+// the echo ("#+ty IN.001 -"); `echoAt`, when given, is set to where that
+// begins.
+qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line, qsizetype* echoAt)
 {
+    if (echoAt)
+        *echoAt = 0;
     if (!ReplyEcho::isTypedFile(line))
         return -1;
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     if (lineEnd < 0)
         return -1;
-    if (!isShortenedLine(QStringView(buffer).left(lineEnd).trimmed(), line)) {
+    const auto shortenedFrom = [&](qsizetype at) {
+        return isShortenedLine(QStringView(buffer).mid(at, lineEnd - at).trimmed(), line);
+    };
+    qsizetype from = 0;
+    for (qsizetype at = 1; at < lineEnd && !shortenedFrom(from); ++at) {
+        if (ReplyEcho::isTypedFile(QStringView(buffer).mid(at)) && shortenedFrom(at))
+            from = at;
+    }
+    if (echoAt)
+        *echoAt = from;
+    if (!shortenedFrom(from)) {
         // Or the echo lost its end and its line end with the head of the
         // first header line, which names the file ("ty IN.003 -bage IN.003
         // from LES 102"): the copy begins with what is left of that line.

@@ -753,12 +753,15 @@ Taken take(QString& buffer, const Collected& c)
         // behind the whole echo would be. Only where its first header line
         // names the file: the transceiver may have taken what is left of
         // the line as another command, and typed no copy.
-        if (const qsizetype copyStart = s.sentInStep ? copyBehindShortenedEcho(buffer, line) : -1; copyStart >= 0) {
+        // Noise glued before what is left of the echo stays stray text.
+        qsizetype echoAt = 0;
+        if (const qsizetype copyStart = s.sentInStep ? copyBehindShortenedEcho(buffer, line, &echoAt) : -1;
+            copyStart >= 0) {
             const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             const qsizetype headerEnd = buffer.indexOf(kCrLf, copyStart);
             const QStringView header = QStringView(buffer).mid(copyStart, headerEnd - copyStart);
             if (words.size() > 1 && headerEnd > 0 && header.contains(words.at(1), Qt::CaseInsensitive))
-                buffer.replace(0, copyStart, line + kCrLf);
+                buffer.replace(echoAt, copyStart - echoAt, line + kCrLf);
         }
         // The silence cut a typed file inside its echo (its blanks before
         // the line end too): what the transceiver still had to type of it

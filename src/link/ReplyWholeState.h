@@ -231,8 +231,9 @@ bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizet
 // fetched again tells whether it was the transceiver's. True when held.
 bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
 // Where the copy begins behind a fetch echo that lost characters; -1 when
-// the answer does not read so.
-qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line);
+// the answer does not read so. `echoAt`, when given: where what is left of
+// the echo begins, behind any noise glued before it.
+qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line, qsizetype* echoAt = nullptr);
 // Such a copy ends at the restart notice, which then acts or is held.
 bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line);
 

@@ -2568,6 +2568,11 @@ const SeedRow kOnceFailed[] = {
     // ("\r\nty IN." and the notice): dropped as a copy's text, the notice
     // never acted and a message in transit kept "ConfReq".
     {496991, "RestartGluedToACutEchoBehindALineEndOfNoiseWasDropped"},
+    // Noise glued before a fetch's echo that lost characters: the copy was
+    // read as text of no copy, and the restart notice's words in the message
+    // cleared a message in transit, which then showed "MES Cleared" though
+    // delivered.
+    {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
 };
 
 

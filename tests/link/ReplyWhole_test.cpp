@@ -1218,7 +1218,15 @@ INSTANTIATE_TEST_SUITE_P(
         // transit.
         DamagedCopyCase {"WholeEchoThatLostItsLineEndMessageWithTheNoticeWordsInsideClearsNothing",
                          CopyDamage::EchoLostCharacters, kTextWordsThenTail,
-                         kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: "), "", "", 2, "ty IN.001 -b -k", ""}),
+                         kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: "), "", "", 2, "ty IN.001 -b -k", ""},
+        // Fault pinned: noise glued before what was left of the echo, ended
+        // by its CR alone: the answer was refused and read whole as text of
+        // no copy, and the notice's words in the message cleared every
+        // message in transit.
+        DamagedCopyCase {"ShortenedEchoBehindNoiseMessageWithTheNoticeWordsInsideClearsNothing",
+                         CopyDamage::EchoLostCharacters, kTextWithNoticeWords,
+                         kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: "), "", "", 2, "#+ty IN.001 -",
+                         "\r"}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
