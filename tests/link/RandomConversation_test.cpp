@@ -2559,6 +2559,10 @@ const SeedRow kOnceFailed[] = {
     // garbled, its late whole echo no longer told the send was taken, and a
     // delivered message showed "Failed".
     {429991, "RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho"},
+    // A listing line lost the digit of an EGC's size ("61" read "1"): its
+    // whole copy, ending in the notice's words, ran past that size and was
+    // taken for a restart, which cleared a delivered message.
+    {547718, "CopyPastAMisreadListedSizeEndingInTheNoticeWordsTakenForARestart"},
 };
 
 
