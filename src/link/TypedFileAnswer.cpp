@@ -126,9 +126,23 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // More than the listed size came, and not closed by the prompt
         // there (bytes lost, or the transceiver spoke into it): a restart
         // notice that ends the copy and reaches past the listed text is the
-        // transceiver's own.
+        // transceiver's own. Where more than the listed text and what
+        // closes it came before the first words that reach past it, no
+        // restart cut the file there (a copy never holds more of a file than
+        // the file has): the listed size was misread (its listing line lost
+        // bytes), and the words may be the message's; the copy is fetched
+        // again to compare, as one that holds them.
+        const qsizetype end = t.textStart + listed;
+        qsizetype first = noticeAt(buffer, t.textStart);
+        while (first >= 0 && first + kRestartNotice.size() <= end)
+            first = noticeAt(buffer, first + 1);
+        const bool cutInsideText = first >= 0
+            && (first <= end || std::all_of(buffer.cbegin() + end, buffer.cbegin() + first, [](QChar ch) {
+                    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char(':')
+                        || ch == QLatin1Char(' ');
+                }));
         if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
-            n >= t.textStart && n + kRestartNotice.size() > t.textStart + listed && endsAtNotice(buffer, n)) {
+            n >= t.textStart && n + kRestartNotice.size() > end && endsAtNotice(buffer, n) && cutInsideText) {
             noticeActs(buffer, n);
             dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
             return Taken::Done;

@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // A listing line lost the digit of an EGC's size ("61" read "1"): its
+    // whole copy, ending in the notice's words, ran past that size and was
+    // taken for a restart, which cleared a delivered message.
+    {547718, "CopyPastAMisreadListedSizeEndingInTheNoticeWordsTakenForARestart"},
 };
 
 

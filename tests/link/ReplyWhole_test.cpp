@@ -458,6 +458,34 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2) + QStringLiteral("\r\n: "),
                        kFetch,
+                       0},
+        // Fault pinned: the listing line lost bytes from the file's size
+        // ("61" read "1"); the whole copy of a text ending in the notice's
+        // words ran past that size before them and was taken for a restart,
+        // which cleared a delivered message. No restart cuts a copy past
+        // the file's text: the copy is fetched again to compare, as one
+        // holding the words, and taken when the next agrees.
+        TypedFileCase {"ListedSizeMisreadShortCopyEndingInTheNoticeWordsTakenForARestart",
+                       1,
+                       {kFetch + kHeaders + QStringLiteral("Cargo\r\n") + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetch + kHeaders + QStringLiteral("Cargo\r\n") + kNotice + QStringLiteral("\r\n: ")},
+                       "",
+                       kFetch + kHeaders + QStringLiteral("Cargo\r\n") + kNotice + QStringLiteral("\r\n: "),
+                       kAgain,
+                       0},
+        // Two restarts, the first cutting the copy inside its text: the
+        // words of the first reach past the listed text, so the text before
+        // the second's is no misread size, and the restart acts.
+        TypedFileCase {"TwoRestartsTheFirstCuttingTheTextAct",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.left(kText.size() - 5) + kNotice + QStringLiteral("\r\n") + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
