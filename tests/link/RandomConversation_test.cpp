@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // A send echo behind the restart notice that lost bytes among its
+    // options: the notice was taken for one printed after the send, which
+    // the transceiver took after its restart and delivered ("MES Cleared").
+    {628808, "RestartBeforeASendEchoThatLostBytesClearedTheSend"},
 };
 
 
