@@ -469,6 +469,15 @@ QString handleReply()
     return reply;
 }
 
+// The echo of a "tx" line naming `file` in a line of its own (its options
+// may have lost bytes on the way back): it stands at the start of a line or
+// behind a prompt.
+QRegularExpression sendEchoOf(const QString& file)
+{
+    return QRegularExpression(QStringLiteral("(^|[\\r\\n]|: )tx ") + QRegularExpression::escape(file)
+                              + QStringLiteral("( |\\r|$)"));
+}
+
 // Where the transceiver's restart notice stands in the reply to a "tx" line
 // tells whether it restarted before it took the line (the echo follows the
 // notice: the transmission is its own, tracked as any other) or after (or it
@@ -482,6 +491,12 @@ void settleTransmission(const QString& file, const QString& raw, const QString& 
     if (restartActed) {
         const qsizetype noticeAt = raw.indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive);
         if (echoAt >= 0 && noticeAt >= 0 && noticeAt < echoAt) {
+            s.restartBeforeTxEcho = false;
+            return;
+        }
+        // Its echo behind the notice lost bytes but still names the file:
+        // the transceiver read the line after it restarted.
+        if (echoAt < 0 && noticeAt >= 0 && raw.indexOf(sendEchoOf(file), noticeAt) >= 0) {
             s.restartBeforeTxEcho = false;
             return;
         }
@@ -539,9 +554,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
 {
     // Its echo names the file in a "tx" line of its own: the transceiver
     // took the send (options that lost bytes aside).
-    const QRegularExpression sendOfFile(QStringLiteral("(^|[\\r\\n]|: )tx ") + QRegularExpression::escape(file)
-                                        + QStringLiteral("( |\\r|$)"));
-    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendOfFile))
+    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendEchoOf(file)))
         return;
     // Or behind noise glued before it on its first line: other text that is
     // no part of the line sent before (that line running into it would make

@@ -2577,6 +2577,10 @@ const SeedRow kOnceFailed[] = {
     // whole copy, ending in the notice's words, ran past that size and was
     // taken for a restart, which cleared a delivered message.
     {547718, "CopyPastAMisreadListedSizeEndingInTheNoticeWordsTakenForARestart"},
+    // A send echo behind the restart notice that lost bytes among its
+    // options: the notice was taken for one printed after the send, which
+    // the transceiver took after its restart and delivered ("MES Cleared").
+    {628808, "RestartBeforeASendEchoThatLostBytesClearedTheSend"},
 };
 
 

@@ -72,6 +72,9 @@ struct Faults {
     // back (it sends the file; only its echo lost them).
     bool shortenTxLine = false;
     bool shortenTxEcho = false;
+    // The echo of the first "tx" line loses bytes among its options on the
+    // way back ("-c -s 0 ..."): it still names the file, which is sent.
+    bool loseTxEchoOptionBytes = false;
     // The first "tx" line is lost on the way in: no echo, no answer.
     bool loseTxLine = false;
     // Line noise glued before the echo of the first "tx" line, which is
@@ -258,6 +261,9 @@ private:
                 lines.last() = echo;
             else if (std::exchange(faults.shortenTxEcho, false))
                 transmitted << name;
+        } else if (command == QLatin1String("tx") && std::exchange(faults.loseTxEchoOptionBytes, false)) {
+            echo = QString(line).replace(QStringLiteral("-c 102 "), QStringLiteral("-c "));
+            transmitted << name;
         } else if (command == QLatin1String("tx") && std::exchange(faults.garbleTxLine, false)) {
             echo = QString(line).replace(name, name.left(7) + name.right(2));
             lines.last() = echo;
@@ -458,7 +464,17 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase {"AfterTheTxEchoMessageOneIsLost",
                      [](Faults& f) { f.restartAfterEcho = QStringLiteral("tx "); }, "<None>", "MES Cleared"},
         RestartCase {"InsteadOfTheTxEchoMessageOneIsLost",
-                     [](Faults& f) { f.restartInstead = QStringLiteral("tx "); }, "<None>", "MES Cleared"}),
+                     [](Faults& f) { f.restartInstead = QStringLiteral("tx "); }, "<None>", "MES Cleared"},
+        // Fault pinned: the echo behind the notice lost bytes on the way back
+        // ("tx <file> -c -s 0 ..."): the notice was taken for one printed
+        // after the line, and message 1, sent after the restart, showed "MES
+        // Cleared".
+        RestartCase {"BeforeATxEchoThatLostBytesWasTakenForAfterIt",
+                     [](Faults& f) {
+                         f.restartBefore = QStringLiteral("tx ");
+                         f.loseTxEchoOptionBytes = true;
+                     },
+                     "34567", "ConfReq"}),
     [](const ::testing::TestParamInfo<RestartCase>& row) { return std::string(row.param.name); });
 
 // ---- An upload given up on ----
