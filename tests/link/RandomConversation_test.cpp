@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // The answer to "st -l" lost the blank of its prompt alone ("\r\n:"):
+    // read as cut, its naming notice went to neither a garbled send nor the
+    // send taken after it, and the delivered message stayed "Initiated".
+    {579857, "NoticeAnswerWhosePromptLostItsBlankReadAsCutNamedNoSend"},
 };
 
 
