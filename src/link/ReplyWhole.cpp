@@ -434,6 +434,12 @@ Taken takeAnswer(QString& buffer, const Collected& c)
             buffer.truncate(n);
         }
     }
+    // The notice query's answer closed by the colon of its prompt on a line
+    // of its own, only the blank behind it lost: the transceiver closed its
+    // answer there, and nothing it printed can be lost behind that colon but
+    // the blank. It is read whole, as though the blank had come.
+    if (c.endedBySilence && noticeList && buffer.size() > echoEnd && buffer.endsWith(QLatin1String("\r\n:")))
+        buffer.append(QLatin1Char(' '));
     if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
         // A notice query's answer is read whole once its rest comes; the
         // notices the transceiver ended act even if it does not.

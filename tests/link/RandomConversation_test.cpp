@@ -2581,6 +2581,10 @@ const SeedRow kOnceFailed[] = {
     // options: the notice was taken for one printed after the send, which
     // the transceiver took after its restart and delivered ("MES Cleared").
     {628808, "RestartBeforeASendEchoThatLostBytesClearedTheSend"},
+    // The answer to "st -l" lost the blank of its prompt alone ("\r\n:"):
+    // read as cut, its naming notice went to neither a garbled send nor the
+    // send taken after it, and the delivered message stayed "Initiated".
+    {579857, "NoticeAnswerWhosePromptLostItsBlankReadAsCutNamedNoSend"},
 };
 
 

@@ -2367,6 +2367,35 @@ TEST_F(ReplyWholeTest, NoticeBeforeAPromptThatLostItsColonActs)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Records, with each naming notice, how many the answer was counted to hold
+// from that one on (0: not known, the answer not read whole).
+class NamingAheadSentItems : public testing_support::RecordingSentItems {
+public:
+    void handedOver(const QString& f) override
+    {
+        calls << QStringLiteral("handedOver|%1|ahead %2").arg(f).arg(SendNotices::namingAhead());
+    }
+};
+
+// Fault pinned: the prompt closing the answer to "st -l" lost its blank
+// alone ("\r\n:") and the silence ended it: read as an answer cut short, its
+// naming notice told only that it names at least one send, so after a send
+// whose line came back garbled and a send surely taken, neither took it and
+// the delivered message stayed "Initiated". The colon on a line of its own
+// closed the answer: nothing but its blank can be lost behind it.
+TEST_F(ReplyWholeTest, NoticeAnswerWhosePromptLostItsBlankAloneIsReadWhole)
+{
+    NamingAheadSentItems sent;
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    SendNotices::lineSent(QStringLiteral("tx 26121402.out") + tx);
+    SendNotices::lineSent(QStringLiteral("tx 26121403.out") + tx);
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.002 for transmission\r\n:"));
+    ASSERT_TRUE(runUntilIdle(120));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), QStringList {"handedOver|OUT.002|ahead 1"});
+    EXPECT_FALSE(errorLog().contains("Reply dropped")) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy that lost bytes on the way ended at its prompt short
 // of its listed size, and its rest was owed; the late answer to "st -l",
 // sent after it, came before the resync's echo and was taken for that rest:
