@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // The late answer of a line given up on came ahead of the notice query's
+    // echo that lost its line end with the first notice's head: every send
+    // was put in doubt, and a restart cleared a delivered one.
+    {581644, "LateAnswerAheadOfAnEchoThatLostTheFirstNoticesHeadLeftEverySendInDoubt"},
 };
 
 
