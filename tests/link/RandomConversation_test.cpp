@@ -2577,6 +2577,10 @@ const SeedRow kOnceFailed[] = {
     // echo that lost its line end with the first notice's head: every send
     // was put in doubt, and a restart cleared a delivered one.
     {581644, "LateAnswerAheadOfAnEchoThatLostTheFirstNoticesHeadLeftEverySendInDoubt"},
+    // Noise glued to the one character left of the notice query's echo
+    // ("\xffl" CR): the confirmation behind it was dropped unread, and a
+    // restart cleared the confirmed message.
+    {619029, "NoticesBehindNoiseAndOneCharacterOfTheEchoDropped"},
 };
 
 

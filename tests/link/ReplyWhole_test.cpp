@@ -1894,6 +1894,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterNoiseGluedToAnEchoThatLostCharacters",
                           {QStringLiteral("~st\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the same with one character of the echo left behind
+        // the noise, its line end a CR alone ("\xffl" CR); the confirmation
+        // was dropped unread, and a restart later cleared the message.
+        NoticeAnswerCase {"NoticeAfterNoiseGluedToOneCharacterLeftOfTheEchoWasDropped",
+                          {QStringLiteral("\u00ffl\r") + kConfirmed + QStringLiteral("\r\n: ")}, 10,
+                          {kConfirmedRow}},
         // Fault pinned: every character of the echo lost, only its line end
         // (a CR alone) left before the notice; the answer was taken as
         // nobody's, its notice unread.
