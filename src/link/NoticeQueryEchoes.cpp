@@ -164,7 +164,11 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
         return noticeFrom(lineEnd);
     // Noise on the line glued before what is left of the echo, as before a
-    // whole one.
+    // whole one. Where a notice begins the next line, one character of the
+    // echo left behind the noise ("~l") is enough: the transceiver gives its
+    // notices to no other line.
+    if (left.size() == 2 && isShortenedLine(left.mid(1), line))
+        return noticeFrom(lineEnd);
     return shortenedBehindNoise(left, line) ? noticeFrom(lineEnd) : -1;
 }
 

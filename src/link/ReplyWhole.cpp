@@ -732,6 +732,16 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, lf);
         return takeAnswer(buffer, c);
     }
+    // The late answer of the line written before (given up on), its whole
+    // echo closed by its prompt, ahead of the query's echo that lost its
+    // line end with the head of the first notice: read apart, in the order
+    // printed, and the notices behind it as the query's answer.
+    if (const qsizetype late = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore); isNoticeQuery(line) && late > 0
+        && QStringView(buffer).mid(late).startsWith(QLatin1String(": "))
+        && echoLostWithNoticeHead(buffer.mid(late + 2), line) > 0) {
+        takeStray(buffer.left(late + 2));
+        buffer.remove(0, late + 2);
+    }
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
         Module1::gInfo->FirstNoticeHeadLost();
         takeEchoAtStart(buffer, line, echo);

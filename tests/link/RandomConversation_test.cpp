@@ -2585,6 +2585,14 @@ const SeedRow kOnceFailed[] = {
     // read as cut, its naming notice went to neither a garbled send nor the
     // send taken after it, and the delivered message stayed "Initiated".
     {579857, "NoticeAnswerWhosePromptLostItsBlankReadAsCutNamedNoSend"},
+    // The late answer of a line given up on came ahead of the notice query's
+    // echo that lost its line end with the first notice's head: every send
+    // was put in doubt, and a restart cleared a delivered one.
+    {581644, "LateAnswerAheadOfAnEchoThatLostTheFirstNoticesHeadLeftEverySendInDoubt"},
+    // Noise glued to the one character left of the notice query's echo
+    // ("\xffl" CR): the confirmation behind it was dropped unread, and a
+    // restart cleared the confirmed message.
+    {619029, "NoticesBehindNoiseAndOneCharacterOfTheEchoDropped"},
 };
 
 

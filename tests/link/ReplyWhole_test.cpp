@@ -1922,6 +1922,12 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"NoticeAfterNoiseGluedToAnEchoThatLostCharacters",
                           {QStringLiteral("~st\r\n") + kDelivered + QStringLiteral("\r\n: ")}, 10,
                           {kDeliveredRow}},
+        // Fault pinned: the same with one character of the echo left behind
+        // the noise, its line end a CR alone ("\xffl" CR); the confirmation
+        // was dropped unread, and a restart later cleared the message.
+        NoticeAnswerCase {"NoticeAfterNoiseGluedToOneCharacterLeftOfTheEchoWasDropped",
+                          {QStringLiteral("\u00ffl\r") + kConfirmed + QStringLiteral("\r\n: ")}, 10,
+                          {kConfirmedRow}},
         // Fault pinned: every character of the echo lost, only its line end
         // (a CR alone) left before the notice; the answer was taken as
         // nobody's, its notice unread.
@@ -3351,6 +3357,27 @@ INSTANTIATE_TEST_SUITE_P(
         EchoAndNoticeHeadLostCase {"BehindLateTextIsNotTheAnswer", QString(),
                                    QStringLiteral("Pilot ordered 0630\r\n: "), false}),
     [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the late answer of a line given up on ("del IN.001" and its
+// prompt) came ahead of the notice query's echo, which lost its line end with
+// the head of the first notice ("st -2: Message stored as OUT.001 ..."): the
+// whole was read as notices behind a lost head with no count of the naming
+// notices, so every send was put in doubt and a restart later cleared a
+// delivered one. Read apart, the naming notice after the unreadable one is
+// the newest send's.
+TEST_F(ReplyWholeTest, LateAnswerAheadOfAnEchoThatLostTheFirstNoticesHeadLeftEverySendInDoubt)
+{
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.001\r\n")));
+    ASSERT_TRUE(runUntilIdle(200));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("del IN.001\r\n: st -2: Message stored as OUT.001 for transmission\r\n"
+                               "INFO 82: Message stored as OUT.002 for transmission\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")}) << errorLog().toStdString();
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {QStringLiteral("26121401.out")});
+}
 
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
