@@ -2573,6 +2573,11 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // A restart cut a copy behind noise past the notice's words in its text,
+    // its notice glued to what was left: only the message's words were looked
+    // at, the notice was dropped with the copy and a message in transit kept
+    // "ConfReq".
+    {593556, "RestartGluedToACopyBehindNoiseAfterTheNoticeWordsInItsTextDropped"},
 };
 
 
