@@ -376,8 +376,11 @@ static qsizetype strayCopyEnd(const QString& file)
     if (noticeInHeaders(file, *t, listed))
         return n;
     owe(line, owedAfter(file, line, listed), file);
-    if (n >= 0 && endsAtNotice(file, n)) {
-        st().pendingNotice = file.mid(n);
+    // The notice that ends the copy is the last one: the message's own text
+    // may hold the words before it.
+    if (const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        n >= 0 && endsAtNotice(file, last)) {
+        st().pendingNotice = file.mid(last);
         st().pendingHead.clear();
     }
     return file.size();

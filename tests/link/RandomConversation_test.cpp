@@ -2593,6 +2593,11 @@ const SeedRow kOnceFailed[] = {
     // ("\xffl" CR): the confirmation behind it was dropped unread, and a
     // restart cleared the confirmed message.
     {619029, "NoticesBehindNoiseAndOneCharacterOfTheEchoDropped"},
+    // A restart cut a copy behind noise past the notice's words in its text,
+    // its notice glued to what was left: only the message's words were looked
+    // at, the notice was dropped with the copy and a message in transit kept
+    // "ConfReq".
+    {593556, "RestartGluedToACopyBehindNoiseAfterTheNoticeWordsInItsTextDropped"},
 };
 
 

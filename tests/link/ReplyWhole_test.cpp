@@ -3084,7 +3084,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {kWhole},
                        kRestart,
                        kWhole,
-                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch}),
+                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch},
+        // Fault pinned: the restart cut the copy behind the notice's words
+        // in its text and its notice came glued to what was left: only the
+        // message's words were looked at, they end no copy, so the notice
+        // was dropped with the copy and a message in transit kept "ConfReq".
+        StrayCopyCase {"NoiseBeforeTheEchoRestartCutTheCopyBehindTheNoticeWordsInItsText",
+                       int(kTextWithNoticeWords.size()),
+                       0,
+                       {kNoise + kFetch + kHeaders + kTextWithNoticeWords.left(34) + kNotice + QStringLiteral("\r\n: ")},
+                       10,
+                       true,
+                       {kWholeWithNoticeWords, kWholeWithNoticeWords},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeWithNoticeWords,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch's echo lost its line end, so its copy, short of its
