@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // A naming notice that lost its head into the delivery before it was not
+    // counted among the sends the answer named: the send whose query went
+    // unanswered stayed in doubt and a delivered message kept "Initiated".
+    {571664, "NamingNoticeThatLostItsHeadNotCountedLeftAnUnansweredSendInDoubt"},
 };
 
 

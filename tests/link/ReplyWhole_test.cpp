@@ -3195,6 +3195,35 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the first send's "st -l" went unanswered, and the answer to
+// the next named both sends, the second naming notice having lost its head
+// into the delivery before it ("...34001" CR LF "Iessage stored as OUT.002
+// ..."). Its words still show a send named: the answer names more sends
+// than were asked once, so the first was not in doubt; it was set aside,
+// and its naming notice and delivery went to no message.
+TEST_F(ReplyWholeTest, NamingNoticeThatLostItsHeadStillCountsAmongTheSendsTheAnswerNames)
+{
+    // The sends in doubt when the naming notice acts.
+    struct DoubtAtHandOver : testing_support::RecordingSentItems {
+        void handedOver(const QString& f) override
+        {
+            RecordingSentItems::handedOver(f);
+            inDoubt << SendNotices::uncertain();
+        }
+        QList<QStringList> inDoubt;
+    } sent;
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    Module1::gCommandQueue = kNoticeQuery;
+    playTransceiver(kNoticeQuery, {});
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    ASSERT_EQ(SendNotices::uncertain(), QStringList {QStringLiteral("26121401.out")});
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n") + kDelivered
+                + QStringLiteral("\r\nIessage stored as OUT.002 for transmission\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.inDoubt, QList<QStringList> {QStringList {}});
+}
+
 // The answer to "st -l" lost its echo whole with its line end, its first
 // notice at the very start, on a link out of step: right behind a send
 // line's whole echo closed by the prompt alone, the transceiver had said all
