@@ -2367,6 +2367,28 @@ TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: a copy that lost bytes ended short of its listed size and
+// its rest was owed; a delete sent next lost its end on the way, and "st
+// -l" ran into it ("del IN.0st -l", answered "File not found"). What was
+// left of the delete was taken for the copy's rest, and the two lines taken
+// as one were read as a whole answer to "st -l" naming none of the sends.
+TEST_F(ReplyWholeTest, LineRunIntoTheNoticeQueryAfterACopyCutShortIsNoRestOfIt)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.mid(12) + QStringLiteral("\r\n: "));
+    steps(80);
+    SendNotices::lineSent(QStringLiteral("tx 26121403.out -c 102"));
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.001\r\n")));
+    ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("del IN.0st -l\r\nFile not found\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
+    EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
+}
+
 // Fault pinned: a copy lost bytes in its header lines (a line end among
 // them) and a pause cut it; its rest, counted from the header lines as read,
 // ran past the copy's prompt into the answer to "st -l" sent meanwhile, and
