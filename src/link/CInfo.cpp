@@ -460,8 +460,16 @@ bool CInfo::CheckInfos(const QString& reply)
         naming += namingBlocks.last();
     }
     SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
-    if (noticeAnswer)
-        SendNotices::answerNamesAtLeast(naming);
+    if (noticeAnswer) {
+        // A naming notice that lost its head still shows its words ("...essage
+        // stored as OUT.002 for transmission"): the transceiver gives them to
+        // no other notice, so the answer names that send too, though which
+        // one the notice is no longer tells.
+        qsizetype shown = 0;
+        for (const QString& block : std::as_const(blocks))
+            shown += block.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive);
+        SendNotices::answerNamesAtLeast(std::max(naming, shown));
+    }
     // A notice that lost its head, with the echo's line end, before all the
     // others (the reader of the answer saw it): the naming notices after it
     // are all the answer still names.

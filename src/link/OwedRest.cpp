@@ -47,6 +47,21 @@ QString takeOwedRest(const QString& text)
             return text;
         }
     }
+    // What is left of a line sent since, which lost its end on the way,
+    // glued to the echo of one sent after it ("del EGC.st -l"): the
+    // transceiver took the two as one line, so it had ended the copy.
+    for (qsizetype i = 0; i + 1 < s.sentWhileOwing.size(); ++i) {
+        const QString& later = s.sentWhileOwing.at(i);
+        for (qsizetype j = i + 1; j < s.sentWhileOwing.size(); ++j) {
+            for (qsizetype at = 1; at < text.size() && at < later.trimmed().size(); ++at) {
+                if (ReplyEcho::echoLengthAt(text, at, s.sentWhileOwing.at(j)) > 0
+                    && whatIsLeftOfBefore(text, at, later) == 0) {
+                    owedRestEnds();
+                    return text;
+                }
+            }
+        }
+    }
     qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {

@@ -2598,6 +2598,15 @@ const SeedRow kOnceFailed[] = {
     // at, the notice was dropped with the copy and a message in transit kept
     // "ConfReq".
     {593556, "RestartGluedToACopyBehindNoiseAfterTheNoticeWordsInItsTextDropped"},
+    // A naming notice that lost its head into the delivery before it was not
+    // counted among the sends the answer named: the send whose query went
+    // unanswered stayed in doubt and a delivered message kept "Initiated".
+    {571664, "NamingNoticeThatLostItsHeadNotCountedLeftAnUnansweredSendInDoubt"},
+    // A delete that lost its end, "st -l" run into it, after a copy cut
+    // short: what was left of the delete was taken for the copy's rest and
+    // the two lines' "File not found" for a whole answer naming no send, so
+    // the delivered message's naming notice later went to none.
+    {596032, "LineRunIntoTheNoticeQueryTakenForACopysRestReadAsAWholeAnswer"},
 };
 
 

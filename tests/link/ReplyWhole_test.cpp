@@ -2430,6 +2430,28 @@ TEST_F(ReplyWholeTest, LateAnswerToALineSentAfterACopyCutShortIsNoRestOfIt)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: a copy that lost bytes ended short of its listed size and
+// its rest was owed; a delete sent next lost its end on the way, and "st
+// -l" ran into it ("del IN.0st -l", answered "File not found"). What was
+// left of the delete was taken for the copy's rest, and the two lines taken
+// as one were read as a whole answer to "st -l" naming none of the sends.
+TEST_F(ReplyWholeTest, LineRunIntoTheNoticeQueryAfterACopyCutShortIsNoRestOfIt)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kText.mid(12) + QStringLiteral("\r\n: "));
+    steps(80);
+    SendNotices::lineSent(QStringLiteral("tx 26121403.out -c 102"));
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.001\r\n")));
+    ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(QStringLiteral("del IN.0st -l\r\nFile not found\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
+    EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
+}
+
 // Fault pinned: a copy lost bytes in its header lines (a line end among
 // them) and a pause cut it; its rest, counted from the header lines as read,
 // ran past the copy's prompt into the answer to "st -l" sent meanwhile, and
@@ -3271,6 +3293,35 @@ INSTANTIATE_TEST_SUITE_P(
                                               "INFO 82: Message stored as OUT.002 for transmission\r\n: "),
                                true}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
+
+// Fault pinned: the first send's "st -l" went unanswered, and the answer to
+// the next named both sends, the second naming notice having lost its head
+// into the delivery before it ("...34001" CR LF "Iessage stored as OUT.002
+// ..."). Its words still show a send named: the answer names more sends
+// than were asked once, so the first was not in doubt; it was set aside,
+// and its naming notice and delivery went to no message.
+TEST_F(ReplyWholeTest, NamingNoticeThatLostItsHeadStillCountsAmongTheSendsTheAnswerNames)
+{
+    // The sends in doubt when the naming notice acts.
+    struct DoubtAtHandOver : testing_support::RecordingSentItems {
+        void handedOver(const QString& f) override
+        {
+            RecordingSentItems::handedOver(f);
+            inDoubt << SendNotices::uncertain();
+        }
+        QList<QStringList> inDoubt;
+    } sent;
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    Module1::gCommandQueue = kNoticeQuery;
+    playTransceiver(kNoticeQuery, {});
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    ASSERT_EQ(SendNotices::uncertain(), QStringList {QStringLiteral("26121401.out")});
+    port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n") + kDelivered
+                + QStringLiteral("\r\nIessage stored as OUT.002 for transmission\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(sent.inDoubt, QList<QStringList> {QStringList {}});
+}
 
 // The answer to "st -l" lost its echo whole with its line end, its first
 // notice at the very start, on a link out of step: right behind a send
