@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // The whole echo of "st -l" lost only its CR: its naming notices were
+    // read as no answer, a garbled send left both in doubt, and a delivered
+    // send stayed "Initiated".
+    {613140, "NamingNoticesBehindAnEchoThatLostItsCrReadAsNoAnswer"},
 };
 
 
