@@ -268,7 +268,9 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (next > lineEnd) {
         const QStringView head = QStringView(buffer).mid(echo, next - echo);
         const bool wholeEcho = echo == echoWithoutLineEnd(buffer, line);
-        if ((!wholeEcho && !head.left(lineEnd - echo).contains(QLatin1String(": ")))
+        // Or its colon lost too, its "File" line left whole behind it.
+        if ((!wholeEcho && !head.left(lineEnd - echo).contains(QLatin1String(": "))
+             && !head.mid(lineEnd - echo).startsWith(QLatin1String("\r\nFile OUT.")))
             || head.contains(QLatin1String("\r\n:")) || head.contains(line))
             return 0;
     }

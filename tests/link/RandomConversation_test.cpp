@@ -2577,6 +2577,11 @@ const SeedRow kOnceFailed[] = {
     // read as no answer, a garbled send left both in doubt, and a delivered
     // send stayed "Initiated".
     {613140, "NamingNoticesBehindAnEchoThatLostItsCrReadAsNoAnswer"},
+    // The echo of "st -l" cut short with the first notice's head and colon
+    // ("st - Delivered"): the naming notices after it were read as no
+    // answer, every send put in doubt, and delivered sends stayed
+    // "Initiated".
+    {606055, "NamingNoticesAfterACutEchoAndAHeadlessNoticeReadAsNoAnswer"},
 };
 
 
