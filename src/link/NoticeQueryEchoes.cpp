@@ -272,7 +272,9 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     if (next > lineEnd) {
         const QStringView head = QStringView(buffer).mid(echo, next - echo);
         const bool wholeEcho = echo == echoWithoutLineEnd(buffer, line);
-        if ((!wholeEcho && !head.left(lineEnd - echo).contains(QLatin1String(": ")))
+        // Or its colon lost too, its "File" line left whole behind it.
+        if ((!wholeEcho && !head.left(lineEnd - echo).contains(QLatin1String(": "))
+             && !head.mid(lineEnd - echo).startsWith(QLatin1String("\r\nFile OUT.")))
             || head.contains(QLatin1String("\r\n:")) || head.contains(line))
             return 0;
     }
@@ -283,8 +285,8 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
 }
 
 // The echo of "st -l" lost whole with the CR of its line end (or all of it
-// but its head, "s"), its LF left before a notice, the answer closed by its
-// prompt: the notices behind it are the transceiver's answer to the query,
+// but its head, "s", or only that CR, the echo whole), its LF left before a
+// notice, the answer closed by its prompt: the notices behind it are the transceiver's answer to the query,
 // whole from there on (the bytes lost ran up to that CR, and may have held
 // notices before them). Where the LF ends, else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
@@ -292,7 +294,9 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
     if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
         return 0;
     const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
-    if (lf < 0 || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf))
+    if (lf < 0
+        || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf
+            && QStringView(buffer).left(lf).trimmed() != QStringView(line).trimmed()))
         return 0;
     const QStringView after = QStringView(buffer).mid(lf + 1);
     return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;

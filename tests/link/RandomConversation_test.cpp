@@ -2607,6 +2607,15 @@ const SeedRow kOnceFailed[] = {
     // the two lines' "File not found" for a whole answer naming no send, so
     // the delivered message's naming notice later went to none.
     {596032, "LineRunIntoTheNoticeQueryTakenForACopysRestReadAsAWholeAnswer"},
+    // The whole echo of "st -l" lost only its CR: its naming notices were
+    // read as no answer, a garbled send left both in doubt, and a delivered
+    // send stayed "Initiated".
+    {613140, "NamingNoticesBehindAnEchoThatLostItsCrReadAsNoAnswer"},
+    // The echo of "st -l" cut short with the first notice's head and colon
+    // ("st - Delivered"): the naming notices after it were read as no
+    // answer, every send put in doubt, and delivered sends stayed
+    // "Initiated".
+    {606055, "NamingNoticesAfterACutEchoAndAHeadlessNoticeReadAsNoAnswer"},
 };
 
 

@@ -3539,6 +3539,44 @@ TEST_F(ReplyWholeTest, NoticeQueryRunIntoTheNextNoticeQueryLosesNoNamingNotice)
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {QStringLiteral("26121402.out")});
 }
 
+// Fault pinned: the whole echo of "st -l" lost only the CR of its line end
+// ("st -l" LF "INFO 82: ..."); the naming notices behind it were read as no
+// answer to the query, their count unknown, and a send whose taking was not
+// known left both sends in doubt, named by none.
+TEST_F(ReplyWholeTest, NamingNoticesBehindAWholeEchoThatLostItsCrAnswerTheQuery)
+{
+    list(int(kText.size()));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    playTransceiver(QStringLiteral("st -l\r\n"),
+                    {QStringLiteral("st -l\nINFO 82: Message stored as OUT.001 for transmission\r\n"
+                                    "INFO 82: Message stored as OUT.002 for transmission\r\n: ")});
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::askedOnce(), QStringList {});
+    EXPECT_EQ(SendNotices::answeredWhole(), (QStringList {QStringLiteral("26121401.out"), QStringLiteral("26121402.out")}));
+}
+
+// Fault pinned: the echo of "st -l" cut short with the head of the first
+// notice and its colon ("st - Delivered" CR LF "File OUT.001" ...); the
+// naming notices after it were read as no answer, their count unknown, and
+// the notice that lost its head left every send in doubt, named by none.
+TEST_F(ReplyWholeTest, NamingNoticesAfterACutEchoAndANoticeThatLostItsColonAnswerTheQuery)
+{
+    list(int(kText.size()));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    playTransceiver(QStringLiteral("st -l\r\n"),
+                    {QStringLiteral("st - Delivered\r\nFile OUT.001\r\nReference number:34001\r\n"
+                                    "INFO 82: Message stored as OUT.002 for transmission\r\n"
+                                    "INFO 82: Message stored as OUT.003 for transmission\r\n: ")});
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(SendNotices::answeredWhole(), (QStringList {QStringLiteral("26121402.out"), QStringLiteral("26121403.out")}));
+}
+
 // The notice query on a link in step answered with the prompt alone behind
 // an echo that did not come as sent: the transceiver took another line, or
 // had no notice to give, and no naming notice was lost with it.
