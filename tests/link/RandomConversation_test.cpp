@@ -2573,6 +2573,10 @@ const SeedRow kOnceFailed[] = {
     // cleared a message in transit, which then showed "MES Cleared" though
     // delivered.
     {498252, "CopyBehindNoiseAndAShortenedEchoTakenForTheTransceiversText"},
+    // The resync written before "st -l" was given up on (the port opened
+    // again); its late echo came first, then the answer whose echo was lost
+    // whole: read out of step, the confirmation was lost.
+    {608380, "EchoLostWholeBehindTheLateAnswerOfAResyncGivenUpOnLostTheNotice"},
 };
 
 
