@@ -1358,6 +1358,22 @@ TEST_F(ReplyWholeTest, NoticeRightAfterTheResyncsAnswerActs)
     EXPECT_EQ(written(), kFetch);
 }
 
+// Fault pinned: the resync's echo lost its head on the way ("57S4Y" CR LF
+// ": "): the transceiver read the line and stood at its prompt, yet the
+// link stayed out of step, the line waiting was not sent, and the next
+// notice query's answer, its echo lost whole, was dropped unread.
+TEST_F(ReplyWholeTest, ResyncEchoThatLostItsHeadPutsTheLinkInStep)
+{
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.mid(6) + QStringLiteral(": "));
+    steps(3);
+    EXPECT_TRUE(ReplyWhole::inStep());
+    EXPECT_EQ(written(), kFetch);
+}
+
 // ---- The restart notice cutting an echo ------------------------------------------
 
 struct CutEchoCase {
