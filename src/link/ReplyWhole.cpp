@@ -381,6 +381,25 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
     return -1;
 }
 
+// The whole echo of the resync written right before the line in flight
+// (given up on) at the start of `buffer`, behind a prompt, blanks or line
+// ends alone, closed by its prompt alone: where what follows begins, else 0.
+qsizetype lateResyncAnswerAhead(const QString& buffer)
+{
+    const State& s = st();
+    if (s.lastResync.isEmpty() || s.lineBefore != s.lastResync)
+        return 0;
+    const qsizetype at = ReplyEcho::firstEcho(buffer, s.lastResync);
+    if (at < 0)
+        return 0;
+    if (const QStringView lead = QStringView(buffer).left(at);
+        !lead.trimmed().isEmpty() && !ReplyEcho::isPromptAlone(lead))
+        return 0;
+    const qsizetype echo = at + ReplyEcho::echoLengthAt(buffer, at, s.lastResync);
+    const QStringView after = QStringView(buffer).mid(echo);
+    return echo > at && after.startsWith(QLatin1String(": ")) ? echo + 2 : 0;
+}
+
 // Answers to "st -l" at the start of `buffer`, each begun by its echo and
 // closed by its prompt, another answer's echo right behind that prompt (or
 // behind the answer to the line written right before the one in flight,
@@ -523,6 +542,8 @@ void sent(const QString& line)
 {
     State& s = st();
     s.sentInStep = s.inStep;
+    if (s.resyncInFlight && !line.isEmpty())
+        s.lastResync = line;
     if (!line.isEmpty()) {
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
         s.sentAfterSendAnswer = std::exchange(s.sendAnsweredAtPrompt, false);
@@ -692,6 +713,18 @@ Taken take(QString& buffer, const Collected& c)
     if (const qsizetype late = lateSendEchoAhead(buffer, line); late > 0) {
         takeStray(buffer.left(late));
         buffer.remove(0, late);
+        if (buffer.isEmpty() && !c.endedBySilence)
+            return Taken::NotYet;
+    }
+    // The whole echo of the resync written right before the notice query,
+    // given up on, closed by its prompt alone: its name was drawn after
+    // everything before it was written, so the transceiver owed nothing but
+    // the query's answer after it. Read apart, the answer behind it is read
+    // as one sent on a link in step.
+    if (const qsizetype late = isNoticeQuery(line) ? lateResyncAnswerAhead(buffer) : 0; late > 0) {
+        takeStray(buffer.left(late));
+        buffer.remove(0, late);
+        s.sentInStep = true;
         if (buffer.isEmpty() && !c.endedBySilence)
             return Taken::NotYet;
     }

@@ -37,6 +37,8 @@ struct State {
     // step waits at the head of the queue.
     bool resyncInFlight = false;
     QString waitingLine;
+    // The last resync line written.
+    QString lastResync;
     // The last two lines written that were not empty: the one before and
     // the last one.
     QString lineBefore;

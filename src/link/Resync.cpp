@@ -87,6 +87,23 @@ qsizetype typedFileLineCutByRestart(const QString& text, const QString& line)
     return -1;
 }
 
+// `text` ends with what is left of the resync's echo that lost its head,
+// at least half its name, at the start of a line, with its line end and the
+// prompt alone after it: no received text holds the name's tail, drawn
+// after everything before it was written.
+bool endsAtCutResyncEcho(const QString& text, const QString& line)
+{
+    const QLatin1String close("\r\n: ");
+    if (!text.endsWith(close))
+        return false;
+    const qsizetype end = text.size() - close.size();
+    const qsizetype start = ReplyEcho::lineStartBefore(text, end);
+    const QStringView left = QStringView(text).mid(start, end - start);
+    const qsizetype name = line.lastIndexOf(QLatin1Char(' ')) + 1;
+    return name > 0 && left.size() >= (line.size() - name) / 2 && left.size() < line.size()
+        && QStringView(line).endsWith(left);
+}
+
 } // namespace
 
 Taken takeResyncReply(QString& buffer, const Collected& c)
@@ -98,6 +115,15 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     bool restartedBefore = takeStrayText(cutAt < 0 ? before : before.left(cutAt));
     if (cutAt >= 0)
         restartedBefore = restartCutTheEcho(before.mid(cutAt), c.line) || restartedBefore;
+    if (at < 0 && !c.endedBySilence && !restartedBefore && endsAtCutResyncEcho(buffer, c.line)) {
+        // The echo lost its head on the way, the prompt alone behind what is
+        // left of the name: the transceiver read the line and is at its
+        // prompt, so the link is in step.
+        s.inStep = true;
+        s.waitingLine.clear();
+        buffer.clear();
+        return Taken::Done;
+    }
     if (at < 0 && !c.endedBySilence) {
         // What came so far, up to a prompt, is all from before the echo.
         // A restart notice that acted among it (not a copy's text) cut the

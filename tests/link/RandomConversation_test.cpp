@@ -2616,6 +2616,14 @@ const SeedRow kOnceFailed[] = {
     // answer, every send put in doubt, and delivered sends stayed
     // "Initiated".
     {606055, "NamingNoticesAfterACutEchoAndAHeadlessNoticeReadAsNoAnswer"},
+    // The resync written before "st -l" was given up on (the port opened
+    // again); its late echo came first, then the answer whose echo was lost
+    // whole: read out of step, the confirmation was lost.
+    {608380, "EchoLostWholeBehindTheLateAnswerOfAResyncGivenUpOnLostTheNotice"},
+    // The resync's echo lost its head ("57S4Y" CR LF ": "): the link stayed
+    // out of step, and the next answer to "st -l", its echo lost whole, was
+    // dropped with its confirmation.
+    {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
 };
 
 

@@ -1386,6 +1386,22 @@ TEST_F(ReplyWholeTest, NoticeRightAfterTheResyncsAnswerActs)
     EXPECT_EQ(written(), kFetch);
 }
 
+// Fault pinned: the resync's echo lost its head on the way ("57S4Y" CR LF
+// ": "): the transceiver read the line and stood at its prompt, yet the
+// link stayed out of step, the line waiting was not sent, and the next
+// notice query's answer, its echo lost whole, was dropped unread.
+TEST_F(ReplyWholeTest, ResyncEchoThatLostItsHeadPutsTheLinkInStep)
+{
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.mid(6) + QStringLiteral(": "));
+    steps(3);
+    EXPECT_TRUE(ReplyWhole::inStep());
+    EXPECT_EQ(written(), kFetch);
+}
+
 // ---- The restart notice cutting an echo ------------------------------------------
 
 struct CutEchoCase {
@@ -1739,6 +1755,9 @@ struct NoticeAnswerCase {
     qsizetype firstResyncRead = -1;
     // With askedAgain: a line written between the two, given up on too.
     const char* between = "";
+    // A resync went out before "st -l" and was given up on (the port opened
+    // again); "%R" in the pieces stands for its line.
+    bool resyncGivenUpBefore = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1757,6 +1776,16 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     }
     const QString listing = QStringLiteral("ls in.*\r\n");
+    QString resyncBefore;
+    if (c.resyncGivenUpBefore) {
+        Module1::gCommandQueue = listing;
+        step();
+        resyncBefore = written();
+        ASSERT_TRUE(isResyncLine(resyncBefore));
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        ASSERT_TRUE(runUntilIdle(200));
+        ASSERT_EQ(written(), QString());
+    }
     Module1::gCommandQueue = QStringLiteral("st -l\r\n")
         + (c.askedAgain ? QLatin1String(c.between) + QStringLiteral("st -l\r\n") : QString()) + listing;
     step();
@@ -1768,12 +1797,14 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         else if (out == listing)
             port.inject(listing + QStringLiteral(": "));
     };
-    for (const QString& piece : c.pieces) {
+    for (QString piece : c.pieces) {
+        piece.replace(QStringLiteral("%R"), resyncBefore);
         port.inject(piece);
         for (int i = 0; i < c.pauseTicks; ++i) {
             step();
             play(written());
-            if (i == 0 && piece == c.pieces.first() && c.portOpenedAfterFirstPiece) {
+            if (i == 0 && piece == QString(c.pieces.first()).replace(QStringLiteral("%R"), resyncBefore)
+                && c.portOpenedAfterFirstPiece) {
                 ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
             }
         }
@@ -2143,6 +2174,21 @@ INSTANTIATE_TEST_SUITE_P(
                           {kConfirmedRow},
                           true,
                           false,
+                          true},
+        // Fault pinned: the resync written before "st -l" was given up on
+        // (the port opened again), its whole late echo and prompt came
+        // first, then the answer whose echo was lost whole with noise glued
+        // before it: read as text out of step, the confirmation was lost.
+        NoticeAnswerCase {"EchoLostWholeBehindTheLateAnswerOfAResyncGivenUpOnLostTheNotice",
+                          {QStringLiteral(": %R: NCS 344 in v\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          false,
+                          -1,
+                          "",
                           true},
         NoticeAnswerCase {"NoEchoAfterThePortOpenedAgainOutOfStepActsOnNothing",
                           {kConfirmed + QStringLiteral("\r\n: ")},
