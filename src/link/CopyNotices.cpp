@@ -1,5 +1,6 @@
 // The restart notice at the end of a typed copy: the transceiver's, or the
-// message's own words, told apart by the copy fetched again.
+// message's own words, told apart by the copy fetched again. And the notice
+// glued to a fetch's echo it cut, before any copy began.
 #include "link/ReplyWhole.h"
 
 #include "link/OwedRest.h"
@@ -134,6 +135,62 @@ bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& lin
         const qint32 listed = listedSize(line);
         owe(line, listed < 0 ? kOwedUnknown : owedAfter(copy, line, listed), copy);
     }
+    return true;
+}
+
+bool restartCutTheEcho(const QString& buffer, const QString& line)
+{
+    // Line ends and blanks before the echo (noise, or what is left of the
+    // last prompt) begin no copy: the echo the restart cut stands behind them.
+    qsizetype lead = 0;
+    while (lead < buffer.size()
+           && (buffer.at(lead) == QLatin1Char(' ') || buffer.at(lead) == QLatin1Char('\r')
+               || buffer.at(lead) == QLatin1Char('\n')))
+        ++lead;
+    if (lead > 0 && lead < buffer.size())
+        return restartCutTheEcho(buffer.mid(lead), line);
+    qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    if (cut == 0)
+        cut = echoWithoutLineEnd(buffer, line);
+    // The line lost characters on the way in and the transceiver echoed
+    // what it read ("ty IN03 -b -k"), the notice glued to that echo before
+    // its line end: no copy begins before the echo's line end.
+    if (const qsizetype n = noticeAt(buffer, 0); n > cut && ReplyEcho::firstLineEnd(QStringView(buffer).left(n)) < 0) {
+        QStringView echo = QStringView(buffer).left(n);
+        while (echo.endsWith(QLatin1Char(' ')))
+            echo.chop(1);
+        if (isShortenedLine(echo, line))
+            cut = n;
+    }
+    if (cut == 0)
+        return false;
+    const QString after = buffer.mid(cut);
+    // Lost bytes make an echo look cut as well, the header lines following:
+    // only the notice right behind the cut (and its line ends) is taken.
+    qsizetype at = 0;
+    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
+        ++at;
+    // A second restart may have cut the first notice's head there ("Sta"):
+    // the whole notice behind it acts.
+    qsizetype from = 0;
+    if (const qsizetype n = noticeAt(after, at);
+        n > at && kRestartNotice.startsWith(QStringView(after).mid(at, n - at), Qt::CaseInsensitive))
+        at = from = n;
+    // Or the echo lost its line end with the head of the first header line
+    // ("ty IN.004 -b sage IN.004 f" and the notice): the notice stands on the
+    // echo's own line, where no file's text is typed.
+    if (const qsizetype n = noticeAt(after, 0); at == 0 && n > 0 && !buffer.left(cut + n).contains(QLatin1Char('\r'))
+                                               && !buffer.left(cut + n).contains(QLatin1Char('\n')))
+        at = from = n;
+    if (!QStringView(after).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
+        return false;
+    qsizetype end = ReplyEcho::firstEchoStartingLine(after, line, Qt::CaseSensitive);
+    if (end < 0)
+        end = after.size();
+    const QString own = after.mid(from, end - from);
+    if (noticeAt(own, 0) < 0)
+        return false;
+    dispatchUnasked(own);
     return true;
 }
 
