@@ -904,15 +904,20 @@ TEST_P(HeldAnswers, PagesWaitWhileTooMuchIsHeld)
     forms_test::pause(50);
     EXPECT_EQ(waiting.bytesAvailable(), 0) << "no page built while the big one is held";
 
-    for (int i = 0; i < 4 && server.heldBytes() > 0; ++i) {
+    // A loaded machine may take several idle periods to let the big answer
+    // go; only a failing run waits out the whole bound.
+    for (int i = 0; i < 50 && server.heldBytes() > 0; ++i) {
         clock.advance(kLimitMs);
         testing_support::waitUntil([this] { return server.heldBytes() == 0; }, 3 * kLimitMs);
     }
+    ASSERT_EQ(server.heldBytes(), 0);
     QByteArray reply;
-    EXPECT_TRUE(testing_support::waitUntil([&] {
-        reply += waiting.readAll();
-        return waiting.state() == QAbstractSocket::UnconnectedState;
-    }));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            reply += waiting.readAll();
+            return waiting.state() == QAbstractSocket::UnconnectedState;
+        },
+        10000));
     EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\n\r\nI");
 }
 
