@@ -329,7 +329,8 @@ bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it, or late text the transceiver closed
-// with its prompt): the notices are still to come, before the next line's
+// with its prompt, or a line of its own it printed unasked before the whole
+// echo): the notices are still to come, before the next line's
 // echo. Where what came of the echo starts; -1 when the buffer does not end
 // so.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line)
@@ -342,7 +343,10 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line)
     const QStringView echo = QStringView(buffer).left(end);
     const qsizetype lineEnd = std::max(echo.lastIndexOf(QLatin1Char('\r')), echo.lastIndexOf(QLatin1Char('\n')));
     for (qsizetype from = lineEnd + 1; from < end; ++from) {
-        if (lineEnd >= 0 && !ReplyEcho::endsAtPrompt(echo.left(from)))
+        // Behind a line the transceiver printed unasked, the whole echo
+        // begins the next line: it echoes only there or behind its prompt.
+        const bool wholeOnItsLine = from == lineEnd + 1 && echo.mid(from) == line;
+        if (lineEnd >= 0 && !wholeOnItsLine && !ReplyEcho::endsAtPrompt(echo.left(from)))
             continue;
         if (line.startsWith(echo.mid(from)))
             return from;

@@ -2624,6 +2624,10 @@ const SeedRow kOnceFailed[] = {
     // out of step, and the next answer to "st -l", its echo lost whole, was
     // dropped with its confirmation.
     {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
+    // A pause right behind the whole echo of "st -l" that began the line
+    // after a line printed unasked: not held for its notices, the
+    // confirmation after the pause was dropped and a restart cleared it.
+    {669247, "PauseBehindANoticeQueryEchoAfterAnUnaskedLineLostTheConfirmation"},
 };
 
 

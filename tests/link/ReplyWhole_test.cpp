@@ -2283,6 +2283,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {"EchoAndTheHeadOfTheFirstNoticeLostOutOfStepLostTheNoticesAfter",
                           {kDelivered.mid(2) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
+                          {kConfirmedRow}},
+        // Fault pinned: a stop right behind the whole echo that began the
+        // line after one the transceiver printed unasked: not held for its
+        // notices, the confirmation after the stop was dropped.
+        NoticeAnswerCase {"StopBehindAWholeEchoAfterAnUnaskedLineLostTheNotice",
+                          {QStringLiteral("NCS 344 in view\r\nst -l"),
+                           QStringLiteral("\r\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
                           {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
