@@ -2624,6 +2624,10 @@ const SeedRow kOnceFailed[] = {
     // out of step, and the next answer to "st -l", its echo lost whole, was
     // dropped with its confirmation.
     {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
+    // A message's text ended in the notice's words at its listed size; its
+    // closing line end and prompt were both lost, and the words were taken
+    // for a restart that cut the copy: a delivered message showed "MES Cleared".
+    {662604, "TextEndingInTheNoticeWordsWhoseLineEndAndPromptWereLostClearedItems"},
 };
 
 
