@@ -2628,6 +2628,10 @@ const SeedRow kOnceFailed[] = {
     // after a line printed unasked: not held for its notices, the
     // confirmation after the pause was dropped and a restart cleared it.
     {669247, "PauseBehindANoticeQueryEchoAfterAnUnaskedLineLostTheConfirmation"},
+    // A message's text ended in the notice's words at its listed size; its
+    // closing line end and prompt were both lost, and the words were taken
+    // for a restart that cut the copy: a delivered message showed "MES Cleared".
+    {662604, "TextEndingInTheNoticeWordsWhoseLineEndAndPromptWereLostClearedItems"},
 };
 
 

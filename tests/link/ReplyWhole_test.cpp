@@ -486,7 +486,22 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWhole,
                        kAgain,
-                       0}),
+                       0},
+        // Fault pinned: a text that ends in the notice's words at its listed
+        // size, its closing line end and prompt both lost: no rest came, so
+        // the words were taken for a restart that cut the copy and a
+        // delivered message showed "MES Cleared". The whole copy fetched
+        // again holds the words at that place.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhoseLineEndAndPromptWereLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size() - 4),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4)},
+                       100,
+                       {kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
