@@ -696,7 +696,11 @@ private:
                         o.restartReadAsText = true;
             }
             const bool withPrompt = !chance(0.2);
-            m_out.push_back(Piece {when + pick(0, 100), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
+            // The notice goes out behind what a stop still holds back: until
+            // it is out the transceiver reads nothing.
+            const qint64 due = when + pick(0, 100);
+            const qint64 behind = m_out.empty() ? due : std::max(due, m_out.back().dueMs);
+            m_out.push_back(Piece {behind, kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
             m_restartingUntil = m_out.back().dueMs;
         }
         return !touched;
@@ -2624,6 +2628,9 @@ const SeedRow kOnceFailed[] = {
     // out of step, and the next answer to "st -l", its echo lost whole, was
     // dropped with its confirmation.
     {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
+    // The model: a restart inside an answer held back by a stop read (and
+    // transmitted) the next "tx" before its own notice had gone out.
+    {662605, "ModelRestartNoticeBehindAStopLetTheTransceiverReadBeforeItWasOut"},
 };
 
 
