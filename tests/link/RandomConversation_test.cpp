@@ -696,7 +696,11 @@ private:
                         o.restartReadAsText = true;
             }
             const bool withPrompt = !chance(0.2);
-            m_out.push_back(Piece {when + pick(0, 100), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
+            // The notice goes out behind what a stop still holds back: until
+            // it is out the transceiver reads nothing.
+            const qint64 due = when + pick(0, 100);
+            const qint64 behind = m_out.empty() ? due : std::max(due, m_out.back().dueMs);
+            m_out.push_back(Piece {behind, kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
             m_restartingUntil = m_out.back().dueMs;
         }
         return !touched;
@@ -2632,6 +2636,9 @@ const SeedRow kOnceFailed[] = {
     // closing line end and prompt were both lost, and the words were taken
     // for a restart that cut the copy: a delivered message showed "MES Cleared".
     {662604, "TextEndingInTheNoticeWordsWhoseLineEndAndPromptWereLostClearedItems"},
+    // The model: a restart inside an answer held back by a stop read (and
+    // transmitted) the next "tx" before its own notice had gone out.
+    {662605, "ModelRestartNoticeBehindAStopLetTheTransceiverReadBeforeItWasOut"},
 };
 
 
