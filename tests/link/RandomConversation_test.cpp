@@ -2624,6 +2624,10 @@ const SeedRow kOnceFailed[] = {
     // out of step, and the next answer to "st -l", its echo lost whole, was
     // dropped with its confirmation.
     {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
+    // Late resync answers, then "st" CR and two confirmations, read whole;
+    // the port opened again before the answer was taken: the notices glued
+    // behind the cut echo were dropped with the text ahead of them.
+    {659182, "ConfirmationsBehindLateResyncAnswersDroppedWhenThePortWasOpenedAgain"},
 };
 
 
