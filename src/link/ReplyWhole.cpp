@@ -690,7 +690,7 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;
         }
-        takeStray(buffer);
+        takeStrayByPrompt(buffer);
         // An answer to "st -l" the reopen cut inside a notice: its rest may
         // be among the bytes lost, so the next text is not joined to it;
         // the notices it ended act.

@@ -85,6 +85,9 @@ bool resyncInFlight();
 Taken take(QString& buffer, const Collected& c);
 // Text that answers no line the program awaits; the link is out of step.
 void takeStray(const QString& text);
+// As takeStray, late answers closed by their prompts read apart from a cut
+// answer to "st -l" behind them.
+void takeStrayByPrompt(const QString& text);
 
 // The send line `line` ("tx <file> ...") was not echoed at all while its
 // answer was awaited. Its whole echo, answered with the prompt alone, in

@@ -517,4 +517,22 @@ void takeStray(const QString& received)
     takeStrayText(received);
 }
 
+void takeStrayByPrompt(const QString& received)
+{
+    // Late answers closed by their prompts ahead of an answer to "st -l"
+    // whose echo came cut short: read apart, so the notices behind that
+    // echo act where they begin.
+    for (qsizetype p = received.indexOf(QLatin1String("\r\n: ")); p >= 0;
+         p = received.indexOf(QLatin1String("\r\n: "), p + 1)) {
+        if (typedFileAt(received.left(p)) < p)
+            break;
+        if (noticesBehindCutEcho(received.mid(p + 4)) > 0) {
+            takeStrayText(received.left(p + 4));
+            takeStrayText(received.mid(p + 4));
+            return;
+        }
+    }
+    takeStrayText(received);
+}
+
 } // namespace ReplyWhole

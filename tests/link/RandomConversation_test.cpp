@@ -2639,6 +2639,10 @@ const SeedRow kOnceFailed[] = {
     // The model: a restart inside an answer held back by a stop read (and
     // transmitted) the next "tx" before its own notice had gone out.
     {662605, "ModelRestartNoticeBehindAStopLetTheTransceiverReadBeforeItWasOut"},
+    // Late resync answers, then "st" CR and two confirmations, read whole;
+    // the port opened again before the answer was taken: the notices glued
+    // behind the cut echo were dropped with the text ahead of them.
+    {659182, "ConfirmationsBehindLateResyncAnswersDroppedWhenThePortWasOpenedAgain"},
 };
 
 

@@ -2306,7 +2306,20 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("NCS 344 in view\r\nst -l"),
                            QStringLiteral("\r\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
-                          {kConfirmedRow}}),
+                          {kConfirmedRow}},
+        // Fault pinned: late answers of lines given up on, closed by their
+        // prompts, then the echo cut short ("st" CR) with the notice glued
+        // behind it; the port opened again before the answer was taken, and
+        // the whole text was dropped with the confirmation in it.
+        NoticeAnswerCase {"NoticeBehindACutEchoAndLateAnswersDroppedWhenThePortOpenedAgain",
+                          {QStringLiteral("RIGTW\r\r\n: ls S6CN8NBC\r\r\n: st\r") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
