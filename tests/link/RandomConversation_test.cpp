@@ -2624,6 +2624,11 @@ const SeedRow kOnceFailed[] = {
     // out of step, and the next answer to "st -l", its echo lost whole, was
     // dropped with its confirmation.
     {577699, "ResyncEchoThatLostItsHeadLeftTheLinkOutOfStepAndTheNoticeUnread"},
+    // A late answer to "st -l" behind other text closed by a prompt, its
+    // echo cut short and glued to the first notice's number ("st -141:
+    // ..."): its naming and delivery notices were dropped unread and a
+    // restart later cleared the delivered send.
+    {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
 };
 
 
