@@ -88,6 +88,19 @@ static QString readLateNotices(QStringView text)
         Module1::HandleCommEvent();
         text = text.mid(body + prompt);
     }
+    // Behind a prompt, the echo cut short and glued to what is left of the
+    // first notice ("st -141: Confirmation ..."), whole notices behind it.
+    for (qsizetype p = text.indexOf(QLatin1String("\r\n: ")); p >= 0; p = text.indexOf(QLatin1String("\r\n: "), p + 1)) {
+        const QString rest = text.mid(p + 4).toString();
+        if (const qsizetype echo = echoLostWithNoticeHead(rest, line); echo > 0) {
+            const QString reply = line + QLatin1String("\r\n") + rest.mid(echo);
+            Module1::gInfo->FirstNoticeHeadLost();
+            Module1::gInfo->CheckInfos(reply);
+            Module1::gInfo->CheckErrors(reply);
+            Module1::HandleCommEvent();
+            break;
+        }
+    }
     return {};
 }
 

@@ -2643,6 +2643,11 @@ const SeedRow kOnceFailed[] = {
     // the port opened again before the answer was taken: the notices glued
     // behind the cut echo were dropped with the text ahead of them.
     {659182, "ConfirmationsBehindLateResyncAnswersDroppedWhenThePortWasOpenedAgain"},
+    // A late answer to "st -l" behind other text closed by a prompt, its
+    // echo cut short and glued to the first notice's number ("st -141:
+    // ..."): its naming and delivery notices were dropped unread and a
+    // restart later cleared the delivered send.
+    {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
 };
 
 

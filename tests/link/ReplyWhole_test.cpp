@@ -2319,7 +2319,16 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           false,
-                          true}),
+                          true},
+        // Fault pinned: the answer came late behind other text closed by a
+        // prompt, its echo cut short and glued to the first notice's number
+        // ("st -141: ..."): read as nobody's, the whole notice after it was
+        // lost.
+        NoticeAnswerCase {"LateAnswerWhoseCutEchoIsGluedToANoticeNumberLostTheNoticesAfter",
+                          {QString(), QStringLiteral(" -v  \r\n: st -") + kConfirmed.mid(5) + QStringLiteral("\r\n")
+                                          + kDelivered + QStringLiteral("\r\n: ")},
+                          100,
+                          {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
