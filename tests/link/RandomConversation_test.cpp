@@ -2648,6 +2648,10 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // On a link in step, the notice query's echo lost its head ("t -l" CR)
+    // before a whole confirmation: read as a notice that lost its head, it
+    // was told unreadable and the delivered message stayed "ConfReq".
+    {784164, "EchoThatLostItsHeadOnALinkInStepReadAsALostNoticeHeadLeftConfReq"},
 };
 
 

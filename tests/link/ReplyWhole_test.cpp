@@ -2328,7 +2328,17 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString(), QStringLiteral(" -v  \r\n: st -") + kConfirmed.mid(5) + QStringLiteral("\r\n")
                                           + kDelivered + QStringLiteral("\r\n: ")},
                           100,
-                          {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}}),
+                          {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: on a link in step, the echo lost its head ("t -l"
+        // CR), a whole notice behind it: read as the echo lost whole with the
+        // first notice's head, that notice was told unreadable and the
+        // delivered message stayed "ConfReq".
+        NoticeAnswerCase {"WhatIsLeftOfTheEchoOnALinkInStepWasReadAsALostNoticeHead",
+                          {QStringLiteral("t -l\r") + kDelivered + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kDeliveredRow, kConfirmedRow},
+                          true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
