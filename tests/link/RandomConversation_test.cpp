@@ -2648,6 +2648,8 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // Noise glued before the "st -l" echo after a miscounted copy: taken for the copy's rest with the confirmation.
+    {756885, "NoiseBeforeTheNoticeQueryEchoAfterAMiscountedCopyTakenForItsRest"},
 };
 
 
