@@ -41,8 +41,15 @@ QString takeOwedRest(const QString& text)
     if (s.owed <= 0 || text.isEmpty())
         return text;
     // The echo of a line sent since: the transceiver had ended the copy.
+    // So too behind noise glued before it on the first line: the
+    // transceiver ends a copy with its line end and prompt, so text with no
+    // line end right before the echo is no part of the copy.
+    const qsizetype firstEnd = ReplyEcho::firstLineEnd(text);
     for (const QString& later : std::as_const(s.sentWhileOwing)) {
-        if (ReplyEcho::echoLengthAt(text, 0, later) > 0) {
+        bool echoed = ReplyEcho::echoLengthAt(text, 0, later) > 0;
+        for (qsizetype at = 1; !echoed && at < firstEnd; ++at)
+            echoed = echoBehindNoiseAt(text, at, later);
+        if (echoed) {
             owedRestEnds();
             return text;
         }

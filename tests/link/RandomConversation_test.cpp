@@ -2652,6 +2652,8 @@ const SeedRow kOnceFailed[] = {
     // before a whole confirmation: read as a notice that lost its head, it
     // was told unreadable and the delivered message stayed "ConfReq".
     {784164, "EchoThatLostItsHeadOnALinkInStepReadAsALostNoticeHeadLeftConfReq"},
+    // Noise glued before the "st -l" echo after a miscounted copy: taken for the copy's rest with the confirmation.
+    {756885, "NoiseBeforeTheNoticeQueryEchoAfterAMiscountedCopyTakenForItsRest"},
 };
 
 

@@ -2574,6 +2574,50 @@ TEST_F(ReplyWholeTest, AnswerBehindTheRestOfACopyWhoseHeadersLostBytesIsNoRestOf
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// A copy whose header lines lost bytes, a line end among them, ended whole
+// at its prompt, but by its header lines as read it still owed text; the
+// answer to the "st -l" sent next, whatever stands before its echo on its
+// line, is no rest of it.
+struct AnswerAfterMiscountedCopyCase {
+    const char* name;
+    QString beforeEcho;
+};
+
+void PrintTo(const AnswerAfterMiscountedCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnswerAfterMiscountedCopyTest : public ReplyWholeTest,
+                                      public ::testing::WithParamInterface<AnswerAfterMiscountedCopyCase> {};
+
+TEST_P(AnswerAfterMiscountedCopyTest, NoticesAct)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString headers = kHeaders;
+    headers.remove(headers.indexOf(QLatin1String("S 102")), 9);
+    port.inject(kFetch + headers + kText + QStringLiteral("\r\n: "));
+    steps(80);
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(GetParam().beforeEcho + kNoticeQuery + kConfirmed.left(36));
+    step();
+    port.inject(kConfirmed.mid(36) + QStringLiteral("\r\n: "));
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerAfterMiscountedCopyTest,
+    ::testing::Values(AnswerAfterMiscountedCopyCase {"EchoAtTheStart", QString()},
+                      // Fault pinned: the noise and the echo were taken for
+                      // the copy's rest, and the confirmation behind them
+                      // was dropped: the confirmed message kept "ConfReq".
+                      AnswerAfterMiscountedCopyCase {"NoiseGluedBeforeTheEchoWasTakenForTheRest", QString(QChar(0))},
+                      AnswerAfterMiscountedCopyCase {"TwoNoiseCharactersGluedBeforeTheEchoWereTakenForTheRest",
+                                                     QStringLiteral("\u00ff\u00fe")}),
+    [](const ::testing::TestParamInfo<AnswerAfterMiscountedCopyCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the line before "st -l" lost its line end on the way out
 // (its end too); the transceiver echoed the two as one line ("ls
 // <name>st -l") and answered with its prompt alone. That was read as a
