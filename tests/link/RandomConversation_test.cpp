@@ -2648,6 +2648,11 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // A copy cut by a restart, its notice making up the listed size, waited
+    // for its next fetch; another file's copy holding the words came first
+    // and took its place: the restart never acted, a delivered message kept
+    // "ConfReq".
+    {743796, "RestartInACopyLostWhenAnotherFilesCopyHoldingTheWordsCameInBetween"},
 };
 
 
