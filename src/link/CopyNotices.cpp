@@ -24,12 +24,11 @@ using TypedCopies::typedCopy;
 // file, a sender's text does. This copy's notice is the message's.
 bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
 {
-    const State& s = st();
-    if (s.suspectLine != line)
+    const QString* kept = st().suspectCopyOf(line);
+    if (!kept)
         return false;
     const qsizetype copyStart = echoReadings(buffer, line).first();
-    return n >= copyStart
-        && QStringView(s.suspectCopy).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
+    return n >= copyStart && QStringView(*kept).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
 }
 
 // The copy of the fetch `line` that did not come whole (the port opened

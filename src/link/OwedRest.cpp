@@ -137,8 +137,8 @@ QString takeOwedRest(const QString& text)
         s.owed -= n;
     if (s.owed == 0)
         s.owingLine.clear();
-    if (s.suspectLine == line)
-        s.suspectCopy += text.left(n);
+    if (QString* kept = s.suspectCopyOf(line))
+        *kept += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
     // message's text, or the transceiver's and what came another answer's;
     // the whole copy fetched again tells, as for a notice in the rest. The

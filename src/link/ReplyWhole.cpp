@@ -122,6 +122,32 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
     SendNotices::restartInDoubt();
 }
 
+void keepSuspectCopy(const QString& line, const QString& copy)
+{
+    State& s = st();
+    s.suspectCopies.removeIf([&line](const State::SuspectCopy& kept) { return kept.line == line; });
+    s.suspectCopies.append({line, copy});
+    // As many as the notices held: a copy waiting that long is rare. One let
+    // go is never compared: the operator hears of it.
+    constexpr qsizetype kCopiesKept = 8;
+    if (s.suspectCopies.size() > kCopiesKept) {
+        Module1::gErrorLog->AddLine(QStringLiteral("Copy of \"") + s.suspectCopies.constFirst().line
+                                    + QStringLiteral("\" not compared: too many copies waited to tell; a restart "
+                                                     "notice it held did not act"));
+        s.suspectCopies.removeFirst();
+    }
+}
+
+std::optional<QString> takeSuspectCopy(const QString& line)
+{
+    State& s = st();
+    for (qsizetype i = 0; i < s.suspectCopies.size(); ++i) {
+        if (s.suspectCopies.at(i).line == line)
+            return s.suspectCopies.takeAt(i).copy;
+    }
+    return std::nullopt;
+}
+
 QStringList sentAfterHeldNoticeActing()
 {
     return st().heldNoticeSentAfter;

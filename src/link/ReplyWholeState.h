@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace ReplyWhole {
 
 struct State {
@@ -50,12 +52,24 @@ struct State {
     // fetch asks for.
     QString inboxListing;
     QString egcListing;
-    // A typed file whose copy the transceiver did not plainly end (it held
+    // Each typed file whose copy the transceiver did not plainly end (it held
     // the restart notice, or it was read by one of two echo ends), as it
     // came, with the rest that came after it: taken only when a second fetch
-    // gives the same bytes.
-    QString suspectLine;
-    QString suspectCopy;
+    // gives the same bytes. Kept per file: a copy of another file fetched in
+    // between says nothing of this one.
+    struct SuspectCopy {
+        QString line;
+        QString copy;
+    };
+    QList<SuspectCopy> suspectCopies;
+    QString* suspectCopyOf(const QString& line)
+    {
+        for (SuspectCopy& kept : suspectCopies) {
+            if (kept.line == line)
+                return &kept.copy;
+        }
+        return nullptr;
+    }
     // A typed file whose copy was cut short (by a pause, or where one of two
     // echo ends made it look whole): what the transceiver still owes of it
     // comes before the echo of any later line, and is that file's text, never
@@ -187,6 +201,12 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
 // Meanwhile the order of the naming notices tells nothing of the sends still
 // waiting for theirs: the restart may have cleared them.
 void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
+
+// Keeps `copy` as the copy of the fetch `line` the next fetch of it is
+// compared with, in place of one kept for it before.
+void keepSuspectCopy(const QString& line, const QString& copy);
+// The copy kept for the fetch `line`, taken out, if one is kept.
+std::optional<QString> takeSuspectCopy(const QString& line);
 
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);

@@ -46,11 +46,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     const QString& line = c.line;
     if (isNoFileAnswer(buffer, t.echoLength)) {
         // The file went with the restart whose notice the copy held.
-        if (s.suspectLine == line) {
-            if (const qsizetype n = noticeAt(s.suspectCopy, 0); n >= 0)
-                noticeActs(s.suspectCopy, n);
-            s.suspectLine.clear();
-            s.suspectCopy.clear();
+        if (const std::optional<QString> kept = takeSuspectCopy(line)) {
+            if (const qsizetype n = noticeAt(*kept, 0); n >= 0)
+                noticeActs(*kept, n);
         }
         takeEchoAtStart(buffer, line, t.echoLength);
         clearRefusal(line);
@@ -225,10 +223,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
-    if (s.suspectLine == line) {
-        const QString earlier = s.suspectCopy;
-        s.suspectLine.clear();
-        s.suspectCopy.clear();
+    if (const std::optional<QString> kept = takeSuspectCopy(line)) {
+        const QString& earlier = *kept;
         // By the other reading of its echo this copy may go on past the
         // prompt it ends at: what follows, as far as the file may reach, is
         // compared too, as the earlier copy kept what followed it. A copy
@@ -265,8 +261,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
     }
     if (holdsNotice || twoReadings) {
-        s.suspectLine = line;
-        s.suspectCopy = toCompare;
+        keepSuspectCopy(line, toCompare);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.

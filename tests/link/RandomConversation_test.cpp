@@ -2654,6 +2654,11 @@ const SeedRow kOnceFailed[] = {
     {784164, "EchoThatLostItsHeadOnALinkInStepReadAsALostNoticeHeadLeftConfReq"},
     // Noise glued before the "st -l" echo after a miscounted copy: taken for the copy's rest with the confirmation.
     {756885, "NoiseBeforeTheNoticeQueryEchoAfterAMiscountedCopyTakenForItsRest"},
+    // A copy cut by a restart, its notice making up the listed size, waited
+    // for its next fetch; another file's copy holding the words came first
+    // and took its place: the restart never acted, a delivered message kept
+    // "ConfReq".
+    {743796, "RestartInACopyLostWhenAnotherFilesCopyHoldingTheWordsCameInBetween"},
 };
 
 

@@ -1333,6 +1333,103 @@ TEST_F(ReplyWholeTest, CopyCutAtAPromptInsideItsTextAgreesWithNoCopyThatGoesOn)
         << errorLog().toStdString();
 }
 
+// A copy that held the restart notice waits for its file's next fetch to
+// tell whose the notice was; another file's copy fetched in between, itself
+// holding the notice's words, is compared with its own next copy.
+struct CopiesOfTwoFilesCase {
+    const char* name;
+    // IN.001's text, and what came of it at the first fetch.
+    QString text;
+    QString firstCopy;
+    // IN.002's text, typed whole at each of its fetches.
+    QString otherText;
+    // What the restart row reads, "" for nothing.
+    QString restart;
+    // The lines written from the first fetch of IN.001 on.
+    QString transcript;
+};
+
+void PrintTo(const CopiesOfTwoFilesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopiesOfTwoFilesTest : public ReplyWholeTest, public ::testing::WithParamInterface<CopiesOfTwoFilesCase> {};
+
+const QString kOtherFetch = QStringLiteral("ty IN.002 -b -k\r\n");
+const QString kOtherHeaders = QStringLiteral("Message IN.002 from LES 102\r\nReceived 26-12-14  09:06\r\n");
+
+TEST_P(CopiesOfTwoFilesTest, EachFilesNextCopyTellsWhoseItsNoticeWas)
+{
+    const CopiesOfTwoFilesCase& c = GetParam();
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    const QString otherWhole = kOtherFetch + kOtherHeaders + c.otherText + QStringLiteral("\r\n: ");
+    ASSERT_TRUE(sendInStep(QStringLiteral("ls in.*\r\n")));
+    port.inject(QStringLiteral("ls in.*\r\nIN       001     %1  26-12-14 09:05\r\nIN       002     %2  26-12-14 09:06\r\n: ")
+                    .arg(c.text.size(), 5)
+                    .arg(c.otherText.size(), 5));
+    ASSERT_TRUE(runUntilIdle(20));
+    Module1::gSession->setProcessingMsgs(false);
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(c.firstCopy);
+    steps(3);
+    // IN.001 is asked again; the other file's fetch goes out first.
+    ASSERT_TRUE(Module1::gCommandQueue.startsWith(kFetch));
+    Module1::gCommandQueue.prepend(kOtherFetch);
+    QStringList answers = {whole, whole};
+    QStringList otherAnswers = {otherWhole, otherWhole};
+    QString transcript = kFetch;
+    for (int i = 0; i < 600; ++i) {
+        const QString out = written();
+        transcript += resyncsNamed(out);
+        if (isResyncLine(out))
+            answerResync(out);
+        else if (out == kFetch && !answers.isEmpty())
+            port.inject(answers.takeFirst());
+        else if (out == kOtherFetch && !otherAnswers.isEmpty())
+            port.inject(otherAnswers.takeFirst());
+        if (out.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()
+            && port.bytesAvailable() == 0)
+            break;
+        step();
+    }
+
+    RowsRun expected {qMakePair(Row::TyIn, otherWhole)};
+    if (!c.restart.isEmpty())
+        expected << qMakePair(Row::StartingApplicationProgram, c.restart);
+    expected << qMakePair(Row::TyIn, whole);
+    EXPECT_EQ(rowsRun, expected);
+    EXPECT_EQ(transcript, c.transcript);
+}
+
+// A message of IN.002 whose own text holds a prompt and the restart notice.
+const QString kOtherTextWithNotice = QStringLiteral("Note\r\n: ") + kNotice + QStringLiteral("\r\n: or less");
+// IN.001 fetched, then IN.002 after the resync, and IN.001 again.
+const QString kOtherFetchedInBetween = kFetch + QStringLiteral("ls <resync>\r\n") + kOtherFetch + kFetch;
+// The same, IN.002's copy holding the notice fetched again to compare.
+const QString kOtherFetchedTwiceInBetween =
+    kFetch + QStringLiteral("ls <resync>\r\n") + kOtherFetch + QStringLiteral("ls <resync>\r\n") + kOtherFetch + kFetch;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopiesOfTwoFilesTest,
+    ::testing::Values(
+        CopiesOfTwoFilesCase {"RestartActsWhenAnotherFilesWholeCopyCameInBetween", kText, kCutCopyOfListedSize,
+                              QStringLiteral("Pilot ordered 0630"), kNotice + QStringLiteral("\r\n: "),
+                              kOtherFetchedInBetween},
+        // Fault pinned: only the last copy that held the notice was kept to
+        // compare; another file's copy holding the words, fetched before the
+        // first file again, took its place, the first file's whole copy was
+        // then stored without telling, and its restart never acted: a
+        // delivered message in transit kept "ConfReq".
+        CopiesOfTwoFilesCase {"RestartWasLostWhenAnotherFilesCopyHoldingTheWordsCameInBetween", kText,
+                              kCutCopyOfListedSize, kOtherTextWithNotice, kNotice + QStringLiteral("\r\n: "),
+                              kOtherFetchedTwiceInBetween},
+        CopiesOfTwoFilesCase {"MessageEndingInTheWordsClearsNothingWhenAnotherFilesCopyHoldingThemCameInBetween",
+                              kTextEndingInNotice, kFetch + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n: "),
+                              kOtherTextWithNotice, "", kOtherFetchedTwiceInBetween}),
+    [](const ::testing::TestParamInfo<CopiesOfTwoFilesCase>& row) { return std::string(row.param.name); });
+
 // ---- The restart notice in other replies ------------------------------------------
 
 struct CutListingCase {
