@@ -2648,6 +2648,10 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // A send line lost bytes on the way in and a stop cut its echo after
+    // "t"; the garbled rest came closed by the prompt after the program had
+    // opened the port again: the message, never sent, stayed "Initiated".
+    {794765, "GarbledRestOfASendEchoCutByAStopLeftTheSendInitiated"},
 };
 
 
