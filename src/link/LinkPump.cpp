@@ -571,7 +571,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
     // The start of its echo and no line end: the rest of it may still come.
     const QString echoSoFar = restOfLineBefore ? QString() : raw.trimmed();
     if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {
-        ReplyWhole::sendEchoCut(file);
+        ReplyWhole::sendEchoCut(file, raw);
         return;
     }
     sentItems().sendNotConfirmed(file);

@@ -96,9 +96,11 @@ void takeStrayByPrompt(const QString& text);
 void sendLineUnechoed(const QString& line);
 // A stop cut the echo of the send line of `file` (only its start came before
 // the silence): the rest of that echo is the first thing the transceiver
-// says next, and an error right behind it refuses the send. Any later reply
-// ends the wait (sendEchoCutEnds).
-void sendEchoCut(const QString& file);
+// says next, and an error right behind it refuses the send. `head`, what
+// came of the echo while it read as the line's start: a rest that makes it
+// the echo of another line, closed by the prompt alone, leaves the send
+// perhaps not sent. Any later reply ends the wait (sendEchoCutEnds).
+void sendEchoCut(const QString& file, const QString& head = QString());
 void sendEchoCutEnds();
 // `text` stands before the echo of the last line sent, on its line: true
 // when it may be what is left of the line sent before that one, which lost

@@ -151,6 +151,8 @@ struct State {
     QList<UnechoedSend> unechoedSends;
     // The send whose echo a stop cut, while the rest of that echo may come.
     QString cutSendEcho;
+    // What came of that echo before the stop, when it read as the line's start.
+    QString cutSendEchoHead;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

@@ -202,14 +202,16 @@ qsizetype lateSendEchoAhead(const QString& text, const QString& line)
     return 0;
 }
 
-void sendEchoCut(const QString& file)
+void sendEchoCut(const QString& file, const QString& head)
 {
     st().cutSendEcho = file;
+    st().cutSendEchoHead = head;
 }
 
 void sendEchoCutEnds()
 {
     st().cutSendEcho.clear();
+    st().cutSendEchoHead.clear();
 }
 
 // The rest of a send line's echo a stop cut, at the front of the next text:
@@ -217,18 +219,36 @@ void sendEchoCutEnds()
 static void readCutSendEchoRest(const QString& text)
 {
     const QString file = std::exchange(st().cutSendEcho, QString());
+    const QString head = std::exchange(st().cutSendEchoHead, QString());
     // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
     qsizetype after = lineEnd;
     while (after >= 0 && after < text.size() && after - lineEnd < 3
            && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
         ++after;
-    if (file.isEmpty() || lineEnd < 0 || !QStringView(text).mid(after).startsWith(QLatin1String("ERROR ")))
+    if (file.isEmpty() || lineEnd < 0)
         return;
     // The rest of an echo holds no prompt, notice or line end of its own.
     const QString rest = text.left(lineEnd);
     if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\n')))
         return;
+    if (!QStringView(text).mid(after).startsWith(QLatin1String("ERROR "))) {
+        // Whole, the echo names another file or none, and only the prompt
+        // followed: the line reached the transceiver garbled, or its echo
+        // lost bytes on the way back, and nothing tells which.
+        if (!head.isEmpty() && ReplyEcho::transmittedFileOf(head + rest) != file
+            && QStringView(text).mid(after).startsWith(QLatin1String(": "))) {
+            sentItems().sendNotConfirmed(file);
+            Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                        + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"")
+                                        + (head + rest).trimmed() + QStringLiteral("\" after a stop."));
+            Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                                     + QStringLiteral("' was perhaps not sent: its send line reached the transceiver "
+                                                      "garbled. It shows \"Failed\" unless the transceiver reports it "
+                                                      "later."));
+        }
+        return;
+    }
     const bool egcOnly = QStringView(text).mid(after).startsWith(QLatin1String("ERROR 250:"));
     sentItems().transmissionFailed(file, egcOnly ? QStringLiteral("EGC only") : QStringLiteral("TX-Error"));
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file

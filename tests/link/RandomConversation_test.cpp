@@ -2659,6 +2659,10 @@ const SeedRow kOnceFailed[] = {
     // and took its place: the restart never acted, a delivered message kept
     // "ConfReq".
     {743796, "RestartInACopyLostWhenAnotherFilesCopyHoldingTheWordsCameInBetween"},
+    // A send line lost bytes on the way in and a stop cut its echo after
+    // "t"; the garbled rest came closed by the prompt after the program had
+    // opened the port again: the message, never sent, stayed "Initiated".
+    {794765, "GarbledRestOfASendEchoCutByAStopLeftTheSendInitiated"},
 };
 
 

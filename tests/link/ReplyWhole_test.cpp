@@ -4078,10 +4078,15 @@ void PrintTo(const CutSendEchoCase& c, std::ostream* os)
 
 class CutSendEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutSendEchoCase> {};
 
+// Records the sends left perhaps not sent too.
+struct CutSendEchoSentItems : testing_support::RecordingSentItems {
+    void sendNotConfirmed(const QString& f) override { calls << QStringLiteral("sendNotConfirmed|") + f; }
+};
+
 TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
 {
     const CutSendEchoCase& c = GetParam();
-    testing_support::RecordingSentItems sent;
+    CutSendEchoSentItems sent;
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = tx;
     step();
@@ -4091,7 +4096,8 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(c.afterStop + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
-    EXPECT_EQ(sent.calls.filter(QStringLiteral("transmissionFailed|")), c.calls);
+    EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
+        << errorLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -4108,9 +4114,18 @@ INSTANTIATE_TEST_SUITE_P(
         // never sent, kept its place among those waiting for notices.
         CutSendEchoCase {"RefusalBehindTheCrCrLfOfAGarbledEchosRestFailsTheSend",
                          QStringLiteral("102 -s 0 -t 0 -l 6 -n -v\r\r\nERROR 3: File not found\r\n: "),
-                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}, QStringLiteral("tx 26c ")},
+                         {QStringLiteral("sendNotConfirmed|26121405.out"),
+                          QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx 26c ")},
         CutSendEchoCase {"PromptBehindTheRestIsNoRefusal",
-                         QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "), {}}),
+                         QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "), {}},
+        // Fault pinned: the send line lost bytes on the way in and a stop
+        // cut its echo after "t"; the garbled rest ("x1405.out ...") came
+        // closed by the prompt alone, and the message, never sent, stayed
+        // "Initiated" instead of "Failed" with the operator told.
+        CutSendEchoCase {"GarbledRestClosedByThePromptLeftTheSendInitiated",
+                         QStringLiteral("x1405.out -c 102 -s 0 -t 0 -l 6 -n -v  \r\n: "),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")}, QStringLiteral("t")}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
