@@ -2648,6 +2648,11 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // The prompt behind a confirmation's reference line lost, the next text
+    // the resync's echo that lost a character and a restart behind it: the
+    // confirmation was dropped as part of an answer the restart cut, and the
+    // confirmed message was cleared.
+    {733945, "ConfirmationBeforeALostPromptDroppedWhenARestartFollowedAShortenedResyncEcho"},
 };
 
 
