@@ -2653,6 +2653,10 @@ const SeedRow kOnceFailed[] = {
     // confirmation was dropped as part of an answer the restart cut, and the
     // confirmed message was cleared.
     {733945, "ConfirmationBeforeALostPromptDroppedWhenARestartFollowedAShortenedResyncEcho"},
+    // The echo of "st -l" lost characters and ended in a CR alone ("sl" CR)
+    // with the confirmation behind it: taken for a notice that lost its
+    // head, the confirmation was unread and a restart cleared the message.
+    {742734, "ConfirmationBehindAShortenedEchoEndingInACrAloneTakenForALostNoticeHead"},
 };
 
 

@@ -2344,7 +2344,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("st -l\r") + kConfirmed + QStringLiteral("\r\n")},
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
-                          .firstResyncLostAt = 4}),
+                          .firstResyncLostAt = 4},
+        // Fault pinned: the echo lost characters and ended in a CR alone
+        // ("sl" CR), as this transceiver ends every echo, the confirmation
+        // right behind it: what was left of the echo was taken for an echo
+        // glued to what was left of a notice's head, the confirmation told
+        // as unreadable, and a restart later cleared the confirmed message.
+        NoticeAnswerCase {"ConfirmationBehindAnEchoThatLostCharactersEndingInACrAloneTakenForANoticeThatLostItsHead",
+                          {QStringLiteral("sl\r") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow, kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
