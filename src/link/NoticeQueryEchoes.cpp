@@ -217,7 +217,7 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 }
 
 // The echo of "st -l" lost characters of its own and came with its line end
-// ("s -l" CR LF), an INFO notice on the next line: the transceiver read the
+// ("s -l" CR LF, or CR alone), an INFO notice on the next line: the transceiver read the
 // notice query (it gives its notices to no other line), and what was lost
 // stood on the echo's line, so the answer after it is whole. The echo's
 // length with its line end, else 0. Without a notice, the line may have
@@ -226,6 +226,12 @@ qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line
 {
     if (!isNoticeQuery(line))
         return 0;
+    // Its line end may be a CR alone, as some transceivers end every echo.
+    const qsizetype cr = buffer.indexOf(QLatin1Char('\r'));
+    if (cr > 0 && !QStringView(buffer).mid(cr).startsWith(kCrLf)
+        && QStringView(buffer).mid(cr + 1).startsWith(QLatin1String("INFO "))
+        && !buffer.left(cr).contains(QLatin1Char('\n')))
+        return isShortenedLine(QStringView(buffer).left(cr).trimmed(), line) ? cr + 1 : 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf);
     if (lineEnd < 0 || !QStringView(buffer).mid(lineEnd + 2).startsWith(QLatin1String("INFO ")))
         return 0;

@@ -393,6 +393,18 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+// `buffer` begins with the echo of `line` that lost characters on the way
+// in, at least half of the line left, on a line of its own: the
+// transceiver echoes a line only at its prompt.
+bool startsWithShortenedEcho(const QString& buffer, const QString& line)
+{
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
+    if (lineEnd < 0)
+        return false;
+    const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    return left.size() * 2 >= line.trimmed().size() && isShortenedLine(left, line);
+}
+
 // Noise on the line glued to the echo of `line`, the last such echo in
 // `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)
@@ -629,7 +641,8 @@ Taken take(QString& buffer, const Collected& c)
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
     if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()) {
-        if (!c.line.isEmpty() && ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0)
+        if (!c.line.isEmpty()
+            && (ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0 || startsWithShortenedEcho(buffer, c.line)))
             noticeHeadClosed(std::exchange(s.lateNoticeHead, QString()));
         else if (!continuesNoticeAnswer(s.lateNoticeHead, buffer))
             noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));

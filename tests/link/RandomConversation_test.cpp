@@ -2663,6 +2663,15 @@ const SeedRow kOnceFailed[] = {
     // "t"; the garbled rest came closed by the prompt after the program had
     // opened the port again: the message, never sent, stayed "Initiated".
     {794765, "GarbledRestOfASendEchoCutByAStopLeftTheSendInitiated"},
+    // The prompt behind a confirmation's reference line lost, the next text
+    // the resync's echo that lost a character and a restart behind it: the
+    // confirmation was dropped as part of an answer the restart cut, and the
+    // confirmed message was cleared.
+    {733945, "ConfirmationBeforeALostPromptDroppedWhenARestartFollowedAShortenedResyncEcho"},
+    // The echo of "st -l" lost characters and ended in a CR alone ("sl" CR)
+    // with the confirmation behind it: taken for a notice that lost its
+    // head, the confirmation was unread and a restart cleared the message.
+    {742734, "ConfirmationBehindAShortenedEchoEndingInACrAloneTakenForALostNoticeHead"},
 };
 
 

@@ -1870,6 +1870,10 @@ struct NoticeAnswerCase {
     // A resync went out before "st -l" and was given up on (the port opened
     // again); "%R" in the pieces stands for its line.
     bool resyncGivenUpBefore = false;
+    // The character at this index of the first resync line was lost on the
+    // way: the transceiver echoed the rest with its line end, then
+    // restarted.
+    qsizetype firstResyncLostAt = -1;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1926,7 +1930,9 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
                                  && port.bytesAvailable() == 0 && resyncs.isEmpty());
          ++i) {
         for (const QString& resync : std::exchange(resyncs, {})) {
-            if (std::exchange(firstResync, false) && c.firstResyncRead >= 0)
+            if (std::exchange(firstResync, false) && c.firstResyncLostAt >= 0)
+                port.inject(QString(resync).remove(c.firstResyncLostAt, 1) + kNotice + QStringLiteral("\r\n"));
+            else if (c.firstResyncRead >= 0)
                 port.inject(resync.left(c.firstResyncRead) + QStringLiteral("\r\n: "));
             else
                 answerResync(resync);
@@ -2435,7 +2441,27 @@ INSTANTIATE_TEST_SUITE_P(
                            + QStringLiteral("\r\n: ")},
                           10,
                           {kDeliveredRow, kConfirmedRow},
-                          true}),
+                          true}
+        // Fault pinned: the prompt behind the confirmation's reference line
+        // lost, the echo of the resync that lost a character came next, the
+        // restart notice right behind it: taken for the rest of the answer,
+        // cut by the restart, the confirmation was dropped unread and the
+        // restart cleared the confirmed message.
+        NoticeAnswerCase {.name = "ConfirmationBeforeALostPromptDroppedWhenARestartFollowedAResyncEchoThatLostACharacter",
+                          .pieces = {QStringLiteral("st -l\r") + kConfirmed + QStringLiteral("\r\n")},
+                          .pauseTicks = 100,
+                          .infoRows = {kConfirmedRow},
+                          .firstResyncLostAt = 4},
+        // Fault pinned: the echo lost characters and ended in a CR alone
+        // ("sl" CR), as this transceiver ends every echo, the confirmation
+        // right behind it: what was left of the echo was taken for an echo
+        // glued to what was left of a notice's head, the confirmation told
+        // as unreadable, and a restart later cleared the confirmed message.
+        NoticeAnswerCase {"ConfirmationBehindAnEchoThatLostCharactersEndingInACrAloneTakenForANoticeThatLostItsHead",
+                          {QStringLiteral("sl\r") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow, kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
