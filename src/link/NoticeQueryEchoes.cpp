@@ -314,15 +314,14 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 // before this answer (the transceiver echoes a line only at its prompt):
 // the answer is the transceiver's, whole from there on, what stands before
 // that notice a notice that cannot be read (the bytes lost may have held
-// whole notices before it too). What is left of the echo with its line end
-// ("t -l" CR), a whole notice behind it, is no notice that lost its head.
+// whole notices before it too).
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
 {
     const State& s = st();
     if (!isNoticeQuery(line) || !(s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer)
         || !ReplyEcho::endsAtPrompt(buffer) || buffer.startsWith(QLatin1String("INFO "))
         || buffer.startsWith(QLatin1String("ERROR ")) || echoWithoutLineEnd(buffer, line) > 0
-        || ReplyEcho::cutEchoLength(buffer, line) > 0 || noticesAfterShortenedEcho(buffer, line) >= 0)
+        || ReplyEcho::cutEchoLength(buffer, line) > 0)
         return false;
     const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "));
     const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "));

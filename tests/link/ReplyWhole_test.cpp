@@ -2441,7 +2441,7 @@ INSTANTIATE_TEST_SUITE_P(
                            + QStringLiteral("\r\n: ")},
                           10,
                           {kDeliveredRow, kConfirmedRow},
-                          true}
+                          true},
         // Fault pinned: the prompt behind the confirmation's reference line
         // lost, the echo of the resync that lost a character came next, the
         // restart notice right behind it: taken for the rest of the answer,
