@@ -182,7 +182,12 @@ bool resyncAnswered(const QString& buffer, const QString& line)
     const qsizetype at = ReplyEcho::firstEcho(buffer, line);
     if (at < 0)
         return false;
-    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, line);
+    // A file typed under the echo may hold prompts in its text: only the
+    // prompt that ends what came so far can be the transceiver's own.
+    if (echoEndsTypedFileLine(buffer, at, echoLength))
+        return ReplyEcho::endsAtPrompt(buffer);
+    const QStringView after = QStringView(buffer).mid(at + echoLength);
     return after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))
         || after.contains(QLatin1String("\r\n: ")) || after.contains(QLatin1String("\r\n> "));
 }

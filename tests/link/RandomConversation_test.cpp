@@ -2648,6 +2648,10 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // An EGC typed under the resync's garbled echo, its text holding a "> "
+    // line before a stop: the resync was taken as answered there, and the
+    // rest, the notice's words in it, cleared a delivered send.
+    {749273, "PromptInAnEgcTypedUnderTheResyncsGarbledEchoEndedItBeforeItsNoticeWords"},
 };
 
 

@@ -1618,6 +1618,31 @@ TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoBehindNoiseIs
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
 }
 
+// Fault pinned: a file typed under the resync's garbled echo, its text
+// holding a line that begins like a prompt ("> "), stopped after that line;
+// the resync was taken as answered there, and the rest of the file, the
+// restart notice's words in it, came as the transceiver's own text and
+// cleared what was in transit.
+TEST_F(ReplyWholeTest, PromptInAFileTypedUnderTheResyncsGarbledEchoBeforeAStopEndsNothing)
+{
+    const QString head = QStringLiteral("Note\r\n> Buoy adrift");
+    const QString tail = QStringLiteral("\r\n") + kNotice + QStringLiteral(" Regards");
+    const QString whole = kFetch + kHeaders + head + tail + QStringLiteral("\r\n: ");
+    list(int((head + tail).size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync + kHeaders + head);
+    steps(5);
+    port.inject(tail + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, whole)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
 // Fault pinned: the earlier fetch lost its line end and ran into the resync
 // line; the transceiver refused that line (no such file), its answer cut by
 // a stop, and restarted. Its notice, behind the refusal, was taken for the
