@@ -177,6 +177,21 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+bool typedFileUnderResyncEchoShort(const QString& buffer, const QString& line)
+{
+    const qsizetype at = ReplyEcho::firstEcho(buffer, line);
+    if (at < 0)
+        return false;
+    const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, line);
+    if (!echoEndsTypedFileLine(buffer, at, echoLength))
+        return false;
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    const qsizetype typed = onLine.indexOf(QLatin1String("ty "), 0, Qt::CaseInsensitive);
+    const qint32 listed = typed < 0 ? -1 : listedSize(onLine.mid(typed).toString());
+    const QString file = buffer.mid(at + echoLength);
+    return listed >= 0 && !TypedCopies::hasListedSize(file, TypedCopies::readTypedCopy(file, 0, listed), listed);
+}
+
 bool resyncAnswered(const QString& buffer, const QString& line)
 {
     const qsizetype at = ReplyEcho::firstEcho(buffer, line);
