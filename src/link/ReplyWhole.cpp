@@ -535,6 +535,8 @@ bool isComplete(const QString& buffer, bool quiet, const Collected& c)
     // Late behind another line, it ends nothing.
     if (buffer.startsWith(QLatin1String("tr ")) && c.line.startsWith(QLatin1String("tr ")))
         return true;
+    if (st().resyncInFlight && typedFileUnderResyncEchoShort(buffer, c.line))
+        return false;
     if (st().resyncInFlight && resyncAnswered(buffer, c.line))
         return true;
     const qint32 listed = listedSize(c.line);
@@ -560,6 +562,8 @@ bool endsAtPrompt(const QString& buffer)
 
 bool cutShortAtPrompt(const QString& buffer, const Collected& c)
 {
+    if (st().resyncInFlight && typedFileUnderResyncEchoShort(buffer, c.line))
+        return ReplyEcho::endsAtPrompt(buffer);
     const qint32 listed = listedSize(c.line);
     const std::optional<TypedCopy> t = typedCopy(buffer, c.line, listed);
     return t && !isNoFileAnswer(buffer, t->echoLength) && !hasListedSize(buffer, *t, listed)

@@ -177,12 +177,32 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     return Taken::Done;
 }
 
+bool typedFileUnderResyncEchoShort(const QString& buffer, const QString& line)
+{
+    const qsizetype at = ReplyEcho::firstEcho(buffer, line);
+    if (at < 0)
+        return false;
+    const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, line);
+    if (!echoEndsTypedFileLine(buffer, at, echoLength))
+        return false;
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    const qsizetype typed = onLine.indexOf(QLatin1String("ty "), 0, Qt::CaseInsensitive);
+    const qint32 listed = typed < 0 ? -1 : listedSize(onLine.mid(typed).toString());
+    const QString file = buffer.mid(at + echoLength);
+    return listed >= 0 && !TypedCopies::hasListedSize(file, TypedCopies::readTypedCopy(file, 0, listed), listed);
+}
+
 bool resyncAnswered(const QString& buffer, const QString& line)
 {
     const qsizetype at = ReplyEcho::firstEcho(buffer, line);
     if (at < 0)
         return false;
-    const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
+    const qsizetype echoLength = ReplyEcho::echoLengthAt(buffer, at, line);
+    // A file typed under the echo may hold prompts in its text: only the
+    // prompt that ends what came so far can be the transceiver's own.
+    if (echoEndsTypedFileLine(buffer, at, echoLength))
+        return ReplyEcho::endsAtPrompt(buffer);
+    const QStringView after = QStringView(buffer).mid(at + echoLength);
     return after.startsWith(QLatin1String(": ")) || after.startsWith(QLatin1String("> "))
         || after.contains(QLatin1String("\r\n: ")) || after.contains(QLatin1String("\r\n> "));
 }

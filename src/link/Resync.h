@@ -22,4 +22,8 @@ Taken takeResyncReply(QString& buffer, const Collected& c);
 // reply is complete, the more is the transceiver's own.
 bool resyncAnswered(const QString& buffer, const QString& line);
 
+// The resync's echo ran on from a typed file's line and the file's text has
+// not reached its listed size: a prompt ending it so far is the text's own.
+bool typedFileUnderResyncEchoShort(const QString& buffer, const QString& line);
+
 } // namespace ReplyWhole

@@ -2672,6 +2672,10 @@ const SeedRow kOnceFailed[] = {
     // with the confirmation behind it: taken for a notice that lost its
     // head, the confirmation was unread and a restart cleared the message.
     {742734, "ConfirmationBehindAShortenedEchoEndingInACrAloneTakenForALostNoticeHead"},
+    // An EGC typed under the resync's garbled echo, its text holding a "> "
+    // line before a stop: the resync was taken as answered there, and the
+    // rest, the notice's words in it, cleared a delivered send.
+    {749273, "PromptInAnEgcTypedUnderTheResyncsGarbledEchoEndedItBeforeItsNoticeWords"},
 };
 
 

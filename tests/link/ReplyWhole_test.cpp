@@ -1715,6 +1715,50 @@ TEST_F(ReplyWholeTest, NoticeInAFileTypedUnderTheResyncsGarbledEchoBehindNoiseIs
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
 }
 
+// Fault pinned: a file typed under the resync's garbled echo, its text
+// holding a line that begins like a prompt ("> "), stopped there; the
+// resync was taken as answered, and the rest of the file, the restart
+// notice's words in it, came as the transceiver's own text and cleared what
+// was in transit. The text is short of its listed size at the stop.
+TEST_F(ReplyWholeTest, PromptInAFileTypedUnderTheResyncsGarbledEchoBeforeAStopEndsNothing)
+{
+    const QString head = QStringLiteral("Note\r\n> ");
+    const QString tail = QStringLiteral("Buoy adrift\r\n") + kNotice + QStringLiteral(" Regards");
+    const QString whole = kFetch + kHeaders + head + tail + QStringLiteral("\r\n: ");
+    list(int((head + tail).size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync + kHeaders + head);
+    steps(5);
+    port.inject(tail + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, whole)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
+// The same file short of its listed size (bytes lost on the line), closed
+// by the transceiver's prompt: waited for until the silence, the
+// transceiver is there, not lost.
+TEST_F(ReplyWholeTest, ShortFileTypedUnderTheResyncsGarbledEchoEndsAtTheSilenceWithNoDisconnect)
+{
+    list(int(kText.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(QStringLiteral("ty IN.001 -b") + resync + kHeaders + kText.mid(3) + QStringLiteral("\r\n: "));
+    const QString transcript = playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWhole)}));
+    EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
+    EXPECT_EQ(disconnects(), 0);
+}
+
 // Fault pinned: the earlier fetch lost its line end and ran into the resync
 // line; the transceiver refused that line (no such file), its answer cut by
 // a stop, and restarted. Its notice, behind the refusal, was taken for the
