@@ -2648,6 +2648,10 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // A copy cut by a restart, a second restart's notice right behind the
+    // first making up its listed size; the next copies held the words only
+    // at the file's end, and neither restart cleared the message in transit.
+    {752139, "TwoRestartNoticesMakingUpACutCopysListedSizeNeverActed"},
 };
 
 

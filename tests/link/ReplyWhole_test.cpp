@@ -174,6 +174,9 @@ const QString kWholeEndingInNotice = kFetch + kHeaders + kTextEndingInNoticeAndP
 const QString kTextWordsThenTail =
     QStringLiteral("#13 ") + kNotice + QStringLiteral("\r\n: x") + QString(kNotice.size(), QLatin1Char('Y'));
 const QString kWholeWordsThenTail = kFetch + kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: ");
+// A message whose text ends in the notice's words, a line before them.
+const QString kTextLineThenNotice = QStringLiteral("#11 Buoy adrift 55N 012E, pilot ordered 0630\r\n") + kNotice;
+const QString kWholeLineThenNotice = kFetch + kHeaders + kTextLineThenNotice + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -375,6 +378,20 @@ INSTANTIATE_TEST_SUITE_P(
                         kWholeWordsThenTail},
                        kNotice + QStringLiteral("\r\n: "),
                        kWholeWordsThenTail,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a copy cut by a restart, a second restart's notice
+        // right behind the first making up the listed size; the next copy,
+        // the same up to the first notice and going on otherwise, held the
+        // words at its end, and neither restart acted.
+        TypedFileCase {"TwoRestartsMakingUpTheListedSizeBeforeTheMessagesOwnNoticeWordsAct",
+                       int(kTextLineThenNotice.size()),
+                       {kFetch + kHeaders + kTextLineThenNotice.left(kTextLineThenNotice.size() - 2 * kNotice.size() - 4)
+                        + kNotice + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWholeLineThenNotice, kWholeLineThenNotice},
+                       kNotice + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: "),
+                       kWholeLineThenNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
