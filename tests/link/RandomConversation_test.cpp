@@ -2652,6 +2652,10 @@ const SeedRow kOnceFailed[] = {
     // first making up its listed size; the next copies held the words only
     // at the file's end, and neither restart cleared the message in transit.
     {752139, "TwoRestartNoticesMakingUpACutCopysListedSizeNeverActed"},
+    // A fetch's echo lost bytes into the first header line; the restart
+    // notice that came as the copy's owed rest was held under the garbled
+    // echo, a line never fetched again, and never acted.
+    {759344, "RestartHeldAsTheRestOfACopyWhoseEchoLostBytesNeverActed"},
 };
 
 

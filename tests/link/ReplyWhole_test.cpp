@@ -653,6 +653,34 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
                                  qMakePair(Row::TyIn, kWhole)}));
 }
 
+// Fault pinned: the echo of a fetch lost bytes on the way into the first
+// header line ("ty IN.001 -bN.001 from LES 102"), so the copy was read as
+// owing a rest; the resync's echo lost its CR, and the restart notice that came
+// after it was held as that rest under the garbled echo's words, a line
+// never sent again: the whole copy fetched again never told it, and the
+// message in transit stayed "ConfReq".
+TEST_F(ReplyWholeTest, RestartHeldAfterACopyWhoseEchoLostBytesActsOnceTheWholeCopyShowsNoNotice)
+{
+    const QString text = QStringLiteral("ETA Thursday 1600 UTC, pilot ordered 0630, berth 4, Master");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(12) + whole.mid(kFetch.size() + 9));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.chopped(2) + QStringLiteral("\n: "));
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n"));
+    steps(80);
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n"))), 1)
+        << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
+}
+
 // A send made while the restart notice waited for the whole copy: the
 // notice, once it acts, was printed before the transceiver took the send.
 struct HeldNoticeCase {
