@@ -31,9 +31,9 @@ namespace {
 // Where `earlier` agrees with `copy` up to a restart notice that `copy` does
 // not hold there and goes on past, and holds nothing from it on but notices,
 // each closed by its line end (its prompt behind it or not): -1 where it
-// does not. A message's
-// text goes on after its words; restarts, the first cutting the copy and the
-// next coming before the transceiver typed anything more, do not.
+// does not. A message's text goes on after its words; restarts, the first
+// cutting the copy and the next coming before the transceiver typed anything
+// more, do not.
 qsizetype restartsEndCopyAt(const QString& earlier, const QString& copy)
 {
     for (qsizetype at = noticeAt(earlier, 0); at >= 0; at = noticeAt(earlier, at + 1)) {
