@@ -104,9 +104,29 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line)
     return lineStart == 0 || before.startsWith(QLatin1String(": ")) || before.startsWith(QLatin1String("> "));
 }
 
-void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head)
+// The fetch sent for the file a copy's echo names. An echo that lost bytes
+// on the way ("ty EGC.004 -bC.004 from LES 112") still names its file, and
+// only that fetch sent again can tell what came of the copy.
+static QString sentFetchNaming(const QString& echoed)
+{
+    const State& s = st();
+    QString kind;
+    QString number;
+    if (s.sentFetches.contains(echoed) || !TypedCopies::isListedFetch(echoed, &kind, &number))
+        return echoed;
+    for (auto it = s.sentFetches.crbegin(); it != s.sentFetches.crend(); ++it) {
+        QString sentKind;
+        QString sentNumber;
+        if (TypedCopies::isListedFetch(*it, &sentKind, &sentNumber) && sentKind == kind && sentNumber == number)
+            return *it;
+    }
+    return echoed;
+}
+
+void holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& head)
 {
     State& s = st();
+    const QString line = sentFetchNaming(echoed);
     s.restNotices.removeIf([&line](const State::HeldRestNotice& h) { return h.line == line; });
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go

@@ -26,6 +26,44 @@ using TypedCopies::owedAfter;
 using TypedCopies::runsPastText;
 using TypedCopies::TypedCopy;
 
+namespace {
+
+// Where `earlier` agrees with `copy` up to a restart notice that `copy` does
+// not hold there and goes on past, and holds nothing from it on but notices,
+// each closed by its line end (its prompt behind it or not): -1 where it
+// does not. A message's text goes on after its words; restarts, the first
+// cutting the copy and the next coming before the transceiver typed anything
+// more, do not.
+qsizetype restartsEndCopyAt(const QString& earlier, const QString& copy)
+{
+    for (qsizetype at = noticeAt(earlier, 0); at >= 0; at = noticeAt(earlier, at + 1)) {
+        if (copy.size() <= at || QStringView(copy).left(at) != QStringView(earlier).left(at))
+            return -1;
+        if (QStringView(copy).mid(at).startsWith(kRestartNotice, Qt::CaseInsensitive))
+            continue;
+        for (qsizetype i = at; i < earlier.size();) {
+            const QStringView rest = QStringView(earlier).mid(i);
+            if (!rest.startsWith(kRestartNotice, Qt::CaseInsensitive))
+                return -1;
+            const QStringView after = rest.mid(kRestartNotice.size());
+            qsizetype lineEnd = 0;
+            if (after.startsWith(QLatin1String("\r\n")))
+                lineEnd = 2;
+            else if (after.startsWith(QLatin1Char('\r')) || after.startsWith(QLatin1Char('\n')))
+                lineEnd = 1;
+            if (lineEnd == 0)
+                return -1;
+            i += kRestartNotice.size() + lineEnd;
+            if (after.mid(lineEnd).startsWith(QLatin1String(": ")))
+                i += 2;
+        }
+        return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
 // ended it: its listed size came and its prompt followed, read by the one
@@ -258,6 +296,10 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // is still the one the next fetch is compared with.
             noticeActs(copy, own);
             toCompare = earlier;
+        } else if (const qsizetype cut = restartsEndCopyAt(earlier, copy); cut >= 0) {
+            // The earlier copy is this one up to a notice, and then only
+            // notices: restarts cut it there and made up its listed size.
+            noticeActs(earlier, cut);
         }
     }
     if (holdsNotice || twoReadings) {

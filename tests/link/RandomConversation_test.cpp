@@ -2676,6 +2676,14 @@ const SeedRow kOnceFailed[] = {
     // line before a stop: the resync was taken as answered there, and the
     // rest, the notice's words in it, cleared a delivered send.
     {749273, "PromptInAnEgcTypedUnderTheResyncsGarbledEchoEndedItBeforeItsNoticeWords"},
+    // A copy cut by a restart, a second restart's notice right behind the
+    // first making up its listed size; the next copies held the words only
+    // at the file's end, and neither restart cleared the message in transit.
+    {752139, "TwoRestartNoticesMakingUpACutCopysListedSizeNeverActed"},
+    // A fetch's echo lost bytes into the first header line; the restart
+    // notice that came as the copy's owed rest was held under the garbled
+    // echo, a line never fetched again, and never acted.
+    {759344, "RestartHeldAsTheRestOfACopyWhoseEchoLostBytesNeverActed"},
 };
 
 

@@ -174,6 +174,9 @@ const QString kWholeEndingInNotice = kFetch + kHeaders + kTextEndingInNoticeAndP
 const QString kTextWordsThenTail =
     QStringLiteral("#13 ") + kNotice + QStringLiteral("\r\n: x") + QString(kNotice.size(), QLatin1Char('Y'));
 const QString kWholeWordsThenTail = kFetch + kHeaders + kTextWordsThenTail + QStringLiteral("\r\n: ");
+// A message whose text ends in the notice's words, a line before them.
+const QString kTextLineThenNotice = QStringLiteral("#11 Buoy adrift 55N 012E, pilot ordered 0630\r\n") + kNotice;
+const QString kWholeLineThenNotice = kFetch + kHeaders + kTextLineThenNotice + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
@@ -375,6 +378,20 @@ INSTANTIATE_TEST_SUITE_P(
                         kWholeWordsThenTail},
                        kNotice + QStringLiteral("\r\n: "),
                        kWholeWordsThenTail,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a copy cut by a restart, a second restart's notice
+        // right behind the first making up the listed size; the next copy,
+        // the same up to the first notice and going on otherwise, held the
+        // words at its end, and neither restart acted.
+        TypedFileCase {"TwoRestartsMakingUpTheListedSizeBeforeTheMessagesOwnNoticeWordsAct",
+                       int(kTextLineThenNotice.size()),
+                       {kFetch + kHeaders + kTextLineThenNotice.left(kTextLineThenNotice.size() - 2 * kNotice.size() - 4)
+                        + kNotice + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWholeLineThenNotice, kWholeLineThenNotice},
+                       kNotice + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n: "),
+                       kWholeLineThenNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
         TypedFileCase {"MessageWithoutAFinalLineEnd",
@@ -634,6 +651,34 @@ TEST_F(ReplyWholeTest, RestartRightAfterAPausedCopyActsOnceTheWholeCopyShowsNoNo
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, cut),
                                  qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
                                  qMakePair(Row::TyIn, kWhole)}));
+}
+
+// Fault pinned: the echo of a fetch lost bytes on the way into the first
+// header line ("ty IN.001 -bN.001 from LES 102"), so the copy was read as
+// owing a rest; the resync's echo lost its CR, and the restart notice that came
+// after it was held as that rest under the garbled echo's words, a line
+// never sent again: the whole copy fetched again never told it, and the
+// message in transit stayed "ConfReq".
+TEST_F(ReplyWholeTest, RestartHeldAfterACopyWhoseEchoLostBytesActsOnceTheWholeCopyShowsNoNotice)
+{
+    const QString text = QStringLiteral("ETA Thursday 1600 UTC, pilot ordered 0630, berth 4, Master");
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(12) + whole.mid(kFetch.size() + 9));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.chopped(2) + QStringLiteral("\n: "));
+    steps(80);
+    port.inject(kNotice + QStringLiteral("\r\n"));
+    steps(80);
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n"))), 1)
+        << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
 }
 
 // A send made while the restart notice waited for the whole copy: the
