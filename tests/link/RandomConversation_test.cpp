@@ -2648,6 +2648,10 @@ const SeedRow kOnceFailed[] = {
     // ..."): its naming and delivery notices were dropped unread and a
     // restart later cleared the delivered send.
     {642747, "LateAnswerWithCutEchoGluedToANoticeNumberDroppedUnread"},
+    // An EGC's text ended in the notice, its line end and a prompt; that
+    // prompt was lost with the close, and with no rest coming the words were
+    // taken for a restart: a delivered message showed "MES Cleared".
+    {743911, "TextEndingInTheNoticeAndAPromptWhosePromptAndCloseWereLostClearedItems"},
 };
 
 

@@ -501,6 +501,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // Fault pinned: a text that ends in the notice, its line end and a
+        // prompt, which lost that prompt with the line end and prompt closing
+        // it: no rest came, so the words were taken for a restart that cut
+        // the copy and a delivered message showed "MES Cleared". The copy's
+        // notice had no prompt behind it, so bytes were lost there and the
+        // silence tells nothing; the whole copy fetched again holds the
+        // words at that place.
+        TypedFileCase {"TextEndingInTheNoticeAndAPromptWhosePromptAndCloseWereLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2)},
+                       100,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // A restart that cut the copy inside its text, its prompt lost: the
+        // whole copy fetched again lacks the notice there, so it acts.
+        TypedFileCase {"RestartInsideTheTextWhosePromptWasLostActsOnceTheWholeCopyLacksIt",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral("\r\n")},
+                       100,
+                       {kWhole, kWhole},
+                       kNotice + QStringLiteral("\r\n"),
+                       kWhole,
+                       kAgain,
                        1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
