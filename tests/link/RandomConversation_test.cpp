@@ -2652,6 +2652,11 @@ const SeedRow kOnceFailed[] = {
     // prompt was lost with the close, and with no rest coming the words were
     // taken for a restart: a delivered message showed "MES Cleared".
     {743911, "TextEndingInTheNoticeAndAPromptWhosePromptAndCloseWereLostClearedItems"},
+    // A resync written right after a notice query's whole answer was given
+    // up on (the port opened again); the next answer to "st -l" lost its
+    // echo whole and its confirmation was read as text out of step: a
+    // restart later cleared the confirmed message.
+    {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
 };
 
 

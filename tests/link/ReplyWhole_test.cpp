@@ -1800,6 +1800,9 @@ struct NoticeAnswerCase {
     // A resync went out before "st -l" and was given up on (the port opened
     // again); "%R" in the pieces stands for its line.
     bool resyncGivenUpBefore = false;
+    // With resyncGivenUpBefore: a notice query's whole answer, closed by its
+    // prompt, came right before that resync went out.
+    bool noticesAnsweredBeforeResync = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -1820,6 +1823,13 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     const QString listing = QStringLiteral("ls in.*\r\n");
     QString resyncBefore;
     if (c.resyncGivenUpBefore) {
+        if (c.noticesAnsweredBeforeResync) {
+            Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+            step();
+            ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+            port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n: "));
+            ASSERT_TRUE(runUntilIdle(200));
+        }
         Module1::gCommandQueue = listing;
         step();
         resyncBefore = written();
@@ -2225,6 +2235,38 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral(": %R: NCS 344 in v\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
                           {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          false,
+                          -1,
+                          "",
+                          true},
+        // Fault pinned: the resync written right after a notice query's
+        // whole answer, closed by its prompt, was given up on (the port
+        // opened again) and its answer lost; the next answer to "st -l", its
+        // echo lost whole, was read as text out of step and its confirmation
+        // lost: the transceiver owed nothing but the resync's answer, which
+        // holds no notice.
+        NoticeAnswerCase {"EchoLostWholeAfterAResyncGivenUpOnAtThePromptLostTheNotice",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kNamingFirstRow, kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          false,
+                          -1,
+                          "",
+                          true,
+                          true},
+        // Given up on with nothing known of what the transceiver owed before
+        // it, the resync leaves the notice that begins the next answer no
+        // one's.
+        NoticeAnswerCase {"EchoLostWholeAfterAResyncGivenUpOnOutOfStepActsOnNothing",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {},
                           false,
                           false,
                           false,
