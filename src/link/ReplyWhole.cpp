@@ -535,6 +535,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     if (c.endedBySilence)
         s.inStep = false;
     s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.noticesAnsweredAtPrompt = noticeList && !c.endedBySilence && ReplyEcho::endsAtPrompt(buffer);
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
@@ -604,6 +605,8 @@ void sent(const QString& line)
 {
     State& s = st();
     s.sentInStep = s.inStep;
+    if (!line.isEmpty())
+        s.resyncAfterPrompt = s.resyncInFlight && (s.sendAnsweredAtPrompt || s.noticesAnsweredAtPrompt);
     if (s.resyncInFlight && !line.isEmpty())
         s.lastResync = line;
     if (!line.isEmpty()) {
@@ -660,6 +663,7 @@ Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
     s.sendAnsweredAtPrompt = false;
+    s.noticesAnsweredAtPrompt = false;
     buffer = joinHeldEcho(buffer);
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
@@ -977,8 +981,11 @@ void outOfStep()
 void portOpened(bool idle)
 {
     State& s = st();
-    s.quietReopen = idle && s.inStep;
+    // A resync given up on that went out at the transceiver's prompt leaves
+    // it owing nothing but that resync's answer, which holds no notice.
+    s.quietReopen = (idle && s.inStep) || (s.resyncInFlight && s.resyncAfterPrompt);
     s.sendAnsweredAtPrompt = false;
+    s.noticesAnsweredAtPrompt = false;
     s.inStep = false;
     // A notice that ended a copy at the silence waits for the file's rest to
     // tell whose it is; that rest may be among the bytes the port lost, so no

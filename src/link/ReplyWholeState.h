@@ -35,6 +35,12 @@ struct State {
     // after it.
     bool sendAnsweredAtPrompt = false;
     bool sentAfterSendAnswer = false;
+    // The last text taken was the notice query's answer, its whole echo,
+    // its notices and its closing prompt.
+    bool noticesAnsweredAtPrompt = false;
+    // The resync in flight went out right after an answer closed by its
+    // prompt: the transceiver owed nothing but that resync's answer.
+    bool resyncAfterPrompt = false;
     // The line in flight is the resync line; the line that needs the link in
     // step waits at the head of the queue.
     bool resyncInFlight = false;

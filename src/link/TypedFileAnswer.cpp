@@ -122,8 +122,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // So does a text of its listed size that the transceiver
                 // closed there with its prompt, the line end before it short
                 // of its CR or LF: the notice's words end the file's text.
+                // So does a copy short of its listed size that ends in the
+                // notice's line end with no prompt behind it: a restart
+                // prints its prompt there, so bytes were lost right at the
+                // end, and no rest coming tells nothing.
                 constexpr qsizetype kLineEndAndPrompt = 4;
-                if (buffer.size() >= t.textStart + listed
+                const QStringView afterNotice = QStringView(buffer).mid(n + kRestartNotice.size());
+                const bool promptLost = afterNotice == QLatin1String("\r\n") || afterNotice == QLatin1String("\r")
+                    || afterNotice == QLatin1String("\n");
+                if ((buffer.size() >= t.textStart + listed || promptLost)
                     && (n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed || closedAtListedSize)) {
                     noticeEndsCutCopy(buffer, line, n);
                 } else {

@@ -2684,6 +2684,15 @@ const SeedRow kOnceFailed[] = {
     // notice that came as the copy's owed rest was held under the garbled
     // echo, a line never fetched again, and never acted.
     {759344, "RestartHeldAsTheRestOfACopyWhoseEchoLostBytesNeverActed"},
+    // An EGC's text ended in the notice, its line end and a prompt; that
+    // prompt was lost with the close, and with no rest coming the words were
+    // taken for a restart: a delivered message showed "MES Cleared".
+    {743911, "TextEndingInTheNoticeAndAPromptWhosePromptAndCloseWereLostClearedItems"},
+    // A resync written right after a notice query's whole answer was given
+    // up on (the port opened again); the next answer to "st -l" lost its
+    // echo whole and its confirmation was read as text out of step: a
+    // restart later cleared the confirmed message.
+    {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
 };
 
 

@@ -518,6 +518,33 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // Fault pinned: a text that ends in the notice, its line end and a
+        // prompt, which lost that prompt with the line end and prompt closing
+        // it: no rest came, so the words were taken for a restart that cut
+        // the copy and a delivered message showed "MES Cleared". The copy's
+        // notice had no prompt behind it, so bytes were lost there and the
+        // silence tells nothing; the whole copy fetched again holds the
+        // words at that place.
+        TypedFileCase {"TextEndingInTheNoticeAndAPromptWhosePromptAndCloseWereLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(2)},
+                       100,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       1},
+        // A restart that cut the copy inside its text, its prompt lost: the
+        // whole copy fetched again lacks the notice there, so it acts.
+        TypedFileCase {"RestartInsideTheTextWhosePromptWasLostActsOnceTheWholeCopyLacksIt",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral("\r\n")},
+                       100,
+                       {kWhole, kWhole},
+                       kNotice + QStringLiteral("\r\n"),
+                       kWhole,
+                       kAgain,
                        1}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
@@ -1959,6 +1986,9 @@ struct NoticeAnswerCase {
     // A resync went out before "st -l" and was given up on (the port opened
     // again); "%R" in the pieces stands for its line.
     bool resyncGivenUpBefore = false;
+    // With resyncGivenUpBefore: a notice query's whole answer, closed by its
+    // prompt, came right before that resync went out.
+    bool noticesAnsweredBeforeResync = false;
     // The character at this index of the first resync line was lost on the
     // way: the transceiver echoed the rest with its line end, then
     // restarted.
@@ -1983,6 +2013,13 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     const QString listing = QStringLiteral("ls in.*\r\n");
     QString resyncBefore;
     if (c.resyncGivenUpBefore) {
+        if (c.noticesAnsweredBeforeResync) {
+            Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+            step();
+            ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+            port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n: "));
+            ASSERT_TRUE(runUntilIdle(200));
+        }
         Module1::gCommandQueue = listing;
         step();
         resyncBefore = written();
@@ -2390,6 +2427,38 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral(": %R: NCS 344 in v\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
                           {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          false,
+                          -1,
+                          "",
+                          true},
+        // Fault pinned: the resync written right after a notice query's
+        // whole answer, closed by its prompt, was given up on (the port
+        // opened again) and its answer lost; the next answer to "st -l", its
+        // echo lost whole, was read as text out of step and its confirmation
+        // lost: the transceiver owed nothing but the resync's answer, which
+        // holds no notice.
+        NoticeAnswerCase {"EchoLostWholeAfterAResyncGivenUpOnAtThePromptLostTheNotice",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kNamingFirstRow, kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          false,
+                          -1,
+                          "",
+                          true,
+                          true},
+        // Given up on with nothing known of what the transceiver owed before
+        // it, the resync leaves the notice that begins the next answer no
+        // one's.
+        NoticeAnswerCase {"EchoLostWholeAfterAResyncGivenUpOnOutOfStepActsOnNothing",
+                          {kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {},
                           false,
                           false,
                           false,
