@@ -151,6 +151,16 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
     if (cut == 0)
         cut = echoWithoutLineEnd(buffer, line);
+    // The line's next characters may be the notice's first ones ("ls 47VB3"
+    // of "ls 47VB3SHH", "Starting ..." glued to it): read as the echo's, they
+    // would leave the notice without its head. A cut echo may end anywhere;
+    // the notice is whole.
+    for (qsizetype back = 1; back < cut; ++back) {
+        if (QStringView(buffer).mid(cut - back).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
+            cut -= back;
+            break;
+        }
+    }
     // The line lost characters on the way in and the transceiver echoed
     // what it read ("ty IN03 -b -k"), the notice glued to that echo before
     // its line end: no copy begins before the echo's line end.

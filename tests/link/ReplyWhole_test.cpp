@@ -7,12 +7,14 @@
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
+#include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
 #include "link/SendNotices.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -4321,6 +4323,9 @@ struct RunOnEchoCutCase {
     const char* name;
     qsizetype kept; // how much of the resync line was echoed
     QString between;
+    // The resync line's next character is the notice's first ("ls 47VB3"
+    // of "ls 47VB3SHH"): the names are drawn so that it is, or is not.
+    bool nextIsNoticeHead = false;
 };
 
 void PrintTo(const RunOnEchoCutCase& c, std::ostream* os)
@@ -4339,6 +4344,18 @@ TEST_P(RunOnEchoCutTest, NoticeActsAndTheFileIsFetchedAgain)
     list(int(kText.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
+    struct NamesBack {
+        ~NamesBack() { ReplyEcho::seedResyncNames(std::nullopt); }
+    } namesBack;
+    QString drawn;
+    for (quint32 seed = 1;; ++seed) {
+        ReplyEcho::seedResyncNames(seed);
+        drawn = ReplyEcho::resyncLine();
+        if ((drawn.at(c.kept) == kNotice.at(0)) == c.nextIsNoticeHead) {
+            ReplyEcho::seedResyncNames(seed);
+            break;
+        }
+    }
     QString resync;
     for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
         step();
@@ -4347,6 +4364,7 @@ TEST_P(RunOnEchoCutTest, NoticeActsAndTheFileIsFetchedAgain)
             Module1::gCommandQueue = kFetch;
     }
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    ASSERT_EQ(resync, drawn + QStringLiteral("\r\n"));
     const QString notice = kNotice + QStringLiteral("\r\n: ");
     port.inject(QStringLiteral("ty IN.001 ") + resync.left(c.kept) + c.between + notice);
     const QString transcript = playTransceiver(kFetch, {kWhole});
@@ -4358,5 +4376,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunOnEchoCutTest,
     ::testing::Values(RunOnEchoCutCase {"NoticeGluedToTheCut", 8, QString()},
                       RunOnEchoCutCase {"NoticeGluedRightBehindItsFirstCharacter", 1, QString()},
-                      RunOnEchoCutCase {"NoticeBehindALineEndAtTheCut", 6, QStringLiteral("\r\n")}),
+                      RunOnEchoCutCase {"NoticeBehindALineEndAtTheCut", 6, QStringLiteral("\r\n")},
+                      // Fault pinned: the resync line went on with the
+                      // notice's first character; the cut echo was read one
+                      // character longer, the notice without its head never
+                      // acted, and the test failed for one name in 36.
+                      RunOnEchoCutCase {"NoticeGluedWhereTheLineGoesOnWithTheNoticesFirstCharacter", 8, QString(), true}),
     [](const ::testing::TestParamInfo<RunOnEchoCutCase>& row) { return std::string(row.param.name); });
