@@ -2693,6 +2693,11 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // An inbox text held the notice with more lines behind it; the bytes
+    // after the notice were lost up to the closing prompt ("program.: "),
+    // and with no rest coming the words were taken for a restart: a
+    // delivered message showed "MES Cleared".
+    {813044, "NoticeWordsWhoseLineEndWasLostBeforeTheClosingPromptClearedItems"},
 };
 
 

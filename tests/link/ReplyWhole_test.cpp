@@ -547,7 +547,35 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n"),
                        kWhole,
                        kAgain,
-                       1}),
+                       1},
+        // Fault pinned: a text that ends in the notice, its line end and a
+        // prompt, which lost its line end and prompt with the line end
+        // closing it ("...program.: "): no rest came, so the words were
+        // taken for a restart that cut the copy and a delivered message
+        // showed "MES Cleared". A restart prints its line end before its
+        // prompt, so bytes were lost there and the silence tells nothing;
+        // the whole copy fetched again holds the words at that place.
+        TypedFileCase {"TextEndingInTheNoticeAndAPromptWhoseLineEndsWereLostBeforeTheCloseTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4) + QStringLiteral(": ")},
+                       100,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // A restart that cut the copy inside its text, the line end before
+        // its prompt lost: the whole copy fetched again lacks the notice
+        // there, so it acts.
+        TypedFileCase {"RestartInsideTheTextWhoseLineEndWasLostActsOnceTheWholeCopyLacksIt",
+                       int(kText.size()),
+                       {kFetch + kHeaders + kText.left(5) + kNotice + QStringLiteral(": ")},
+                       100,
+                       {kWhole, kWhole},
+                       kNotice + QStringLiteral(": "),
+                       kWhole,
+                       kAgain,
+                       0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
