@@ -2693,6 +2693,11 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A restart cut a copy inside the notice's words of its text and a
+    // second restart cut the first's notice: that cut notice was read as
+    // text, every whole copy after took its own words for a restart, and an
+    // urgent message was never stored.
+    {842518, "NoticeCutByASecondRestartReadAsTextSoTheMessageWasNeverStored"},
 };
 
 
