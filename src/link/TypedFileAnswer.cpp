@@ -183,8 +183,19 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         qsizetype first = noticeAt(buffer, t.textStart);
         while (first >= 0 && first + kRestartNotice.size() <= end)
             first = noticeAt(buffer, first + 1);
+        // A notice that the next restart cut short stands glued before the
+        // next one ("Starting application pro" and the notice): that
+        // restart cut the copy where the head begins.
+        qsizetype cutAt = first;
+        for (qsizetype k = kRestartNotice.size() - 1; first >= 0 && k > 0; --k) {
+            if (first - k >= t.textStart
+                && QStringView(buffer).mid(first - k, k).compare(kRestartNotice.left(k), Qt::CaseInsensitive) == 0) {
+                cutAt = first - k;
+                break;
+            }
+        }
         const bool cutInsideText = first >= 0
-            && (first <= end || std::all_of(buffer.cbegin() + end, buffer.cbegin() + first, [](QChar ch) {
+            && (first <= end || cutAt <= end || std::all_of(buffer.cbegin() + end, buffer.cbegin() + first, [](QChar ch) {
                     return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char(':')
                         || ch == QLatin1Char(' ');
                 }));

@@ -2698,6 +2698,11 @@ const SeedRow kOnceFailed[] = {
     // and with no rest coming the words were taken for a restart: a
     // delivered message showed "MES Cleared".
     {813044, "NoticeWordsWhoseLineEndWasLostBeforeTheClosingPromptClearedItems"},
+    // A restart cut a copy inside the notice's words of its text and a
+    // second restart cut the first's notice: that cut notice was read as
+    // text, every whole copy after took its own words for a restart, and an
+    // urgent message was never stored.
+    {842518, "NoticeCutByASecondRestartReadAsTextSoTheMessageWasNeverStored"},
 };
 
 

@@ -182,6 +182,10 @@ const QString kWholeLineThenNotice = kFetch + kHeaders + kTextLineThenNotice + Q
 // A message whose text, after a prompt, holds the restart notice.
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
+// A message whose text ends in a prompt on a line of its own, then the
+// restart notice's words.
+const QString kTextPromptThenNotice = QStringLiteral("#7 Pilot ordered 0630\r\n> \r\n: ") + kNotice;
+const QString kWholePromptThenNotice = kFetch + kHeaders + kTextPromptThenNotice + QStringLiteral("\r\n: ");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedFileTest,
@@ -548,6 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kWhole,
                        kAgain,
                        1},
+<<<<<<< HEAD
         // Fault pinned: a text that ends in the notice, its line end and a
         // prompt, which lost its line end and prompt with the line end
         // closing it ("...program.: "): no rest came, so the words were
@@ -575,6 +580,25 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral(": "),
                        kWhole,
                        kAgain,
+=======
+        // Fault pinned: a text ending in a prompt and the notice's words, a
+        // restart cutting it inside those words and a second restart cutting
+        // the first's notice ("Starting application program" glued to the
+        // notice). The first notice's head reaches past the listed text, yet
+        // the cut notice was read as text: the copy was kept to compare, no
+        // whole copy ever agreed with it, each took its words for a restart
+        // and the message was never stored. The restart acts; the whole
+        // copies that follow agree.
+        TypedFileCase {"NoticeCutByASecondRestartReadAsTextSoNoCopyOfTheFileWasEverTaken",
+                       int(kTextPromptThenNotice.size()),
+                       {kFetch + kHeaders + kTextPromptThenNotice.chopped(7) + kNotice.chopped(1) + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWholePromptThenNotice, kWholePromptThenNotice},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholePromptThenNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+>>>>>>> r10f
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
