@@ -2693,6 +2693,10 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A stray line came before a fetch's echo, a restart cut the echo and
+    // its notice came glued to it: dropped with the cut echo, three
+    // messages in transit kept "Sending"/"Initiated".
+    {809426, "RestartGluedToACutFetchEchoBehindAStrayLineNeverActed"},
 };
 
 
