@@ -538,6 +538,13 @@ bool takeStrayText(const QString& received)
         // A copy's bytes are that file's; what the transceiver said after
         // its end is read again as its own.
         const QString file = text.mid(fileAt);
+        // Or a fetch echoed only in part on a line of its own behind other
+        // text, the restart notice behind the cut: the transceiver
+        // restarted before the file began.
+        for (const QString& fetch : std::as_const(st().sentFetches)) {
+            if (fileAt > 0 && restartCutTheEcho(file, fetch))
+                return true;
+        }
         const qsizetype end = strayCopyEnd(file);
         logDropped(text.left(fileAt + end));
         text = file.mid(end);

@@ -2703,6 +2703,10 @@ const SeedRow kOnceFailed[] = {
     // text, every whole copy after took its own words for a restart, and an
     // urgent message was never stored.
     {842518, "NoticeCutByASecondRestartReadAsTextSoTheMessageWasNeverStored"},
+    // A stray line came before a fetch's echo, a restart cut the echo and
+    // its notice came glued to it: dropped with the cut echo, three
+    // messages in transit kept "Sending"/"Initiated".
+    {809426, "RestartGluedToACutFetchEchoBehindAStrayLineNeverActed"},
 };
 
 

@@ -3600,7 +3600,22 @@ INSTANTIATE_TEST_SUITE_P(
                        {kWholeWithNoticeWords, kWholeWithNoticeWords},
                        kNotice + QStringLiteral("\r\n: "),
                        kWholeWithNoticeWords,
-                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch}),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
+        // Fault pinned: a whole line of other text before the fetch's echo,
+        // the echo cut by a restart and the notice glued to it (no prompt
+        // after it): only an echo at the start of the text was looked at,
+        // the notice was dropped with the cut echo and the messages in
+        // transit stayed "Sending".
+        StrayCopyCase {"StrayLineBeforeTheFetchsEchoARestartCutGluedNoticeActs",
+                       int(kText.size()),
+                       0,
+                       {QStringLiteral("NCS 344 in view\r\nty IN"), kNotice + QStringLiteral("\r\n")},
+                       1,
+                       false,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n"),
+                       kWhole,
+                       kAgain}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch's echo lost its line end, so its copy, short of its
