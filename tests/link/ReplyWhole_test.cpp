@@ -552,7 +552,6 @@ INSTANTIATE_TEST_SUITE_P(
                        kWhole,
                        kAgain,
                        1},
-<<<<<<< HEAD
         // Fault pinned: a text that ends in the notice, its line end and a
         // prompt, which lost its line end and prompt with the line end
         // closing it ("...program.: "): no rest came, so the words were
@@ -580,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral(": "),
                        kWhole,
                        kAgain,
-=======
+                       0},
         // Fault pinned: a text ending in a prompt and the notice's words, a
         // restart cutting it inside those words and a second restart cutting
         // the first's notice ("Starting application program" glued to the
@@ -598,7 +597,6 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWholePromptThenNotice,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
->>>>>>> r10f
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
