@@ -2693,6 +2693,10 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A late copy whose prompt was lost, the late resync echo and the whole
+    // answer to "st -l" behind it: all read as the copy and dropped; a
+    // restart later cleared the confirmed message.
+    {841564, "ConfirmationBehindALateCopyThatLostItsPromptDroppedWithTheCopy"},
 };
 
 
