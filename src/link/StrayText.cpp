@@ -399,6 +399,16 @@ static qsizetype strayCopyEnd(const QString& file)
         return t->exactEnd;
     const qsizetype n = noticeAt(file, t->echoLength);
     if (hasListedSize(file, *t, listed)) {
+        // Its text, its line end, then the whole echo of the last resync
+        // line (a name no message holds): the transceiver echoes a line only
+        // at its prompt, so the copy ended there, the prompt lost on the way.
+        if (qsizetype end = t->textStart + listed; QStringView(file).mid(end).startsWith(QLatin1String("\r\n"))
+                                                   && !st().lastResync.isEmpty()) {
+            while (QStringView(file).mid(end).startsWith(QLatin1String("\r\n")))
+                end += 2;
+            if (ReplyEcho::echoLengthAt(file, end, st().lastResync) > 0)
+                return end;
+        }
         // More than its size, not closed by a prompt there: a notice that
         // ends it and reaches past the listed text is the transceiver's.
         const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);

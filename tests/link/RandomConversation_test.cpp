@@ -2707,6 +2707,10 @@ const SeedRow kOnceFailed[] = {
     // its notice came glued to it: dropped with the cut echo, three
     // messages in transit kept "Sending"/"Initiated".
     {809426, "RestartGluedToACutFetchEchoBehindAStrayLineNeverActed"},
+    // A late copy whose prompt was lost, the late resync echo and the whole
+    // answer to "st -l" behind it: all read as the copy and dropped; a
+    // restart later cleared the confirmed message.
+    {841564, "ConfirmationBehindALateCopyThatLostItsPromptDroppedWithTheCopy"},
 };
 
 

@@ -3328,6 +3328,39 @@ TEST_F(ReplyWholeTest, NoticesBehindALateCopyAndACutEchoOfTheQueryAreRead)
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow});
 }
 
+// Fault pinned: a copy came late, its prompt lost, the late echo of the
+// resync written after its fetch right behind its line end, then the whole
+// answer to "st -l": the copy was read up to the end of the text, and the
+// notices were dropped with it.
+TEST_F(ReplyWholeTest, NoticesBehindALateCopyThatLostItsPromptAndAResyncEchoAreRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    // The copy does not come: the fetch is given up, and so is the resync
+    // after it.
+    QString resync;
+    for (int i = 0; i < 300; ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 20 && out != QLatin1String("st -l\r\n"); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -l\r\n"));
+    // Given up on too before anything comes.
+    steps(100);
+    ASSERT_EQ(written(), QString());
+    port.inject(kFetch + kHeaders + kText + QStringLiteral("\r\n") + resync + QStringLiteral(": st -l\r\n") + kDelivered
+                + QStringLiteral("\r\n: "));
+    steps(20);
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
 // after its own prompt, and the notices in that answer were lost with it.
