@@ -2693,6 +2693,11 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A stop cut a garbled send line's echo; a notice query on the port
+    // opened again got nothing before the silence, which ended the wait for
+    // the echo's rest: the refusal behind it was dropped and the message,
+    // never sent, stayed "Initiated".
+    {868861, "RefusalBehindASendEchoRestAfterAnUnansweredQueryWasLost"},
 };
 
 
