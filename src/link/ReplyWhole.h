@@ -99,7 +99,8 @@ void sendLineUnechoed(const QString& line);
 // says next, and an error right behind it refuses the send. `head`, what
 // came of the echo while it read as the line's start: a rest that makes it
 // the echo of another line, closed by the prompt alone, leaves the send
-// perhaps not sent. Any later reply ends the wait (sendEchoCutEnds).
+// perhaps not sent. Any later reply that holds text ends the wait
+// (sendEchoCutEnds).
 void sendEchoCut(const QString& file, const QString& head = QString());
 void sendEchoCutEnds();
 // `text` stands before the echo of the last line sent, on its line: true

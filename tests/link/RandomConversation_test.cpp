@@ -2711,6 +2711,11 @@ const SeedRow kOnceFailed[] = {
     // answer to "st -l" behind it: all read as the copy and dropped; a
     // restart later cleared the confirmed message.
     {841564, "ConfirmationBehindALateCopyThatLostItsPromptDroppedWithTheCopy"},
+    // A stop cut a garbled send line's echo; a notice query on the port
+    // opened again got nothing before the silence, which ended the wait for
+    // the echo's rest: the refusal behind it was dropped and the message,
+    // never sent, stayed "Initiated".
+    {868861, "RefusalBehindASendEchoRestAfterAnUnansweredQueryWasLost"},
 };
 
 

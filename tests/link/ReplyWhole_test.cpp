@@ -4353,6 +4353,9 @@ struct CutSendEchoCase {
     QStringList calls;
     // What came of the echo before the stop.
     QString beforeStop = QStringLiteral("tx ");
+    // A notice query went out during the stop and got nothing at all (the
+    // port opened again meanwhile): the rest comes before the next answer.
+    bool queryUnanswered = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -4377,6 +4380,11 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     ASSERT_EQ(written(), tx);
     port.inject(c.beforeStop);
     ASSERT_TRUE(runUntilIdle(200));
+    if (c.queryUnanswered) {
+        LinkPump::portOpened();
+        ASSERT_TRUE(writesAlone(kNoticeQuery));
+        ASSERT_TRUE(runUntilIdle(200));
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(c.afterStop + QStringLiteral("st -l\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
@@ -4409,7 +4417,16 @@ INSTANTIATE_TEST_SUITE_P(
         // "Initiated" instead of "Failed" with the operator told.
         CutSendEchoCase {"GarbledRestClosedByThePromptLeftTheSendInitiated",
                          QStringLiteral("x1405.out -c 102 -s 0 -t 0 -l 6 -n -v  \r\n: "),
-                         {QStringLiteral("sendNotConfirmed|26121405.out")}, QStringLiteral("t")}),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")}, QStringLiteral("t")},
+        // Fault pinned: a notice query went out during the stop, the port
+        // opened again, and nothing at all came before the silence ended
+        // it; that empty answer ended the wait for the echo's rest, and the
+        // refusal behind it, coming next, was dropped: the message, never
+        // sent, stayed "Initiated".
+        CutSendEchoCase {"RefusalAfterAnUnansweredQueryDuringTheStopFailsTheSend",
+                         QStringLiteral("us 0 -t 0 -l 6 -n -v  \r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}, QStringLiteral("tx 26121405.o"),
+                         true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
