@@ -2693,6 +2693,10 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // Bytes lost took the end of an unasked line before the echo of "st -l"
+    // and the whole echo but its CR alone: the confirmation behind was
+    // dropped, and a stranger's text read as a restart cleared the message.
+    {839587, "ConfirmationBehindAnUnaskedLineAndAnEchoLostWholeButItsLoneCrWasDropped"},
 };
 
 
