@@ -207,7 +207,15 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
         return -1;
     const qsizetype info = buffer.indexOf(QLatin1String("\r\nINFO "), echo);
     const qsizetype error = buffer.indexOf(QLatin1String("\r\nERROR "), echo);
-    const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
+    // The first line end a CR alone, a notice right behind it: the echo's
+    // own line end, as some transceivers end every echo (a notice ends in
+    // CR LF), what stands before it what is left of the line.
+    if (const qsizetype cr = buffer.indexOf(QLatin1Char('\r'), echo);
+        cr > echo && (at < 0 || cr < at) && !buffer.left(cr).contains(QLatin1Char('\n'))
+        && (QStringView(buffer).mid(cr + 1).startsWith(QLatin1String("INFO "))
+            || QStringView(buffer).mid(cr + 1).startsWith(QLatin1String("ERROR "))))
+        at = cr + 1;
     if (at <= echo)
         return -1;
     const QStringView head = QStringView(buffer).mid(echo, at - echo);

@@ -2716,6 +2716,10 @@ const SeedRow kOnceFailed[] = {
     // the echo's rest: the refusal behind it was dropped and the message,
     // never sent, stayed "Initiated".
     {868861, "RefusalBehindASendEchoRestAfterAnUnansweredQueryWasLost"},
+    // Bytes lost took the end of an unasked line before the echo of "st -l"
+    // and the whole echo but its CR alone: the confirmation behind was
+    // dropped, and a stranger's text read as a restart cleared the message.
+    {839587, "ConfirmationBehindAnUnaskedLineAndAnEchoLostWholeButItsLoneCrWasDropped"},
 };
 
 

@@ -2671,7 +2671,17 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("sl\r") + kConfirmed + QStringLiteral("\r\n") + kDelivered
                            + QStringLiteral("\r\n: ")},
                           10,
-                          {kConfirmedRow, kDeliveredRow}}),
+                          {kConfirmedRow, kDeliveredRow}},
+        // Fault pinned: on a link in step, the transceiver's unasked line
+        // came before the echo, and the bytes lost took its end and the
+        // whole echo but the echo's line end, a CR alone ("NCS 344 in v" CR):
+        // no notice behind a CR LF, the answer was dropped and the
+        // confirmation with it; a restart later cleared the message.
+        NoticeAnswerCase {"ConfirmationBehindAnUnaskedLineAndAnEchoLostWholeButItsLoneCrWasDropped",
+                          {QStringLiteral("NCS 344 in v\r") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow},
+                          true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
