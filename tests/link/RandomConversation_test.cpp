@@ -2693,6 +2693,10 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A line the transceiver printed before an echo of "st -l" that lost its
+    // head; the answer was taken as nobody's and a delivered, confirmed
+    // message kept "ConfReq".
+    {808336, "ConfirmationBehindALineOfItsOwnAndAnEchoThatLostItsHeadWasLost"},
 };
 
 
