@@ -248,6 +248,18 @@ qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line
     return isShortenedLine(QStringView(first).trimmed(), line) ? lineEnd + 2 : 0;
 }
 
+// The same echo behind a line the transceiver printed before it ("NCS 344 in
+// view" CR LF " -l" CR LF "INFO 81: "): it gives its notices to no other
+// line, so they are its answer to the query wherever that echo stands.
+qsizetype shortenedEchoBehindLinesOfItsOwn(const QString& buffer, const QString& line)
+{
+    for (qsizetype end = buffer.indexOf(kCrLf); end >= 0; end = buffer.indexOf(kCrLf, end + 2)) {
+        if (shortenedEchoWithItsLineEnd(buffer.mid(end + 2), line) > 0)
+            return end + 2;
+    }
+    return 0;
+}
+
 // The echo of "st -l", whole or cut short, lost its line end together with
 // the head of the notice after it ("st -l82: Message stored as ...", "st:
 // Message stored as ...", "sFO 141: Confirmation ..."), the next notice on a

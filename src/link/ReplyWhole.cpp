@@ -847,6 +847,12 @@ Taken take(QString& buffer, const Collected& c)
         takeEchoAtStart(buffer, line, echo);
         return takeAnswer(buffer, c);
     }
+    if (const qsizetype own = shortenedEchoBehindLinesOfItsOwn(buffer, line); own > 0) {
+        takeStray(buffer.left(own));
+        buffer.remove(0, own);
+        takeEchoAtStart(buffer, line, shortenedEchoWithItsLineEnd(buffer, line));
+        return takeAnswer(buffer, c);
+    }
     if (echoLostWholeWithNoticeHead(buffer, line)) {
         Module1::gInfo->FirstNoticeHeadLost();
         Module1::gInfo->NoticesBeforeFirstMayBeLost();

@@ -296,6 +296,9 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line);
 // The length of an echo that lost characters of its own, with its line end,
 // an INFO notice after it; else 0.
 qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line);
+// Where such an echo begins behind lines the transceiver printed before it,
+// each ended by its CR LF; else 0.
+qsizetype shortenedEchoBehindLinesOfItsOwn(const QString& buffer, const QString& line);
 // What came of an echo that lost its line end with the head of the notice
 // after it; else 0.
 qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);

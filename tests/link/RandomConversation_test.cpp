@@ -2720,6 +2720,10 @@ const SeedRow kOnceFailed[] = {
     // and the whole echo but its CR alone: the confirmation behind was
     // dropped, and a stranger's text read as a restart cleared the message.
     {839587, "ConfirmationBehindAnUnaskedLineAndAnEchoLostWholeButItsLoneCrWasDropped"},
+    // A line the transceiver printed before an echo of "st -l" that lost its
+    // head; the answer was taken as nobody's and a delivered, confirmed
+    // message kept "ConfReq".
+    {808336, "ConfirmationBehindALineOfItsOwnAndAnEchoThatLostItsHeadWasLost"},
 };
 
 

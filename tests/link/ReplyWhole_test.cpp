@@ -2681,7 +2681,22 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("NCS 344 in v\r") + kConfirmed + QStringLiteral("\r\n: ")},
                           10,
                           {kConfirmedRow},
-                          true}),
+                          true},
+        // Fault pinned: a line the transceiver printed before an echo that
+        // lost its head ("NCS 344 in view" CR LF " -l" CR LF); the answer was
+        // taken as nobody's, the delivery and the confirmation unread.
+        NoticeAnswerCase {"LineOfItsOwnBeforeAnEchoThatLostItsHeadLosesTheNotices",
+                          {QStringLiteral("NCS 344 in view\r\n -l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kDeliveredRow, kConfirmedRow}},
+        // Fault pinned: the same on a link in step; the line and the echo
+        // were taken for a notice that lost its head, told as unreadable.
+        NoticeAnswerCase {"LineOfItsOwnBeforeAnEchoThatLostItsHeadInStepTakenForALostNoticeHead",
+                          {QStringLiteral("NCS 344 in view\r\n -l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed
+                           + QStringLiteral("\r\n: ")},
+                          10,
+                          {kDeliveredRow, kConfirmedRow}, true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
