@@ -2693,6 +2693,11 @@ const SeedRow kOnceFailed[] = {
     // echo whole and its confirmation was read as text out of step: a
     // restart later cleared the confirmed message.
     {789244, "ConfirmationBehindAnEchoLostWholeAfterAResyncGivenUpAtThePromptWasLost"},
+    // A message's text held the restart notice, its line end and a prompt;
+    // the characters after them were lost on the line and no rest came: the
+    // words were taken for a restart and a delivered message showed "MES
+    // Cleared".
+    {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
 };
 
 
