@@ -30,6 +30,14 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
 void owedRestEnds()
 {
     State& s = st();
+    // A notice that ended a copy inside its listed text, the file's rest not
+    // come: the rest may be among bytes lost on the line, so no rest coming
+    // tells nothing. The whole copy fetched again does.
+    if (!s.pendingNotice.isEmpty() && !s.pendingHead.isEmpty() && !s.owingLine.isEmpty()) {
+        const QString notice = std::exchange(s.pendingNotice, QString());
+        holdRestNotice(s.owingLine, notice, s.owed == kOwedUnknown ? -1 : s.owed + notice.size(),
+                       std::exchange(s.pendingHead, QString()));
+    }
     if (!s.pendingNotice.isEmpty())
         dispatchUnasked(std::exchange(s.pendingNotice, QString()));
     owe(QString(), 0);

@@ -2724,6 +2724,11 @@ const SeedRow kOnceFailed[] = {
     // head; the answer was taken as nobody's and a delivered, confirmed
     // message kept "ConfReq".
     {808336, "ConfirmationBehindALineOfItsOwnAndAnEchoThatLostItsHeadWasLost"},
+    // A message's text held the restart notice, its line end and a prompt;
+    // the characters after them were lost on the line and no rest came: the
+    // words were taken for a restart and a delivered message showed "MES
+    // Cleared".
+    {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
 };
 
 

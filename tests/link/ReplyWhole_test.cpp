@@ -180,6 +180,10 @@ const QString kWholeWordsThenTail = kFetch + kHeaders + kTextWordsThenTail + QSt
 const QString kTextLineThenNotice = QStringLiteral("#11 Buoy adrift 55N 012E, pilot ordered 0630\r\n") + kNotice;
 const QString kWholeLineThenNotice = kFetch + kHeaders + kTextLineThenNotice + QStringLiteral("\r\n: ");
 // A message whose text, after a prompt, holds the restart notice.
+// A message whose text holds the restart notice, its line end and a prompt,
+// then a few characters more.
+const QString kTextNoticeThenShortLine = QStringLiteral("#12 ") + kNotice + QStringLiteral("\r\n: Cargox");
+const QString kWholeNoticeThenShortLine = kFetch + kHeaders + kTextNoticeThenShortLine + QStringLiteral("\r\n: ");
 const QString kTextNoticeAfterPause =
     QStringLiteral("Dear operator\r\n: ") + kNotice + QStringLiteral("\r\n: please call the office");
 // A message whose text ends in a prompt on a line of its own, then the
@@ -596,6 +600,21 @@ INSTANTIATE_TEST_SUITE_P(
                        {kWholePromptThenNotice, kWholePromptThenNotice},
                        kNotice + QStringLiteral("\r\n: "),
                        kWholePromptThenNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a text holding the notice, its line end and a prompt
+        // lost the characters after them on the line; the copy ended at the
+        // transceiver's prompt short of its size and no rest came, so the
+        // words were taken for a restart that cut the copy and a delivered
+        // message showed "MES Cleared". Bytes lost on the line leave no rest
+        // to come as a restart does: the whole copy fetched again tells.
+        TypedFileCase {"TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart",
+                       int(kTextNoticeThenShortLine.size()),
+                       {kFetch + kHeaders + kTextNoticeThenShortLine.chopped(6)},
+                       100,
+                       {kWholeNoticeThenShortLine, kWholeNoticeThenShortLine},
+                       "",
+                       kWholeNoticeThenShortLine,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
@@ -1031,7 +1050,9 @@ TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
 // Fault pinned: the transceiver restarted while typing a copy, its notice
 // and prompt ending it at the silence; the resync's echo that followed was
 // cut by a pause after its first character, that character was taken for
-// the file's rest, and the notice never acted.
+// the file's rest, and the notice never acted. No rest came, which bytes
+// lost on the line read alike: the whole copy fetched again, lacking the
+// notice there, tells it was the transceiver's.
 TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
 {
     list(int(kText.size()));
@@ -1048,7 +1069,11 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
     steps(80);
     port.inject(resync.mid(1) + QStringLiteral(": "));
     steps(3);
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))}))
+    // The next poll asks for the file again.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: ")),
+                                 qMakePair(Row::TyIn, kWhole)}))
         << errorLog().toStdString();
 }
 
