@@ -125,14 +125,11 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                 // So does a copy short of its listed size that ends in the
                 // notice's line end with no prompt behind it: a restart
                 // prints its prompt there, so bytes were lost right at the
-                // end, and no rest coming tells nothing. So does one whose
-                // notice has the prompt behind it short of the line end the
-                // transceiver always prints between them.
+                // end, and no rest coming tells nothing.
                 constexpr qsizetype kLineEndAndPrompt = 4;
                 const QStringView afterNotice = QStringView(buffer).mid(n + kRestartNotice.size());
                 const bool promptLost = afterNotice == QLatin1String("\r\n") || afterNotice == QLatin1String("\r")
-                    || afterNotice == QLatin1String("\n") || afterNotice == QLatin1String(": ")
-                    || afterNotice == QLatin1String("\r: ") || afterNotice == QLatin1String("\n: ");
+                    || afterNotice == QLatin1String("\n");
                 if ((buffer.size() >= t.textStart + listed || promptLost)
                     && (n + kRestartNotice.size() + kLineEndAndPrompt <= t.textStart + listed || closedAtListedSize)) {
                     noticeEndsCutCopy(buffer, line, n);
