@@ -232,6 +232,10 @@ static void readCutSendEchoRest(const QString& text)
     const QString rest = text.left(lineEnd);
     if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\n')))
         return;
+    // The transceiver restarted in the stop: its notice is no rest of the
+    // echo, and the restart, not a garbled line, tells what became of it.
+    if (noticeAt(rest, 0) >= 0)
+        return;
     if (!QStringView(text).mid(after).startsWith(QLatin1String("ERROR "))) {
         // Whole, the echo names another file or none, and only the prompt
         // followed: the line reached the transceiver garbled, or its echo

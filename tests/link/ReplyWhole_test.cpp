@@ -4406,6 +4406,8 @@ struct CutSendEchoCase {
     // A notice query went out during the stop and got nothing at all (the
     // port opened again meanwhile): the rest comes before the next answer.
     bool queryUnanswered = false;
+    // The transceiver restarted in the stop: its notice acts, once.
+    bool restarted = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -4440,6 +4442,7 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
         << errorLog().toStdString();
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), c.restarted ? 1 : 0) << errorLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -4476,7 +4479,13 @@ INSTANTIATE_TEST_SUITE_P(
         CutSendEchoCase {"RefusalAfterAnUnansweredQueryDuringTheStopFailsTheSend",
                          QStringLiteral("us 0 -t 0 -l 6 -n -v  \r\nERROR 3: File not found\r\n: "),
                          {QStringLiteral("transmissionFailed|26121405.out|TX-Error")}, QStringLiteral("tx 26121405.o"),
-                         true}),
+                         true},
+        // Fault pinned: the transceiver restarted in the stop; its notice
+        // and prompt were read as the garbled rest of the echo, and the
+        // send was shown "Failed" with the operator told it reached the
+        // transceiver garbled.
+        CutSendEchoCase {"RestartNoticeAfterTheStopIsNoGarbledRest",
+                         kNotice + QStringLiteral("\r\n: "), {}, QStringLiteral("t"), false, true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
