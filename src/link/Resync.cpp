@@ -104,6 +104,26 @@ bool endsAtCutResyncEcho(const QString& text, const QString& line)
         && QStringView(line).endsWith(left);
 }
 
+// `text` ends with the resync's whole echo that lost its line end, the
+// prompt glued to it ("ls 47VB3SHH: "), the echo at the start of a line or
+// right behind a prompt: the name was drawn after everything before it was
+// written, and the transceiver echoes a line only at its prompt, so it read
+// the line and is at its prompt again.
+bool endsAtResyncEchoGluedToPrompt(const QString& text, const QString& line)
+{
+    const QLatin1String prompt(": ");
+    if (!text.endsWith(prompt))
+        return false;
+    QStringView left = QStringView(text).chopped(prompt.size());
+    while (left.endsWith(QLatin1Char(' ')))
+        left.chop(1);
+    const QStringView core = QStringView(line).trimmed();
+    if (core.isEmpty() || !left.endsWith(core))
+        return false;
+    const qsizetype at = left.size() - core.size();
+    return ReplyEcho::lineStartBefore(text, at) == at || ReplyEcho::endsAtPrompt(QStringView(text).left(at));
+}
+
 } // namespace
 
 Taken takeResyncReply(QString& buffer, const Collected& c)
@@ -115,10 +135,11 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
     bool restartedBefore = takeStrayText(cutAt < 0 ? before : before.left(cutAt));
     if (cutAt >= 0)
         restartedBefore = restartCutTheEcho(before.mid(cutAt), c.line) || restartedBefore;
-    if (at < 0 && !c.endedBySilence && !restartedBefore && endsAtCutResyncEcho(buffer, c.line)) {
-        // The echo lost its head on the way, the prompt alone behind what is
-        // left of the name: the transceiver read the line and is at its
-        // prompt, so the link is in step.
+    if (at < 0 && !c.endedBySilence && !restartedBefore
+        && (endsAtCutResyncEcho(buffer, c.line) || endsAtResyncEchoGluedToPrompt(buffer, c.line))) {
+        // The echo lost its head (or its line end) on the way, the prompt
+        // alone behind what is left of it: the transceiver read the line and
+        // is at its prompt, so the link is in step.
         s.inStep = true;
         s.waitingLine.clear();
         buffer.clear();

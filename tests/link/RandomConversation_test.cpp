@@ -2729,6 +2729,10 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // The resync's echo lost its line end, the prompt glued to it: the link
+    // stayed out of step, and the confirmation behind the next "st -l",
+    // its echo lost whole, was dropped; the message kept "ConfReq".
+    {906066, "ResyncEchoThatLostItsLineEndLeftTheLinkOutOfStepAndTheConfirmationUnread"},
 };
 
 

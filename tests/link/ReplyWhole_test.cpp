@@ -1647,21 +1647,46 @@ TEST_F(ReplyWholeTest, NoticeRightAfterTheResyncsAnswerActs)
     EXPECT_EQ(written(), kFetch);
 }
 
-// Fault pinned: the resync's echo lost its head on the way ("57S4Y" CR LF
-// ": "): the transceiver read the line and stood at its prompt, yet the
-// link stayed out of step, the line waiting was not sent, and the next
-// notice query's answer, its echo lost whole, was dropped unread.
-TEST_F(ReplyWholeTest, ResyncEchoThatLostItsHeadPutsTheLinkInStep)
+// What came of the resync's echo ("ls <name>" CR LF) before its prompt.
+struct ResyncEchoCase {
+    const char* name;
+    QString (*cameOf)(const QString& echo);
+};
+
+void PrintTo(const ResyncEchoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResyncEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<ResyncEchoCase> {};
+
+// Fault pinned: the resync's echo lost bytes on the way, the transceiver
+// read the line and stood at its prompt, yet the link stayed out of step,
+// the line waiting was not sent, and the next notice query's answer, its
+// echo lost whole, was dropped unread.
+TEST_P(ResyncEchoTest, PutsTheLinkInStep)
 {
     Module1::gCommandQueue = kFetch;
     step();
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
-    port.inject(resync.mid(6) + QStringLiteral(": "));
+    port.inject(GetParam().cameOf(resync) + QStringLiteral(": "));
     steps(3);
     EXPECT_TRUE(ReplyWhole::inStep());
     EXPECT_EQ(written(), kFetch);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResyncEchoTest,
+    ::testing::Values(
+        // "57S4Y" CR LF ": "
+        ResyncEchoCase {"LostItsHead", [](const QString& echo) { return echo.mid(6); }},
+        // "ls 57S4Y: ": a delivered message's confirmation right behind
+        // the next "st -l", its echo lost whole, was dropped and the
+        // message kept "ConfReq".
+        ResyncEchoCase {"LostItsLineEndKeepingTheLinkOutOfStepDroppedAConfirmation",
+                        [](const QString& echo) { return echo.chopped(2); }}),
+    [](const ::testing::TestParamInfo<ResyncEchoCase>& row) { return std::string(row.param.name); });
 
 // ---- The restart notice cutting an echo ------------------------------------------
 
