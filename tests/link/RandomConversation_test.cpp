@@ -2729,6 +2729,10 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // The answer to "st -l" lost its echo whole with the head of its first
+    // notice behind the late echo and prompt of a line given up on; it was
+    // dropped and a restart later cleared the delivered message.
+    {917244, "NoticesBehindALateAnswerAndAnEchoLostWholeWithANoticeHeadWereDropped"},
 };
 
 
