@@ -842,6 +842,20 @@ Taken take(QString& buffer, const Collected& c)
         takeStray(buffer.left(late + 2));
         buffer.remove(0, late + 2);
     }
+    // The same late answer ahead of the query's echo lost whole with the
+    // head of the first notice: once it came, closed by its prompt, the
+    // transceiver owed nothing but the query's answer, so what follows is
+    // read as an answer sent on a link in step.
+    if (const qsizetype late = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore); isNoticeQuery(line) && late > 0
+        && !s.sentInStep && QStringView(buffer).mid(late).startsWith(QLatin1String(": "))) {
+        s.sentInStep = true;
+        if (echoLostWholeWithNoticeHead(buffer.mid(late + 2), line)) {
+            takeStray(buffer.left(late + 2));
+            buffer.remove(0, late + 2);
+        } else {
+            s.sentInStep = false;
+        }
+    }
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
         Module1::gInfo->FirstNoticeHeadLost();
         takeEchoAtStart(buffer, line, echo);

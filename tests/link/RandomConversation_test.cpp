@@ -2733,6 +2733,10 @@ const SeedRow kOnceFailed[] = {
     // stayed out of step, and the confirmation behind the next "st -l",
     // its echo lost whole, was dropped; the message kept "ConfReq".
     {906066, "ResyncEchoThatLostItsLineEndLeftTheLinkOutOfStepAndTheConfirmationUnread"},
+    // The answer to "st -l" lost its echo whole with the head of its first
+    // notice behind the late echo and prompt of a line given up on; it was
+    // dropped and a restart later cleared the delivered message.
+    {917244, "NoticesBehindALateAnswerAndAnEchoLostWholeWithANoticeHeadWereDropped"},
 };
 
 

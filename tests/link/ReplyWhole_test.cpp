@@ -3978,6 +3978,9 @@ struct EchoAndNoticeHeadLostCase {
     QString lineBetween; // written after the send and answered with its echo and prompt alone
     QString lateText;    // came after that, before "st -l" went out
     bool readWhole;
+    // The line between was given up on unanswered; its echo and prompt came
+    // late, right ahead of the answer to "st -l".
+    bool answeredLate = false;
 };
 
 void PrintTo(const EchoAndNoticeHeadLostCase& c, std::ostream* os)
@@ -3994,15 +3997,16 @@ TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
     if (!c.lineBetween.isEmpty()) {
         ASSERT_TRUE(writesAlone(c.lineBetween));
-        port.inject(c.lineBetween + QStringLiteral(": "));
-        ASSERT_TRUE(runUntilIdle(20));
+        if (!c.answeredLate)
+            port.inject(c.lineBetween + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(c.answeredLate ? 200 : 20));
     }
     if (!c.lateText.isEmpty()) {
         port.inject(c.lateText);
         ASSERT_TRUE(runUntilIdle(20));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n"
+    port.inject((c.answeredLate ? c.lineBetween + QStringLiteral(": ") : QString()) + QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n"
                                "INFO 82: Message stored as OUT.001 for transmission\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
@@ -4021,7 +4025,12 @@ INSTANTIATE_TEST_SUITE_P(
         EchoAndNoticeHeadLostCase {"RightBehindAnotherLinesPromptWasDropped", QStringLiteral("del IN.001\r\n"),
                                    QString(), true},
         EchoAndNoticeHeadLostCase {"BehindLateTextIsNotTheAnswer", QString(),
-                                   QStringLiteral("Pilot ordered 0630\r\n: "), false}),
+                                   QStringLiteral("Pilot ordered 0630\r\n: "), false},
+        // Fault pinned: behind the late echo and prompt of a line given up
+        // on, the answer was dropped; the send lost its naming notice and a
+        // restart later cleared it though it was delivered.
+        EchoAndNoticeHeadLostCase {"BehindTheLateAnswerOfALineGivenUpOnWasDropped",
+                                   QStringLiteral("del EGC.001\r\n"), QString(), true, true}),
     [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the late answer of a line given up on ("del IN.001" and its
