@@ -2729,6 +2729,11 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // The silence gave up a resync after its echo's head; the echo's rest
+    // came ahead of the answer to "st -l" whose echo was lost up to its LF:
+    // read out of step, the confirmation was lost and a delivered message
+    // kept "ConfReq".
+    {929052, "EchoLostUpToItsLfBehindTheRestOfAResyncEchoTheSilenceCutLostTheNotice"},
 };
 
 
