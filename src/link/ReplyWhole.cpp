@@ -442,11 +442,23 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 // The whole echo of the resync written right before the line in flight
 // (given up on) at the start of `buffer`, behind a prompt, blanks or line
 // ends alone, closed by its prompt alone: where what follows begins, else 0.
+// Or the rest of that echo whose head came before the silence gave it up
+// ("OJD2F84" of "ls MOJD2F84", at least half the name): no other text holds
+// the tail of a name drawn after everything before it was written.
 qsizetype lateResyncAnswerAhead(const QString& buffer)
 {
     const State& s = st();
     if (s.lastResync.isEmpty() || s.lineBefore != s.lastResync)
         return 0;
+    const QString& resync = s.lastResync;
+    const qsizetype name = resync.lastIndexOf(QLatin1Char(' ')) + 1;
+    for (qsizetype head = 1; name > 0 && resync.size() - head >= (resync.size() - name + 1) / 2; ++head) {
+        if (!buffer.startsWith(QStringView(resync).mid(head)))
+            continue;
+        const qsizetype echo = ReplyEcho::echoLengthAt(resync.left(head) + buffer, 0, resync) - head;
+        if (echo > 0 && QStringView(buffer).mid(echo).startsWith(QLatin1String(": ")))
+            return echo + 2;
+    }
     const qsizetype at = ReplyEcho::firstEcho(buffer, s.lastResync);
     if (at < 0)
         return 0;

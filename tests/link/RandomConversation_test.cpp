@@ -2737,6 +2737,11 @@ const SeedRow kOnceFailed[] = {
     // notice behind the late echo and prompt of a line given up on; it was
     // dropped and a restart later cleared the delivered message.
     {917244, "NoticesBehindALateAnswerAndAnEchoLostWholeWithANoticeHeadWereDropped"},
+    // The silence gave up a resync after its echo's head; the echo's rest
+    // came ahead of the answer to "st -l" whose echo was lost up to its LF:
+    // read out of step, the confirmation was lost and a delivered message
+    // kept "ConfReq".
+    {929052, "EchoLostUpToItsLfBehindTheRestOfAResyncEchoTheSilenceCutLostTheNotice"},
 };
 
 

@@ -2095,6 +2095,10 @@ struct NoticeAnswerCase {
     // way: the transceiver echoed the rest with its line end, then
     // restarted.
     qsizetype firstResyncLostAt = -1;
+    // With resyncGivenUpBefore: instead of the port opened again, only this
+    // many characters of that resync's echo came before the silence gave it
+    // up; "%T" in the pieces stands for the rest of its line.
+    qsizetype resyncHeadCame = -1;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -2126,7 +2130,10 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         step();
         resyncBefore = written();
         ASSERT_TRUE(isResyncLine(resyncBefore));
-        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        if (c.resyncHeadCame >= 0)
+            port.inject(resyncBefore.left(c.resyncHeadCame));
+        else
+            ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_EQ(written(), QString());
     }
@@ -2141,13 +2148,18 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         else if (out == listing)
             port.inject(listing + QStringLiteral(": "));
     };
+    const QString resyncRest = resyncBefore.mid(std::max<qsizetype>(c.resyncHeadCame, 0));
     for (QString piece : c.pieces) {
-        piece.replace(QStringLiteral("%R"), resyncBefore);
+        piece.replace(QStringLiteral("%R"), resyncBefore).replace(QStringLiteral("%T"), resyncRest);
         port.inject(piece);
         for (int i = 0; i < c.pauseTicks; ++i) {
             step();
             play(written());
-            if (i == 0 && piece == QString(c.pieces.first()).replace(QStringLiteral("%R"), resyncBefore)
+            if (i == 0
+                && piece
+                       == QString(c.pieces.first())
+                              .replace(QStringLiteral("%R"), resyncBefore)
+                              .replace(QStringLiteral("%T"), resyncRest)
                 && c.portOpenedAfterFirstPiece) {
                 ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
             }
@@ -2746,7 +2758,18 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("NCS 344 in view\r\n -l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed
                            + QStringLiteral("\r\n: ")},
                           10,
-                          {kDeliveredRow, kConfirmedRow}, true}),
+                          {kDeliveredRow, kConfirmedRow}, true},
+        // Fault pinned: the silence gave up the resync written before "st
+        // -l" after its echo's head ("ls M"); the echo's rest and prompt
+        // came first, then the answer whose echo was lost up to its LF: read
+        // as text out of step, the confirmation was lost and the delivered
+        // message stayed "ConfReq".
+        NoticeAnswerCase {.name = "EchoLostUpToItsLfBehindTheRestOfAResyncEchoTheSilenceCutLostTheNotice",
+                          .pieces = {QStringLiteral("%T: \n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .resyncGivenUpBefore = true,
+                          .resyncHeadCame = 4}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
