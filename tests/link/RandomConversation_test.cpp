@@ -2729,6 +2729,10 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // A copy ending in the notice at its listed size was kept to compare; the
+    // whole copy came only after more sends, and the restart cleared a
+    // message sent after it, whose delivery another message then took.
+    {913774, "CopyKeptWithTheNoticeClearedASendMadeAfterIt"},
 };
 
 
