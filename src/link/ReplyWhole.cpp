@@ -146,7 +146,7 @@ void keepSuspectCopy(const QString& line, const QString& copy)
 {
     State& s = st();
     s.suspectCopies.removeIf([&line](const State::SuspectCopy& kept) { return kept.line == line; });
-    s.suspectCopies.append({line, copy});
+    s.suspectCopies.append({line, copy, {}});
     // As many as the notices held: a copy waiting that long is rare. One let
     // go is never compared: the operator hears of it.
     constexpr qsizetype kCopiesKept = 8;
@@ -158,12 +158,12 @@ void keepSuspectCopy(const QString& line, const QString& copy)
     }
 }
 
-std::optional<QString> takeSuspectCopy(const QString& line)
+std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line)
 {
     State& s = st();
     for (qsizetype i = 0; i < s.suspectCopies.size(); ++i) {
         if (s.suspectCopies.at(i).line == line)
-            return s.suspectCopies.takeAt(i).copy;
+            return s.suspectCopies.takeAt(i);
     }
     return std::nullopt;
 }
@@ -643,17 +643,23 @@ void sent(const QString& line)
         if (s.linesBeforeQueries.size() > kLinesKept)
             s.linesBeforeQueries.removeFirst();
     }
-    if (const QString file = s.restNotices.isEmpty() ? QString() : ReplyEcho::transmittedFileOf(line);
+    if (const QString file = s.restNotices.isEmpty() && s.suspectCopies.isEmpty()
+                                 ? QString()
+                                 : ReplyEcho::transmittedFileOf(line);
         !file.isEmpty()) {
-        for (State::HeldRestNotice& held : s.restNotices) {
-            if (held.sentAfter.contains(file, Qt::CaseInsensitive))
-                continue;
+        const auto noteSend = [&file](QStringList& sentAfter) {
+            if (sentAfter.contains(file, Qt::CaseInsensitive))
+                return;
             // Only the latest sends matter: a notice held that long is rare.
             constexpr qsizetype kSendsKept = 100;
-            held.sentAfter.append(file);
-            if (held.sentAfter.size() > kSendsKept)
-                held.sentAfter.removeFirst();
-        }
+            sentAfter.append(file);
+            if (sentAfter.size() > kSendsKept)
+                sentAfter.removeFirst();
+        };
+        for (State::HeldRestNotice& held : s.restNotices)
+            noteSend(held.sentAfter);
+        for (State::SuspectCopy& kept : s.suspectCopies)
+            noteSend(kept.sentAfter);
     }
     if (ReplyEcho::isTypedFile(line) && !s.sentFetches.contains(line)) {
         constexpr qsizetype kFetchesKept = 8;

@@ -66,6 +66,9 @@ struct State {
     struct SuspectCopy {
         QString line;
         QString copy;
+        // The files whose "tx" line went out since the copy came: a notice
+        // it held says nothing of them.
+        QStringList sentAfter;
     };
     QList<SuspectCopy> suspectCopies;
     QString* suspectCopyOf(const QString& line)
@@ -214,7 +217,7 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
 // compared with, in place of one kept for it before.
 void keepSuspectCopy(const QString& line, const QString& copy);
 // The copy kept for the fetch `line`, taken out, if one is kept.
-std::optional<QString> takeSuspectCopy(const QString& line);
+std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line);
 
 // Takes the first queued line equal to `line` out of the queue.
 void removeQueuedLine(const QString& line);

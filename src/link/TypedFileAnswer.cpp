@@ -62,6 +62,16 @@ qsizetype restartsEndCopyAt(const QString& earlier, const QString& copy)
     return -1;
 }
 
+// The notice a kept copy holds at `at` acts: the sends whose line went out
+// after that copy came are not its.
+void keptNoticeActs(const State::SuspectCopy& kept, qsizetype at)
+{
+    State& s = st();
+    s.heldNoticeSentAfter = kept.sentAfter;
+    const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
+    noticeActs(kept.copy, at);
+}
+
 } // namespace
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
@@ -84,9 +94,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     const QString& line = c.line;
     if (isNoFileAnswer(buffer, t.echoLength)) {
         // The file went with the restart whose notice the copy held.
-        if (const std::optional<QString> kept = takeSuspectCopy(line)) {
-            if (const qsizetype n = noticeAt(*kept, 0); n >= 0)
-                noticeActs(*kept, n);
+        if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
+            if (const qsizetype n = noticeAt(kept->copy, 0); n >= 0)
+                keptNoticeActs(*kept, n);
         }
         takeEchoAtStart(buffer, line, t.echoLength);
         clearRefusal(line);
@@ -279,8 +289,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
-    if (const std::optional<QString> kept = takeSuspectCopy(line)) {
-        const QString& earlier = *kept;
+    if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
+        const QString& earlier = kept->copy;
         // By the other reading of its echo this copy may go on past the
         // prompt it ends at: what follows, as far as the file may reach, is
         // compared too, as the earlier copy kept what followed it. A copy
@@ -296,14 +306,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // Another copy without the notice: the earlier one's was the
         // transceiver's.
         if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
-            noticeActs(earlier, n);
+            keptNoticeActs(*kept, n);
         } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                    last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
                    && QStringView(copy).left(last) == QStringView(earlier).left(last)
                    && !QStringView(copy).mid(last).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
             // The earlier copy is this one up to the notice that ends it,
             // where this one goes on otherwise: a restart cut it there.
-            noticeActs(earlier, last);
+            keptNoticeActs(*kept, last);
         } else if (const qsizetype own = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                    own >= 0 && endsAtNotice(copy, own) && earlier.size() > own
                    && QStringView(earlier).left(own) == QStringView(copy).left(own)
@@ -317,7 +327,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         } else if (const qsizetype cut = restartsEndCopyAt(earlier, copy); cut >= 0) {
             // The earlier copy is this one up to a notice, and then only
             // notices: restarts cut it there and made up its listed size.
-            noticeActs(earlier, cut);
+            keptNoticeActs(*kept, cut);
         }
     }
     if (holdsNotice || twoReadings) {

@@ -2742,6 +2742,10 @@ const SeedRow kOnceFailed[] = {
     // read out of step, the confirmation was lost and a delivered message
     // kept "ConfReq".
     {929052, "EchoLostUpToItsLfBehindTheRestOfAResyncEchoTheSilenceCutLostTheNotice"},
+    // A copy ending in the notice at its listed size was kept to compare; the
+    // whole copy came only after more sends, and the restart cleared a
+    // message sent after it, whose delivery another message then took.
+    {913774, "CopyKeptWithTheNoticeClearedASendMadeAfterIt"},
 };
 
 

@@ -893,6 +893,30 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("restarted||after 26121401.out"), false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: a copy of its listed size ending in the restart notice was
+// kept to compare, and the file was fetched again only after a message was
+// handed to the transceiver; the whole copy told that the notice was the
+// transceiver's, and the restart marked that message "MES Cleared" though
+// the transceiver printed the notice before it took the send line.
+TEST_F(ReplyWholeTest, CopyKeptWithTheNoticeSparesASendMadeBeforeTheWholeCopyCame)
+{
+    testing_support::RecordingSentItems sent;
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kCutCopyOfListedSize);
+    steps(3);
+    ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    Module1::gCommandQueue = send;
+    playTransceiver(send, {send + QStringLiteral(": ")});
+    ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {kWhole});
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")),
+              QStringList {QStringLiteral("restarted|26121401.out|after 26121401.out")});
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kWhole)), 1);
+}
+
 // Fault pinned: the rest of a copy a pause cut short held the restart
 // notice's words, which the whole copy fetched again holds at that place:
 // the message's text, yet the send before stayed in doubt, and its naming
