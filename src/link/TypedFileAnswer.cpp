@@ -62,6 +62,17 @@ qsizetype restartsEndCopyAt(const QString& earlier, const QString& copy)
     return -1;
 }
 
+// Whether `copy` ends in what ran on behind the words found at `n` of
+// `earlier`, and that holds more of the text than line ends and a prompt.
+bool textRunsOnPast(const QString& earlier, qsizetype n, const QString& copy)
+{
+    const QStringView after = QStringView(earlier).mid(n + kRestartNotice.size());
+    const bool holdsText = std::any_of(after.cbegin(), after.cend(), [](QChar ch) {
+        return ch != QLatin1Char('\r') && ch != QLatin1Char('\n') && ch != QLatin1Char(':') && ch != QLatin1Char(' ');
+    });
+    return holdsText && copy.size() > after.size() && QStringView(copy).endsWith(after);
+}
+
 } // namespace
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
@@ -279,6 +290,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
+    bool lostBytes = false;
     if (const std::optional<QString> kept = takeSuspectCopy(line)) {
         const QString& earlier = *kept;
         // By the other reading of its echo this copy may go on past the
@@ -294,8 +306,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             return Taken::Reply;
         }
         // Another copy without the notice: the earlier one's was the
-        // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
+        // transceiver's. Not where this copy ends in the text that ran on
+        // behind the words in the earlier one: a restart stops the file
+        // there, so the words were the message's and this copy lost bytes
+        // among them on the line; the earlier one is compared with the
+        // next fetch.
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice && textRunsOnPast(earlier, n, copy)) {
+            lostBytes = true;
+            toCompare = earlier;
+        } else if (n >= 0 && !holdsNotice) {
             noticeActs(earlier, n);
         } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                    last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
@@ -320,7 +339,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             noticeActs(earlier, cut);
         }
     }
-    if (holdsNotice || twoReadings) {
+    if (holdsNotice || twoReadings || lostBytes) {
         keepSuspectCopy(line, toCompare);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
@@ -330,6 +349,10 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
+                           : lostBytes
+                               ? QStringLiteral("Copy of \"%1\" lost bytes where the copy before holds the restart "
+                                                "notice's words, fetched again to compare")
+                                     .arg(line)
                                : QStringLiteral("Copy of \"%1\" read by one of two ends of its echo, fetched again to compare")
                                      .arg(line));
         return Taken::Done;

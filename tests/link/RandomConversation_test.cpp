@@ -2729,6 +2729,11 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // An EGC text holding the notice's words inside a line, its listed
+    // size misread, was fetched again to compare; the next copy lost bytes
+    // inside the words, and they were taken for a restart: a never
+    // transmitted message showed "MES Cleared".
+    {951268, "CopyFetchedAgainThatLostBytesInsideTheNoticeWordsTakenForARestart"},
 };
 
 
