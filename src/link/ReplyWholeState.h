@@ -214,8 +214,9 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
 void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
 
 // Keeps `copy` as the copy of the fetch `line` the next fetch of it is
-// compared with, in place of one kept for it before.
-void keepSuspectCopy(const QString& line, const QString& copy);
+// compared with, in place of one kept for it before; `sentAfter`: the sends
+// already made after that copy came.
+void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter = {});
 // The copy kept for the fetch `line`, taken out, if one is kept.
 std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line);
 

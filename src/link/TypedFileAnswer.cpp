@@ -72,6 +72,17 @@ void keptNoticeActs(const State::SuspectCopy& kept, qsizetype at)
     noticeActs(kept.copy, at);
 }
 
+// Whether `copy` ends in what ran on behind the words found at `n` of
+// `earlier`, and that holds more of the text than line ends and a prompt.
+bool textRunsOnPast(const QString& earlier, qsizetype n, const QString& copy)
+{
+    const QStringView after = QStringView(earlier).mid(n + kRestartNotice.size());
+    const bool holdsText = std::any_of(after.cbegin(), after.cend(), [](QChar ch) {
+        return ch != QLatin1Char('\r') && ch != QLatin1Char('\n') && ch != QLatin1Char(':') && ch != QLatin1Char(' ');
+    });
+    return holdsText && copy.size() > after.size() && QStringView(copy).endsWith(after);
+}
+
 } // namespace
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
@@ -289,6 +300,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
+    bool lostBytes = false;
+    QStringList keptSentAfter;
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
         // By the other reading of its echo this copy may go on past the
@@ -304,8 +317,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             return Taken::Reply;
         }
         // Another copy without the notice: the earlier one's was the
-        // transceiver's.
-        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
+        // transceiver's. Not where this copy ends in the text that ran on
+        // behind the words in the earlier one: a restart stops the file
+        // there, so the words were the message's and this copy lost bytes
+        // among them on the line; the earlier one is compared with the
+        // next fetch.
+        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice && textRunsOnPast(earlier, n, copy)) {
+            lostBytes = true;
+            toCompare = earlier;
+            keptSentAfter = kept->sentAfter;
+        } else if (n >= 0 && !holdsNotice) {
             keptNoticeActs(*kept, n);
         } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                    last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
@@ -330,8 +351,8 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             keptNoticeActs(*kept, cut);
         }
     }
-    if (holdsNotice || twoReadings) {
-        keepSuspectCopy(line, toCompare);
+    if (holdsNotice || twoReadings || lostBytes) {
+        keepSuspectCopy(line, toCompare, keptSentAfter);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.
@@ -340,6 +361,10 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
+                           : lostBytes
+                               ? QStringLiteral("Copy of \"%1\" lost bytes where the copy before holds the restart "
+                                                "notice's words, fetched again to compare")
+                                     .arg(line)
                                : QStringLiteral("Copy of \"%1\" read by one of two ends of its echo, fetched again to compare")
                                      .arg(line));
         return Taken::Done;

@@ -2746,6 +2746,11 @@ const SeedRow kOnceFailed[] = {
     // whole copy came only after more sends, and the restart cleared a
     // message sent after it, whose delivery another message then took.
     {913774, "CopyKeptWithTheNoticeClearedASendMadeAfterIt"},
+    // An EGC text holding the notice's words inside a line, its listed
+    // size misread, was fetched again to compare; the next copy lost bytes
+    // inside the words, and they were taken for a restart: a never
+    // transmitted message showed "MES Cleared".
+    {951268, "CopyFetchedAgainThatLostBytesInsideTheNoticeWordsTakenForARestart"},
 };
 
 

@@ -616,6 +616,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeNoticeThenShortLine,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a copy holding the notice's words inside a line, more
+        // than its listed size (its listing line lost bytes), was fetched
+        // again to compare; the next copy lost bytes inside those words and
+        // so lacked them, and the words were taken for a restart and the
+        // messages in transit marked "MES Cleared". That copy goes on with
+        // the text the earlier one had behind the words: a restart stops
+        // the file there, so the words were the message's; the earlier copy
+        // is kept to compare and the next whole copy agrees with it.
+        TypedFileCase {"CopyFetchedAgainThatLostBytesInsideTheNoticeWordsTakenForARestart",
+                       5,
+                       {kWholeWithNoticeWords},
+                       3,
+                       {[] {
+                           QString lost = kWholeWithNoticeWords;
+                           return lost.remove(lost.indexOf(kNotice) + 10, 8);
+                       }(),
+                        kWholeWithNoticeWords},
+                       "",
+                       kWholeWithNoticeWords,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
