@@ -2729,6 +2729,11 @@ const SeedRow kOnceFailed[] = {
     // words were taken for a restart and a delivered message showed "MES
     // Cleared".
     {848234, "TextHoldingTheNoticeWhoseRestWasLostOnTheLineTakenForARestart"},
+    // Two sends went out, a restart notice in a copy was held in doubt, a
+    // third send; the answer naming all three had one naming notice it could
+    // not read: the first went to none and a delivered message stayed
+    // "Initiated".
+    {896620, "NamingOfSendsAHeldRestartWouldClearTogetherWentToNone"},
 };
 
 
