@@ -222,6 +222,16 @@ QStringList uncertain()
     return files;
 }
 
+QStringList lostOtherwise()
+{
+    QStringList files;
+    for (const Send& s : g_sends) {
+        if (s.lost || s.asks > 1)
+            files << s.file;
+    }
+    return files;
+}
+
 QStringList askedOnce()
 {
     QStringList files;

@@ -78,6 +78,10 @@ qsizetype namingAtLeast();
 
 // The sends that may have lost their naming notice (set-aside ones included).
 QStringList uncertain();
+// The sends whose naming notice may have been lost other than by a restart
+// held in doubt (an answer lost, a notice that could not be read or went to
+// none). Such a restart clears every send that went out before it, or none.
+QStringList lostOtherwise();
 // The sends an "st -l" went out after, once, and none lost: the answer being
 // read names each of them.
 QStringList askedOnce();

@@ -224,8 +224,16 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         for (auto c = could.cbegin(); c != could.cend(); ++c) {
             const QStringList group = groupOf(*c);
             const auto takenWith = [&](const Candidate& o) { return taken(o) && among(group, o); };
-            const bool sureBefore =
-                among(unconfirmed, *c) && !owners.unreadBefore && std::any_of(could.cbegin(), c, takenWith);
+            // A send surely taken went out before this one with no "st -l"
+            // between them, its naming notice in doubt only for a restart
+            // held until the link knows it the transceiver's: such a
+            // restart clears both or neither, so the answer names it first.
+            const auto namedFirst = [&](const Candidate& o) {
+                return takenWith(o) && !among(owners.lostOtherwise, o);
+            };
+            const bool sureBefore = !owners.unreadBefore
+                && (among(unconfirmed, *c) ? std::any_of(could.cbegin(), c, takenWith)
+                                           : std::any_of(could.cbegin(), c, namedFirst));
             const auto sureAfter = std::count_if(c + 1, could.cend(), takenWith);
             const auto after = std::distance(c + 1, could.cend());
             if (!sureBefore && (owners.namingAhead == 0 || owners.unreadAfter || sureAfter < owners.namingAhead)

@@ -16,7 +16,7 @@ OutBox::NoticeOwners owners()
     return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside(),
             SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead(),
             SendNotices::namingAtLeast(), SendNotices::sentTogether(),
-            SendNotices::unreadInAnswer(), SendNotices::unreadAhead()};
+            SendNotices::unreadInAnswer(), SendNotices::unreadAhead(), SendNotices::lostOtherwise()};
 }
 
 // The entries the notice just read could have been about, when it went to

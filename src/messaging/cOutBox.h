@@ -57,6 +57,10 @@ struct NoticeOwners {
     bool unreadBefore = false;
     // One after it cannot be read: it may name a send `namingAhead` missed.
     bool unreadAfter = false;
+    // Sends whose naming notice may have been lost other than by a restart
+    // held in doubt (an answer lost, a notice that could not be read or went
+    // to none).
+    QStringList lostOtherwise;
 };
 } // namespace OutBox
 

@@ -2751,6 +2751,11 @@ const SeedRow kOnceFailed[] = {
     // inside the words, and they were taken for a restart: a never
     // transmitted message showed "MES Cleared".
     {951268, "CopyFetchedAgainThatLostBytesInsideTheNoticeWordsTakenForARestart"},
+    // Two sends went out, a restart notice in a copy was held in doubt, a
+    // third send; the answer naming all three had one naming notice it could
+    // not read: the first went to none and a delivered message stayed
+    // "Initiated".
+    {896620, "NamingOfSendsAHeldRestartWouldClearTogetherWentToNone"},
 };
 
 

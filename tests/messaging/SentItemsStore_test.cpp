@@ -281,6 +281,8 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
             sentItems().sendNotConfirmed(step.mid(8));
         else if (step.startsWith(QLatin1String("late ")))
             sentItems().sendEchoedLate(step.mid(5));
+        else if (step == QLatin1String("restart in doubt"))
+            SendNotices::restartInDoubt();
         else if (step == QLatin1String("ran on"))
             SendNotices::noticeQueryRanOn();
         else if (step == QLatin1String("restart")) {
@@ -661,6 +663,22 @@ INSTANTIATE_TEST_SUITE_P(
                         confirmed("102", "34003", "OUT.003", "Conf.OK"),
                         {entry(A, "102", "34003", "Conf.OK"), entry(B, "102", "<None>", "Initiated"),
                          entry(C, "102", "<None>", "Failed")},
+                        false,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: two sends went out, then a restart notice came that
+        // was held in doubt, then a third send; the answer to the one "st -l"
+        // shows two naming notices and one it cannot read. A restart clears
+        // the first two together, so the answer names both or neither: the
+        // first naming notice is the oldest send's. It went to none, and the
+        // delivered message stayed "Initiated".
+        LostNamingCase {"NamingNoticeOfSendsAHeldRestartWouldClearTogetherIsTheOldests",
+                        {kTxA, kTxB, QStringLiteral("restart in doubt"),
+                         QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"), kStL,
+                         QStringLiteral("at least 2"), QStringLiteral("unread ahead")},
+                        handedOver("OUT.003"),
+                        {entry(A, "102", "OUT.003", "Sending"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated")},
                         false,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
                          entry(C, "102", "<None>", "Initiated")}}),
