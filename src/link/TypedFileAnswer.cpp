@@ -72,15 +72,32 @@ void keptNoticeActs(const State::SuspectCopy& kept, qsizetype at)
     noticeActs(kept.copy, at);
 }
 
-// Whether `copy` ends in what ran on behind the words found at `n` of
-// `earlier`, and that holds more of the text than line ends and a prompt.
-bool textRunsOnPast(const QString& earlier, qsizetype n, const QString& copy)
+// `copy` is `earlier` with characters lost inside the restart notice's words
+// that `earlier` holds, and nowhere else: bytes are lost on the line, never
+// added, so the words stood at that place of this copy too, and it tells
+// nothing of whose they were.
+bool lostInsideNotice(const QString& earlier, const QString& copy)
 {
-    const QStringView after = QStringView(earlier).mid(n + kRestartNotice.size());
-    const bool holdsText = std::any_of(after.cbegin(), after.cend(), [](QChar ch) {
-        return ch != QLatin1Char('\r') && ch != QLatin1Char('\n') && ch != QLatin1Char(':') && ch != QLatin1Char(' ');
-    });
-    return holdsText && copy.size() > after.size() && QStringView(copy).endsWith(after);
+    const qsizetype lost = earlier.size() - copy.size();
+    const qsizetype words = kRestartNotice.size();
+    if (lost <= 0 || lost >= words)
+        return false;
+    for (qsizetype at = noticeAt(earlier, 0); at >= 0; at = noticeAt(earlier, at + 1)) {
+        if (QStringView(copy).left(at) != QStringView(earlier).left(at)
+            || QStringView(copy).mid(at + words - lost) != QStringView(earlier).mid(at + words))
+            continue;
+        // What is left of the words in this copy is the words with
+        // characters missing.
+        const QStringView left = QStringView(copy).mid(at, words - lost);
+        qsizetype i = 0;
+        for (const QChar ch : kRestartNotice) {
+            if (i < left.size() && left.at(i).toLower() == ch.toLower())
+                ++i;
+        }
+        if (i == left.size())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -300,7 +317,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
-    bool lostBytes = false;
+    bool wordsLost = false;
     QStringList keptSentAfter;
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
@@ -316,17 +333,19 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             takeRunOn(rest);
             return Taken::Reply;
         }
-        // Another copy without the notice: the earlier one's was the
-        // transceiver's. Not where this copy ends in the text that ran on
-        // behind the words in the earlier one: a restart stops the file
-        // there, so the words were the message's and this copy lost bytes
-        // among them on the line; the earlier one is compared with the
-        // next fetch.
-        if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice && textRunsOnPast(earlier, n, copy)) {
-            lostBytes = true;
+        // The earlier copy with bytes lost inside its notice's words (a
+        // copy read whole by the other end of its echo): it tells nothing,
+        // and the earlier one is still the one to compare with.
+        if (!holdsNotice && lostInsideNotice(earlier, compared)) {
+            wordsLost = true;
             toCompare = earlier;
             keptSentAfter = kept->sentAfter;
-        } else if (n >= 0 && !holdsNotice) {
+            // It ended where the earlier one did: what it compared of the
+            // rest was its own, and nothing more is owed of it.
+            rest = rest.mid(compared.size() - copy.size());
+        } else if (const qsizetype n = noticeAt(earlier, 0); n >= 0 && !holdsNotice) {
+            // Another copy without the notice: the earlier one's was the
+            // transceiver's.
             keptNoticeActs(*kept, n);
         } else if (const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
                    last >= 0 && endsAtNotice(earlier, last) && copy.size() > last
@@ -351,17 +370,17 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             keptNoticeActs(*kept, cut);
         }
     }
-    if (holdsNotice || twoReadings || lostBytes) {
+    if (holdsNotice || twoReadings || wordsLost) {
         keepSuspectCopy(line, toCompare, keptSentAfter);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.
-        if (twoReadings)
+        if (twoReadings && !wordsLost)
             owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)
-                           : lostBytes
+                           : wordsLost
                                ? QStringLiteral("Copy of \"%1\" lost bytes where the copy before holds the restart "
                                                 "notice's words, fetched again to compare")
                                      .arg(line)

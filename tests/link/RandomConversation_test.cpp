@@ -2756,6 +2756,16 @@ const SeedRow kOnceFailed[] = {
     // not read: the first went to none and a delivered message stayed
     // "Initiated".
     {896620, "NamingOfSendsAHeldRestartWouldClearTogetherWentToNone"},
+    // The echo of "st -l" lost its head behind the prompt closing the late
+    // rest of a resync given up on: the confirmation was unread and a restart
+    // cleared the confirmed message.
+    {935058, "ConfirmationBehindAnEchoThatLostItsHeadBehindALatePromptWasLost"},
+    // An inbox text held the notice, its line end and a prompt; fetched again
+    // to compare, the copy lost two bytes inside the words and read whole
+    // by the other end of its echo, so it was taken for a copy without the
+    // notice: the earlier copy's words acted and a delivered message
+    // showed "MES Cleared".
+    {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
 };
 
 

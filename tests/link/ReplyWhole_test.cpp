@@ -190,6 +190,10 @@ const QString kTextNoticeAfterPause =
 // restart notice's words.
 const QString kTextPromptThenNotice = QStringLiteral("#7 Pilot ordered 0630\r\n> \r\n: ") + kNotice;
 const QString kWholePromptThenNotice = kFetch + kHeaders + kTextPromptThenNotice + QStringLiteral("\r\n: ");
+// A message whose text holds the restart notice, its line end and a prompt,
+// then 20 characters: as many as the "Received" header line and two more.
+const QString kTextNoticeThenTail = QStringLiteral("#16 ") + kNotice + QStringLiteral("\r\n: Pilot ordered 0630 Y");
+const QString kWholeNoticeThenTail = kFetchCrCrLf + kHeaders + kTextNoticeThenTail + QStringLiteral("\r\n: ");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedFileTest,
@@ -636,6 +640,25 @@ INSTANTIATE_TEST_SUITE_P(
                         kWholeWithNoticeWords},
                        "",
                        kWholeWithNoticeWords,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a whole copy holding the notice, its line end and a
+        // prompt was fetched again to compare; the next copy lost two
+        // characters inside the words ("...progr."), which made it whole
+        // when its echo is read as ending in a bare CR (the "Received" line
+        // then counts as text). Taken for a copy without the notice, it let
+        // the earlier copy's words act as a restart and a delivered message
+        // showed "MES Cleared". The words still stood there, short of bytes:
+        // the copy tells nothing, and the next whole copy agrees.
+        TypedFileCase {"CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems",
+                       int(kTextNoticeThenTail.size()),
+                       {kWholeNoticeThenTail},
+                       3,
+                       {kFetchCrCrLf + kHeaders + QString(kTextNoticeThenTail).replace(kNotice, kNotice.chopped(3) + QStringLiteral("."))
+                            + QStringLiteral("\r\n: "),
+                        kWholeNoticeThenTail},
+                       "",
+                       kFetch + kHeaders + kTextNoticeThenTail + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
@@ -2814,7 +2837,20 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 10,
                           .infoRows = {kConfirmedRow},
                           .resyncGivenUpBefore = true,
-                          .resyncHeadCame = 4}),
+                          .resyncHeadCame = 4},
+        // Fault pinned: the resync written before "st -l" was given up on
+        // (the port opened again); the rest of its late echo, closed by its
+        // prompt, came first, then the echo of "st -l" that lost its head
+        // behind that prompt (": l" CR LF): the answer was taken as
+        // nobody's, the confirmation unread and the confirmed message later
+        // cleared by a restart.
+        NoticeAnswerCase {.name = "EchoThatLostItsHeadBehindTheLatePromptOfAResyncGivenUpOnLostTheNotices",
+                          .pieces = {QStringLiteral("%T: l\r\n") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                                     + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow, kDeliveredRow},
+                          .resyncGivenUpBefore = true,
+                          .resyncHeadCame = 2}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
