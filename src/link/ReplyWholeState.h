@@ -291,6 +291,20 @@ qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& befo
 bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line);
 // `text` is `line` that lost characters on the way, in their order.
 bool isShortenedLine(QStringView text, QStringView line);
+
+// `buffer` begins with the echo of `line` that lost characters on the way
+// in, at least half of the line left, on a line of its own.
+bool startsWithShortenedEcho(const QString& buffer, const QString& line);
+// Where noise glued to the last echo of `line` in `buffer` begins; -1 when
+// none stands so.
+qsizetype echoBehindNoise(const QString& buffer, const QString& line);
+// The late echo of the resync given up on right before the line in flight
+// (whole, or its rest), closed by its prompt, at the start of `buffer`:
+// where what follows begins, else 0.
+qsizetype lateResyncAnswerAhead(const QString& buffer);
+// Late whole answers to "st -l" ahead of the one in flight go as late
+// answers, in their order.
+void takeLateNoticeAnswersAhead(QString& buffer, const QString& line);
 // Where the notices begin behind an echo that lost characters; -1 when the
 // answer does not read so.
 qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line);

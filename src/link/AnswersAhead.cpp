@@ -1,0 +1,97 @@
+// What stands ahead of the answer to the line in flight: late answers of
+// lines given up on, noise glued to its echo, an echo that lost characters.
+// The transceiver echoes a line only at its prompt, so each is told by where
+// it stands.
+#include "link/ReplyEcho.h"
+#include "link/ReplyWhole.h"
+#include "link/ReplyWholeState.h"
+
+namespace ReplyWhole {
+
+// `buffer` begins with the echo of `line` that lost characters on the way
+// in, at least half of the line left, on a line of its own: the
+// transceiver echoes a line only at its prompt.
+bool startsWithShortenedEcho(const QString& buffer, const QString& line)
+{
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
+    if (lineEnd < 0)
+        return false;
+    const QStringView left = QStringView(buffer).left(lineEnd).trimmed();
+    return left.size() * 2 >= line.trimmed().size() && isShortenedLine(left, line);
+}
+
+// Noise on the line glued to the echo of `line`, the last such echo in
+// `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
+qsizetype echoBehindNoise(const QString& buffer, const QString& line)
+{
+    const QString core = line.trimmed();
+    if (core.isEmpty())
+        return -1;
+    for (qsizetype at = buffer.lastIndexOf(core); at > 0; at = buffer.lastIndexOf(core, at - 1)) {
+        if (echoBehindNoiseAt(buffer, at, line))
+            return at;
+    }
+    return -1;
+}
+
+// The whole echo of the resync written right before the line in flight
+// (given up on) at the start of `buffer`, behind a prompt, blanks or line
+// ends alone, closed by its prompt alone: where what follows begins, else 0.
+// Or the rest of that echo whose head came before the silence gave it up
+// ("OJD2F84" of "ls MOJD2F84", at least half the name): no other text holds
+// the tail of a name drawn after everything before it was written.
+qsizetype lateResyncAnswerAhead(const QString& buffer)
+{
+    const State& s = st();
+    if (s.lastResync.isEmpty() || s.lineBefore != s.lastResync)
+        return 0;
+    const QString& resync = s.lastResync;
+    const qsizetype name = resync.lastIndexOf(QLatin1Char(' ')) + 1;
+    for (qsizetype head = 1; name > 0 && resync.size() - head >= (resync.size() - name + 1) / 2; ++head) {
+        if (!buffer.startsWith(QStringView(resync).mid(head)))
+            continue;
+        const qsizetype echo = ReplyEcho::echoLengthAt(resync.left(head) + buffer, 0, resync) - head;
+        if (echo > 0 && QStringView(buffer).mid(echo).startsWith(QLatin1String(": ")))
+            return echo + 2;
+    }
+    const qsizetype at = ReplyEcho::firstEcho(buffer, s.lastResync);
+    if (at < 0)
+        return 0;
+    if (const QStringView lead = QStringView(buffer).left(at);
+        !lead.trimmed().isEmpty() && !ReplyEcho::isPromptAlone(lead))
+        return 0;
+    const qsizetype echo = at + ReplyEcho::echoLengthAt(buffer, at, s.lastResync);
+    const QStringView after = QStringView(buffer).mid(echo);
+    return echo > at && after.startsWith(QLatin1String(": ")) ? echo + 2 : 0;
+}
+
+// Answers to "st -l" at the start of `buffer`, each begun by its echo and
+// closed by its prompt, another answer's echo right behind that prompt (or
+// behind the answer to the line written right before the one in flight,
+// given up on too): all but the last go as late answers (takeStray), in
+// their order.
+void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
+{
+    const QString prompt = QStringLiteral("\r\n: ");
+    const QString before = st().lineBefore.trimmed();
+    for (qsizetype echo = ReplyEcho::echoLengthAt(buffer, 0, line); echo > 0;
+         echo = ReplyEcho::echoLengthAt(buffer, 0, line)) {
+        // The echo's own line end may be the start of the prompt of an
+        // answer that holds no notice.
+        const qsizetype close = buffer.indexOf(prompt, line.trimmed().size());
+        if (close < 0)
+            return;
+        qsizetype end = close + prompt.size();
+        if (!before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, end, before) > 0) {
+            if (const qsizetype closeBefore = buffer.indexOf(prompt, end + before.size());
+                closeBefore >= 0 && ReplyEcho::echoLengthAt(buffer, closeBefore + prompt.size(), line) > 0)
+                end = closeBefore + prompt.size();
+        }
+        if (ReplyEcho::echoLengthAt(buffer, end, line) == 0)
+            return;
+        takeStray(buffer.left(end));
+        buffer.remove(0, end);
+    }
+}
+
+} // namespace ReplyWhole
