@@ -129,8 +129,13 @@ void Pty::pace()
     const int speed = baud();
     // An unknown speed is no line at all: nothing moves until one is set.
     const double perSecond = double(speed) / kBitsPerCharacter;
-    m_inCredit += seconds * perSecond;
-    m_outCredit += seconds * perSecond;
+    // A direction that was idle at the last pass carried nothing meanwhile:
+    // a late pass (the process kept waiting) gives it no more than a
+    // character of time, or what came in that gap would move faster than
+    // the line.
+    const double carried = seconds * perSecond;
+    m_inCredit = m_inIdle ? std::min(m_inCredit + carried, 1.0) : m_inCredit + carried;
+    m_outCredit = m_output.isEmpty() ? 0.0 : m_outCredit + carried;
 
     // From the program: read no more than the line has carried; the rest
     // waits in the kernel, as it would in the port's output queue.
@@ -141,6 +146,7 @@ void Pty::pace()
         do {
             n = ::read(m_master, buffer, size_t(want));
         } while (n < 0 && errno == EINTR);
+        m_inIdle = n < want;
         if (n > 0) {
             m_inCredit -= double(n);
             emit received(QByteArray(buffer, qsizetype(n)));
@@ -149,10 +155,14 @@ void Pty::pace()
         }
     }
 
-    // To the program: what the line has carried since the last pass.
+    // To the program: what the line has carried since the last pass; what
+    // was queued in this pass starts on a character's time.
     if (m_output.isEmpty()) {
         m_outCredit = 0.0;
-    } else if (m_outCredit >= 1.0) {
+    } else if (m_outCredit == 0.0) {
+        m_outCredit = std::min(carried, 1.0);
+    }
+    if (!m_output.isEmpty() && m_outCredit >= 1.0) {
         const qsizetype want = qsizetype(std::min<double>(m_outCredit, double(m_output.size())));
         ssize_t n;
         do {

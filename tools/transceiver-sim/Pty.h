@@ -54,6 +54,7 @@ private:
     QElapsedTimer m_paceClock;
     qint64 m_lastPaceNs = 0;
     double m_inCredit = 0.0;
+    bool m_inIdle = true; // the last read found less than the line could carry
     double m_outCredit = 0.0;
 };
 
