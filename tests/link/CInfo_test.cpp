@@ -1,6 +1,8 @@
 // The transceiver's notices in the reply to "st -l": what reaches the status
 // bar, the info log, the deferred boxes and the command queue, and what the
 // sent items are told.
+#include "CountingSentItems.h"
+
 #include "core/CConfiguration.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
@@ -347,20 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- How many naming notices the answer still holds -------------------------
 
-// Records, with each naming notice, how many the answer was counted to hold
-// from that one on (0: not known), and with each confirmation how many it
-// holds at least.
-class CountingSentItems : public testing_support::RecordingSentItems {
-public:
-    void handedOver(const QString& f) override
-    {
-        calls << QStringLiteral("handedOver|%1|ahead %2").arg(f).arg(SendNotices::namingAhead());
-    }
-    void confirmed(const QString&, const QString&, const QString& f, const QString&) override
-    {
-        calls << QStringLiteral("confirmed|%1|at least %2").arg(f).arg(SendNotices::namingAtLeast());
-    }
-};
+using testing_support::CountingSentItems;
 
 struct NamingCountCase {
     const char* name;

@@ -4,6 +4,7 @@
 // by a restart, by silence or by the port opened again, an echo ending in a
 // bare CR, text that arrives while no line with an echo is in flight, and a
 // copy behind other text before its echo or late.
+#include "CountingSentItems.h"
 #include "LinkFixture.h"
 
 #include "link/Comm.h"
@@ -2986,16 +2987,6 @@ TEST_F(ReplyWholeTest, NoticeBeforeAPromptThatLostItsColonActs)
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
-// Records, with each naming notice, how many the answer was counted to hold
-// from that one on (0: not known, the answer not read whole).
-class NamingAheadSentItems : public testing_support::RecordingSentItems {
-public:
-    void handedOver(const QString& f) override
-    {
-        calls << QStringLiteral("handedOver|%1|ahead %2").arg(f).arg(SendNotices::namingAhead());
-    }
-};
-
 // Fault pinned: the prompt closing the answer to "st -l" lost its blank
 // alone ("\r\n:") and the silence ended it: read as an answer cut short, its
 // naming notice told only that it names at least one send, so after a send
@@ -3004,7 +2995,7 @@ public:
 // closed the answer: nothing but its blank can be lost behind it.
 TEST_F(ReplyWholeTest, NoticeAnswerWhosePromptLostItsBlankAloneIsReadWhole)
 {
-    NamingAheadSentItems sent;
+    testing_support::CountingSentItems sent;
     const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
     SendNotices::lineSent(QStringLiteral("tx 26121402.out") + tx);
     SendNotices::lineSent(QStringLiteral("tx 26121403.out") + tx);
