@@ -181,6 +181,11 @@ struct Outgoing {
     // Finished, but a notice that would have told so was lost before a
     // restart: the program may still have had it in transit.
     bool lostBeforeRestart = false;
+    // A notice query went unanswered while it waited to be named, and a
+    // later "tx" line got no whole echo before its name came: to the
+    // program the query's answer may have named it and been lost, and the
+    // name that came may be the later send's. It cannot tell whose it is.
+    bool namingInDoubt = false;
 };
 
 // The transceiver: reads what the program writes, answers each line with its
@@ -373,8 +378,8 @@ public:
             // A "tx" echo that never came whole: the program cannot tell
             // whether the transceiver took the line.
             for (const Piece& p : m_out)
-                if (!p.txEcho.isEmpty() && m_outgoing.count(p.txEcho))
-                    m_outgoing[p.txEcho].sendGarbled = true;
+                if (!p.txEcho.isEmpty())
+                    sendInDoubt(p.txEcho);
             m_out.clear();
         }
     }
@@ -448,7 +453,19 @@ private:
         QString reference;
         bool confirm = false;
         int stage = 0; // 0 accepted, 1 taken over, 2 delivered
+        // m_sendsInDoubt when a notice query first went unanswered while
+        // this one waited for its name (-1: none did).
+        int sendsInDoubtAtQuery = -1;
     };
+    // "tx" lines the program cannot know were taken (no whole echo, or left
+    // unanswered), counted as they happen.
+    int m_sendsInDoubt = 0;
+    void sendInDoubt(const QString& name)
+    {
+        ++m_sendsInDoubt;
+        if (m_outgoing.count(name))
+            m_outgoing[name].sendGarbled = true;
+    }
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
     bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
@@ -507,7 +524,7 @@ private:
                 o.mustClear = true;
             else if (o.uploadStarted && !o.finished)
                 o.mayClear = true;
-            else if (o.finished && (o.noticeLost || o.sendGarbled))
+            else if (o.finished && (o.noticeLost || o.sendGarbled || o.namingInDoubt))
                 o.lostBeforeRestart = true;
         }
         m_queue.clear();
@@ -524,6 +541,12 @@ private:
         if (chanceExtra(odds.unanswered)) {
             m_log.note("line left unanswered");
             m_swallowLf = false;
+            if (line.startsWith(QLatin1String("tx ")))
+                ++m_sendsInDoubt;
+            if (line.trimmed() == QLatin1String("st -l"))
+                for (Transmission& t : m_queue)
+                    if (t.stage == 0 && t.sendsInDoubtAtQuery < 0)
+                        t.sendsInDoubtAtQuery = m_sendsInDoubt;
             return;
         }
         if (line.startsWith(QLatin1String("tr "))) {
@@ -624,8 +647,8 @@ private:
                         m_outgoing[c.name].noticeLost = true;
                 // The echo of a "tx" line that lost bytes: the program cannot
                 // tell whether it was this line's.
-                if (at < echoLength && m_outgoing.count(m_answeringTx))
-                    m_outgoing[m_answeringTx].sendGarbled = true;
+                if (at < echoLength && !m_answeringTx.isEmpty())
+                    sendInDoubt(m_answeringTx);
                 // A copy that lost bytes and runs on into its own notice
                 // words reads as a restart: whatever a restart could clear
                 // (in transit, or finished with a notice about it lost), this
@@ -866,6 +889,11 @@ private:
             const auto ended = qScopeGuard([&] { m_noticesInFlight.back().to = b.size(); });
             bool done = false;
             if (t.stage == 0) {
+                if (t.sendsInDoubtAtQuery >= 0 && m_sendsInDoubt > t.sendsInDoubtAtQuery && m_outgoing.count(t.name))
+                {
+                    m_outgoing[t.name].namingInDoubt = true;
+                    m_log.note("naming of " + t.name.toLatin1() + " in doubt");
+                }
                 b += "INFO 82: Message stored as " + bytes(t.file) + " for transmission" + kCrLf;
                 t.stage = 1;
                 if (chance(0.5)) {
@@ -968,7 +996,7 @@ private:
                 // Options lost on the way: what the transceiver will report
                 // is not what the program asked for.
                 if (m_thisLineDamaged)
-                    o.sendGarbled = true;
+                    sendInDoubt(name);
             }
             m_log.note("transmits " + name.toLatin1() + " as " + t.file.toLatin1());
             m_answeringTx = name;
@@ -1245,6 +1273,7 @@ enum class SentTruth {
     DeliveredNoticeLost,       // ... and bytes of a notice about it were lost on the line
     DeliveredSendGarbled,      // ... and its "tx" line, or the echo of it, lost bytes
     DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
+    DeliveredNamingInDoubt,    // ... and the program cannot tell whether the name that came was its own
     RestartForgeable,          // a copy that lost bytes ran on into its own text that reads as the restart notice
     RestartReadAsText,         // in transit at a restart that cut a copy where its own text holds the notice
 };
@@ -1261,6 +1290,7 @@ const SentItemCase kSentItemCases[] = {
     {SentTruth::DeliveredNoticeLost, "a notice lost", "Initiated|Sending|ConfReq"},
     {SentTruth::DeliveredSendGarbled, "its tx line or echo garbled", "Initiated|Sending|ConfReq|Failed"},
     {SentTruth::DeliveredLostThenRestart, "a notice lost, then a restart", "MES Cleared"},
+    {SentTruth::DeliveredNamingInDoubt, "its naming in doubt", "Initiated"},
     {SentTruth::RestartForgeable, "a damaged copy reads as a restart", "MES Cleared"},
     {SentTruth::RestartReadAsText, "a restart reads as a copy's own text", "Initiated|Sending|ConfReq"},
 };
@@ -1283,6 +1313,8 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
             fits.push_back(SentTruth::DeliveredSendGarbled);
         if (o.lostBeforeRestart)
             fits.push_back(SentTruth::DeliveredLostThenRestart);
+        if (o.namingInDoubt)
+            fits.push_back(SentTruth::DeliveredNamingInDoubt);
     }
     if (o.restartForgeable)
         fits.push_back(SentTruth::RestartForgeable);
@@ -2766,6 +2798,10 @@ const SeedRow kOnceFailed[] = {
     // notice: the earlier copy's words acted and a delivered message
     // showed "MES Cleared".
     {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
+    // A notice query went unanswered and the next send line got no echo
+    // before the naming notice came: the name fits either send, and the
+    // program set the first aside; the test wanted it "Conf.OK".
+    {815607, "NamingNoticeAfterAnUnansweredQueryAndASendNeverEchoedFitsEither"},
 };
 
 
