@@ -594,7 +594,7 @@ void sent(const QString& line)
 Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
-    s.sendAnsweredAtPrompt = false;
+    const bool answeredAtPrompt = std::exchange(s.sendAnsweredAtPrompt, false);
     s.noticesAnsweredAtPrompt = false;
     buffer = joinHeldEcho(buffer);
     // The rest of an answer to "st -l" the silence cut comes before
@@ -648,7 +648,12 @@ Taken take(QString& buffer, const Collected& c)
         // answers the next line.
         if (!buffer.isEmpty())
             s.quietReopen = false;
-        return takeReplyWithoutEcho(buffer, c);
+        // An empty line answered by its prompt alone right after a line's
+        // whole answer: the transceiver still owes nothing.
+        const bool stillAnswered = answeredAtPrompt && !s.unasked && !c.closingReply && isBarePrompt(buffer);
+        const Taken taken = takeReplyWithoutEcho(buffer, c);
+        s.sendAnsweredAtPrompt = stillAnswered;
+        return taken;
     }
 
     const bool needsStep = ReplyEcho::needsStep(line);

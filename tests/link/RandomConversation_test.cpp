@@ -2802,6 +2802,10 @@ const SeedRow kOnceFailed[] = {
     // before the naming notice came: the name fits either send, and the
     // program set the first aside; the test wanted it "Conf.OK".
     {815607, "NamingNoticeAfterAnUnansweredQueryAndASendNeverEchoedFitsEither"},
+    // After a "del" answered by its prompt alone and an empty line answered
+    // so too, the echo of "st -l" was lost whole: its confirmation was taken
+    // for text no command awaits, and a delivered message kept "ConfReq".
+    {1106585, "NoticesBehindAnEchoLostWholeAfterAnEmptyLinesPromptWereDropped"},
 };
 
 

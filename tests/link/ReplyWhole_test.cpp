@@ -4028,6 +4028,8 @@ struct EchoLostWholeAfterASendCase {
     const char* name;
     QString between; // what came after the send's prompt, before "st -l" went out
     bool acts;
+    // An empty line written after the send's prompt, and what answered it.
+    QString emptyLineAnswer = {};
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -4046,6 +4048,11 @@ TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
         port.inject(c.between);
         ASSERT_TRUE(runUntilIdle(20));
     }
+    if (!c.emptyLineAnswer.isEmpty()) {
+        ASSERT_TRUE(writesAlone(QStringLiteral("\r\n")));
+        port.inject(c.emptyLineAnswer);
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(kConfirmed + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
@@ -4059,7 +4066,15 @@ INSTANTIATE_TEST_SUITE_P(
         // and the delivered message never saw its confirmation.
         EchoLostWholeAfterASendCase {"RightBehindTheSendsPromptWasDropped", QString(), true},
         EchoLostWholeAfterASendCase {"LateTextBetweenActsOnNothing", QStringLiteral("Pilot ordered 0630\r\n: "),
-                                     false}),
+                                     false},
+        // Fault pinned: an empty line answered by its prompt alone between
+        // the send's answer and the query, as the program writes to find
+        // the prompt, made the answer text no command awaits, and the
+        // confirmation was never read.
+        EchoLostWholeAfterASendCase {"EmptyLineAnsweredByItsPromptBetweenActs", QString(), true,
+                                     QStringLiteral("\r\n: ")},
+        EchoLostWholeAfterASendCase {"EmptyLineAnsweredWithTextActsOnNothing", QString(), false,
+                                     QStringLiteral("Pilot ordered 0630\r\n: ")}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole together with the head of its
