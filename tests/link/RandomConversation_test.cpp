@@ -2766,6 +2766,10 @@ const SeedRow kOnceFailed[] = {
     // notice: the earlier copy's words acted and a delivered message
     // showed "MES Cleared".
     {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
+    // A fetch lost bytes and ran into the resync line; the restart notice
+    // that ended the file typed under their echo was dropped with its text,
+    // and a message in transit kept "Initiated".
+    {1001330, "RestartEndingAFileTypedUnderTheResyncsGarbledEchoDropped"},
 };
 
 
