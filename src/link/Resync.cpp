@@ -2,6 +2,7 @@
 
 #include "link/OwedRest.h"
 #include "link/ReplyEcho.h"
+#include "link/ReplyText.h"
 #include "link/ReplyWholeState.h"
 #include "link/SendNotices.h"
 #include "link/StrayText.h"
@@ -124,6 +125,24 @@ bool endsAtResyncEchoGluedToPrompt(const QString& text, const QString& line)
     return ReplyEcho::lineStartBefore(text, at) == at || ReplyEcho::endsAtPrompt(QStringView(text).left(at));
 }
 
+// The copy `after` of the file typed under the resync's echo, the typed
+// file's line (`onLine`, what stands on the echo's line before it) having
+// lost its line end on the way out, ends in the restart notice: in the
+// file's text it is held until the whole copy fetched again tells whether
+// it was the transceiver's; past the listed text it acts.
+void noticeEndsFileTypedUnderEcho(QStringView onLine, const QString& after)
+{
+    const qsizetype typed = onLine.indexOf(QLatin1String("ty "), 0, Qt::CaseInsensitive);
+    const qsizetype last = after.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+    if (typed < 0 || last < 0 || !endsAtNotice(after, last))
+        return;
+    // Read as if the fetch's echo had come whole; the notice, when held,
+    // waits for the fetch of the same file.
+    const QString fetch = onLine.mid(typed).trimmed().toString();
+    const QString copy = fetch + LinkText::kCrLf + after;
+    noticeEndsCutCopy(copy, fetch, last + fetch.size() + LinkText::kCrLf.size());
+}
+
 } // namespace
 
 Taken takeResyncReply(QString& buffer, const Collected& c)
@@ -170,10 +189,14 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         if (echoEndsTypedFileLine(buffer, at, echoLength)) {
             // The file's text: no row reads it, and the link is not known
             // to be in step. A restart notice in its header lines is the
-            // transceiver's own, and acts.
+            // transceiver's own, and acts; one that ends the file's text is
+            // read by where it stands in the copy, as behind the fetch's
+            // own echo.
             if (const qsizetype n = noticeAt(after, 0);
                 n >= 0 && noticeInHeaders(after, TypedCopies::readTypedCopy(after, 0, -1), -1))
                 dispatchUnasked(after.mid(n));
+            else if (n >= 0)
+                noticeEndsFileTypedUnderEcho(ReplyEcho::onLineBefore(buffer, at), after);
             s.waitingLine.clear();
             s.inStep = false;
             buffer.clear();

@@ -2806,6 +2806,10 @@ const SeedRow kOnceFailed[] = {
     // so too, the echo of "st -l" was lost whole: its confirmation was taken
     // for text no command awaits, and a delivered message kept "ConfReq".
     {1106585, "NoticesBehindAnEchoLostWholeAfterAnEmptyLinesPromptWereDropped"},
+    // A fetch lost bytes and ran into the resync line; the restart notice
+    // that ended the file typed under their echo was dropped with its text,
+    // and a message in transit kept "Initiated".
+    {1001330, "RestartEndingAFileTypedUnderTheResyncsGarbledEchoDropped"},
 };
 
 

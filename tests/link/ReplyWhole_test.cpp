@@ -4701,3 +4701,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // acted, and the test failed for one name in 36.
                       RunOnEchoCutCase {"NoticeGluedWhereTheLineGoesOnWithTheNoticesFirstCharacter", 8, QString(), true}),
     [](const ::testing::TestParamInfo<RunOnEchoCutCase>& row) { return std::string(row.param.name); });
+
+// A fetch that lost its line end on the way out, unanswered; the resync
+// line ran into it, the transceiver typed the file under their joint echo
+// and the copy ended in the restart notice inside the file's listed text.
+struct RunOnEchoNoticeInTextCase {
+    const char* name;
+    QString text; // the file's whole text
+    QString came; // what came of the text before the notice
+    QString restart; // what the restart row reads, "" for nothing
+};
+
+void PrintTo(const RunOnEchoNoticeInTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunOnEchoNoticeInTextTest : public ReplyWholeTest,
+                                  public ::testing::WithParamInterface<RunOnEchoNoticeInTextCase> {};
+
+TEST_P(RunOnEchoNoticeInTextTest, ActsOnlyWhereTheWholeCopyLacksIt)
+{
+    const RunOnEchoNoticeInTextCase& c = GetParam();
+    list(int(c.text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString resync;
+    for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+        if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
+            Module1::gCommandQueue = kFetch;
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    const QString notice = kNotice + QStringLiteral("\r\n: ");
+    port.inject(QStringLiteral("ty IN.001 -b -") + resync + kHeaders + c.came + notice);
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    // A whole copy holding the words is taken when the next one agrees.
+    playTransceiver(kFetch, {whole, whole});
+    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole)) << errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOnEchoNoticeInTextTest,
+    ::testing::Values(
+        // Fault pinned: the notice was dropped with the file's text under
+        // the garbled echo, and the whole copy fetched again, which lacks
+        // it, had nothing to tell: a message in transit kept "Initiated"
+        // instead of "MES Cleared".
+        RunOnEchoNoticeInTextCase {"RestartTheWholeCopyLacksWasDroppedWithTheText", kText, kText.left(10),
+                                   kNotice + QStringLiteral("\r\n: ")},
+        RunOnEchoNoticeInTextCase {"WordsTheWholeCopyHoldsThereAreTheMessages",
+                                   QStringLiteral("Buoy adrift\r\n") + kNotice + QStringLiteral("\r\n: Y"),
+                                   QStringLiteral("Buoy adrift\r\n"), QString()}),
+    [](const ::testing::TestParamInfo<RunOnEchoNoticeInTextCase>& row) { return std::string(row.param.name); });
