@@ -2766,6 +2766,12 @@ const SeedRow kOnceFailed[] = {
     // notice: the earlier copy's words acted and a delivered message
     // showed "MES Cleared".
     {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
+    // A restart cut a fetch's copy; the copy fetched again ended its echo
+    // CR CR LF and its header lines differed from the cut one's, so it could
+    // not tell, and the held notice was dropped with it: the message in
+    // transit stayed "Sending" (in 973700, "ConfReq").
+    {1035808, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNotice"},
+    {973700, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNoticeConfReq"},
 };
 
 
