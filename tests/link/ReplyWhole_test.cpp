@@ -1170,6 +1170,9 @@ struct BarePromptRestCase {
     // What came of the copy before the silence, where not its echo, header
     // lines and the text up to `cutAt`.
     QString came = QString();
+    // How the transceiver answers the fetches after the cut one, where not
+    // with the whole copy each time.
+    QStringList refetches = {};
 };
 
 void PrintTo(const BarePromptRestCase& c, std::ostream* os)
@@ -1206,7 +1209,7 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
     }
     // The next poll asks for the file again.
     Module1::gCommandQueue = kFetch;
-    playTransceiver(kFetch, {whole, whole, whole});
+    playTransceiver(kFetch, c.refetches.isEmpty() ? QStringList {whole, whole, whole} : c.refetches);
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), c.restarts)
         << errorLog().toStdString();
 }
@@ -1242,7 +1245,17 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"HeaderLinesLostBytesNoticeAloneAfterTheSilenceTakenForTheRest", kFetch,
                             kTextFirstLineThenNoticeWords, 0, 1, true,
                             kFetch + QStringLiteral("Message IN.001 from LES 26-12-14  09:05\r\n")
-                                + kTextFirstLineThenNoticeWords + QStringLiteral("\r\n: ")}),
+                                + kTextFirstLineThenNoticeWords + QStringLiteral("\r\n: ")},
+        // Fault pinned: the first whole copy fetched again ended its echo
+        // CR CR LF and lost bytes in its header lines, so it could not tell
+        // where the notice would stand; it was fetched again to compare, but
+        // the notice was dropped with it and the next copy, read by one end,
+        // had nothing left to tell of.
+        BarePromptRestCase {"CopyReadByTwoEchoEndsThatCannotTellDroppedTheNotice", kFetch, kText, 6, 1, false,
+                            QString(),
+                            {kFetchCrCrLf + QStringLiteral("Message IN.001 from LES 102\r\nRec26-12-14  09:05\r\n")
+                                 + kText + QStringLiteral("\r\n: "),
+                             kWhole, kWhole}}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
