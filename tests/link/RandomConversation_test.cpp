@@ -2766,6 +2766,11 @@ const SeedRow kOnceFailed[] = {
     // notice: the earlier copy's words acted and a delivered message
     // showed "MES Cleared".
     {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
+    // A line the transceiver printed before the whole echo of "st -l", the
+    // transceiver restarting behind the confirmation instead of its prompt:
+    // the confirmation was dropped unread and the restart cleared the
+    // confirmed message.
+    {1005071, "ConfirmationBehindALineOfItsOwnEndedByARestartNotAPromptWasDropped"},
 };
 
 
