@@ -2816,6 +2816,11 @@ const SeedRow kOnceFailed[] = {
     // transit stayed "Sending" (in 973700, "ConfReq").
     {1035808, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNotice"},
     {973700, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNoticeConfReq"},
+    // A line the transceiver printed before the whole echo of "st -l", the
+    // transceiver restarting behind the confirmation instead of its prompt:
+    // the confirmation was dropped unread and the restart cleared the
+    // confirmed message.
+    {1005071, "ConfirmationBehindALineOfItsOwnEndedByARestartNotAPromptWasDropped"},
 };
 
 

@@ -2907,7 +2907,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // notice was dropped with the cut one, so the items in
                       // transit stayed "Sending".
                       RestartInNoticeAnswerCase {"BehindAnEchoWhoseLineEndLostItsCrWasDropped", QStringLiteral("st -l\n")},
-                      RestartInNoticeAnswerCase {"BehindAnEchoCutShort", QStringLiteral("st -\r\n")}),
+                      RestartInNoticeAnswerCase {"BehindAnEchoCutShort", QStringLiteral("st -\r\n")},
+                      // Fault pinned: a line the transceiver printed
+                      // before the whole echo; the answer, read as a late
+                      // one, had no prompt to close it, and the
+                      // confirmation it ended was dropped unread while the
+                      // restart cleared the confirmed message.
+                      RestartInNoticeAnswerCase {"BehindALineOfItsOwnTheEndedConfirmationWasDropped",
+                                                 QStringLiteral("NCS 344 in view\r\nst -l\r\n")}),
     [](const ::testing::TestParamInfo<RestartInNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // An answer to "st -l" whose echo did not come as sent, its naming notice
