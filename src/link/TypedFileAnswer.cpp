@@ -298,8 +298,22 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // whatever end its echo is read by.
         const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
         const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        // Or, its echo read by two ends, its text by the end that makes it
+        // whole begins as the cut copy's text did: header lines are read by
+        // their line ends, so bytes lost inside them on the way (in either
+        // copy) move no text, and the place is as well known.
+        QStringView textHead = head;
+        for (int i = 0; i < 2 && !textHead.isEmpty(); ++i) {
+            const qsizetype lineEnd = textHead.indexOf(QLatin1String("\r\n"));
+            textHead = lineEnd < 0 ? QStringView() : textHead.mid(lineEnd + 2);
+        }
+        const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
+        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
+            && text.startsWith(textHead);
         if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+        } else if (sameText) {
+            atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
         } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
             // Bytes are lost on the line, never added: had the words been
             // the file's rest, they would stand in this copy at least as far
@@ -309,7 +323,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // begin a header line earlier, its end is as much in doubt.)
             atThatPlace = false;
         }
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead)) {
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);

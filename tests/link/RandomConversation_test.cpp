@@ -2821,6 +2821,13 @@ const SeedRow kOnceFailed[] = {
     // the confirmation was dropped unread and the restart cleared the
     // confirmed message.
     {1005071, "ConfirmationBehindALineOfItsOwnEndedByARestartNotAPromptWasDropped"},
+    // A restart cut an inbox copy whose first header line lost bytes; the
+    // whole copy, its echo read by two ends, began otherwise and never told:
+    // the notice was dropped and a delivered message kept "ConfReq".
+    {973700, "CutCopyHeaderLostBytesWholeCopyReadByTwoEchoEndsNeverToldTheRestart"},
+    // The same with the bytes lost from the whole copy's header line: a
+    // message in transit kept "Sending".
+    {1035808, "WholeCopyHeaderLostBytesReadByTwoEchoEndsNeverToldTheRestart"},
 };
 
 

@@ -1167,8 +1167,8 @@ struct BarePromptRestCase {
     int restarts;
     // The notice came alone after the silence had ended the cut copy.
     bool noticeAfterTheSilence = false;
-    // What came of the copy before the silence, where not its echo, header
-    // lines and the text up to `cutAt`.
+    // What came of the copy before the silence (or before the notice), where
+    // not its echo, header lines and the text up to `cutAt`.
     QString came = QString();
     // How the transceiver answers the fetches after the cut one, where not
     // with the whole copy each time.
@@ -1197,7 +1197,7 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
         port.inject(notice);
         steps(80);
     } else {
-        port.inject(c.echo + kHeaders + c.text.left(c.cutAt) + notice);
+        port.inject((c.came.isEmpty() ? c.echo + kHeaders + c.text.left(c.cutAt) : c.came) + notice);
         QString resync;
         for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
             step();
@@ -1255,7 +1255,19 @@ INSTANTIATE_TEST_SUITE_P(
                             QString(),
                             {kFetchCrCrLf + QStringLiteral("Message IN.001 from LES 102\r\nRec26-12-14  09:05\r\n")
                                  + kText + QStringLiteral("\r\n: "),
-                             kWhole, kWhole}}),
+                             kWhole, kWhole}},
+        // Fault pinned: the cut copy lost bytes from its echo's LF into its
+        // first header line ("\rN.001 from LES 102"), so the whole copy,
+        // its echo read by two ends, began otherwise than the cut one and
+        // never told; the notice was dropped and a delivered message kept
+        // "ConfReq". Its text begins as the cut copy's did.
+        BarePromptRestCase {"HeaderLineLostBytesEchoReadByTwoEndsNeverTold", kFetchCrCrLf, kText, 6, 1, false,
+                            QStringLiteral("ty IN.001 -b -k\r\rN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n")
+                                + kText.left(6)},
+        BarePromptRestCase {"HeaderLineLostBytesMessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17,
+                            0, false,
+                            QStringLiteral("ty IN.001 -b -k\r\rN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n")
+                                + kTextNoticeAfterPause.left(17)}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
