@@ -260,17 +260,12 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
-    // A notice held for this file that this copy cannot tell of, and where
-    // in the list it stood.
-    std::optional<State::HeldRestNotice> untold;
-    qsizetype untoldAt = 0;
     if (const auto held = std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
                                        [&line](const State::HeldRestNotice& h) { return h.line == line; });
         held != s.restNotices.cend()) {
         // A whole copy without the notice where the rest of the copy before
         // had it: that one was the transceiver's, which restarted then.
         const State::HeldRestNotice taken = *held;
-        untoldAt = held - s.restNotices.cbegin();
         s.restNotices.erase(held);
         const QString& notice = taken.notice;
         const qsizetype fromEnd = taken.fromEnd;
@@ -331,11 +326,6 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // The message's words; a notice still held for another file
             // keeps the sends in doubt.
             SendNotices::restartNotInDoubt();
-        } else if (t.exactEnd >= 0 && !atThatPlace) {
-            // Read by one of two ends of its echo and not begun as the cut
-            // copy did: where the notice would stand is as much in doubt.
-            // This copy is fetched again to compare; that one tells.
-            untold = taken;
         }
     }
     // What the next fetch of this file is compared with, if it is fetched
@@ -396,9 +386,6 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     if (holdsNotice || twoReadings || wordsLost) {
         keepSuspectCopy(line, toCompare, keptSentAfter);
-        if (untold && std::none_of(s.restNotices.cbegin(), s.restNotices.cend(),
-                                   [&line](const State::HeldRestNotice& h) { return h.line == line; }))
-            s.restNotices.insert(std::min(untoldAt, s.restNotices.size()), *untold);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it.

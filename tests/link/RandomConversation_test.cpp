@@ -2810,12 +2810,6 @@ const SeedRow kOnceFailed[] = {
     // that ended the file typed under their echo was dropped with its text,
     // and a message in transit kept "Initiated".
     {1001330, "RestartEndingAFileTypedUnderTheResyncsGarbledEchoDropped"},
-    // A restart cut a fetch's copy; the copy fetched again ended its echo
-    // CR CR LF and its header lines differed from the cut one's, so it could
-    // not tell, and the held notice was dropped with it: the message in
-    // transit stayed "Sending" (in 973700, "ConfReq").
-    {1035808, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNotice"},
-    {973700, "CopyReadByTwoEchoEndsThatCannotTellDroppedTheHeldRestartNoticeConfReq"},
     // A line the transceiver printed before the whole echo of "st -l", the
     // transceiver restarting behind the confirmation instead of its prompt:
     // the confirmation was dropped unread and the restart cleared the

@@ -1247,10 +1247,10 @@ INSTANTIATE_TEST_SUITE_P(
                             kFetch + QStringLiteral("Message IN.001 from LES 26-12-14  09:05\r\n")
                                 + kTextFirstLineThenNoticeWords + QStringLiteral("\r\n: ")},
         // Fault pinned: the first whole copy fetched again ended its echo
-        // CR CR LF and lost bytes in its header lines, so it could not tell
-        // where the notice would stand; it was fetched again to compare, but
-        // the notice was dropped with it and the next copy, read by one end,
-        // had nothing left to tell of.
+        // CR CR LF and lost bytes in its header lines, so it began otherwise
+        // than the cut copy; the notice was dropped with it and the next
+        // copy, read by one end, had nothing left to tell of. Its text lines
+        // up with the cut copy's, and tells.
         BarePromptRestCase {"CopyReadByTwoEchoEndsThatCannotTellDroppedTheNotice", kFetch, kText, 6, 1, false,
                             QString(),
                             {kFetchCrCrLf + QStringLiteral("Message IN.001 from LES 102\r\nRec26-12-14  09:05\r\n")
