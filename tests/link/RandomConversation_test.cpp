@@ -2766,6 +2766,11 @@ const SeedRow kOnceFailed[] = {
     // notice: the earlier copy's words acted and a delivered message
     // showed "MES Cleared".
     {954018, "CopyThatLostBytesInsideTheNoticeWordsTakenForOneWithoutTheNoticeClearedItems"},
+    // A stop cut a copy right behind its own restart notice words, held in
+    // doubt; the naming notice of the send before it went to none, and when
+    // the copy fetched again showed the words were the message's, the
+    // delivered message still stayed "Initiated".
+    {959664, "NamingHeldForARestartThatWasTheMessagesWordsNeverActed"},
 };
 
 
