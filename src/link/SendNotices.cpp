@@ -3,6 +3,7 @@
 #include "link/ReplyEcho.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace SendNotices {
@@ -25,7 +26,7 @@ struct Send {
     int queriesBefore = 0;
 
     bool asked() const { return asks > 0; }
-    bool uncertain() const { return asks > 1 || lost || restartDoubt; }
+    bool uncertain() const;
 };
 
 std::vector<Send> g_sends;
@@ -45,6 +46,31 @@ int g_queries = 0;
 bool g_unreadInAnswer = false;
 // One after the notice acting now cannot be read.
 bool g_unreadAhead = false;
+// The sends are read as if no restart notice were held in doubt.
+bool g_ignoringHeldRestart = false;
+
+// A naming notice that went to none for a restart notice held in doubt,
+// and the notices about its file read since.
+struct HeldNaming {
+    QString file;
+    std::function<bool()> apply;
+    QList<std::function<void()>> later;
+};
+QList<HeldNaming> g_heldNamings;
+
+bool heldRestart(const Send& s)
+{
+    return s.restartDoubt && !g_ignoringHeldRestart;
+}
+
+} // namespace
+
+bool Send::uncertain() const
+{
+    return asks > 1 || lost || heldRestart(*this);
+}
+
+namespace {
 
 } // namespace
 
@@ -160,10 +186,52 @@ void restartNotInDoubt()
 {
     for (Send& s : g_sends)
         s.restartDoubt = false;
+    // Taken first, so that the notices acting now are not held again.
+    const QList<HeldNaming> held = std::exchange(g_heldNamings, {});
+    for (const HeldNaming& h : held) {
+        if (!h.apply())
+            continue;
+        for (const std::function<void()>& notice : h.later)
+            notice();
+    }
+}
+
+bool restartHeld()
+{
+    return std::any_of(g_sends.cbegin(), g_sends.cend(), [](const Send& s) { return s.restartDoubt; });
+}
+
+IgnoringHeldRestart::IgnoringHeldRestart()
+{
+    g_ignoringHeldRestart = true;
+}
+
+IgnoringHeldRestart::~IgnoringHeldRestart()
+{
+    g_ignoringHeldRestart = false;
+}
+
+void namingHeldForRestart(const QString& transceiverFile, std::function<bool()> apply)
+{
+    g_heldNamings.removeIf(
+        [&](const HeldNaming& h) { return h.file.compare(transceiverFile, Qt::CaseInsensitive) == 0; });
+    g_heldNamings.append({transceiverFile, std::move(apply), {}});
+}
+
+bool laterNoticeHeld(const QString& transceiverFile, std::function<void()> apply)
+{
+    for (HeldNaming& h : g_heldNamings) {
+        if (h.file.compare(transceiverFile, Qt::CaseInsensitive) == 0) {
+            h.later.append(std::move(apply));
+            return true;
+        }
+    }
+    return false;
 }
 
 void transceiverRestarted(const QStringList& sentAfter)
 {
+    g_heldNamings.clear();
     if (sentAfter.isEmpty()) {
         reset();
         return;
@@ -253,7 +321,7 @@ QList<QStringList> sentTogether()
         // a restart notice in doubt may have cleared the sends before it
         // and not those after.
         if (!before || s.queriesBefore != before->queriesBefore || s.queriesBefore < 0
-            || s.restartDoubt != before->restartDoubt)
+            || heldRestart(s) != heldRestart(*before))
             groups.append(QStringList {});
         groups.last() << s.file;
         before = &s;
@@ -291,6 +359,7 @@ void reset()
     g_linesSinceQuery = 0;
     g_unreadInAnswer = false;
     g_unreadAhead = false;
+    g_heldNamings.clear();
 }
 
 } // namespace SendNotices

@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace SendNotices {
 
 // The pump wrote `line` to the transceiver ("tx <file> ..." and "st -l"
@@ -53,8 +55,29 @@ void mayHaveLost(const QStringList& files);
 // transceiver's: a send still waiting for its naming notice may have been
 // cleared by it and never be named, so the order no longer tells of it.
 void restartInDoubt();
-// The notice held was a message's text: no restart cleared those sends.
+// The notice held was a message's text: no restart cleared those sends,
+// and the naming notices held for it (namingHeldForRestart) act now, each
+// with the later notices about its file, in the order read.
 void restartNotInDoubt();
+// Whether a restart notice held in doubt may have cleared a send followed.
+bool restartHeld();
+// While one lives, the sends are read as if no restart notice were held in
+// doubt.
+class IgnoringHeldRestart {
+public:
+    IgnoringHeldRestart();
+    ~IgnoringHeldRestart();
+    IgnoringHeldRestart(const IgnoringHeldRestart&) = delete;
+    IgnoringHeldRestart& operator=(const IgnoringHeldRestart&) = delete;
+};
+// The naming notice for `transceiverFile` went to none only because a
+// restart notice was held in doubt: had that notice been the message's
+// words, the answer would have told its send. `apply` gives it that send
+// once the whole copy shows so; a restart forgets it.
+void namingHeldForRestart(const QString& transceiverFile, std::function<bool()> apply);
+// A later notice about `transceiverFile`: when its naming is held, `apply`
+// is kept to act after it (true).
+bool laterNoticeHeld(const QString& transceiverFile, std::function<void()> apply);
 // The transceiver restarted: what it held is cleared, nothing is followed,
 // but for the sends of `sentAfter`, whose line went out after its notice
 // was printed (a notice the link held until it knew it the transceiver's):

@@ -3,6 +3,7 @@
 #include "link/SendNotices.h"
 #include "link/UnsentUploads.h"
 
+#include "messaging/NoticeOwnership.h"
 #include "messaging/TransmitReplies.h"
 #include "messaging/cOutBox.h"
 
@@ -43,21 +44,45 @@ void SentItemsStore::addDistressAlert(quint8 status)
 void SentItemsStore::transferFailed(const QString& transceiverFile)
 {
     DeferredReports deferred;
-    Module1::gOutBox->TransferFailed(transceiverFile, owners());
+    const int changed = Module1::gOutBox->TransferFailed(transceiverFile, owners());
     entriesItCouldBeAbout();
+    if (changed == 0)
+        SendNotices::laterNoticeHeld(transceiverFile,
+                                     [transceiverFile] { sentItems().transferFailed(transceiverFile); });
 }
 
 void SentItemsStore::delivered(const QString& transceiverFile, const QString& reference)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Delivered(transceiverFile, reference, owners());
+    const int changed = Module1::gOutBox->Delivered(transceiverFile, reference, owners());
     entriesItCouldBeAbout();
+    if (changed == 0)
+        SendNotices::laterNoticeHeld(transceiverFile, [transceiverFile, reference] {
+            sentItems().delivered(transceiverFile, reference);
+        });
 }
 
 void SentItemsStore::handedOver(const QString& transceiverFile)
 {
     DeferredReports deferred;
     Module1::gOutBox->HandedOver(transceiverFile, owners());
+    // Gone to none while a restart notice is held in doubt: were that
+    // notice the message's words, the answer may tell the send; the whole
+    // copy fetched again shows which.
+    if (!Module1::gOutBox->CouldOwnLastNotice().isEmpty() && OutBox::detail::readsAsTransceiverFile(transceiverFile)
+        && SendNotices::restartHeld()) {
+        QString owner;
+        {
+            SendNotices::IgnoringHeldRestart ignoring;
+            owner = Module1::gOutBox->OwnerOfNaming(transceiverFile, owners());
+        }
+        if (!owner.isEmpty()) {
+            SendNotices::namingHeldForRestart(transceiverFile, [transceiverFile, owner] {
+                DeferredReports later;
+                return Module1::gOutBox->TakeNaming(transceiverFile, owner) > 0;
+            });
+        }
+    }
     entriesItCouldBeAbout();
 }
 
@@ -65,8 +90,12 @@ void SentItemsStore::confirmed(const QString& les, const QString& reference, con
                                const QString& status)
 {
     DeferredReports deferred;
-    Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, owners());
+    const int changed = Module1::gOutBox->Confirmed(les, reference, transceiverFile, status, owners());
     entriesItCouldBeAbout();
+    if (changed == 0)
+        SendNotices::laterNoticeHeld(transceiverFile, [les, reference, transceiverFile, status] {
+            sentItems().confirmed(les, reference, transceiverFile, status);
+        });
 }
 
 void SentItemsStore::transmissionFailed(const QString& fileName, const QString& reference)

@@ -721,6 +721,45 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
     return afterOwnerless(changed, transceiverFile);
 }
 
+QString cOutBox::OwnerOfNaming(const QString& transceiverFile, const NoticeOwners& owners)
+{
+    QString owner;
+    QStringList couldOwn;
+    rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
+        for (const Change& c : ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners, true,
+                                         m_unconfirmedSends, couldOwn)) {
+            const std::vector<OutBoxMatching::Line> lines = OutBoxMatching::matchedLines(index, c.matches, false);
+            if (!lines.empty()) {
+                Fields fields;
+                OutBoxMatching::splitFields(
+                    QByteArrayView(index).sliced(lines[0].start, lines[0].end - lines[0].start), fields);
+                owner = QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
+                break;
+            }
+        }
+        return QList<Change> {};
+    });
+    return owner;
+}
+
+int cOutBox::TakeNaming(const QString& transceiverFile, const QString& messageFile)
+{
+    Change naming {transceiverFile, QStringLiteral("Sending"), false, OutBoxMatching::messageFile(messageFile)};
+    naming.matches.test = [test = std::move(naming.matches.test),
+                           pending = Criterion(OutBoxLines::kNoReference)](const Fields& f) {
+        return test(f) && pending.equals(f[OutBoxLines::ReferenceField]);
+    };
+    const int changed = rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"),
+                                     [&](const QByteArray&) { return QList<Change> {naming}; });
+    if (changed > 0) {
+        m_named.insert(transceiverFile.toUpper(), messageFile);
+        Module1::gErrorLog->AddLine(QStringLiteral("Message %1: no restart cleared it after all; the notice naming "
+                                                   "it as %2 was its own")
+                                        .arg(messageFile, transceiverFile));
+    }
+    return changed;
+}
+
 int cOutBox::Confirmed(const QString& les, const QString& reference, const QString& transceiverFile,
                        const QString& status, const NoticeOwners& owners)
 {

@@ -129,6 +129,14 @@ public:
     // entry is still "Initiated" with "<None>", the error log and the
     // operator are told that its status cannot be known. Returns whether so.
     bool NoticesLost(const QString& fileName);
+    // The message file of the entry a naming notice for `transceiverFile`
+    // would go to by `owners`, changing nothing; empty when none.
+    QString OwnerOfNaming(const QString& transceiverFile, const OutBox::NoticeOwners& owners);
+    // The naming notice for `transceiverFile` is the entry of `messageFile`'s
+    // after all (it went to none while a restart was in doubt): the entry,
+    // still without a reference, takes the name and becomes "Sending".
+    // Returns the number of entries changed.
+    int TakeNaming(const QString& transceiverFile, const QString& messageFile);
     // The message files of the entries the last notice could have been about
     // when it went to none of them; empty when it went to one or named its own.
     QStringList CouldOwnLastNotice() const { return m_couldOwn; }

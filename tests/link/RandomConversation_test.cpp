@@ -2822,6 +2822,11 @@ const SeedRow kOnceFailed[] = {
     // The same with the bytes lost from the whole copy's header line: a
     // message in transit kept "Sending".
     {1035808, "WholeCopyHeaderLostBytesReadByTwoEchoEndsNeverToldTheRestart"},
+    // A stop cut a copy right behind its own restart notice words, held in
+    // doubt; the naming notice of the send before it went to none, and when
+    // the copy fetched again showed the words were the message's, the
+    // delivered message still stayed "Initiated".
+    {959664, "NamingHeldForARestartThatWasTheMessagesWordsNeverActed"},
 };
 
 

@@ -60,6 +60,16 @@ Intent confirmed(const QString& les, const QString& reference, const QString& fi
     };
 }
 
+// The restart notice held in doubt was a message's words: the whole copy
+// fetched again showed them where the cut one had them.
+Intent restartShownText()
+{
+    return [](SentItems&) {
+        SendNotices::restartNotInDoubt();
+        return kNoCount;
+    };
+}
+
 Intent distressAlertResult(bool acknowledged)
 {
     return [acknowledged](SentItems& s) { return s.distressAlertResult(acknowledged); };
@@ -681,7 +691,30 @@ INSTANTIATE_TEST_SUITE_P(
                          entry(C, "102", "<None>", "Initiated")},
                         false,
                         {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
-                         entry(C, "102", "<None>", "Initiated")}}),
+                         entry(C, "102", "<None>", "Initiated")}},
+        // Fault pinned: a send, then a restart notice held in doubt, then a
+        // send echoed garbled; the answer's one naming notice fits the first
+        // (no restart) or the second (a restart cleared the first), so it and
+        // the delivery went to none. The whole copy then showed the words
+        // were the message's, yet the delivered message stayed "Initiated":
+        // now the naming and the notices after it act.
+        LostNamingCase {"NamingHeldForARestartInDoubtActsWhenTheWordsWereTheMessages",
+                        {kTxA, QStringLiteral("restart in doubt"), kTxB, QStringLiteral("garbled ") + B, kStL,
+                         QStringLiteral("names 1"), QStringLiteral("named OUT.001"),
+                         QStringLiteral("delivered OUT.001 34001"), QStringLiteral("answer")},
+                        restartShownText(),
+                        {entry(A, "102", "34001", "Delivered"), entry(B, "102", "<None>", "Failed")},
+                        true},
+        // The held notice was the transceiver's: the first send was cleared,
+        // and the naming held for it is forgotten.
+        LostNamingCase {"NamingHeldForARestartInDoubtIsForgottenWhenTheRestartActs",
+                        {kTxA, QStringLiteral("restart in doubt"), kTxB, QStringLiteral("garbled ") + B, kStL,
+                         QStringLiteral("names 1"), QStringLiteral("named OUT.001"),
+                         QStringLiteral("delivered OUT.001 34001"), QStringLiteral("answer"),
+                         QStringLiteral("restart after ") + B},
+                        restartShownText(),
+                        {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Failed")},
+                        true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
