@@ -2802,6 +2802,11 @@ const SeedRow kOnceFailed[] = {
     // before the naming notice came: the name fits either send, and the
     // program set the first aside; the test wanted it "Conf.OK".
     {815607, "NamingNoticeAfterAnUnansweredQueryAndASendNeverEchoedFitsEither"},
+    // The silence cut an answer to "st -l" inside its last notice; the next
+    // text was a resync's echo head and a restart: the confirmation the next
+    // notice had ended was dropped and the restart cleared the confirmed
+    // message.
+    {1096124, "ConfirmationEndedBeforeARestartCutTheHeldNoticeAnswerWasDropped"},
 };
 
 
