@@ -532,8 +532,11 @@ bool takeStrayText(const QString& received)
                 // inside its line: an answer to "st -l" that this text
                 // leaves open waits for the next text, as one the silence
                 // cut does; a copy typed after it ended it. One a restart
-                // cut is not read.
-                if (!unclosed.isEmpty() && noticeAt(unclosed, 0) < 0) {
+                // cut is not read, but the notices it ended before the
+                // restart act, ahead of the restart as printed.
+                if (const qsizetype cut = unclosed.isEmpty() ? -1 : noticeAt(unclosed, 0); cut > 0) {
+                    noticeHeadLost(unclosed.left(cut));
+                } else if (!unclosed.isEmpty() && cut < 0) {
                     if (unasked.size() == text.size())
                         st().noticeHead = unclosed;
                     else

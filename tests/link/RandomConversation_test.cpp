@@ -2827,6 +2827,11 @@ const SeedRow kOnceFailed[] = {
     // the copy fetched again showed the words were the message's, the
     // delivered message still stayed "Initiated".
     {959664, "NamingHeldForARestartThatWasTheMessagesWordsNeverActed"},
+    // The silence cut an answer to "st -l" inside its last notice; the next
+    // text was a resync's echo head and a restart: the confirmation the next
+    // notice had ended was dropped and the restart cleared the confirmed
+    // message.
+    {1096124, "ConfirmationEndedBeforeARestartCutTheHeldNoticeAnswerWasDropped"},
 };
 
 

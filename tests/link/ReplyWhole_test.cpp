@@ -2193,6 +2193,9 @@ struct NoticeAnswerCase {
     // many characters of that resync's echo came before the silence gave it
     // up; "%T" in the pieces stands for the rest of its line.
     qsizetype resyncHeadCame = -1;
+    // The transceiver echoed this many characters of the first resync
+    // line, then restarted (its notice glued to them).
+    qsizetype firstResyncCutByRestartAfter = -1;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -2264,8 +2267,11 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
                                  && port.bytesAvailable() == 0 && resyncs.isEmpty());
          ++i) {
         for (const QString& resync : std::exchange(resyncs, {})) {
-            if (std::exchange(firstResync, false) && c.firstResyncLostAt >= 0)
+            const bool firstCut = std::exchange(firstResync, false);
+            if (firstCut && c.firstResyncLostAt >= 0)
                 port.inject(QString(resync).remove(c.firstResyncLostAt, 1) + kNotice + QStringLiteral("\r\n"));
+            else if (firstCut && c.firstResyncCutByRestartAfter >= 0)
+                port.inject(resync.left(c.firstResyncCutByRestartAfter) + kNotice + QStringLiteral("\r\n"));
             else if (c.firstResyncRead >= 0)
                 port.inject(resync.left(c.firstResyncRead) + QStringLiteral("\r\n: "));
             else
@@ -2876,7 +2882,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 10,
                           .infoRows = {kConfirmedRow, kDeliveredRow},
                           .resyncGivenUpBefore = true,
-                          .resyncHeadCame = 2}),
+                          .resyncHeadCame = 2},
+        // Fault pinned: an answer the silence ended behind a notice the next
+        // one ended, the resync after it cut by a restart ("l" and the
+        // notice): the ended delivery was dropped and the restart cleared
+        // the delivered message.
+        NoticeAnswerCase {.name = "NoticeEndedByTheNextOneBeforeAResyncEchoARestartCutWasDropped",
+                          .pieces = {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed
+                                     + QStringLiteral("\r ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow},
+                          .firstResyncCutByRestartAfter = 1}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
