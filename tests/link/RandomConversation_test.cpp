@@ -250,6 +250,14 @@ public:
             const int at = pick(0, int(bytes.size()) - 1);
             const int count = pick(1, std::min(12, int(bytes.size()) - at));
             m_log.note("lost " + QByteArray::number(count) + " written bytes at " + QByteArray::number(at));
+            // A notice query lost whole with its line end: never read, so
+            // never answered, as one left unanswered.
+            if (const qsizetype query = bytes.indexOf("st -l\r\n"); query >= at && query + 7 <= at + count)
+                noticeQueryUnanswered();
+            // A "tx" line that lost bytes: whatever its echo shows, the
+            // program cannot know whether the transceiver took it.
+            if (const qsizetype tx = bytes.indexOf("tx "); tx >= 0 && tx < at + count && bytes.indexOf('\n', tx) >= at)
+                ++m_sendsInDoubt;
             // Where they were, for the line that lost them.
             bytes.replace(at, count, QByteArray(1, kGap));
         }
@@ -467,6 +475,16 @@ private:
             m_outgoing[name].sendGarbled = true;
     }
 
+    // The transceiver never answers a notice query: a send still waiting
+    // for its name may have been named in an answer lost on the way, to the
+    // program.
+    void noticeQueryUnanswered()
+    {
+        for (Transmission& t : m_queue)
+            if (t.stage == 0 && t.sendsInDoubtAtQuery < 0)
+                t.sendsInDoubtAtQuery = m_sendsInDoubt;
+    }
+
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
     bool chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
     // The rare events added later draw from their own generator: where none
@@ -544,9 +562,7 @@ private:
             if (line.startsWith(QLatin1String("tx ")))
                 ++m_sendsInDoubt;
             if (line.trimmed() == QLatin1String("st -l"))
-                for (Transmission& t : m_queue)
-                    if (t.stage == 0 && t.sendsInDoubtAtQuery < 0)
-                        t.sendsInDoubtAtQuery = m_sendsInDoubt;
+                noticeQueryUnanswered();
             return;
         }
         if (line.startsWith(QLatin1String("tr "))) {
@@ -2832,6 +2848,10 @@ const SeedRow kOnceFailed[] = {
     // notice had ended was dropped and the restart cleared the confirmed
     // message.
     {1096124, "ConfirmationEndedBeforeARestartCutTheHeldNoticeAnswerWasDropped"},
+    // The notice query was lost whole on its way in, and the next send line
+    // lost a byte and was echoed but not taken: the naming notice that came
+    // fits either send, and the program set the first aside.
+    {1106078, "NamingNoticeAfterAQueryLostOnItsWayInAndAGarbledSendFitsEither"},
 };
 
 
