@@ -80,19 +80,8 @@ static QString readLateNotices(QStringView text)
         const qsizetype body = at + ReplyEcho::echoLengthAt(text, at, line);
         const qsizetype prompt = QStringView(QString(QLatin1String("\r\n")) + text.mid(body).toString())
                                      .indexOf(QLatin1String("\r\n: "));
-        if (prompt < 0) {
-            // The transceiver restarted before its prompt: the notices it
-            // ended before its restart notice are what it said, read as
-            // those of an answer it restarted in are.
-            const QString rest = text.mid(body).toString();
-            if (noticeAt(rest, 0) < 0)
-                return text.mid(at).toString();
-            const QString reply = line + QLatin1String("\r\n") + rest;
-            Module1::gInfo->CheckInfos(reply);
-            Module1::gInfo->CheckErrors(reply);
-            Module1::HandleCommEvent();
-            return {};
-        }
+        if (prompt < 0)
+            return text.mid(at).toString();
         const QString reply = line + QLatin1String("\r\n") + text.mid(body, prompt).toString() + QLatin1String(": ");
         Module1::gInfo->CheckInfos(reply);
         Module1::gInfo->CheckErrors(reply);
