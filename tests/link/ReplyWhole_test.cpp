@@ -48,6 +48,20 @@ protected:
         for (const Row row : {Row::TyIn, Row::StartingApplicationProgram, Row::StR, Row::StW, Row::SeP})
             ReplyDispatch::setHandler(row, [this, row](const QString& reply) { rowsRun << qMakePair(row, reply); });
     }
+    // The fetch in flight left unanswered: steps until the resync line the
+    // silence brings goes out (asking for the fetch again while idle), and
+    // returns it.
+    QString resyncAfterUnansweredFetch()
+    {
+        QString resync;
+        for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
+            step();
+            resync = written();
+            if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
+                Module1::gCommandQueue = kFetch;
+        }
+        return resync;
+    }
     // The queue holds `line` alone and it goes out; true when only it was
     // written.
     bool writesAlone(const QString& line)
@@ -4722,13 +4736,7 @@ TEST_P(RunOnEchoCutTest, NoticeActsAndTheFileIsFetchedAgain)
             break;
         }
     }
-    QString resync;
-    for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
-        step();
-        resync = written();
-        if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
-            Module1::gCommandQueue = kFetch;
-    }
+    const QString resync = resyncAfterUnansweredFetch();
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     ASSERT_EQ(resync, drawn + QStringLiteral("\r\n"));
     const QString notice = kNotice + QStringLiteral("\r\n: ");
@@ -4774,13 +4782,7 @@ TEST_P(RunOnEchoNoticeInTextTest, ActsOnlyWhereTheWholeCopyLacksIt)
     list(int(c.text.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    QString resync;
-    for (int i = 0; i < 400 && !isResyncLine(resync); ++i) {
-        step();
-        resync = written();
-        if (resync.isEmpty() && Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty())
-            Module1::gCommandQueue = kFetch;
-    }
+    const QString resync = resyncAfterUnansweredFetch();
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     const QString notice = kNotice + QStringLiteral("\r\n: ");
     port.inject(QStringLiteral("ty IN.001 -b -") + resync + kHeaders + c.came + notice);
