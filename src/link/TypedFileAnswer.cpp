@@ -100,6 +100,22 @@ bool lostInsideNotice(const QString& earlier, const QString& copy)
     return false;
 }
 
+// `copy` holds the characters of `head` (a cut copy of the same file, which
+// may have lost some of its own) in their order, and the restart notice's
+// words somewhere behind them.
+bool holdsInOrder(QStringView copy, QStringView head)
+{
+    qsizetype at = 0;
+    for (const QChar ch : head) {
+        while (at < copy.size() && copy.at(at) != ch)
+            ++at;
+        if (at == copy.size())
+            return false;
+        ++at;
+    }
+    return copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
@@ -316,6 +332,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // count they were held by was misread (a header line lost bytes)
             // and they were the transceiver's. (Where this copy's text may
             // begin a header line earlier, its end is as much in doubt.)
+            atThatPlace = false;
+        } else if (!head.isEmpty() && t.exactEnd >= 0
+                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
+            // Bytes are lost on the line, never added: had the words been
+            // the message's, this copy would hold what came before them, in
+            // its order, and the words somewhere behind it. Where the count
+            // from the copy's end meets the words only because the cut copy
+            // lost bytes, they were the transceiver's.
             atThatPlace = false;
         }
         if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {

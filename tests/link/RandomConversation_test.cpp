@@ -2852,6 +2852,10 @@ const SeedRow kOnceFailed[] = {
     // lost a byte and was echoed but not taken: the naming notice that came
     // fits either send, and the program set the first aside.
     {1106078, "NamingNoticeAfterAQueryLostOnItsWayInAndAGarbledSendFitsEither"},
+    // A restart cut an EGC copy after it lost bytes, where counted from the
+    // copy's end its notice met the message's own words in the whole copy:
+    // taken for the message's, and a message in transit stayed "ConfReq".
+    {1093993, "RestartNoticeAtTheMessagesWordsCountedFromTheEndOfACopyThatLostBytesWasMissed"},
 };
 
 

@@ -675,6 +675,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kFetch + kHeaders + kTextNoticeThenTail + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a restart cut a copy inside a text that holds the
+        // notice, its line end and a prompt, after the copy lost bytes
+        // ("#1rt" of "#12 Start"): counted from the copy's end, its notice
+        // stood where the whole copy fetched again holds the message's
+        // words, so they were taken for the message's and a message in
+        // transit stayed "ConfReq". The whole copy does not hold what came
+        // before the notice, in its order, with the words behind it: the
+        // notice was the transceiver's.
+        TypedFileCase {"RestartNoticeAtTheMessagesWordsCountedFromTheEndOfACopyThatLostBytesWasMissed",
+                       int(kTextNoticeThenShortLine.size()),
+                       {kFetch + kHeaders + QStringLiteral("#1rt") + kNotice + QStringLiteral("\r\n: ")},
+                       100,
+                       {kWholeNoticeThenShortLine, kWholeNoticeThenShortLine},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeNoticeThenShortLine,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
