@@ -2856,6 +2856,18 @@ const SeedRow kOnceFailed[] = {
     // copy's end its notice met the message's own words in the whole copy:
     // taken for the message's, and a message in transit stayed "ConfReq".
     {1093993, "RestartNoticeAtTheMessagesWordsCountedFromTheEndOfACopyThatLostBytesWasMissed"},
+    // A fetch that lost its line end ran into the resync line; the file typed
+    // under that echo came whole, its text ending in the notice's words, and
+    // the transceiver restarted inside the line end closing it: the notice
+    // past the listed text was taken for the file's, and a message in
+    // transit stayed "Sending".
+    {1053950, "RestartPastTheListedTextOfAFileTypedUnderTheResyncsGarbledEchoWasMissed"},
+    // A fetch's echo lost its end with the head of the first header line and
+    // a restart cut the copy's text; the whole copy fetched again began with
+    // the same text and lacked the notice there, but its header line did not
+    // match the damaged one and its echo read by two ends: the notice was
+    // dropped, and two messages in transit stayed "ConfReq".
+    {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
 };
 
 

@@ -692,6 +692,37 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWholeNoticeThenShortLine,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: the echo lost its end and line end with the head of
+        // the first header line ("ty IN.001essage ..."), and a restart cut
+        // the copy's text ("#1" and the notice); the whole copy fetched again
+        // (its echo ending CR CR LF, so read by two ends) begins with the
+        // same text and holds other text where the notice stood, yet the
+        // header line that lost bytes made the two begin otherwise: the
+        // notice was dropped, and messages in transit stayed "ConfReq".
+        TypedFileCase {"RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame",
+                       int(kTextNoticeThenShortLine.size()),
+                       {QStringLiteral("ty IN.001") + kHeaders.mid(1) + QStringLiteral("#1") + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetchCrCrLf + kHeaders + kTextNoticeThenShortLine + QStringLiteral("\r\n: "),
+                        kFetchCrCrLf + kHeaders + kTextNoticeThenShortLine + QStringLiteral("\r\n: ")},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeNoticeThenShortLine,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // The same, the whole copy holding the words right where the notice
+        // stood: they were the message's.
+        TypedFileCase {"NoticeWordsAfterAnEchoThatLostTheHeadOfItsHeaderLineAreTheMessagesWhereTheWholeCopyHoldsThem",
+                       int(kTextNoticeThenShortLine.size()),
+                       {QStringLiteral("ty IN.001") + kHeaders.mid(1) + QStringLiteral("#12 ") + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetchCrCrLf + kHeaders + kTextNoticeThenShortLine + QStringLiteral("\r\n: "),
+                        kFetchCrCrLf + kHeaders + kTextNoticeThenShortLine + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeNoticeThenShortLine,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
@@ -2079,27 +2110,68 @@ TEST_F(ReplyWholeTest, RestartNoticeBehindTheRefusalOfAFetchThatRanIntoTheResync
     EXPECT_EQ(transcript, kFetch);
 }
 
-// Fault pinned: the same, but the transceiver restarted inside the header
-// lines of the file it typed under that garbled echo; the notice was taken
-// for the file's text, and the messages in transit kept their state.
-TEST_F(ReplyWholeTest, RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoActs)
+// A fetch that lost its line end ran into the resync line and the
+// transceiver typed the file under that garbled echo: what follows the echo,
+// the copy fetched again (twice, where it holds the notice's words), and how
+// many restarts act.
+struct GarbledEchoFileCase {
+    const char* name;
+    int listedSize;
+    QString typed;
+    QString whole;
+    int restarts;
+};
+
+void PrintTo(const GarbledEchoFileCase& c, std::ostream* os)
 {
-    list(int(kText.size()));
+    *os << c.name;
+}
+
+class GarbledEchoFileTest : public ReplyWholeTest, public ::testing::WithParamInterface<GarbledEchoFileCase> {};
+
+TEST_P(GarbledEchoFileTest, OnlyTheTransceiversNoticeActs)
+{
+    const GarbledEchoFileCase& c = GetParam();
+    list(c.listedSize);
     rowsRun.clear();
     LinkPump::portOpened();
     Module1::gCommandQueue = kFetch;
     step();
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
-    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + kHeaders.left(10) + kNotice
-                + QStringLiteral("\r\n"));
-    playTransceiver(kFetch, {kWhole});
+    port.inject(QStringLiteral("ty IN.001 -b") + resync.left(resync.size() - 1) + c.typed);
+    playTransceiver(kFetch, {c.whole, c.whole});
     int restarts = 0;
     for (const auto& row : std::as_const(rowsRun))
         restarts += row.first == Row::StartingApplicationProgram ? 1 : 0;
-    EXPECT_EQ(restarts, 1) << errorLog().toStdString();
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kWhole)), 1) << errorLog().toStdString();
+    EXPECT_EQ(restarts, c.restarts) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, c.whole)), 1) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GarbledEchoFileTest,
+    ::testing::Values(
+        // Fault pinned: the transceiver restarted inside the file's header
+        // lines; the notice was taken for the file's text, and the messages
+        // in transit kept their state.
+        GarbledEchoFileCase {"RestartInTheHeadersOfAFileTypedUnderTheResyncsGarbledEchoActs", int(kText.size()),
+                             kHeaders.left(10) + kNotice + QStringLiteral("\r\n"), kWhole, 1},
+        // Fault pinned: a text ending in the notice's words and a prompt came
+        // whole, and the transceiver restarted inside the line end closing
+        // it: the notice past the listed text was taken for the file's text,
+        // and a message in transit stayed "Sending".
+        GarbledEchoFileCase {"RestartPastTheListedTextOfAFileTypedUnderTheResyncsGarbledEchoWasMissed",
+                             int(kTextEndingInNoticeAndPrompt.size()),
+                             kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r") + kNotice
+                                 + QStringLiteral("\r\n: "),
+                             kWholeEndingInNotice, 1},
+        // The same text closed by the transceiver: its words are the
+        // message's.
+        GarbledEchoFileCase {"NoticeWordsEndingTheListedTextOfAFileTypedUnderTheResyncsGarbledEchoAreNoRestart",
+                             int(kTextEndingInNoticeAndPrompt.size()),
+                             kHeaders + kTextEndingInNoticeAndPrompt + QStringLiteral("\r\n: "),
+                             kWholeEndingInNotice, 0}),
+    [](const ::testing::TestParamInfo<GarbledEchoFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the notice without its prompt right after the resync's
 // answer waited for the silence and was dropped with the reply, the
