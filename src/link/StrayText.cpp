@@ -382,8 +382,22 @@ static qsizetype typedFileAt(QStringView text)
 static qsizetype strayCopyEnd(const QString& file)
 {
     const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
-    if (lineEnd < 0)
+    if (lineEnd < 0) {
+        // A stop cut it inside the echo of a fetch sent (or right behind
+        // it): the whole copy is still to come, and its bytes, whatever
+        // words they hold, are that file's.
+        QStringView echoSoFar(file);
+        while (echoSoFar.endsWith(QLatin1Char(' ')))
+            echoSoFar.chop(1);
+        QStringList fetches;
+        for (const QString& fetch : std::as_const(st().sentFetches)) {
+            if (QStringView(fetch).startsWith(echoSoFar))
+                fetches.append(fetch);
+        }
+        if (fetches.size() == 1)
+            owe(fetches.first(), kOwedUnknown, file);
         return file.size();
+    }
     // Blanks the transceiver put behind the echo are no part of the line
     // sent: what the copy owes, or a notice held for its whole copy, is
     // that line's.

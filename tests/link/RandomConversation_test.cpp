@@ -2802,6 +2802,10 @@ const SeedRow kOnceFailed[] = {
     // before the naming notice came: the name fits either send, and the
     // program set the first aside; the test wanted it "Conf.OK".
     {815607, "NamingNoticeAfterAnUnansweredQueryAndASendNeverEchoedFitsEither"},
+    // A fetch given up on echoed whole alone while the resync waited; the
+    // rest of the copy, its text ending in the notice's words, was read as
+    // the transceiver's own and two delivered messages showed "MES Cleared".
+    {1074147, "LateFetchEchoAloneThenItsRestReadAsTheTransceiversOwnClearedItems"},
 };
 
 
