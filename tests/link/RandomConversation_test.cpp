@@ -2806,6 +2806,11 @@ const SeedRow kOnceFailed[] = {
     // rest of the copy, its text ending in the notice's words, was read as
     // the transceiver's own and two delivered messages showed "MES Cleared".
     {1074147, "LateFetchEchoAloneThenItsRestReadAsTheTransceiversOwnClearedItems"},
+    // A fetch ran into the resync line and its file, typed under that
+    // garbled echo, stopped in its header lines past the silence; the rest,
+    // its text ending in the notice's words, was read as the transceiver's
+    // own and a delivered message showed "MES Cleared".
+    {1046007, "RestOfAFileTypedUnderTheResyncsGarbledEchoAfterALongStopClearedItems"},
 };
 
 

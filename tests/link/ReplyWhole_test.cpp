@@ -2000,6 +2000,31 @@ TEST_F(ReplyWholeTest, PromptInAFileTypedUnderTheResyncsGarbledEchoBeforeAStopEn
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
 }
 
+// Fault pinned: a file typed under the resync's garbled echo stopped inside
+// its header lines for longer than the silence; its rest, the restart
+// notice's words in its text, came behind the next resync and was read as
+// the transceiver's own text: a delivered message showed "MES Cleared".
+TEST_F(ReplyWholeTest, RestOfAFileTypedUnderTheResyncsGarbledEchoAfterALongStopIsText)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    const QString copy = QStringLiteral("ty IN.001 -b") + resync + kHeaders + kTextWithNotice + QStringLiteral("\r\n: ");
+    const qsizetype stop = copy.indexOf(QLatin1String(" from"));
+    port.inject(copy.left(stop));
+    steps(80);
+    const QString next = written();
+    ASSERT_TRUE(isResyncLine(next));
+    port.inject(copy.mid(stop) + next + QStringLiteral(": "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kAgain);
+}
+
 // The same file short of its listed size (bytes lost on the line), closed
 // by the transceiver's prompt: waited for until the silence, the
 // transceiver is there, not lost.
