@@ -15,10 +15,9 @@ namespace ReplyWhole {
 
 namespace {
 
-// `onLine` is a typed file's line the transceiver echoes: at the start of
-// its line, behind a prompt, or (`startsText`) behind noise glued to it at
-// the start of the text.
-// Where in `onLine` that typed file's line begins; -1 when it holds none.
+// Where in `onLine` a typed file's line the transceiver echoes begins: at
+// the start of its line, behind a prompt, or (`startsText`) behind noise
+// glued to it at the start of the text; -1 when it holds none.
 qsizetype typedFileLineAt(QStringView onLine, bool startsText)
 {
     for (qsizetype from = 0; from < onLine.size(); ++from) {
