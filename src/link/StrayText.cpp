@@ -383,19 +383,14 @@ static qsizetype strayCopyEnd(const QString& file)
 {
     const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
     if (lineEnd < 0) {
-        // A stop cut it inside the echo of a fetch sent (or right behind
-        // it): the whole copy is still to come, and its bytes, whatever
-        // words they hold, are that file's.
+        // A stop cut it right behind the whole echo of a fetch sent: the
+        // whole copy is still to come, and its bytes, whatever words they
+        // hold, are that file's.
         QStringView echoSoFar(file);
         while (echoSoFar.endsWith(QLatin1Char(' ')))
             echoSoFar.chop(1);
-        QStringList fetches;
-        for (const QString& fetch : std::as_const(st().sentFetches)) {
-            if (QStringView(fetch).startsWith(echoSoFar))
-                fetches.append(fetch);
-        }
-        if (fetches.size() == 1)
-            owe(fetches.first(), kOwedUnknown, file);
+        if (st().sentFetches.contains(echoSoFar))
+            owe(echoSoFar.toString(), kOwedUnknown, file);
         return file.size();
     }
     // Blanks the transceiver put behind the echo are no part of the line

@@ -2811,6 +2811,10 @@ const SeedRow kOnceFailed[] = {
     // its text ending in the notice's words, was read as the transceiver's
     // own and a delivered message showed "MES Cleared".
     {1046007, "RestOfAFileTypedUnderTheResyncsGarbledEchoAfterALongStopClearedItems"},
+    // A fetch's echo cut inside by the port opened again, its rest lost; a
+    // restart right behind the next resync's first bytes must still clear
+    // what was in transit (no copy is owed for an echo cut short).
+    {1074463, "RestartAfterAFetchEchoCutByAReopenStillClearsItems"},
 };
 
 
