@@ -16,17 +16,22 @@ namespace ReplyWhole {
 
 namespace {
 
-// `onLine` is a typed file's line the transceiver echoes: at the start of
-// its line, behind a prompt, or (`startsText`) behind noise glued to it at
-// the start of the text.
-bool typedFileLine(QStringView onLine, bool startsText)
+// Where in `onLine` a typed file's line the transceiver echoes begins: at
+// the start of its line, behind a prompt, or (`startsText`) behind noise
+// glued to it at the start of the text; -1 when it holds none.
+qsizetype typedFileLineAt(QStringView onLine, bool startsText)
 {
     for (qsizetype from = 0; from < onLine.size(); ++from) {
         if ((from == 0 || startsText || ReplyEcho::endsAtPrompt(onLine.left(from)))
             && ReplyEcho::isTypedFile(onLine.mid(from)))
-            return true;
+            return from;
     }
-    return false;
+    return -1;
+}
+
+bool typedFileLine(QStringView onLine, bool startsText)
+{
+    return typedFileLineAt(onLine, startsText) >= 0;
 }
 
 // The resync's echo at `at`, `length` characters long, ran on from a typed
@@ -41,6 +46,25 @@ bool echoEndsTypedFileLine(const QString& buffer, qsizetype at, qsizetype length
         return false;
     const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
     return typedFileLine(QStringView(buffer).mid(lineStart, at - lineStart), lineStart == 0);
+}
+
+// The file typed under the resync's echo at `at` (echoEndsTypedFileLine),
+// cut short: the transceiver still owes the rest, read by its listed size
+// against the line it echoed (the typed line and the resync as one).
+void oweRestOfCopyUnderEcho(const QString& buffer, qsizetype at, qsizetype length)
+{
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(buffer, at);
+    const qsizetype from =
+        typedFileLineAt(QStringView(buffer).mid(lineStart, at - lineStart), lineStart == 0);
+    if (from < 0)
+        return;
+    qsizetype echoEnd = at + length;
+    while (echoEnd > at && (buffer.at(echoEnd - 1) == QLatin1Char('\r') || buffer.at(echoEnd - 1) == QLatin1Char('\n')))
+        --echoEnd;
+    const QString copy = buffer.mid(lineStart + from);
+    const QString line = buffer.mid(lineStart + from, echoEnd - lineStart - from);
+    const qint32 listed = listedSize(line);
+    owe(line, listed < 0 ? kOwedUnknown : TypedCopies::owedAfter(copy, line, listed), copy);
 }
 
 // The resync's echo at `at` ran on from "st -l" that lost its line end on
@@ -197,6 +221,8 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
                 dispatchUnasked(after.mid(n));
             else if (n >= 0)
                 noticeEndsFileTypedUnderEcho(ReplyEcho::onLineBefore(buffer, at), after);
+            else
+                oweRestOfCopyUnderEcho(buffer, at, echoLength);
             s.waitingLine.clear();
             s.inStep = false;
             buffer.clear();

@@ -382,8 +382,17 @@ static qsizetype typedFileAt(QStringView text)
 static qsizetype strayCopyEnd(const QString& file)
 {
     const qsizetype lineEnd = file.indexOf(QLatin1Char('\r'));
-    if (lineEnd < 0)
+    if (lineEnd < 0) {
+        // A stop cut it right behind the whole echo of a fetch sent: the
+        // whole copy is still to come, and its bytes, whatever words they
+        // hold, are that file's.
+        QStringView echoSoFar(file);
+        while (echoSoFar.endsWith(QLatin1Char(' ')))
+            echoSoFar.chop(1);
+        if (st().sentFetches.contains(echoSoFar))
+            owe(echoSoFar.toString(), kOwedUnknown, file);
         return file.size();
+    }
     // Blanks the transceiver put behind the echo are no part of the line
     // sent: what the copy owes, or a notice held for its whole copy, is
     // that line's.

@@ -2868,6 +2868,19 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // A fetch given up on echoed whole alone while the resync waited; the
+    // rest of the copy, its text ending in the notice's words, was read as
+    // the transceiver's own and two delivered messages showed "MES Cleared".
+    {1074147, "LateFetchEchoAloneThenItsRestReadAsTheTransceiversOwnClearedItems"},
+    // A fetch ran into the resync line and its file, typed under that
+    // garbled echo, stopped in its header lines past the silence; the rest,
+    // its text ending in the notice's words, was read as the transceiver's
+    // own and a delivered message showed "MES Cleared".
+    {1046007, "RestOfAFileTypedUnderTheResyncsGarbledEchoAfterALongStopClearedItems"},
+    // A fetch's echo cut inside by the port opened again, its rest lost; a
+    // restart right behind the next resync's first bytes must still clear
+    // what was in transit (no copy is owed for an echo cut short).
+    {1074463, "RestartAfterAFetchEchoCutByAReopenStillClearsItems"},
 };
 
 

@@ -764,6 +764,9 @@ struct CutInEchoCase {
     QString echo;
     // Noise on the line glued before the echo.
     QString noise = QString();
+    // The fetch got nothing within its silence and was given up on: the
+    // echo came while the resync waited, which the silence gave up on too.
+    bool lateBehindResync = false;
 };
 
 void PrintTo(const CutInEchoCase& c, std::ostream* os)
@@ -780,14 +783,23 @@ TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(c.noise + c.echo);
+    if (!c.lateBehindResync)
+        port.inject(c.noise + c.echo);
     steps(80);
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
+    if (c.lateBehindResync) {
+        port.inject(c.noise + c.echo);
+        steps(80);
+    }
     port.inject(whole.mid(c.echo.size()) + resync + QStringLiteral(": "));
+    // Given up on, the fetch is asked at the next poll.
+    if (c.lateBehindResync)
+        Module1::gCommandQueue = kFetch;
     const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
-    EXPECT_EQ(transcript, kFetch + QStringLiteral("ls <resync>\r\n") + kFetch);
+    const QString again = c.lateBehindResync ? QStringLiteral("ls <resync>\r\n") + kFetch : kFetch;
+    EXPECT_EQ(transcript, again + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -803,7 +815,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the same with noise glued before the echo: read as
         // no fetch cut, the rest came as text of its own and its notice
         // cleared a delivered and a never-transmitted message.
-        CutInEchoCase {"EchoBehindNoiseGluedBeforeIt", kFetch.left(14), QStringLiteral("~")}),
+        CutInEchoCase {"EchoBehindNoiseGluedBeforeIt", kFetch.left(14), QStringLiteral("~")},
+        // Fault pinned: the fetch was given up on, its whole echo came
+        // alone while the resync waited; the rest came as text of its own
+        // and its notice cleared a delivered message.
+        CutInEchoCase {"LateWholeEchoAloneWhileTheResyncWaitedRestReadAsTheTransceiversOwn", kFetch.chopped(2),
+                       QString(), true}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
@@ -2068,6 +2085,31 @@ TEST_F(ReplyWholeTest, PromptInAFileTypedUnderTheResyncsGarbledEchoBeforeAStopEn
     const QString transcript = playTransceiver(kFetch, {whole, whole});
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, whole)}));
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kAgain);
+}
+
+// Fault pinned: a file typed under the resync's garbled echo stopped inside
+// its header lines for longer than the silence; its rest, the restart
+// notice's words in its text, came behind the next resync and was read as
+// the transceiver's own text: a delivered message showed "MES Cleared".
+TEST_F(ReplyWholeTest, RestOfAFileTypedUnderTheResyncsGarbledEchoAfterALongStopIsText)
+{
+    list(int(kTextWithNotice.size()));
+    rowsRun.clear();
+    LinkPump::portOpened();
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    const QString copy = QStringLiteral("ty IN.001 -b") + resync + kHeaders + kTextWithNotice + QStringLiteral("\r\n: ");
+    const qsizetype stop = copy.indexOf(QLatin1String(" from"));
+    port.inject(copy.left(stop));
+    steps(80);
+    const QString next = written();
+    ASSERT_TRUE(isResyncLine(next));
+    port.inject(copy.mid(stop) + next + QStringLiteral(": "));
+    const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
+    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
+    EXPECT_EQ(transcript, kAgain);
 }
 
 // The same file short of its listed size (bytes lost on the line), closed
