@@ -2868,6 +2868,11 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // The late echo of an upload given up on came after the port was opened
+    // again, ahead of the notice query's answer: read as that answer, it
+    // started an upload, the answer was taken for its closing reply and two
+    // confirmations were lost; a restart then cleared the confirmed messages.
+    {1156012, "LateUploadEchoAheadOfTheNoticeAnswerStartedAnUploadAndSwallowedItsNotices"},
 };
 
 
