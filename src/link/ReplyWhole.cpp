@@ -913,6 +913,15 @@ Taken take(QString& buffer, const Collected& c)
         buffer.clear();
         return Taken::Done;
     }
+    // The echo of an upload line while another line is in flight: the late
+    // answer of an upload given up on (its text went out as blanks), with
+    // whatever the transceiver said after it. It starts no upload, and the
+    // answer of the line in flight is still to come behind it.
+    if (buffer.startsWith(QLatin1String("tr ")) && !line.startsWith(QLatin1String("tr "))) {
+        takeStray(buffer);
+        buffer.clear();
+        return c.endedBySilence ? Taken::Done : Taken::NotYet;
+    }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;
     takeStray(buffer);

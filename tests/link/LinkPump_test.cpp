@@ -551,7 +551,15 @@ INSTANTIATE_TEST_SUITE_P(
                    true, ""},
         StrayCase {"RestartNoticeFollowedByALateFetchRightBeforeTheEcho", "st -l\r\n",
                    {QStringLiteral("Starting application program.\r\n: ") + kLateFetch + kNoticesReply}, true,
-                   "Starting application program.\r\n: "}),
+                   "Starting application program.\r\n: "},
+        // Fault pinned: the late echo of an upload given up on (its text
+        // gone out as blanks) was read as the notice query's answer and
+        // started an upload; the query's own answer behind it was taken for
+        // that upload's closing reply, and its notices were lost.
+        StrayCase {"LateUploadEchoThenAQuietTickBeforeTheEchoStartsNoUpload", "st -l\r\n",
+                   {QStringLiteral("tr 26121406.out -b 66  \r\n66 bytes received\r\n:   \r\n: "),
+                    QStringLiteral("st -l  \r\nINFO 111: Update position\r\n: ")},
+                   true, ""}),
     [](const ::testing::TestParamInfo<StrayCase>& row) { return std::string(row.param.name); });
 
 // The line given up on after its silence is answered at last, just before

@@ -2881,6 +2881,11 @@ const SeedRow kOnceFailed[] = {
     // restart right behind the next resync's first bytes must still clear
     // what was in transit (no copy is owed for an echo cut short).
     {1074463, "RestartAfterAFetchEchoCutByAReopenStillClearsItems"},
+    // The late echo of an upload given up on came after the port was opened
+    // again, ahead of the notice query's answer: read as that answer, it
+    // started an upload, the answer was taken for its closing reply and two
+    // confirmations were lost; a restart then cleared the confirmed messages.
+    {1156012, "LateUploadEchoAheadOfTheNoticeAnswerStartedAnUploadAndSwallowedItsNotices"},
 };
 
 
