@@ -2868,6 +2868,11 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // "del EGC.001" lost its end and "st -l" ran into it; the transceiver's
+    // "File not found" to the two lost all but "F" and "d": read as a whole
+    // answer naming none, the send was passed over, its naming notice went to
+    // none and a restart cleared the delivered message.
+    {1159491, "NoticeQueryRanIntoALineAnsweredFileNotFoundCutToItsEndsReadAsAWholeAnswer"},
 };
 
 
