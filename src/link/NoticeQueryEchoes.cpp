@@ -24,7 +24,8 @@ bool isNoticeQuery(const QString& line)
 // prompt: its answer to a line naming a file ("del IN.00st -l"), never to the
 // notice query, whose answer holds notices alone. Bytes of it may have been
 // lost on the line ("File not foun"): what is left is still that word, one
-// run of it missing, as long as most of it came.
+// run of it missing, as long as most of it came, or its first and last
+// characters did ("Fd"): the run lost lies inside the word, no notice's.
 static bool namesNoFileHeld(QStringView text)
 {
     QString said = text.toString();
@@ -35,12 +36,13 @@ static bool namesNoFileHeld(QStringView text)
         return false;
     said = said.chopped(1).trimmed();
     static const QString kNoFile = QStringLiteral("File not found");
-    if (said.size() < kNoFile.size() / 2 + 1 || said.size() > kNoFile.size())
+    if (said.isEmpty() || said.size() > kNoFile.size())
         return false;
     qsizetype head = 0;
     while (head < said.size() && said.at(head) == kNoFile.at(head))
         ++head;
-    return kNoFile.endsWith(QStringView(said).mid(head));
+    const bool bothEnds = head > 0 && head < said.size();
+    return (bothEnds || said.size() >= kNoFile.size() / 2 + 1) && kNoFile.endsWith(QStringView(said).mid(head));
 }
 
 // The echo of `line` at `at` stands glued to the echo of the line written

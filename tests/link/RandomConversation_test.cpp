@@ -2886,6 +2886,11 @@ const SeedRow kOnceFailed[] = {
     // started an upload, the answer was taken for its closing reply and two
     // confirmations were lost; a restart then cleared the confirmed messages.
     {1156012, "LateUploadEchoAheadOfTheNoticeAnswerStartedAnUploadAndSwallowedItsNotices"},
+    // "del EGC.001" lost its end and "st -l" ran into it; the transceiver's
+    // "File not found" to the two lost all but "F" and "d": read as a whole
+    // answer naming none, the send was passed over, its naming notice went to
+    // none and a restart cleared the delivered message.
+    {1159491, "NoticeQueryRanIntoALineAnsweredFileNotFoundCutToItsEndsReadAsAWholeAnswer"},
 };
 
 

@@ -3374,6 +3374,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // ... that lost a byte of its own on the way in.
                                            RanIntoCase {"AnsweredFileNotFoundThatLostAByteReadAsAWholeAnswer", 6, false,
                                                         QStringLiteral("File not foun\r\n")},
+                                           // Fault pinned: ... that lost all but its first and last
+                                           // characters ("Fd"), read as a whole answer naming none.
+                                           RanIntoCase {"AnsweredFileNotFoundThatLostAllButItsEndsReadAsAWholeAnswer", 6,
+                                                        false, QStringLiteral("Fd\r\n")},
                                            // Fault pinned: the resync lost its end, and a notice
                                            // query that lost its line end ran into it and into the
                                            // next ("ls <na>st -lst -l"): read as a whole empty
