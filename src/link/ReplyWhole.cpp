@@ -913,6 +913,14 @@ Taken take(QString& buffer, const Collected& c)
         buffer.clear();
         return Taken::Done;
     }
+    // Or behind late answers closed by their prompts, its echo cut short
+    // ("s" LF, the rest of the echo and its CR lost): the notices the
+    // transceiver ended there act, the answer not whole.
+    if (isNoticeQuery(line) && cutNoticeAnswerBehindPrompts(buffer) > 0) {
+        takeStrayByPrompt(buffer);
+        dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+        return Taken::Done;
+    }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;
     takeStray(buffer);

@@ -2868,6 +2868,11 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // Late answers closed by their prompts came after the port was opened
+    // again, then the echo of "st -l" cut to "s" LF with the confirmation
+    // behind it: the answer was dispatched as nobody's, the confirmation
+    // unread, and a restart cleared the confirmed message.
+    {1184735, "ConfirmationBehindAnEchoCutToItsHeadAndLfBehindLateAnswersWasDropped"},
 };
 
 
