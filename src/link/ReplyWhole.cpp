@@ -921,6 +921,13 @@ Taken take(QString& buffer, const Collected& c)
         takeStray(buffer);
         buffer.clear();
         return c.endedBySilence ? Taken::Done : Taken::NotYet;
+    // Or behind late answers closed by their prompts, its echo cut short
+    // ("s" LF, the rest of the echo and its CR lost): the notices the
+    // transceiver ended there act, the answer not whole.
+    if (isNoticeQuery(line) && cutNoticeAnswerBehindPrompts(buffer) > 0) {
+        takeStrayByPrompt(buffer);
+        dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+        return Taken::Done;
     }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;

@@ -583,20 +583,26 @@ void takeStray(const QString& received)
     takeStrayText(received);
 }
 
+qsizetype cutNoticeAnswerBehindPrompts(const QString& text)
+{
+    for (qsizetype p = text.indexOf(QLatin1String("\r\n: ")); p >= 0; p = text.indexOf(QLatin1String("\r\n: "), p + 1)) {
+        if (typedFileAt(text.left(p)) < p)
+            break;
+        if (noticesBehindCutEcho(text.mid(p + 4)) > 0)
+            return p + 4;
+    }
+    return 0;
+}
+
 void takeStrayByPrompt(const QString& received)
 {
     // Late answers closed by their prompts ahead of an answer to "st -l"
     // whose echo came cut short: read apart, so the notices behind that
     // echo act where they begin.
-    for (qsizetype p = received.indexOf(QLatin1String("\r\n: ")); p >= 0;
-         p = received.indexOf(QLatin1String("\r\n: "), p + 1)) {
-        if (typedFileAt(received.left(p)) < p)
-            break;
-        if (noticesBehindCutEcho(received.mid(p + 4)) > 0) {
-            takeStrayText(received.left(p + 4));
-            takeStrayText(received.mid(p + 4));
-            return;
-        }
+    if (const qsizetype at = cutNoticeAnswerBehindPrompts(received); at > 0) {
+        takeStrayText(received.left(at));
+        takeStrayText(received.mid(at));
+        return;
     }
     takeStrayText(received);
 }

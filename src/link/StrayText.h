@@ -47,4 +47,10 @@ bool continuesNoticeAnswer(const QString& head, const QString& text);
 // send late, and what it says after the prompt answers the line in flight.
 qsizetype lateSendEchoAhead(const QString& text, const QString& line);
 
+// Late answers closed by their prompts, no typed copy among them, ahead of
+// an answer to "st -l" whose echo came cut short, notices behind it: where
+// that answer begins; else 0. The transceiver gives its notices to no other
+// line.
+qsizetype cutNoticeAnswerBehindPrompts(const QString& text);
+
 } // namespace ReplyWhole

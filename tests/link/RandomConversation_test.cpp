@@ -2891,6 +2891,11 @@ const SeedRow kOnceFailed[] = {
     // answer naming none, the send was passed over, its naming notice went to
     // none and a restart cleared the delivered message.
     {1159491, "NoticeQueryRanIntoALineAnsweredFileNotFoundCutToItsEndsReadAsAWholeAnswer"},
+    // Late answers closed by their prompts came after the port was opened
+    // again, then the echo of "st -l" cut to "s" LF with the confirmation
+    // behind it: the answer was dispatched as nobody's, the confirmation
+    // unread, and a restart cleared the confirmed message.
+    {1184735, "ConfirmationBehindAnEchoCutToItsHeadAndLfBehindLateAnswersWasDropped"},
 };
 
 

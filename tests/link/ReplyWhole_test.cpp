@@ -3037,7 +3037,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      + QStringLiteral("\r ")},
                           .pauseTicks = 100,
                           .infoRows = {kDeliveredRow},
-                          .firstResyncCutByRestartAfter = 1}),
+                          .firstResyncCutByRestartAfter = 1},
+        // Fault pinned: late answers closed by their prompts (a late empty
+        // line's, a late delete's), then the echo of "st -l" that lost all
+        // but its head and its line end's CR ("s" LF): the answer was
+        // dispatched as nobody's, the confirmation unread, and a restart
+        // later cleared the confirmed message.
+        NoticeAnswerCase {.name = "EchoCutToItsHeadAndLfBehindLateAnswersLostTheNotices",
+                          .pieces = {QStringLiteral("\r\n: del OUT.009\r\n: s\n") + kConfirmed
+                                     + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow, kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
