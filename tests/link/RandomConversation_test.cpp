@@ -2868,6 +2868,11 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // A restart cut an inbox copy; the copy fetched again ran on past that
+    // place and was cut by a pause behind the message's own notice words:
+    // its notice, held, took the first one's place, and a message in
+    // transit stayed "ConfReq".
+    {1177828, "RestartNoticeHeldForACutCopyReplacedByTheMessagesWordsInTheNextCutCopy"},
 };
 
 
