@@ -127,7 +127,15 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
 {
     State& s = st();
     const QString line = sentFetchNaming(echoed);
-    s.restNotices.removeIf([&line](const State::HeldRestNotice& h) { return h.line == line; });
+    // A copy fetched again that runs on past the place of the notice held
+    // for the one before with other text, and is cut in its turn, leaves
+    // that notice to be told by the whole copy too: bytes are lost on the
+    // line, never added, so only the whole copy tells whose it was.
+    s.restNotices.removeIf([&](const State::HeldRestNotice& h) {
+        return h.line == line
+            && (h.head.isEmpty() || head.size() <= h.head.size() || !head.startsWith(h.head)
+                || QStringView(head).mid(h.head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive));
+    });
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go
     // is never told by its whole copy: the operator hears of it.

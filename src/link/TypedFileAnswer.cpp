@@ -276,9 +276,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
-    if (const auto held = std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
-                                       [&line](const State::HeldRestNotice& h) { return h.line == line; });
-        held != s.restNotices.cend()) {
+    const auto heldFor = [&s, &line] {
+        return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
+                            [&line](const State::HeldRestNotice& h) { return h.line == line; });
+    };
+    // Oldest first: a cut copy fetched again may be cut in its turn further
+    // on, and each notice tells by its own place.
+    for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
         // A whole copy without the notice where the rest of the copy before
         // had it: that one was the transceiver's, which restarted then.
         const State::HeldRestNotice taken = *held;

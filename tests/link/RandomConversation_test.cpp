@@ -2896,6 +2896,11 @@ const SeedRow kOnceFailed[] = {
     // behind it: the answer was dispatched as nobody's, the confirmation
     // unread, and a restart cleared the confirmed message.
     {1184735, "ConfirmationBehindAnEchoCutToItsHeadAndLfBehindLateAnswersWasDropped"},
+    // A restart cut an inbox copy; the copy fetched again ran on past that
+    // place and was cut by a pause behind the message's own notice words:
+    // its notice, held, took the first one's place, and a message in
+    // transit stayed "ConfReq".
+    {1177828, "RestartNoticeHeldForACutCopyReplacedByTheMessagesWordsInTheNextCutCopy"},
 };
 
 

@@ -921,6 +921,11 @@ struct HeldNoticeCase {
     // short by a pause inside its text and its rest is the notice's words:
     // that one is held too, for its own file to tell.
     bool otherFileCutMeanwhile = false;
+    // Before the whole copy comes, the file is fetched again and a pause
+    // cuts that copy after this many characters of its text, right behind
+    // the message's own notice words and prompt; its rest comes late. 0: not
+    // fetched so.
+    qsizetype cutAgainAt = 0;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -972,6 +977,15 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         steps(3);
         ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
     }
+    if (c.cutAgainAt > 0) {
+        Module1::gCommandQueue.clear();
+        ASSERT_TRUE(sendInStep(kFetch));
+        port.inject(echo + kHeaders + c.text.left(c.cutAgainAt));
+        steps(80);
+        port.inject(c.text.mid(c.cutAgainAt) + QStringLiteral("\r\n: "));
+        steps(3);
+        ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+    }
     const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
@@ -1014,7 +1028,16 @@ INSTANTIATE_TEST_SUITE_P(
         // whole copy came, so the transceiver's restart never acted and the
         // items in transit stayed "Sending".
         HeldNoticeCase {"AnotherFilesCutCopyHoldsANoticeBeforeTheWholeCopyComes", kText, 1,
-                        QStringLiteral("restarted||after 26121401.out"), false, true}),
+                        QStringLiteral("restarted||after 26121401.out"), false, true},
+        // Fault pinned: the file fetched again ran on past the place of the
+        // held notice with other text and was cut by a pause behind the
+        // message's own notice words; the notice held for that copy took the
+        // place of the first one, which the whole copy then never told of,
+        // and a message in transit stayed "ConfReq".
+        HeldNoticeCase {"CopyFetchedAgainCutBehindTheMessagesWordsDroppedTheNoticeHeldBefore",
+                        QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
+                        QStringLiteral("restarted||after 26121401.out"), false, false,
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
