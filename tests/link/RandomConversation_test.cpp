@@ -2868,6 +2868,11 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // A restart cut a copy right behind its header lines; the copy fetched
+    // again came whole as the port was opened again, and the notice held
+    // for it took the place of the first, which that copy told was the
+    // transceiver's: a message in transit stayed "ConfReq".
+    {1196849, "RestartNoticeHeldFromACutCopyReplacedByTheWholeCopyAReopenCutWasMissed"},
 };
 
 
