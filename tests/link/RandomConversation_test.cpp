@@ -2901,6 +2901,11 @@ const SeedRow kOnceFailed[] = {
     // its notice, held, took the first one's place, and a message in
     // transit stayed "ConfReq".
     {1177828, "RestartNoticeHeldForACutCopyReplacedByTheMessagesWordsInTheNextCutCopy"},
+    // A restart cut a copy right behind its header lines; the copy fetched
+    // again came whole as the port was opened again, and the notice held
+    // for it took the place of the first, which that copy told was the
+    // transceiver's: a message in transit stayed "ConfReq".
+    {1196849, "RestartNoticeHeldFromACutCopyReplacedByTheWholeCopyAReopenCutWasMissed"},
 };
 
 

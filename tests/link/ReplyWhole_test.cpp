@@ -1639,6 +1639,43 @@ TEST_F(ReplyWholeTest, RestartAfterAReopenBehindTheMessagesOwnNoticeWordsActs)
     EXPECT_EQ(transcript, kAgain + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
 
+// Fault pinned: a restart cut a copy right behind its header lines, the
+// message's text ending in the notice's words; the copy fetched again came
+// whole, of its listed size, as the port was opened again. Held again for
+// that copy, the notice took the place of the one held before, though the
+// copy told of that one: it holds other text right behind the header lines.
+// The next whole copy holds the words where the second was held, so the
+// transceiver's notice never acted and a message in transit kept "ConfReq".
+TEST_F(ReplyWholeTest, RestartNoticeHeldFromACutCopyActsWhereTheWholeCopyAReopenCutLacksIt)
+{
+    testing_support::RecordingSentItems sent;
+    const QString text = QStringLiteral("#12 ") + kNotice;
+    const QString whole = kFetch + kHeaders + text + QStringLiteral("\r\n: ");
+    list(int(text.size()));
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + kNotice + QStringLiteral("\r\n: "));
+    bool reopened = false;
+    for (int i = 0; i < 400 && !reopened; ++i) {
+        step();
+        const QString out = written();
+        if (isResyncLine(out)) {
+            answerResync(out);
+        } else if (out == kFetch) {
+            port.inject(whole);
+            ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+            reopened = true;
+        }
+    }
+    ASSERT_TRUE(reopened);
+    playTransceiver(kFetch, {whole});
+    // At the next poll.
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole});
+    EXPECT_EQ(rowsRun, restartThenStored(kNotice + QStringLiteral("\r\n: "), whole)) << errorLog().toStdString();
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), 1) << qPrintable(sent.calls.join(' '));
+}
+
 // Fault pinned: an echo ending CR CR LF may be read as one ending in a bare
 // CR before an empty line, which moves the text's start back by a header
 // line. By that reading a copy the port opened again cut at a prompt inside
