@@ -2868,6 +2868,10 @@ const SeedRow kOnceFailed[] = {
     // match the damaged one and its echo read by two ends: the notice was
     // dropped, and two messages in transit stayed "ConfReq".
     {1109775, "RestartAfterAnEchoThatLostTheHeadOfItsHeaderLineDroppedWhenTheWholeCopyCame"},
+    // A fetch's echo lost characters ("ty EGC.k "), a restart cut the copy's
+    // text and the port was opened again before its prompt: the notice was
+    // dropped with the answer, and a message in transit stayed "ConfReq".
+    {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
 };
 
 
