@@ -692,13 +692,21 @@ Taken take(QString& buffer, const Collected& c)
             }
         }
         noticeHeadLost(std::exchange(s.lateNoticeHead, QString()));
-        if (ReplyEcho::isTypedFile(line) && s.sentInStep && ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
+        // Behind an echo that lost characters on the way (what is left of
+        // it on its own line) the copy stands as behind a whole one: read
+        // as if the echo had come whole.
+        QString copy;
+        if (ReplyEcho::echoLengthAt(buffer, 0, line) > 0)
+            copy = buffer;
+        else if (const qsizetype from = copyBehindShortenedEcho(buffer, line); from >= 0)
+            copy = line + kCrLf + buffer.mid(from);
+        if (ReplyEcho::isTypedFile(line) && s.sentInStep && !copy.isEmpty()) {
             // The notice that ends what came is the last one: the message's
             // own text may hold the words before it.
-            if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
-                n >= line.size() && endsAtNotice(buffer, n))
-                noticeEndsCutCopy(buffer, line, n);
-            owe(line, kOwedUnknown, buffer);
+            if (const qsizetype n = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+                n >= line.size() && endsAtNotice(copy, n))
+                noticeEndsCutCopy(copy, line, n);
+            owe(line, kOwedUnknown, copy);
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;
         }

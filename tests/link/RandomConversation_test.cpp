@@ -2906,6 +2906,10 @@ const SeedRow kOnceFailed[] = {
     // for it took the place of the first, which that copy told was the
     // transceiver's: a message in transit stayed "ConfReq".
     {1196849, "RestartNoticeHeldFromACutCopyReplacedByTheWholeCopyAReopenCutWasMissed"},
+    // A fetch's echo lost characters ("ty EGC.k "), a restart cut the copy's
+    // text and the port was opened again before its prompt: the notice was
+    // dropped with the answer, and a message in transit stayed "ConfReq".
+    {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
 };
 
 

@@ -1614,7 +1614,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCopyCase {"ShortenedEchoBehindNoiseMessageWithTheNoticeWordsInsideClearsNothing",
                          CopyDamage::EchoLostCharacters, kTextWithNoticeWords,
                          kHeaders + kTextWithNoticeWords + QStringLiteral("\r\n: "), "", "", 2, "#+ty IN.001 -",
-                         "\r"}),
+                         "\r"},
+        // Fault pinned: the echo lost characters on the way ("ty IN.k "),
+        // a restart cut the copy's text and the port was opened again
+        // before its prompt: the answer was dropped as text no line awaits,
+        // the notice with it, and a message in transit kept "ConfReq".
+        DamagedCopyCase {"ReopenedCopyBehindAShortenedEchoRestartNoticeTheWholeCopyLacksWasDropped",
+                         CopyDamage::PortOpenedAgain, kText,
+                         QStringLiteral("ty IN.k \r\n") + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"),
+                         "", kNotice + QStringLiteral("\r\n")},
+        DamagedCopyCase {"ReopenedCopyBehindAShortenedEchoEndingInTheMessagesNoticeWordsClearsNothing",
+                         CopyDamage::PortOpenedAgain, kTextEndingInNotice,
+                         QStringLiteral("ty IN.k \r\n") + kHeaders + kTextEndingInNotice + QStringLiteral("\r\n"), "",
+                         "", 2}),
     [](const ::testing::TestParamInfo<DamagedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy whose text holds the notice's words lost bytes on the
