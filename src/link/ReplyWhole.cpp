@@ -929,6 +929,14 @@ Taken take(QString& buffer, const Collected& c)
         buffer.clear();
         return Taken::Done;
     }
+    // The notices' answer behind late answers closed by their prompts, its
+    // echo cut short ("s" LF, the rest of the echo and its CR lost): the
+    // notices the transceiver ended there act, the answer not whole.
+    if (isNoticeQuery(line) && cutNoticeAnswerBehindPrompts(buffer) > 0) {
+        takeStrayByPrompt(buffer);
+        dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
+        return Taken::Done;
+    }
     // The echo of an upload line while another line is in flight: the late
     // answer of an upload given up on (its text went out as blanks), with
     // whatever the transceiver said after it. It starts no upload, and the
@@ -937,13 +945,6 @@ Taken take(QString& buffer, const Collected& c)
         takeStray(buffer);
         buffer.clear();
         return c.endedBySilence ? Taken::Done : Taken::NotYet;
-    // Or behind late answers closed by their prompts, its echo cut short
-    // ("s" LF, the rest of the echo and its CR lost): the notices the
-    // transceiver ended there act, the answer not whole.
-    if (isNoticeQuery(line) && cutNoticeAnswerBehindPrompts(buffer) > 0) {
-        takeStrayByPrompt(buffer);
-        dropCutAnswer(buffer, line, QStringLiteral("came with its echo cut short"));
-        return Taken::Done;
     }
     if (!answersLineThatNeedsStep(buffer))
         return Taken::Reply;
