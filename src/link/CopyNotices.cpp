@@ -9,10 +9,6 @@
 #include "link/ReplyWholeState.h"
 #include "link/TypedCopy.h"
 
-#include <QScopeGuard>
-
-#include <algorithm>
-
 namespace ReplyWhole {
 
 using LinkText::kCrLf;
@@ -59,27 +55,8 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
     // What came of the copy before the notice tells it in the whole copy,
     // whichever end its echo is read by.
     QString head;
-    const QList<qsizetype> echo = echoReadings(buffer, line);
-    if (!echo.isEmpty() && echo.first() <= n)
+    if (const QList<qsizetype> echo = echoReadings(buffer, line); !echo.isEmpty() && echo.first() <= n)
         head = buffer.mid(echo.first(), n - echo.first());
-    // This copy came of its listed size, closed by its prompt (nothing of it
-    // lost), the port opened again only as it ended: it still tells of the
-    // notice held from the copy before. Begun as that copy did, it holds
-    // other text where that notice stood: that notice was the
-    // transceiver's.
-    if (const auto held = std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
-                                       [&line](const State::HeldRestNotice& h) { return h.line == line; });
-        held != s.restNotices.cend() && t->exactEnd >= 0 && !echo.isEmpty() && !held->head.isEmpty()) {
-        const QStringView afterItsEcho = QStringView(buffer).mid(echo.first());
-        if (afterItsEcho.size() > held->head.size() && afterItsEcho.startsWith(held->head)
-            && !afterItsEcho.mid(held->head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive)) {
-            const State::HeldRestNotice taken = *held;
-            s.restNotices.erase(held);
-            s.heldNoticeSentAfter = taken.sentAfter;
-            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
-            dispatchUnasked(taken.notice);
-        }
-    }
     holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n, head);
     return false;
 }
