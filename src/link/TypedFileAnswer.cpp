@@ -146,6 +146,19 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         clearRefusal(line);
         return Taken::Reply;
     }
+    if (c.endedBySilence && !hasListedSize(buffer, t, listed) && t.textStart >= 0
+        && buffer.size() == t.textStart + listed + 3 && buffer.endsWith(QLatin1String("\r\n:"))
+        && !QStringView(buffer).left(t.textStart + listed).endsWith(kRestartNotice, Qt::CaseInsensitive)) {
+        // The listed text came whole, closed by the line end and the prompt
+        // whose space was lost on the line: the transceiver ended the copy,
+        // and it is read as a whole one (a restart notice held for the file
+        // is told by it).
+        buffer += QLatin1Char(' ');
+        if (const std::optional<TypedCopy> whole = TypedCopies::typedCopy(buffer, line, listed);
+            whole && whole->exactEnd == buffer.size())
+            return takeTypedFile(buffer, c, *whole, listed);
+        buffer.chop(1);
+    }
     if (!hasListedSize(buffer, t, listed)) {
         // The notice that ends the copy, if one does: the last one (the
         // message's own text may hold the words before it).

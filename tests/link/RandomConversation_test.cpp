@@ -2910,6 +2910,11 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // A restart cut a copy inside its text; the copy fetched again came
+    // whole but its prompt lost its space, and read as short of its listed
+    // size it was taken without telling the held notice: two messages in
+    // transit stayed "ConfReq".
+    {1221579, "RestartNoticeHeldUntoldWhenTheWholeCopysPromptLostItsSpace"},
 };
 
 

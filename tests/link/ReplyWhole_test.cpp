@@ -926,6 +926,8 @@ struct HeldNoticeCase {
     // the message's own notice words and prompt; its rest comes late. 0: not
     // fetched so.
     qsizetype cutAgainAt = 0;
+    // The whole copy's prompt lost its space on the line ("\r\n:").
+    bool promptSpaceLost = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -987,8 +989,11 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
     }
     const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
+    QStringList answers(c.fetchesAgain, whole);
+    if (c.promptSpaceLost)
+        answers.first().chop(1);
     Module1::gCommandQueue = kFetch;
-    playTransceiver(kFetch, QStringList(c.fetchesAgain, whole));
+    playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
     // The rows read the echo as the line sent.
@@ -1037,7 +1042,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"CopyFetchedAgainCutBehindTheMessagesWordsDroppedTheNoticeHeldBefore",
                         QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
-                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4}),
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4},
+        // Fault pinned: the whole copy's prompt lost its space on the line;
+        // read as a copy short of its listed size, it was taken without
+        // telling the held notice, and the items in transit stayed "ConfReq".
+        HeldNoticeCase {"WholeCopyWhosePromptLostItsSpaceLeftTheNoticeHeld", kText, 1,
+                        QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
