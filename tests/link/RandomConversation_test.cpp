@@ -2910,6 +2910,11 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // An EGC's text ended in the notice's words at its listed size; its
+    // closing line end was lost whole ("program.: "), and the words were
+    // taken for a restart that cut the copy: delivered messages showed
+    // "MES Cleared".
+    {1225217, "TextEndingInTheNoticeWordsWhoseCloseLostItsLineEndClearedItems"},
 };
 
 
