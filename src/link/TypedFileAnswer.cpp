@@ -165,14 +165,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const qsizetype last = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         const qsizetype n = last >= t.echoLength ? last : -1;
         // The notice's words end the listed text, the transceiver's prompt
-        // right behind them, the line end before it short of its CR or LF;
-        // or the line end came whole and the prompt behind it did not, or
-        // neither came (a restart's notice there and a text ending in its
-        // words read alike).
+        // right behind them, the line end before it short of its CR or LF
+        // or of both; or the line end came whole and the prompt behind it
+        // did not, or neither came (a restart's notice there and a text
+        // ending in its words read alike).
         const QStringView close = t.textStart < 0 ? QStringView() : QStringView(buffer).mid(t.textStart + listed);
         const bool closedAtListedSize = n >= 0 && t.textStart >= 0 && n + kRestartNotice.size() == t.textStart + listed
-            && (close == QLatin1String("\n: ") || close == QLatin1String("\r: ") || close == QLatin1String("\r\n")
-                || close == QLatin1String("\r\n:") || close.isEmpty());
+            && (close == QLatin1String("\n: ") || close == QLatin1String("\r: ") || close == QLatin1String(": ")
+                || close == QLatin1String("\r\n") || close == QLatin1String("\r\n:") || close.isEmpty());
         if (n >= 0 && endsAtNotice(buffer, n) && !suspectCopyHoldsNoticeAt(buffer, line, n)) {
             if (c.endedBySilence && !noticeInHeaders(buffer, t, listed)
                 && (closedAtListedSize || !runsPastText(buffer, line, listed))) {

@@ -2915,6 +2915,11 @@ const SeedRow kOnceFailed[] = {
     // size it was taken without telling the held notice: two messages in
     // transit stayed "ConfReq".
     {1221579, "RestartNoticeHeldUntoldWhenTheWholeCopysPromptLostItsSpace"},
+    // An EGC's text ended in the notice's words at its listed size; its
+    // closing line end was lost whole ("program.: "), and the words were
+    // taken for a restart that cut the copy: delivered messages showed
+    // "MES Cleared".
+    {1225217, "TextEndingInTheNoticeWordsWhoseCloseLostItsLineEndClearedItems"},
 };
 
 

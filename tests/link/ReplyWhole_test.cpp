@@ -461,6 +461,19 @@ INSTANTIATE_TEST_SUITE_P(
                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
+        // Fault pinned: the same with the closing line end lost whole, the
+        // prompt glued to the notice's words (": "): taken for a restart
+        // that cut the copy, it cleared every item in transit.
+        TypedFileCase {"TextEndingInTheNoticeWordsWhoseCloseLostItsLineEndTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size() - 4),
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4) + QStringLiteral(": ")},
+                       100,
+                       {kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
         // Fault pinned: the same for a text that ends in the notice's
         // words at its listed size, its closing line end whole and the
         // prompt behind it lost: no rest came, so the words were taken for
