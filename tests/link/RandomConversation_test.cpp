@@ -2910,6 +2910,10 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // A whole confirmation, then the next one's head that lost "NFO " with
+    // its blank ("I141: ") and a stop behind it: read as the prompt, the
+    // confirmation was dropped and a restart cleared the confirmed message.
+    {1233698, "ConfirmationBeforeANoticeHeadThatLostItsWordAndBlankReadAsThePromptWasDropped"},
 };
 
 
