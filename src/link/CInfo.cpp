@@ -284,6 +284,28 @@ qsizetype gluedNoticeAt(const QString& block)
     return m.hasMatch() ? m.capturedStart() + 1 : -1;
 }
 
+// Where a line of `block` after its first reads as the next notice's head
+// that lost characters of its word ("I141: ", "IN 81: "): the transceiver
+// ended the block's notice at the line end before it, so its fields are
+// whole; the damaged one cannot be read. -1 when no line reads so.
+qsizetype damagedHeadLineAt(const QString& block)
+{
+    static const QRegularExpression kHead(QStringLiteral("\\r\\n([A-Z]{1,4}) ?\\d{1,3}: "));
+    for (QRegularExpressionMatchIterator it = kHead.globalMatch(block); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (const QLatin1String word : {QLatin1String("INFO"), QLatin1String("ERROR")}) {
+            qsizetype matched = 0;
+            for (const QChar ch : word) {
+                if (matched < m.capturedLength(1) && m.captured(1).at(matched) == ch)
+                    ++matched;
+            }
+            if (matched == m.capturedLength(1))
+                return m.capturedStart();
+        }
+    }
+    return -1;
+}
+
 // A naming notice whose file name ("OUT." and three characters) stands
 // whole, a blank after it.
 bool namesWholeFile(const QString& block, const Notice& n)
@@ -368,7 +390,10 @@ bool CInfo::CheckInfos(const QString& reply)
             lineEndLost << true;
             block.remove(0, damaged);
         }
-        const qsizetype runIn = runInAt(block);
+        // A naming notice so damaged is damagedNamingLine's.
+        const qsizetype runIn = damagedNamingLine(block, cutNotice(block)) < 0
+            ? nearer(runInAt(block), damagedHeadLineAt(block))
+            : runInAt(block);
         blocks << (runIn < 0 ? block : block.left(runIn));
         notices << cutNotice(blocks.last());
         runsIn << false;

@@ -131,9 +131,9 @@ bool endsInUnfinishedNotice(QStringView text)
         if (last.startsWith(word) || word.startsWith(last))
             return true;
     }
-    // A notice's head whose word lost characters on the line ("IN 141: "):
-    // its colon and blank are no prompt.
-    static const QRegularExpression shortenedHead(QStringLiteral("^[A-Z]{1,4} \\d{1,3}: $"));
+    // A notice's head whose word lost characters on the line ("IN 141: ",
+    // or with the blank too, "I141: "): its colon and blank are no prompt.
+    static const QRegularExpression shortenedHead(QStringLiteral("^[A-Z]{1,4} ?\\d{1,3}: $"));
     return shortenedHead.match(last).hasMatch();
 }
 

@@ -2920,6 +2920,10 @@ const SeedRow kOnceFailed[] = {
     // taken for a restart that cut the copy: delivered messages showed
     // "MES Cleared".
     {1225217, "TextEndingInTheNoticeWordsWhoseCloseLostItsLineEndClearedItems"},
+    // A whole confirmation, then the next one's head that lost "NFO " with
+    // its blank ("I141: ") and a stop behind it: read as the prompt, the
+    // confirmation was dropped and a restart cleared the confirmed message.
+    {1233698, "ConfirmationBeforeANoticeHeadThatLostItsWordAndBlankReadAsThePromptWasDropped"},
 };
 
 

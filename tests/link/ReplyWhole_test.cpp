@@ -3142,7 +3142,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("\r\n: del OUT.009\r\n: s\n") + kConfirmed
                                      + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
-                          .infoRows = {kConfirmedRow, kDeliveredRow}}),
+                          .infoRows = {kConfirmedRow, kDeliveredRow}},
+        // Fault pinned: a whole notice, then the next one's head that lost
+        // "NFO " with its blank ("I141: ") and a stop right behind it: read
+        // as the prompt, the answer was taken as whole with the notice
+        // before it dropped, and a restart later cleared the delivered
+        // message.
+        NoticeAnswerCase {.name = "StopBehindANoticeHeadThatLostItsWordAndBlankReadAsThePromptLostTheNotices",
+                          .pieces = {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\nI141: "),
+                                     kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow, QStringLiteral("1|0|Unknown Info(s)")}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
