@@ -2910,6 +2910,11 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // A restart cut an inbox copy; the copy fetched again lost bytes in its
+    // header lines and ended in the message's own notice words: its notice,
+    // held, took the first one's place, and a message in transit stayed
+    // "Sending".
+    {1203443, "RestartNoticeHeldForACutCopyReplacedByTheNextCopyThatLostHeaderBytes"},
 };
 
 
