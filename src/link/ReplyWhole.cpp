@@ -131,10 +131,21 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     // for the one before with other text, and is cut in its turn, leaves
     // that notice to be told by the whole copy too: bytes are lost on the
     // line, never added, so only the whole copy tells whose it was.
+    // Header lines are read by their line ends: where bytes were lost inside
+    // them (in either copy), the text behind them still tells.
+    const auto runsOnPast = [](QStringView later, QStringView earlier) {
+        return !earlier.isEmpty() && later.size() > earlier.size() && later.startsWith(earlier)
+            && !later.mid(earlier.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
+    };
+    const auto textOf = [](QStringView h) {
+        for (int i = 0; i < 2 && !h.isEmpty(); ++i) {
+            const qsizetype lineEnd = h.indexOf(QLatin1String("\r\n"));
+            h = lineEnd < 0 ? QStringView() : h.mid(lineEnd + 2);
+        }
+        return h;
+    };
     s.restNotices.removeIf([&](const State::HeldRestNotice& h) {
-        return h.line == line
-            && (h.head.isEmpty() || head.size() <= h.head.size() || !head.startsWith(h.head)
-                || QStringView(head).mid(h.head.size()).startsWith(kRestartNotice, Qt::CaseInsensitive));
+        return h.line == line && !runsOnPast(head, h.head) && !runsOnPast(textOf(head), textOf(h.head));
     });
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go

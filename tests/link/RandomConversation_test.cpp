@@ -2924,6 +2924,11 @@ const SeedRow kOnceFailed[] = {
     // its blank ("I141: ") and a stop behind it: read as the prompt, the
     // confirmation was dropped and a restart cleared the confirmed message.
     {1233698, "ConfirmationBeforeANoticeHeadThatLostItsWordAndBlankReadAsThePromptWasDropped"},
+    // A restart cut an inbox copy; the copy fetched again lost bytes in its
+    // header lines and ended in the message's own notice words: its notice,
+    // held, took the first one's place, and a message in transit stayed
+    // "Sending".
+    {1203443, "RestartNoticeHeldForACutCopyReplacedByTheNextCopyThatLostHeaderBytes"},
 };
 
 

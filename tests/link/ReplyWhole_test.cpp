@@ -941,6 +941,8 @@ struct HeldNoticeCase {
     qsizetype cutAgainAt = 0;
     // The whole copy's prompt lost its space on the line ("\r\n:").
     bool promptSpaceLost = false;
+    // That copy fetched again lost bytes inside its header lines on the way.
+    bool cutAgainLostHeaderBytes = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -995,7 +997,8 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     if (c.cutAgainAt > 0) {
         Module1::gCommandQueue.clear();
         ASSERT_TRUE(sendInStep(kFetch));
-        port.inject(echo + kHeaders + c.text.left(c.cutAgainAt));
+        const QString headers = c.cutAgainLostHeaderBytes ? QString(kHeaders).remove(30, 8) : kHeaders;
+        port.inject(echo + headers + c.text.left(c.cutAgainAt));
         steps(80);
         port.inject(c.text.mid(c.cutAgainAt) + QStringLiteral("\r\n: "));
         steps(3);
@@ -1061,6 +1064,14 @@ INSTANTIATE_TEST_SUITE_P(
         // telling the held notice, and the items in transit stayed "ConfReq".
         HeldNoticeCase {"WholeCopyWhosePromptLostItsSpaceLeftTheNoticeHeld", kText, 1,
                         QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, true}),
+        // Fault pinned: as above, the copy fetched again losing bytes inside
+        // its header lines ("R26-12-14"): what came before its notice no
+        // longer began as the first cut copy's did, so its notice took the
+        // first one's place, and a message in transit stayed "Sending".
+        HeldNoticeCase {"CopyFetchedAgainWithHeaderBytesLostDroppedTheNoticeHeldBefore",
+                        QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
+                        QStringLiteral("restarted||after 26121401.out"), false, false,
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
