@@ -1063,7 +1063,7 @@ INSTANTIATE_TEST_SUITE_P(
         // read as a copy short of its listed size, it was taken without
         // telling the held notice, and the items in transit stayed "ConfReq".
         HeldNoticeCase {"WholeCopyWhosePromptLostItsSpaceLeftTheNoticeHeld", kText, 1,
-                        QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, true}),
+                        QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, true},
         // Fault pinned: as above, the copy fetched again losing bytes inside
         // its header lines ("R26-12-14"): what came before its notice no
         // longer began as the first cut copy's did, so its notice took the
@@ -1071,7 +1071,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"CopyFetchedAgainWithHeaderBytesLostDroppedTheNoticeHeldBefore",
                         QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
-                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, true}),
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
