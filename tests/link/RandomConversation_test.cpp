@@ -2910,6 +2910,11 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // The rest of a send echo a stop cut came closed by its prompt, glued to
+    // the answer to "st -l" whose echo lost its line end with the head of the
+    // first naming notice: the answer was dropped, the whole naming notice
+    // behind it unread, and the delivered message stayed "Initiated".
+    {1255975, "NamingBehindACutSendEchosRestAndANoticeQueryEchoThatLostTheNoticesHeadWasDropped"},
 };
 
 
