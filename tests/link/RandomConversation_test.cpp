@@ -2929,6 +2929,11 @@ const SeedRow kOnceFailed[] = {
     // held, took the first one's place, and a message in transit stayed
     // "Sending".
     {1203443, "RestartNoticeHeldForACutCopyReplacedByTheNextCopyThatLostHeaderBytes"},
+    // The rest of a send echo a stop cut came closed by its prompt, glued to
+    // the answer to "st -l" whose echo lost its line end with the head of the
+    // first naming notice: the answer was dropped, the whole naming notice
+    // behind it unread, and the delivered message stayed "Initiated".
+    {1255975, "NamingBehindACutSendEchosRestAndANoticeQueryEchoThatLostTheNoticesHeadWasDropped"},
 };
 
 

@@ -4875,6 +4875,9 @@ struct CutSendEchoCase {
     bool queryUnanswered = false;
     // The transceiver restarted in the stop: its notice acts, once.
     bool restarted = false;
+    // Its answer to "st -l", and the files its naming notices hand over.
+    QString queryAnswer = QStringLiteral("st -l\r\n: ");
+    QStringList handedOver = {};
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -4905,11 +4908,15 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
         ASSERT_TRUE(runUntilIdle(200));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(c.afterStop + QStringLiteral("st -l\r\n: "));
+    port.inject(c.afterStop + c.queryAnswer);
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
         << errorLog().toStdString();
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), c.restarted ? 1 : 0) << errorLog().toStdString();
+    QStringList handedOver;
+    for (const QString& call : sent.calls.filter(QStringLiteral("handedOver|")))
+        handedOver << call.section(QLatin1Char('|'), 1);
+    EXPECT_EQ(handedOver, c.handedOver) << errorLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -4952,7 +4959,21 @@ INSTANTIATE_TEST_SUITE_P(
         // send was shown "Failed" with the operator told it reached the
         // transceiver garbled.
         CutSendEchoCase {"RestartNoticeAfterTheStopIsNoGarbledRest",
-                         kNotice + QStringLiteral("\r\n: "), {}, QStringLiteral("t"), false, true}),
+                         kNotice + QStringLiteral("\r\n: "), {}, QStringLiteral("t"), false, true},
+        // Fault pinned: the rest of the echo came closed by its prompt,
+        // glued to the answer to "st -l" whose echo lost its line end with
+        // the head of the first notice ("st -FO 82: ..."); the answer was
+        // dropped with the whole naming notice behind it, and the message
+        // delivered stayed "Initiated".
+        CutSendEchoCase {"NamingBehindTheRestAndAnEchoThatLostTheNoticesHeadWasDropped",
+                         QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "),
+                         {},
+                         QStringLiteral("tx "),
+                         false,
+                         false,
+                         QStringLiteral("st -FO 82: Message stored as OUT.002 for transmission\r\n"
+                                        "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
+                         {QStringLiteral("OUT.003")}}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
