@@ -2910,6 +2910,11 @@ const SeedRow kOnceFailed[] = {
     // text and the port was opened again before its prompt: the notice was
     // dropped with the answer, and a message in transit stayed "ConfReq".
     {1197719, "RestartCuttingACopyBehindAShortenedEchoDroppedWhenThePortWasOpenedAgain"},
+    // A loss reported after an upload closed, its listing still queued,
+    // forgot the upload: the listing, its line end lost, checked nothing and
+    // the send line went out glued to it behind noise; the message, never
+    // transmitted, stayed "Initiated".
+    {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
 };
 
 
