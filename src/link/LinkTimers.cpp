@@ -336,7 +336,18 @@ void goDisconnected(bool keepLastReadings)
         gSession->setInDistressTestMode(false);
         windows().click(LinkTimers::kDistressModeForm, QStringLiteral("CancelButton"));
     }
-    if (ClearPendingUploads())
+    // An upload whose size check still waits in the queue keeps its record:
+    // the check is owed before its send line goes, or a file the transceiver
+    // never kept whole would be sent.
+    QList<PendingUpload> checksOwed;
+    for (const PendingUpload& p : gPendingUploads) {
+        if (IsCommandQueued(QStringLiteral("ls ") + p.fileName))
+            checksOwed << p;
+    }
+    const bool forgotten = ClearPendingUploads();
+    for (const PendingUpload& p : checksOwed)
+        AddPendingUpload(p.fileName, p.length);
+    if (forgotten)
         QueueMessageBox(QStringLiteral("The PC has lost connection to the mobile. "
                                        "Due to this the message might not have been sent."),
                         QStringLiteral("Info"));

@@ -2934,6 +2934,11 @@ const SeedRow kOnceFailed[] = {
     // first naming notice: the answer was dropped, the whole naming notice
     // behind it unread, and the delivered message stayed "Initiated".
     {1255975, "NamingBehindACutSendEchosRestAndANoticeQueryEchoThatLostTheNoticesHeadWasDropped"},
+    // A loss reported after an upload closed, its listing still queued,
+    // forgot the upload: the listing, its line end lost, checked nothing and
+    // the send line went out glued to it behind noise; the message, never
+    // transmitted, stayed "Initiated".
+    {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
 };
 
 

@@ -12,6 +12,7 @@
 #include "link/LinkPort.h"
 #include "link/LinkPump.h"
 #include "link/LinkState.h"
+#include "link/LinkTimers.h"
 #include "messaging/MessagingHandlers.h"
 #include "messaging/SentItemsStore.h"
 
@@ -660,6 +661,31 @@ TEST_F(UploadConversationTest, UploadForgottenByAReportedLossIsStillCheckedBefor
     EXPECT_FALSE(queuedTexts().isEmpty()) << "the operator is told";
     EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "MES Cleared", "1"),
                                           entry(A, "102", "<None>", "Failed", "1")}));
+}
+
+// Fault pinned (conversations): a loss of the transceiver reported after the
+// upload closed, its listing still queued, forgot the upload; that listing,
+// its line end lost on the way, then checked nothing, was not asked again,
+// and the send line went out glued to it ("ls <file>tx <file> ...") and ran
+// as part of the listing (behind noise, message 1 stayed "Initiated").
+TEST_F(UploadConversationTest, UploadForgottenByALossReportedBeforeItsListingIsStillChecked)
+{
+    transceiver.faults.loseLsLineEnd = true;
+    queueMessage(A);
+    bool lossReported = false;
+    converse(40000, [&] {
+        if (!lossReported && transceiver.taken.contains(A.toUpper())) {
+            lossReported = true;
+            Module1::OnMobileDisconnected();
+        }
+    });
+    reportTransmissions();
+
+    EXPECT_TRUE(lossReported);
+    EXPECT_EQ(transceiver.lines.count(QStringLiteral("ls ") + A), 2) << "its listing was asked again";
+    EXPECT_EQ(transceiver.transmitted, QStringList {A});
+    EXPECT_EQ(indexLines(), (QStringList {entry(X, "102", "OUT.009", "Sending", "1"),
+                                          entry(A, "102", "34567", "ConfReq", "1")}));
 }
 
 // ---- A send line whose echo came garbled, and nothing else ----
