@@ -58,6 +58,15 @@ bool dispatchUnasked(const QString& text)
     return taken;
 }
 
+QStringView textBehindHeaderLines(QStringView head)
+{
+    for (int i = 0; i < 2 && !head.isEmpty(); ++i) {
+        const qsizetype lineEnd = head.indexOf(QLatin1String("\r\n"));
+        head = lineEnd < 0 ? QStringView() : head.mid(lineEnd + 2);
+    }
+    return head;
+}
+
 bool endsAtNotice(const QString& text, qsizetype n)
 {
     QString after = text.mid(n + kRestartNotice.size());
@@ -137,15 +146,9 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
         return !earlier.isEmpty() && later.size() > earlier.size() && later.startsWith(earlier)
             && !later.mid(earlier.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
     };
-    const auto textOf = [](QStringView h) {
-        for (int i = 0; i < 2 && !h.isEmpty(); ++i) {
-            const qsizetype lineEnd = h.indexOf(QLatin1String("\r\n"));
-            h = lineEnd < 0 ? QStringView() : h.mid(lineEnd + 2);
-        }
-        return h;
-    };
     s.restNotices.removeIf([&](const State::HeldRestNotice& h) {
-        return h.line == line && !runsOnPast(head, h.head) && !runsOnPast(textOf(head), textOf(h.head));
+        return h.line == line && !runsOnPast(head, h.head)
+            && !runsOnPast(textBehindHeaderLines(head), textBehindHeaderLines(h.head));
     });
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go

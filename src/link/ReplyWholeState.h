@@ -189,6 +189,11 @@ bool dispatchUnasked(const QString& text);
 // without them).
 bool endsAtNotice(const QString& text, qsizetype n);
 
+// What of a typed copy `head` (from the first header line on) stands behind
+// its two header lines, found by their line ends: bytes lost inside a header
+// line move none of it. Empty when both line ends did not come.
+QStringView textBehindHeaderLines(QStringView head);
+
 // The restart notice stands in the typed file's header lines (before its
 // text begins, or its text has not begun): it is the transceiver's, no
 // sender's.

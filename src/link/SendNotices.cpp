@@ -70,10 +70,6 @@ bool Send::uncertain() const
     return asks > 1 || lost || heldRestart(*this);
 }
 
-namespace {
-
-} // namespace
-
 void lineSent(const QString& line)
 {
     if (const QString file = ReplyEcho::transmittedFileOf(line); !file.isEmpty()) {

@@ -330,11 +330,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // whole begins as the cut copy's text did: header lines are read by
         // their line ends, so bytes lost inside them on the way (in either
         // copy) move no text, and the place is as well known.
-        QStringView textHead = head;
-        for (int i = 0; i < 2 && !textHead.isEmpty(); ++i) {
-            const qsizetype lineEnd = textHead.indexOf(QLatin1String("\r\n"));
-            textHead = lineEnd < 0 ? QStringView() : textHead.mid(lineEnd + 2);
-        }
+        const QStringView textHead = textBehindHeaderLines(head);
         const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
         const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
             && text.startsWith(textHead);

@@ -264,6 +264,22 @@ bool readIndexToUse(const QString& dir, const QString& procedure, IndexRead& in)
     return true;
 }
 
+// The message file of the entry the first of `changes` that finds one
+// would change; empty when none does.
+QString firstEntryFile(const QByteArray& index, const QList<Change>& changes)
+{
+    for (const Change& c : changes) {
+        const std::vector<OutBoxMatching::Line> lines = OutBoxMatching::matchedLines(index, c.matches, false);
+        if (!lines.empty()) {
+            Fields fields;
+            OutBoxMatching::splitFields(QByteArrayView(index).sliced(lines[0].start, lines[0].end - lines[0].start),
+                                        fields);
+            return QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
+        }
+    }
+    return QString();
+}
+
 Applied applied(const QByteArray& bytes, const Change& change)
 {
     Applied r;
@@ -697,16 +713,7 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
         const QList<Change> changes = ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners,
                                                 true, m_unconfirmedSends, m_couldOwn, QString(), &namesNoneWaiting);
         // The entry the first change finds is the one that takes the name.
-        for (const Change& c : changes) {
-            const std::vector<OutBoxMatching::Line> owner = OutBoxMatching::matchedLines(index, c.matches, false);
-            if (!owner.empty()) {
-                Fields fields;
-                OutBoxMatching::splitFields(
-                    QByteArrayView(index).sliced(owner[0].start, owner[0].end - owner[0].start), fields);
-                entryNamed = QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
-                break;
-            }
-        }
+        entryNamed = firstEntryFile(index, changes);
         return changes;
     });
     if (changed > 0 && readsAsTransceiverFile(transceiverFile) && !entryNamed.isEmpty())
@@ -723,23 +730,16 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
 
 QString cOutBox::OwnerOfNaming(const QString& transceiverFile, const NoticeOwners& owners)
 {
-    QString owner;
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return QString();
+    // Only read: an unreadable index names no owner, and the next change
+    // of it reports it.
+    IndexRead in(m_indexMemory);
+    in.read(dir);
     QStringList couldOwn;
-    rewriteIndex(*this, m_indexMemory, QStringLiteral("UpdateOutBox"), [&](const QByteArray& index) {
-        for (const Change& c : ownerless(index, QString(), transceiverFile, QStringLiteral("Sending"), owners, true,
-                                         m_unconfirmedSends, couldOwn)) {
-            const std::vector<OutBoxMatching::Line> lines = OutBoxMatching::matchedLines(index, c.matches, false);
-            if (!lines.empty()) {
-                Fields fields;
-                OutBoxMatching::splitFields(
-                    QByteArrayView(index).sliced(lines[0].start, lines[0].end - lines[0].start), fields);
-                owner = QString::fromLatin1(OutBoxMatching::trimBlanks(fields[OutBoxLines::FileNameField]));
-                break;
-            }
-        }
-        return QList<Change> {};
-    });
-    return owner;
+    return firstEntryFile(in.bytes, ownerless(in.bytes, QString(), transceiverFile, QStringLiteral("Sending"), owners,
+                                              true, m_unconfirmedSends, couldOwn));
 }
 
 int cOutBox::TakeNaming(const QString& transceiverFile, const QString& messageFile)
