@@ -289,10 +289,23 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
+    // By the other reading of its echo this copy may go on past the prompt
+    // it ends at: what follows, as far as the file may reach, is compared
+    // too, as the earlier copy kept what followed it. A copy cut at that
+    // prompt agrees with none that goes on.
+    QString compared = copy;
+    if (twoReadings && t.exactEnd >= 0)
+        compared += rest.left(owedAfter(raw.left(t.exactEnd), line, listed));
+    // Two fetches that agree are the file, whatever end its echo is read by.
+    const QString* const keptCopy = s.suspectCopyOf(line);
+    const bool agreed = twoReadings && t.exactEnd >= 0 && keptCopy && *keptCopy == compared;
     const auto heldFor = [&s, &line] {
         return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
                             [&line](const State::HeldRestNotice& h) { return h.line == line; });
     };
+    // Notices this copy, its echo read by two ends, cannot tell of: the copy
+    // fetched again to compare, when the two agree, does.
+    QList<State::HeldRestNotice> untold;
     // Oldest first: a cut copy fetched again may be cut in its turn further
     // on, and each notice tells by its own place.
     for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
@@ -355,7 +368,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // lost bytes, they were the transceiver's.
             atThatPlace = false;
         }
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
+        // Where neither its head nor its text lines up with the cut copy's,
+        // the file two fetches agree on tells as far as bytes lost can: it
+        // does not hold what came before the notice, in its order, with the
+        // words behind it.
+        const bool fileTells = agreed
+            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || fileTells)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
@@ -363,8 +382,11 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // The message's words; a notice still held for another file
             // keeps the sends in doubt.
             SendNotices::restartNotInDoubt();
+        } else if (t.exactEnd >= 0 && !atThatPlace && !agreed) {
+            untold.append(taken);
         }
     }
+    s.restNotices.append(untold);
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;
@@ -372,13 +394,6 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     QStringList keptSentAfter;
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
-        // By the other reading of its echo this copy may go on past the
-        // prompt it ends at: what follows, as far as the file may reach, is
-        // compared too, as the earlier copy kept what followed it. A copy
-        // cut at that prompt agrees with none that goes on.
-        QString compared = copy;
-        if (twoReadings && t.exactEnd >= 0)
-            compared += rest.left(owedAfter(raw.left(t.exactEnd), line, listed));
         if (earlier == compared) {
             clearRefusal(line);
             takeRunOn(rest);

@@ -2939,6 +2939,12 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // A restart cut an inbox copy that had lost the LF ending its header
+    // lines with the head of its text; echoes ended CR CR LF, so the whole
+    // copies lined up with it neither way: its notice was dropped though two
+    // agreed and held no such words, and a message in transit stayed
+    // "Sending".
+    {1291356, "RestartNoticeOfACopyThatLostItsHeaderLineEndDroppedThoughTwoWholeCopiesAgreed"},
 };
 
 

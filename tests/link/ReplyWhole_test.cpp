@@ -1403,7 +1403,17 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"HeaderLineLostBytesMessagesOwnWordsClearNothing", kFetchCrCrLf, kTextNoticeAfterPause, 17,
                             0, false,
                             QStringLiteral("ty IN.001 -b -k\r\rN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n")
-                                + kTextNoticeAfterPause.left(17)}),
+                                + kTextNoticeAfterPause.left(17)},
+        // Fault pinned: the cut copy lost the LF ending its header lines with
+        // the head of its text, so neither its head nor its text lined up
+        // with the whole copy's, its echo read by two ends; the notice was
+        // dropped though two whole copies agreed and held no such words, and
+        // a message in transit stayed "Sending".
+        BarePromptRestCase {"HeaderLineEndLostWithTextHeadTwoAgreeingCopiesNeverTold", kFetchCrCrLf, kText, 6, 1,
+                            false, kFetchCrCrLf + kHeaders.chopped(1) + kText.mid(2, 4)},
+        BarePromptRestCase {"HeaderLineEndLostWithTextHeadMessagesOwnWordsClearNothing", kFetchCrCrLf,
+                            kTextNoticeAfterPause, 17, 0, false,
+                            kFetchCrCrLf + kHeaders.chopped(1) + kTextNoticeAfterPause.mid(2, 15)}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
