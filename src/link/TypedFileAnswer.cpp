@@ -355,7 +355,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // lost bytes, they were the transceiver's.
             atThatPlace = false;
         }
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
+        // The cut copy is this one up to a notice this one does not hold
+        // there, and from it on only notices: restarts cut it there (the
+        // held one the last of them), whatever end this copy's echo is read
+        // by.
+        const bool restartsCutIt = !sameHead && !sameText && !head.isEmpty() && t.exactEnd >= 0
+            && restartsEndCopyAt(head + notice, afterItsEcho.toString()) >= 0;
+        if (restartsCutIt)
+            atThatPlace = false;
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || restartsCutIt)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);

@@ -2939,6 +2939,11 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // Two restarts cut an EGC copy whose text holds the notice's words
+    // elsewhere; only the second notice was held, and the whole copy, its
+    // echo ending CR CR LF, never told of it: a delivered message stayed
+    // "ConfReq".
+    {1392912, "SecondOfTwoRestartsCuttingACopyHeldAndNeverToldByACopyReadByTwoEchoEnds"},
 };
 
 
