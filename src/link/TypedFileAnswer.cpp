@@ -374,7 +374,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // words behind it.
         const bool fileTells = agreed
             && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || fileTells)) {
+        // The cut copy is this one up to a notice this one does not hold
+        // there, and from it on only notices: restarts cut it there (the
+        // held one the last of them), whatever end this copy's echo is read
+        // by.
+        const bool restartsCutIt = !sameHead && !sameText && !head.isEmpty() && t.exactEnd >= 0
+            && restartsEndCopyAt(head + notice, afterItsEcho.toString()) >= 0;
+        if (restartsCutIt)
+            atThatPlace = false;
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || fileTells || restartsCutIt)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);

@@ -2945,6 +2945,11 @@ const SeedRow kOnceFailed[] = {
     // agreed and held no such words, and a message in transit stayed
     // "Sending".
     {1291356, "RestartNoticeOfACopyThatLostItsHeaderLineEndDroppedThoughTwoWholeCopiesAgreed"},
+    // Two restarts cut an EGC copy whose text holds the notice's words
+    // elsewhere; only the second notice was held, and the whole copy, its
+    // echo ending CR CR LF, never told of it: a delivered message stayed
+    // "ConfReq".
+    {1392912, "SecondOfTwoRestartsCuttingACopyHeldAndNeverToldByACopyReadByTwoEchoEnds"},
 };
 
 

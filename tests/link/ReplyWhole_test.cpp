@@ -1287,6 +1287,11 @@ TEST_F(ReplyWholeTest, RestartEndingACopyActsThoughAPauseCutTheNextEcho)
 const QString kTextFirstLineThenNoticeWords =
     QStringLiteral("Pilot ordered, ETA Thursday 1600 UTC\r\nRegards ") + kNotice + QStringLiteral("\r\nEnd");
 
+// A message whose text holds the notice's words twice, the first ended by
+// its line end alone.
+const QString kTextHoldingTheWordsTwice =
+    QStringLiteral("#19 ") + kNotice + QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n:   \r\n: please call");
+
 // The transceiver restarted while typing a copy, its notice and prompt
 // ending it at the silence; the resync went unanswered but for a bare
 // prompt, taken for the file's rest. The whole copy fetched again, without
@@ -1413,7 +1418,23 @@ INSTANTIATE_TEST_SUITE_P(
                             false, kFetchCrCrLf + kHeaders.chopped(1) + kText.mid(2, 4)},
         BarePromptRestCase {"HeaderLineEndLostWithTextHeadMessagesOwnWordsClearNothing", kFetchCrCrLf,
                             kTextNoticeAfterPause, 17, 0, false,
-                            kFetchCrCrLf + kHeaders.chopped(1) + kTextNoticeAfterPause.mid(2, 15)}),
+                            kFetchCrCrLf + kHeaders.chopped(1) + kTextNoticeAfterPause.mid(2, 15)},
+        // Fault pinned: two restarts cut the copy of a message that holds
+        // the words elsewhere, the first notice ended by its line end alone,
+        // the second by its prompt; only the last was held, with the first
+        // inside what came before it, and the whole copy, its echo read by
+        // two ends, began otherwise, so it never told: the notice was dropped
+        // and a delivered message kept "ConfReq".
+        BarePromptRestCase {"TwoRestartsTextHoldingTheWordsElsewhereEchoReadByTwoEndsNeverTold", kFetchCrCrLf,
+                            kTextHoldingTheWordsTwice, 2, 1, false,
+                            kFetchCrCrLf + kHeaders + kTextHoldingTheWordsTwice.left(2) + kNotice
+                                + QStringLiteral("\r\n")},
+        // The whole copy holds both notices where the cut one did: they are
+        // the message's, and nothing restarted.
+        BarePromptRestCase {"TwoNoticesTheMessagesOwnWordsClearNothing", kFetchCrCrLf, kTextHoldingTheWordsTwice,
+                            kTextHoldingTheWordsTwice.indexOf(QLatin1Char('\n')) + 1, 0, false,
+                            kFetchCrCrLf + kHeaders
+                                + kTextHoldingTheWordsTwice.left(kTextHoldingTheWordsTwice.indexOf(QLatin1Char('\n')) + 1)}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
