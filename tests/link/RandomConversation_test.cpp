@@ -2939,6 +2939,11 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // Late answers came with no echo of the line in flight ("del"), the
+    // answer to "st -l" among them behind a prompt: taken as that line's
+    // reply, the confirmation in it never acted, and a restart cleared the
+    // confirmed message.
+    {1363996, "ConfirmationAmongLateAnswersWithNoEchoOfTheLineInFlightWasTakenAsItsReply"},
 };
 
 
