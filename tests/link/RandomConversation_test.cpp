@@ -2950,6 +2950,11 @@ const SeedRow kOnceFailed[] = {
     // echo ending CR CR LF, never told of it: a delivered message stayed
     // "ConfReq".
     {1392912, "SecondOfTwoRestartsCuttingACopyHeldAndNeverToldByACopyReadByTwoEchoEnds"},
+    // Late answers came with no echo of the line in flight ("del"), the
+    // answer to "st -l" among them behind a prompt: taken as that line's
+    // reply, the confirmation in it never acted, and a restart cleared the
+    // confirmed message.
+    {1363996, "ConfirmationAmongLateAnswersWithNoEchoOfTheLineInFlightWasTakenAsItsReply"},
 };
 
 

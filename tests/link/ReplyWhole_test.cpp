@@ -4518,6 +4518,19 @@ TEST_F(ReplyWholeTest, LateAnswerAheadOfAnEchoThatLostTheFirstNoticesHeadLeftEve
     EXPECT_EQ(SendNotices::uncertain(), QStringList {QStringLiteral("26121401.out")});
 }
 
+// Fault pinned: late answers came with no echo of the line in flight, the
+// answer to "st -l" among them behind a prompt: taken as that line's reply,
+// the confirmation in it never acted, and a restart later cleared the
+// confirmed message.
+TEST_F(ReplyWholeTest, NoticeAnswerAmongLateAnswersWithNoEchoOfTheLineInFlightWasTakenAsItsReply)
+{
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.001\r\n")));
+    port.inject(QString(QChar(0)) + QStringLiteral("\r\n: ls 26121402.out\r\n26121402 OUT        65 26-12-14 09:00\r\n: st -l\r\n")
+                + kConfirmed + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
