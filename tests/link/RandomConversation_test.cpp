@@ -2939,6 +2939,11 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // An EGC's listing line came garbled (no listed size); the late answer
+    // to its fetch was the echo a restart cut inside its line end, the notice
+    // glued there: dropped with the echo as the file's text, so a delivered
+    // message in transit kept "ConfReq".
+    {1348358, "RestartGluedToTheLateEchoOfAFetchWithNoListedSizeWasDroppedAsItsText"},
 };
 
 
