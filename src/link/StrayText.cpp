@@ -406,8 +406,18 @@ static qsizetype strayCopyEnd(const QString& file)
     if (const qsizetype echo = ReplyEcho::echoLengthAt(file, 0, line); echo > 0 && isNoFileAnswer(file, echo))
         return echo;
     const std::optional<TypedCopy> t = typedCopy(file, line, listed);
-    if (!t)
+    if (!t) {
+        // No listed size to read it by (its listing line came garbled), yet
+        // no file's text comes before its two header lines: a restart
+        // notice standing there is the transceiver's, and what it said from
+        // there on is its own.
+        if (const QList<qsizetype> echo = TypedCopies::echoReadings(file, line); !echo.isEmpty()) {
+            if (const TypedCopy head = TypedCopies::readTypedCopy(file, echo.first(), -1);
+                noticeInHeaders(file, head, -1))
+                return noticeAt(file, head.echoLength);
+        }
         return file.size();
+    }
     if (t->exactEnd >= 0)
         return t->exactEnd;
     const qsizetype n = noticeAt(file, t->echoLength);

@@ -2955,6 +2955,11 @@ const SeedRow kOnceFailed[] = {
     // reply, the confirmation in it never acted, and a restart cleared the
     // confirmed message.
     {1363996, "ConfirmationAmongLateAnswersWithNoEchoOfTheLineInFlightWasTakenAsItsReply"},
+    // An EGC's listing line came garbled (no listed size); the late answer
+    // to its fetch was the echo a restart cut inside its line end, the notice
+    // glued there: dropped with the echo as the file's text, so a delivered
+    // message in transit kept "ConfReq".
+    {1348358, "RestartGluedToTheLateEchoOfAFetchWithNoListedSizeWasDroppedAsItsText"},
 };
 
 

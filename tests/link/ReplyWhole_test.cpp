@@ -4170,7 +4170,22 @@ INSTANTIATE_TEST_SUITE_P(
                        {kWhole},
                        kNotice + QStringLiteral("\r\n"),
                        kWhole,
-                       kAgain}),
+                       kAgain},
+        // Fault pinned: the fetch's listing line came garbled (no listed
+        // size), its answer came late, the restart cutting the echo's line
+        // end and its notice glued there: with no size to read a copy by,
+        // the notice was dropped with the echo as the file's, and a message
+        // in transit kept "ConfReq". No text comes before the header lines.
+        StrayCopyCase {"RestartGluedToTheLateEchoOfAFetchWithNoListedSizeWasDroppedAsItsText",
+                       -1,
+                       80,
+                       {kFetch.chopped(1), kNotice + QStringLiteral("\r\n: ")},
+                       1,
+                       false,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch's echo lost its line end, so its copy, short of its
