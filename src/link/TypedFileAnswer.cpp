@@ -293,6 +293,9 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
                             [&line](const State::HeldRestNotice& h) { return h.line == line; });
     };
+    // Held notices this copy cannot tell: they wait for the copy fetched
+    // again to compare.
+    QList<State::HeldRestNotice> untold;
     // Oldest first: a cut copy fetched again may be cut in its turn further
     // on, and each notice tells by its own place.
     for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
@@ -359,6 +362,11 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);
+        } else if (t.exactEnd >= 0 && !atThatPlace) {
+            // Read by two ends of its echo, and begun otherwise than the cut
+            // copy: where its text ends is in doubt, so the place tells
+            // nothing yet. The copy fetched again to compare does.
+            untold.append(taken);
         } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
             // The message's words; a notice still held for another file
             // keeps the sends in doubt.
@@ -422,6 +430,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
     }
     if (holdsNotice || twoReadings || wordsLost) {
+        s.restNotices.append(untold);
         keepSuspectCopy(line, toCompare, keptSentAfter);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what

@@ -2939,6 +2939,11 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // Two restarts cut a copy, the first notice glued to its text; the whole
+    // copy fetched again, read by either end of its echo, could not tell the
+    // held notice and dropped it: a delivered, unconfirmed message stayed
+    // "ConfReq".
+    {1283959, "RestartNoticeHeldForACutCopyDroppedByAWholeCopyReadByTwoEchoEnds"},
 };
 
 
