@@ -2960,6 +2960,11 @@ const SeedRow kOnceFailed[] = {
     // glued there: dropped with the echo as the file's text, so a delivered
     // message in transit kept "ConfReq".
     {1348358, "RestartGluedToTheLateEchoOfAFetchWithNoListedSizeWasDroppedAsItsText"},
+    // Two restarts cut a copy, the first notice glued to its text; the whole
+    // copy fetched again, read by either end of its echo, could not tell the
+    // held notice and dropped it: a delivered, unconfirmed message stayed
+    // "ConfReq".
+    {1283959, "RestartNoticeHeldForACutCopyDroppedByAWholeCopyReadByTwoEchoEnds"},
 };
 
 

@@ -943,6 +943,12 @@ struct HeldNoticeCase {
     bool promptSpaceLost = false;
     // That copy fetched again lost bytes inside its header lines on the way.
     bool cutAgainLostHeaderBytes = false;
+    // A first restart's notice stands glued to the cut text, with its line
+    // end and no prompt, before the one that ends the copy.
+    bool firstNoticeGlued = false;
+    // The first whole copy comes behind an echo ending CR CR LF (read by
+    // either end), the next ones behind CR LF.
+    bool firstWholeBehindCrCrLf = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -973,10 +979,17 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     ASSERT_TRUE(sendInStep(kFetch));
     const QString echo = c.crCrLfEcho ? kFetch.chopped(2) + QStringLiteral("\r\r\n") : kFetch;
-    port.inject(echo + kHeaders + c.text.left(6));
-    steps(80);
-    port.inject(kNotice + QStringLiteral("\r\n: "));
-    steps(3);
+    if (c.firstNoticeGlued) {
+        port.inject(echo + kHeaders + c.text.left(6) + kNotice + QStringLiteral("\r\n"));
+        steps(18);
+        port.inject(kNotice + QStringLiteral("\r\n: "));
+        steps(80);
+    } else {
+        port.inject(echo + kHeaders + c.text.left(6));
+        steps(80);
+        port.inject(kNotice + QStringLiteral("\r\n: "));
+        steps(3);
+    }
     // The send before the notice may have been cleared by it: no naming
     // notice is its own by the order alone.
     EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
@@ -1008,6 +1021,8 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     QStringList answers(c.fetchesAgain, whole);
     if (c.promptSpaceLost)
         answers.first().chop(1);
+    if (c.firstWholeBehindCrCrLf)
+        answers.first() = kFetch.chopped(2) + QStringLiteral("\r\r\n") + kHeaders + c.text + QStringLiteral("\r\n: ");
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
@@ -1071,7 +1086,17 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"CopyFetchedAgainWithHeaderBytesLostDroppedTheNoticeHeldBefore",
                         QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
-                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true}),
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true},
+        // Fault pinned: two restarts cut the copy, the first notice glued to
+        // its text; the whole copy fetched again, read by either end of its
+        // echo (CR CR LF) and begun otherwise than the cut one, could not
+        // tell the held notice and dropped it, so the copy fetched once more
+        // had nothing to tell and a message in transit stayed "ConfReq".
+        HeldNoticeCase {"WholeCopyReadByTwoEchoEndsDroppedTheNoticeItCouldNotTell",
+                        QStringLiteral("#1177 \r\r\n") + kNotice
+                            + QStringLiteral("\r\n: ETA 1400 LT, berth 4, pilot."),
+                        2,
+                        QStringLiteral("restarted||after 26121401.out"), false, false, 0, false, false, true, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
