@@ -2939,6 +2939,11 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // A late copy that lost bytes in its text reached by its listed size into
+    // the resync echo behind it: read to the end of the text, the answer to
+    // "st -l" behind it was dropped with its confirmation, and a restart
+    // later cleared the confirmed message.
+    {1432578, "ConfirmationDroppedWithALateCopyThatLostBytesReachingIntoAResyncEcho"},
 };
 
 
