@@ -555,8 +555,13 @@ void sent(const QString& line)
     s.sentInStep = s.inStep;
     if (!line.isEmpty())
         s.resyncAfterPrompt = s.resyncInFlight && (s.sendAnsweredAtPrompt || s.noticesAnsweredAtPrompt);
-    if (s.resyncInFlight && !line.isEmpty())
+    if (s.resyncInFlight && !line.isEmpty()) {
+        constexpr qsizetype kResyncsKept = 8;
         s.lastResync = line;
+        s.recentResyncs.append(line);
+        if (s.recentResyncs.size() > kResyncsKept)
+            s.recentResyncs.removeFirst();
+    }
     if (!line.isEmpty()) {
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
         s.sentAfterSendAnswer = std::exchange(s.sendAnsweredAtPrompt, false);

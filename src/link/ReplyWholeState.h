@@ -47,6 +47,8 @@ struct State {
     QString waitingLine;
     // The last resync line written.
     QString lastResync;
+    // The last resync lines written: no received text holds their names.
+    QStringList recentResyncs;
     // The last two lines written that were not empty: the one before and
     // the last one.
     QString lineBefore;

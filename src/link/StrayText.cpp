@@ -372,6 +372,19 @@ static qsizetype typedFileAt(QStringView text)
     return at;
 }
 
+// Where the first echo of a resync line written lately stands in `file`
+// from `from` on; -1 when none does.
+static qsizetype resyncEchoAfter(const QString& file, qsizetype from)
+{
+    qsizetype first = -1;
+    for (const QString& resync : std::as_const(st().recentResyncs)) {
+        const qsizetype at = ReplyEcho::firstEcho(QStringView(file).mid(from), resync);
+        if (at >= 0 && (first < 0 || from + at < first))
+            first = from + at;
+    }
+    return first;
+}
+
 // A typed file at the start of `file`, outside the answer it was taken
 // for (late, or behind other text). Its bytes are that file's, never the
 // transceiver's own words: read by its listed size, returns where what the
@@ -432,6 +445,13 @@ static qsizetype strayCopyEnd(const QString& file)
             if (ReplyEcho::echoLengthAt(file, end, st().lastResync) > 0)
                 return end;
         }
+        // Its listed text reaches past the echo of a resync line: the copy
+        // lost bytes on the way and ended before that echo, whose name no
+        // file's text holds; what follows it is the transceiver's own.
+        if (const qsizetype resync = resyncEchoAfter(file, t->textStart);
+            resync >= 0 && resync < t->textStart + listed
+            && QStringView(file).mid(t->textStart, resync - t->textStart).indexOf(kRestartNotice, 0, Qt::CaseInsensitive) < 0)
+            return resync;
         // More than its size, not closed by a prompt there: a notice that
         // ends it and reaches past the listed text is the transceiver's.
         const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);

@@ -2965,6 +2965,11 @@ const SeedRow kOnceFailed[] = {
     // held notice and dropped it: a delivered, unconfirmed message stayed
     // "ConfReq".
     {1283959, "RestartNoticeHeldForACutCopyDroppedByAWholeCopyReadByTwoEchoEnds"},
+    // A late copy that lost bytes in its text reached by its listed size into
+    // the resync echo behind it: read to the end of the text, the answer to
+    // "st -l" behind it was dropped with its confirmation, and a restart
+    // later cleared the confirmed message.
+    {1432578, "ConfirmationDroppedWithALateCopyThatLostBytesReachingIntoAResyncEcho"},
 };
 
 

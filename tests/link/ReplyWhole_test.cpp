@@ -3877,12 +3877,21 @@ TEST_F(ReplyWholeTest, NoticesBehindALateCopyAndACutEchoOfTheQueryAreRead)
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow});
 }
 
-// Fault pinned: a copy came late, its prompt lost, the late echo of the
-// resync written after its fetch right behind its line end, then the whole
-// answer to "st -l": the copy was read up to the end of the text, and the
-// notices were dropped with it.
-TEST_F(ReplyWholeTest, NoticesBehindALateCopyThatLostItsPromptAndAResyncEchoAreRead)
+// A copy comes late, the late echo of the resync written after its fetch
+// behind it, then the whole answer to "st -l".
+struct LateCopyResyncCase {
+    const char* name;
+    // What came of the copy's text and what stands between it and the
+    // resync's echo.
+    QString text;
+    QString close;
+};
+
+class LateCopyResyncTest : public ReplyWholeTest, public ::testing::WithParamInterface<LateCopyResyncCase> {};
+
+TEST_P(LateCopyResyncTest, NoticesBehindTheResyncEchoAreRead)
 {
+    const LateCopyResyncCase& c = GetParam();
     list(int(kText.size()));
     ASSERT_TRUE(sendInStep(kFetch));
     // The copy does not come: the fetch is given up, and so is the resync
@@ -3904,11 +3913,26 @@ TEST_F(ReplyWholeTest, NoticesBehindALateCopyThatLostItsPromptAndAResyncEchoAreR
     // Given up on too before anything comes.
     steps(100);
     ASSERT_EQ(written(), QString());
-    port.inject(kFetch + kHeaders + kText + QStringLiteral("\r\n") + resync + QStringLiteral(": st -l\r\n") + kDelivered
+    port.inject(kFetch + kHeaders + c.text + c.close + resync + QStringLiteral(": st -l\r\n") + kDelivered
                 + QStringLiteral("\r\n: "));
     steps(20);
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateCopyResyncTest,
+    ::testing::Values(
+        // Fault pinned: the copy's prompt was lost, the resync's echo right
+        // behind its line end: the copy was read up to the end of the text,
+        // and the notices were dropped with it.
+        LateCopyResyncCase {"CopyThatLostItsPromptDroppedTheNotices", kText, QStringLiteral("\r\n")},
+        // Fault pinned: the copy lost bytes inside its text, so its listed
+        // size reached into the resync's echo behind its prompt: read up to
+        // the end of the text, the notices were dropped with it and a
+        // restart later cleared the confirmed message.
+        LateCopyResyncCase {"CopyThatLostBytesReachingIntoTheEchoDroppedTheNotices", kText.left(10) + kText.mid(17),
+                            QStringLiteral("\r\n: ")}),
+    [](const ::testing::TestParamInfo<LateCopyResyncCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
