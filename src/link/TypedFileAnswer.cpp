@@ -118,6 +118,99 @@ bool holdsInOrder(QStringView copy, QStringView head)
 
 } // namespace
 
+// The whole copy `raw` of the fetch `line` (`t` is how it reads, its text
+// of its `listed` size closed by the transceiver) tells each restart notice
+// held for that fetch whether it was the transceiver's: it acts where this
+// copy does not hold it at its place. `holdsNotice`: this copy holds the
+// notice's words itself.
+void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t, qint32 listed, bool holdsNotice)
+{
+    State& s = st();
+    const QList<qsizetype> readings = echoReadings(raw, line);
+    if (readings.isEmpty())
+        return;
+    const QStringView afterEcho = QStringView(raw).mid(readings.first());
+    const bool twoReadings = readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(raw).left(readings.first()).endsWith(QLatin1String("\r\n")));
+    const auto heldFor = [&s, &line] {
+        return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
+                            [&line](const State::HeldRestNotice& h) { return h.line == line; });
+    };
+    // Oldest first: a cut copy fetched again may be cut in its turn further
+    // on, and each notice tells by its own place.
+    for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
+        // A whole copy without the notice where the rest of the copy before
+        // had it: that one was the transceiver's, which restarted then.
+        const State::HeldRestNotice taken = *held;
+        s.restNotices.erase(held);
+        const QString& notice = taken.notice;
+        const qsizetype fromEnd = taken.fromEnd;
+        const QString& head = taken.head;
+        const QStringList& sentAfter = taken.sentAfter;
+        // The transceiver ends its notice with a line end: the copy holds
+        // it at that place only with a line end after the words, where one
+        // came after them (the words running on into other text there are
+        // the message's, and what came was not). Which line end is no
+        // matter: either may have lost a byte on the way.
+        const qsizetype words = kRestartNotice.size();
+        const auto lineEndAt = [](QStringView v, qsizetype at) {
+            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
+        };
+        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
+        const auto holdsAsPrinted = [&](QStringView v) {
+            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
+        };
+        bool atThatPlace = holdsNotice;
+        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
+            const qsizetype at = t.exactEnd - fromEnd;
+            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
+        }
+        // Begun as the copy the notice ended, this one tells by its bytes
+        // whatever end its echo is read by.
+        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
+        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        // Or, its echo read by two ends, its text by the end that makes it
+        // whole begins as the cut copy's text did: header lines are read by
+        // their line ends, so bytes lost inside them on the way (in either
+        // copy) move no text, and the place is as well known.
+        const QStringView textHead = textBehindHeaderLines(head);
+        const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
+        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
+            && text.startsWith(textHead);
+        if (sameHead) {
+            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+        } else if (sameText) {
+            atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
+        } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
+            // Bytes are lost on the line, never added: had the words been
+            // the file's rest, they would stand in this copy at least as far
+            // in as what came before them. They would run past its text: the
+            // count they were held by was misread (a header line lost bytes)
+            // and they were the transceiver's. (Where this copy's text may
+            // begin a header line earlier, its end is as much in doubt.)
+            atThatPlace = false;
+        } else if (!head.isEmpty() && t.exactEnd >= 0
+                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
+            // Bytes are lost on the line, never added: had the words been
+            // the message's, this copy would hold what came before them, in
+            // its order, and the words somewhere behind it. Where the count
+            // from the copy's end meets the words only because the cut copy
+            // lost bytes, they were the transceiver's.
+            atThatPlace = false;
+        }
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
+            s.heldNoticeSentAfter = sentAfter;
+            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
+            dispatchUnasked(notice);
+        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
+            // The message's words; a notice still held for another file
+            // keeps the sends in doubt.
+            SendNotices::restartNotInDoubt();
+        }
+    }
+}
+
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
 // ended it: its listed size came and its prompt followed, read by the one
@@ -289,82 +382,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     takeEchoAtStart(buffer, line, t.echoLength);
     const bool holdsNotice = noticeAt(buffer, line.size() + 2) >= 0;
-    const auto heldFor = [&s, &line] {
-        return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
-                            [&line](const State::HeldRestNotice& h) { return h.line == line; });
-    };
-    // Oldest first: a cut copy fetched again may be cut in its turn further
-    // on, and each notice tells by its own place.
-    for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
-        // A whole copy without the notice where the rest of the copy before
-        // had it: that one was the transceiver's, which restarted then.
-        const State::HeldRestNotice taken = *held;
-        s.restNotices.erase(held);
-        const QString& notice = taken.notice;
-        const qsizetype fromEnd = taken.fromEnd;
-        const QString& head = taken.head;
-        const QStringList& sentAfter = taken.sentAfter;
-        // The transceiver ends its notice with a line end: the copy holds
-        // it at that place only with a line end after the words, where one
-        // came after them (the words running on into other text there are
-        // the message's, and what came was not). Which line end is no
-        // matter: either may have lost a byte on the way.
-        const qsizetype words = kRestartNotice.size();
-        const auto lineEndAt = [](QStringView v, qsizetype at) {
-            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
-        };
-        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
-        const auto holdsAsPrinted = [&](QStringView v) {
-            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
-        };
-        bool atThatPlace = holdsNotice;
-        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
-            const qsizetype at = t.exactEnd - fromEnd;
-            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
-        }
-        // Begun as the copy the notice ended, this one tells by its bytes
-        // whatever end its echo is read by.
-        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
-        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
-        // Or, its echo read by two ends, its text by the end that makes it
-        // whole begins as the cut copy's text did: header lines are read by
-        // their line ends, so bytes lost inside them on the way (in either
-        // copy) move no text, and the place is as well known.
-        const QStringView textHead = textBehindHeaderLines(head);
-        const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
-        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
-            && text.startsWith(textHead);
-        if (sameHead) {
-            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
-        } else if (sameText) {
-            atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
-        } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
-            // Bytes are lost on the line, never added: had the words been
-            // the file's rest, they would stand in this copy at least as far
-            // in as what came before them. They would run past its text: the
-            // count they were held by was misread (a header line lost bytes)
-            // and they were the transceiver's. (Where this copy's text may
-            // begin a header line earlier, its end is as much in doubt.)
-            atThatPlace = false;
-        } else if (!head.isEmpty() && t.exactEnd >= 0
-                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
-            // Bytes are lost on the line, never added: had the words been
-            // the message's, this copy would hold what came before them, in
-            // its order, and the words somewhere behind it. Where the count
-            // from the copy's end meets the words only because the cut copy
-            // lost bytes, they were the transceiver's.
-            atThatPlace = false;
-        }
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
-            s.heldNoticeSentAfter = sentAfter;
-            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
-            dispatchUnasked(notice);
-        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
-            // The message's words; a notice still held for another file
-            // keeps the sends in doubt.
-            SendNotices::restartNotInDoubt();
-        }
-    }
+    tellHeldNotices(raw, line, t, listed, holdsNotice);
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;

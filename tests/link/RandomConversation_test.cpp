@@ -2939,6 +2939,10 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // A restart cut a copy inside its text; the whole copy fetched again
+    // came with noise glued before its echo and, refused, told nothing of
+    // the held notice: a message in transit stayed "ConfReq".
+    {1373192, "RestartNoticeHeldUntoldWhenTheWholeCopyCameBehindNoiseBeforeItsEcho"},
 };
 
 

@@ -943,6 +943,9 @@ struct HeldNoticeCase {
     bool promptSpaceLost = false;
     // That copy fetched again lost bytes inside its header lines on the way.
     bool cutAgainLostHeaderBytes = false;
+    // The first whole copy comes with noise glued before its echo ("#+"),
+    // and the copy fetched after it lost bytes inside its text.
+    bool noiseBeforeWholeEcho = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -1008,12 +1011,18 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     QStringList answers(c.fetchesAgain, whole);
     if (c.promptSpaceLost)
         answers.first().chop(1);
+    QString stored = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    if (c.noiseBeforeWholeEcho) {
+        answers.first().prepend(QStringLiteral("#+"));
+        answers.last().remove(echo.size() + kHeaders.size() + 10, 5);
+        stored.remove(kFetch.size() + kHeaders.size() + 10, 5);
+    }
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
     // The rows read the echo as the line sent.
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kFetch + kHeaders + c.text + QStringLiteral("\r\n: "))), 1);
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, stored)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1071,7 +1080,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"CopyFetchedAgainWithHeaderBytesLostDroppedTheNoticeHeldBefore",
                         QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
-                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true}),
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true},
+        // Fault pinned: the whole copy came with noise glued before its
+        // echo; refused, its bytes were read as that file's copy but told
+        // nothing of the held notice, the copy fetched after it lost bytes
+        // and could not tell either, and a message in transit stayed
+        // "ConfReq".
+        HeldNoticeCase {"WholeCopyBehindNoiseBeforeItsEchoLeftTheNoticeHeld", kText, 2,
+                        QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, false, false,
+                        true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
