@@ -263,6 +263,12 @@ void clearRefusal(const QString& line);
 // The answer to a fetch of a listed file (TypedFileAnswer.cpp): the copy
 // `t` reads, taken only when the transceiver ended it at its `listed` size.
 Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopies::TypedCopy& t, qint32 listed);
+// The whole copy `raw` of the fetch `line`, wherever it came, tells the
+// restart notices held for that fetch whether they were the transceiver's
+// (`holdsNotice`: it holds the notice's words itself; `agreed`: an earlier
+// fetch's copy kept to compare is the same).
+void tellHeldNotices(const QString& raw, const QString& line, const TypedCopies::TypedCopy& t, qint32 listed,
+                     bool holdsNotice, bool agreed);
 
 // The restart notice at the end of a typed copy (CopyNotices.cpp).
 // The copy of `line` fetched again to compare holds the notice's words at

@@ -431,8 +431,14 @@ static qsizetype strayCopyEnd(const QString& file)
         }
         return file.size();
     }
-    if (t->exactEnd >= 0)
+    if (t->exactEnd >= 0) {
+        // A whole copy, whatever came before its echo: it tells the restart
+        // notices held for its fetch as one taken as the answer does.
+        const QString copy = file.left(t->exactEnd);
+        tellHeldNotices(copy, line, *t, listed, noticeAt(copy.left(t->textStart + listed), t->echoLength) >= 0,
+                        false);
         return t->exactEnd;
+    }
     const qsizetype n = noticeAt(file, t->echoLength);
     if (hasListedSize(file, *t, listed)) {
         // Its text, its line end, then the whole echo of the last resync

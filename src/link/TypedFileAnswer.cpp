@@ -116,7 +116,131 @@ bool holdsInOrder(QStringView copy, QStringView head)
     return copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
+// The copy's echo can be read by two ends (`readings` of it in `raw`). An
+// echo that ends in a bare CR with another CR alone after it lost a line
+// feed on the way: where its text begins is as much in doubt.
+bool echoReadTwoWays(const QString& raw, const QList<qsizetype>& readings)
+{
+    const QStringView afterEcho = QStringView(raw).mid(readings.first());
+    return readings.size() > 1
+        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
+            && !QStringView(raw).left(readings.first()).endsWith(QLatin1String("\r\n")));
+}
+
 } // namespace
+
+// The whole copy `raw` of the fetch `line` (`t` is how it reads, its text
+// of its `listed` size closed by the transceiver), wherever it came, tells
+// each restart notice held for that fetch whether it was the transceiver's:
+// it acts where this copy does not hold it at its place. `holdsNotice`: this
+// copy holds the notice's words itself; `agreed`: it is the copy an earlier
+// fetch kept to compare, so the two are the file.
+void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t, qint32 listed, bool holdsNotice,
+                     bool agreed)
+{
+    State& s = st();
+    const QList<qsizetype> readings = echoReadings(raw, line);
+    if (readings.isEmpty())
+        return;
+    const bool twoReadings = echoReadTwoWays(raw, readings);
+    const auto heldFor = [&s, &line] {
+        return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
+                            [&line](const State::HeldRestNotice& h) { return h.line == line; });
+    };
+    // Notices this copy, its echo read by two ends, cannot tell of: the copy
+    // fetched again to compare, when the two agree, does.
+    QList<State::HeldRestNotice> untold;
+    // Oldest first: a cut copy fetched again may be cut in its turn further
+    // on, and each notice tells by its own place.
+    for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
+        // A whole copy without the notice where the rest of the copy before
+        // had it: that one was the transceiver's, which restarted then.
+        const State::HeldRestNotice taken = *held;
+        s.restNotices.erase(held);
+        const QString& notice = taken.notice;
+        const qsizetype fromEnd = taken.fromEnd;
+        const QString& head = taken.head;
+        const QStringList& sentAfter = taken.sentAfter;
+        // The transceiver ends its notice with a line end: the copy holds
+        // it at that place only with a line end after the words, where one
+        // came after them (the words running on into other text there are
+        // the message's, and what came was not). Which line end is no
+        // matter: either may have lost a byte on the way.
+        const qsizetype words = kRestartNotice.size();
+        const auto lineEndAt = [](QStringView v, qsizetype at) {
+            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
+        };
+        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
+        const auto holdsAsPrinted = [&](QStringView v) {
+            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
+        };
+        bool atThatPlace = holdsNotice;
+        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
+            const qsizetype at = t.exactEnd - fromEnd;
+            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
+        }
+        // Begun as the copy the notice ended, this one tells by its bytes
+        // whatever end its echo is read by.
+        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
+        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
+        // Or, its echo read by two ends, its text by the end that makes it
+        // whole begins as the cut copy's text did: header lines are read by
+        // their line ends, so bytes lost inside them on the way (in either
+        // copy) move no text, and the place is as well known.
+        const QStringView textHead = textBehindHeaderLines(head);
+        const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
+        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
+            && text.startsWith(textHead);
+        if (sameHead) {
+            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+        } else if (sameText) {
+            atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
+        } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
+            // Bytes are lost on the line, never added: had the words been
+            // the file's rest, they would stand in this copy at least as far
+            // in as what came before them. They would run past its text: the
+            // count they were held by was misread (a header line lost bytes)
+            // and they were the transceiver's. (Where this copy's text may
+            // begin a header line earlier, its end is as much in doubt.)
+            atThatPlace = false;
+        } else if (!head.isEmpty() && t.exactEnd >= 0
+                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
+            // Bytes are lost on the line, never added: had the words been
+            // the message's, this copy would hold what came before them, in
+            // its order, and the words somewhere behind it. Where the count
+            // from the copy's end meets the words only because the cut copy
+            // lost bytes, they were the transceiver's.
+            atThatPlace = false;
+        }
+        // Where neither its head nor its text lines up with the cut copy's,
+        // the file two fetches agree on tells as far as bytes lost can: it
+        // does not hold what came before the notice, in its order, with the
+        // words behind it.
+        const bool fileTells = agreed
+            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
+        // The cut copy is this one up to a notice this one does not hold
+        // there, and from it on only notices: restarts cut it there (the
+        // held one the last of them), whatever end this copy's echo is read
+        // by.
+        const bool restartsCutIt = !sameHead && !sameText && !head.isEmpty() && t.exactEnd >= 0
+            && restartsEndCopyAt(head + notice, afterItsEcho.toString()) >= 0;
+        if (restartsCutIt)
+            atThatPlace = false;
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || fileTells || restartsCutIt)) {
+            s.heldNoticeSentAfter = sentAfter;
+            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
+            dispatchUnasked(notice);
+        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
+            // The message's words; a notice still held for another file
+            // keeps the sends in doubt.
+            SendNotices::restartNotInDoubt();
+        } else if (t.exactEnd >= 0 && !atThatPlace && !agreed) {
+            untold.append(taken);
+        }
+    }
+    s.restNotices.append(untold);
+}
+
 
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
@@ -272,12 +396,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     const QString raw = buffer;
     const QList<qsizetype> readings = echoReadings(buffer, line);
-    // An echo that ends in a bare CR with another CR alone after it lost a
-    // line feed on the way: where its text begins is as much in doubt.
-    const QStringView afterEcho = QStringView(buffer).mid(readings.first());
-    const bool twoReadings = readings.size() > 1
-        || (afterEcho.startsWith(QLatin1Char('\r')) && !afterEcho.startsWith(QLatin1String("\r\n"))
-            && !QStringView(buffer).left(readings.first()).endsWith(QLatin1String("\r\n")));
+    const bool twoReadings = echoReadTwoWays(raw, readings);
     // Compared as what follows the echo (read by its longest end): the
     // transceiver may end its echo otherwise at each fetch.
     QString copy = buffer.mid(readings.first());
@@ -299,102 +418,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     // Two fetches that agree are the file, whatever end its echo is read by.
     const QString* const keptCopy = s.suspectCopyOf(line);
     const bool agreed = twoReadings && t.exactEnd >= 0 && keptCopy && *keptCopy == compared;
-    const auto heldFor = [&s, &line] {
-        return std::find_if(s.restNotices.cbegin(), s.restNotices.cend(),
-                            [&line](const State::HeldRestNotice& h) { return h.line == line; });
-    };
-    // Notices this copy, its echo read by two ends, cannot tell of: the copy
-    // fetched again to compare, when the two agree, does.
-    QList<State::HeldRestNotice> untold;
-    // Oldest first: a cut copy fetched again may be cut in its turn further
-    // on, and each notice tells by its own place.
-    for (auto held = heldFor(); held != s.restNotices.cend(); held = heldFor()) {
-        // A whole copy without the notice where the rest of the copy before
-        // had it: that one was the transceiver's, which restarted then.
-        const State::HeldRestNotice taken = *held;
-        s.restNotices.erase(held);
-        const QString& notice = taken.notice;
-        const qsizetype fromEnd = taken.fromEnd;
-        const QString& head = taken.head;
-        const QStringList& sentAfter = taken.sentAfter;
-        // The transceiver ends its notice with a line end: the copy holds
-        // it at that place only with a line end after the words, where one
-        // came after them (the words running on into other text there are
-        // the message's, and what came was not). Which line end is no
-        // matter: either may have lost a byte on the way.
-        const qsizetype words = kRestartNotice.size();
-        const auto lineEndAt = [](QStringView v, qsizetype at) {
-            return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
-        };
-        const bool cameWithLineEnd = notice.startsWith(kRestartNotice, Qt::CaseInsensitive) && lineEndAt(notice, words);
-        const auto holdsAsPrinted = [&](QStringView v) {
-            return v.startsWith(kRestartNotice, Qt::CaseInsensitive) && (!cameWithLineEnd || lineEndAt(v, words));
-        };
-        bool atThatPlace = holdsNotice;
-        if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
-            const qsizetype at = t.exactEnd - fromEnd;
-            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
-        }
-        // Begun as the copy the notice ended, this one tells by its bytes
-        // whatever end its echo is read by.
-        const QStringView afterItsEcho = QStringView(raw).mid(readings.first());
-        const bool sameHead = !head.isEmpty() && afterItsEcho.size() > head.size() && afterItsEcho.startsWith(head);
-        // Or, its echo read by two ends, its text by the end that makes it
-        // whole begins as the cut copy's text did: header lines are read by
-        // their line ends, so bytes lost inside them on the way (in either
-        // copy) move no text, and the place is as well known.
-        const QStringView textHead = textBehindHeaderLines(head);
-        const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
-        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
-            && text.startsWith(textHead);
-        if (sameHead) {
-            atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
-        } else if (sameText) {
-            atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
-        } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
-            // Bytes are lost on the line, never added: had the words been
-            // the file's rest, they would stand in this copy at least as far
-            // in as what came before them. They would run past its text: the
-            // count they were held by was misread (a header line lost bytes)
-            // and they were the transceiver's. (Where this copy's text may
-            // begin a header line earlier, its end is as much in doubt.)
-            atThatPlace = false;
-        } else if (!head.isEmpty() && t.exactEnd >= 0
-                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
-            // Bytes are lost on the line, never added: had the words been
-            // the message's, this copy would hold what came before them, in
-            // its order, and the words somewhere behind it. Where the count
-            // from the copy's end meets the words only because the cut copy
-            // lost bytes, they were the transceiver's.
-            atThatPlace = false;
-        }
-        // Where neither its head nor its text lines up with the cut copy's,
-        // the file two fetches agree on tells as far as bytes lost can: it
-        // does not hold what came before the notice, in its order, with the
-        // words behind it.
-        const bool fileTells = agreed
-            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
-        // The cut copy is this one up to a notice this one does not hold
-        // there, and from it on only notices: restarts cut it there (the
-        // held one the last of them), whatever end this copy's echo is read
-        // by.
-        const bool restartsCutIt = !sameHead && !sameText && !head.isEmpty() && t.exactEnd >= 0
-            && restartsEndCopyAt(head + notice, afterItsEcho.toString()) >= 0;
-        if (restartsCutIt)
-            atThatPlace = false;
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || fileTells || restartsCutIt)) {
-            s.heldNoticeSentAfter = sentAfter;
-            const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
-            dispatchUnasked(notice);
-        } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
-            // The message's words; a notice still held for another file
-            // keeps the sends in doubt.
-            SendNotices::restartNotInDoubt();
-        } else if (t.exactEnd >= 0 && !atThatPlace && !agreed) {
-            untold.append(taken);
-        }
-    }
-    s.restNotices.append(untold);
+    tellHeldNotices(raw, line, t, listed, holdsNotice, agreed);
     // What the next fetch of this file is compared with, if it is fetched
     // again.
     QString toCompare = copy;

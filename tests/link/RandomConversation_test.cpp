@@ -2970,6 +2970,10 @@ const SeedRow kOnceFailed[] = {
     // "st -l" behind it was dropped with its confirmation, and a restart
     // later cleared the confirmed message.
     {1432578, "ConfirmationDroppedWithALateCopyThatLostBytesReachingIntoAResyncEcho"},
+    // A restart cut a copy inside its text; the whole copy fetched again
+    // came with noise glued before its echo and, refused, told nothing of
+    // the held notice: a message in transit stayed "ConfReq".
+    {1373192, "RestartNoticeHeldUntoldWhenTheWholeCopyCameBehindNoiseBeforeItsEcho"},
 };
 
 

@@ -949,6 +949,9 @@ struct HeldNoticeCase {
     // The first whole copy comes behind an echo ending CR CR LF (read by
     // either end), the next ones behind CR LF.
     bool firstWholeBehindCrCrLf = false;
+    // The first whole copy comes with noise glued before its echo ("#+"),
+    // and the copy fetched after it lost bytes inside its text.
+    bool noiseBeforeWholeEcho = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -1023,12 +1026,18 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         answers.first().chop(1);
     if (c.firstWholeBehindCrCrLf)
         answers.first() = kFetch.chopped(2) + QStringLiteral("\r\r\n") + kHeaders + c.text + QStringLiteral("\r\n: ");
+    QString stored = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    if (c.noiseBeforeWholeEcho) {
+        answers.first().prepend(QStringLiteral("#+"));
+        answers.last().remove(echo.size() + kHeaders.size() + 10, 5);
+        stored.remove(kFetch.size() + kHeaders.size() + 10, 5);
+    }
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
     // The rows read the echo as the line sent.
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kFetch + kHeaders + c.text + QStringLiteral("\r\n: "))), 1);
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, stored)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1096,7 +1105,15 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("#1177 \r\r\n") + kNotice
                             + QStringLiteral("\r\n: ETA 1400 LT, berth 4, pilot."),
                         2,
-                        QStringLiteral("restarted||after 26121401.out"), false, false, 0, false, false, true, true}),
+                        QStringLiteral("restarted||after 26121401.out"), false, false, 0, false, false, true, true},
+        // Fault pinned: the whole copy came with noise glued before its
+        // echo; refused, its bytes were read as that file's copy but told
+        // nothing of the held notice, the copy fetched after it lost bytes
+        // and could not tell either, and a message in transit stayed
+        // "ConfReq".
+        HeldNoticeCase {"WholeCopyBehindNoiseBeforeItsEchoLeftTheNoticeHeld", kText, 2,
+                        QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, false, false,
+                        false, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
