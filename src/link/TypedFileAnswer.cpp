@@ -334,6 +334,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
         const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
             && text.startsWith(textHead);
+        bool notInAllThatCame = false;
         if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
         } else if (sameText) {
@@ -354,8 +355,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // from the copy's end meets the words only because the cut copy
             // lost bytes, they were the transceiver's.
             atThatPlace = false;
+            // Read by the longer of the two ends of its echo, this copy ends
+            // where the file does at the latest, whichever end was the
+            // transceiver's: where nothing that came holds what came before
+            // the words in its order with the words behind it, no reading
+            // puts them in the file.
+            notInAllThatCame = twoReadings && t.echoLength == readings.first()
+                && !holdsInOrder(QStringView(raw).mid(readings.last()), head);
         }
-        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText)) {
+        if (t.exactEnd >= 0 && !atThatPlace && (!twoReadings || sameHead || sameText || notInAllThatCame)) {
             s.heldNoticeSentAfter = sentAfter;
             const auto acted = qScopeGuard([&s] { s.heldNoticeSentAfter.clear(); });
             dispatchUnasked(notice);

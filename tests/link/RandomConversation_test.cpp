@@ -2939,6 +2939,12 @@ const SeedRow kOnceFailed[] = {
     // the send line went out glued to it behind noise; the message, never
     // transmitted, stayed "Initiated".
     {1236789, "UploadForgottenByALossBeforeItsListingSentUncheckedGluedToTheListing"},
+    // The restart notice came alone after an inbox copy closed by its prompt
+    // but short of bytes lost from its header's LF into its text (which held
+    // the notice's words); the copy fetched again, cut before those words,
+    // had its notice take the first one's place, and a message in transit
+    // stayed "ConfReq".
+    {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
 };
 
 

@@ -943,6 +943,10 @@ struct HeldNoticeCase {
     bool promptSpaceLost = false;
     // That copy fetched again lost bytes inside its header lines on the way.
     bool cutAgainLostHeaderBytes = false;
+    // The first copy was not cut: it came closed by its prompt, only the LF
+    // of its second header line and the first six characters of its text
+    // lost on the way; the notice came alone after it, with its line end.
+    bool firstCopyLostBytesInstead = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -973,9 +977,16 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     ASSERT_TRUE(sendInStep(kFetch));
     const QString echo = c.crCrLfEcho ? kFetch.chopped(2) + QStringLiteral("\r\r\n") : kFetch;
-    port.inject(echo + kHeaders + c.text.left(6));
-    steps(80);
-    port.inject(kNotice + QStringLiteral("\r\n: "));
+    if (c.firstCopyLostBytesInstead) {
+        port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
+        steps(28);
+        port.inject(kNotice + QStringLiteral("\r\n"));
+        steps(80);
+    } else {
+        port.inject(echo + kHeaders + c.text.left(6));
+        steps(80);
+        port.inject(kNotice + QStringLiteral("\r\n: "));
+    }
     steps(3);
     // The send before the notice may have been cleared by it: no naming
     // notice is its own by the order alone.
@@ -1011,7 +1022,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
+    const QString noticeAsItCame =
+        kNotice + (c.firstCopyLostBytesInstead ? QStringLiteral("\r\n") : QStringLiteral("\r\n: "));
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, noticeAsItCame)), 1);
     // The rows read the echo as the line sent.
     EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, kFetch + kHeaders + c.text + QStringLiteral("\r\n: "))), 1);
 }
@@ -1071,7 +1084,20 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"CopyFetchedAgainWithHeaderBytesLostDroppedTheNoticeHeldBefore",
                         QStringLiteral("#1177 ETA 1400 LT") + kNotice + QStringLiteral("\r\n: YY"), 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
-                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true}),
+                        QStringLiteral("#1177 ETA 1400 LT").size() + kNotice.size() + 4, false, true},
+        // Fault pinned: the first copy came closed by its prompt but short of
+        // bytes lost from its second header line's LF into its text, which
+        // holds the notice's words; the transceiver's notice came alone
+        // after it. The copy fetched again, cut by a pause right before the
+        // message's own words, had its notice take the first one's place,
+        // and the whole copy (its echo read by two ends) told nothing of the
+        // first: a message in transit stayed "ConfReq".
+        HeldNoticeCase {"WholeButDamagedCopyThenTheNoticeLostToTheNextCutCopy",
+                        QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ") + kNotice
+                            + QStringLiteral("\r\n: YYYYYYYYYYYY"),
+                        2,
+                        QStringLiteral("restarted||after 26121401.out"), true, false,
+                        QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ").size(), false, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
