@@ -136,20 +136,12 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
 {
     State& s = st();
     const QString line = sentFetchNaming(echoed);
-    // A copy fetched again that runs on past the place of the notice held
-    // for the one before with other text, and is cut in its turn, leaves
-    // that notice to be told by the whole copy too: bytes are lost on the
-    // line, never added, so only the whole copy tells whose it was.
-    // Header lines are read by their line ends: where bytes were lost inside
-    // them (in either copy), the text behind them still tells.
-    const auto runsOnPast = [](QStringView later, QStringView earlier) {
-        return !earlier.isEmpty() && later.size() > earlier.size() && later.startsWith(earlier)
-            && !later.mid(earlier.size()).startsWith(kRestartNotice, Qt::CaseInsensitive);
-    };
-    s.restNotices.removeIf([&](const State::HeldRestNotice& h) {
-        return h.line == line && !runsOnPast(head, h.head)
-            && !runsOnPast(textBehindHeaderLines(head), textBehindHeaderLines(h.head));
-    });
+    // A copy fetched again and cut in its turn at notice words of its own
+    // leaves the notice held for the copy before to be told by the whole
+    // copy too, wherever it was cut: bytes are lost on the line, never
+    // added, so which place each notice stood at (and whose it was) only
+    // the whole copy tells. The same copy again holds the same notice.
+    s.restNotices.removeIf([&](const State::HeldRestNotice& h) { return h.line == line && h.head == head; });
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go
     // is never told by its whole copy: the operator hears of it.

@@ -2974,6 +2974,12 @@ const SeedRow kOnceFailed[] = {
     // came with noise glued before its echo and, refused, told nothing of
     // the held notice: a message in transit stayed "ConfReq".
     {1373192, "RestartNoticeHeldUntoldWhenTheWholeCopyCameBehindNoiseBeforeItsEcho"},
+    // The restart notice came alone after an inbox copy closed by its prompt
+    // but short of bytes lost from its header's LF into its text (which held
+    // the notice's words); the copy fetched again, cut before those words,
+    // had its notice take the first one's place, and a message in transit
+    // stayed "ConfReq".
+    {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
 };
 
 

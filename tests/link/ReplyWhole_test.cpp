@@ -952,6 +952,10 @@ struct HeldNoticeCase {
     // The first whole copy comes with noise glued before its echo ("#+"),
     // and the copy fetched after it lost bytes inside its text.
     bool noiseBeforeWholeEcho = false;
+    // The first copy was not cut: it came closed by its prompt, only the LF
+    // of its second header line and the first six characters of its text
+    // lost on the way; the notice came alone after it, with its line end.
+    bool firstCopyLostBytesInstead = false;
 };
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
@@ -987,6 +991,11 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         steps(18);
         port.inject(kNotice + QStringLiteral("\r\n: "));
         steps(80);
+    } else if (c.firstCopyLostBytesInstead) {
+        port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
+        steps(28);
+        port.inject(kNotice + QStringLiteral("\r\n"));
+        steps(83);
     } else {
         port.inject(echo + kHeaders + c.text.left(6));
         steps(80);
@@ -1035,7 +1044,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))), 1);
+    const QString noticeAsItCame =
+        kNotice + (c.firstCopyLostBytesInstead ? QStringLiteral("\r\n") : QStringLiteral("\r\n: "));
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, noticeAsItCame)), 1);
     // The rows read the echo as the line sent.
     EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, stored)), 1);
 }
@@ -1113,6 +1124,20 @@ INSTANTIATE_TEST_SUITE_P(
         // "ConfReq".
         HeldNoticeCase {"WholeCopyBehindNoiseBeforeItsEchoLeftTheNoticeHeld", kText, 2,
                         QStringLiteral("restarted|26121401.out|after 26121401.out"), false, false, 0, false, false,
+                        false, false, true},
+        // Fault pinned: the first copy came closed by its prompt but short of
+        // bytes lost from its second header line's LF into its text, which
+        // holds the notice's words; the transceiver's notice came alone
+        // after it. The copy fetched again, cut by a pause right before the
+        // message's own words, had its notice take the first one's place,
+        // and the whole copy (its echo read by two ends) told nothing of the
+        // first: a message in transit stayed "ConfReq".
+        HeldNoticeCase {"WholeButDamagedCopyThenTheNoticeLostToTheNextCutCopy",
+                        QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ") + kNotice
+                            + QStringLiteral("\r\n: YYYYYYYYYYYY"),
+                        2,
+                        QStringLiteral("restarted||after 26121401.out"), true, false,
+                        QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ").size(), false, false, false,
                         false, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
