@@ -69,13 +69,17 @@ qsizetype lateResyncAnswerAhead(const QString& buffer)
 // closed by its prompt, another answer's echo right behind that prompt (or
 // behind the answer to the line written right before the one in flight,
 // given up on too): all but the last go as late answers (takeStray), in
-// their order.
+// their order. The first echo may have lost characters (a stop cut its head
+// off, read with the answer given up on), its line end with it.
 void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
 {
     const QString prompt = QStringLiteral("\r\n: ");
     const QString before = st().lineBefore.trimmed();
-    for (qsizetype echo = ReplyEcho::echoLengthAt(buffer, 0, line); echo > 0;
-         echo = ReplyEcho::echoLengthAt(buffer, 0, line)) {
+    const auto echoAtStart = [&buffer, &line] {
+        const qsizetype whole = ReplyEcho::echoLengthAt(buffer, 0, line);
+        return whole > 0 ? whole : shortenedEchoWithItsLineEnd(buffer, line);
+    };
+    for (qsizetype echo = echoAtStart(); echo > 0; echo = echoAtStart()) {
         // The echo's own line end may be the start of the prompt of an
         // answer that holds no notice.
         const qsizetype close = buffer.indexOf(prompt, line.trimmed().size());

@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // A stop cut the echo of "st -l" after its head; asked again, the rest of
+    // the first answer came with the second right behind it, read as one:
+    // the confirmation glued to the second echo was lost ("ConfReq").
+    {1454184, "ConfirmationLostInASecondNoticeAnswerBehindALateOneWhoseEchoAStopCut"},
 };
 
 

@@ -3261,7 +3261,19 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\nI141: "),
                                      kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
-                          .infoRows = {kDeliveredRow, QStringLiteral("1|0|Unknown Info(s)")}}),
+                          .infoRows = {kDeliveredRow, QStringLiteral("1|0|Unknown Info(s)")}},
+        // Fault pinned: the first answer's echo cut by a stop after its head
+        // ("s"), the query asked again, then the rest of that echo with its
+        // CR alone and the answer closed by its prompt, the second answer
+        // right behind it: the two were read as one, and the confirmation
+        // glued to the second echo was never read.
+        NoticeAnswerCase {.name = "SecondAnswerBehindALateOneWhoseEchoAStopCutLostItsConfirmation",
+                          .pieces = {QStringLiteral("s"), QStringLiteral("t -l\r") + kDelivered
+                                                               + QStringLiteral("\r\n: st -l\r") + kConfirmed
+                                                               + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow, kConfirmedRow},
+                          .askedAgain = true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
