@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // A stop inside a confirmation's "File" line gave "st -l" up; its rest
+    // came before the echo of "del IN.001" that lost bytes ("del IN.0") and
+    // was dropped as that line's, and a restart cleared the confirmed message.
+    {1513390, "ConfirmationRestBeforeAnEchoThatLostBytesDroppedAsThatLinesAnswer"},
 };
 
 
