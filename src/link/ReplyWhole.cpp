@@ -628,12 +628,19 @@ Taken take(QString& buffer, const Collected& c)
     }
     // What goes on with that answer, up to the prompt that closes it, is its
     // rest: read with it as a late answer, never as the answer of the notice
-    // query in flight (whose echo the rest's line end would seem to be).
-    if (!s.lateNoticeHead.isEmpty() && isNoticeQuery(c.line)) {
+    // query in flight (whose echo the rest's line end would seem to be), nor
+    // left in front of what is left of the echo of the line in flight that
+    // lost bytes on the way (no whole echo tells where the rest ends).
+    if (!s.lateNoticeHead.isEmpty()) {
+        qsizetype end = -1;
         if (const qsizetype close = buffer.indexOf(QLatin1String("\r\n:")); close >= 0) {
-            qsizetype end = close + 3;
+            end = close + 3;
             if (end < buffer.size() && buffer.at(end) == QLatin1Char(' '))
                 ++end;
+            if (!isNoticeQuery(c.line) && !startsWithShortenedEcho(buffer.mid(end), c.line))
+                end = -1;
+        }
+        if (end >= 0) {
             takeStray(buffer.left(end));
             buffer.remove(0, end);
             if (buffer.isEmpty() && !c.endedBySilence)

@@ -2984,6 +2984,10 @@ const SeedRow kOnceFailed[] = {
     // the first answer came with the second right behind it, read as one:
     // the confirmation glued to the second echo was lost ("ConfReq").
     {1454184, "ConfirmationLostInASecondNoticeAnswerBehindALateOneWhoseEchoAStopCut"},
+    // A stop inside a confirmation's "File" line gave "st -l" up; its rest
+    // came before the echo of "del IN.001" that lost bytes ("del IN.0") and
+    // was dropped as that line's, and a restart cleared the confirmed message.
+    {1513390, "ConfirmationRestBeforeAnEchoThatLostBytesDroppedAsThatLinesAnswer"},
 };
 
 

@@ -2545,6 +2545,9 @@ struct NoticeAnswerCase {
     // The transceiver echoed this many characters of the first resync
     // line, then restarted (its notice glued to them).
     qsizetype firstResyncCutByRestartAfter = -1;
+    // The line queued behind "st -l" instead of the listing (no resync goes
+    // out before it); the pieces answer it.
+    const char* next = nullptr;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -2584,7 +2587,8 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
         ASSERT_EQ(written(), QString());
     }
     Module1::gCommandQueue = QStringLiteral("st -l\r\n")
-        + (c.askedAgain ? QLatin1String(c.between) + QStringLiteral("st -l\r\n") : QString()) + listing;
+        + (c.askedAgain ? QLatin1String(c.between) + QStringLiteral("st -l\r\n") : QString())
+        + (c.next ? QString::fromLatin1(c.next) : listing);
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
     QStringList resyncs;
@@ -3273,7 +3277,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                                + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {kDeliveredRow, kConfirmedRow},
-                          .askedAgain = true}),
+                          .askedAgain = true},
+        // Fault pinned: a stop inside the confirmation's "File" line gave
+        // the answer up; its rest, closed by its prompt, came before the
+        // echo of the next line, which lost bytes on the way ("del IN.0"):
+        // taken as that line's, the rest was dropped with the confirmation,
+        // and a restart later cleared the delivered message.
+        NoticeAnswerCase {.name = "RestOfACutNoticeBeforeAnEchoThatLostBytesWasDropped",
+                          .pieces = {QStringLiteral("st -l\r") + kConfirmed.left(52),
+                                     kConfirmed.mid(52) + QStringLiteral("\r\n: del IN.0\rFile not found\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kConfirmedRow},
+                          .next = "del IN.001\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
