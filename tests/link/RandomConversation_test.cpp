@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // A whole answer to "st -l" whose echo lost its CR ("st -l " LF), taken
+    // after the port was opened again: its confirmation was read as no
+    // notice, and the confirmed message stayed "ConfReq".
+    {1464442, "ConfirmationBehindAnEchoEndedByItsLfAloneLostWhenAReopenCutTheAnswer"},
 };
 
 
