@@ -113,6 +113,13 @@ static qsizetype noticesBehindCutEcho(const QString& text)
 {
     if (const qsizetype shortened = shortenedEchoWithItsLineEnd(text, QStringLiteral("st -l")); shortened > 0)
         return shortened;
+    // Or whole (blanks maybe behind it), its line end's CR lost: the LF
+    // alone ends it.
+    if (const qsizetype lf = text.indexOf(QLatin1Char('\n')); lf > 0 && !text.left(lf).contains(QLatin1Char('\r'))
+        && QStringView(text).left(lf).trimmed() == QLatin1String("st -l")) {
+        const QStringView notice = QStringView(text).mid(lf + 1);
+        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? lf + 1 : -1;
+    }
     const qsizetype cut = ReplyEcho::cutEchoLength(text, QStringLiteral("st -l"));
     if (cut <= 0)
         return -1;

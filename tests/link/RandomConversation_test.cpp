@@ -2988,6 +2988,10 @@ const SeedRow kOnceFailed[] = {
     // came before the echo of "del IN.001" that lost bytes ("del IN.0") and
     // was dropped as that line's, and a restart cleared the confirmed message.
     {1513390, "ConfirmationRestBeforeAnEchoThatLostBytesDroppedAsThatLinesAnswer"},
+    // A whole answer to "st -l" whose echo lost its CR ("st -l " LF), taken
+    // after the port was opened again: its confirmation was read as no
+    // notice, and the confirmed message stayed "ConfReq".
+    {1464442, "ConfirmationBehindAnEchoEndedByItsLfAloneLostWhenAReopenCutTheAnswer"},
 };
 
 

@@ -3288,7 +3288,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      kConfirmed.mid(52) + QStringLiteral("\r\n: del IN.0\rFile not found\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
-                          .next = "del IN.001\r\n"}),
+                          .next = "del IN.001\r\n"},
+        // Fault pinned: the whole answer came, its echo ended by its LF
+        // alone (the CR lost, "st -l " LF), and the port was opened again
+        // before it was taken: read as text of its own, the notices behind
+        // that echo were not the transceiver's, and a confirmed message
+        // stayed "ConfReq".
+        NoticeAnswerCase {.name = "WholeAnswerBehindAnEchoEndedByItsLfAloneCutByAReopenLostTheNotice",
+                          .pieces = {QStringLiteral("st -l \n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true,
+                          .portOpenedAfterFirstPiece = true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
