@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // The answer to "st -l" after one left unanswered, cut by silence inside
+    // its last naming notice: that notice went uncounted, the older send
+    // stayed in doubt and its delivery left it "Initiated".
+    {1506719, "CutNamingNoticeUncountedLeftTheOlderSendInDoubtInitiated"},
 };
 
 
