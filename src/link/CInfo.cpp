@@ -443,6 +443,7 @@ bool CInfo::CheckInfos(const QString& reply)
     // still names.
     const bool restartCut = cutByRestart(reply);
     const bool answerCut = std::exchange(m_answerCut, false);
+    const qsizetype namingCut = std::exchange(m_namingCut, 0);
     bool cutAnswer = restartCut || answerCut;
     qsizetype naming = 0;
     // A block the restart cut, or one a naming notice ran into: none of its
@@ -493,7 +494,7 @@ bool CInfo::CheckInfos(const QString& reply)
         qsizetype shown = 0;
         for (const QString& block : std::as_const(blocks))
             shown += block.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive);
-        SendNotices::answerNamesAtLeast(std::max(naming, shown));
+        SendNotices::answerNamesAtLeast(std::max(naming, shown) + namingCut);
     }
     // A notice that lost its head, with the echo's line end, before all the
     // others (the reader of the answer saw it): the naming notices after it

@@ -24,7 +24,13 @@ public:
     // The answer read next is the notice query's, echo and all, that did
     // not come whole (the silence or a reopened port cut it): it names at
     // least the sends it shows, and is not read as a whole answer.
-    void NoticeAnswerCut() { m_answerCut = true; }
+    // `namingCut`: naming notices the cut left unended behind the text read,
+    // whose words still show they name a send.
+    void NoticeAnswerCut(qsizetype namingCut = 0)
+    {
+        m_answerCut = true;
+        m_namingCut = namingCut;
+    }
 
     // The last valid notice handled.
     qint16 Number() const { return m_number; }
@@ -50,6 +56,7 @@ private:
     bool m_headLost = false;
     bool m_lostBeforeFirst = false;
     bool m_answerCut = false;
+    qsizetype m_namingCut = 0;
 };
 
 namespace Module1 {

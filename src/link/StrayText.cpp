@@ -302,7 +302,8 @@ QString readEndedNotices(const QString& text, bool echoCame)
         // the echo, so the answer does not count as read whole.
         const QString ended = text.left(end) + QLatin1String("\r\n: ");
         if (echoCame && ended.startsWith(QLatin1String("\r\n"))) {
-            Module1::gInfo->NoticeAnswerCut();
+            // A naming notice cut inside its words still names a send.
+            Module1::gInfo->NoticeAnswerCut(unended.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive));
             Module1::gInfo->CheckInfos(QLatin1String("st -l") + ended);
         } else {
             Module1::gInfo->CheckInfos(ended);

@@ -488,6 +488,52 @@ TEST_F(SendNoticesTest, AnswerCutAtItsPromptNamesAtLeastTheSendsItShows)
     EXPECT_EQ(SendNotices::askedOnce(), (QStringList {"26121404.out", "26121405.out"}));
 }
 
+// An answer to "st -l" the silence cut inside its last notice, the query
+// before it left unanswered after the older send: what the cut notice still
+// shows tells whether the answer names more sends than went out since.
+struct CutLastNoticeCase {
+    const char* name;
+    QString cutNotice;
+    bool olderInDoubt;
+};
+
+void PrintTo(const CutLastNoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutLastNotice : public SendNoticesTest, public ::testing::WithParamInterface<CutLastNoticeCase> {
+protected:
+    testing_support::RecordingSentItems sent;
+};
+
+TEST_P(CutLastNotice, CountsANamingNoticeTheCutLeftInItsWords)
+{
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121403.out") + tx, QStringLiteral("st -l"),
+                                QStringLiteral("tx 26121404.out") + tx, QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    ReplyWhole::noticeHeadLost(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.003 for transmission\r\n"
+                                              "INFO 81: Delivered\r\nFile OUT.003\r\nReference number:34003\r\n")
+                               + GetParam().cutNotice);
+    EXPECT_EQ(SendNotices::uncertain().contains(QStringLiteral("26121403.out")), GetParam().olderInDoubt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, CutLastNotice,
+    ::testing::Values(
+        // Fault pinned: the naming notice the silence cut ("...as OUT.004
+        // for tra") was not counted; the answer seemed to name only the one
+        // send since the query before, the older send stayed in doubt, its
+        // naming notice went to none and a delivered message stayed
+        // "Initiated". Two naming notices name two sends: that query was
+        // never answered.
+        CutLastNoticeCase {"NamingNoticeCutInItsWordsWasNotCounted",
+                           QStringLiteral("INFO 82: Message stored as OUT.004 for tra "), false},
+        CutLastNoticeCase {"CutDeliveryTellsNothingOfTheQueryBefore",
+                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Records, with each naming notice, whether a notice after it in the answer
 // cannot be read (and so may name a send the count missed).
 class UnreadAheadSentItems : public testing_support::RecordingSentItems {

@@ -2992,6 +2992,10 @@ const SeedRow kOnceFailed[] = {
     // after the port was opened again: its confirmation was read as no
     // notice, and the confirmed message stayed "ConfReq".
     {1464442, "ConfirmationBehindAnEchoEndedByItsLfAloneLostWhenAReopenCutTheAnswer"},
+    // The answer to "st -l" after one left unanswered, cut by silence inside
+    // its last naming notice: that notice went uncounted, the older send
+    // stayed in doubt and its delivery left it "Initiated".
+    {1506719, "CutNamingNoticeUncountedLeftTheOlderSendInDoubtInitiated"},
 };
 
 
