@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // A line of its own before the echo of "st -l" whose line end lost its
+    // CR ("st -l" LF): the answer was dropped with the confirmation in it,
+    // and the delivered message kept "ConfReq".
+    {1490163, "ConfirmationDroppedBehindALineOfItsOwnBeforeAnEchoThatLostItsCr"},
 };
 
 

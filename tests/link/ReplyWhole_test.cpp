@@ -3261,7 +3261,16 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\nI141: "),
                                      kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
-                          .infoRows = {kDeliveredRow, QStringLiteral("1|0|Unknown Info(s)")}}),
+                          .infoRows = {kDeliveredRow, QStringLiteral("1|0|Unknown Info(s)")}},
+        // Fault pinned: a line the transceiver printed before the echo, the
+        // echo's line end a LF alone ("st -l" LF): the answer was dropped,
+        // the confirmation unread, and the delivered message kept "ConfReq".
+        NoticeAnswerCase {.name = "LineOfItsOwnBeforeAnEchoThatLostItsCrLostTheNotices",
+                          .pieces = {QStringLiteral("NCS 344 in view\r\nst -l\n") + kConfirmed + QStringLiteral("\r\n")
+                                         + kNamingFirst + QStringLiteral("\r\n:"),
+                                     QStringLiteral(" ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow, kNamingFirstRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
