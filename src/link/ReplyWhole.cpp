@@ -353,6 +353,26 @@ bool answersLineThatNeedsStep(const QString& text)
     return ReplyEcho::needsStep(QStringView(text).left(cr < 0 ? text.size() : cr));
 }
 
+// The whole echo of `line` on a line of its own behind other text, its
+// line end a LF alone (its CR lost on the way) with a notice right behind
+// it ("NCS 344 in view" CR LF "st -l" LF "INFO 141: "): where that LF
+// stands, else 0.
+qsizetype echoLfBehindLineOfItsOwn(const QString& text, const QString& line)
+{
+    const QString core = line.trimmed();
+    for (qsizetype at = text.indexOf(core); at > 0 && !core.isEmpty(); at = text.indexOf(core, at + 1)) {
+        qsizetype end = at + core.size();
+        while (end < text.size() && text.at(end) == QLatin1Char(' '))
+            ++end;
+        if (text.at(at - 1) != QLatin1Char('\n') || end == text.size() || text.at(end) != QLatin1Char('\n'))
+            continue;
+        const QStringView after = QStringView(text).mid(end + 1);
+        if (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
+            return end;
+    }
+    return 0;
+}
+
 } // namespace
 
 // The whole echo of `line` at the start of `text` (with any blanks) and no
@@ -946,7 +966,11 @@ Taken take(QString& buffer, const Collected& c)
     // The notices' answer behind other text that ended a line of its own (a
     // line the transceiver printed unasked, late text): its notices act
     // where the transceiver printed them, read as a late answer's are, and
-    // a copy typed in that text stays the copy's.
+    // a copy typed in that text stays the copy's. Its echo's line end may
+    // have lost its CR ("st -l" LF): the LF right before a notice ends it,
+    // as at the start of an answer.
+    if (const qsizetype lf = isNoticeQuery(line) ? echoLfBehindLineOfItsOwn(buffer, line) : 0; lf > 0)
+        buffer.insert(lf, QLatin1Char('\r'));
     if (isNoticeQuery(line) && ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive, ReplyEcho::LineStart::OrBehindBlanks) > 0) {
         takeStray(buffer);
         buffer.clear();

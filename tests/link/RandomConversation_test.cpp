@@ -2996,6 +2996,10 @@ const SeedRow kOnceFailed[] = {
     // its last naming notice: that notice went uncounted, the older send
     // stayed in doubt and its delivery left it "Initiated".
     {1506719, "CutNamingNoticeUncountedLeftTheOlderSendInDoubtInitiated"},
+    // A line of its own before the echo of "st -l" whose line end lost its
+    // CR ("st -l" LF): the answer was dropped with the confirmation in it,
+    // and the delivered message kept "ConfReq".
+    {1490163, "ConfirmationDroppedBehindALineOfItsOwnBeforeAnEchoThatLostItsCr"},
 };
 
 

@@ -3299,7 +3299,16 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 10,
                           .infoRows = {kConfirmedRow},
                           .sentInStep = true,
-                          .portOpenedAfterFirstPiece = true}),
+                          .portOpenedAfterFirstPiece = true},
+        // Fault pinned: a line the transceiver printed before the echo, the
+        // echo's line end a LF alone ("st -l" LF): the answer was dropped,
+        // the confirmation unread, and the delivered message kept "ConfReq".
+        NoticeAnswerCase {.name = "LineOfItsOwnBeforeAnEchoThatLostItsCrLostTheNotices",
+                          .pieces = {QStringLiteral("NCS 344 in view\r\nst -l\n") + kConfirmed + QStringLiteral("\r\n")
+                                         + kNamingFirst + QStringLiteral("\r\n:"),
+                                     QStringLiteral(" ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow, kNamingFirstRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
