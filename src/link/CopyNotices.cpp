@@ -1,13 +1,19 @@
 // The restart notice at the end of a typed copy: the transceiver's, or the
 // message's own words, told apart by the copy fetched again. And the notice
-// glued to a fetch's echo it cut, before any copy began.
+// glued to a fetch's echo it cut, before any copy began. The notices held
+// and the copies kept until a copy fetched again tells.
 #include "link/ReplyWhole.h"
 
+#include "core/Logs.h"
 #include "link/OwedRest.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
 #include "link/ReplyWholeState.h"
+#include "link/SendNotices.h"
 #include "link/TypedCopy.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace ReplyWhole {
 
@@ -201,6 +207,126 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
         return false;
     dispatchUnasked(own);
     return true;
+}
+
+QStringView textBehindHeaderLines(QStringView head)
+{
+    for (int i = 0; i < 2 && !head.isEmpty(); ++i) {
+        const qsizetype lineEnd = head.indexOf(QLatin1String("\r\n"));
+        head = lineEnd < 0 ? QStringView() : head.mid(lineEnd + 2);
+    }
+    return head;
+}
+
+bool endsAtNotice(const QString& text, qsizetype n)
+{
+    QString after = text.mid(n + kRestartNotice.size());
+    // The transceiver ends its notice with one line end before its prompt:
+    // two there ("\r\n\r\n: ") are a text's own line end and the prompt
+    // that closes the text.
+    const qsizetype colon = after.indexOf(QLatin1Char(':'));
+    const QStringView lineEnd = QStringView(after).left(colon < 0 ? after.size() : colon);
+    if (lineEnd.count(QLatin1Char('\n')) > 1 || lineEnd.contains(QLatin1String("\n\r")))
+        return false;
+    after.remove(QLatin1Char('\r'));
+    after.remove(QLatin1Char('\n'));
+    return after.isEmpty() || after == QLatin1String(": ");
+}
+
+bool noticeInHeaders(const QString& buffer, const TypedCopy& t, qint32 listed)
+{
+    const qsizetype n = noticeAt(buffer, t.echoLength);
+    if (n < 0 || t.textStart < 0)
+        return n >= 0;
+    if (n >= t.textStart)
+        return false;
+    // Glued to a header line the restart cut ("Rec" and the notice), the
+    // notice's own line end reads as that line's: the text seems to begin
+    // behind it, yet the notice stands before it. Not so when a line ended
+    // before it on that line (a line end that lost its CR or LF on the way):
+    // the text began there, and the words may be the message's.
+    const qsizetype lineStart = std::max(t.echoLength, buffer.lastIndexOf(QLatin1String("\r\n"), n - 1) + 2);
+    const QStringView before = QStringView(buffer).mid(lineStart, n - lineStart);
+    const qsizetype lineEnd = std::max(before.lastIndexOf(QLatin1Char('\r')), before.lastIndexOf(QLatin1Char('\n')));
+    if (lineEnd < 0)
+        return true;
+    // Read so, the text that runs on past its listed size without the
+    // transceiver closing it is no message's either.
+    return TypedCopies::textRunsPast(buffer, lineStart + lineEnd + 1, listed);
+}
+
+// The fetch sent for the file a copy's echo names. An echo that lost bytes
+// on the way ("ty EGC.004 -bC.004 from LES 112") still names its file, and
+// only that fetch sent again can tell what came of the copy.
+static QString sentFetchNaming(const QString& echoed)
+{
+    const State& s = st();
+    QString kind;
+    QString number;
+    if (s.sentFetches.contains(echoed) || !TypedCopies::isListedFetch(echoed, &kind, &number))
+        return echoed;
+    for (auto it = s.sentFetches.crbegin(); it != s.sentFetches.crend(); ++it) {
+        QString sentKind;
+        QString sentNumber;
+        if (TypedCopies::isListedFetch(*it, &sentKind, &sentNumber) && sentKind == kind && sentNumber == number)
+            return *it;
+    }
+    return echoed;
+}
+
+void holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& head)
+{
+    State& s = st();
+    const QString line = sentFetchNaming(echoed);
+    // A copy fetched again and cut in its turn at notice words of its own
+    // leaves the notice held for the copy before to be told by the whole
+    // copy too, wherever it was cut: bytes are lost on the line, never
+    // added, so which place each notice stood at (and whose it was) only
+    // the whole copy tells. The same copy again holds the same notice.
+    s.restNotices.removeIf([&](const State::HeldRestNotice& h) { return h.line == line && h.head == head; });
+    s.restNotices.append({line, notice, fromEnd, head, {}});
+    // As many as the fetches kept: a notice held longer is rare. One let go
+    // is never told by its whole copy: the operator hears of it.
+    constexpr qsizetype kNoticesKept = 8;
+    if (s.restNotices.size() > kNoticesKept) {
+        const QString letGo = s.restNotices.constFirst().line.trimmed();
+        Module1::gErrorLog->AddLine(QStringLiteral("Restart notice in a cut copy (") + letGo
+                                    + QStringLiteral(") not checked: too many copies waited to tell; sent items in "
+                                                     "transit may have been cleared"));
+        s.restNotices.removeFirst();
+    }
+    SendNotices::restartInDoubt();
+}
+
+void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter)
+{
+    State& s = st();
+    s.suspectCopies.removeIf([&line](const State::SuspectCopy& kept) { return kept.line == line; });
+    s.suspectCopies.append({line, copy, sentAfter});
+    // As many as the notices held: a copy waiting that long is rare. One let
+    // go is never compared: the operator hears of it.
+    constexpr qsizetype kCopiesKept = 8;
+    if (s.suspectCopies.size() > kCopiesKept) {
+        Module1::gErrorLog->AddLine(QStringLiteral("Copy of \"") + s.suspectCopies.constFirst().line
+                                    + QStringLiteral("\" not compared: too many copies waited to tell; a restart "
+                                                     "notice it held did not act"));
+        s.suspectCopies.removeFirst();
+    }
+}
+
+std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line)
+{
+    State& s = st();
+    for (qsizetype i = 0; i < s.suspectCopies.size(); ++i) {
+        if (s.suspectCopies.at(i).line == line)
+            return s.suspectCopies.takeAt(i);
+    }
+    return std::nullopt;
+}
+
+QStringList sentAfterHeldNoticeActing()
+{
+    return st().heldNoticeSentAfter;
 }
 
 } // namespace ReplyWhole
