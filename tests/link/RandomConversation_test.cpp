@@ -2980,6 +2980,10 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // The echo of "st -l" lost its end, the confirmation's head glued to
+    // what was left ("st -INFO 141: ") with a stop behind it: read as the
+    // prompt, the answer was dropped and a delivered message stayed "ConfReq".
+    {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
 };
 
 
