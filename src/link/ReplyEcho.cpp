@@ -133,8 +133,12 @@ bool endsInUnfinishedNotice(QStringView text)
     }
     // A notice's head whose word lost characters on the line ("IN 141: ",
     // or with the blank too, "I141: "): its colon and blank are no prompt.
+    // Nor are a whole head's glued to what is left of an echo that lost its
+    // line end ("st -INFO 141: "): the transceiver's notice acts wherever
+    // it stands.
     static const QRegularExpression shortenedHead(QStringLiteral("^[A-Z]{1,4} ?\\d{1,3}: $"));
-    return shortenedHead.match(last).hasMatch();
+    static const QRegularExpression gluedHead(QStringLiteral("(INFO|ERROR) \\d{1,3}: $"));
+    return shortenedHead.match(last).hasMatch() || gluedHead.match(last).hasMatch();
 }
 
 bool isTypedFile(QStringView text)

@@ -3000,6 +3000,10 @@ const SeedRow kOnceFailed[] = {
     // CR ("st -l" LF): the answer was dropped with the confirmation in it,
     // and the delivered message kept "ConfReq".
     {1490163, "ConfirmationDroppedBehindALineOfItsOwnBeforeAnEchoThatLostItsCr"},
+    // The echo of "st -l" lost its end, the confirmation's head glued to
+    // what was left ("st -INFO 141: ") with a stop behind it: read as the
+    // prompt, the answer was dropped and a delivered message stayed "ConfReq".
+    {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
 };
 
 

@@ -3308,7 +3308,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          + kNamingFirst + QStringLiteral("\r\n:"),
                                      QStringLiteral(" ")},
                           .pauseTicks = 10,
-                          .infoRows = {kConfirmedRow, kNamingFirstRow}}),
+                          .infoRows = {kConfirmedRow, kNamingFirstRow}},
+        // Fault pinned: the echo lost its end, the confirmation's head
+        // glued to what was left of it ("st -INFO 141: "), and a stop right
+        // behind that head: read as the prompt, the answer was taken as whole
+        // and dropped, its rest unread, and the confirmed message stayed
+        // "ConfReq".
+        NoticeAnswerCase {.name = "StopBehindANoticeHeadGluedToACutEchoReadAsThePromptLostTheNotice",
+                          .pieces = {QStringLiteral("st -INFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 2,
+                          .infoRows = {kConfirmedRow}},
+        // The same glued to the whole echo that lost its line end.
+        NoticeAnswerCase {.name = "StopBehindANoticeHeadGluedToAWholeEchoReadAsThePromptLostTheNotice",
+                          .pieces = {QStringLiteral("st -lINFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 2,
+                          .infoRows = {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
