@@ -2980,6 +2980,11 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // "st -l" given up on, its answer came late behind a late listing's
+    // end and a resync's answer, its echo short of characters ("stl"):
+    // dropped whole as text no command awaits, the confirmation never acted
+    // and a restart cleared the confirmed message.
+    {1595355, "LateNoticeAnswerEchoedShortenedBehindLateAnswersWasDropped"},
 };
 
 
