@@ -322,7 +322,9 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
         }
         s.inStep = false;
     }
-    takeStray(buffer);
+    // Late answers closed by their prompts ahead of the notices' answer
+    // whose echo lost characters ("stl"): read apart, so its notices act.
+    takeStrayByPrompt(buffer);
     buffer.clear();
     return Taken::Done;
 }

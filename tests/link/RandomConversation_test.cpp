@@ -3004,6 +3004,11 @@ const SeedRow kOnceFailed[] = {
     // what was left ("st -INFO 141: ") with a stop behind it: read as the
     // prompt, the answer was dropped and a delivered message stayed "ConfReq".
     {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
+    // "st -l" given up on, its answer came late behind a late listing's
+    // end and a resync's answer, its echo short of characters ("stl"):
+    // dropped whole as text no command awaits, the confirmation never acted
+    // and a restart cleared the confirmed message.
+    {1595355, "LateNoticeAnswerEchoedShortenedBehindLateAnswersWasDropped"},
 };
 
 

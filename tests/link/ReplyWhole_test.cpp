@@ -4698,6 +4698,21 @@ TEST_F(ReplyWholeTest, NoticeAnswerAmongLateAnswersWithNoEchoOfTheLineInFlightWa
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: "st -l" given up on, its answer came late with no line in
+// flight, behind a late answer closed by its prompt, its echo short of
+// characters ("stl"): the whole was dropped as text no command awaits, the
+// confirmation in it never acted, and a restart later cleared the
+// confirmed message.
+TEST_F(ReplyWholeTest, LateNoticeAnswerEchoedShortenedBehindALateAnswerWasDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    ASSERT_TRUE(runUntilIdle(200));
+    port.inject(QStringLiteral("4 10:02\r\n1 file(s), 58 bytes\r\n: stl\r\n") + kConfirmed + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
