@@ -2980,6 +2980,11 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // The last naming notice of an answer lost its number ("INFO: Message
+    // stored as OUT.003 ...") and was not counted: the first naming notice
+    // could not tell a send whose line came back garbled from the next, a
+    // delivered message stayed "Initiated" and a restart cleared it.
+    {1571417, "NamingNoticeThatLostItsNumberNotCountedSoADeliveredMessageWasCleared"},
 };
 
 
