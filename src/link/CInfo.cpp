@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <numeric>
 #include <utility>
 
 namespace Module1 {
@@ -450,6 +451,9 @@ bool CInfo::CheckInfos(const QString& reply)
     // fields can be trusted.
     QList<bool> untrusted;
     QList<bool> namingBlocks;
+    // Naming notices a block shows by their words ("...stored as OUT.003
+    // ...") that the count above missed: their head lost bytes.
+    QList<qsizetype> namingWordsOnly;
     qsizetype lastRanInto = -1;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         // A notice the next one's head is glued to is read as one a naming
@@ -484,8 +488,16 @@ bool CInfo::CheckInfos(const QString& reply)
                              || (named >= 0
                                  && named < blocks[i].indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive))));
         naming += namingBlocks.last();
+        namingWordsOnly << (namingBlocks.last() ? 0
+                                                : blocks[i].count(QLatin1String("stored as OUT."), Qt::CaseInsensitive));
     }
-    SendNotices::namingNoticesAhead(noticeAnswer ? naming : 0, !cutAnswer && !unended);
+    // An answer whose count does not tell names at least the naming notices
+    // it shows, those whose words alone are left among them: the
+    // transceiver gives those words to no other notice.
+    const bool countsAtLeast = noticeAnswer && (cutAnswer || unended);
+    const qsizetype wordsOnly =
+        countsAtLeast ? std::accumulate(namingWordsOnly.cbegin(), namingWordsOnly.cend(), qsizetype(0)) : 0;
+    SendNotices::namingNoticesAhead(noticeAnswer ? naming + wordsOnly : 0, !cutAnswer && !unended);
     if (noticeAnswer) {
         // A naming notice that lost its head still shows its words ("...essage
         // stored as OUT.002 for transmission"): the transceiver gives them to
@@ -524,6 +536,8 @@ bool CInfo::CheckInfos(const QString& reply)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];
+        for (qsizetype k = 0; countsAtLeast && k < namingWordsOnly[i]; ++k)
+            SendNotices::namingNoticeActed();
         if (untrusted[i]) {
             if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
                 SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + i + 1, namingBlocks.cend(), true));

@@ -498,6 +498,13 @@ struct CutLastNoticeCase {
 };
 
 void PrintTo(const CutLastNoticeCase& c, std::ostream* os)
+struct AtLeastCase {
+    const char* name;
+    QString reply;
+    QStringList handedOver;
+};
+
+void PrintTo(const AtLeastCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -531,7 +538,39 @@ INSTANTIATE_TEST_SUITE_P(
         CutLastNoticeCase {"NamingNoticeCutInItsWordsWasNotCounted",
                            QStringLiteral("INFO 82: Message stored as OUT.004 for tra "), false},
         CutLastNoticeCase {"CutDeliveryTellsNothingOfTheQueryBefore",
-                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true}),
+                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true},
+class AtLeastCount : public SendNoticesTest, public ::testing::WithParamInterface<AtLeastCase> {
+protected:
+    AtLeastSentItems sent;
+};
+
+TEST_P(AtLeastCount, AnswerNamesAtLeastTheNamingNoticesItShows)
+{
+    Module1::gInfo->CheckInfos(GetParam().reply);
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), GetParam().handedOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, AtLeastCount,
+    ::testing::Values(
+        // Fault pinned: the last naming notice lost its number ("INFO:
+        // Message stored as OUT.003 ...") on a line of its own; not counted,
+        // the answer was taken to name at least two sends, so the first
+        // naming notice could not tell a send whose line came back garbled
+        // from the one after it, and a delivered message stayed "Initiated"
+        // until a restart cleared it.
+        AtLeastCase {"NamingNoticeThatLostItsNumberOnItsOwnLineCounts",
+                     stL(QStringLiteral("INFO 82: Message stored as OUT.001 for transmission\r\n"
+                                        "INFO 82: Message stored as OUT.002 for transmission\r\n"
+                                        "INFO: Message stored as OUT.003 for transmission")),
+                     {"handedOver|OUT.001|at least 3", "handedOver|OUT.002|at least 2"}},
+        // Such a notice amid an answer a restart cut: once passed, it is no
+        // longer ahead of the notices after it.
+        AtLeastCase {"NamingNoticeThatLostItsNumberIsPassedInAnAnswerARestartCut",
+                     QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n"
+                                    "INFO: Message stored as OUT.002 for transmission\r\n") + kNaming4
+                         + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.0Starting application program.\r\n: "),
+                     {"handedOver|OUT.001|at least 3", "handedOver|OUT.004|at least 1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Records, with each naming notice, whether a notice after it in the answer

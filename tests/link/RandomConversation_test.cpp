@@ -3009,6 +3009,11 @@ const SeedRow kOnceFailed[] = {
     // dropped whole as text no command awaits, the confirmation never acted
     // and a restart cleared the confirmed message.
     {1595355, "LateNoticeAnswerEchoedShortenedBehindLateAnswersWasDropped"},
+    // The last naming notice of an answer lost its number ("INFO: Message
+    // stored as OUT.003 ...") and was not counted: the first naming notice
+    // could not tell a send whose line came back garbled from the next, a
+    // delivered message stayed "Initiated" and a restart cleared it.
+    {1571417, "NamingNoticeThatLostItsNumberNotCountedSoADeliveredMessageWasCleared"},
 };
 
 
