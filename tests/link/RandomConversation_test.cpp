@@ -2980,6 +2980,11 @@ const SeedRow kOnceFailed[] = {
     // had its notice take the first one's place, and a message in transit
     // stayed "ConfReq".
     {1291571, "RestartNoticeAfterADamagedWholeCopyReplacedByTheNextCutCopysWords"},
+    // An EGC listing line lost bytes in its size column (69 read as 9); a
+    // fetch cut after "ty" came late, after its resyncs, its text holding
+    // the notice's words past that short count: read by the count, the
+    // words acted as a restart and a delivered message was "MES Cleared".
+    {1586529, "CopyRestReadByAGarbledShortSizeItsNoticeWordsTakenForARestart"},
 };
 
 
