@@ -6,6 +6,7 @@
 #include "link/TypedCopy.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ReplyWhole {
@@ -41,6 +42,23 @@ void owedRestEnds()
     if (!s.pendingNotice.isEmpty())
         dispatchUnasked(std::exchange(s.pendingNotice, QString()));
     owe(QString(), 0);
+}
+
+// Where the listed text of the copy `joined` ends when it ends inside a
+// line of what came (neither a line end nor the copy's end there), not
+// inside a restart notice (the transceiver restarted typing the file); -1
+// otherwise.
+static qsizetype countEndsInsideLine(const QString& joined, const QString& line, qint32 listed)
+{
+    const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
+    if (!t || t->exactEnd >= 0 || t->textStart < 0)
+        return -1;
+    const qsizetype end = t->textStart + listed;
+    if (end >= joined.size() || joined.at(end) == QLatin1Char('\r') || joined.at(end) == QLatin1Char('\n'))
+        return -1;
+    const qsizetype notice =
+        joined.lastIndexOf(kRestartNotice, std::max<qsizetype>(0, end - 1), Qt::CaseInsensitive);
+    return notice >= 0 && notice + kRestartNotice.size() > end ? -1 : end;
 }
 
 QString takeOwedRest(const QString& text)
@@ -79,6 +97,10 @@ QString takeOwedRest(const QString& text)
     }
     qsizetype n = std::min(s.owed, text.size());
     const QString line = s.owingLine;
+    // The count ends inside a line of the text, where the transceiver
+    // closes no copy: the listed size came garbled (or the copy lost its
+    // close), so the count alone does not end the copy.
+    bool countInsideLine = false;
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
@@ -106,6 +128,7 @@ QString takeOwedRest(const QString& text)
         if (after == kOwedUnknown) {
             s.owingCopy = joined;
         } else {
+            countInsideLine = countEndsInsideLine(joined, line, listed) >= 0;
             // The copy's end is known now: what follows it is not the file's.
             s.owingCopy.clear();
             s.owed = std::max<qsizetype>(text.size() + after, 0);
@@ -115,9 +138,11 @@ QString takeOwedRest(const QString& text)
     // The count ends inside the transceiver's words, not at its line end
     // and prompt: the copy lost bytes where the count was read from (its
     // header lines). The echo of a line sent since, behind a prompt within
-    // the count, is the transceiver's: the copy ended at that prompt.
+    // the count, is the transceiver's: the copy ended at that prompt. So
+    // too behind a count that ends inside a line: no copy's text holds it.
     if (s.owed != kOwedUnknown && s.owed <= text.size() && !QStringView(text).left(s.owed).endsWith(kPromptEnd)) {
-        for (qsizetype at = text.indexOf(kPromptEnd); at >= 0 && at + kPromptEnd.size() < s.owed;
+        const qsizetype searched = countInsideLine ? text.size() : s.owed;
+        for (qsizetype at = text.indexOf(kPromptEnd); at >= 0 && at + kPromptEnd.size() < searched;
              at = text.indexOf(kPromptEnd, at + 1)) {
             const qsizetype echoAt = at + kPromptEnd.size();
             if (std::any_of(s.sentWhileOwing.cbegin(), s.sentWhileOwing.cend(),

@@ -3014,6 +3014,11 @@ const SeedRow kOnceFailed[] = {
     // could not tell a send whose line came back garbled from the next, a
     // delivered message stayed "Initiated" and a restart cleared it.
     {1571417, "NamingNoticeThatLostItsNumberNotCountedSoADeliveredMessageWasCleared"},
+    // An EGC listing line lost bytes in its size column (69 read as 9); a
+    // fetch cut after "ty" came late, after its resyncs, its text holding
+    // the notice's words past that short count: read by the count, the
+    // words acted as a restart and a delivered message was "MES Cleared".
+    {1586529, "CopyRestReadByAGarbledShortSizeItsNoticeWordsTakenForARestart"},
 };
 
 

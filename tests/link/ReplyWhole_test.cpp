@@ -836,6 +836,31 @@ INSTANTIATE_TEST_SUITE_P(
                        QString(), true}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the listing line lost bytes inside its size column, so the
+// listed size read short of the text; a pause cut the fetch inside its echo
+// and the resync went out. The rest came with the copy, its text holding
+// the notice's words past that short count, then the resync's echo: read by
+// the count, the copy ended inside a line of its text and the notice behind
+// acted as the transceiver's, clearing a delivered message. No copy ends
+// inside a line: it ended at the prompt before the resync's echo, given up
+// on before the rest came.
+TEST_F(ReplyWholeTest, RestOfAFetchCutInsideItsEchoRunsPastAGarbledShortSizeUpToTheResyncEcho)
+{
+    list(3);
+    rowsRun.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(2));
+    steps(80);
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    // The resync is given up on too: the rest comes late, its echo behind.
+    steps(200);
+    port.inject(kWholeWithNotice.mid(2) + resync + QStringLiteral(": "));
+    steps(80);
+    for (const auto& [row, text] : std::as_const(rowsRun))
+        EXPECT_NE(row, Row::StartingApplicationProgram) << text.toStdString();
+}
+
 // Fault pinned: a pause cut a fetch inside its echo and the resync went out;
 // the rest came with the copy, its text holding the notice's words, and the
 // transceiver restarted while typing it (its resync lost with the restart).
