@@ -498,13 +498,6 @@ struct CutLastNoticeCase {
 };
 
 void PrintTo(const CutLastNoticeCase& c, std::ostream* os)
-struct AtLeastCase {
-    const char* name;
-    QString reply;
-    QStringList handedOver;
-};
-
-void PrintTo(const AtLeastCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -538,7 +531,20 @@ INSTANTIATE_TEST_SUITE_P(
         CutLastNoticeCase {"NamingNoticeCutInItsWordsWasNotCounted",
                            QStringLiteral("INFO 82: Message stored as OUT.004 for tra "), false},
         CutLastNoticeCase {"CutDeliveryTellsNothingOfTheQueryBefore",
-                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true},
+                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct AtLeastCase {
+    const char* name;
+    QString reply;
+    QStringList handedOver;
+};
+
+void PrintTo(const AtLeastCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AtLeastCount : public SendNoticesTest, public ::testing::WithParamInterface<AtLeastCase> {
 protected:
     AtLeastSentItems sent;
