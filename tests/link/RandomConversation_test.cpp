@@ -3004,6 +3004,10 @@ const SeedRow kOnceFailed[] = {
     // what was left ("st -INFO 141: ") with a stop behind it: read as the
     // prompt, the answer was dropped and a delivered message stayed "ConfReq".
     {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
+    // The late answer to "st -l" first in what came, the late answer of the
+    // next line behind it, no echo of the line in flight: taken as that
+    // line's reply, the confirmation was dropped and a message stayed "ConfReq".
+    {1641572, "LateNoticeAnswerFirstAmongLateAnswersTakenAsTheReplyOfTheLineInFlight"},
 };
 
 
