@@ -876,9 +876,9 @@ Taken take(QString& buffer, const Collected& c)
         return c.endedBySilence ? Taken::Done : Taken::NotYet;
     }
     // Late answers with no echo of the line in flight, an answer to "st -l"
-    // among them behind a prompt or a line end: read as late answers are,
-    // so the notices in it act; none of it answers this line.
-    if (ReplyEcho::firstEchoStartingLine(buffer, QStringLiteral("st -l"), Qt::CaseSensitive) > 0) {
+    // among them (first, or behind a prompt or a line end): read as late
+    // answers are, so the notices in it act; none of it answers this line.
+    if (ReplyEcho::firstEchoStartingLine(buffer, QStringLiteral("st -l"), Qt::CaseSensitive) >= 0) {
         takeStray(buffer);
         buffer.clear();
         return Taken::Done;

@@ -3019,6 +3019,10 @@ const SeedRow kOnceFailed[] = {
     // the notice's words past that short count: read by the count, the
     // words acted as a restart and a delivered message was "MES Cleared".
     {1586529, "CopyRestReadByAGarbledShortSizeItsNoticeWordsTakenForARestart"},
+    // The late answer to "st -l" first in what came, the late answer of the
+    // next line behind it, no echo of the line in flight: taken as that
+    // line's reply, the confirmation was dropped and a message stayed "ConfReq".
+    {1641572, "LateNoticeAnswerFirstAmongLateAnswersTakenAsTheReplyOfTheLineInFlight"},
 };
 
 

@@ -4738,6 +4738,22 @@ TEST_F(ReplyWholeTest, LateNoticeAnswerEchoedShortenedBehindALateAnswerWasDroppe
     EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
 }
 
+// Fault pinned: the late answer to "st -l" (given up on) at the very start
+// of what came, then the late answer of the line after it, with no echo of
+// the line in flight: taken as that line's reply, the confirmation in it
+// never acted, and a delivered message stayed "ConfReq".
+TEST_F(ReplyWholeTest, LateNoticeAnswerAtTheStartOfLateAnswersWithNoEchoOfTheLineInFlightWasTakenAsItsReply)
+{
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    ASSERT_TRUE(runUntilIdle(200));
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.001\r\n")));
+    ASSERT_TRUE(runUntilIdle(200));
+    ASSERT_TRUE(writesAlone(QStringLiteral("del IN.002\r\n")));
+    port.inject(QStringLiteral("st -l\r\r\n") + kConfirmed + QStringLiteral("\r\n: del IN.001  \r\n: "));
+    ASSERT_TRUE(runUntilIdle(20));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // The line reached the transceiver garbled ("stl") and was answered as
 // another line, with its prompt alone: no answer to the notice query came,
 // and no naming notice was lost with it.
