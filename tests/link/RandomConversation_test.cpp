@@ -3004,6 +3004,10 @@ const SeedRow kOnceFailed[] = {
     // what was left ("st -INFO 141: ") with a stop behind it: read as the
     // prompt, the answer was dropped and a delivered message stayed "ConfReq".
     {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
+    // The answer to "st -l" came late, its echo ended by a CR alone, with
+    // the next line (left unanswered) in flight: taken as that line's reply,
+    // its confirmations were never read and delivered messages kept "ConfReq".
+    {1659776, "LateNoticeAnswerWhoseEchoEndedByACrAloneTakenAsTheNextLinesReply"},
 };
 
 
