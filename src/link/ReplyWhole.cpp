@@ -876,9 +876,11 @@ Taken take(QString& buffer, const Collected& c)
         return c.endedBySilence ? Taken::Done : Taken::NotYet;
     }
     // Late answers with no echo of the line in flight, an answer to "st -l"
-    // among them (first, or behind a prompt or a line end): read as late
-    // answers are, so the notices in it act; none of it answers this line.
-    if (ReplyEcho::firstEchoStartingLine(buffer, QStringLiteral("st -l"), Qt::CaseSensitive) >= 0) {
+    // among them behind a prompt or a line end, or at the start (however
+    // its echo ended: "st -l" CR alone too): read as late answers are, so
+    // the notices in it act; none of it answers this line.
+    if (const qsizetype late = ReplyEcho::firstEchoStartingLine(buffer, QStringLiteral("st -l"), Qt::CaseSensitive);
+        late > 0 || (late == 0 && !isNoticeQuery(line))) {
         takeStray(buffer);
         buffer.clear();
         return Taken::Done;

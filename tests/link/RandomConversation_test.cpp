@@ -3023,6 +3023,10 @@ const SeedRow kOnceFailed[] = {
     // next line behind it, no echo of the line in flight: taken as that
     // line's reply, the confirmation was dropped and a message stayed "ConfReq".
     {1641572, "LateNoticeAnswerFirstAmongLateAnswersTakenAsTheReplyOfTheLineInFlight"},
+    // The answer to "st -l" came late, its echo ended by a CR alone, with
+    // the next line (left unanswered) in flight: taken as that line's reply,
+    // its confirmations were never read and delivered messages kept "ConfReq".
+    {1659776, "LateNoticeAnswerWhoseEchoEndedByACrAloneTakenAsTheNextLinesReply"},
 };
 
 

@@ -3347,7 +3347,17 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {.name = "StopBehindANoticeHeadGluedToAWholeEchoReadAsThePromptLostTheNotice",
                           .pieces = {QStringLiteral("st -lINFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
                           .pauseTicks = 2,
-                          .infoRows = {kConfirmedRow}}),
+                          .infoRows = {kConfirmedRow}},
+        // Fault pinned: the whole answer came late, its echo ended by a CR
+        // alone ("st -l" CR), after the silence gave it up and the next
+        // line went out (left unanswered): taken as that line's reply, its
+        // notices were never read, and delivered messages stayed "ConfReq".
+        NoticeAnswerCase {.name = "LateAnswerWhoseEchoEndedByACrAloneTakenAsTheNextLinesLostItsNotices",
+                          .pieces = {QString(), QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n")
+                                                    + kConfirmed + QStringLiteral("\r\n: \r\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow, kConfirmedRow},
+                          .next = "del EGC.002\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
