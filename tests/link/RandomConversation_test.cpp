@@ -3004,6 +3004,10 @@ const SeedRow kOnceFailed[] = {
     // what was left ("st -INFO 141: ") with a stop behind it: read as the
     // prompt, the answer was dropped and a delivered message stayed "ConfReq".
     {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
+    // A resync's whole echo, a pause before its line end, was taken for the
+    // rest of a copy cut in its echo: the copy stayed owed, the late answer
+    // to "st -l" was eaten as its rest, and a delivered message kept "ConfReq".
+    {1602703, "WholeResyncEchoBeforeAPauseTakenForACutCopysRestAteTheConfirmation"},
 };
 
 
