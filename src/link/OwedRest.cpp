@@ -205,7 +205,7 @@ bool holdCutEcho(const QString& text, const QString& line)
 {
     State& s = st();
     if (s.owed <= 0 || (s.owed != kOwedUnknown && text.size() > s.owed) || text.isEmpty()
-        || text.size() >= line.size() || !line.startsWith(text))
+        || text.size() > line.size() || !line.startsWith(text))
         return false;
     s.heldEcho = text;
     s.heldEchoLine = line;

@@ -26,8 +26,9 @@ void owedRestEnds();
 QString takeOwedRest(const QString& text);
 
 // `text`, the silence ending it, is all owed and reads as the start of the
-// echo of `line`, the line in flight: the transceiver's echo cut by a pause,
-// or the file's rest. It is kept (true) until the next text tells.
+// echo of `line`, the line in flight (all of it but its line end, too): the
+// transceiver's echo cut by a pause, or the file's rest. It is kept (true)
+// until the next text tells.
 bool holdCutEcho(const QString& text, const QString& line);
 
 // The next text after one held by holdCutEcho: joined to it, the echo of

@@ -3027,6 +3027,10 @@ const SeedRow kOnceFailed[] = {
     // the next line (left unanswered) in flight: taken as that line's reply,
     // its confirmations were never read and delivered messages kept "ConfReq".
     {1659776, "LateNoticeAnswerWhoseEchoEndedByACrAloneTakenAsTheNextLinesReply"},
+    // A resync's whole echo, a pause before its line end, was taken for the
+    // rest of a copy cut in its echo: the copy stayed owed, the late answer
+    // to "st -l" was eaten as its rest, and a delivered message kept "ConfReq".
+    {1602703, "WholeResyncEchoBeforeAPauseTakenForACutCopysRestAteTheConfirmation"},
 };
 
 

@@ -2670,6 +2670,36 @@ const QString kConfirmedRow =
 const QString kNamingFirst = QStringLiteral("INFO 82: Message stored as OUT.001 for transmission");
 const QString kNamingFirstRow = QStringLiteral("1|82|Message stored as OUT.001 for transmission");
 
+// Fault pinned: a fetch cut inside its echo by a pause left its copy owed;
+// the resync's whole echo came next, a pause before its line end, and was
+// taken for the file's rest. The copy stayed owed, and the late prompts
+// with the answer to "st -l" behind them were eaten as its rest too: the
+// confirmation never acted.
+TEST_F(ReplyWholeTest, WholeResyncEchoBeforeAPauseTakenForACutCopysRestAteTheNotices)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch.left(1));
+    QString resync;
+    for (int i = 0; i < 200 && !isResyncLine(resync); ++i) {
+        step();
+        resync = written();
+    }
+    ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+    port.inject(resync.chopped(2));
+    steps(80);
+    Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 200 && out != QStringLiteral("st -l\r\n"); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -l\r\n"));
+    port.inject(QStringLiteral("\r\n: st -l\r\n") + kConfirmed + QStringLiteral("\r\n: "));
+    steps(80);
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoticeAnswerTest,
     ::testing::Values(
