@@ -3004,6 +3004,10 @@ const SeedRow kOnceFailed[] = {
     // what was left ("st -INFO 141: ") with a stop behind it: read as the
     // prompt, the answer was dropped and a delivered message stayed "ConfReq".
     {1577767, "StopBehindAConfirmationHeadGluedToACutNoticeQueryEchoReadAsThePrompt"},
+    // Noise glued before what was left of the echo of "st -l", the
+    // confirmation glued behind it ("~stINFO 141: "): refused as other text,
+    // its notice was never read and a delivered message stayed "ConfReq".
+    {1609790, "ConfirmationGluedToACutNoticeQueryEchoBehindNoiseNeverRead"},
 };
 
 

@@ -3322,6 +3322,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {.name = "StopBehindANoticeHeadGluedToAWholeEchoReadAsThePromptLostTheNotice",
                           .pieces = {QStringLiteral("st -lINFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
                           .pauseTicks = 2,
+                          .infoRows = {kConfirmedRow}},
+        // Fault pinned: noise glued before what is left of the echo, the
+        // confirmation glued behind it ("~stINFO 141: "): refused as other
+        // text before the echo, the confirmation was never read and the
+        // confirmed message stayed "ConfReq".
+        NoticeAnswerCase {.name = "NoticeGluedToACutEchoBehindNoiseLostTheNotice",
+                          .pieces = {QStringLiteral("~st") + kConfirmed.left(78),
+                                     kConfirmed.mid(78) + QStringLiteral("\r\n:"), QStringLiteral(" ")},
+                          .pauseTicks = 1,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true},
+        // The same behind the whole echo that lost its line end
+        // ("~st -lINFO 141: ").
+        NoticeAnswerCase {.name = "NoticeGluedToAWholeEchoBehindNoiseLostTheNotice",
+                          .pieces = {QStringLiteral("~st -l") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
                           .infoRows = {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
