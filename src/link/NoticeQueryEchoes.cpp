@@ -156,6 +156,18 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0 && noticeFrom(whole) >= 0)
         return whole;
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
+    // Noise on the line glued before what is left of the echo (or before
+    // the whole echo that lost its line end), the first notice glued behind
+    // it ("~stINFO 141: "): the transceiver gives its notices to no other
+    // line.
+    for (const QLatin1String head : {QLatin1String("INFO "), QLatin1String("ERROR ")}) {
+        const qsizetype glued = buffer.indexOf(head);
+        const QStringView before = QStringView(buffer).left(std::max<qsizetype>(glued, 0));
+        const QStringView core = QStringView(line).trimmed();
+        if (glued > 0 && (lineEnd < 0 || glued < lineEnd)
+            && (shortenedBehindNoise(before, line) || (before.size() > core.size() && before.endsWith(core))))
+            return glued;
+    }
     if (lineEnd < 0)
         return -1;
     const QStringView left = QStringView(buffer).left(lineEnd).trimmed();

@@ -3031,6 +3031,10 @@ const SeedRow kOnceFailed[] = {
     // rest of a copy cut in its echo: the copy stayed owed, the late answer
     // to "st -l" was eaten as its rest, and a delivered message kept "ConfReq".
     {1602703, "WholeResyncEchoBeforeAPauseTakenForACutCopysRestAteTheConfirmation"},
+    // Noise glued before what was left of the echo of "st -l", the
+    // confirmation glued behind it ("~stINFO 141: "): refused as other text,
+    // its notice was never read and a delivered message stayed "ConfReq".
+    {1609790, "ConfirmationGluedToACutNoticeQueryEchoBehindNoiseNeverRead"},
 };
 
 

@@ -3387,7 +3387,23 @@ INSTANTIATE_TEST_SUITE_P(
                                                     + kConfirmed + QStringLiteral("\r\n: \r\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {kDeliveredRow, kConfirmedRow},
-                          .next = "del EGC.002\r\n"}),
+                          .next = "del EGC.002\r\n"},
+        // Fault pinned: noise glued before what is left of the echo, the
+        // confirmation glued behind it ("~stINFO 141: "): refused as other
+        // text before the echo, the confirmation was never read and the
+        // confirmed message stayed "ConfReq".
+        NoticeAnswerCase {.name = "NoticeGluedToACutEchoBehindNoiseLostTheNotice",
+                          .pieces = {QStringLiteral("~st") + kConfirmed.left(78),
+                                     kConfirmed.mid(78) + QStringLiteral("\r\n:"), QStringLiteral(" ")},
+                          .pauseTicks = 1,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true},
+        // The same behind the whole echo that lost its line end
+        // ("~st -lINFO 141: ").
+        NoticeAnswerCase {.name = "NoticeGluedToAWholeEchoBehindNoiseLostTheNotice",
+                          .pieces = {QStringLiteral("~st -l") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
