@@ -266,6 +266,17 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             if (const qsizetype n = noticeAt(kept->copy, 0); n >= 0)
                 keptNoticeActs(*kept, n);
         }
+        // A refusal types no file: a restart notice behind it, glued to it
+        // or not, is the transceiver's own and acts; the refusal it cut
+        // short of its prompt is asked again.
+        if (const qsizetype n = noticeAt(buffer, t.echoLength); n >= 0) {
+            noticeActs(buffer, n);
+            if (!ReplyEcho::endsAtPrompt(QStringView(buffer).left(n))) {
+                dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+                return Taken::Done;
+            }
+            buffer.truncate(n);
+        }
         takeEchoAtStart(buffer, line, t.echoLength);
         clearRefusal(line);
         return Taken::Reply;

@@ -3035,6 +3035,10 @@ const SeedRow kOnceFailed[] = {
     // confirmation glued behind it ("~stINFO 141: "): refused as other text,
     // its notice was never read and a delivered message stayed "ConfReq".
     {1609790, "ConfirmationGluedToACutNoticeQueryEchoBehindNoiseNeverRead"},
+    // A restart notice glued to the refusal of a fetch ("File not found"):
+    // read as the refusal, it never acted and a message in transit stayed
+    // "Sending".
+    {1696653, "RestartNoticeGluedToAFetchRefusalNeverActed"},
 };
 
 

@@ -736,6 +736,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        kWholeNoticeThenShortLine,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: the transceiver refused the fetch ("File not found",
+        // behind an echo ending in a bare CR) and restarted before that
+        // line's end, its notice glued to the refusal: the whole was read as
+        // the refusal, the notice never acted and a message in transit
+        // stayed "Sending".
+        TypedFileCase {"RestartNoticeGluedToARefusalActs",
+                       int(kText.size()),
+                       {kFetch.chopped(1) + QStringLiteral("File not found"), kNotice + QStringLiteral("\r\n: ")},
+                       3,
+                       {kFetch + QStringLiteral("File not found\r\n: ")},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kFetch + QStringLiteral("File not found\r\n: "),
+                       kAgain,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
