@@ -3035,6 +3035,10 @@ const SeedRow kOnceFailed[] = {
     // confirmation glued behind it ("~stINFO 141: "): refused as other text,
     // its notice was never read and a delivered message stayed "ConfReq".
     {1609790, "ConfirmationGluedToACutNoticeQueryEchoBehindNoiseNeverRead"},
+    // The first naming notice lost "INFO 82" with the LF of the echo's line
+    // end (": Message stored as ..."): read as a prompt, it was passed over
+    // and the naming notice after it went to the older send.
+    {1706358, "HeadlessNamingBehindTheEchoTakenForAPromptGaveTheNextNamingToTheOlderSend"},
 };
 
 
