@@ -523,8 +523,13 @@ bool CInfo::CheckInfos(const QString& reply)
     if (noticeAnswer || headLost) {
         static const QRegularExpression kNumbered(QStringLiteral("\\d+: "));
         const qsizetype from = reply.indexOf(kCrLf) + 2;
-        const qsizetype to = nearer(nearer(reply.indexOf(kInfoMark, from - 2), reply.indexOf(kErrorMark, from - 2)),
-                                    reply.indexOf(kPromptMark, from - 2));
+        // A naming notice that lost its head right behind the echo reads as
+        // a prompt there; the transceiver prompts only behind its answer.
+        qsizetype prompt = reply.indexOf(kPromptMark, from - 2);
+        while (prompt >= 0 && QStringView(reply).mid(prompt + 2).startsWith(kHeadlessNaming))
+            prompt = reply.indexOf(kPromptMark, prompt + 2);
+        const qsizetype to =
+            nearer(nearer(reply.indexOf(kInfoMark, from - 2), reply.indexOf(kErrorMark, from - 2)), prompt);
         const QString head = to > from ? reply.mid(from, to - from) : QString();
         if (headLost
             || (!cutByRestart(head)

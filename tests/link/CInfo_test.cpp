@@ -421,6 +421,22 @@ TEST_F(NamingCount, NoticeThatLostItsHeadLeavesTheNamingAfterItToTheNewestSend)
     EXPECT_TRUE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
 }
 
+// Fault pinned: the same notice lost its head with no more than its line
+// end (": Message stored as ..." right behind the echo's line end): read as
+// the answer's prompt, it hid the text before the first notice, and the
+// naming notice after it went to the older send.
+TEST_F(NamingCount, HeadlessNamingRightBehindTheEchoIsNoPromptAndLeavesTheNamingAfterItToTheNewestSend)
+{
+    const QString tx = QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    for (const QString& line : {QStringLiteral("tx 26121404.out") + tx, QStringLiteral("tx 26121405.out") + tx,
+                                QStringLiteral("st -l")})
+        SendNotices::lineSent(line);
+    Module1::gInfo->CheckInfos(stL(QStringLiteral(": Message stored as OUT.003 for transmission\r\n") + kNaming4));
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), QStringList {"handedOver|OUT.004|ahead 1"});
+    EXPECT_EQ(SendNotices::uncertain(), QStringList {"26121404.out"});
+    EXPECT_TRUE(view.infoRows.contains(QStringLiteral("1|0|Unknown Info(s)"))) << view.infoRows.join(u',').toStdString();
+}
+
 // Fault pinned: the answer's echo was lost with the CR of its line end (its
 // LF left before the first notice); read as an answer not whole, its naming
 // notices went to no send. The bytes lost may have held a naming notice

@@ -3039,6 +3039,10 @@ const SeedRow kOnceFailed[] = {
     // read as the refusal, it never acted and a message in transit stayed
     // "Sending".
     {1696653, "RestartNoticeGluedToAFetchRefusalNeverActed"},
+    // The first naming notice lost "INFO 82" with the LF of the echo's line
+    // end (": Message stored as ..."): read as a prompt, it was passed over
+    // and the naming notice after it went to the older send.
+    {1706358, "HeadlessNamingBehindTheEchoTakenForAPromptGaveTheNextNamingToTheOlderSend"},
 };
 
 
