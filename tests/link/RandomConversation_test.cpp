@@ -3035,6 +3035,10 @@ const SeedRow kOnceFailed[] = {
     // confirmation glued behind it ("~stINFO 141: "): refused as other text,
     // its notice was never read and a delivered message stayed "ConfReq".
     {1609790, "ConfirmationGluedToACutNoticeQueryEchoBehindNoiseNeverRead"},
+    // The rest of a confirmation a pause cut came before the echo of the next
+    // line that a restart cut: dropped as that line's, the restart cleared
+    // the delivered message.
+    {1756229, "RestOfACutConfirmationBeforeAnEchoCutByARestartDropped"},
 };
 
 
