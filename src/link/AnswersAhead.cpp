@@ -20,6 +20,18 @@ bool startsWithShortenedEcho(const QString& buffer, const QString& line)
     return left.size() * 2 >= line.trimmed().size() && isShortenedLine(left, line);
 }
 
+// `buffer` begins with the head of the echo of `line`, at least half of the
+// line, cut by the transceiver's restart notice glued to it.
+bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)
+{
+    const qsizetype n = buffer.indexOf(kRestartNotice, 0, Qt::CaseInsensitive);
+    if (n <= 0)
+        return false;
+    const QStringView head = QStringView(buffer).left(n).trimmed();
+    const QString core = line.trimmed();
+    return head.size() * 2 >= core.size() && core.startsWith(head);
+}
+
 // Noise on the line glued to the echo of `line`, the last such echo in
 // `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)

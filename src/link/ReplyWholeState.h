@@ -308,6 +308,9 @@ bool isShortenedLine(QStringView text, QStringView line);
 // `buffer` begins with the echo of `line` that lost characters on the way
 // in, at least half of the line left, on a line of its own.
 bool startsWithShortenedEcho(const QString& buffer, const QString& line);
+// `buffer` begins with the head of the echo of `line` (at least half of it)
+// that the transceiver's restart notice cut.
+bool startsWithEchoCutByRestart(const QString& buffer, const QString& line);
 // Where noise glued to the last echo of `line` in `buffer` begins; -1 when
 // none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line);

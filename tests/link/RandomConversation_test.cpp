@@ -3043,6 +3043,10 @@ const SeedRow kOnceFailed[] = {
     // end (": Message stored as ..."): read as a prompt, it was passed over
     // and the naming notice after it went to the older send.
     {1706358, "HeadlessNamingBehindTheEchoTakenForAPromptGaveTheNextNamingToTheOlderSend"},
+    // The rest of a confirmation a pause cut came before the echo of the next
+    // line that a restart cut: dropped as that line's, the restart cleared
+    // the delivered message.
+    {1756229, "RestOfACutConfirmationBeforeAnEchoCutByARestartDropped"},
 };
 
 

@@ -3417,7 +3417,20 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAnswerCase {.name = "NoticeGluedToAWholeEchoBehindNoiseLostTheNotice",
                           .pieces = {QStringLiteral("~st -l") + kConfirmed + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
-                          .infoRows = {kConfirmedRow}}),
+                          .infoRows = {kConfirmedRow}},
+        // Fault pinned: a stop behind the confirmation's first line gave the
+        // answer up; its rest, closed by its prompt, came before the echo of
+        // the next line that the transceiver's restart cut ("del EGC.002 "
+        // glued to its notice): taken as that line's, the rest was dropped
+        // with the confirmation, and the restart cleared the delivered
+        // message.
+        NoticeAnswerCase {.name = "RestOfACutNoticeBeforeAnEchoCutByARestartWasDropped",
+                          .pieces = {QStringLiteral("st -l  \r\n") + kConfirmed.left(46),
+                                     kConfirmed.mid(46) + QStringLiteral("\r\n: del EGC.002 ") + kNotice
+                                         + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kConfirmedRow},
+                          .next = "del EGC.002\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
