@@ -324,6 +324,20 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
+qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line)
+{
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'), at);
+    if (lf <= at)
+        return -1;
+    const QStringView echo = text.mid(at, lf - at);
+    return !echo.contains(QLatin1Char('\r')) && echo.trimmed() == QStringView(line).trimmed() ? lf : -1;
+}
+
+bool startsWithNoticeHead(QStringView text)
+{
+    return text.startsWith(QLatin1String("INFO ")) || text.startsWith(QLatin1String("ERROR "));
+}
+
 // The echo of "st -l" lost whole with the CR of its line end (or all of it
 // but its head, "s", or only that CR, the echo whole), its LF left before a
 // notice, the answer closed by its prompt: the notices behind it are the transceiver's answer to the query,

@@ -239,16 +239,10 @@ bool answersLineThatNeedsStep(const QString& text)
 // stands, else 0.
 qsizetype echoLfBehindLineOfItsOwn(const QString& text, const QString& line)
 {
-    const QString core = line.trimmed();
-    for (qsizetype at = text.indexOf(core); at > 0 && !core.isEmpty(); at = text.indexOf(core, at + 1)) {
-        qsizetype end = at + core.size();
-        while (end < text.size() && text.at(end) == QLatin1Char(' '))
-            ++end;
-        if (text.at(at - 1) != QLatin1Char('\n') || end == text.size() || text.at(end) != QLatin1Char('\n'))
-            continue;
-        const QStringView after = QStringView(text).mid(end + 1);
-        if (after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")))
-            return end;
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')) + 1; at > 0; at = text.indexOf(QLatin1Char('\n'), at) + 1) {
+        if (const qsizetype lf = echoEndedByLfAlone(text, at, line);
+            lf > 0 && startsWithNoticeHead(QStringView(text).mid(lf + 1)))
+            return lf;
     }
     return 0;
 }

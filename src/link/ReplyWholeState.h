@@ -340,6 +340,12 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
 // but its head, or all), a notice behind it, the answer closed by its
 // prompt, ends; else 0.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
+// `text` from `at` on is the whole echo of `line` alone on its line (blanks
+// around it), its line end a LF alone, its CR lost on the way: where that
+// LF stands, else -1.
+qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line);
+// `text` begins with the head of one of the transceiver's notices.
+bool startsWithNoticeHead(QStringView text);
 // The echo lost whole with the head of the first notice, on a link that owed
 // nothing before, the answer closed by its prompt.
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);

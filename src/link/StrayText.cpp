@@ -115,11 +115,8 @@ static qsizetype noticesBehindCutEcho(const QString& text)
         return shortened;
     // Or whole (blanks maybe behind it), its line end's CR lost: the LF
     // alone ends it.
-    if (const qsizetype lf = text.indexOf(QLatin1Char('\n')); lf > 0 && !text.left(lf).contains(QLatin1Char('\r'))
-        && QStringView(text).left(lf).trimmed() == QLatin1String("st -l")) {
-        const QStringView notice = QStringView(text).mid(lf + 1);
-        return notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR ")) ? lf + 1 : -1;
-    }
+    if (const qsizetype lf = echoEndedByLfAlone(text, 0, QStringLiteral("st -l")); lf > 0)
+        return startsWithNoticeHead(QStringView(text).mid(lf + 1)) ? lf + 1 : -1;
     const qsizetype cut = ReplyEcho::cutEchoLength(text, QStringLiteral("st -l"));
     if (cut <= 0)
         return -1;

@@ -191,6 +191,10 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
         const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
             && text.startsWith(textHead);
+        // This copy does not hold what came before the notice, in its order,
+        // with the words somewhere behind it.
+        const bool notInOrder = t.exactEnd >= 0
+            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
         if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
         } else if (sameText) {
@@ -203,8 +207,7 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
             // and they were the transceiver's. (Where this copy's text may
             // begin a header line earlier, its end is as much in doubt.)
             atThatPlace = false;
-        } else if (!head.isEmpty() && t.exactEnd >= 0
-                   && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head)) {
+        } else if (!head.isEmpty() && notInOrder) {
             // Bytes are lost on the line, never added: had the words been
             // the message's, this copy would hold what came before them, in
             // its order, and the words somewhere behind it. Where the count
@@ -216,8 +219,7 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         // the file two fetches agree on tells as far as bytes lost can: it
         // does not hold what came before the notice, in its order, with the
         // words behind it.
-        const bool fileTells = agreed
-            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
+        const bool fileTells = agreed && notInOrder;
         // The cut copy is this one up to a notice this one does not hold
         // there, and from it on only notices: restarts cut it there (the
         // held one the last of them), whatever end this copy's echo is read
