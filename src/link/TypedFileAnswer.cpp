@@ -100,20 +100,28 @@ bool lostInsideNotice(const QString& earlier, const QString& copy)
     return false;
 }
 
-// `copy` holds the characters of `head` (a cut copy of the same file, which
-// may have lost some of its own) in their order, and the restart notice's
-// words somewhere behind them.
-bool holdsInOrder(QStringView copy, QStringView head)
+// Where the characters of `head` (a cut copy of the same file, which may
+// have lost some of its own) end at the earliest when read in their order in
+// `copy`; -1 where `copy` does not hold them so.
+qsizetype endInOrder(QStringView copy, QStringView head)
 {
     qsizetype at = 0;
     for (const QChar ch : head) {
         while (at < copy.size() && copy.at(at) != ch)
             ++at;
         if (at == copy.size())
-            return false;
+            return -1;
         ++at;
     }
-    return copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
+    return at;
+}
+
+// `copy` holds the characters of `head` in their order, and the restart
+// notice's words somewhere behind them.
+bool holdsInOrder(QStringView copy, QStringView head)
+{
+    const qsizetype at = endInOrder(copy, head);
+    return at >= 0 && copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
 // The copy's echo can be read by two ends (`readings` of it in `raw`). An
@@ -193,12 +201,28 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
             && text.startsWith(textHead);
         // This copy does not hold what came before the notice, in its order,
         // with the words somewhere behind it.
-        const bool notInOrder = t.exactEnd >= 0
-            && !holdsInOrder(QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()), head);
+        const QStringView wholeFromEcho =
+            t.exactEnd >= 0 ? QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()) : QStringView();
+        const bool notInOrder = t.exactEnd >= 0 && !holdsInOrder(wholeFromEcho, head);
+        // Or what came before the notice, whatever bytes it lost, can have
+        // come of this copy only up to the very place its words stand: the
+        // notice stood where the message's own words do. A restart right
+        // there reads alike; no byte tells, and the words are read as the
+        // message's (the operator hears of it).
+        const qsizetype headEnd = head.isEmpty() ? -1 : endInOrder(wholeFromEcho, head);
+        const bool endsAtTheWords = !sameHead && !sameText && headEnd >= 0 && !atThatPlace
+            && holdsAsPrinted(wholeFromEcho.mid(headEnd));
         if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
         } else if (sameText) {
             atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
+        } else if (endsAtTheWords) {
+            atThatPlace = true;
+            Module1::gErrorLog->AddLine(
+                QStringLiteral("Copy of \"%1\" was cut by the restart notice's words where the whole copy holds "
+                               "them: read as the message's text; had the transceiver restarted there, sent items "
+                               "in transit were not marked \"MES Cleared\"")
+                    .arg(line));
         } else if (!twoReadings && !head.isEmpty() && readings.first() + head.size() + words > t.textStart + listed) {
             // Bytes are lost on the line, never added: had the words been
             // the file's rest, they would stand in this copy at least as far
@@ -342,6 +366,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
                     const qsizetype echo = echoReadings(buffer, line).first();
                     s.pendingHead = buffer.mid(echo, n - echo);
                 }
+            } else if (c.endedBySilence) {
+                // Its line end and prompt run past the listed text: no rest
+                // comes. Where the words stand inside that text, a copy that
+                // lost bytes before them reads alike, and the whole copy
+                // fetched again tells (in the header lines or past the text
+                // the notice acts now).
+                noticeEndsCutCopy(buffer, line, n);
             } else {
                 noticeActs(buffer, n);
             }

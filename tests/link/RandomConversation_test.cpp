@@ -3047,6 +3047,10 @@ const SeedRow kOnceFailed[] = {
     // line that a restart cut: dropped as that line's, the restart cleared
     // the delivered message.
     {1756229, "RestOfACutConfirmationBeforeAnEchoCutByARestartDropped"},
+    // An EGC's text ending in the restart notice's words lost two bytes on
+    // the line: taken at once for a restart, it cleared a message in
+    // transit, whose delivery then went to a send never transmitted.
+    {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
 };
 
 

@@ -533,6 +533,34 @@ INSTANTIATE_TEST_SUITE_P(
                        kFetch + kHeaders + QStringLiteral("Cargo\r\n") + kNotice + QStringLiteral("\r\n: "),
                        kAgain,
                        0},
+        // Fault pinned: a text ending in the notice's words lost two bytes
+        // inside it on the line, so its closing line end and prompt ran
+        // past the listed size: taken at once for a restart, it cleared
+        // every item in transit. What came before the words can have come
+        // of the whole copy fetched again only up to its words: they are
+        // the message's.
+        TypedFileCase {"TextThatLostBytesBeforeItsOwnClosingNoticeWordsIsNoRestart",
+                       int(kTextLineThenNotice.size()),
+                       {kFetch + kHeaders + QString(kTextLineThenNotice).remove(5, 2) + QStringLiteral("\r\n: ")},
+                       100,
+                       {kWholeLineThenNotice, kWholeLineThenNotice},
+                       "",
+                       kWholeLineThenNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // A restart cut the same copy before the line end ahead of those
+        // words, a byte lost before it: what came can have come of the whole
+        // copy short of the words' place, and the restart acts.
+        TypedFileCase {"RestartBeforeTheLineEndAheadOfTheTextsOwnClosingWordsActs",
+                       int(kTextLineThenNotice.size()),
+                       {kFetch + kHeaders + kTextLineThenNotice.left(kTextLineThenNotice.size() - kNotice.size() - 1).remove(5, 1)
+                        + kNotice + QStringLiteral("\r\n: ")},
+                       100,
+                       {kWholeLineThenNotice, kWholeLineThenNotice},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeLineThenNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
         // Two restarts, the first cutting the copy inside its text: the
         // words of the first reach past the listed text, so the text before
         // the second's is no misread size, and the restart acts.
@@ -1340,8 +1368,9 @@ TEST_F(ReplyWholeTest, RestartCuttingTheRestOfAPausedCopyActs)
 // end running past it. Taken for the message's own words before a pause, it
 // waited for the file's rest, the first characters of a garbled echo were
 // taken for that rest, and the notice never acted: the message in transit
-// stayed "Sending".
-TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
+// stayed "Sending". No rest comes; a text that lost its LF there reads alike,
+// so the whole copy fetched again, lacking the words there, tells.
+TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsOnceTheWholeCopyLacksIt)
 {
     // The second line is as long as the notice.
     const QString text = QStringLiteral("Pilot ordered 0630\r\nBerth 4 at 1600, tugs ordered");
@@ -1351,8 +1380,8 @@ TEST_F(ReplyWholeTest, RestartWhoseLineEndRunsPastTheListedTextActsAtTheSilence)
     ASSERT_TRUE(sendInStep(kFetch));
     port.inject(kFetch + kHeaders + text.left(text.indexOf(QLatin1Char('\n'))) + kNotice + QStringLiteral("\r\n: "));
     steps(80);
+    EXPECT_TRUE(rowsRun.isEmpty()) << "a text that lost its LF there reads alike";
     const RowsRun restart {qMakePair(Row::StartingApplicationProgram, kNotice + QStringLiteral("\r\n: "))};
-    EXPECT_EQ(rowsRun, restart);
     const QString transcript = playTransceiver(kFetch, {whole});
     EXPECT_EQ(rowsRun, restart + RowsRun {qMakePair(Row::TyIn, whole)});
     EXPECT_EQ(transcript, QStringLiteral("ls <resync>\r\n") + kFetch);
