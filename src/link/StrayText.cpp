@@ -222,6 +222,10 @@ void sendEchoCutEnds()
 // an error behind its line end is the transceiver refusing that send line.
 static void readCutSendEchoRest(const QString& text)
 {
+    // Nothing said yet (a line that went out meanwhile got no answer at
+    // all): the rest is still the first thing the transceiver says.
+    if (text.isEmpty())
+        return;
     const QString file = std::exchange(st().cutSendEcho, QString());
     const QString head = std::exchange(st().cutSendEchoHead, QString());
     // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).

@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // A stop cut a send line's echo after "tx "; the resync that went out
+    // in the stop got nothing at all, and that empty answer ended the wait
+    // for the echo's rest: the refusal behind it was dropped, "Initiated".
+    {1829407, "UnansweredResyncInTheStopOfASendEchoDroppedTheRefusalBehindItsRest"},
 };
 
 

@@ -5257,6 +5257,10 @@ struct CutSendEchoCase {
     // Its answer to "st -l", and the files its naming notices hand over.
     QString queryAnswer = QStringLiteral("st -l\r\n: ");
     QStringList handedOver = {};
+    // The next line went out during the stop behind a resync, which got
+    // nothing at all before the port opened again: the rest comes before
+    // that resync's echo.
+    bool resyncUnanswered = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -5275,6 +5279,7 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
 {
     const CutSendEchoCase& c = GetParam();
     CutSendEchoSentItems sent;
+    QString afterStop = c.afterStop;
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = tx;
     step();
@@ -5286,8 +5291,21 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
         ASSERT_TRUE(writesAlone(kNoticeQuery));
         ASSERT_TRUE(runUntilIdle(200));
     }
+    if (c.resyncUnanswered) {
+        Module1::gCommandQueue = QStringLiteral("ls in.*\r\n");
+        QString resync;
+        for (int i = 0; i < 200 && resync.isEmpty(); ++i) {
+            step();
+            resync = written();
+        }
+        ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
+        ASSERT_TRUE(runUntilIdle(200));
+        LinkPump::portOpened();
+        port.inject(std::exchange(afterStop, QString()) + resync + QStringLiteral(": "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(c.afterStop + c.queryAnswer);
+    port.inject(afterStop + c.queryAnswer);
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
         << errorLog().toStdString();
@@ -5352,7 +5370,21 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          QStringLiteral("st -FO 82: Message stored as OUT.002 for transmission\r\n"
                                         "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
-                         {QStringLiteral("OUT.003")}}),
+                         {QStringLiteral("OUT.003")}},
+        // Fault pinned: the next line went out during the stop behind a
+        // resync, which got nothing at all before the port opened again;
+        // that empty answer ended the wait for the echo's rest, and the
+        // refusal behind the garbled rest, coming next, was dropped: the
+        // message, never sent, stayed "Initiated".
+        CutSendEchoCase {"RefusalAfterAnUnansweredResyncDuringTheStopFailsTheSend",
+                         QStringLiteral("261 -c 102 -s 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx "),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
