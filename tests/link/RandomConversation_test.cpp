@@ -3051,6 +3051,12 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // An inbox copy whose header lines lost "\nReceived" came whole by one
+    // end of its echo (CR CR LF) and owed its text by the other; a restart
+    // notice alone after the silence was held as that rest with nothing of
+    // the copy before it, and the agreeing whole copies never told it: a
+    // message in transit stayed "ConfReq".
+    {1830124, "RestartTakenForTheRestOfACopyReadByTwoEchoEndsHeldWithoutItsHeadNeverTold"},
 };
 
 
