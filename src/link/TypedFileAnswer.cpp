@@ -516,9 +516,15 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         keepSuspectCopy(line, toCompare, keptSentAfter);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
-        // follows is kept with it.
-        if (twoReadings && !wordsLost)
-            owe(line, owedAfter(raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size()), line, listed));
+        // follows is kept with it. What came of it is kept too: a restart
+        // notice in that rest is told by the whole copy holding these bytes
+        // in their order with the words behind them, as the message's words
+        // would stand, or not. A count from the copy's end alone cannot
+        // tell where this copy lost bytes.
+        if (twoReadings && !wordsLost) {
+            const QString soFar = raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size());
+            owe(line, owedAfter(soFar, line, listed), soFar);
+        }
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice
                                ? QStringLiteral("Copy of \"%1\" holds the restart notice, fetched again to compare").arg(line)

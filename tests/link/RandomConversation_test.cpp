@@ -3055,6 +3055,12 @@ const SeedRow kOnceFailed[] = {
     // in the stop got nothing at all, and that empty answer ended the wait
     // for the echo's rest: the refusal behind it was dropped, "Initiated".
     {1829407, "UnansweredResyncInTheStopOfASendEchoDroppedTheRefusalBehindItsRest"},
+    // An inbox copy whose header lines lost "\nReceived" came whole by one
+    // end of its echo (CR CR LF) and owed its text by the other; a restart
+    // notice alone after the silence was held as that rest with nothing of
+    // the copy before it, and the agreeing whole copies never told it: a
+    // message in transit stayed "ConfReq".
+    {1830124, "RestartTakenForTheRestOfACopyReadByTwoEchoEndsHeldWithoutItsHeadNeverTold"},
 };
 
 

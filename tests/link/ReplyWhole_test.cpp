@@ -1554,6 +1554,16 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"HeaderLineEndLostWithTextHeadMessagesOwnWordsClearNothing", kFetchCrCrLf,
                             kTextNoticeAfterPause, 17, 0, false,
                             kFetchCrCrLf + kHeaders.chopped(1) + kTextNoticeAfterPause.mid(2, 15)},
+        // Fault pinned: the copy came whole by the shorter reading of its
+        // echo, its header lines having lost "\nReceived" with their line
+        // end, and by the longer one owed its text; the notice, alone after
+        // the silence, was taken for that rest without what came of the copy
+        // before it, so two agreeing whole copies holding the words elsewhere
+        // never told it, and a message in transit stayed "ConfReq".
+        BarePromptRestCase {"HeaderLineEndLostNoticeAloneAfterTheSilenceTwoAgreeingCopiesNeverTold", kFetchCrCrLf,
+                            kTextNoticeThenTail, 0, 1, true,
+                            kFetchCrCrLf + QStringLiteral("Message IN.001 from LES 102\r 26-12-14  09:05\r\n")
+                                + kTextNoticeThenTail + QStringLiteral("\r\n: ")},
         // Fault pinned: two restarts cut the copy of a message that holds
         // the words elsewhere, the first notice ended by its line end alone,
         // the second by its prompt; only the last was held, with the first
