@@ -154,6 +154,21 @@ QString takeOwedRest(const QString& text)
             }
         }
     }
+    // Bytes are lost on the line, never added: where the count puts the
+    // transceiver's line end and prompt that close the copy, only what of
+    // them came there is the copy's. Other characters there are the
+    // transceiver's next words, the close lost on the way ("INFO 141: "
+    // right behind the copy's last line end), not the file's.
+    if (s.owed != kOwedUnknown && s.owed <= text.size()) {
+        const qsizetype closeOwed = std::min(kPromptEnd.size(), s.owed);
+        qsizetype end = s.owed - closeOwed;
+        for (const QChar c : QStringView(kPromptEnd).right(closeOwed)) {
+            if (end < text.size() && text.at(end) == c)
+                ++end;
+        }
+        s.owed = end;
+        n = end;
+    }
     // A restart notice that reaches past the text still owed (what is owed
     // ends in the transceiver's line end and prompt) did not come from the
     // file: the transceiver restarted while typing the rest, and the notice

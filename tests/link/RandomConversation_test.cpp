@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // The rest of an EGC copy a pause cut lost its end and line end, so its
+    // listed size ran up to the confirmation in the answer to "st -l": its
+    // "INFO" taken for the copy's prompt, it was never read ("ConfReq").
+    {1814390, "RestOfACopyThatLostItsEndRanUpToTheConfirmationAndAteItsHead"},
 };
 
 
