@@ -101,6 +101,9 @@ QString takeOwedRest(const QString& text)
     // closes no copy: the listed size came garbled (or the copy lost its
     // close), so the count alone does not end the copy.
     bool countInsideLine = false;
+    // What is owed ends in the copy's closing line end and prompt (not
+    // before a notice that ended the copy in its echo or header lines).
+    bool owedEndsAtClose = true;
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
@@ -118,6 +121,7 @@ QString takeOwedRest(const QString& text)
                 s.owingCopy.clear();
                 s.owed = at;
                 n = at;
+                owedEndsAtClose = false;
             }
         }
     }
@@ -153,6 +157,21 @@ QString takeOwedRest(const QString& text)
                 break;
             }
         }
+    }
+    // Bytes are lost on the line, never added: where the count puts the
+    // transceiver's line end and prompt that close the copy, only what of
+    // them came there is the copy's. Other characters there are the
+    // transceiver's next words, the close lost on the way ("INFO 141: "
+    // right behind the copy's last line end), not the file's.
+    if (owedEndsAtClose && s.owed != kOwedUnknown && s.owed <= text.size()) {
+        const qsizetype closeOwed = std::min(kPromptEnd.size(), s.owed);
+        qsizetype end = s.owed - closeOwed;
+        for (const QChar c : QStringView(kPromptEnd).right(closeOwed)) {
+            if (end < text.size() && text.at(end) == c)
+                ++end;
+        }
+        s.owed = end;
+        n = end;
     }
     // A restart notice that reaches past the text still owed (what is owed
     // ends in the transceiver's line end and prompt) did not come from the

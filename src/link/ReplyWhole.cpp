@@ -638,9 +638,22 @@ Taken take(QString& buffer, const Collected& c)
         if (ReplyEcho::echoLengthAt(buffer, 0, line) > 0) {
             owedRestEnds();
         } else {
+            const bool owing = s.owed > 0;
+            const QStringList sentSince = s.sentWhileOwing;
             buffer = takeOwedRest(buffer);
             if (buffer.isEmpty() && !c.endedBySilence)
                 return Taken::NotYet;
+            // The copy's rest ended here, and the notice query was the only
+            // line sent since: the transceiver owed nothing more but the
+            // query's answer, so a notice right behind the rest is that
+            // answer, its echo lost on the way (with whatever else the lost
+            // bytes held: notices before the first that came too).
+            if (owing && s.owed == 0 && isNoticeQuery(line) && sentSince == QStringList {line}
+                && startsWithNoticeHead(buffer)) {
+                Module1::gInfo->NoticesBeforeFirstMayBeLost();
+                takeEchoAtStart(buffer, line, 0);
+                return takeAnswer(buffer, c);
+            }
         }
     }
     // The late echo of a send line given up on, closed by its prompt, came

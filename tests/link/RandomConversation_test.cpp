@@ -3061,6 +3061,10 @@ const SeedRow kOnceFailed[] = {
     // the copy before it, and the agreeing whole copies never told it: a
     // message in transit stayed "ConfReq".
     {1830124, "RestartTakenForTheRestOfACopyReadByTwoEchoEndsHeldWithoutItsHeadNeverTold"},
+    // The rest of an EGC copy a pause cut lost its end and line end, so its
+    // listed size ran up to the confirmation in the answer to "st -l": its
+    // "INFO" taken for the copy's prompt, it was never read ("ConfReq").
+    {1814390, "RestOfACopyThatLostItsEndRanUpToTheConfirmationAndAteItsHead"},
 };
 
 

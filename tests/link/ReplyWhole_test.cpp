@@ -3703,12 +3703,16 @@ TEST_F(ReplyWholeTest, AnswerBehindTheRestOfACopyWhoseHeadersLostBytesIsNoRestOf
 }
 
 // A copy whose header lines lost bytes, a line end among them, ended whole
-// at its prompt, but by its header lines as read it still owed text; the
-// answer to the "st -l" sent next, whatever stands before its echo on its
-// line, is no rest of it.
+// at its prompt, but by its header lines as read it still owed text; or a
+// pause cut it and its rest lost bytes, so that by its listed size it ran
+// on past its prompt. The answer to the "st -l" sent next, whatever stands
+// before its echo on its line, is no rest of it.
 struct AnswerAfterMiscountedCopyCase {
     const char* name;
     QString beforeEcho;
+    // What came of the copy behind its echo before a pause cut it; empty:
+    // it came whole, its header lines short.
+    QString beforePause = QString();
 };
 
 void PrintTo(const AnswerAfterMiscountedCopyCase& c, std::ostream* os)
@@ -3721,14 +3725,15 @@ class AnswerAfterMiscountedCopyTest : public ReplyWholeTest,
 
 TEST_P(AnswerAfterMiscountedCopyTest, NoticesAct)
 {
+    const AnswerAfterMiscountedCopyCase& c = GetParam();
     list(int(kText.size()));
     ASSERT_TRUE(sendInStep(kFetch));
     QString headers = kHeaders;
     headers.remove(headers.indexOf(QLatin1String("S 102")), 9);
-    port.inject(kFetch + headers + kText + QStringLiteral("\r\n: "));
+    port.inject(kFetch + (c.beforePause.isEmpty() ? headers + kText + QStringLiteral("\r\n: ") : c.beforePause));
     steps(80);
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(GetParam().beforeEcho + kNoticeQuery + kConfirmed.left(36));
+    port.inject(c.beforeEcho + kNoticeQuery + kConfirmed.left(36));
     step();
     port.inject(kConfirmed.mid(36) + QStringLiteral("\r\n: "));
     playTransceiver(kFetch, {kWhole});
@@ -3743,7 +3748,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // was dropped: the confirmed message kept "ConfReq".
                       AnswerAfterMiscountedCopyCase {"NoiseGluedBeforeTheEchoWasTakenForTheRest", QString(QChar(0))},
                       AnswerAfterMiscountedCopyCase {"TwoNoiseCharactersGluedBeforeTheEchoWereTakenForTheRest",
-                                                     QStringLiteral("\u00ff\u00fe")}),
+                                                     QStringLiteral("\u00ff\u00fe")},
+                      // Fault pinned: the rest lost its last characters and
+                      // the line end before its prompt, so its listed size
+                      // ran through the prompt and the echo up to the first
+                      // notice. The head of that notice ("INFO") was taken
+                      // for the copy's closing line end and prompt, and the
+                      // answer, its echo in the count, was dropped unread:
+                      // the confirmed message kept "ConfReq".
+                      AnswerAfterMiscountedCopyCase {"RestThatLostItsEndRanUpToTheFirstNotice",
+                                                     kHeaders.right(4) + kText.chopped(9) + QStringLiteral(": "),
+                                                     kHeaders.chopped(4)}),
     [](const ::testing::TestParamInfo<AnswerAfterMiscountedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the line before "st -l" lost its line end on the way out
