@@ -30,7 +30,7 @@ using RowsRun = QList<QPair<Row, QString>>;
 const QString kNotice = QStringLiteral("Starting application program.");
 const QString kFetch = QStringLiteral("ty IN.001 -b -k\r\n");
 const QString kHeaders = QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n");
-// The message as the transceiver lists and types it: 43 characters.
+// The message as the transceiver lists and types it: 44 characters.
 const QString kText = QStringLiteral("ETA Thursday 1600 UTC, pilot ordered\r\nMaster");
 const QString kWhole = kFetch + kHeaders + kText + QStringLiteral("\r\n: ");
 
