@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // The echo of "st -l" lost its line end with the first notice's "I"
+    // ("st -lNFO 141: "), a pause inside that notice: its rest, a whole
+    // confirmation behind it, was dropped as nobody's, and that stayed "ConfReq".
+    {1940278, "RestOfAHeadlessFirstNoticeAPauseCutDroppedWithTheConfirmationBehindIt"},
 };
 
 
