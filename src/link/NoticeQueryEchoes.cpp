@@ -238,6 +238,23 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
     return at;
 }
 
+// The silence cut an answer to "st -l" inside its first notice, which lost
+// its head with the echo's line end ("st -lNFO 141: Confirmation from"), or
+// with the end of the echo cut short ("st -141: "), before any other notice
+// or the prompt came: the transceiver ends that notice, and the rest comes
+// late, before the echo of the next line. What came of the echo, else 0.
+static qsizetype cutInsideANoticeThatLostItsHead(const QString& buffer, const QString& line)
+{
+    qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+        echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
+        echo = cut;
+    if (echo <= 0 || !beginsAsNoticeTail(QStringView(buffer).mid(echo)))
+        return 0;
+    const QStringView rest = QStringView(buffer).mid(echo);
+    return rest.contains(QLatin1String("\r\n:")) || rest.contains(line) ? 0 : echo;
+}
+
 // The echo of "st -l" lost characters of its own and came with its line end
 // ("s -l" CR LF, or CR alone), an INFO notice on the next line: the transceiver read the
 // notice query (it gives its notices to no other line), and what was lost
@@ -420,6 +437,17 @@ bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c)
     qsizetype at = noticesAfterShortenedEcho(buffer, line);
     if (at < 0) {
         at = noticesBehindALostHead(buffer, line);
+        if (const qsizetype echo = at < 0 && c.endedBySilence ? cutInsideANoticeThatLostItsHead(buffer, line) : 0;
+            echo > 0) {
+            // Held as the answer behind its echo, the line end it lost
+            // written as one cut inside a notice behind a whole echo is:
+            // joined to its rest, the notice that lost its head is told as
+            // unreadable, and the notices the transceiver ended behind it
+            // act, wherever that rest comes.
+            st().noticeHead = line + kCrLf + buffer.mid(echo);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
+            return true;
+        }
         if (at < 0) {
             // The query echoed shortened and answered with the prompt alone
             // ("s-l" CR LF ": ", or CR LF ": " when every character of it

@@ -3065,6 +3065,10 @@ const SeedRow kOnceFailed[] = {
     // listed size ran up to the confirmation in the answer to "st -l": its
     // "INFO" taken for the copy's prompt, it was never read ("ConfReq").
     {1814390, "RestOfACopyThatLostItsEndRanUpToTheConfirmationAndAteItsHead"},
+    // The echo of "st -l" lost its line end with the first notice's "I"
+    // ("st -lNFO 141: "), a pause inside that notice: its rest, a whole
+    // confirmation behind it, was dropped as nobody's, and that stayed "ConfReq".
+    {1940278, "RestOfAHeadlessFirstNoticeAPauseCutDroppedWithTheConfirmationBehindIt"},
 };
 
 

@@ -3469,7 +3469,17 @@ INSTANTIATE_TEST_SUITE_P(
                                          + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
-                          .next = "del EGC.002\r\n"}),
+                          .next = "del EGC.002\r\n"},
+        // Fault pinned: the echo lost its line end and the first notice the
+        // "I" of its head ("st -lNFO 141: "), and a stop inside that notice's
+        // first line gave the answer up: its rest, whole notices behind it,
+        // came before the resync's echo and was dropped as nobody's, and a
+        // delivered message stayed "ConfReq".
+        NoticeAnswerCase {.name = "StopInsideAFirstNoticeThatLostItsHeadWithTheEchosLineEndLostTheNoticesAfter",
+                          .pieces = {QStringLiteral("st -l") + kConfirmed.left(27).mid(1),
+                                     kConfirmed.mid(27) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
