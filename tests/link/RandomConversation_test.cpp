@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // A stop cut a send's echo after its file name; the rest came closed by
+    // its prompt, then the answer to "st -l" whose echo was lost whole: the
+    // confirmation was dropped and a restart cleared the delivered message.
+    {1920585, "NoticesBehindTheRestOfACutSendEchoAndAQueryEchoLostWholeDropped"},
 };
 
 
