@@ -553,9 +553,16 @@ void settleRefusedTransmission(const QString& file, const QString& raw, const QS
 void settleUnconfirmedTransmission(const QString& file, const QString& line, const QString& raw)
 {
     // Its echo names the file in a "tx" line of its own: the transceiver
-    // took the send (options that lost bytes aside).
-    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive) || raw.contains(sendEchoOf(file)))
+    // took the send (options that lost bytes aside). Cut by the silence
+    // before its line end, the rest of that echo is still the first thing
+    // the transceiver says next.
+    if (raw.contains(QLatin1String("ERROR"), Qt::CaseInsensitive))
         return;
+    if (raw.contains(sendEchoOf(file))) {
+        if (!raw.contains(QLatin1Char('\r')) && raw.trimmed().size() < line.size() && line.startsWith(raw.trimmed()))
+            ReplyWhole::sendEchoCut(file, raw);
+        return;
+    }
     // Or behind noise glued before it on its first line: other text that is
     // no part of the line sent before (that line running into it would make
     // the two one line, no send).

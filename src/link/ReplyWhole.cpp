@@ -729,16 +729,22 @@ Taken take(QString& buffer, const Collected& c)
         takeStray(buffer.left(late + 2));
         buffer.remove(0, late + 2);
     }
-    // The same late answer ahead of the query's echo lost whole with the
-    // head of the first notice: once it came, closed by its prompt, the
+    // The same late answer (or the rest of a send's echo a stop cut) ahead
+    // of the query's echo lost whole, with its line end or with the head of
+    // the first notice too: once it came, closed by its prompt, the
     // transceiver owed nothing but the query's answer, so what follows is
     // read as an answer sent on a link in step.
-    if (const qsizetype late = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore); isNoticeQuery(line) && late > 0
-        && !s.sentInStep && QStringView(buffer).mid(late).startsWith(QLatin1String(": "))) {
+    qsizetype lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore);
+    if (lateAnswer <= 0 && lateEcho != s.lineBefore)
+        lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, lateEcho);
+    if (isNoticeQuery(line) && lateAnswer > 0 && !s.sentInStep
+        && QStringView(buffer).mid(lateAnswer).startsWith(QLatin1String(": "))) {
         s.sentInStep = true;
-        if (echoLostWholeWithNoticeHead(buffer.mid(late + 2), line)) {
-            takeStray(buffer.left(late + 2));
-            buffer.remove(0, late + 2);
+        const QString after = buffer.mid(lateAnswer + 2);
+        if (echoLostWholeWithNoticeHead(after, line)
+            || (startsWithNoticeHead(after) && ReplyEcho::endsAtPrompt(after))) {
+            takeStray(buffer.left(lateAnswer + 2));
+            buffer.remove(0, lateAnswer + 2);
         } else {
             s.sentInStep = false;
         }

@@ -3069,6 +3069,10 @@ const SeedRow kOnceFailed[] = {
     // ("st -lNFO 141: "), a pause inside that notice: its rest, a whole
     // confirmation behind it, was dropped as nobody's, and that stayed "ConfReq".
     {1940278, "RestOfAHeadlessFirstNoticeAPauseCutDroppedWithTheConfirmationBehindIt"},
+    // A stop cut a send's echo after its file name; the rest came closed by
+    // its prompt, then the answer to "st -l" whose echo was lost whole: the
+    // confirmation was dropped and a restart cleared the delivered message.
+    {1920585, "NoticesBehindTheRestOfACutSendEchoAndAQueryEchoLostWholeDropped"},
 };
 
 

@@ -5419,7 +5419,23 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          QStringLiteral("st -l\r\n: "),
                          {},
-                         true}),
+                         true},
+        // Fault pinned: the stop cut the echo after the file's name ("tx
+        // 26121405.out -"); its rest came closed by its prompt, then the
+        // answer to "st -l" whose echo was lost whole with its line end,
+        // its notices whole: taken for the query's own answer with no echo,
+        // the notices were dropped unread, a confirmation among them, and a
+        // restart later cleared the delivered message.
+        CutSendEchoCase {"NoticesBehindTheRestOfAnEchoNamingTheFileAndAQueryEchoLostWholeWereDropped",
+                         QStringLiteral("c 102 -s 0 -t 0 -l 6 -n -v\r\n: "),
+                         {},
+                         QStringLiteral("tx 26121405.out -"),
+                         false,
+                         false,
+                         QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
+                                        "Reference number:34002\r\n"
+                                        "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
+                         {QStringLiteral("OUT.003")}}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
