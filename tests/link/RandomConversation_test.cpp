@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // A pause split a fetch's echo end between its CRs and its LF; the LF came
+    // with the late rest, held as the copy's before the message's own notice
+    // words, so the whole copy lacked it and a delivered message was cleared.
+    {1920272, "EchoEndSplitByAPauseHeldAsTheCopysOwnMadeTheMessagesWordsARestart"},
 };
 
 
