@@ -274,10 +274,21 @@ static QString sentFetchNaming(const QString& echoed)
     return echoed;
 }
 
-void holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& head)
+void holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& cameBefore)
 {
     State& s = st();
     const QString line = sentFetchNaming(echoed);
+    // A copy begins with its first header line: line ends before it are
+    // its echo's end, which a pause may have split (its CR before the
+    // silence, its LF with the rest) and which the transceiver ends
+    // otherwise at each fetch. Kept, they would stand for the copy's own
+    // bytes, and the whole copy, which lacks them, would seem to lack what
+    // came before the notice.
+    qsizetype copyStart = 0;
+    while (copyStart < cameBefore.size()
+           && (cameBefore.at(copyStart) == QLatin1Char('\r') || cameBefore.at(copyStart) == QLatin1Char('\n')))
+        ++copyStart;
+    const QString head = cameBefore.mid(copyStart);
     // A copy fetched again and cut in its turn at notice words of its own
     // leaves the notice held for the copy before to be told by the whole
     // copy too, wherever it was cut: bytes are lost on the line, never

@@ -3073,6 +3073,10 @@ const SeedRow kOnceFailed[] = {
     // its prompt, then the answer to "st -l" whose echo was lost whole: the
     // confirmation was dropped and a restart cleared the delivered message.
     {1920585, "NoticesBehindTheRestOfACutSendEchoAndAQueryEchoLostWholeDropped"},
+    // A pause split a fetch's echo end between its CRs and its LF; the LF came
+    // with the late rest, held as the copy's before the message's own notice
+    // words, so the whole copy lacked it and a delivered message was cleared.
+    {1920272, "EchoEndSplitByAPauseHeldAsTheCopysOwnMadeTheMessagesWordsARestart"},
 };
 
 

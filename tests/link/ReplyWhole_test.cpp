@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -1427,6 +1428,10 @@ const QString kTextFirstLineThenNoticeWords =
 const QString kTextHoldingTheWordsTwice =
     QStringLiteral("#19 ") + kNotice + QStringLiteral("\r\n") + kNotice + QStringLiteral("\r\n:   \r\n: please call");
 
+// A message whose text quotes the restart notice on a line of its own,
+// then a prompt.
+const QString kTextQuotingTheNotice = QStringLiteral("#13 \r\n> ") + kNotice + QStringLiteral("\r\n: ");
+
 // The transceiver restarted while typing a copy, its notice and prompt
 // ending it at the silence; the resync went unanswered but for a bare
 // prompt, taken for the file's rest. The whole copy fetched again, without
@@ -1449,6 +1454,8 @@ struct BarePromptRestCase {
     // How the transceiver answers the fetches after the cut one, where not
     // with the whole copy each time.
     QStringList refetches = {};
+    // What came after the silence, where not the notice alone.
+    QString afterSilence = QString();
 };
 
 void PrintTo(const BarePromptRestCase& c, std::ostream* os)
@@ -1470,7 +1477,7 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
         // The copy cut short goes to its row, which reads it again.
         port.inject(c.came.isEmpty() ? c.echo + kHeaders + c.text.left(c.cutAt) : c.came);
         steps(100);
-        port.inject(notice);
+        port.inject(c.afterSilence.isEmpty() ? notice : c.afterSilence);
         steps(80);
     } else {
         port.inject((c.came.isEmpty() ? c.echo + kHeaders + c.text.left(c.cutAt) : c.came) + notice);
@@ -1488,6 +1495,11 @@ TEST_P(BarePromptRestTest, RestartEndingTheCopyActsOnceTheWholeCopyTells)
     playTransceiver(kFetch, c.refetches.isEmpty() ? QStringList {whole, whole, whole} : c.refetches);
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), c.restarts)
         << errorLog().toStdString();
+    if (c.restarts == 0) {
+        EXPECT_FALSE(std::any_of(rowsRun.cbegin(), rowsRun.cend(),
+                                 [](const auto& run) { return run.first == Row::StartingApplicationProgram; }))
+            << errorLog().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1579,7 +1591,16 @@ INSTANTIATE_TEST_SUITE_P(
         BarePromptRestCase {"TwoNoticesTheMessagesOwnWordsClearNothing", kFetchCrCrLf, kTextHoldingTheWordsTwice,
                             kTextHoldingTheWordsTwice.indexOf(QLatin1Char('\n')) + 1, 0, false,
                             kFetchCrCrLf + kHeaders
-                                + kTextHoldingTheWordsTwice.left(kTextHoldingTheWordsTwice.indexOf(QLatin1Char('\n')) + 1)}),
+                                + kTextHoldingTheWordsTwice.left(kTextHoldingTheWordsTwice.indexOf(QLatin1Char('\n')) + 1)},
+        // Fault pinned: the silence split the echo's CR CR LF end, its LF
+        // coming with the late rest of the copy; what came before the
+        // message's own notice words was held with that line end, which the
+        // whole copy, behind an echo ended CR LF, lacks; the words were
+        // taken for the transceiver's and a delivered message was marked
+        // "MES Cleared".
+        BarePromptRestCase {"EchoEndSplitByThePauseMessagesOwnWordsClearNothing", kFetch, kTextQuotingTheNotice, 0, 0,
+                            true, kFetchCrCrLf.chopped(1), {},
+                            QStringLiteral("\n") + kHeaders + kTextQuotingTheNotice + QStringLiteral("\r\n: ")}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
