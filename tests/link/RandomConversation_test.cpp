@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // An EGC whose listing line lost bytes was fetched with no size to read
+    // its copy by; a restart cut the copy, its notice with no prompt: dropped
+    // with the copy, it never acted and a message in transit stayed "Sending".
+    {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
 };
 
 
