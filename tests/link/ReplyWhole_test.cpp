@@ -1682,7 +1682,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
                                 kNotice + QStringLiteral("\r\n"), false},
         NoticeAfterSilenceCase {"UnlistedCopyHoldingTheNoticeWordsBeforeAPauseClearsNothing",
-                                kFetch + kHeaders + QStringLiteral("Pilot at 0600\r\n") + kNotice + QStringLiteral("\r\n"),
+                                kFetch + kHeaders + QStringLiteral("Pilot at 0600\r\n") + kNotice
+                                    + QStringLiteral("\r\n"),
                                 QStringLiteral("Master\r\n: "), kNotice + QStringLiteral("\r\n"), false, 0}),
     [](const ::testing::TestParamInfo<NoticeAfterSilenceCase>& row) { return std::string(row.param.name); });
 
