@@ -696,6 +696,18 @@ Taken take(QString& buffer, const Collected& c)
         const qint32 listed = listedSize(line);
         if (const std::optional<TypedCopy> t = typedCopy(buffer, line, listed))
             return takeTypedFile(buffer, c, *t, listed);
+        // A copy with no listed size to read it by (its listing line came
+        // garbled), ended by the silence in the restart notice: the last one
+        // (the message's own text may hold the words before it). The notice
+        // acts at the next echo unless the file's rest comes, and the copy
+        // is asked again.
+        if (const qsizetype n = buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+            c.endedBySilence && ReplyEcho::isTypedFile(line) && n >= length && endsAtNotice(buffer, n)) {
+            noticeEndsCutCopy(buffer, line, n);
+            owe(line, kOwedUnknown, buffer);
+            dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
+            return Taken::Done;
+        }
         // The notices' echo ended CR CR LF and lost its LF: the second CR
         // is no line of the notices'.
         const QStringView after = QStringView(buffer).mid(length);

@@ -3077,6 +3077,10 @@ const SeedRow kOnceFailed[] = {
     // with the late rest, held as the copy's before the message's own notice
     // words, so the whole copy lacked it and a delivered message was cleared.
     {1920272, "EchoEndSplitByAPauseHeldAsTheCopysOwnMadeTheMessagesWordsARestart"},
+    // An EGC whose listing line lost bytes was fetched with no size to read
+    // its copy by; a restart cut the copy, its notice with no prompt: dropped
+    // with the copy, it never acted and a message in transit stayed "Sending".
+    {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
 };
 
 

@@ -1653,11 +1653,22 @@ TEST_F(ReplyWholeTest, TwoRestartsBehindTheCrOfACutHeaderLineActAtOnce)
 
 // A restart cut the copy and held its notice back past the silence, so the
 // copy seemed short and its rest owed; the notice, coming alone, stands where
-// the transceiver's own words stand.
+// the transceiver's own words stand. Or the notice ended a copy no listed
+// size reads, before the silence, and no rest came before the next echo.
 struct NoticeAfterSilenceCase {
     const char* name;
     // What came of the copy before the silence.
     QString cut;
+    // The notice coming alone after the silence; "": none comes, the
+    // resync is answered and the file typed whole when fetched again.
+    QString after = kNotice + QStringLiteral("\r\n: ");
+    // The notice as the restart row reads it.
+    QString read = kNotice + QStringLiteral("\r\n: ");
+    // The listing gave the file's size (else its line came garbled).
+    bool listed = true;
+    // How often the restart row reads it: the message's own words, its
+    // rest coming after the silence, are no restart.
+    qsizetype acts = 1;
 };
 
 void PrintTo(const NoticeAfterSilenceCase& c, std::ostream* os)
@@ -1669,15 +1680,20 @@ class NoticeAfterSilenceTest : public ReplyWholeTest, public ::testing::WithPara
 
 TEST_P(NoticeAfterSilenceTest, RestartActs)
 {
-    list(int(kText.size()));
+    const NoticeAfterSilenceCase& c = GetParam();
+    if (c.listed)
+        list(int(kText.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(GetParam().cut);
+    port.inject(c.cut);
     steps(80);
-    const QString notice = kNotice + QStringLiteral("\r\n: ");
-    port.inject(notice);
-    steps(3);
-    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, notice)), 1) << errorLog().toStdString();
+    if (c.after.isEmpty()) {
+        playTransceiver(kFetch, {kWhole});
+    } else {
+        port.inject(c.after);
+        steps(3);
+    }
+    EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, c.read)), c.acts) << errorLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1688,7 +1704,18 @@ INSTANTIATE_TEST_SUITE_P(
         // restart never acted.
         NoticeAfterSilenceCase {"CutInTheHeaderLinesTakenForTheRest", kFetch + kHeaders.left(3)},
         // Fault pinned: cut in the echo, the same.
-        NoticeAfterSilenceCase {"CutInTheEchoTakenForTheRest", kFetch.left(6)}),
+        NoticeAfterSilenceCase {"CutInTheEchoTakenForTheRest", kFetch.left(6)},
+        // Fault pinned: the file's listing line came garbled, so no size
+        // read the copy; the restart cut it and printed its notice with no
+        // prompt, the silence ended the answer, and the notice was dropped
+        // with it: no rest came, yet the restart never acted.
+        NoticeAfterSilenceCase {"UnlistedCopyEndingInTheNoticeDroppedWithIt",
+                                kFetch + kHeaders + kText.left(10) + kNotice + QStringLiteral("\r\n"), "",
+                                kNotice + QStringLiteral("\r\n"), false},
+        NoticeAfterSilenceCase {"UnlistedCopyHoldingTheNoticeWordsBeforeAPauseClearsNothing",
+                                kFetch + kHeaders + QStringLiteral("Pilot at 0600\r\n") + kNotice
+                                    + QStringLiteral("\r\n"),
+                                QStringLiteral("Master\r\n: "), kNotice + QStringLiteral("\r\n"), false, 0}),
     [](const ::testing::TestParamInfo<NoticeAfterSilenceCase>& row) { return std::string(row.param.name); });
 
 // The same, but the message held the notice before the pause and its rest
