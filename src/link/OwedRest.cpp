@@ -15,6 +15,16 @@ using TypedCopies::charactersAfterCopy;
 
 namespace {
 const QString kPromptEnd = QStringLiteral("\r\n: ");
+
+// What came of the copy `fromEcho` (its echo first) after its echo, read by
+// the longest end the echo has now: a pause may cut the echo inside its line
+// end ("\r" of "\r\r\n"), and only what came after tells where it ends.
+// The whole copy fetched again is read by the same end.
+QString afterEcho(const QString& fromEcho, const QString& line)
+{
+    const QList<qsizetype> readings = TypedCopies::echoReadings(fromEcho, line);
+    return readings.isEmpty() ? QString() : fromEcho.mid(readings.first());
+}
 } // namespace
 
 void owe(const QString& line, qsizetype owed, const QString& copySoFar)
@@ -23,8 +33,8 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
-    const QList<qsizetype> readings = owed > 0 ? TypedCopies::echoReadings(copySoFar, line) : QList<qsizetype>();
-    s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
+    // Kept with its echo: where the echo ends is read once the rest came.
+    s.owedHead = owed > 0 && !TypedCopies::echoReadings(copySoFar, line).isEmpty() ? copySoFar : QString();
     s.sentWhileOwing.clear();
 }
 
@@ -183,7 +193,7 @@ QString takeOwedRest(const QString& text)
         // The whole copy that begins as this one did tells by its bytes
         // whether the notice stood there, whatever end its echo is read by.
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at,
-                       s.owedHead.isEmpty() ? QString() : s.owedHead + text.left(at));
+                       s.owedHead.isEmpty() ? QString() : afterEcho(s.owedHead + text.left(at), line));
     } else if (!pending.isEmpty() && n > 0) {
         holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size(), pendingHead);
     }

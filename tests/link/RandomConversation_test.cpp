@@ -3051,6 +3051,10 @@ const SeedRow kOnceFailed[] = {
     // the line: taken at once for a restart, it cleared a message in
     // transit, whose delivery then went to a send never transmitted.
     {1715028, "EgcTextThatLostBytesEndingInTheNoticeWordsTakenForARestart"},
+    // A pause cut a fetch's echo inside its CR CR LF line end; the rest was
+    // held as beginning with that CR LF, so the whole copy did not begin as
+    // it did and the message's own notice words cleared a delivered message.
+    {1980596, "RestOfAnEchoCutInsideItsCrCrLfHeldWithItsLineEndNoticeWordsTakenForARestart"},
 };
 
 
