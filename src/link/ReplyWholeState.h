@@ -91,9 +91,10 @@ struct State {
     QString owingLine;
     qsizetype owed = 0;
     QString owingCopy;
-    // What came of that copy after its echo (by its longest reading), the
-    // rest taken since included, where known: a restart notice found in the
-    // rest stands right behind it.
+    // What came of that copy from its echo on, the rest taken since
+    // included, where known: a restart notice found in the rest stands right
+    // behind what follows the echo, read by its longest end once the rest
+    // came (a pause may cut the echo inside its line end).
     QString owedHead;
     // The lines sent since the copy was cut short: the transceiver echoes
     // a line only at its prompt, so text that begins with the echo of one
