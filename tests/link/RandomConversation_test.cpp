@@ -3081,6 +3081,10 @@ const SeedRow kOnceFailed[] = {
     // its copy by; a restart cut the copy, its notice with no prompt: dropped
     // with the copy, it never acted and a message in transit stayed "Sending".
     {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
+    // A pause cut a fetch's echo inside its CR CR LF line end; the rest was
+    // held as beginning with that CR LF, so the whole copy did not begin as
+    // it did and the message's own notice words cleared a delivered message.
+    {1980596, "RestOfAnEchoCutInsideItsCrCrLfHeldWithItsLineEndNoticeWordsTakenForARestart"},
 };
 
 

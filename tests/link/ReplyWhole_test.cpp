@@ -823,6 +823,10 @@ struct CutInEchoCase {
     // The fetch got nothing within its silence and was given up on: the
     // echo came while the resync waited, which the silence gave up on too.
     bool lateBehindResync = false;
+    // The line end the transceiver gave the echo.
+    QString echoLineEnd = QStringLiteral("\r\n");
+    // What came of the echo reads whole (it ends in a bare CR).
+    bool echoReadWhole = false;
 };
 
 void PrintTo(const CutInEchoCase& c, std::ostream* os)
@@ -835,13 +839,21 @@ class CutInEchoTest : public ReplyWholeTest, public ::testing::WithParamInterfac
 TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
 {
     const CutInEchoCase& c = GetParam();
-    const QString whole = c.echo + kWholeWithNotice.mid(c.echo.trimmed().size());
+    const QString typed = kFetch.chopped(2) + c.echoLineEnd + kWholeWithNotice.mid(kFetch.size());
+    // Blanks the echo came with before its line end are its own.
+    const QString whole = typed.startsWith(c.echo) ? typed : c.echo + typed.mid(c.echo.trimmed().size());
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
     if (!c.lateBehindResync)
         port.inject(c.noise + c.echo);
     steps(80);
+    // An echo read whole by the bare CR that ends it leaves the fetch's
+    // answer taken: the resync goes out before the next line.
+    if (c.echoReadWhole) {
+        Module1::gCommandQueue = kFetch;
+        step();
+    }
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
     if (c.lateBehindResync) {
@@ -853,7 +865,13 @@ TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
     if (c.lateBehindResync)
         Module1::gCommandQueue = kFetch;
     const QString transcript = playTransceiver(kFetch, {kWholeWithNotice, kWholeWithNotice});
-    EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, kWholeWithNotice)})) << errorLog().toStdString();
+    RowsRun expected;
+    // Read whole by its bare CR, the echo went to the file's row as a copy
+    // short of its size, which reads it again.
+    if (c.echoReadWhole)
+        expected << qMakePair(Row::TyIn, kFetch + QStringLiteral("\r"));
+    expected << qMakePair(Row::TyIn, kWholeWithNotice);
+    EXPECT_EQ(rowsRun, expected) << errorLog().toStdString();
     const QString again = c.lateBehindResync ? QStringLiteral("ls <resync>\r\n") + kFetch : kFetch;
     EXPECT_EQ(transcript, again + QStringLiteral("ls <resync>\r\n") + kFetch);
 }
@@ -876,7 +894,14 @@ INSTANTIATE_TEST_SUITE_P(
         // alone while the resync waited; the rest came as text of its own
         // and its notice cleared a delivered message.
         CutInEchoCase {"LateWholeEchoAloneWhileTheResyncWaitedRestReadAsTheTransceiversOwn", kFetch.chopped(2),
-                       QString(), true}),
+                       QString(), true},
+        // Fault pinned: the echo ended in CR CR LF and the silence cut it
+        // after the second CR: the rest was held as beginning with that CR
+        // and LF, so the whole copy (its echo ended by CR LF) did not begin
+        // as it did, and the words the message holds acted as a restart,
+        // clearing a delivered message.
+        CutInEchoCase {"EchoCutInsideItsCrCrLfLineEndRestHeldWithPartOfIt", kFetch.chopped(2) + QStringLiteral("\r\r"),
+                       QString(), false, QStringLiteral("\r\r\n"), true}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the listing line lost bytes inside its size column, so the
