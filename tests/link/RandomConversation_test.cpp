@@ -3081,6 +3081,10 @@ const SeedRow kOnceFailed[] = {
     // its copy by; a restart cut the copy, its notice with no prompt: dropped
     // with the copy, it never acted and a message in transit stayed "Sending".
     {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
+    // A notice query's echo was lost whole and its answer came after a long
+    // pause, ahead of the resync's echo: the confirmation it held, read as
+    // stray text with no echo, never acted and the message stayed "ConfReq".
+    {2011964, "NoticeAnswerWithEchoLostWholeBeforeResync"},
 };
 
 
