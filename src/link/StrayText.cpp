@@ -567,6 +567,13 @@ bool takeStrayText(const QString& received)
                     // them lost its end: those it ended act.
                     noticeHeadLost(head);
                     readEndedNotices(QLatin1String("\r\n") + unasked.mid(cutAt));
+                } else if (startsWithNoticeHead(unasked)) {
+                    // The first thing the transceiver said is a notice: it
+                    // gives its notices to no line but "st -l", so this is
+                    // such an answer whose echo was lost whole on the way.
+                    // Those it ended act, not as a whole answer.
+                    noticeHeadLost(head);
+                    readEndedNotices(QLatin1String("\r\n") + unasked);
                 } else {
                     noticeHeadLost(head);
                     unclosed = readLateNotices(unasked);

@@ -3085,6 +3085,10 @@ const SeedRow kOnceFailed[] = {
     // held as beginning with that CR LF, so the whole copy did not begin as
     // it did and the message's own notice words cleared a delivered message.
     {1980596, "RestOfAnEchoCutInsideItsCrCrLfHeldWithItsLineEndNoticeWordsTakenForARestart"},
+    // A notice query's echo was lost whole and its answer came after a long
+    // pause, ahead of the resync's echo: the confirmation it held, read as
+    // stray text with no echo, never acted and the message stayed "ConfReq".
+    {2011964, "NoticeAnswerWithEchoLostWholeBeforeResync"},
 };
 
 

@@ -3122,6 +3122,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("s\r\r\n"), kConfirmed + QStringLiteral("\r\n: ")},
                           100,
                           {kConfirmedRow}},
+        // Fault pinned: the echo was lost whole, with its line end, and a
+        // pause gave the query up; the confirmation that came after it,
+        // before the resync's echo, was dropped.
+        NoticeAnswerCase {"PauseAfterAnEchoLostWholeLostTheNotice",
+                          {QString(), kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
