@@ -3081,6 +3081,10 @@ const SeedRow kOnceFailed[] = {
     // its copy by; a restart cut the copy, its notice with no prompt: dropped
     // with the copy, it never acted and a message in transit stayed "Sending".
     {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
+    // An EGC whose listing line lost bytes was fetched with no size to read
+    // its copy by; a restart cut the echo after its CR CR, and the notice where
+    // the first header line stands was read as the copy: "Sending" stayed.
+    {2022957, "RestartBehindTheCrCrOfAnUnlistedFetchsEchoReadAsItsCopy"},
 };
 
 
