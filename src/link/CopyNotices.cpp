@@ -143,6 +143,25 @@ bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& lin
     return true;
 }
 
+// A copy begins with its first header line: the notice's words where that
+// line stands, only line ends between them and the echo, are no text of the
+// file, whatever size it was listed at (or none). The transceiver restarted
+// before it typed any of it.
+bool restartBeforeTheCopyBegan(QString& buffer, const QString& line, qsizetype echoEnd)
+{
+    if (!ReplyEcho::isTypedFile(line))
+        return false;
+    qsizetype n = echoEnd;
+    while (n < buffer.size() && (buffer.at(n) == QLatin1Char('\r') || buffer.at(n) == QLatin1Char('\n')))
+        ++n;
+    if (!QStringView(buffer).mid(n).startsWith(kRestartNotice, Qt::CaseInsensitive)
+        || !endsAtNotice(buffer, buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive)))
+        return false;
+    noticeActs(buffer, n);
+    dropCutAnswer(buffer, line, QStringLiteral("cut short by a restart of the transceiver"));
+    return true;
+}
+
 bool restartCutTheEcho(const QString& buffer, const QString& line)
 {
     // Line ends and blanks before the echo (noise, or what is left of the

@@ -708,6 +708,9 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
             return Taken::Done;
         }
+        // Or the restart came before the copy's first header line.
+        if (restartBeforeTheCopyBegan(buffer, line, length))
+            return Taken::Done;
         // The notices' echo ended CR CR LF and lost its LF: the second CR
         // is no line of the notices'.
         const QStringView after = QStringView(buffer).mid(length);

@@ -283,6 +283,10 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n);
 qsizetype copyBehindShortenedEcho(const QString& buffer, const QString& line, qsizetype* echoAt = nullptr);
 // Such a copy ends at the restart notice, which then acts or is held.
 bool noticeEndsCopyBehindShortenedEcho(const QString& buffer, const QString& line);
+// The restart notice stands where the first header line of the copy behind
+// the echo ending at `echoEnd` would, and ends the answer: it acts and the
+// copy is asked again. True when read so.
+bool restartBeforeTheCopyBegan(QString& buffer, const QString& line, qsizetype echoEnd);
 
 // The answers to the notice query whose echo did not come as sent
 // (NoticeQueryEchoes.cpp).

@@ -3089,6 +3089,10 @@ const SeedRow kOnceFailed[] = {
     // pause, ahead of the resync's echo: the confirmation it held, read as
     // stray text with no echo, never acted and the message stayed "ConfReq".
     {2011964, "NoticeAnswerWithEchoLostWholeBeforeResync"},
+    // An EGC whose listing line lost bytes was fetched with no size to read
+    // its copy by; a restart cut the echo after its CR CR, and the notice where
+    // the first header line stands was read as the copy: "Sending" stayed.
+    {2022957, "RestartBehindTheCrCrOfAnUnlistedFetchsEchoReadAsItsCopy"},
 };
 
 

@@ -2221,6 +2221,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct CutEchoCase {
     const char* name;
     QString cutEcho; // what came of the fetch's echo, with its line end
+    // The listing gave the file's size (else its line came garbled).
+    bool listed = true;
 };
 
 void PrintTo(const CutEchoCase& c, std::ostream* os)
@@ -2235,7 +2237,8 @@ class CutEchoTest : public ReplyWholeTest, public ::testing::WithParamInterface<
 // items in transit stayed "Sending".
 TEST_P(CutEchoTest, NoticeActsAndTheFileIsFetchedAgain)
 {
-    list(int(kText.size()));
+    if (GetParam().listed)
+        list(int(kText.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
     port.inject(GetParam().cutEcho + kNotice + QStringLiteral("\r\n: "));
@@ -2289,7 +2292,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // echo the restart cut; the notice glued to it was
                       // dropped with the refused answer and a message in
                       // transit kept "ConfReq".
-                      CutEchoCase {"NoticeGluedToACutEchoBehindALineEndOfNoise", QStringLiteral("\r\nty IN.")}),
+                      CutEchoCase {"NoticeGluedToACutEchoBehindALineEndOfNoise", QStringLiteral("\r\nty IN.")},
+                      CutEchoCase {"NoticeBehindTheCrCrOfAnEchoWhoseLineFeedNeverCame",
+                                   QStringLiteral("ty IN.001 -b -k\r\r")},
+                      // Fault pinned: the file's listing line came garbled
+                      // (no listed size); the restart cut the echo after the
+                      // CR CR of its end, and the notice where the first
+                      // header line stands was read as the copy by the
+                      // message row: a message in transit stayed "Sending".
+                      CutEchoCase {"NoticeBehindTheCrCrOfAnUnlistedFilesEcho", QStringLiteral("ty IN.001 -b -k\r\r"),
+                                   false}),
     [](const ::testing::TestParamInfo<CutEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop past the silence between the whole echo and the
