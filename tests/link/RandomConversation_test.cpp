@@ -3081,6 +3081,10 @@ const SeedRow kOnceFailed[] = {
     // its copy by; a restart cut the copy, its notice with no prompt: dropped
     // with the copy, it never acted and a message in transit stayed "Sending".
     {1969327, "RestartEndingAnUnlistedCopyDroppedWithIt"},
+    // Out of step after a resync given up on, "st -l" went out right after
+    // the whole answer of the one before, closed by its prompt; its echo lost
+    // whole, the confirmation was dropped and a restart cleared the message.
+    {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
 };
 
 
