@@ -146,9 +146,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     };
     // The echo lost whole on a link in step (or on one the port opened
     // again while idle took out of step, or right after a line's whole echo
-    // closed by its prompt alone: the transceiver echoes a line only at its
-    // prompt): the transceiver owed nothing before this answer, so the
-    // notices that begin it are its own.
+    // closed by its prompt alone or a notice query's whole answer closed by
+    // its prompt: the transceiver echoes a line only at its prompt): the
+    // transceiver owed nothing before this answer, so the notices that
+    // begin it are its own.
     if ((st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer) && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)

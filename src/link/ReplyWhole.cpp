@@ -452,7 +452,9 @@ void sent(const QString& line)
     }
     if (!line.isEmpty()) {
         s.sentAfterQuietReopen = std::exchange(s.quietReopen, false);
-        s.sentAfterSendAnswer = std::exchange(s.sendAnsweredAtPrompt, false);
+        // The notice query's whole answer closed by its prompt tells as
+        // much: the transceiver printed it at its prompt and closed it there.
+        s.sentAfterSendAnswer = std::exchange(s.sendAnsweredAtPrompt, false) || s.noticesAnsweredAtPrompt;
     }
     s.unasked = false;
     if (s.owed > 0 && !line.isEmpty() && !s.sentWhileOwing.contains(line)) {

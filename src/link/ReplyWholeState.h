@@ -34,6 +34,8 @@ struct State {
     // all it owed before that line); the line in flight is the first one
     // after it.
     bool sendAnsweredAtPrompt = false;
+    // The line in flight went out right after such an answer, or right
+    // after the notice query's whole answer closed by its prompt.
     bool sentAfterSendAnswer = false;
     // The last text taken was the notice query's answer, its whole echo,
     // its notices and its closing prompt.

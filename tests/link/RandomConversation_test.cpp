@@ -3093,6 +3093,10 @@ const SeedRow kOnceFailed[] = {
     // its copy by; a restart cut the echo after its CR CR, and the notice where
     // the first header line stands was read as the copy: "Sending" stayed.
     {2022957, "RestartBehindTheCrCrOfAnUnlistedFetchsEchoReadAsItsCopy"},
+    // Out of step after a resync given up on, "st -l" went out right after
+    // the whole answer of the one before, closed by its prompt; its echo lost
+    // whole, the confirmation was dropped and a restart cleared the message.
+    {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
 };
 
 

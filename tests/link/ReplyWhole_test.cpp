@@ -2711,6 +2711,9 @@ struct NoticeAnswerCase {
     // The line queued behind "st -l" instead of the listing (no resync goes
     // out before it); the pieces answer it.
     const char* next = nullptr;
+    // On a link out of step, a notice query's whole answer closed by its
+    // prompt came right before "st -l" went out.
+    bool noticesAnsweredBefore = false;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -2748,6 +2751,13 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
             ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_EQ(written(), QString());
+    }
+    if (c.noticesAnsweredBefore) {
+        Module1::gCommandQueue = QStringLiteral("st -l\r\n");
+        step();
+        ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
+        port.inject(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n: "));
+        ASSERT_TRUE(runUntilIdle(200));
     }
     Module1::gCommandQueue = QStringLiteral("st -l\r\n")
         + (c.askedAgain ? QLatin1String(c.between) + QStringLiteral("st -l\r\n") : QString())
@@ -3417,6 +3427,16 @@ INSTANTIATE_TEST_SUITE_P(
         // came first, then the answer whose echo was lost up to its LF: read
         // as text out of step, the confirmation was lost and the delivered
         // message stayed "ConfReq".
+        // Fault pinned: out of step (a resync given up on), "st -l" went out
+        // right after the whole answer of the one before, closed by its
+        // prompt; its echo was lost whole: read as text out of step, the
+        // confirmation was lost and the delivered message was cleared at the
+        // next restart.
+        NoticeAnswerCase {.name = "EchoLostWholeRightAfterANoticeAnswerClosedByItsPromptLostTheNotice",
+                          .pieces = {kConfirmed.left(36), kConfirmed.mid(36) + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kNamingFirstRow, kConfirmedRow},
+                          .noticesAnsweredBefore = true},
         NoticeAnswerCase {.name = "EchoLostUpToItsLfBehindTheRestOfAResyncEchoTheSilenceCutLostTheNotice",
                           .pieces = {QStringLiteral("%T: \n") + kConfirmed + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
