@@ -1355,8 +1355,13 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// None at present: a vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {};
+// Found by the last sweep of fresh seeds and not traced yet, named for what
+// the operator would see. A vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {
+    {2083647, "ConfirmationMissedAmongRestarts", "a delivered message stays \"ConfReq\""},
+    {2097068, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
+    {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
