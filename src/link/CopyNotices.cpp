@@ -24,6 +24,14 @@ using TypedCopies::owedAfter;
 using TypedCopies::TypedCopy;
 using TypedCopies::typedCopy;
 
+// Where the line ends (CRs and LFs) that begin `text` at `at` end.
+static qsizetype pastLineEnds(QStringView text, qsizetype at)
+{
+    while (at < text.size() && (text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
+        ++at;
+    return at;
+}
+
 // The copy kept from the fetch before of `line` (to compare, as it held the
 // restart notice) holds the notice where this copy of the same file, at `n`,
 // has it: a restart never prints its notice twice at the same place of a
@@ -151,9 +159,7 @@ bool restartBeforeTheCopyBegan(QString& buffer, const QString& line, qsizetype e
 {
     if (!ReplyEcho::isTypedFile(line))
         return false;
-    qsizetype n = echoEnd;
-    while (n < buffer.size() && (buffer.at(n) == QLatin1Char('\r') || buffer.at(n) == QLatin1Char('\n')))
-        ++n;
+    const qsizetype n = pastLineEnds(buffer, echoEnd);
     if (!QStringView(buffer).mid(n).startsWith(kRestartNotice, Qt::CaseInsensitive)
         || !endsAtNotice(buffer, buffer.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive)))
         return false;
@@ -201,9 +207,7 @@ bool restartCutTheEcho(const QString& buffer, const QString& line)
     const QString after = buffer.mid(cut);
     // Lost bytes make an echo look cut as well, the header lines following:
     // only the notice right behind the cut (and its line ends) is taken.
-    qsizetype at = 0;
-    while (at < after.size() && (after.at(at) == QLatin1Char('\r') || after.at(at) == QLatin1Char('\n')))
-        ++at;
+    qsizetype at = pastLineEnds(after, 0);
     // A second restart may have cut the first notice's head there ("Sta"):
     // the whole notice behind it acts.
     qsizetype from = 0;
@@ -303,11 +307,7 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     // otherwise at each fetch. Kept, they would stand for the copy's own
     // bytes, and the whole copy, which lacks them, would seem to lack what
     // came before the notice.
-    qsizetype copyStart = 0;
-    while (copyStart < cameBefore.size()
-           && (cameBefore.at(copyStart) == QLatin1Char('\r') || cameBefore.at(copyStart) == QLatin1Char('\n')))
-        ++copyStart;
-    const QString head = cameBefore.mid(copyStart);
+    const QString head = cameBefore.mid(pastLineEnds(cameBefore, 0));
     // A copy fetched again and cut in its turn at notice words of its own
     // leaves the notice held for the copy before to be told by the whole
     // copy too, wherever it was cut: bytes are lost on the line, never

@@ -44,21 +44,20 @@ void owedRestEnds()
     owe(QString(), 0);
 }
 
-// Where the listed text of the copy `joined` ends when it ends inside a
-// line of what came (neither a line end nor the copy's end there), not
-// inside a restart notice (the transceiver restarted typing the file); -1
-// otherwise.
-static qsizetype countEndsInsideLine(const QString& joined, const QString& line, qint32 listed)
+// The listed text of the copy `joined` ends inside a line of what came
+// (neither a line end nor the copy's end there), not inside a restart
+// notice (the transceiver restarted typing the file).
+static bool countEndsInsideLine(const QString& joined, const QString& line, qint32 listed)
 {
     const std::optional<TypedCopies::TypedCopy> t = TypedCopies::typedCopy(joined, line, listed);
     if (!t || t->exactEnd >= 0 || t->textStart < 0)
-        return -1;
+        return false;
     const qsizetype end = t->textStart + listed;
     if (end >= joined.size() || joined.at(end) == QLatin1Char('\r') || joined.at(end) == QLatin1Char('\n'))
-        return -1;
+        return false;
     const qsizetype notice =
         joined.lastIndexOf(kRestartNotice, std::max<qsizetype>(0, end - 1), Qt::CaseInsensitive);
-    return notice >= 0 && notice + kRestartNotice.size() > end ? -1 : end;
+    return notice < 0 || notice + kRestartNotice.size() <= end;
 }
 
 QString takeOwedRest(const QString& text)
@@ -132,7 +131,7 @@ QString takeOwedRest(const QString& text)
         if (after == kOwedUnknown) {
             s.owingCopy = joined;
         } else {
-            countInsideLine = countEndsInsideLine(joined, line, listed) >= 0;
+            countInsideLine = countEndsInsideLine(joined, line, listed);
             // The copy's end is known now: what follows it is not the file's.
             s.owingCopy.clear();
             s.owed = std::max<qsizetype>(text.size() + after, 0);
