@@ -112,21 +112,42 @@ qsizetype typedFileLineCutByRestart(const QString& text, const QString& line)
     return -1;
 }
 
-// `text` ends with what is left of the resync's echo that lost its head,
-// at least half its name, at the start of a line, with its line end and the
-// prompt alone after it: no received text holds the name's tail, drawn
-// after everything before it was written.
+// `text` ends with what is left of the resync's echo that lost characters
+// on the way (its head, or some inside its name), at least half its name
+// in order, at the start of a line, with its line end (CR LF, or one of
+// the odd ends the transceiver may give an echo: CR CR LF, a lone CR,
+// blanks before it) and the prompt alone after it: no received text holds
+// that much of the name, drawn after everything before it was written.
 bool endsAtCutResyncEcho(const QString& text, const QString& line)
 {
-    const QLatin1String close("\r\n: ");
-    if (!text.endsWith(close))
+    const QLatin1String prompt(": ");
+    if (!text.endsWith(prompt))
         return false;
-    const qsizetype end = text.size() - close.size();
+    qsizetype end = text.size() - prompt.size();
+    if (end > 0 && text.at(end - 1) == QLatin1Char('\n'))
+        --end;
+    else if (end == 0 || text.at(end - 1) != QLatin1Char('\r'))
+        return false;
+    while (end > 0 && text.at(end - 1) == QLatin1Char('\r'))
+        --end;
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
     const qsizetype start = ReplyEcho::lineStartBefore(text, end);
     const QStringView left = QStringView(text).mid(start, end - start);
     const qsizetype name = line.lastIndexOf(QLatin1Char(' ')) + 1;
-    return name > 0 && left.size() >= (line.size() - name) / 2 && left.size() < line.size()
-        && QStringView(line).endsWith(left);
+    if (name <= 0 || !isShortenedLine(left, line))
+        return false;
+    // The characters of the name kept, read in order as isShortenedLine
+    // does (the name holds none of the command's characters).
+    qsizetype at = 0;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < line.size() && at < left.size(); ++i) {
+        if (left.at(at) != line.at(i))
+            continue;
+        ++at;
+        kept += i >= name ? 1 : 0;
+    }
+    return kept >= (line.size() - name) / 2;
 }
 
 // `text` ends with the resync's whole echo that lost its line end, the

@@ -1358,7 +1358,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2083647, "ConfirmationMissedAmongRestarts", "a delivered message stays \"ConfReq\""},
     {2097068, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
@@ -3102,6 +3101,10 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
+    // The resync's echo lost characters inside its name and ended in CR CR LF
+    // ("ls MYNM1" CR CR LF ": "): the link stayed out of step, and the next
+    // answer to "st -l", its echo lost whole, was dropped with its confirmation.
+    {2083647, "ResyncEchoThatLostCharactersInsideItsNameLeftTheNoticeUnread"},
 };
 
 

@@ -2213,7 +2213,18 @@ INSTANTIATE_TEST_SUITE_P(
         // the next "st -l", its echo lost whole, was dropped and the
         // message kept "ConfReq".
         ResyncEchoCase {"LostItsLineEndKeepingTheLinkOutOfStepDroppedAConfirmation",
-                        [](const QString& echo) { return echo.chopped(2); }}),
+                        [](const QString& echo) { return echo.chopped(2); }},
+        // "ls MYNM1" CR CR LF ": ": the next "st -l", its echo lost whole,
+        // was answered by a delivered message's confirmation, dropped out of
+        // step; the message kept "ConfReq".
+        ResyncEchoCase {"LostCharactersInsideItsNameWithAnOddLineEnd",
+                        [](const QString& echo) { return echo.left(5) + echo.mid(8).chopped(2) + "\r\r\n"; }},
+        // "ls MYNM1" CR LF ": "
+        ResyncEchoCase {"LostCharactersInsideItsName",
+                        [](const QString& echo) { return echo.left(5) + echo.mid(8); }},
+        // "9TNM1" CR CR LF ": "
+        ResyncEchoCase {"LostItsHeadWithAnOddLineEnd",
+                        [](const QString& echo) { return echo.mid(6).chopped(2) + "\r\r\n"; }}),
     [](const ::testing::TestParamInfo<ResyncEchoCase>& row) { return std::string(row.param.name); });
 
 // ---- The restart notice cutting an echo ------------------------------------------
