@@ -1359,7 +1359,6 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {2083647, "ConfirmationMissedAmongRestarts", "a delivered message stays \"ConfReq\""},
-    {2097068, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
@@ -3102,6 +3101,10 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
+    // A notice query's echo was lost but for its line end and its answer came
+    // after a long pause, ahead of the resync's echo: starting with that CR
+    // LF, the confirmation was dropped as stray text and "ConfReq" stayed.
+    {2097068, "NoticeAnswerWithEchoLostButForItsLineEndBeforeResync"},
 };
 
 
