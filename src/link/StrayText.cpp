@@ -129,6 +129,19 @@ static qsizetype noticesBehindCutEcho(const QString& text)
                                                                                                                  : -1;
 }
 
+// Where a notice begins `text` when nothing stands before it but line ends
+// (blanks maybe before them): the notice begins a line; -1 otherwise.
+static qsizetype noticeBehindLineEnds(const QString& text)
+{
+    qsizetype at = 0;
+    while (at < text.size()
+           && (text.at(at) == QLatin1Char(' ') || text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (at > 0 && text.at(at - 1) == QLatin1Char(' '))
+        return -1;
+    return startsWithNoticeHead(QStringView(text).mid(at)) ? at : -1;
+}
+
 void sendLineUnechoed(const QString& line)
 {
     constexpr qsizetype kSendsKept = 8;
@@ -567,13 +580,14 @@ bool takeStrayText(const QString& received)
                     // them lost its end: those it ended act.
                     noticeHeadLost(head);
                     readEndedNotices(QLatin1String("\r\n") + unasked.mid(cutAt));
-                } else if (startsWithNoticeHead(unasked)) {
+                } else if (const qsizetype first = noticeBehindLineEnds(unasked); first >= 0) {
                     // The first thing the transceiver said is a notice: it
                     // gives its notices to no line but "st -l", so this is
-                    // such an answer whose echo was lost whole on the way.
+                    // such an answer whose echo was lost whole on the way
+                    // (what is left of its line end before the notice).
                     // Those it ended act, not as a whole answer.
                     noticeHeadLost(head);
-                    readEndedNotices(QLatin1String("\r\n") + unasked);
+                    readEndedNotices(QLatin1String("\r\n") + unasked.mid(first));
                 } else {
                     noticeHeadLost(head);
                     unclosed = readLateNotices(unasked);

@@ -1358,7 +1358,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2097068, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
@@ -3105,6 +3104,10 @@ const SeedRow kOnceFailed[] = {
     // ("ls MYNM1" CR CR LF ": "): the link stayed out of step, and the next
     // answer to "st -l", its echo lost whole, was dropped with its confirmation.
     {2083647, "ResyncEchoThatLostCharactersInsideItsNameLeftTheNoticeUnread"},
+    // A notice query's echo was lost but for its line end and its answer came
+    // after a long pause, ahead of the resync's echo: starting with that CR
+    // LF, the confirmation was dropped as stray text and "ConfReq" stayed.
+    {2097068, "NoticeAnswerWithEchoLostButForItsLineEndBeforeResync"},
 };
 
 

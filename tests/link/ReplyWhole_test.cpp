@@ -3162,6 +3162,17 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString(), kConfirmed + QStringLiteral("\r\n: ")},
                           100,
                           {kConfirmedRow}},
+        // Fault pinned: the same echo lost whole but for its line end (CR
+        // LF, or CR CR LF at an odd echo end) before the first notice: the
+        // confirmation, before the resync's echo, was dropped.
+        NoticeAnswerCase {"PauseAfterAnEchoLostButForItsLineEndLostTheNotice",
+                          {QString(), QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"PauseAfterAnEchoLostButForItsOddLineEndLostTheNotice",
+                          {QString(), QStringLiteral("\r\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
