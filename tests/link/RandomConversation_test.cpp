@@ -1360,7 +1360,6 @@ struct OpenRow {
 const std::vector<OpenRow> kStillOpen = {
     {2083647, "ConfirmationMissedAmongRestarts", "a delivered message stays \"ConfReq\""},
     {2097068, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
-    {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3102,6 +3101,10 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
+    // A stop cut a garbled send line's echo after "t"; its rest and the
+    // refusal came alone, closed by the prompt, the query's echo later: taken
+    // for the query's answer with no echo, the refusal was lost, "Initiated".
+    {2140426, "RefusalBehindACutSendEchosRestBeforeTheQuerysLateEchoTakenForItsAnswer"},
 };
 
 
