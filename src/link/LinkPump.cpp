@@ -560,7 +560,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
         return;
     if (raw.contains(sendEchoOf(file))) {
         if (!raw.contains(QLatin1Char('\r')) && raw.trimmed().size() < line.size() && line.startsWith(raw.trimmed()))
-            ReplyWhole::sendEchoCut(file, raw);
+            ReplyWhole::sendEchoCut(file, line, raw);
         return;
     }
     // Or behind noise glued before it on its first line: other text that is
@@ -578,7 +578,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
     // The start of its echo and no line end: the rest of it may still come.
     const QString echoSoFar = restOfLineBefore ? QString() : raw.trimmed();
     if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {
-        ReplyWhole::sendEchoCut(file, raw);
+        ReplyWhole::sendEchoCut(file, line, raw);
         return;
     }
     sentItems().sendNotConfirmed(file);
@@ -596,7 +596,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
     // Garbled and cut by the silence: the rest of its echo, and the
     // transceiver's refusal behind it, may still come.
     if (!raw.contains(QLatin1Char('\r')))
-        ReplyWhole::sendEchoCut(file);
+        ReplyWhole::sendEchoCut(file, line);
     const QString echo = raw.contains(QLatin1Char('\r')) ? raw.left(raw.indexOf(QLatin1Char('\r'))) : echoSoFar;
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" perhaps not sent: the transceiver echoed its send line as \"") + echo

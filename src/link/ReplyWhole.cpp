@@ -667,6 +667,15 @@ Taken take(QString& buffer, const Collected& c)
         if (buffer.isEmpty() && !c.endedBySilence)
             return Taken::NotYet;
     }
+    // The rest of a send line's echo a stop cut, and its answer closed by its
+    // prompt, with nothing behind: the transceiver has not begun to answer
+    // the line in flight. Read apart (a refusal there fails the send), the
+    // answer to the line in flight is still to come.
+    if (const qsizetype rest = cutSendEchoRestAhead(buffer, line); rest > 0 && rest == buffer.size()) {
+        takeStray(buffer);
+        buffer.clear();
+        return c.endedBySilence ? Taken::Done : Taken::NotYet;
+    }
     // The whole echo of the resync written right before the notice query,
     // given up on, closed by its prompt alone: its name was drawn after
     // everything before it was written, so the transceiver owed nothing but

@@ -100,8 +100,8 @@ void sendLineUnechoed(const QString& line);
 // came of the echo while it read as the line's start: a rest that makes it
 // the echo of another line, closed by the prompt alone, leaves the send
 // perhaps not sent. Any later reply that holds text ends the wait
-// (sendEchoCutEnds).
-void sendEchoCut(const QString& file, const QString& head = QString());
+// (sendEchoCutEnds). `line`: the send line written.
+void sendEchoCut(const QString& file, const QString& line, const QString& head = QString());
 void sendEchoCutEnds();
 // `text` stands before the echo of the last line sent, on its line: true
 // when it may be what is left of the line sent before that one, which lost

@@ -166,6 +166,8 @@ struct State {
     QString cutSendEcho;
     // What came of that echo before the stop, when it read as the line's start.
     QString cutSendEchoHead;
+    // The send line itself.
+    QString cutSendEchoLine;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

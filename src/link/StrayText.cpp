@@ -219,16 +219,56 @@ qsizetype lateSendEchoAhead(const QString& text, const QString& line)
     return 0;
 }
 
-void sendEchoCut(const QString& file, const QString& head)
+void sendEchoCut(const QString& file, const QString& line, const QString& head)
 {
     st().cutSendEcho = file;
+    st().cutSendEchoLine = line;
     st().cutSendEchoHead = head;
 }
 
 void sendEchoCutEnds()
 {
     st().cutSendEcho.clear();
+    st().cutSendEchoLine.clear();
     st().cutSendEchoHead.clear();
+}
+
+qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
+{
+    const State& s = st();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
+    if (s.cutSendEcho.isEmpty() || lineEnd <= 0)
+        return 0;
+    // The rest of an echo holds no prompt, notice or line end of its own,
+    // and only characters of the send line, in their order: bytes are lost
+    // on the line, never added.
+    const QString rest = text.left(lineEnd);
+    if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\n')) || noticeAt(rest, 0) >= 0)
+        return 0;
+    const QString echo = (s.cutSendEchoHead + rest).trimmed();
+    const QString sendLine = s.cutSendEchoLine.trimmed();
+    if (echo != sendLine && !isShortenedLine(echo, sendLine))
+        return 0;
+    // What may be the echo of the line in flight, whole or short of bytes,
+    // tells nothing apart.
+    const QString inFlight = line.trimmed();
+    if (rest.trimmed() == inFlight || isShortenedLine(rest.trimmed(), inFlight))
+        return 0;
+    // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
+    qsizetype after = lineEnd;
+    while (after < text.size() && after - lineEnd < 3
+           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
+        ++after;
+    if (after == lineEnd || text.at(after - 1) != QLatin1Char('\n'))
+        return 0;
+    const QStringView answer = QStringView(text).mid(after);
+    if (answer.startsWith(QLatin1String(": ")))
+        return after + 2;
+    // Or the transceiver's refusal, on its one line, then its prompt.
+    const qsizetype close = answer.indexOf(QLatin1String("\r\n: "));
+    if (!answer.startsWith(QLatin1String("ERROR ")) || close < 0 || answer.left(close).contains(QLatin1Char('\r')))
+        return 0;
+    return after + close + 4;
 }
 
 // The rest of a send line's echo a stop cut, at the front of the next text:

@@ -47,6 +47,14 @@ bool continuesNoticeAnswer(const QString& head, const QString& text);
 // send late, and what it says after the prompt answers the line in flight.
 qsizetype lateSendEchoAhead(const QString& text, const QString& line);
 
+// The rest of the echo of a send line a stop cut (sendEchoCut), at the start
+// of `text`, then the transceiver's answer to that send line (its prompt
+// alone, or its refusal and the prompt): where that answer ends; else 0.
+// The rest is the first thing the transceiver says after the stop, so what
+// it says after that prompt answers `line`, the line in flight, whose echo
+// the rest must not be able to be.
+qsizetype cutSendEchoRestAhead(const QString& text, const QString& line);
+
 // Late answers closed by their prompts, no typed copy among them, ahead of
 // an answer to "st -l" whose echo came cut short, notices behind it: where
 // that answer begins; else 0. The transceiver gives its notices to no other

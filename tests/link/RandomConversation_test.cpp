@@ -1358,7 +1358,7 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2140426, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
+    // None at present: every seed a sweep found failing is mended.
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3108,6 +3108,10 @@ const SeedRow kOnceFailed[] = {
     // after a long pause, ahead of the resync's echo: starting with that CR
     // LF, the confirmation was dropped as stray text and "ConfReq" stayed.
     {2097068, "NoticeAnswerWithEchoLostButForItsLineEndBeforeResync"},
+    // A stop cut a garbled send line's echo after "t"; its rest and the
+    // refusal came alone, closed by the prompt, the query's echo later: taken
+    // for the query's answer with no echo, the refusal was lost, "Initiated".
+    {2140426, "RefusalBehindACutSendEchosRestBeforeTheQuerysLateEchoTakenForItsAnswer"},
 };
 
 

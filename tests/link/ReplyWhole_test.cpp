@@ -5430,6 +5430,9 @@ struct CutSendEchoCase {
     // nothing at all before the port opened again: the rest comes before
     // that resync's echo.
     bool resyncUnanswered = false;
+    // The rest came alone, closed by its prompt, the query's echo only
+    // after a while.
+    bool queryEchoLate = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -5474,6 +5477,11 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
         ASSERT_TRUE(runUntilIdle(20));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
+    if (c.queryEchoLate) {
+        port.inject(std::exchange(afterStop, QString()));
+        for (int i = 0; i < 3; ++i)
+            step();
+    }
     port.inject(afterStop + c.queryAnswer);
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
@@ -5569,7 +5577,45 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
                                         "Reference number:34002\r\n"
                                         "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
-                         {QStringLiteral("OUT.003")}}),
+                         {QStringLiteral("OUT.003")}},
+        // Fault pinned: the send line lost its "." on the way in, a stop cut
+        // its echo after "t", and the rest came with the refusal and its
+        // prompt alone, the query's echo only later: taken for the query's
+        // answer with no echo, the refusal was read by no row, and the
+        // message, never sent, stayed "Initiated".
+        CutSendEchoCase {"RefusalBehindTheRestBeforeTheQuerysLateEchoFailsTheSend",
+                         QStringLiteral("x 26121405out -c 102 -s 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("t"),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         true},
+        // The same rest closed by the prompt alone: garbled, the send is
+        // perhaps not sent.
+        CutSendEchoCase {"GarbledRestClosedByThePromptBeforeTheQuerysLateEchoLeavesTheSendUnconfirmed",
+                         QStringLiteral("x1405.out -c 102 -s 0 -t 0 -l 6 -n -v  \r\n: "),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")},
+                         QStringLiteral("t"),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         true},
+        // A whole rest closed by the prompt alone: the send was taken.
+        CutSendEchoCase {"RestClosedByThePromptBeforeTheQuerysLateEchoIsNoRefusal",
+                         QStringLiteral("26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "),
+                         {},
+                         QStringLiteral("tx "),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
