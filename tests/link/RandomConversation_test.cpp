@@ -3102,6 +3102,10 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
+    // A notice query's echo lost its "l" with its line end ("st -" glued to
+    // the first notice) and its answer came after a long pause, ahead of the
+    // resync's echo: three confirmations were dropped and stayed "ConfReq".
+    {2221153, "NoticeAnswerGluedToACutEchoBeforeResyncDroppedTheConfirmations"},
 };
 
 
