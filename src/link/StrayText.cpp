@@ -88,24 +88,33 @@ static QString readLateNotices(QStringView text)
         Module1::HandleCommEvent();
         text = text.mid(body + prompt);
     }
-    // Behind a prompt, the echo cut short and glued to what is left of the
-    // first notice ("st -141: Confirmation ..."), whole notices behind it.
+    // At the start or behind a prompt, the echo cut short and glued to what
+    // is left of the first notice ("st -141: Confirmation ..."), whole
+    // notices behind it.
+    const auto headLostFrom = [&](qsizetype from) {
+        const QString rest = text.mid(from).toString();
+        const qsizetype echo = echoLostWithNoticeHead(rest, line);
+        if (echo <= 0)
+            return false;
+        const QString reply = line + QLatin1String("\r\n") + rest.mid(echo);
+        Module1::gInfo->FirstNoticeHeadLost();
+        Module1::gInfo->CheckInfos(reply);
+        Module1::gInfo->CheckErrors(reply);
+        Module1::HandleCommEvent();
+        return true;
+    };
+    if (headLostFrom(0))
+        return {};
     for (qsizetype p = text.indexOf(QLatin1String("\r\n: ")); p >= 0; p = text.indexOf(QLatin1String("\r\n: "), p + 1)) {
-        const QString rest = text.mid(p + 4).toString();
-        if (const qsizetype echo = echoLostWithNoticeHead(rest, line); echo > 0) {
-            const QString reply = line + QLatin1String("\r\n") + rest.mid(echo);
-            Module1::gInfo->FirstNoticeHeadLost();
-            Module1::gInfo->CheckInfos(reply);
-            Module1::gInfo->CheckErrors(reply);
-            Module1::HandleCommEvent();
+        if (headLostFrom(p + 4))
             break;
-        }
     }
     return {};
 }
 
 // An answer to "st -l" at the start of `text` whose echo came cut short
-// ("st" and what is left of its line end), or lost characters of its own,
+// ("st" and what is left of its line end, or none of it, the first notice
+// glued to what came: "st -INFO 141: "), or lost characters of its own,
 // its head too ("-l" CR LF, an INFO notice on the next line: the
 // transceiver gives its notices to no other line), notices behind it:
 // where they begin; -1 when the text does not begin so.
@@ -123,10 +132,9 @@ static qsizetype noticesBehindCutEcho(const QString& text)
     qsizetype at = cut;
     while (at < text.size() && (text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
         ++at;
-    const QStringView notice = QStringView(text).mid(at);
-    const bool lineEnded = at > cut || text.at(cut - 1) == QLatin1Char('\r') || text.at(cut - 1) == QLatin1Char('\n');
-    return lineEnded && (notice.startsWith(QLatin1String("INFO ")) || notice.startsWith(QLatin1String("ERROR "))) ? at
-                                                                                                                 : -1;
+    // Whether the line end came or was lost with the end of the echo, a
+    // notice's whole head right behind what came is the transceiver's.
+    return startsWithNoticeHead(QStringView(text).mid(at)) ? at : -1;
 }
 
 // Where a notice begins `text` when nothing stands before it but line ends

@@ -3112,6 +3112,10 @@ const SeedRow kOnceFailed[] = {
     // refusal came alone, closed by the prompt, the query's echo later: taken
     // for the query's answer with no echo, the refusal was lost, "Initiated".
     {2140426, "RefusalBehindACutSendEchosRestBeforeTheQuerysLateEchoTakenForItsAnswer"},
+    // A notice query's echo lost its "l" with its line end ("st -" glued to
+    // the first notice) and its answer came after a long pause, ahead of the
+    // resync's echo: three confirmations were dropped and stayed "ConfReq".
+    {2221153, "NoticeAnswerGluedToACutEchoBeforeResyncDroppedTheConfirmations"},
 };
 
 

@@ -3173,6 +3173,22 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString(), QStringLiteral("\r\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
                           {kConfirmedRow}},
+        // Fault pinned: the echo lost its end with its line end ("st -"
+        // glued to the first notice), and a pause before any of it came gave
+        // the query up; the notices, whole behind it, came before the
+        // resync's echo and were dropped.
+        NoticeAnswerCase {"PauseBeforeAnEchoThatLostItsEndWithItsLineEndLostTheNotices",
+                          {QString(), QStringLiteral("st -") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                                          + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow, kDeliveredRow}},
+        // The same with the first notice's head lost too ("st -141: "): it
+        // is told as unreadable, and the notice behind it acts.
+        NoticeAnswerCase {"PauseBeforeAnEchoThatLostItsEndWithTheFirstNoticesHeadLostTheNotices",
+                          {QString(), QStringLiteral("st -") + kConfirmed.mid(5) + QStringLiteral("\r\n") + kDelivered
+                                          + QStringLiteral("\r\n: ")},
+                          100,
+                          {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
