@@ -3102,6 +3102,10 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
+    // A fetch lost its end and the resync ran into it; a pause cut their echo
+    // inside the resync's name, and the rest with the copy, come late, was
+    // read as the transceiver's: the EGC's notice words cleared a delivery.
+    {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
 };
 
 
