@@ -67,6 +67,29 @@ void oweRestOfCopyUnderEcho(const QString& buffer, qsizetype at, qsizetype lengt
     owe(line, listed < 0 ? kOwedUnknown : TypedCopies::owedAfter(copy, line, listed), copy);
 }
 
+// The silence cut the echo of the resync `line` at the end of `text`, the
+// head of it there reaching into its name (drawn after everything before
+// it was written, so no received text holds it) and glued to a typed
+// file's line that lost its line end on the way out ("ty EGC.006 -bls BF8"
+// of "ls BF8072I1"): the transceiver took the two as that fetch. The rest
+// of the echo and the copy behind it, however late they come, are that
+// file's bytes, read by its listed size against the line it echoed.
+void oweCopyUnderCutEcho(const QString& text, const QString& line)
+{
+    const qsizetype lineStart = ReplyEcho::lineStartBefore(text, text.size());
+    const QStringView onLine = QStringView(text).mid(lineStart);
+    const qsizetype name = line.lastIndexOf(QLatin1Char(' ')) + 1;
+    for (qsizetype kept = line.size(); name > 0 && kept > name; --kept) {
+        if (!onLine.endsWith(QStringView(line).left(kept)))
+            continue;
+        const QStringView before = onLine.chopped(kept);
+        const qsizetype from = typedFileLineAt(before, lineStart == 0);
+        if (from >= 0)
+            owe(before.mid(from).toString() + line, kOwedUnknown, onLine.mid(from).toString());
+        return;
+    }
+}
+
 // The resync's echo at `at` ran on from "st -l" that lost its line end on
 // the way out ("st -lls <resync>", or "st -ls <resync>" with the characters
 // before the line end lost too), and the transceiver said nothing after it
@@ -260,6 +283,8 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // Unanswered, or cut off by silence (the transceiver lost): the line
         // that waited for it is not sent now, so a lost transceiver cannot
         // hold the queue for ever.
+        if (at < 0)
+            oweCopyUnderCutEcho(buffer, c.line);
         removeQueuedLine(s.waitingLine);
         leaveForNextPoll(s.waitingLine);
     }

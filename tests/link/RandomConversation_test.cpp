@@ -3116,6 +3116,10 @@ const SeedRow kOnceFailed[] = {
     // the first notice) and its answer came after a long pause, ahead of the
     // resync's echo: three confirmations were dropped and stayed "ConfReq".
     {2221153, "NoticeAnswerGluedToACutEchoBeforeResyncDroppedTheConfirmations"},
+    // A fetch lost its end and the resync ran into it; a pause cut their echo
+    // inside the resync's name, and the rest with the copy, come late, was
+    // read as the transceiver's: the EGC's notice words cleared a delivery.
+    {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
 };
 
 

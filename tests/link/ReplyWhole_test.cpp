@@ -5706,6 +5706,10 @@ struct RunOnEchoNoticeInTextCase {
     QString text; // the file's whole text
     QString came; // what came of the text before the notice
     QString restart; // what the restart row reads, "" for nothing
+    // How much of the resync's echo came before a stop longer than the
+    // silence limit, the rest and the copy late, before the next resync's
+    // echo; -1: no stop.
+    int stopAfter = -1;
 };
 
 void PrintTo(const RunOnEchoNoticeInTextCase& c, std::ostream* os)
@@ -5725,7 +5729,17 @@ TEST_P(RunOnEchoNoticeInTextTest, ActsOnlyWhereTheWholeCopyLacksIt)
     const QString resync = resyncAfterUnansweredFetch();
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     const QString notice = kNotice + QStringLiteral("\r\n: ");
-    port.inject(QStringLiteral("ty IN.001 -b -") + resync + kHeaders + c.came + notice);
+    const QString echoed = QStringLiteral("ty IN.001 -b -") + resync;
+    if (c.stopAfter < 0) {
+        port.inject(echoed + kHeaders + c.came + notice);
+    } else {
+        const qsizetype head = echoed.size() - resync.size() + c.stopAfter;
+        port.inject(echoed.left(head));
+        const QString next = resyncAfterUnansweredFetch();
+        ASSERT_TRUE(isResyncLine(next)) << next.toStdString();
+        port.inject(echoed.mid(head) + kHeaders + c.came + notice);
+        answerResync(next);
+    }
     const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
     // A whole copy holding the words is taken when the next one agrees.
     playTransceiver(kFetch, {whole, whole});
@@ -5743,5 +5757,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    kNotice + QStringLiteral("\r\n: ")},
         RunOnEchoNoticeInTextCase {"WordsTheWholeCopyHoldsThereAreTheMessages",
                                    QStringLiteral("Buoy adrift\r\n") + kNotice + QStringLiteral("\r\n: Y"),
-                                   QStringLiteral("Buoy adrift\r\n"), QString()}),
+                                   QStringLiteral("Buoy adrift\r\n"), QString()},
+        // Fault pinned: a stop cut the joint echo inside the resync's name
+        // ("ty IN.001 -b -ls BF8"); the rest of it and the copy came late,
+        // ahead of the next resync's echo, and were read as the
+        // transceiver's own words: the notice the message's text holds
+        // cleared a delivered message.
+        RunOnEchoNoticeInTextCase {"WordsBehindAnEchoAStopCutInTheNameAreTheMessages",
+                                   QStringLiteral("Buoy adrift\r\n") + kNotice + QStringLiteral("\r\n: Y"),
+                                   QStringLiteral("Buoy adrift\r\n"), QString(), 6},
+        RunOnEchoNoticeInTextCase {"RestartBehindAnEchoAStopCutInTheNameActsWhereTheWholeCopyLacksIt", kText,
+                                   kText.left(10), kNotice + QStringLiteral("\r\n: "), 6}),
     [](const ::testing::TestParamInfo<RunOnEchoNoticeInTextCase>& row) { return std::string(row.param.name); });
