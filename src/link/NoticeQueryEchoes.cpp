@@ -347,12 +347,12 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
 // with the head of the first notice behind it: the transceiver gives its
 // notices to no other line, so the answer is the query's from that echo
 // on, and the noise is read apart, as before a whole echo with its line
-// end. True when it was taken so.
-bool takeNoiseBeforeEchoThatLostItsLineEnd(QString& buffer, const QString& line)
+// end.
+void takeNoiseBeforeEchoThatLostItsLineEnd(QString& buffer, const QString& line)
 {
     const QString core = line.trimmed();
     if (!isNoticeQuery(line) || core.isEmpty())
-        return false;
+        return;
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     for (qsizetype at = buffer.indexOf(core, 1); at > 0 && (lineEnd < 0 || at < lineEnd);
          at = buffer.indexOf(core, at + 1)) {
@@ -360,10 +360,9 @@ bool takeNoiseBeforeEchoThatLostItsLineEnd(QString& buffer, const QString& line)
         if (echo > 0 && beginsAsNoticeTail(QStringView(buffer).mid(at + echo))) {
             takeStray(buffer.left(at));
             buffer.remove(0, at);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line)

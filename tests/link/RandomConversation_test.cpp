@@ -3102,9 +3102,9 @@ const SeedRow kOnceFailed[] = {
     // the whole answer of the one before, closed by its prompt; its echo lost
     // whole, the confirmation was dropped and a restart cleared the message.
     {2032970, "QueryEchoLostWholeRightAfterAWholeNoticeAnswerDroppedTheConfirmation"},
-    // A pause cut the echo of "del" after its head; its rest came glued
-    // before the query's echo, which lost its line end with the first
-    // notice's head ("elst -l 81: "): unread, the confirmation never acted.
+    // A pause cut the echo of "del" after its head; its rest came glued to the
+    // query's echo, which lost its line end with the first notice's head
+    // ("elst -l 81: "): unread, the confirmation never acted ("MES Cleared").
     {2163077, "RestOfACutEchoAheadOfAQueryEchoThatLostItsLineEndWithANoticeHead"},
 };
 
