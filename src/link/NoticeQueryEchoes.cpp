@@ -342,6 +342,29 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     return isShortenedLine(QStringView(first).trimmed(), line) ? 0 : echo;
 }
 
+// Noise glued before the whole echo of "st -l" on its line (the rest of a
+// cut echo of the line before, "elst -l 81: "), the echo's line end lost
+// with the head of the first notice behind it: the transceiver gives its
+// notices to no other line, so the answer is the query's from that echo
+// on, and the noise is read apart, as before a whole echo with its line
+// end.
+void takeNoiseBeforeEchoThatLostItsLineEnd(QString& buffer, const QString& line)
+{
+    const QString core = line.trimmed();
+    if (!isNoticeQuery(line) || core.isEmpty())
+        return;
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
+    for (qsizetype at = buffer.indexOf(core, 1); at > 0 && (lineEnd < 0 || at < lineEnd);
+         at = buffer.indexOf(core, at + 1)) {
+        const qsizetype echo = echoWithoutLineEnd(buffer.mid(at), line);
+        if (echo > 0 && beginsAsNoticeTail(QStringView(buffer).mid(at + echo))) {
+            takeStray(buffer.left(at));
+            buffer.remove(0, at);
+            return;
+        }
+    }
+}
+
 qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line)
 {
     const qsizetype lf = text.indexOf(QLatin1Char('\n'), at);

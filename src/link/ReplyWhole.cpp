@@ -775,6 +775,7 @@ Taken take(QString& buffer, const Collected& c)
             s.sentInStep = false;
         }
     }
+    takeNoiseBeforeEchoThatLostItsLineEnd(buffer, line);
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {
         Module1::gInfo->FirstNoticeHeadLost();
         takeEchoAtStart(buffer, line, echo);

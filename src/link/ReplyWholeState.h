@@ -344,6 +344,9 @@ qsizetype shortenedEchoBehindLinesOfItsOwn(const QString& buffer, const QString&
 // What came of an echo that lost its line end with the head of the notice
 // after it; else 0.
 qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line);
+// Takes noise glued before the whole echo that lost its line end with the
+// head of the notice after it apart from the answer, if any stands so.
+void takeNoiseBeforeEchoThatLostItsLineEnd(QString& buffer, const QString& line);
 // Where the LF left of an echo lost with the CR of its line end (all of it
 // but its head, or all), a notice behind it, the answer closed by its
 // prompt, ends; else 0.

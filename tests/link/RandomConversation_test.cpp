@@ -3120,6 +3120,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A pause cut the echo of "del" after its head; its rest came glued to the
+    // query's echo, which lost its line end with the first notice's head
+    // ("elst -l 81: "): unread, the confirmation never acted ("MES Cleared").
+    {2163077, "RestOfACutEchoAheadOfAQueryEchoThatLostItsLineEndWithANoticeHead"},
 };
 
 

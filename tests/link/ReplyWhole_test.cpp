@@ -2725,6 +2725,9 @@ struct NoticeAnswerCase {
     // On a link out of step, a notice query's whole answer closed by its
     // prompt came right before "st -l" went out.
     bool noticesAnsweredBefore = false;
+    // A line sent in step before "st -l", given up on by the silence after
+    // the first character of its echo came.
+    const char* cutBefore = nullptr;
 };
 
 void PrintTo(const NoticeAnswerCase& c, std::ostream* os)
@@ -2760,6 +2763,12 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
             port.inject(resyncBefore.left(c.resyncHeadCame));
         else
             ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        ASSERT_TRUE(runUntilIdle(200));
+        ASSERT_EQ(written(), QString());
+    }
+    if (c.cutBefore) {
+        ASSERT_TRUE(sendInStep(QString::fromLatin1(c.cutBefore)));
+        port.inject(QString::fromLatin1(c.cutBefore).left(1));
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_EQ(written(), QString());
     }
@@ -3629,7 +3638,27 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("st -l") + kConfirmed.left(27).mid(1),
                                      kConfirmed.mid(27) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
-                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}}),
+                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: the echo of the line before, given up on after its
+        // head came ("d"), went on late with its rest ("el"), the query's
+        // whole echo glued to it, which lost its line end with the head of
+        // the first notice ("elst -l 81: "): the answer was not read, the
+        // confirmation behind never acted, and a restart later cleared the
+        // delivered message.
+        NoticeAnswerCase {.name = "RestOfTheLineBeforesEchoAheadOfAnEchoThatLostItsLineEndWithANoticeHeadLostTheNotices",
+                          .pieces = {QStringLiteral("elst -l") + kDelivered.mid(4) + QStringLiteral("\r\n") + kConfirmed
+                                     + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
+                          .cutBefore = "del IN.004\r\n"},
+        // The same with a stop inside that first notice: the notices the
+        // transceiver ended behind it act when its rest comes.
+        NoticeAnswerCase {.name = "RestOfTheLineBeforesEchoAheadOfAnEchoThatLostItsLineEndAndAStopInsideANoticeThatLostItsHead",
+                          .pieces = {QStringLiteral("elst -l") + kConfirmed.left(27).mid(1),
+                                     kConfirmed.mid(27) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow},
+                          .cutBefore = "del IN.004\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
