@@ -3120,6 +3120,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A notice query's echo lost its "s" ("t -l" CR LF) and its answer came
+    // after a long pause, behind a late upload answer's prompts and ahead of
+    // the resync's echo: the confirmation was dropped and a restart cleared it.
+    {2244236, "NoticeAnswerBehindPromptsWithAnEchoThatLostItsHeadBeforeResync"},
 };
 
 
