@@ -54,6 +54,8 @@ static qsizetype lateNoticeEchoAt(QStringView text, const QString& line)
     return starting;
 }
 
+static qsizetype noticesBehindCutEcho(const QString& text);
+
 // A reply the link fell behind with: the late answer to a line given up on,
 // or to one sent before the program was last started, or whatever came
 // before the echo of the line in flight. The rows that act on text wherever
@@ -108,6 +110,19 @@ static QString readLateNotices(QStringView text)
     for (qsizetype p = text.indexOf(QLatin1String("\r\n: ")); p >= 0; p = text.indexOf(QLatin1String("\r\n: "), p + 1)) {
         if (headLostFrom(p + 4))
             break;
+        // Behind a prompt, the echo that lost characters of its own, its
+        // head too ("t -l"), or its end, with its line end or without, the
+        // first notice's whole head behind what came: the transceiver gives
+        // its notices to no other line, so they begin its answer. Those a
+        // prompt closed act; an answer no prompt closed yet waits for its
+        // rest from that echo on.
+        const QString rest = text.mid(p + 4).toString();
+        if (const qsizetype cutAt = noticesBehindCutEcho(rest); cutAt > 0) {
+            if (!rest.contains(QLatin1String("\r\n:")))
+                return rest;
+            readEndedNotices(QLatin1String("\r\n") + rest.mid(cutAt));
+            break;
+        }
     }
     return {};
 }

@@ -3124,6 +3124,10 @@ const SeedRow kOnceFailed[] = {
     // query's echo, which lost its line end with the first notice's head
     // ("elst -l 81: "): unread, the confirmation never acted ("MES Cleared").
     {2163077, "RestOfACutEchoAheadOfAQueryEchoThatLostItsLineEndWithANoticeHead"},
+    // A notice query's echo lost its "s" ("t -l" CR LF) and its answer came
+    // after a long pause, behind a late upload answer's prompts and ahead of
+    // the resync's echo: the confirmation was dropped and a restart cleared it.
+    {2244236, "NoticeAnswerBehindPromptsWithAnEchoThatLostItsHeadBeforeResync"},
 };
 
 

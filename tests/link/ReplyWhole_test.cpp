@@ -3198,6 +3198,26 @@ INSTANTIATE_TEST_SUITE_P(
                                           + QStringLiteral("\r\n: ")},
                           100,
                           {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow}},
+        // Fault pinned: the echo lost its head, its line end whole ("t -l"
+        // CR LF), a pause before any of it came gave the query up, and the
+        // answer came behind the prompts of late answers, before the
+        // resync's echo: the confirmation was dropped.
+        NoticeAnswerCase {"PauseBeforeAnEchoThatLostItsHeadBehindPromptsLostTheNotice",
+                          {QString(), QStringLiteral("\r\n: \r\r\n: t -l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"PauseBeforeAnEchoThatLostItsHeadBehindALateUploadAnswerLostTheNotice",
+                          {QString(), QStringLiteral("tr 26121403.out -b 65\r\n65 bytes received\r\n: \r\n: -l\r\n")
+                                          + kConfirmed + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        // The same answer cut by a stop inside its notice: the notice ends
+        // where the transceiver ends it, in the rest that comes next.
+        NoticeAnswerCase {"PauseBeforeAnEchoThatLostItsHeadBehindPromptsThenAStopInsideTheNotice",
+                          {QString(), QStringLiteral("\r\n: t -l\r\n") + kConfirmed.chopped(1),
+                           kConfirmed.right(1) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: a stop right before the line end of a notice, the
         // notice query asked again meanwhile; the rest of the first answer
         // was read as the second's, its echo taken for lost but for its line
