@@ -3120,6 +3120,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A delete lost its end and "st -l" ran into it; after a pause the echo
+    // and "File not found" came ahead of the resync's echo, read as a late
+    // answer naming no send: the next naming notice went to none, "Initiated".
+    {2276139, "QueryRunIntoADeleteAnsweredFileNotFoundLateReadAsAnAnswerNamingNoSend"},
 };
 
 
