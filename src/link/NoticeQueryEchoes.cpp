@@ -92,7 +92,12 @@ qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& befo
 bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line)
 {
     const QStringView after = text.mid(at + ReplyEcho::echoLengthAt(text, at, line));
-    if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> ")))
+    // Its prompt alone, or its word that the line names no file it holds
+    // ("del EGst -l" CR LF "File not found"): the answer to the two as one
+    // line, up to its prompt, whatever came after that.
+    const qsizetype prompt = after.indexOf(QLatin1Char(':'));
+    if (!after.startsWith(QLatin1String(": ")) && !after.startsWith(QLatin1String("> "))
+        && (prompt < 0 || !namesNoFileHeld(after.left(prompt + 1))))
         return false;
     for (const QString& before : std::as_const(st().linesBeforeQueries)) {
         if (whatIsLeftOfBefore(text, at, before) >= 0)

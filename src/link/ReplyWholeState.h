@@ -307,8 +307,8 @@ bool ranIntoFetchBefore(const QString& buffer, qsizetype at);
 qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before);
 // The echo of the notice query `line` at `at` in late text stands glued to
 // what is left of a line written right before a query (linesBeforeQueries),
-// the prompt right behind it: the transceiver took the two as one line, and
-// never answered the query.
+// the prompt right behind it (or "File not found" before it): the
+// transceiver took the two as one line, and never answered the query.
 bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& line);
 // `text` is `line` that lost characters on the way, in their order.
 bool isShortenedLine(QStringView text, QStringView line);

@@ -3128,6 +3128,10 @@ const SeedRow kOnceFailed[] = {
     // after a long pause, behind a late upload answer's prompts and ahead of
     // the resync's echo: the confirmation was dropped and a restart cleared it.
     {2244236, "NoticeAnswerBehindPromptsWithAnEchoThatLostItsHeadBeforeResync"},
+    // A delete lost its end and "st -l" ran into it; after a pause the echo
+    // and "File not found" came ahead of the resync's echo, read as a late
+    // answer naming no send: the next naming notice went to none, "Initiated".
+    {2276139, "QueryRunIntoADeleteAnsweredFileNotFoundLateReadAsAnAnswerNamingNoSend"},
 };
 
 

@@ -4052,6 +4052,10 @@ struct RunIntoSendLineCase {
     QString rest;
     QStringList infoRows;
     QStringList answeredWhole;
+    // The line written before "st -l" that lost its end (with its line
+    // end); empty: a second send line. When given, the stop came before
+    // any of the echo: all of it is in `rest`.
+    QString lineBefore = {};
 };
 
 void PrintTo(const RunIntoSendLineCase& c, std::ostream* os)
@@ -4065,13 +4069,15 @@ TEST_P(RunIntoSendLineTest, CutEchoOfTheQueryGluedToItIsReadByItsRest)
 {
     const RunIntoSendLineCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
-    const QString tx = QStringLiteral("tx 26121404.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
-    ASSERT_TRUE(writesAlone(tx));
+    const QString before =
+        c.lineBefore.isEmpty() ? QStringLiteral("tx 26121404.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n") : c.lineBefore;
+    ASSERT_TRUE(writesAlone(before));
     ASSERT_TRUE(runUntilIdle(200)); // the transceiver waits for the line's end
     Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
-    port.inject(tx.chopped(2) + QStringLiteral("st"));
+    if (c.lineBefore.isEmpty())
+        port.inject(before.chopped(2) + QStringLiteral("st"));
     bool resyncAnswered = false;
     for (int i = 0; i < 200 && !resyncAnswered; ++i) {
         step();
@@ -4095,7 +4101,18 @@ INSTANTIATE_TEST_SUITE_P(
         RunIntoSendLineCase {"PromptAloneWasReadAsAnAnswerNamingNoSend", QStringLiteral(" -l\r\n: "), {}, {}},
         RunIntoSendLineCase {"NoticesBehindAct", QStringLiteral(" -l\r\n") + kDelivered + QStringLiteral("\r\n: "),
                              {kDeliveredRow},
-                             {QStringLiteral("26121403.out"), QStringLiteral("26121404.out")}}),
+                             {QStringLiteral("26121403.out"), QStringLiteral("26121404.out")}},
+        // Fault pinned: a delete that lost its end ran into the query, the
+        // whole echo came late, and the transceiver answered the two as a
+        // line naming no file it holds ("del EGst -l", "File not found"):
+        // read as a late answer that named no send, the naming notice in
+        // the next answer went to none and a delivered message stayed
+        // "Initiated".
+        RunIntoSendLineCase {"AnsweredFileNotFoundWasReadAsAnAnswerNamingNoSend",
+                             QStringLiteral("del EGst -l\r\nFile not found\r\n: "),
+                             {},
+                             {},
+                             QStringLiteral("del EGC.002\r\n")}),
     [](const ::testing::TestParamInfo<RunIntoSendLineCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch lost its end (" -k" and its line end) and was
