@@ -3120,6 +3120,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A pause cut a garbled send line's echo inside its line end; the LF and
+    // the refusal came ahead of the whole echo of "st -l", were read as its
+    // answer, and the naming notice went to none: "Initiated" stayed.
+    {2191276, "RefusalAheadOfTheQuerysWholeEchoTakenForItsAnswer"},
 };
 
 
