@@ -77,7 +77,29 @@ qsizetype lateResyncAnswerAhead(const QString& buffer)
     return echo > at && after.startsWith(QLatin1String(": ")) ? echo + 2 : 0;
 }
 
-// Answers to "st -l" at the start of `buffer`, each begun by its echo and
+// The transceiver echoes a line only at its prompt: notices ahead of the
+// query's whole echo answered a line written before it, given up on (the
+// LF or blanks before them the rest of that line's echo, which a stop cut
+// inside its line end). Read as the query's, its echo taken for lost up to
+// that LF, they would leave the sends in doubt, as if the bytes lost had
+// held naming notices.
+qsizetype lateNoticesAheadOfEcho(const QString& buffer, const QString& line)
+{
+    qsizetype from = 0;
+    while (from < buffer.size()
+           && (buffer.at(from) == QLatin1Char(' ') || buffer.at(from) == QLatin1Char('\r')
+               || buffer.at(from) == QLatin1Char('\n')))
+        ++from;
+    if (!startsWithNoticeHead(QStringView(buffer).mid(from)))
+        return 0;
+    const QString prompt = QStringLiteral("\r\n: ");
+    const qsizetype close = buffer.indexOf(prompt, from);
+    const qsizetype end = close < 0 ? -1 : close + prompt.size();
+    return end > 0 && ReplyEcho::echoLengthAt(buffer, end, line) > 0 ? end : 0;
+}
+
+// Notices ahead of the query's whole echo (lateNoticesAheadOfEcho), then
+// answers to "st -l" at the start of `buffer`, each begun by its echo and
 // closed by its prompt, another answer's echo right behind that prompt (or
 // behind the answer to the line written right before the one in flight,
 // given up on too): all but the last go as late answers (takeStray), in
@@ -86,6 +108,14 @@ qsizetype lateResyncAnswerAhead(const QString& buffer)
 void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
 {
     const QString prompt = QStringLiteral("\r\n: ");
+    // Notices ahead of its whole echo (none of it the rest of a copy or of
+    // a notice answer owed, whose bytes stay theirs) went with a line before.
+    if (const State& s = st(); s.owed == 0 && s.pendingNotice.isEmpty() && s.lateNoticeHead.isEmpty()) {
+        if (const qsizetype late = lateNoticesAheadOfEcho(buffer, line); late > 0) {
+            takeStray(buffer.left(late));
+            buffer.remove(0, late);
+        }
+    }
     const QString before = st().lineBefore.trimmed();
     const auto echoAtStart = [&buffer, &line] {
         const qsizetype whole = ReplyEcho::echoLengthAt(buffer, 0, line);

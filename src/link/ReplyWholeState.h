@@ -326,8 +326,12 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line);
 // (whole, or its rest), closed by its prompt, at the start of `buffer`:
 // where what follows begins, else 0.
 qsizetype lateResyncAnswerAhead(const QString& buffer);
+// Notices at the start of `buffer` (behind what is left of the line end of
+// an echo before them), closed by their prompt, the whole echo of the
+// notice query `line` right behind it: where that echo begins, else 0.
+qsizetype lateNoticesAheadOfEcho(const QString& buffer, const QString& line);
 // Late whole answers to "st -l" ahead of the one in flight go as late
-// answers, in their order.
+// answers, in their order, and so do notices ahead of its whole echo.
 void takeLateNoticeAnswersAhead(QString& buffer, const QString& line);
 // Where the notices begin behind an echo that lost characters; -1 when the
 // answer does not read so.

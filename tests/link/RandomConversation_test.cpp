@@ -3132,6 +3132,10 @@ const SeedRow kOnceFailed[] = {
     // and "File not found" came ahead of the resync's echo, read as a late
     // answer naming no send: the next naming notice went to none, "Initiated".
     {2276139, "QueryRunIntoADeleteAnsweredFileNotFoundLateReadAsAnAnswerNamingNoSend"},
+    // A pause cut a garbled send line's echo inside its line end; the LF and
+    // the refusal came ahead of the whole echo of "st -l", were read as its
+    // answer, and the naming notice went to none: "Initiated" stayed.
+    {2191276, "RefusalAheadOfTheQuerysWholeEchoTakenForItsAnswer"},
 };
 
 

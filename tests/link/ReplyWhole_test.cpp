@@ -5515,6 +5515,8 @@ struct CutSendEchoCase {
     // The rest came alone, closed by its prompt, the query's echo only
     // after a while.
     bool queryEchoLate = false;
+    // A send line went out before this one, answered by its prompt alone.
+    bool sendAnsweredBefore = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -5534,6 +5536,9 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     const CutSendEchoCase& c = GetParam();
     CutSendEchoSentItems sent;
     QString afterStop = c.afterStop;
+    if (c.sendAnsweredBefore) {
+        ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121404.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    }
     const QString tx = QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = tx;
     step();
@@ -5573,6 +5578,11 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     for (const QString& call : sent.calls.filter(QStringLiteral("handedOver|")))
         handedOver << call.section(QLatin1Char('|'), 1);
     EXPECT_EQ(handedOver, c.handedOver) << errorLog().toStdString();
+    // A whole answer came after every send, and no query went unanswered:
+    // none is left in doubt.
+    if (!c.queryUnanswered) {
+        EXPECT_EQ(SendNotices::uncertain(), QStringList {}) << errorLog().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -5696,6 +5706,23 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          QStringLiteral("st -l\r\n: "),
                          {},
+                         false,
+                         true},
+        // Fault pinned: the send line lost its file's name on the way in
+        // and a stop cut its echo inside the line end ("  " CR); the LF and
+        // the refusal came ahead of the whole echo of "st -l": read as the
+        // query's answer, its echo taken for lost up to that LF, the
+        // sends were put in doubt, and the naming notice behind went to
+        // none, a delivered message staying "Initiated".
+        CutSendEchoCase {"RefusalAheadOfTheQuerysWholeEchoWasTakenForItsAnswer",
+                         QStringLiteral("\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")},
+                         QStringLiteral("tx 26 -c 102 -s 0 -t 0 -l 6 -n -v  \r"),
+                         false,
+                         false,
+                         QStringLiteral("st -l  \r\nINFO 82: Message stored as OUT.001 for transmission\r\n: "),
+                         {QStringLiteral("OUT.001")},
+                         false,
                          false,
                          true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
