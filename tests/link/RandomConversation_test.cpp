@@ -3120,6 +3120,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A stop cut a garbled send line's echo after "tx "; its rest came after a
+    // reopen with the refusal, which lost bytes ("ERROnot found"), and the
+    // query's answer: the refusal was read by nobody, "Initiated".
+    {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
 };
 
 
