@@ -3136,6 +3136,10 @@ const SeedRow kOnceFailed[] = {
     // the refusal came ahead of the whole echo of "st -l", were read as its
     // answer, and the naming notice went to none: "Initiated" stayed.
     {2191276, "RefusalAheadOfTheQuerysWholeEchoTakenForItsAnswer"},
+    // A stop cut a garbled send line's echo after "tx "; its rest came after a
+    // reopen with the refusal, which lost bytes ("ERROnot found"), and the
+    // query's answer: the refusal was read by nobody, "Initiated".
+    {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
 };
 
 
