@@ -5724,7 +5724,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {QStringLiteral("OUT.001")},
                          false,
                          false,
-                         true}),
+                         true},
         // Fault pinned: a notice query went out during the stop and the port
         // opened again; the garbled rest came with a refusal that lost "R 3:
         // File " ("ERROnot found"), the query's answer behind: read by no
