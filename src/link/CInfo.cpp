@@ -225,6 +225,37 @@ bool isLineEndCharacter(QChar ch)
     return ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
 }
 
+// A delivery or confirmation whose three lines all came, each ended where
+// the transceiver ended it, the last one what is left of its reference line
+// ("Rence number:34002"): bytes were lost inside that line alone, so the
+// reference cannot be read, but no notice was lost with them. It names its
+// file and no send: no naming notice may be missing there.
+bool referenceLineDamaged(const QString& block, const Notice& n)
+{
+    if (!n.valid || (n.number != 81 && n.number != 141))
+        return false;
+    const QStringList lines = block.split(kCrLf);
+    if (lines.size() != 3 || std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return std::any_of(line.cbegin(), line.cend(), isLineEndCharacter);
+        }))
+        return false;
+    static const QRegularExpression kFileLine(QStringLiteral("^File OUT\\.\\d{3}$"));
+    if (!kFileLine.match(lines.at(1)).hasMatch())
+        return false;
+    static const QString kWords = QStringLiteral("Reference number:");
+    QStringView rest(lines.at(2));
+    while (!rest.isEmpty() && rest.back().isDigit())
+        rest.chop(1);
+    if (rest.isEmpty() || rest.size() >= kWords.size())
+        return false;
+    qsizetype matched = 0;
+    for (const QChar ch : kWords) {
+        if (matched < rest.size() && rest.at(matched) == ch)
+            ++matched;
+    }
+    return matched == rest.size();
+}
+
 // Where a notice about another send that lost its head ("INFO 82: Me",
 // say) runs on in `block`, on a line of its own after the one that names
 // the block's transceiver file: the line end before the first later line
@@ -718,7 +749,8 @@ void CInfo::handleInfo(const QString& block)
         // A sent-items notice that could not be read: the send it named,
         // whichever it was, may have lost its notice (a naming notice that
         // only lost the file's name still named the send its place tells).
-        if (n != 82 || !block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+        if ((n != 82 || !block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+            && !referenceLineDamaged(block, cutNotice(block)))
             SendNotices::noticeUnreadable();
         ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
     }

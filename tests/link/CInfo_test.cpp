@@ -754,7 +754,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost
-// its head may have named the send asked for, which is then in doubt.
+// its head may have named the send asked for, which is then in doubt. So may
+// whole lines lost inside a notice; bytes lost inside one of its lines hide
+// no notice.
 struct HeadLostCase {
     const char* name;
     QString reply;
@@ -789,7 +791,21 @@ INSTANTIATE_TEST_SUITE_P(
         // and its delivery went to the send after it.
         HeadLostCase {"NamingNoticeThatLostItsHeadLeavesTheSendInDoubt",
                       stL(QStringLiteral("INF82: Message stored as OUT.004 for transmission")), true},
-        HeadLostCase {"TextThatIsNoNoticeLeavesTheSendAsItWas", stL(QStringLiteral("No infos")), false}),
+        HeadLostCase {"TextThatIsNoNoticeLeavesTheSendAsItWas", stL(QStringLiteral("No infos")), false},
+        // Fault pinned: a delivery of an older send lost "efe" inside its
+        // reference line; read as a notice that may have named a send, it
+        // put the send asked for in doubt, its naming notice went to none
+        // and a restart cleared the delivered message.
+        HeadLostCase {"DeliveryThatLostBytesInsideItsReferenceLineLeavesTheSendAsItWas",
+                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.003\r\nRence number:34003")), false},
+        HeadLostCase {"ConfirmationThatLostBytesInsideItsReferenceLineLeavesTheSendAsItWas",
+                      stL(QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.003\r\n"
+                                         "Refernumber:34003")),
+                      false},
+        // Its reference line lost whole, line end and all: whole notices may
+        // have been lost with it.
+        HeadLostCase {"DeliveryThatLostItsReferenceLineWholeLeavesTheSendInDoubt",
+                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.003")), true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class NoticeHeadLost : public NamingCount {};

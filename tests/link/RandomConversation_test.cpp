@@ -3140,6 +3140,10 @@ const SeedRow kOnceFailed[] = {
     // reopen with the refusal, which lost bytes ("ERROnot found"), and the
     // query's answer: the refusal was read by nobody, "Initiated".
     {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
+    // An older send's delivery lost bytes inside its reference line ("Rence
+    // number:"); read as a notice that may have named a send, it put the next
+    // send in doubt, its naming went to none and a restart cleared it.
+    {2397398, "DeliveryThatLostBytesInsideItsReferenceLinePutTheNextSendInDoubt"},
 };
 
 
