@@ -3140,6 +3140,10 @@ const SeedRow kOnceFailed[] = {
     // reopen with the refusal, which lost bytes ("ERROnot found"), and the
     // query's answer: the refusal was read by nobody, "Initiated".
     {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
+    // A naming notice lost bytes inside its head and words ("INFO 8" and
+    // "2tored as OUT.003 ..."): not counted, the older send stayed in doubt,
+    // its naming notice went to none and a restart cleared it: "MES Cleared".
+    {2394397, "NamingNoticeThatLostTheHeadOfItsWordsNotCounted"},
 };
 
 
