@@ -366,6 +366,11 @@ const QSet<int> kBoxedErrors {111, 125, 255, 325, 333, 906};
 
 } // namespace
 
+qsizetype CInfo::NamingWordsIn(const QString& text)
+{
+    return text.count(QLatin1String(" as OUT."), Qt::CaseInsensitive);
+}
+
 bool CInfo::CheckInfos(const QString& reply)
 {
     // The INFO notices in order, each up to the next notice or the prompt; a
@@ -520,7 +525,7 @@ bool CInfo::CheckInfos(const QString& reply)
                                  && named < blocks[i].indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive))));
         naming += namingBlocks.last();
         namingWordsOnly << (namingBlocks.last() ? 0
-                                                : blocks[i].count(QLatin1String("stored as OUT."), Qt::CaseInsensitive));
+                                                : CInfo::NamingWordsIn(blocks[i]));
     }
     // An answer whose count does not tell names at least the naming notices
     // it shows, those whose words alone are left among them: the
@@ -536,7 +541,7 @@ bool CInfo::CheckInfos(const QString& reply)
         // one the notice is no longer tells.
         qsizetype shown = 0;
         for (const QString& block : std::as_const(blocks))
-            shown += block.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive);
+            shown += CInfo::NamingWordsIn(block);
         SendNotices::answerNamesAtLeast(std::max(naming, shown) + namingCut);
     }
     // A notice that lost its head, with the echo's line end, before all the

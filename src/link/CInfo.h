@@ -15,6 +15,13 @@ public:
     // Handles every ERROR notice of a reply, in order. Returns true.
     bool CheckErrors(const QString& reply);
 
+    // The naming notices whose words `text` shows, whole or with bytes lost
+    // before them ("INFO 8" and "2tored as OUT.003 for transmission", its
+    // "Message s" lost): the transceiver puts "as" before a file's name in
+    // that notice alone (its other notices say "File OUT.nnn"), so what is
+    // left of the words from there on still tells a naming notice.
+    static qsizetype NamingWordsIn(const QString& text);
+
     // The answer read next lost the head of its first notice on the line,
     // with its echo's line end: what is left of that notice cannot be read.
     void FirstNoticeHeadLost() { m_headLost = true; }

@@ -416,7 +416,7 @@ QString readEndedNotices(const QString& text, bool echoCame)
         const QString ended = text.left(end) + QLatin1String("\r\n: ");
         if (echoCame && ended.startsWith(QLatin1String("\r\n"))) {
             // A naming notice cut inside its words still names a send.
-            Module1::gInfo->NoticeAnswerCut(unended.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive));
+            Module1::gInfo->NoticeAnswerCut(CInfo::NamingWordsIn(unended));
             Module1::gInfo->CheckInfos(QLatin1String("st -l") + ended);
         } else {
             Module1::gInfo->CheckInfos(ended);

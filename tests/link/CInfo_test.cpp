@@ -504,12 +504,16 @@ TEST_F(SendNoticesTest, AnswerCutAtItsPromptNamesAtLeastTheSendsItShows)
     EXPECT_EQ(SendNotices::askedOnce(), (QStringList {"26121404.out", "26121405.out"}));
 }
 
-// An answer to "st -l" the silence cut inside its last notice, the query
-// before it left unanswered after the older send: what the cut notice still
-// shows tells whether the answer names more sends than went out since.
+// An answer to "st -l" whose last notice the silence cut or the line
+// damaged, the query before it left unanswered after the older send: what
+// that notice still shows tells whether the answer names more sends than
+// went out since.
 struct CutLastNoticeCase {
     const char* name;
     QString cutNotice;
+    // When the first naming notice acts, and once the answer is read (an
+    // unreadable notice after it leaves every send in doubt).
+    bool olderInDoubtWhenNamed;
     bool olderInDoubt;
 };
 
@@ -518,9 +522,20 @@ void PrintTo(const CutLastNoticeCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// Records, with each naming notice, whether the older send is in doubt.
+class DoubtSentItems : public testing_support::RecordingSentItems {
+public:
+    void handedOver(const QString& f) override
+    {
+        calls << QStringLiteral("handedOver|") + f
+                + (SendNotices::uncertain().contains(QStringLiteral("26121403.out")) ? QStringLiteral("|in doubt")
+                                                                                     : QString());
+    }
+};
+
 class CutLastNotice : public SendNoticesTest, public ::testing::WithParamInterface<CutLastNoticeCase> {
 protected:
-    testing_support::RecordingSentItems sent;
+    DoubtSentItems sent;
 };
 
 TEST_P(CutLastNotice, CountsANamingNoticeTheCutLeftInItsWords)
@@ -532,6 +547,9 @@ TEST_P(CutLastNotice, CountsANamingNoticeTheCutLeftInItsWords)
     ReplyWhole::noticeHeadLost(QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.003 for transmission\r\n"
                                               "INFO 81: Delivered\r\nFile OUT.003\r\nReference number:34003\r\n")
                                + GetParam().cutNotice);
+    const QStringList named = sent.calls.filter(QStringLiteral("handedOver|"));
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(named.first().endsWith(QLatin1String("|in doubt")), GetParam().olderInDoubtWhenNamed) << named.first().toStdString();
     EXPECT_EQ(SendNotices::uncertain().contains(QStringLiteral("26121403.out")), GetParam().olderInDoubt);
 }
 
@@ -545,9 +563,18 @@ INSTANTIATE_TEST_SUITE_P(
         // "Initiated". Two naming notices name two sends: that query was
         // never answered.
         CutLastNoticeCase {"NamingNoticeCutInItsWordsWasNotCounted",
-                           QStringLiteral("INFO 82: Message stored as OUT.004 for tra "), false},
+                           QStringLiteral("INFO 82: Message stored as OUT.004 for tra "), false, false},
+        // Fault pinned: a naming notice that lost bytes inside its head and
+        // words ("INFO 8" and "2tored as OUT.004 ...", "...: Message s" lost)
+        // was not counted, though no other notice puts "as" before a file's
+        // name: the older send stayed in doubt, its naming notice went to
+        // none and a restart cleared a delivered message.
+        CutLastNoticeCase {"NamingNoticeThatLostTheHeadOfItsWordsCounts",
+                           QStringLiteral("INFO 82tored as OUT.004 for transmission\r\n: "), false, true},
+        CutLastNoticeCase {"NamingNoticeThatLostTheHeadOfItsWordsCountsWhenCut",
+                           QStringLiteral("INFO 82tored as OUT.004 for tra"), false, false},
         CutLastNoticeCase {"CutDeliveryTellsNothingOfTheQueryBefore",
-                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true}),
+                           QStringLiteral("INFO 81: Delivered\r\nFile OUT.0"), true, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct AtLeastCase {

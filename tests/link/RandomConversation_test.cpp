@@ -3144,6 +3144,10 @@ const SeedRow kOnceFailed[] = {
     // number:"); read as a notice that may have named a send, it put the next
     // send in doubt, its naming went to none and a restart cleared it.
     {2397398, "DeliveryThatLostBytesInsideItsReferenceLinePutTheNextSendInDoubt"},
+    // A naming notice lost bytes inside its head and words ("INFO 8" and
+    // "2tored as OUT.003 ..."): not counted, the older send stayed in doubt,
+    // its naming notice went to none and a restart cleared it: "MES Cleared".
+    {2394397, "NamingNoticeThatLostTheHeadOfItsWordsNotCounted"},
 };
 
 
