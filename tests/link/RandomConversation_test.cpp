@@ -3140,6 +3140,10 @@ const SeedRow kOnceFailed[] = {
     // reopen with the refusal, which lost bytes ("ERROnot found"), and the
     // query's answer: the refusal was read by nobody, "Initiated".
     {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
+    // A restart cut an inbox copy right behind its header lines, which had
+    // lost the echo's line end and "Message "; the whole copies, echoes read
+    // by two ends, never told its notice: a message in transit, "Initiated".
+    {2344456, "RestartRightBehindHeaderLinesThatLostBytesNeverToldByTheWholeCopy"},
 };
 
 
