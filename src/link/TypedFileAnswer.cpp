@@ -124,6 +124,28 @@ bool holdsInOrder(QStringView copy, QStringView head)
     return at >= 0 && copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
+// `head` (what came of a cut copy before its notice) is the copy's two
+// header lines and nothing more, each with no byte but those of the header
+// line the whole copy `raw` (read as `t`) has there, in their order: bytes
+// lost inside header lines move no text, so the cut copy's text began right
+// where the notice stood, as the whole copy's text begins.
+bool headerLinesOnly(QStringView head, const QString& raw, const TypedCopy& t)
+{
+    if (t.textStart < 0 || t.echoLength < 0 || t.textStart <= t.echoLength)
+        return false;
+    const QLatin1String lineEnd("\r\n");
+    QStringView whole = QStringView(raw).mid(t.echoLength, t.textStart - t.echoLength);
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype headEnd = head.indexOf(lineEnd);
+        const qsizetype wholeEnd = whole.indexOf(lineEnd);
+        if (headEnd < 0 || wholeEnd < 0 || endInOrder(whole.left(wholeEnd), head.left(headEnd)) < 0)
+            return false;
+        head = head.mid(headEnd + 2);
+        whole = whole.mid(wholeEnd + 2);
+    }
+    return head.isEmpty() && whole.isEmpty();
+}
+
 // The copy's echo can be read by two ends (`readings` of it in `raw`). An
 // echo that ends in a bare CR with another CR alone after it lost a line
 // feed on the way: where its text begins is as much in doubt.
@@ -197,8 +219,11 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         // copy) move no text, and the place is as well known.
         const QStringView textHead = textBehindHeaderLines(head);
         const QStringView text = t.exactEnd >= 0 ? QStringView(raw).mid(t.textStart) : QStringView();
-        const bool sameText = twoReadings && !sameHead && !textHead.isEmpty() && text.size() > textHead.size()
-            && text.startsWith(textHead);
+        // Cut right behind its header lines, the cut copy had no text: the
+        // whole one's text begins where the notice stood.
+        const bool sameText = twoReadings && !sameHead && t.exactEnd >= 0
+            && (textHead.isEmpty() ? headerLinesOnly(head, raw, t)
+                                   : text.size() > textHead.size() && text.startsWith(textHead));
         // This copy does not hold what came before the notice, in its order,
         // with the words somewhere behind it.
         const QStringView wholeFromEcho =

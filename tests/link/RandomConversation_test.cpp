@@ -3148,6 +3148,10 @@ const SeedRow kOnceFailed[] = {
     // "2tored as OUT.003 ..."): not counted, the older send stayed in doubt,
     // its naming notice went to none and a restart cleared it: "MES Cleared".
     {2394397, "NamingNoticeThatLostTheHeadOfItsWordsNotCounted"},
+    // A restart cut an inbox copy right behind its header lines, which had
+    // lost the echo's line end and "Message "; the whole copies, echoes read
+    // by two ends, never told its notice: a message in transit, "Initiated".
+    {2344456, "RestartRightBehindHeaderLinesThatLostBytesNeverToldByTheWholeCopy"},
 };
 
 

@@ -1457,6 +1457,14 @@ const QString kTextHoldingTheWordsTwice =
 // then a prompt.
 const QString kTextQuotingTheNotice = QStringLiteral("#13 \r\n> ") + kNotice + QStringLiteral("\r\n: ");
 
+// A message whose text opens with the restart notice, its line end and a
+// prompt.
+const QString kTextOpeningWithTheNotice = kNotice + QStringLiteral("\r\n: please call the office");
+// A copy cut right behind its header lines, which lost the echo's line end
+// and "Message " on the way.
+const QString kHeaderLinesLostEchoEnd =
+    QStringLiteral("ty IN.001 -b -k\rIN.001 from LES 102\r\nReceived 26-12-14  09:05\r\n");
+
 // The transceiver restarted while typing a copy, its notice and prompt
 // ending it at the silence; the resync went unanswered but for a bare
 // prompt, taken for the file's rest. The whole copy fetched again, without
@@ -1625,7 +1633,16 @@ INSTANTIATE_TEST_SUITE_P(
         // "MES Cleared".
         BarePromptRestCase {"EchoEndSplitByThePauseMessagesOwnWordsClearNothing", kFetch, kTextQuotingTheNotice, 0, 0,
                             true, kFetchCrCrLf.chopped(1), {},
-                            QStringLiteral("\n") + kHeaders + kTextQuotingTheNotice + QStringLiteral("\r\n: ")}),
+                            QStringLiteral("\n") + kHeaders + kTextQuotingTheNotice + QStringLiteral("\r\n: ")},
+        // Fault pinned: the restart cut the copy right behind its header
+        // lines, which had lost the echo's line end and "Message "; with no
+        // text in the cut copy, the whole copy, its echo read by two ends,
+        // never told though its text does not open with the words: the
+        // notice was dropped and a message in transit stayed "Initiated".
+        BarePromptRestCase {"HeaderLinesLostBytesCutAtTheirEndEchoReadByTwoEndsNeverTold", kFetchCrCrLf,
+                            kTextNoticeThenShortLine, 0, 1, false, kHeaderLinesLostEchoEnd},
+        BarePromptRestCase {"HeaderLinesLostBytesCutAtTheirEndMessagesOwnWordsClearNothing", kFetchCrCrLf,
+                            kTextOpeningWithTheNotice, 0, 0, false, kHeaderLinesLostEchoEnd}),
     [](const ::testing::TestParamInfo<BarePromptRestCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: glued to the cut "Received" line, the restart notice's line
