@@ -3144,6 +3144,10 @@ const SeedRow kOnceFailed[] = {
     // number:"); read as a notice that may have named a send, it put the next
     // send in doubt, its naming went to none and a restart cleared it.
     {2397398, "DeliveryThatLostBytesInsideItsReferenceLinePutTheNextSendInDoubt"},
+    // A notice query's echo was lost whole with the first notice's word, a
+    // stop behind what was left (" 141: "): read as the prompt, the rest came
+    // before the resync's echo, dropped, and a restart cleared a delivery.
+    {2458293, "NoticeHeadThatLostItsWordWithTheEchoReadAsThePrompt"},
 };
 
 
