@@ -135,8 +135,10 @@ bool endsInUnfinishedNotice(QStringView text)
     // or with the blank too, "I141: "): its colon and blank are no prompt.
     // Nor are a whole head's glued to what is left of an echo that lost its
     // line end ("st -INFO 141: "): the transceiver's notice acts wherever
-    // it stands.
-    static const QRegularExpression shortenedHead(QStringLiteral("^[A-Z]{1,4} ?\\d{1,3}: $"));
+    // it stands. What is left of a head that lost its word whole, its blank
+    // kept (" 141: "), is no prompt either: a prompt's colon follows no
+    // number on its line.
+    static const QRegularExpression shortenedHead(QStringLiteral("^(?:[A-Z]{1,4} ?| )\\d{1,3}: $"));
     static const QRegularExpression gluedHead(QStringLiteral("(INFO|ERROR) \\d{1,3}: $"));
     return shortenedHead.match(last).hasMatch() || gluedHead.match(last).hasMatch();
 }

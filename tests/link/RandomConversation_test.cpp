@@ -3152,6 +3152,10 @@ const SeedRow kOnceFailed[] = {
     // lost the echo's line end and "Message "; the whole copies, echoes read
     // by two ends, never told its notice: a message in transit, "Initiated".
     {2344456, "RestartRightBehindHeaderLinesThatLostBytesNeverToldByTheWholeCopy"},
+    // A notice query's echo was lost whole with the first notice's word, a
+    // stop behind what was left (" 141: "): read as the prompt, the rest came
+    // before the resync's echo, dropped, and a restart cleared a delivery.
+    {2458293, "NoticeHeadThatLostItsWordWithTheEchoReadAsThePrompt"},
 };
 
 

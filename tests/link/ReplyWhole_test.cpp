@@ -2899,6 +2899,15 @@ INSTANTIATE_TEST_SUITE_P(
                            kDelivered.mid(9) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
                           {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow}},
+        // Fault pinned: the same with the echo lost whole and the head's
+        // word too, its blank left (" 81: "): read as the prompt of an
+        // answer with no echo, its rest, before the resync's echo, was
+        // dropped with the confirmation in it.
+        NoticeAnswerCase {"StopBehindANoticeHeadThatLostItsWordWithTheEchoReadAsThePromptLostTheNoticesAfter",
+                          {kDelivered.mid(4, 5),
+                           kDelivered.mid(9) + QStringLiteral("\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          10,
+                          {kConfirmedRow}},
         // Fault pinned: bytes lost at the end of the answer (its last notice
         // and prompt cut), so the silence ended it and the delivery before,
         // ended by the next notice, was dropped with it.
