@@ -3144,6 +3144,10 @@ const SeedRow kOnceFailed[] = {
     // number:"); read as a notice that may have named a send, it put the next
     // send in doubt, its naming went to none and a restart cleared it.
     {2397398, "DeliveryThatLostBytesInsideItsReferenceLinePutTheNextSendInDoubt"},
+    // A copy cut by a pause behind words reading as the restart notice held
+    // it in doubt; an older send's confirmation ahead of the naming notices
+    // went to none and put the send in doubt: its naming too, "Initiated".
+    {2464588, "NoticeBeforeTheNamingOfASendInDoubtForAHeldRestartPutItInDoubt"},
 };
 
 
