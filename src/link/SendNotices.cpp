@@ -306,6 +306,16 @@ QStringList askedOnce()
     return files;
 }
 
+QStringList askedOnceButForHeldRestart()
+{
+    QStringList files;
+    for (const Send& s : g_sends) {
+        if (s.asked() && s.asks == 1 && !s.lost && heldRestart(s))
+            files << s.file;
+    }
+    return files;
+}
+
 QList<QStringList> sentTogether()
 {
     QList<QStringList> groups;

@@ -108,6 +108,9 @@ QStringList lostOtherwise();
 // The sends an "st -l" went out after, once, and none lost: the answer being
 // read names each of them.
 QStringList askedOnce();
+// The sends an "st -l" went out after, once, and none lost, in doubt only for
+// a restart notice held until the link knows it the transceiver's.
+QStringList askedOnceButForHeldRestart();
 // The sends followed that an "st -l" went out after, oldest first, in groups
 // that went out with no "st -l" between them: an answer names all of a
 // group's sends the transceiver took, or none.

@@ -294,8 +294,16 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
     // shows, and that is enough here. A send echoed garbled and asked once
     // counts too while no send was named under a lost name: taken, it is
     // named further on like the others; not taken, no notice is its.
+    // A send asked once, in doubt only for a restart notice held, counts as
+    // well: were that notice the transceiver's, the restart cleared the send
+    // (no notice after it is its) or came before the transceiver took it;
+    // taken, the answer names it further on. Either way a notice before its
+    // naming is not its own.
+    const auto askedOnceButForRestart = [&](const Candidate& c) {
+        return among(owners.askedOnceButForHeldRestart, c) && !among(unconfirmed, c) && !among(filesOf(nameLost), c);
+    };
     const auto namedFurtherOn = [&](const Candidate& c) {
-        return askedOnce(c) || (nameLost.empty() && among(owners.askedOnce, c));
+        return askedOnce(c) || askedOnceButForRestart(c) || (nameLost.empty() && among(owners.askedOnce, c));
     };
     if (owners.namingAtLeast > 0
         && std::count_if(could.cbegin(), could.cend(), namedFurtherOn) <= owners.namingAtLeast) {

@@ -17,7 +17,8 @@ OutBox::NoticeOwners owners()
     return {UnsentUploads::stillToSend(), SendNotices::uncertain(), SendNotices::setAside(),
             SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead(),
             SendNotices::namingAtLeast(), SendNotices::sentTogether(),
-            SendNotices::unreadInAnswer(), SendNotices::unreadAhead(), SendNotices::lostOtherwise()};
+            SendNotices::unreadInAnswer(), SendNotices::unreadAhead(), SendNotices::lostOtherwise(),
+            SendNotices::askedOnceButForHeldRestart()};
 }
 
 // The entries the notice just read could have been about, when it went to

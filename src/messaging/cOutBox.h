@@ -61,6 +61,9 @@ struct NoticeOwners {
     // held in doubt (an answer lost, a notice that could not be read or went
     // to none).
     QStringList lostOtherwise;
+    // Sends asked once with nothing lost, in doubt only for a restart notice
+    // held until the link knows it the transceiver's.
+    QStringList askedOnceButForHeldRestart;
 };
 } // namespace OutBox
 

@@ -3156,6 +3156,10 @@ const SeedRow kOnceFailed[] = {
     // stop behind what was left (" 141: "): read as the prompt, the rest came
     // before the resync's echo, dropped, and a restart cleared a delivery.
     {2458293, "NoticeHeadThatLostItsWordWithTheEchoReadAsThePrompt"},
+    // A copy cut by a pause behind words reading as the restart notice held
+    // it in doubt; an older send's confirmation ahead of the naming notices
+    // went to none and put the send in doubt: its naming too, "Initiated".
+    {2464588, "NoticeBeforeTheNamingOfASendInDoubtForAHeldRestartPutItInDoubt"},
 };
 
 

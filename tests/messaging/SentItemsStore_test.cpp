@@ -714,7 +714,17 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("restart after ") + B},
                         restartShownText(),
                         {entry(A, "102", "<None>", "MES Cleared"), entry(B, "102", "<None>", "Failed")},
-                        true}),
+                        true},
+        // Fault pinned: the answer naming the first send was lost; the second
+        // went out, then a restart notice came that was held in doubt. The
+        // next answer's confirmation before its one naming notice is not the
+        // second's (a restart cleared it, or the answer names it further on),
+        // yet it went to none and put the second in doubt: its naming went
+        // to none too and the delivered message stayed "Initiated".
+        LostNamingCase {"NoticeBeforeTheNamingOfASendInDoubtOnlyForAHeldRestartIsNotItsOwn",
+                        {kTxA, kStL, kStL, kTxB, QStringLiteral("restart in doubt"), kStL, QStringLiteral("names 1")},
+                        confirmed("102", "34001", "OUT.001", "Conf.OK"),
+                        {entry(A, "102", "34001", "Conf.OK"), entry(B, "102", "<None>", "Initiated")}, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
