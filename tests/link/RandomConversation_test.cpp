@@ -3144,6 +3144,10 @@ const SeedRow kOnceFailed[] = {
     // number:"); read as a notice that may have named a send, it put the next
     // send in doubt, its naming went to none and a restart cleared it.
     {2397398, "DeliveryThatLostBytesInsideItsReferenceLinePutTheNextSendInDoubt"},
+    // A restart cut a copy at its own notice words where the copy before held
+    // them, read as the message's; the one naming notice of the next whole
+    // answer went by the order to the send the restart cleared.
+    {2528695, "SendBeforeARestartReadAsTextTookTheNextSendsNaming"},
 };
 
 
