@@ -574,6 +574,17 @@ bool CInfo::CheckInfos(const QString& reply)
             unknownInfos();
         }
     }
+    // A whole answer, every notice read, names just the sends it shows.
+    if (noticeAnswer && !cutAnswer && !unended && namingCut == 0 && !SendNotices::unreadInAnswer()
+        && !untrusted.contains(true) && std::all_of(notices.cbegin(), notices.cend(), [](const Notice& n) {
+               return n.valid;
+           })) {
+        qsizetype shown = 0;
+        for (const QString& block : std::as_const(blocks))
+            shown += block.count(QLatin1String("stored as OUT."), Qt::CaseInsensitive);
+        if (shown == naming)
+            SendNotices::answerNamesOnly(naming);
+    }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];

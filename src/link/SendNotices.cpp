@@ -24,6 +24,9 @@ struct Send {
     // The "st -l" lines written before its "tx" line: sends with the same
     // count went out with no notice query between them (-1: not known).
     int queriesBefore = 0;
+    // A restart notice held in doubt was read since as a copy's own words
+    // (its whole copy held them at that place).
+    bool restartReadAsText = false;
 
     bool asked() const { return asks > 0; }
     bool uncertain() const;
@@ -165,7 +168,7 @@ void mayHaveLost(const QStringList& files)
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         if (send == g_sends.end()) {
             if (!g_setAside.contains(file, Qt::CaseInsensitive))
-                g_sends.push_back({file, 1, true, false, false, -1});
+                g_sends.push_back({file, 1, true, false, false, -1, false});
             continue;
         }
         send->lost = true;
@@ -180,8 +183,10 @@ void restartInDoubt()
 
 void restartNotInDoubt()
 {
-    for (Send& s : g_sends)
+    for (Send& s : g_sends) {
+        s.restartReadAsText = s.restartReadAsText || s.restartDoubt;
         s.restartDoubt = false;
+    }
     // Taken first, so that the notices acting now are not held again.
     const QList<HeldNaming> held = std::exchange(g_heldNamings, {});
     for (const HeldNaming& h : held) {
@@ -190,6 +195,12 @@ void restartNotInDoubt()
         for (const std::function<void()>& notice : h.later)
             notice();
     }
+}
+
+void restartReadAsText()
+{
+    for (Send& s : g_sends)
+        s.restartReadAsText = true;
 }
 
 bool restartHeld()
@@ -257,6 +268,22 @@ void answerNamesAtLeast(qsizetype count)
     for (Send& s : g_sends) {
         if (s.asks > 1)
             --s.asks;
+    }
+}
+
+void answerNamesOnly(qsizetype count)
+{
+    const auto mustName =
+        std::count_if(g_sends.cbegin(), g_sends.cend(), [](const Send& s) { return s.asked() && !s.uncertain(); });
+    if (count >= mustName)
+        return;
+    // Only a restart clears a send the transceiver took: a restart notice
+    // read as a copy's words was its own after all, and cleared the sends
+    // that went out before it (the answer names those after it). Which it
+    // cleared the order no longer tells for sure, so they are in doubt again.
+    for (Send& s : g_sends) {
+        if (s.asked() && !s.uncertain() && s.restartReadAsText)
+            s.restartDoubt = true;
     }
 }
 

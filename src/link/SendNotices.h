@@ -59,6 +59,11 @@ void restartInDoubt();
 // and the naming notices held for it (namingHeldForRestart) act now, each
 // with the later notices about its file, in the order read.
 void restartNotInDoubt();
+// A restart notice was read as a message's words where a restart cutting
+// its copy there reads alike: the sends followed may have been cleared,
+// which only an answer to "st -l" naming fewer of them can tell (see
+// answerNamesOnly).
+void restartReadAsText();
 // Whether a restart notice held in doubt may have cleared a send followed.
 bool restartHeld();
 // While one lives, the sends are read as if no restart notice were held in
@@ -92,6 +97,11 @@ void namingNoticesAhead(qsizetype count, bool all = true);
 // The answer to "st -l" being read names at least `count` sends: more than
 // were sent since the "st -l" before, that one was never answered.
 void answerNamesAtLeast(qsizetype count);
+// A whole answer to "st -l", every notice in it read, names `count` sends.
+// Fewer than it must name (sends asked once, taken for sure): the sends that
+// went out before a restart notice read as a copy's words are in doubt
+// again, that notice the only thing that clears a send unseen.
+void answerNamesOnly(qsizetype count);
 void namingNoticeActed();
 // The naming notices left when they are all the answer names, else 0.
 qsizetype namingAhead();

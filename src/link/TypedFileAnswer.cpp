@@ -407,12 +407,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // Ending in the words where the copy before held them: read as the
         // message's, though a restart cutting the copy right there reads
         // alike (no byte tells them apart). The operator hears of it.
-        if (n >= 0 && endsAtNotice(buffer, n))
+        if (n >= 0 && endsAtNotice(buffer, n)) {
             Module1::gErrorLog->AddLine(
                 QStringLiteral("Copy of \"%1\" ends in the restart notice's words where the copy before holds them: "
                                "read as the message's text; had the transceiver restarted there, sent items in "
                                "transit were not marked \"MES Cleared\"")
                     .arg(line));
+            SendNotices::restartReadAsText();
+        }
         // Ended by the silence short of its listed size: the file's row
         // checks the size and reads it again (a transceiver may list a size
         // its file does not have). The same copy again is not waited for.

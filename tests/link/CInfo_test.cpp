@@ -788,6 +788,9 @@ struct HeadLostCase {
     const char* name;
     QString reply;
     bool inDoubt;
+    // An older send went out first, and a restart notice that cut a copy
+    // was read since as the message's words: the row is about that send.
+    bool olderThroughRestartReadAsText = false;
 };
 
 void PrintTo(const HeadLostCase& c, std::ostream* os)
@@ -804,10 +807,15 @@ TEST_P(HeadLostNotice, PutsTheSendAskedForInDoubt)
 {
     const HeadLostCase& c = GetParam();
     const QString send = QStringLiteral("26121404.out");
+    const QString older = QStringLiteral("26121403.out");
+    if (c.olderThroughRestartReadAsText) {
+        SendNotices::lineSent(QStringLiteral("tx ") + older + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
+        SendNotices::restartReadAsText();
+    }
     SendNotices::lineSent(QStringLiteral("tx ") + send + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
     SendNotices::lineSent(QStringLiteral("st -l"));
     Module1::gInfo->CheckInfos(c.reply);
-    EXPECT_EQ(SendNotices::uncertain().contains(send), c.inDoubt);
+    EXPECT_EQ(SendNotices::uncertain().contains(c.olderThroughRestartReadAsText ? older : send), c.inDoubt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -832,7 +840,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Its reference line lost whole, line end and all: whole notices may
         // have been lost with it.
         HeadLostCase {"DeliveryThatLostItsReferenceLineWholeLeavesTheSendInDoubt",
-                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.003")), true}),
+                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.003")), true},
+        // Fault pinned: a copy cut at the restart notice's words where the
+        // copy before held them was read as the message's; the whole answer
+        // after named one of the two sends, and by the order the older one,
+        // cleared by that restart, took the newer one's name and delivery.
+        HeadLostCase {"WholeAnswerNamingOneOfTwoPutsTheSendBeforeARestartReadAsTextInDoubt",
+                      stL(QStringLiteral("INFO 82: Message stored as OUT.004 for transmission")), true, true},
+        HeadLostCase {"WholeAnswerNamingBothLeavesTheSendBeforeARestartReadAsTextAsItWas",
+                      stL(QStringLiteral("INFO 82: Message stored as OUT.003 for transmission\r\n"
+                                         "INFO 82: Message stored as OUT.004 for transmission")),
+                      false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class NoticeHeadLost : public NamingCount {};

@@ -3160,6 +3160,10 @@ const SeedRow kOnceFailed[] = {
     // it in doubt; an older send's confirmation ahead of the naming notices
     // went to none and put the send in doubt: its naming too, "Initiated".
     {2464588, "NoticeBeforeTheNamingOfASendInDoubtForAHeldRestartPutItInDoubt"},
+    // A restart cut a copy at its own notice words where the copy before held
+    // them, read as the message's; the one naming notice of the next whole
+    // answer went by the order to the send the restart cleared.
+    {2528695, "SendBeforeARestartReadAsTextTookTheNextSendsNaming"},
 };
 
 
