@@ -1358,7 +1358,9 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    // None at present: every seed a sweep found failing is mended.
+    {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
+    {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
+    {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
