@@ -3105,6 +3105,10 @@ const SeedRow kOnceFailed[] = {
     // ("ls MYNM1" CR CR LF ": "): the link stayed out of step, and the next
     // answer to "st -l", its echo lost whole, was dropped with its confirmation.
     {2083647, "ResyncEchoThatLostCharactersInsideItsNameLeftTheNoticeUnread"},
+    // The resync's echo lost its name's end ("ls 8ZQI8J" CR LF ": ") right
+    // behind a restart and was taken as putting the link in step: the restart
+    // went unmarked and a message sent before it took the next one's reference.
+    {2616665, "ResyncEchoThatLostItsNamesEndRightAfterARestartGaveAWrongReference"},
 };
 
 
