@@ -137,10 +137,12 @@ qsizetype typedFileLineCutByRestart(const QString& text, const QString& line)
 
 // `text` ends with what is left of the resync's echo that lost characters
 // on the way (its head, or some inside its name), at least half its name
-// in order, at the start of a line, with its line end (CR LF, or one of
-// the odd ends the transceiver may give an echo: CR CR LF, a lone CR,
-// blanks before it) and the prompt alone after it: no received text holds
-// that much of the name, drawn after everything before it was written.
+// in order and its last character kept, at the start of a line, with its
+// line end (CR LF, or one of the odd ends the transceiver may give an echo:
+// CR CR LF, a lone CR, blanks before it) and the prompt alone after it: no
+// received text holds that much of the name, drawn after everything before
+// it was written. An echo short of the name's end cannot tell a line read
+// whole from one cut before its end, so it is not taken for one.
 bool endsAtCutResyncEcho(const QString& text, const QString& line)
 {
     const QLatin1String prompt(": ");
@@ -158,7 +160,7 @@ bool endsAtCutResyncEcho(const QString& text, const QString& line)
     const qsizetype start = ReplyEcho::lineStartBefore(text, end);
     const QStringView left = QStringView(text).mid(start, end - start);
     const qsizetype name = line.lastIndexOf(QLatin1Char(' ')) + 1;
-    if (name <= 0 || !isShortenedLine(left, line))
+    if (name <= 0 || !isShortenedLine(left, line) || !left.endsWith(line.back()))
         return false;
     // The characters of the name kept, read in order as isShortenedLine
     // does (the name holds none of the command's characters).

@@ -3166,6 +3166,10 @@ const SeedRow kOnceFailed[] = {
     // them, read as the message's; the one naming notice of the next whole
     // answer went by the order to the send the restart cleared.
     {2528695, "SendBeforeARestartReadAsTextTookTheNextSendsNaming"},
+    // The resync's echo lost its name's end ("ls 8ZQI8J" CR LF ": ") right
+    // behind a restart and was taken as putting the link in step: the restart
+    // went unmarked and a message sent before it took the next one's reference.
+    {2616665, "ResyncEchoThatLostItsNamesEndRightAfterARestartGaveAWrongReference"},
 };
 
 

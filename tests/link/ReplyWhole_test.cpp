@@ -2244,6 +2244,21 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const QString& echo) { return echo.mid(6).chopped(2) + "\r\r\n"; }}),
     [](const ::testing::TestParamInfo<ResyncEchoCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: "ls 8ZQI8J" CR LF ": " answering "ls 8ZQI8JYE", right behind
+// a restart, put the link in step; the restart went unmarked and a message
+// sent before it took the next message's reference. An echo short of its
+// name's end cannot tell the line read whole from one cut, so the link waits.
+TEST_F(ReplyWholeTest, ResyncEchoThatLostItsNamesEndLeavesTheLinkOutOfStep)
+{
+    Module1::gCommandQueue = kFetch;
+    step();
+    const QString resync = written();
+    ASSERT_TRUE(isResyncLine(resync));
+    port.inject(resync.left(resync.size() - 4) + QStringLiteral("\r\n: "));
+    steps(3);
+    EXPECT_FALSE(ReplyWhole::inStep());
+}
+
 // ---- The restart notice cutting an echo ------------------------------------------
 
 struct CutEchoCase {
