@@ -3106,6 +3106,10 @@ const SeedRow kOnceFailed[] = {
     // inside the resync's name, and the rest with the copy, come late, was
     // read as the transceiver's: the EGC's notice words cleared a delivery.
     {2212448, "CopyBehindAResyncEchoAStopCutInItsNameReadAsTheTransceiversWords"},
+    // A fetch lost its name's end and the resync ran into it ("ty EGC.00ls
+    // G"); a pause cut the echo and a copy was owed for a name refused: the
+    // late refusal and the confirmation behind it were swallowed as the copy.
+    {2561595, "RefusedNameTheResyncRanIntoOwedACopyThatSwallowedAConfirmation"},
 };
 
 
