@@ -74,6 +74,11 @@ void oweRestOfCopyUnderEcho(const QString& buffer, qsizetype at, qsizetype lengt
 // of "ls BF8072I1"): the transceiver took the two as that fetch. The rest
 // of the echo and the copy behind it, however late they come, are that
 // file's bytes, read by its listed size against the line it echoed.
+// Only where the joined line names a listed file: the resync glued inside
+// the fetch's name ("ty EGC.00ls G" of "ty EGC.002") made a name no file
+// has, which the transceiver refuses, typing nothing; and whether a cut
+// name was lost on the way out or only from the echo, the bytes cannot
+// tell, so nothing is owed on a guess.
 void oweCopyUnderCutEcho(const QString& text, const QString& line)
 {
     const qsizetype lineStart = ReplyEcho::lineStartBefore(text, text.size());
@@ -84,8 +89,11 @@ void oweCopyUnderCutEcho(const QString& text, const QString& line)
             continue;
         const QStringView before = onLine.chopped(kept);
         const qsizetype from = typedFileLineAt(before, lineStart == 0);
-        if (from >= 0)
-            owe(before.mid(from).toString() + line, kOwedUnknown, onLine.mid(from).toString());
+        if (from < 0)
+            return;
+        const QString taken = before.mid(from).toString() + line;
+        if (listedSize(taken) >= 0)
+            owe(taken, kOwedUnknown, onLine.mid(from).toString());
         return;
     }
 }

@@ -3170,6 +3170,10 @@ const SeedRow kOnceFailed[] = {
     // behind a restart and was taken as putting the link in step: the restart
     // went unmarked and a message sent before it took the next one's reference.
     {2616665, "ResyncEchoThatLostItsNamesEndRightAfterARestartGaveAWrongReference"},
+    // A fetch lost its name's end and the resync ran into it ("ty EGC.00ls
+    // G"); a pause cut the echo and a copy was owed for a name refused: the
+    // late refusal and the confirmation behind it were swallowed as the copy.
+    {2561595, "RefusedNameTheResyncRanIntoOwedACopyThatSwallowedAConfirmation"},
 };
 
 

@@ -5877,6 +5877,10 @@ struct RunOnEchoNoticeInTextCase {
     // silence limit, the rest and the copy late, before the next resync's
     // echo; -1: no stop.
     int stopAfter = -1;
+    // The fetch lost the end of its name too ("ty IN.00ls BF8"): the
+    // transceiver refused the name it read, and behind the rest of the echo
+    // came its refusal and its own notice, no copy.
+    bool nameCut = false;
 };
 
 void PrintTo(const RunOnEchoNoticeInTextCase& c, std::ostream* os)
@@ -5896,21 +5900,26 @@ TEST_P(RunOnEchoNoticeInTextTest, ActsOnlyWhereTheWholeCopyLacksIt)
     const QString resync = resyncAfterUnansweredFetch();
     ASSERT_TRUE(isResyncLine(resync)) << resync.toStdString();
     const QString notice = kNotice + QStringLiteral("\r\n: ");
-    const QString echoed = QStringLiteral("ty IN.001 -b -") + resync;
+    const QString echoed = (c.nameCut ? QStringLiteral("ty IN.00") : QStringLiteral("ty IN.001 -b -")) + resync;
+    QString restart = c.restart;
+    const QString behind = c.nameCut ? QStringLiteral("File not found\r\n: ") + notice : kHeaders + c.came + notice;
     if (c.stopAfter < 0) {
-        port.inject(echoed + kHeaders + c.came + notice);
+        port.inject(echoed + behind);
     } else {
         const qsizetype head = echoed.size() - resync.size() + c.stopAfter;
         port.inject(echoed.left(head));
         const QString next = resyncAfterUnansweredFetch();
         ASSERT_TRUE(isResyncLine(next)) << next.toStdString();
-        port.inject(echoed.mid(head) + kHeaders + c.came + notice);
+        port.inject(echoed.mid(head) + behind);
+        // The late words are the transceiver's alone, read as they came.
+        if (c.nameCut)
+            restart = echoed.mid(head) + behind;
         answerResync(next);
     }
     const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
     // A whole copy holding the words is taken when the next one agrees.
     playTransceiver(kFetch, {whole, whole});
-    EXPECT_EQ(rowsRun, restartThenStored(c.restart, whole)) << errorLog().toStdString();
+    EXPECT_EQ(rowsRun, restartThenStored(restart, whole)) << errorLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -5934,5 +5943,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral("Buoy adrift\r\n") + kNotice + QStringLiteral("\r\n: Y"),
                                    QStringLiteral("Buoy adrift\r\n"), QString(), 6},
         RunOnEchoNoticeInTextCase {"RestartBehindAnEchoAStopCutInTheNameActsWhereTheWholeCopyLacksIt", kText,
-                                   kText.left(10), kNotice + QStringLiteral("\r\n: "), 6}),
+                                   kText.left(10), kNotice + QStringLiteral("\r\n: "), 6},
+        // Fault pinned: the resync ran into the fetch's cut name ("ty
+        // IN.00ls BF8"), a name the transceiver refused; a copy was owed
+        // anyway and swallowed its own words behind the late refusal.
+        RunOnEchoNoticeInTextCase {"RestartBehindARefusalOfANameTheResyncRanIntoActs", kText, QString(),
+                                   kNotice + QStringLiteral("\r\n: "), 6, true}),
     [](const ::testing::TestParamInfo<RunOnEchoNoticeInTextCase>& row) { return std::string(row.param.name); });
