@@ -1361,6 +1361,7 @@ const std::vector<OpenRow> kStillOpen = {
     {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
+    {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
