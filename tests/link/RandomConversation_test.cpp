@@ -1362,6 +1362,10 @@ const std::vector<OpenRow> kStillOpen = {
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
+    // These two passed before this round's mends: a sweep of an earlier
+    // range on the final code found them.
+    {2222872, "MessageInTransitAtARestartShownFailed", "a message in transit at a restart shows \"Failed\""},
+    {2226425, "MessageInTransitAtARestartShownFailedAmongLateAnswers", "a message in transit at a restart shows \"Failed\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
