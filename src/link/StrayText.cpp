@@ -256,42 +256,6 @@ void sendEchoCutEnds()
     st().cutSendEchoHead.clear();
 }
 
-// The transceiver answers a send line with its prompt alone, or with its
-// refusal on one line and then the prompt. `answer` begins behind the line
-// end of that line's echo: where the refusal's prompt ends, else 0. Bytes
-// are lost on the line, never added, so a line of text standing there is
-// what is left of the refusal however many of its characters were lost
-// ("ERROnot found"), unless it may be something else the transceiver says:
-// its restart notice (whole or what is left of it), a notice's head, or the
-// echo of a line written after the send (`lineInFlight`, or the last two
-// lines written), behind what is left of a prompt that lost bytes. The
-// prompt right behind the line end is the send taken.
-static qsizetype refusalEnd(QStringView answer, const QString& lineInFlight)
-{
-    const qsizetype close = answer.indexOf(QLatin1String("\r\n: "));
-    if (close <= 0 || answer.startsWith(QLatin1String(": ")))
-        return 0;
-    const QStringView said = answer.left(close);
-    if (said.contains(QLatin1Char('\r')) || said.contains(QLatin1Char('\n')))
-        return 0;
-    if (answer.startsWith(QLatin1String("ERROR ")))
-        return close + 4;
-    const QStringView words = said.trimmed();
-    if (words.isEmpty() || words.contains(kRestartNotice, Qt::CaseInsensitive)
-        || isShortenedLine(words, QString(kRestartNotice)) || startsWithNoticeHead(words))
-        return 0;
-    qsizetype from = 0;
-    while (from < words.size() && (words.at(from) == QLatin1Char(':') || words.at(from) == QLatin1Char(' ')))
-        ++from;
-    const QStringView echo = words.mid(from);
-    for (const QString& written : {lineInFlight, st().lastLine, st().lineBefore}) {
-        const QString sent = written.trimmed();
-        if (!sent.isEmpty() && (echo == sent || isShortenedLine(echo, sent)))
-            return 0;
-    }
-    return close + 4;
-}
-
 qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
 {
     const State& s = st();
@@ -324,13 +288,14 @@ qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
     if (answer.startsWith(QLatin1String(": ")))
         return after + 2;
     // Or the transceiver's refusal, on its one line, then its prompt.
-    const qsizetype refusal = refusalEnd(answer, line);
-    return refusal > 0 ? after + refusal : 0;
+    const qsizetype close = answer.indexOf(QLatin1String("\r\n: "));
+    if (!answer.startsWith(QLatin1String("ERROR ")) || close < 0 || answer.left(close).contains(QLatin1Char('\r')))
+        return 0;
+    return after + close + 4;
 }
 
 // The rest of a send line's echo a stop cut, at the front of the next text:
-// an error behind its line end, or what is left of one (refusalEnd), is the
-// transceiver refusing that send line.
+// an error behind its line end is the transceiver refusing that send line.
 static void readCutSendEchoRest(const QString& text)
 {
     // Nothing said yet (a line that went out meanwhile got no answer at
@@ -355,8 +320,7 @@ static void readCutSendEchoRest(const QString& text)
     // echo, and the restart, not a garbled line, tells what became of it.
     if (noticeAt(rest, 0) >= 0)
         return;
-    const QStringView answer = QStringView(text).mid(after);
-    if (!answer.startsWith(QLatin1String("ERROR ")) && refusalEnd(answer, st().lastLine) == 0) {
+    if (!QStringView(text).mid(after).startsWith(QLatin1String("ERROR "))) {
         // Whole, the echo names another file or none, and only the prompt
         // followed: the line reached the transceiver garbled, or its echo
         // lost bytes on the way back, and nothing tells which.

@@ -1362,10 +1362,7 @@ const std::vector<OpenRow> kStillOpen = {
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
-    // These two passed before this round's mends: a sweep of an earlier
-    // range on the final code found them.
-    {2222872, "MessageInTransitAtARestartShownFailed", "a message in transit at a restart shows \"Failed\""},
-    {2226425, "MessageInTransitAtARestartShownFailedAmongLateAnswers", "a message in transit at a restart shows \"Failed\""},
+    {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3143,10 +3140,6 @@ const SeedRow kOnceFailed[] = {
     // the refusal came ahead of the whole echo of "st -l", were read as its
     // answer, and the naming notice went to none: "Initiated" stayed.
     {2191276, "RefusalAheadOfTheQuerysWholeEchoTakenForItsAnswer"},
-    // A stop cut a garbled send line's echo after "tx "; its rest came after a
-    // reopen with the refusal, which lost bytes ("ERROnot found"), and the
-    // query's answer: the refusal was read by nobody, "Initiated".
-    {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
     // An older send's delivery lost bytes inside its reference line ("Rence
     // number:"); read as a notice that may have named a send, it put the next
     // send in doubt, its naming went to none and a restart cleared it.
@@ -3179,6 +3172,11 @@ const SeedRow kOnceFailed[] = {
     // G"); a pause cut the echo and a copy was owed for a name refused: the
     // late refusal and the confirmation behind it were swallowed as the copy.
     {2561595, "RefusedNameTheResyncRanIntoOwedACopyThatSwallowedAConfirmation"},
+    // A line between the rest of a cut send echo and its prompt was read as
+    // a refusal that lost bytes, though the transceiver had taken the send:
+    // a message in transit at a restart showed "Failed".
+    {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
+    {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
 };
 
 

@@ -5766,30 +5766,6 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          false,
                          true},
-        // Fault pinned: a notice query went out during the stop and the port
-        // opened again; the garbled rest came with a refusal that lost "R 3:
-        // File " ("ERROnot found"), the query's answer behind: read by no
-        // row, the refusal was dropped and the message, never sent, stayed
-        // "Initiated".
-        CutSendEchoCase {"RefusalThatLostBytesBehindTheRestAfterAReopenFailsTheSend",
-                         QStringLiteral("2612out -c 102 -s 0 -t 0 -l 6 -n -v\r\r\nERROnot found\r\n: "),
-                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
-                         QStringLiteral("tx "),
-                         true,
-                         false,
-                         QStringLiteral("st -l\r\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
-                                        "Reference number:34002\r\n: ")},
-        // The same refusal behind the rest, the query's echo only later.
-        CutSendEchoCase {"RefusalThatLostBytesBehindTheRestBeforeTheQuerysLateEchoFailsTheSend",
-                         QStringLiteral("2612out -c 102 -s 0 -t 0 -l 6 -n -v\r\r\nERROnot found\r\n: "),
-                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
-                         QStringLiteral("tx "),
-                         false,
-                         false,
-                         QStringLiteral("st -l\r\n: "),
-                         {},
-                         false,
-                         true},
         // A prompt that lost its blank, the query's echo glued to it, is no
         // refusal: the send was taken.
         CutSendEchoCase {"PromptThatLostItsBlankGluedToTheQuerysEchoIsNoRefusal",
