@@ -527,12 +527,13 @@ bool CInfo::CheckInfos(const QString& reply)
         namingWordsOnly << (namingBlocks.last() ? 0
                                                 : CInfo::NamingWordsIn(blocks[i]));
     }
-    // An answer whose count does not tell names at least the naming notices
-    // it shows, those whose words alone are left among them: the
-    // transceiver gives those words to no other notice.
-    const bool countsAtLeast = noticeAnswer && (cutAnswer || unended);
+    // An answer names the naming notices whose words alone are left among
+    // them too ("INFO 8 stored as OUT.005 for transmission", its "2: Message"
+    // lost): the transceiver gives those words to no other notice. One whose
+    // count does not tell names at least those; a whole one, each notice
+    // ended where the transceiver ended it, names just those.
     const qsizetype wordsOnly =
-        countsAtLeast ? std::accumulate(namingWordsOnly.cbegin(), namingWordsOnly.cend(), qsizetype(0)) : 0;
+        noticeAnswer ? std::accumulate(namingWordsOnly.cbegin(), namingWordsOnly.cend(), qsizetype(0)) : 0;
     SendNotices::namingNoticesAhead(noticeAnswer ? naming + wordsOnly : 0, !cutAnswer && !unended);
     if (noticeAnswer) {
         // A naming notice that lost its head still shows its words ("...essage
@@ -588,7 +589,7 @@ bool CInfo::CheckInfos(const QString& reply)
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString& block = blocks[i];
         const Notice& n = notices[i];
-        for (qsizetype k = 0; countsAtLeast && k < namingWordsOnly[i]; ++k)
+        for (qsizetype k = 0; noticeAnswer && k < namingWordsOnly[i]; ++k)
             SendNotices::namingNoticeActed();
         if (untrusted[i]) {
             if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)

@@ -747,6 +747,14 @@ INSTANTIATE_TEST_SUITE_P(
         // as  for transmission") and was not counted; the answer was taken
         // to name one send, and its first naming notice went past the older
         // send whose line came back garbled to the one that notice did name.
+        // Fault pinned: the last naming notice of a whole answer lost "2:
+        // Message" ("INFO 8 stored as OUT.005 ..."); only a damaged answer
+        // counted what its words show, so this one was taken to name a send
+        // too few, and its naming notices could not tell a send whose line
+        // came back garbled from those after it.
+        NamingCountCase {"NamingNoticeThatLostItsHeadsEndIsCountedInAWholeAnswer",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 8 stored as OUT.005 for transmission")),
+                         {"handedOver|OUT.004|ahead 2"}},
         NamingCountCase {"NamingNoticeThatLostItsFileNameIsCounted",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\n"
                                                        "Reference number:34004\r\n"

@@ -1358,7 +1358,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
@@ -3177,6 +3176,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // A whole answer's last naming notice lost "2: Message" ("INFO 8 stored
+    // as OUT.005 ..."): not counted, the answer named one send too few, and
+    // its naming notices went to none: a delivered message was cleared.
+    {2580353, "NamingNoticeThatLostItsHeadsEndUncountedInAWholeAnswer"},
 };
 
 
