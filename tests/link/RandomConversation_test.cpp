@@ -1361,7 +1361,6 @@ const std::vector<OpenRow> kStillOpen = {
     {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
-    {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
     {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
@@ -3177,6 +3176,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // The resync lost its line end and "st -l" ran into it, noise glued
+    // before the two ("\xff\xfels <name>st -l"): read as a whole answer naming
+    // no send, a message sent was taken for refused, "Initiated".
+    {2673824, "NoticeQueryThatRanIntoTheResyncBehindNoiseReadAsAWholeAnswer"},
 };
 
 
