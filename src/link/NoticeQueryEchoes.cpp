@@ -45,6 +45,29 @@ static bool namesNoFileHeld(QStringView text)
     return (bothEnds || said.size() >= kNoFile.size() / 2 + 1) && kNoFile.endsWith(QStringView(said).mid(head));
 }
 
+// What stands before `at` on the first line of `buffer` (behind a prompt,
+// if one begins it) is the line written before the last one from its first
+// character on, at least its command word and the first character after its
+// blank, behind noise on the line glued before it ("\xff\xfels <resync>"):
+// noise in front makes that echo no other line's, and the echo of the
+// notice query right behind it, with no prompt between, is of one line.
+static bool lineBeforeBehindNoise(QStringView buffer, qsizetype at)
+{
+    const QString before = st().lineBefore.trimmed();
+    const qsizetype blank = before.indexOf(QLatin1Char(' '));
+    const qsizetype least = blank > 0 ? std::min(blank + 2, before.size()) : before.size();
+    if (least == 0 || ReplyEcho::lineStartBefore(buffer, at) != 0)
+        return false;
+    QStringView onLine = buffer.left(at);
+    if (onLine.startsWith(QLatin1String(": ")) || onLine.startsWith(QLatin1String("> ")))
+        onLine = onLine.mid(2);
+    for (qsizetype from = 1; onLine.size() - from >= least; ++from) {
+        if (before.startsWith(onLine.mid(from)))
+            return true;
+    }
+    return false;
+}
+
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
 // follows, or the transceiver's answer to the two as one line: the line
@@ -58,7 +81,7 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
     const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
     if (!ReplyEcho::isPromptAlone(after) && !namesNoFileHeld(after))
         return false;
-    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0)
+    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0 || lineBeforeBehindNoise(buffer, at))
         return true;
     const QString before = st().lineBefore.trimmed();
     if (!isNoticeQuery(before) || !ReplyEcho::onLineBefore(buffer, at).endsWith(before))

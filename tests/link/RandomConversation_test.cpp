@@ -1360,7 +1360,6 @@ struct OpenRow {
 const std::vector<OpenRow> kStillOpen = {
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
-    {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
     {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
@@ -3180,6 +3179,10 @@ const SeedRow kOnceFailed[] = {
     // as OUT.005 ..."): not counted, the answer named one send too few, and
     // its naming notices went to none: a delivered message was cleared.
     {2580353, "NamingNoticeThatLostItsHeadsEndUncountedInAWholeAnswer"},
+    // The resync lost its line end and "st -l" ran into it, noise glued
+    // before the two ("\xff\xfels <name>st -l"): read as a whole answer naming
+    // no send, a message sent was taken for refused, "Initiated".
+    {2673824, "NoticeQueryThatRanIntoTheResyncBehindNoiseReadAsAWholeAnswer"},
 };
 
 

@@ -4025,6 +4025,8 @@ struct RanIntoCase {
     bool queryBefore = false;
     // The transceiver's answer to the run-on line, before its prompt.
     QString answer = {};
+    // Noise on the line glued before the echo of the two.
+    QString noise = {};
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -4048,7 +4050,7 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_TRUE(writesAlone(kNoticeQuery));
     }
-    port.inject(resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
+    port.inject(GetParam().noise + resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
                 + QStringLiteral("st -l\r\n") + GetParam().answer + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
@@ -4079,7 +4081,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // query that lost its line end ran into it and into the
                                            // next ("ls <na>st -lst -l"): read as a whole empty
                                            // answer, the sends were set aside.
-                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true}),
+                                           RanIntoCase {"ResyncAndAQueryBeforeThatLostTheirEndsAreNoAnswer", 6, true},
+                                           // Fault pinned: noise glued before the echo of the two
+                                           // ("\xff\xfels <name>st -l") was read with the line
+                                           // before as nobody's text, the query's answer as whole
+                                           // and naming none: the send was taken for one never
+                                           // taken, and its naming notice went to none.
+                                           RanIntoCase {"LineBeforeBehindNoiseGluedBeforeIt", -1, false, {},
+                                                        QStringLiteral("\u00ff\u00fe")},
+                                           RanIntoCase {"LineBeforeThatLostItsEndBehindNoise", 6, false, {},
+                                                        QStringLiteral("~")}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
