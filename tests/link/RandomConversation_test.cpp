@@ -1359,7 +1359,6 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
-    {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
     {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
@@ -3177,6 +3176,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // A stop cut a send echo inside its options; its rest, closed by its
+    // prompt, came before the answer to "st -l" whose echo was lost but for
+    // its line end: no row read it, and a confirmation in it was lost.
+    {2588604, "ConfirmationBehindACutSendEchosRestAndAQueryEchoLostButItsLineEndMissed"},
 };
 
 
