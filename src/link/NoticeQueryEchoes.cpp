@@ -407,6 +407,20 @@ bool startsWithNoticeHead(QStringView text)
     return text.startsWith(QLatin1String("INFO ")) || text.startsWith(QLatin1String("ERROR "));
 }
 
+bool beginsAnswerWhoseEchoWasLost(QStringView text)
+{
+    // Every character of the echo may be lost and its line end (CR LF, CR
+    // CR LF, CR alone, blanks before it) left, or the line end too; a
+    // notice begins a line, never behind a blank.
+    qsizetype at = 0;
+    while (at < text.size()
+           && (text.at(at) == QLatin1Char(' ') || text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
+        ++at;
+    if (at > 0 && text.at(at - 1) == QLatin1Char(' '))
+        return false;
+    return startsWithNoticeHead(text.mid(at)) && ReplyEcho::endsAtPrompt(text);
+}
+
 // The echo of "st -l" lost whole with the CR of its line end (or all of it
 // but its head, "s", or only that CR, the echo whole), its LF left before a
 // notice, the answer closed by its prompt: the notices behind it are the transceiver's answer to the query,

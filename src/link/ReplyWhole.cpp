@@ -756,10 +756,10 @@ Taken take(QString& buffer, const Collected& c)
         buffer.remove(0, late + 2);
     }
     // The same late answer (or the rest of a send's echo a stop cut) ahead
-    // of the query's echo lost whole, with its line end or with the head of
-    // the first notice too: once it came, closed by its prompt, the
-    // transceiver owed nothing but the query's answer, so what follows is
-    // read as an answer sent on a link in step.
+    // of the query's echo lost whole, but for its line end or with it (the
+    // head of the first notice maybe too): once it came, closed by its
+    // prompt, the transceiver owed nothing but the query's answer, so what
+    // follows is read as an answer sent on a link in step.
     qsizetype lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore);
     if (lateAnswer <= 0 && lateEcho != s.lineBefore)
         lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, lateEcho);
@@ -767,8 +767,7 @@ Taken take(QString& buffer, const Collected& c)
         && QStringView(buffer).mid(lateAnswer).startsWith(QLatin1String(": "))) {
         s.sentInStep = true;
         const QString after = buffer.mid(lateAnswer + 2);
-        if (echoLostWholeWithNoticeHead(after, line)
-            || (startsWithNoticeHead(after) && ReplyEcho::endsAtPrompt(after))) {
+        if (echoLostWholeWithNoticeHead(after, line) || beginsAnswerWhoseEchoWasLost(after)) {
             takeStray(buffer.left(lateAnswer + 2));
             buffer.remove(0, lateAnswer + 2);
         } else {

@@ -361,6 +361,9 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
 qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line);
 // `text` begins with the head of one of the transceiver's notices.
 bool startsWithNoticeHead(QStringView text);
+// `text` is an answer to "st -l" whose echo was lost whole, with its line
+// end or all but that line end, a notice first, closed by its prompt.
+bool beginsAnswerWhoseEchoWasLost(QStringView text);
 // The echo lost whole with the head of the first notice, on a link that owed
 // nothing before, the answer closed by its prompt.
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);

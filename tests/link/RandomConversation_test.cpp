@@ -1358,7 +1358,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
@@ -3183,6 +3182,10 @@ const SeedRow kOnceFailed[] = {
     // before the two ("\xff\xfels <name>st -l"): read as a whole answer naming
     // no send, a message sent was taken for refused, "Initiated".
     {2673824, "NoticeQueryThatRanIntoTheResyncBehindNoiseReadAsAWholeAnswer"},
+    // A stop cut a send echo inside its options; its rest, closed by its
+    // prompt, came before the answer to "st -l" whose echo was lost but for
+    // its line end: no row read it, and a confirmation in it was lost.
+    {2588604, "ConfirmationBehindACutSendEchosRestAndAQueryEchoLostButItsLineEndMissed"},
 };
 
 

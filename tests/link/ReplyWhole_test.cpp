@@ -5785,7 +5785,22 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("tx "),
                          true,
                          false,
-                         QStringLiteral("st -l\r\n: ")}),
+                         QStringLiteral("st -l\r\n: ")},
+        // Fault pinned: the stop cut the echo inside its options ("... -l
+        // 6 "); its rest came closed by its prompt, then the answer to "st
+        // -l" whose echo was lost but for its line end: no row read it, the
+        // notices were dropped, a confirmation among them, and the
+        // delivered message stayed "ConfReq".
+        CutSendEchoCase {"NoticesBehindTheRestAndAQueryEchoLostButItsLineEndWereDropped",
+                         QStringLiteral("-n -v\r\n: "),
+                         {},
+                         QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 "),
+                         false,
+                         false,
+                         QStringLiteral("\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
+                                        "Reference number:34002\r\n"
+                                        "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
+                         {QStringLiteral("OUT.003")}}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
