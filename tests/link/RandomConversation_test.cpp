@@ -1362,7 +1362,6 @@ const std::vector<OpenRow> kStillOpen = {
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
-    {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3177,6 +3176,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // A stop cut a garbled send line's echo after "tx "; its rest came after
+    // a reopen with the refusal, which lost "R 3: File " ("ERROnot found"),
+    // and the query's answer: read by nobody, "Initiated" stayed.
+    {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
 };
 
 
