@@ -256,6 +256,28 @@ void sendEchoCutEnds()
     st().cutSendEchoHead.clear();
 }
 
+// The transceiver answers a send line with its prompt alone, or with its
+// refusal ("ERROR", a blank, its number, ":", a blank and its words) on one
+// line and then its prompt. `answer` begins right behind the line end of
+// that line's echo: where the refusal's prompt ends, else 0. Bytes are lost
+// on the line, never added, so a line standing right there and closed by a
+// whole prompt is what is left of the refusal when it still opens with the
+// first two letters of its head ("ERROnot found"): no line the program
+// writes opens so (its lines are in small letters), and nothing else the
+// transceiver prints does but its own errors. A line behind what is left of
+// a prompt (" ls ...": the send taken), or one that lost the head's "ER",
+// tells nothing of the send.
+static qsizetype refusalEnd(QStringView answer)
+{
+    const qsizetype close = answer.indexOf(QLatin1String("\r\n: "));
+    if (close < 0 || !answer.startsWith(QLatin1String("ER")))
+        return 0;
+    const QStringView said = answer.left(close);
+    if (said.contains(QLatin1Char('\r')) || said.contains(QLatin1Char('\n')))
+        return 0;
+    return close + 4;
+}
+
 qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
 {
     const State& s = st();
@@ -287,15 +309,15 @@ qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
     const QStringView answer = QStringView(text).mid(after);
     if (answer.startsWith(QLatin1String(": ")))
         return after + 2;
-    // Or the transceiver's refusal, on its one line, then its prompt.
-    const qsizetype close = answer.indexOf(QLatin1String("\r\n: "));
-    if (!answer.startsWith(QLatin1String("ERROR ")) || close < 0 || answer.left(close).contains(QLatin1Char('\r')))
-        return 0;
-    return after + close + 4;
+    // Or the transceiver's refusal, or what is left of it, on its one line,
+    // then its prompt.
+    const qsizetype refusal = refusalEnd(answer);
+    return refusal > 0 ? after + refusal : 0;
 }
 
 // The rest of a send line's echo a stop cut, at the front of the next text:
-// an error behind its line end is the transceiver refusing that send line.
+// an error behind its line end, or what is left of one (refusalEnd), is the
+// transceiver refusing that send line.
 static void readCutSendEchoRest(const QString& text)
 {
     // Nothing said yet (a line that went out meanwhile got no answer at
@@ -320,7 +342,8 @@ static void readCutSendEchoRest(const QString& text)
     // echo, and the restart, not a garbled line, tells what became of it.
     if (noticeAt(rest, 0) >= 0)
         return;
-    if (!QStringView(text).mid(after).startsWith(QLatin1String("ERROR "))) {
+    const QStringView answer = QStringView(text).mid(after);
+    if (!answer.startsWith(QLatin1String("ERROR ")) && refusalEnd(answer) == 0) {
         // Whole, the echo names another file or none, and only the prompt
         // followed: the line reached the transceiver garbled, or its echo
         // lost bytes on the way back, and nothing tells which.

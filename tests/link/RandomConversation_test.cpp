@@ -1359,7 +1359,6 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
-    {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3186,6 +3185,10 @@ const SeedRow kOnceFailed[] = {
     // prompt, came before the answer to "st -l" whose echo was lost but for
     // its line end: no row read it, and a confirmation in it was lost.
     {2588604, "ConfirmationBehindACutSendEchosRestAndAQueryEchoLostButItsLineEndMissed"},
+    // A stop cut a garbled send line's echo after "tx "; its rest came after
+    // a reopen with the refusal, which lost "R 3: File " ("ERROnot found"),
+    // and the query's answer: read by nobody, "Initiated" stayed.
+    {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
 };
 
 

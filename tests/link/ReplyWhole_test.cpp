@@ -5800,7 +5800,47 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
                                         "Reference number:34002\r\n"
                                         "INFO 82: Message stored as OUT.003 for transmission\r\n: "),
-                         {QStringLiteral("OUT.003")}}),
+                         {QStringLiteral("OUT.003")}},
+        // Fault pinned: the send line lost bytes on the way in, a stop cut
+        // its echo after "tx " and a notice query went out before the port
+        // opened again; the garbled rest came with the refusal, which lost
+        // "R 3: File " ("ERROnot found"), the query's answer behind: read by
+        // no row, the refusal was dropped and the message, never sent,
+        // stayed "Initiated".
+        CutSendEchoCase {"RefusalThatLostBytesBehindTheRestAfterAReopenFailsTheSend",
+                         QStringLiteral("2612out -c 102 -s 0 -t 0 -l 6 -n -v\r\r\nERROnot found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx "),
+                         true,
+                         false,
+                         QStringLiteral("st -l\r\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
+                                        "Reference number:34002\r\n: ")},
+        // The same refusal behind the rest, the query's echo only later.
+        CutSendEchoCase {"RefusalThatLostBytesBehindTheRestBeforeTheQuerysLateEchoFailsTheSend",
+                         QStringLiteral("2612out -c 102 -s 0 -t 0 -l 6 -n -v\r\r\nERRO 3: File not found\r\n: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx "),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         true},
+        // The prompt behind the whole rest lost its ":" and the echo of a
+        // line written in the stop came glued to its blank: the send was
+        // taken, and a line that does not open as the refusal does is none.
+        CutSendEchoCase {"EchoBehindWhatIsLeftOfThePromptIsNoRefusal",
+                         QStringLiteral(" -v\r\n ls 0EV7EB0J\r\n: "),
+                         {},
+                         QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n"),
+                         true},
+        // Behind the rest, a line closed by its prompt that is not the
+        // refusal's ("Invalid upload length") tells nothing of the send.
+        CutSendEchoCase {"AnotherAnswerBehindTheRestIsNoRefusal",
+                         QStringLiteral("c 102 -s 0 -t 0 -l 6 -n -v\r\nInvalid upload length\r\n: "),
+                         {},
+                         QStringLiteral("tx 26121405.out -"),
+                         true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
 } // namespace
