@@ -1360,7 +1360,6 @@ struct OpenRow {
 const std::vector<OpenRow> kStillOpen = {
     {2580353, "DeliveredMessageClearedAmongRestarts", "a delivered message shows \"MES Cleared\""},
     {2588604, "ConfirmationMissedWithoutARestart", "a delivered message stays \"ConfReq\""},
-    {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {2673824, "DeliveredMessageStaysInitiatedWithoutARestart", "a delivered message stays \"Initiated\""},
     {2265295, "SendNeverTransmittedStaysInitiated", "a message never transmitted stays \"Initiated\", not \"Failed\""},
 };
@@ -3177,6 +3176,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // "st -l" lost its last character with its line end and ran into an
+    // upload's line ("st -tr <file> -b 74"), answered with the prompt alone:
+    // still counted unanswered, it left a delivered message "Initiated".
+    {2636451, "NoticeQueryRunIntoAnUploadLineCountedUnanswered"},
 };
 
 
