@@ -247,9 +247,11 @@ void stepIdle()
     // The turn of the line before is over: a request the operator waits for
     // that it did not answer whole is asked again.
     OperatorRequests::lineSent(s.lineInFlight);
-    SendNotices::lineSent(s.lineInFlight);
 
     if (!head.isEmpty()) {
+        // Only a line written counts among those after a notice query: a
+        // tick that only listens writes none.
+        SendNotices::lineSent(s.lineInFlight);
         s.restartBeforeTxEcho = false;
         if (const QString txFile = transmittedFileOf(s.lineInFlight);
             !txFile.isEmpty() && !s.sentAfterLastNotice.contains(txFile, Qt::CaseInsensitive)) {

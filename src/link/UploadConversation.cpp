@@ -11,6 +11,7 @@
 #include "link/LinkView.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
+#include "link/SendNotices.h"
 #include "link/UnsentUploads.h"
 #include "link/WholeFields.h"
 #include "platform/Files.h"
@@ -221,9 +222,37 @@ bool echoOfAnotherUpload(const QString& text, const QString& own, QString& name,
     return length > 0;
 }
 
+// The echo of the upload line `line` stands in `text` glued behind what is
+// left of "st -l" on its line ("st -tr <file> -b <length>"), its prompt
+// alone after it: the notice query lost its end with its line end on the
+// way out, and the transceiver took the two as one line and answered that
+// with its prompt. It never answered the notice query.
+bool noticeQueryRanIntoUpload(const QString& text, const QString& line)
+{
+    const QString core = line.trimmed();
+    if (core.isEmpty())
+        return false;
+    const QLatin1String query("st -l");
+    for (qsizetype at = text.indexOf(core, 0, Qt::CaseInsensitive); at > 0;
+         at = text.indexOf(core, at + 1, Qt::CaseInsensitive)) {
+        if (!ReplyEcho::isPromptAlone(QStringView(text).mid(at + core.size())))
+            continue;
+        const QStringView onLine = ReplyEcho::onLineBefore(text, at);
+        for (qsizetype from = 0; from < onLine.size(); ++from) {
+            if ((from == 0 || ReplyEcho::endsAtPrompt(onLine.left(from))) && query.startsWith(onLine.mid(from)))
+                return true;
+        }
+    }
+    return false;
+}
+
 void giveUpUploadEcho(bool reportLoss)
 {
     State& s = st();
+    // No naming notice was lost with that query: the sends it asked about
+    // are asked once only by the next.
+    if (noticeQueryRanIntoUpload(LinkPumpLine::buffer(), LinkPump::lineInFlight()))
+        SendNotices::noticeQueryRanOn();
     QString echoed;
     qint64 echoedLength = -1;
     const bool other = echoOfAnotherUpload(LinkPumpLine::buffer(), s.uploadName, echoed, echoedLength);

@@ -1358,7 +1358,7 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {2636451, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
+    // None at present: every seed a sweep found failing is mended.
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3189,6 +3189,10 @@ const SeedRow kOnceFailed[] = {
     // a reopen with the refusal, which lost "R 3: File " ("ERROnot found"),
     // and the query's answer: read by nobody, "Initiated" stayed.
     {2265295, "RefusalThatLostBytesBehindACutSendEchosRestReadByNobody"},
+    // "st -l" lost its last character with its line end and ran into an
+    // upload's line ("st -tr <file> -b 74"), answered with the prompt alone:
+    // still counted unanswered, it left a delivered message "Initiated".
+    {2636451, "NoticeQueryRunIntoAnUploadLineCountedUnanswered"},
 };
 
 

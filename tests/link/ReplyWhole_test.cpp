@@ -5184,21 +5184,28 @@ TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
 }
 
-// ---- The notice query run into the resync line ------------------------------------
+// ---- The notice query run into the resync line or an upload line ------------------
 
-// "st -l" lost its line end and was echoed only when the resync line went
-// out, glued to its echo: the transceiver took the two as one line. Only
+// "st -l" lost its line end and was echoed only when the next line went out
+// (the resync line, or an upload's line when nothing needed the link in
+// step), glued to its echo: the transceiver took the two as one line. Only
 // when it said nothing after that line but its prompt is no naming notice
 // lost with it.
+enum class RunInto { Resync, Upload };
+
 struct RunOnQueryCase {
     const char* name;
     // What the transceiver says after the echo of "st -l" run into the
-    // resync line's.
+    // next line's.
     QString afterEchoes;
     // The send is in doubt at the next "st -l".
     bool inDoubt;
-    // What came of "st -l" before the resync line's echo.
+    // What came of "st -l" before the next line's echo.
     QString queryLeft = QStringLiteral("st -l");
+    RunInto into = RunInto::Resync;
+    // Ticks the link listens, writing nothing, between the silence after
+    // "st -l" and the upload line.
+    int idleTicks = 0;
 };
 
 void PrintTo(const RunOnQueryCase& c, std::ostream* os)
@@ -5213,6 +5220,38 @@ TEST_P(RunOnQueryTest, LeavesTheSendInDoubtOnlyIfTheTransceiverSaidMore)
     const RunOnQueryCase& c = GetParam();
     const QString tx = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
+    if (c.into == RunInto::Upload) {
+        QDir().mkpath(data.path() + QStringLiteral("/Sent items"));
+        data.write(QStringLiteral("Sent items/26121403.out"), QByteArray("abc"));
+        ASSERT_TRUE(writesAlone(kNoticeQuery));
+        const QString upload = QStringLiteral("tr 26121403.out -b 3");
+        if (c.idleTicks > 0) {
+            ASSERT_TRUE(runUntilIdle(200)); // the silence gives the query up
+            steps(c.idleTicks);
+            ASSERT_EQ(written(), QString());
+        }
+        // Queued while the query waits, it goes out as the silence ends it.
+        Module1::QueueCommand(upload, true, false);
+        QString out;
+        for (int i = 0; i < 200 && out.isEmpty(); ++i) {
+            step();
+            out = written();
+        }
+        ASSERT_EQ(out, upload + QStringLiteral("\r"));
+        port.inject(c.queryLeft + upload + c.afterEchoes);
+        // Given up, the upload's blanks go out, and the file they would have
+        // made is deleted: the transceiver echoes each line with its prompt.
+        for (int i = 0; i < 400; ++i) {
+            step();
+            if (const QString line = written(); !line.isEmpty())
+                port.inject(line + QStringLiteral(": "));
+        }
+        ASSERT_TRUE(runUntilIdle(20));
+        ASSERT_TRUE(writesAlone(kNoticeQuery));
+        EXPECT_EQ(SendNotices::uncertain(), c.inDoubt ? QStringList {QStringLiteral("26121402.out")} : QStringList {});
+        EXPECT_EQ(SendNotices::askedOnce(), c.inDoubt ? QStringList {} : QStringList {QStringLiteral("26121402.out")});
+        return;
+    }
     Module1::gCommandQueue = QStringLiteral("st -l\r\nls in.*\r\n");
     step();
     ASSERT_EQ(written(), QStringLiteral("st -l\r\n"));
@@ -5242,7 +5281,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the query lost its last character with its line end
         // ("st -ls <resync>"); it was counted as asked and unanswered.
         RunOnQueryCase {"QueryThatLostCharactersBeforeItsLineEndLosesNoNamingNotice", QStringLiteral(": "), false,
-                        QStringLiteral("st -")}),
+                        QStringLiteral("st -")},
+        // Fault pinned: the query lost its last character with its line end
+        // and ran into an upload's line ("st -tr <file> -b <length>"), which
+        // the transceiver answered with its prompt; the upload given up, the
+        // query still counted as asked and unanswered, and the naming notice
+        // read next went to no message.
+        RunOnQueryCase {"QueryRunIntoAnUploadLineLosesNoNamingNotice", QStringLiteral("\r\n: "), false,
+                        QStringLiteral("st -"), RunInto::Upload},
+        // Fault pinned: the ticks the link only listened between the query
+        // and the upload line counted as lines written after the query.
+        RunOnQueryCase {"QueryRunIntoAnUploadLineAfterQuietTicksLosesNoNamingNotice", QStringLiteral("\r\n: "),
+                        false, QStringLiteral("st -"), RunInto::Upload, 100},
+        RunOnQueryCase {"MoreThanThePromptBehindTheUploadEchoLeavesTheSendInDoubt",
+                        QStringLiteral("\r\nINFO 82: Message st\r\n: "), true, QStringLiteral("st -"),
+                        RunInto::Upload}),
     [](const ::testing::TestParamInfo<RunOnQueryCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: "st -l" lost its line end and ran into the next "st -l"
