@@ -3177,6 +3177,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // Noise before what was left of the echo of "st -l", the confirmation
+    // glued behind it ("\0stINFO 141: "), on a link in step: read as the rest
+    // of a notice that lost its head, it never acted and stayed "ConfReq".
+    {2698821, "ConfirmationGluedToACutEchoBehindNoiseReadAsALostNoticeHead"},
 };
 
 
