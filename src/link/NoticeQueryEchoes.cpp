@@ -459,6 +459,11 @@ bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
     const qsizetype at = info < 0 || (error >= 0 && error < info) ? error : info;
     if (at <= 0)
         return false;
+    // A notice head glued behind what is left of the echo, noise before it
+    // ("~stINFO 141: "), begins a notice the transceiver printed whole: it
+    // is no rest of one whose head was lost, and acts where it stands.
+    if (const qsizetype glued = noticesAfterShortenedEcho(buffer, line); glued >= 0 && glued < at)
+        return false;
     const QStringView head = QStringView(buffer).left(at);
     return !head.contains(QLatin1String("\r\n:")) && !head.contains(line);
 }

@@ -3193,6 +3193,10 @@ const SeedRow kOnceFailed[] = {
     // upload's line ("st -tr <file> -b 74"), answered with the prompt alone:
     // still counted unanswered, it left a delivered message "Initiated".
     {2636451, "NoticeQueryRunIntoAnUploadLineCountedUnanswered"},
+    // Noise before what was left of the echo of "st -l", the confirmation
+    // glued behind it ("\0stINFO 141: "), on a link in step: read as the rest
+    // of a notice that lost its head, it never acted and stayed "ConfReq".
+    {2698821, "ConfirmationGluedToACutEchoBehindNoiseReadAsALostNoticeHead"},
 };
 
 

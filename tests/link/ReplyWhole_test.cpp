@@ -3677,6 +3677,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("~st -l") + kConfirmed + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
                           .infoRows = {kConfirmedRow}},
+        // Fault pinned: noise before what is left of the echo, the
+        // confirmation glued behind it ("~stINFO 141: "), on a link in step
+        // with the next notice on a line of its own: all before that notice
+        // was read as the rest of a notice that lost its head with the echo
+        // ("Unknown Info(s)"), and the confirmed message stayed "ConfReq".
+        NoticeAnswerCase {.name = "NoticeGluedToACutEchoBehindNoiseOnALinkInStepReadAsALostHeadLostTheNotice",
+                          .pieces = {QStringLiteral("~st") + kConfirmed.left(62),
+                                     kConfirmed.mid(62) + QStringLiteral("\r\n") + kNamingFirst + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 1,
+                          .infoRows = {kConfirmedRow, kNamingFirstRow},
+                          .sentInStep = true},
         // Fault pinned: a stop behind the confirmation's first line gave the
         // answer up; its rest, closed by its prompt, came before the echo of
         // the next line that the transceiver's restart cut ("del EGC.002 "
