@@ -3177,6 +3177,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // A pause cut a fetch's echo after "ty", at the start of a line behind
+    // "NCS 344 in view": no copy was owed, its rest came before the resync's
+    // echo as text of its own and its notice words cleared a delivered send.
+    {2753401, "FetchEchoCutAfterItsCommandWordBehindALineOfItsOwnOwedNoCopy"},
 };
 
 
