@@ -171,6 +171,16 @@ QStringView beforeTypedFile(QStringView text)
     return text;
 }
 
+qsizetype cutEchoAt(QStringView text, QStringView line)
+{
+    qsizetype from = 0;
+    while (from + 1 < text.size() && !line.startsWith(text.mid(from)))
+        ++from;
+    if (from > 0 && !startsLine(text, from) && text.size() - from <= line.indexOf(QLatin1Char(' ')) + 1)
+        return 0;
+    return from;
+}
+
 QString transmittedFileOf(QStringView line)
 {
     const QList<QStringView> words = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);

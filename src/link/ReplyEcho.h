@@ -72,6 +72,13 @@ bool needsStep(QStringView line);
 // there on is a file's text, which no row may take for the transceiver's own.
 QStringView beforeTypedFile(QStringView text);
 
+// Where what a stop left of the echo of `line` begins in `text`, which it
+// ends (its blanks before the line end cut off): where it begins a line or
+// stands behind a prompt, as the transceiver echoes a line, however little
+// of it came; glued to noise on its line only when more than the line's
+// command word came (noise may end in those letters). 0 when neither.
+qsizetype cutEchoAt(QStringView text, QStringView line);
+
 // The file a "tx <file> ..." line sends; empty for any other line.
 QString transmittedFileOf(QStringView line);
 

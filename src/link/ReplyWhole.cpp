@@ -824,14 +824,10 @@ Taken take(QString& buffer, const Collected& c)
         QStringView echoSoFar(buffer);
         while (echoSoFar.endsWith(QLatin1Char(' ')))
             echoSoFar.chop(1);
-        // Noise on the line may stand glued before the echo ("~ty EGC.003
-        // -b -"): what is left of the echo behind it is the fetch's all the
-        // same, the copy's rest still to come.
-        qsizetype echoFrom = 0;
-        while (echoFrom + 1 < echoSoFar.size() && !line.startsWith(echoSoFar.mid(echoFrom)))
-            ++echoFrom;
-        if (echoFrom > 0 && echoSoFar.size() - echoFrom <= line.indexOf(QLatin1Char(' ')) + 1)
-            echoFrom = 0;
+        // Noise may stand before the echo ("~ty EGC.003 -b -"), or a line
+        // of the transceiver's own: what is left of the echo behind it is
+        // the fetch's all the same, the copy's rest still to come.
+        const qsizetype echoFrom = ReplyEcho::cutEchoAt(echoSoFar, line);
         echoSoFar = echoSoFar.mid(echoFrom);
         const bool cutInEcho =
             c.endedBySilence && ReplyEcho::isTypedFile(line) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);

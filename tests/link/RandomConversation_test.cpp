@@ -3197,6 +3197,10 @@ const SeedRow kOnceFailed[] = {
     // glued behind it ("\0stINFO 141: "), on a link in step: read as the rest
     // of a notice that lost its head, it never acted and stayed "ConfReq".
     {2698821, "ConfirmationGluedToACutEchoBehindNoiseReadAsALostNoticeHead"},
+    // A pause cut a fetch's echo after "ty", at the start of a line behind
+    // "NCS 344 in view": no copy was owed, its rest came before the resync's
+    // echo as text of its own and its notice words cleared a delivered send.
+    {2753401, "FetchEchoCutAfterItsCommandWordBehindALineOfItsOwnOwedNoCopy"},
 };
 
 

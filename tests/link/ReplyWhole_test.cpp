@@ -901,7 +901,14 @@ INSTANTIATE_TEST_SUITE_P(
         // as it did, and the words the message holds acted as a restart,
         // clearing a delivered message.
         CutInEchoCase {"EchoCutInsideItsCrCrLfLineEndRestHeldWithPartOfIt", kFetch.chopped(2) + QStringLiteral("\r\r"),
-                       QString(), false, QStringLiteral("\r\r\n"), true}),
+                       QString(), false, QStringLiteral("\r\r\n"), true},
+        // Fault pinned: the echo cut after its command word, at the start of
+        // a line behind a line the transceiver printed of its own: taken for
+        // that line's noise, no copy was owed, the rest came before the
+        // resync's echo as text of its own and its notice cleared a
+        // delivered message.
+        CutInEchoCase {"CommandWordOfTheEchoBeginningALineBehindALineOfItsOwn", QStringLiteral("ty"),
+                       QStringLiteral("NCS 344 in view\r\n")}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the listing line lost bytes inside its size column, so the
