@@ -3177,6 +3177,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // A stop right behind a confirmation's first line gave "st -l" up; its
+    // rest and prompt, then a line printed unasked, came before the next
+    // echo: the rest was never joined to its head, the message "ConfReq".
+    {2754574, "RestOfACutNoticeAheadOfALineOfItsOwnAndTheNextEchoNeverJoined"},
 };
 
 
