@@ -6,6 +6,8 @@
 #include "link/ReplyWhole.h"
 #include "link/ReplyWholeState.h"
 
+#include <algorithm>
+
 namespace ReplyWhole {
 
 // `buffer` begins with the echo of `line` that lost characters on the way
@@ -30,6 +32,23 @@ bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)
     const QStringView head = QStringView(buffer).left(n).trimmed();
     const QString core = line.trimmed();
     return head.size() * 2 >= core.size() && core.startsWith(head);
+}
+
+// What stands behind the prompt that closed the rest of an answer to "st
+// -l" a stop cut begins the answer to `line` in flight, though not with its
+// whole echo right there: what is left of that echo, on a line of its own or
+// cut by the restart notice, or its whole echo beginning a line behind
+// lines the transceiver printed unasked ("NCS 344 in view" CR LF). It
+// echoes a line only at its prompt, so that prompt closed the rest, and
+// what came before it is the rest's, whatever came between.
+bool answerOfLineInFlightBehind(const QString& buffer, const QString& line)
+{
+    if (startsWithShortenedEcho(buffer, line) || startsWithEchoCutByRestart(buffer, line))
+        return true;
+    const qsizetype echo = ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive);
+    const QStringView between = QStringView(buffer).left(std::max<qsizetype>(echo, 0));
+    return echo > 0 && between.endsWith(QLatin1String("\r\n")) && !between.contains(QLatin1String("\r\n:"))
+        && !between.startsWith(QLatin1Char(':')) && !between.startsWith(QLatin1Char('>'));
 }
 
 // Noise on the line glued to the echo of `line`, the last such echo in

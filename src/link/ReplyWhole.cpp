@@ -528,16 +528,16 @@ Taken take(QString& buffer, const Collected& c)
     // rest: read with it as a late answer, never as the answer of the notice
     // query in flight (whose echo the rest's line end would seem to be), nor
     // left in front of what is left of the echo of the line in flight that
-    // lost bytes on the way or was cut by the transceiver's restart (no whole
-    // echo tells where the rest ends).
+    // lost bytes on the way or was cut by the transceiver's restart, or of
+    // its whole echo behind lines printed unasked (no echo right behind the
+    // prompt tells where the rest ends).
     if (!s.lateNoticeHead.isEmpty()) {
         qsizetype end = -1;
         if (const qsizetype close = buffer.indexOf(QLatin1String("\r\n:")); close >= 0) {
             end = close + 3;
             if (end < buffer.size() && buffer.at(end) == QLatin1Char(' '))
                 ++end;
-            if (!isNoticeQuery(c.line) && !startsWithShortenedEcho(buffer.mid(end), c.line)
-                && !startsWithEchoCutByRestart(buffer.mid(end), c.line))
+            if (!isNoticeQuery(c.line) && !answerOfLineInFlightBehind(buffer.mid(end), c.line))
                 end = -1;
         }
         if (end >= 0) {

@@ -319,6 +319,10 @@ bool startsWithShortenedEcho(const QString& buffer, const QString& line);
 // `buffer` begins with the head of the echo of `line` (at least half of it)
 // that the transceiver's restart notice cut.
 bool startsWithEchoCutByRestart(const QString& buffer, const QString& line);
+// What stands behind the prompt closing the rest of an answer to "st -l"
+// begins the answer to `line` without its whole echo right there: what is
+// left of that echo, or the whole echo behind lines printed unasked.
+bool answerOfLineInFlightBehind(const QString& buffer, const QString& line);
 // Where noise glued to the last echo of `line` in `buffer` begins; -1 when
 // none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line);

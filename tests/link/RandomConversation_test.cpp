@@ -3201,6 +3201,10 @@ const SeedRow kOnceFailed[] = {
     // "NCS 344 in view": no copy was owed, its rest came before the resync's
     // echo as text of its own and its notice words cleared a delivered send.
     {2753401, "FetchEchoCutAfterItsCommandWordBehindALineOfItsOwnOwedNoCopy"},
+    // A stop right behind a confirmation's first line gave "st -l" up; its
+    // rest and prompt, then a line printed unasked, came before the next
+    // echo: the rest was never joined to its head, the message "ConfReq".
+    {2754574, "RestOfACutNoticeAheadOfALineOfItsOwnAndTheNextEchoNeverJoined"},
 };
 
 

@@ -3624,6 +3624,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
                           .next = "del IN.001\r\n"},
+        // Fault pinned: a stop right behind the CR ending a confirmation's
+        // first line gave the answer up; its rest, closed by its prompt,
+        // then a line the transceiver printed of its own, came before the
+        // echo of the next line: the rest was not joined to its head, and
+        // the confirmed message stayed "ConfReq".
+        NoticeAnswerCase {.name = "RestOfACutNoticeBeforeALineOfItsOwnAndTheNextEchoLostTheNotice",
+                          .pieces = {QStringLiteral("st -l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed.left(45),
+                                     kConfirmed.mid(45) + QStringLiteral("\r\n: NCS 344 in view\r\ndel IN.001\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow, kConfirmedRow},
+                          .next = "del IN.001\r\n"},
         // Fault pinned: the whole answer came, its echo ended by its LF
         // alone (the CR lost, "st -l " LF), and the port was opened again
         // before it was taken: read as text of its own, the notices behind
