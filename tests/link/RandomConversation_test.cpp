@@ -3177,6 +3177,10 @@ const SeedRow kOnceFailed[] = {
     // a message in transit at a restart showed "Failed".
     {2222872, "LineBehindACutSendEchosRestTakenForARefusal"},
     {2226425, "LineBehindACutSendEchosRestTakenForARefusalAmongLateAnswers"},
+    // Other text, a line end, before the echo of "st -l" that lost its own
+    // line end, the first confirmation glued to it ("st -lINFO 141: "): the
+    // answer was dropped and a delivered message stayed "ConfReq".
+    {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
 };
 
 
