@@ -188,12 +188,18 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     // Noise on the line glued before what is left of the echo (or before
     // the whole echo that lost its line end), the first notice glued behind
     // it ("~stINFO 141: "): the transceiver gives its notices to no other
-    // line.
+    // line. Line ends ahead of that line (noise of their own, CR LF
+    // "st -lINFO 141: ") end no line of the answer: the echo's line is the
+    // first one that holds a character.
+    qsizetype lead = 0;
+    while (lead < buffer.size() && (buffer.at(lead) == QLatin1Char('\r') || buffer.at(lead) == QLatin1Char('\n')))
+        ++lead;
+    const qsizetype echoLineEnd = ReplyEcho::firstLineEnd(QStringView(buffer).mid(lead));
     for (const QLatin1String head : {QLatin1String("INFO "), QLatin1String("ERROR ")}) {
         const qsizetype glued = buffer.indexOf(head);
         const QStringView before = QStringView(buffer).left(std::max<qsizetype>(glued, 0));
         const QStringView core = QStringView(line).trimmed();
-        if (glued > 0 && (lineEnd < 0 || glued < lineEnd)
+        if (glued > lead && (echoLineEnd < 0 || glued < lead + echoLineEnd)
             && (shortenedBehindNoise(before, line) || (before.size() > core.size() && before.endsWith(core))))
             return glued;
     }

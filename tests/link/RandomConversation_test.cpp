@@ -3205,6 +3205,10 @@ const SeedRow kOnceFailed[] = {
     // rest and prompt, then a line printed unasked, came before the next
     // echo: the rest was never joined to its head, the message "ConfReq".
     {2754574, "RestOfACutNoticeAheadOfALineOfItsOwnAndTheNextEchoNeverJoined"},
+    // Other text, a line end, before the echo of "st -l" that lost its own
+    // line end, the first confirmation glued to it ("st -lINFO 141: "): the
+    // answer was dropped and a delivered message stayed "ConfReq".
+    {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
 };
 
 

@@ -3664,6 +3664,17 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("st -INFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
                           .pauseTicks = 2,
                           .infoRows = {kConfirmedRow}},
+        // Fault pinned: a line end the transceiver printed before the echo,
+        // the whole echo behind it glued to the first notice ("st -lINFO
+        // 141: ") as it lost its line end: that line end was taken for the
+        // echo's, the answer dropped, and the confirmed and delivered
+        // messages stayed "ConfReq".
+        NoticeAnswerCase {.name = "LineEndBeforeAWholeEchoThatLostItsOwnLostTheNoticesGluedToIt",
+                          .pieces = {QStringLiteral("\r\nst -l") + kConfirmed + QStringLiteral("\r\n") + kDelivered
+                                     + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow, kDeliveredRow},
+                          .portOpenedBefore = true},
         // The same glued to the whole echo that lost its line end.
         NoticeAnswerCase {.name = "StopBehindANoticeHeadGluedToAWholeEchoReadAsThePromptLostTheNotice",
                           .pieces = {QStringLiteral("st -lINFO 141: "), kConfirmed.mid(10) + QStringLiteral("\r\n: ")},
