@@ -2261,7 +2261,13 @@ TEST_F(ReplyWholeTest, ResyncEchoThatLostItsNamesEndLeavesTheLinkOutOfStep)
     step();
     const QString resync = written();
     ASSERT_TRUE(isResyncLine(resync));
-    port.inject(resync.left(resync.size() - 4) + QStringLiteral("\r\n: "));
+    // The name is drawn at random: what is left must not happen to end with
+    // its last character, or it could be the whole name read with a loss
+    // inside it.
+    QString left = resync.left(resync.size() - 4);
+    while (left.back() == resync.at(resync.size() - 3))
+        left.chop(1);
+    port.inject(left + QStringLiteral("\r\n: "));
     steps(3);
     EXPECT_FALSE(ReplyWhole::inStep());
 }
