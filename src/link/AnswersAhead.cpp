@@ -37,13 +37,15 @@ bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)
 // What stands behind the prompt that closed the rest of an answer to "st
 // -l" a stop cut begins the answer to `line` in flight, though not with its
 // whole echo right there: what is left of that echo, on a line of its own or
-// cut by the restart notice, or its whole echo beginning a line behind
-// lines the transceiver printed unasked ("NCS 344 in view" CR LF). It
-// echoes a line only at its prompt, so that prompt closed the rest, and
-// what came before it is the rest's, whatever came between.
+// cut by the restart notice, the whole echo whose line end lost its CR
+// ("del EGC.001" LF), or its whole echo beginning a line behind lines the
+// transceiver printed unasked ("NCS 344 in view" CR LF). It echoes a line
+// only at its prompt, so that prompt closed the rest, and what came before
+// it is the rest's, whatever came between.
 bool answerOfLineInFlightBehind(const QString& buffer, const QString& line)
 {
-    if (startsWithShortenedEcho(buffer, line) || startsWithEchoCutByRestart(buffer, line))
+    if (startsWithShortenedEcho(buffer, line) || startsWithEchoCutByRestart(buffer, line)
+        || echoEndedByLfAlone(buffer, 0, line) > 0)
         return true;
     const qsizetype echo = ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive);
     const QStringView between = QStringView(buffer).left(std::max<qsizetype>(echo, 0));

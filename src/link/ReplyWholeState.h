@@ -325,7 +325,8 @@ bool startsWithShortenedEcho(const QString& buffer, const QString& line);
 bool startsWithEchoCutByRestart(const QString& buffer, const QString& line);
 // What stands behind the prompt closing the rest of an answer to "st -l"
 // begins the answer to `line` without its whole echo right there: what is
-// left of that echo, or the whole echo behind lines printed unasked.
+// left of that echo, the whole echo ended by its LF alone, or the whole
+// echo behind lines printed unasked.
 bool answerOfLineInFlightBehind(const QString& buffer, const QString& line);
 // Where noise glued to the last echo of `line` in `buffer` begins; -1 when
 // none stands so.

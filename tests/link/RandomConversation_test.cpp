@@ -3211,6 +3211,10 @@ const SeedRow kOnceFailed[] = {
     // line end, the first confirmation glued to it ("st -lINFO 141: "): the
     // answer was dropped and a delivered message stayed "ConfReq".
     {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
+    // A stop behind a delivery's first line gave "st -l" up; its rest, two
+    // naming notices in it, came before the next echo that lost its CR
+    // ("del EGC.001" LF): dropped, a restart cleared the delivered sends.
+    {2772162, "RestOfACutNoticeAheadOfAnEchoThatLostItsCrDropped"},
 };
 
 

@@ -3656,6 +3656,18 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
                           .next = "del IN.001\r\n"},
+        // Fault pinned: a stop right behind a delivery's first line gave
+        // the answer up; its rest, a naming notice in it, closed by its
+        // prompt, came before the echo of the next line that lost its CR
+        // ("del EGC.001" LF): the rest was dropped, the send named never
+        // went "Sending", and a restart later cleared the delivered message.
+        NoticeAnswerCase {.name = "RestOfACutNoticeBeforeAnEchoThatLostItsCrWasDropped",
+                          .pieces = {QStringLiteral("st -l\r\n") + kDelivered.left(20),
+                                     kDelivered.mid(20) + QStringLiteral("\r\n") + kNamingFirst
+                                         + QStringLiteral("\r\n: del EGC.001\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kDeliveredRow, kNamingFirstRow},
+                          .next = "del EGC.001\r\n"},
         // Fault pinned: a stop right behind the CR ending a confirmation's
         // first line gave the answer up; its rest, closed by its prompt,
         // then a line the transceiver printed of its own, came before the
