@@ -3209,6 +3209,10 @@ const SeedRow kOnceFailed[] = {
     // line end, the first confirmation glued to it ("st -lINFO 141: "): the
     // answer was dropped and a delivered message stayed "ConfReq".
     {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
+    // A copy answered late, its resync lost in the restart that cut its text
+    // where the notice made up the listed size: dropped unkept, the next copy
+    // never told the notice was the transceiver's; a message stayed "ConfReq".
+    {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
 };
 
 
