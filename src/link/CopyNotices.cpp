@@ -328,11 +328,11 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     SendNotices::restartInDoubt();
 }
 
-void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter)
+void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter, bool outsideAnswer)
 {
     State& s = st();
     s.suspectCopies.removeIf([&line](const State::SuspectCopy& kept) { return kept.line == line; });
-    s.suspectCopies.append({line, copy, sentAfter});
+    s.suspectCopies.append({line, copy, sentAfter, outsideAnswer});
     // As many as the notices held: a copy waiting that long is rare. One let
     // go is never compared: the operator hears of it.
     constexpr qsizetype kCopiesKept = 8;

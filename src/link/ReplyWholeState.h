@@ -73,6 +73,10 @@ struct State {
         // The files whose "tx" line went out since the copy came: a notice
         // it held says nothing of them.
         QStringList sentAfter;
+        // It came outside its answer and was dropped: it tells whose a
+        // notice was where the next copy goes on otherwise, but a copy
+        // agreeing with it is fetched again to compare as before.
+        bool outsideAnswer = false;
     };
     QList<SuspectCopy> suspectCopies;
     QString* suspectCopyOf(const QString& line)
@@ -231,7 +235,8 @@ void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
 // Keeps `copy` as the copy of the fetch `line` the next fetch of it is
 // compared with, in place of one kept for it before; `sentAfter`: the sends
 // already made after that copy came.
-void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter = {});
+void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter = {},
+                     bool outsideAnswer = false);
 // The copy kept for the fetch `line`, taken out, if one is kept.
 std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line);
 
@@ -277,6 +282,11 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopies::Type
 // fetch's copy kept to compare is the same).
 void tellHeldNotices(const QString& raw, const QString& line, const TypedCopies::TypedCopy& t, qint32 listed,
                      bool holdsNotice, bool agreed);
+// The whole copy `raw` of the fetch `line` (read as `t`) came outside its
+// answer (late, or behind other text) and holds the restart notice's words
+// in its text: kept to compare with the next fetch of the file, as a copy
+// taken as the answer is.
+void keepStrayCopyHoldingNotice(const QString& raw, const QString& line, const TypedCopies::TypedCopy& t);
 
 // The restart notice at the end of a typed copy (CopyNotices.cpp).
 // The copy of `line` fetched again to compare holds the notice's words at

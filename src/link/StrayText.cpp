@@ -542,9 +542,14 @@ static qsizetype strayCopyEnd(const QString& file)
     if (t->exactEnd >= 0) {
         // A whole copy, whatever came before its echo: it tells the restart
         // notices held for its fetch as one taken as the answer does.
+        // One that holds the notice's words in its text is kept to compare
+        // with the next fetch: dropped, a restart that cut the copy where
+        // its notice made up the listed size would never act.
         const QString copy = file.left(t->exactEnd);
-        tellHeldNotices(copy, line, *t, listed, noticeAt(copy.left(t->textStart + listed), t->echoLength) >= 0,
-                        false);
+        const bool holdsNotice = noticeAt(copy.left(t->textStart + listed), t->echoLength) >= 0;
+        tellHeldNotices(copy, line, *t, listed, holdsNotice, false);
+        if (holdsNotice)
+            keepStrayCopyHoldingNotice(copy, line, *t);
         return t->exactEnd;
     }
     const qsizetype n = noticeAt(file, t->echoLength);

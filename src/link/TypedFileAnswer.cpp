@@ -293,6 +293,19 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
 }
 
 
+void keepStrayCopyHoldingNotice(const QString& raw, const QString& line, const TypedCopy& t)
+{
+    // A restart never prints its notice twice at the same place of a file,
+    // a sender's text does: the next fetch tells whose the words were, as
+    // it does for a copy taken as the answer. Where the echo reads by two
+    // ends, or a copy is already kept for the fetch, the next fetch is
+    // compared as before.
+    const QList<qsizetype> readings = echoReadings(raw, line);
+    if (t.exactEnd < 0 || readings.isEmpty() || echoReadTwoWays(raw, readings) || st().suspectCopyOf(line))
+        return;
+    keepSuspectCopy(line, raw.mid(readings.first(), t.exactEnd - readings.first()), {}, true);
+}
+
 // The answer to a fetch of a listed file, beginning with its echo on a link
 // in step (`t` is how it reads). It is the file only when the transceiver
 // ended it: its listed size came and its prompt followed, read by the one
@@ -497,15 +510,19 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     QStringList keptSentAfter;
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
-        if (earlier == compared) {
+        if (earlier == compared && !kept->outsideAnswer) {
             clearRefusal(line);
             takeRunOn(rest);
             return Taken::Reply;
         }
-        // The earlier copy with bytes lost inside its notice's words (a
-        // copy read whole by the other end of its echo): it tells nothing,
-        // and the earlier one is still the one to compare with.
-        if (!holdsNotice && lostInsideNotice(earlier, compared)) {
+        if (earlier == compared) {
+            // The same as a copy that came outside its answer: the words
+            // stand at the same place in both, and this copy is compared
+            // with the next fetch, as a first one is.
+        } else if (!holdsNotice && lostInsideNotice(earlier, compared)) {
+            // The earlier copy with bytes lost inside its notice's words (a
+            // copy read whole by the other end of its echo): it tells
+            // nothing, and the earlier one is still the one to compare with.
             wordsLost = true;
             toCompare = earlier;
             keptSentAfter = kept->sentAfter;

@@ -3215,6 +3215,10 @@ const SeedRow kOnceFailed[] = {
     // naming notices in it, came before the next echo that lost its CR
     // ("del EGC.001" LF): dropped, a restart cleared the delivered sends.
     {2772162, "RestOfACutNoticeAheadOfAnEchoThatLostItsCrDropped"},
+    // A copy answered late, its resync lost in the restart that cut its text
+    // where the notice made up the listed size: dropped unkept, the next copy
+    // never told the notice was the transceiver's; a message stayed "ConfReq".
+    {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
 };
 
 

@@ -4659,6 +4659,9 @@ struct StrayCopyCase {
     QString restart;
     QString stored;
     QString transcript;
+    // The file's row asks for it again once the link rests (a copy
+    // dropped stored nothing).
+    bool askedAgain = false;
 };
 
 void PrintTo(const StrayCopyCase& c, std::ostream* os)
@@ -4696,6 +4699,10 @@ TEST_P(StrayCopyTest, CopysTextIsNoNoticeAndTheTransceiversNoticeActs)
     }
     for (const QString& resync : resyncs)
         answerResync(resync);
+    if (c.askedAgain) {
+        transcript = playTransceiver(kFetch, {}, transcript);
+        Module1::gCommandQueue = kFetch;
+    }
     transcript = playTransceiver(kFetch, c.refetches, transcript);
 
     EXPECT_EQ(rowsRun, restartThenStored(c.restart, c.stored));
@@ -4861,7 +4868,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {kWhole},
                        kNotice + QStringLiteral("\r\n: "),
                        kWhole,
-                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch}),
+                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch},
+        // Fault pinned: a copy answered 6 s late (the resync lost in the
+        // restart) was cut inside its text where the notice's words and
+        // line end made up the listed size and the prompt behind closed it:
+        // read whole outside the answer and dropped without being kept,
+        // the next fetch's copy, which goes on otherwise there, had nothing
+        // to tell, and a message in transit kept "ConfReq".
+        StrayCopyCase {"RestartMakingUpTheListedSizeOfACopyAnswered6sLate",
+                       int(kText.size()),
+                       100,
+                       {kCutCopyOfListedSize},
+                       10,
+                       false,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch,
+                       true}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch's echo lost its line end, so its copy, short of its
