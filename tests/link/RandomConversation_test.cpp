@@ -3209,6 +3209,10 @@ const SeedRow kOnceFailed[] = {
     // line end, the first confirmation glued to it ("st -lINFO 141: "): the
     // answer was dropped and a delivered message stayed "ConfReq".
     {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
+    // A pause behind the colon of the prompt that closed "del EGC.001": the
+    // answer was dropped as cut, and the confirmation behind the late blank
+    // ("st -l" echo lost whole) never acted; the message stayed "ConfReq".
+    {2917751, "AnswerClosedByItsPromptsColonAloneTakenOutOfStep"},
 };
 
 
