@@ -161,4 +161,27 @@ void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
     }
 }
 
+// Nothing the transceiver prints can be lost behind that colon but the
+// blank. A typed file's text may hold a colon at the start of a line, so
+// only the answer to any other line reads so.
+bool closedAtPromptColon(QString& buffer, const Collected& c, qsizetype echoEnd)
+{
+    if (!c.endedBySilence || ReplyEcho::isTypedFile(c.line) || buffer.size() <= echoEnd
+        || !buffer.endsWith(QLatin1String("\r\n:")))
+        return false;
+    buffer.append(QLatin1Char(' '));
+    st().promptBlankLate = true;
+    return true;
+}
+
+void takeLatePromptBlank(QString& buffer)
+{
+    State& s = st();
+    if (!s.promptBlankLate || buffer.isEmpty())
+        return;
+    s.promptBlankLate = false;
+    if (buffer.startsWith(QLatin1Char(' ')))
+        buffer.remove(0, 1);
+}
+
 } // namespace ReplyWhole

@@ -347,12 +347,9 @@ Taken takeAnswer(QString& buffer, const Collected& c)
             buffer.truncate(n);
         }
     }
-    // The notice query's answer closed by the colon of its prompt on a line
-    // of its own, only the blank behind it lost: the transceiver closed its
-    // answer there, and nothing it printed can be lost behind that colon but
-    // the blank. It is read whole, as though the blank had come.
-    if (c.endedBySilence && noticeList && buffer.size() > echoEnd && buffer.endsWith(QLatin1String("\r\n:")))
-        buffer.append(QLatin1Char(' '));
+    // Closed by the colon of its prompt on a line of its own, only the blank
+    // behind it missing, the answer is whole: the transceiver closed it there.
+    const bool closedAtColon = closedAtPromptColon(buffer, c, echoEnd);
     if (c.endedBySilence && buffer.size() > echoEnd && !ReplyEcho::endsAtPrompt(buffer)) {
         // A notice query's answer is read whole once its rest comes; the
         // notices the transceiver ended act even if it does not.
@@ -368,10 +365,10 @@ Taken takeAnswer(QString& buffer, const Collected& c)
         dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
         return Taken::Done;
     }
-    if (c.endedBySilence)
+    if (c.endedBySilence && !closedAtColon)
         s.inStep = false;
     s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
-    s.noticesAnsweredAtPrompt = noticeList && !c.endedBySilence && ReplyEcho::endsAtPrompt(buffer);
+    s.noticesAnsweredAtPrompt = noticeList && (!c.endedBySilence || closedAtColon) && ReplyEcho::endsAtPrompt(buffer);
     clearRefusal(line);
     noteListing(line, buffer);
     return Taken::Reply;
@@ -513,6 +510,7 @@ Taken take(QString& buffer, const Collected& c)
     State& s = st();
     const bool answeredAtPrompt = std::exchange(s.sendAnsweredAtPrompt, false);
     s.noticesAnsweredAtPrompt = false;
+    takeLatePromptBlank(buffer);
     buffer = joinHeldEcho(buffer);
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
@@ -933,6 +931,7 @@ void unsolicited()
 {
     State& s = st();
     s.unasked = true;
+    s.promptBlankLate = false;
     s.resyncInFlight = false;
     s.inStep = false;
     s.quietReopen = false;

@@ -40,6 +40,9 @@ struct State {
     // The last text taken was the notice query's answer, its whole echo,
     // its notices and its closing prompt.
     bool noticesAnsweredAtPrompt = false;
+    // The last answer taken was closed by the colon of its prompt alone, the
+    // silence behind it: the blank may still come, ahead of the next answer.
+    bool promptBlankLate = false;
     // The resync in flight went out right after an answer closed by its
     // prompt: the transceiver owed nothing but that resync's answer.
     bool resyncAfterPrompt = false;
@@ -392,5 +395,12 @@ qsizetype echoCutBySilence(const QString& buffer, const QString& line);
 // Reads the notices behind an echo cut short; false when the answer does not
 // read so.
 bool takeNoticesAfterCutEcho(QString& buffer, const Collected& c);
+// The answer to the line in flight, ended by the silence, closed by the
+// colon of its prompt on a line of its own: the blank added as if it had
+// come (it may come late, ahead of the next answer). True when so.
+bool closedAtPromptColon(QString& buffer, const Collected& c, qsizetype echoEnd);
+// The blank of the last prompt, late, at the start of the next answer: it
+// is that prompt's, and taken off.
+void takeLatePromptBlank(QString& buffer);
 
 } // namespace ReplyWhole

@@ -3219,6 +3219,10 @@ const SeedRow kOnceFailed[] = {
     // where the notice made up the listed size: dropped unkept, the next copy
     // never told the notice was the transceiver's; a message stayed "ConfReq".
     {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
+    // A pause behind the colon of the prompt that closed "del EGC.001": the
+    // answer was dropped as cut, and the confirmation behind the late blank
+    // ("st -l" echo lost whole) never acted; the message stayed "ConfReq".
+    {2917751, "AnswerClosedByItsPromptsColonAloneTakenOutOfStep"},
 };
 
 

@@ -5099,6 +5099,10 @@ struct EchoLostWholeAfterASendCase {
     bool acts;
     // An empty line written after the send's prompt, and what answered it.
     QString emptyLineAnswer = {};
+    // Another line written instead of the empty one.
+    QString lineBetween = QStringLiteral("\r\n");
+    // What came right before the answer to "st -l".
+    QString aheadOfAnswer = {};
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -5118,12 +5122,12 @@ TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
         ASSERT_TRUE(runUntilIdle(20));
     }
     if (!c.emptyLineAnswer.isEmpty()) {
-        ASSERT_TRUE(writesAlone(QStringLiteral("\r\n")));
+        ASSERT_TRUE(writesAlone(c.lineBetween));
         port.inject(c.emptyLineAnswer);
-        ASSERT_TRUE(runUntilIdle(20));
+        ASSERT_TRUE(runUntilIdle(200));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(kConfirmed + QStringLiteral("\r\n: "));
+    port.inject(c.aheadOfAnswer + kConfirmed + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(20));
     EXPECT_EQ(view.infoRows, c.acts ? QStringList {kConfirmedRow} : QStringList {}) << errorLog().toStdString();
 }
@@ -5143,7 +5147,17 @@ INSTANTIATE_TEST_SUITE_P(
         EchoLostWholeAfterASendCase {"EmptyLineAnsweredByItsPromptBetweenActs", QString(), true,
                                      QStringLiteral("\r\n: ")},
         EchoLostWholeAfterASendCase {"EmptyLineAnsweredWithTextActsOnNothing", QString(), false,
-                                     QStringLiteral("Pilot ordered 0630\r\n: ")}),
+                                     QStringLiteral("Pilot ordered 0630\r\n: ")},
+        // Fault pinned: a line between answered with its whole echo and the
+        // colon of its prompt alone, the silence behind it (the blank lost,
+        // or late, ahead of the query's answer whose echo was lost whole):
+        // the answer was dropped as cut, the link taken out of step, and the
+        // confirmation never acted.
+        EchoLostWholeAfterASendCase {"LineBetweenClosedByItsPromptsColonAloneActs", QString(), true,
+                                     QStringLiteral("del EGC.001\r\r\n:"), QStringLiteral("del EGC.001\r\n")},
+        EchoLostWholeAfterASendCase {"LineBetweenClosedByItsPromptsColonItsBlankLateActs", QString(), true,
+                                     QStringLiteral("del EGC.001\r\r\n:"), QStringLiteral("del EGC.001\r\n"),
+                                     QStringLiteral(" ")}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole together with the head of its
@@ -6153,3 +6167,4 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnEchoNoticeInTextCase {"RestartBehindARefusalOfANameTheResyncRanIntoActs", kText, QString(),
                                    kNotice + QStringLiteral("\r\n: "), 6, true}),
     [](const ::testing::TestParamInfo<RunOnEchoNoticeInTextCase>& row) { return std::string(row.param.name); });
+
