@@ -3209,6 +3209,10 @@ const SeedRow kOnceFailed[] = {
     // line end, the first confirmation glued to it ("st -lINFO 141: "): the
     // answer was dropped and a delivered message stayed "ConfReq".
     {2697072, "LineEndBeforeAnEchoGluedToItsFirstNoticeLostTheConfirmations"},
+    // A send line given up on with no echo ran into "st -l"; the late echo
+    // of the two, cut by a stop and a reopen, was dropped in two pieces, its
+    // rest read as an answer naming no send: the next sends took its names.
+    {2865567, "LateSendEchoRunIntoTheQueryCutByAReopenGaveItsNamesToTheNextSends"},
 };
 
 
