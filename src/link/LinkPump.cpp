@@ -644,13 +644,16 @@ void stepReplyComplete()
     const QString raw = s.buffer;
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = UploadConversation::takeEchoTaken();
+    const QStringList lateEchoCuts = ReplyWhole::lateSendEchoCuts();
     const QString read = handleReply();
     // What came before this reply's echo was read with it: the rest of a
     // send echo a stop cut comes no more. A reply of nothing at all (the
     // silence ended it) is the transceiver saying nothing yet: the rest is
     // still the first thing it says.
-    if (!raw.isEmpty())
+    if (!raw.isEmpty()) {
         ReplyWhole::sendEchoCutEnds();
+        ReplyWhole::lateSendEchoCutEnds(lateEchoCuts);
+    }
     if (echoed && Module1::gLinkState != Module1::LinkUploading) {
         // The transceiver took the upload line, yet no text follows (the
         // terminal window owned the reply): it must not take the next lines.

@@ -103,6 +103,12 @@ void sendLineUnechoed(const QString& line);
 // (sendEchoCutEnds). `line`: the send line written.
 void sendEchoCut(const QString& file, const QString& line, const QString& head = QString());
 void sendEchoCutEnds();
+// What a stop left of the late echoes of send lines given up on, held for
+// the rest that may come (the send line and that head, each): the next
+// reply that holds text ends the wait for those held before it
+// (lateSendEchoCutEnds with what this gave before that reply).
+QStringList lateSendEchoCuts();
+void lateSendEchoCutEnds(const QStringList& heldBefore);
 // `text` stands before the echo of the last line sent, on its line: true
 // when it may be what is left of the line sent before that one, which lost
 // its line end and ran into it (the transceiver took the two as one line).

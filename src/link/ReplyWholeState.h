@@ -171,6 +171,9 @@ struct State {
     struct UnechoedSend {
         QString line;
         QString lineBefore;
+        // What came of its late echo before a stop cut it, while the rest
+        // may still come.
+        QString cutHead;
     };
     QList<UnechoedSend> unechoedSends;
     // The send whose echo a stop cut, while the rest of that echo may come.

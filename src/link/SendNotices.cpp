@@ -109,6 +109,17 @@ void noticeQueryRanOn(int linesAfter, int queries)
         noticeQueryEchoedAsAnother(queries);
 }
 
+void noticeQueryRanIntoSend(const QString& file)
+{
+    // Counted once, by the query right after its line: no query went out
+    // since that one.
+    const auto send = std::find_if(g_sends.cbegin(), g_sends.cend(), [&](const Send& s) {
+        return s.file.compare(file, Qt::CaseInsensitive) == 0;
+    });
+    if (send != g_sends.cend() && send->asks == 1 && send->askedByLast)
+        noticeQueryEchoedAsAnother(1);
+}
+
 void noticeQueryEchoedAsAnother(int queries)
 {
     for (Send& s : g_sends) {

@@ -37,6 +37,11 @@ void lineSent(const QString& line);
 // notice was lost with it.
 // `queries`: 2 when the line before was "st -l" too (neither answered).
 void noticeQueryRanOn(int linesAfter = 1, int queries = 1);
+// The "st -l" written right after the send line of `file` ran into it (the
+// send line lost its line end), and the transceiver answered the two as one
+// line with its prompt alone: when no "st -l" went out since, that one was
+// never answered, and no naming notice was lost with it.
+void noticeQueryRanIntoSend(const QString& file);
 // The last "st -l" was echoed as another line (characters lost on the way
 // in or back) and answered with the prompt alone: it lost no naming notice.
 void noticeQueryEchoedAsAnother(int queries = 1);

@@ -11,6 +11,7 @@
 #include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
 #include "link/SentItems.h"
+#include "link/SendNotices.h"
 #include "link/TypedCopy.h"
 
 #include <QStringView>
@@ -171,7 +172,7 @@ void sendLineUnechoed(const QString& line)
     State& s = st();
     QList<State::UnechoedSend>& sends = s.unechoedSends;
     if (std::none_of(sends.cbegin(), sends.cend(), [&](const State::UnechoedSend& u) { return u.line == line; }))
-        sends.append({line, s.lastLine == line ? s.lineBefore : QString()});
+        sends.append({line, s.lastLine == line ? s.lineBefore : QString(), QString()});
     if (sends.size() > kSendsKept)
         sends.removeFirst();
 }
@@ -212,6 +213,94 @@ static void readLateSendEchoes(QStringView text)
         if (const QString file = ReplyEcho::transmittedFileOf(line); !file.isEmpty())
             sentItems().sendEchoedLate(file);
     }
+}
+
+// What a stop left of the late echo of a send line given up on ends `text`
+// (its blanks aside), beginning a line or right behind a prompt: the rest of
+// that echo is the first thing the transceiver says next, so it is held
+// with the send (readCutLateSendEchoRest).
+static void holdCutLateSendEcho(QStringView text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    for (State::UnechoedSend& send : st().unechoedSends) {
+        send.cutHead.clear();
+        const QString line = send.line.trimmed();
+        const qsizetype at = ReplyEcho::cutEchoAt(text, line);
+        const QStringView head = text.mid(at);
+        const QStringView before = ReplyEcho::onLineBefore(text, at);
+        if (head.size() > 2 && line.startsWith(head) && (before.isEmpty() || ReplyEcho::endsAtPrompt(before)))
+            send.cutHead = head.toString();
+    }
+}
+
+QStringList lateSendEchoCuts()
+{
+    QStringList held;
+    for (const State::UnechoedSend& send : std::as_const(st().unechoedSends)) {
+        if (!send.cutHead.isEmpty())
+            held << send.line + QLatin1Char('\n') + send.cutHead;
+    }
+    return held;
+}
+
+void lateSendEchoCutEnds(const QStringList& heldBefore)
+{
+    for (State::UnechoedSend& send : st().unechoedSends) {
+        if (heldBefore.contains(send.line + QLatin1Char('\n') + send.cutHead))
+            send.cutHead.clear();
+    }
+}
+
+// The rest of a late send echo a stop cut, at the front of `text`: joined to
+// what came before the stop, the whole echo of the send line, or of it run
+// into the "st -l" written right after it (its line end lost on the way),
+// then the line end and the prompt alone: the transceiver took the send,
+// late; run into the query, it never answered that. Bytes are lost on the
+// line, never added, so nothing else reads so; an echo short of bytes tells
+// nothing. Returns where that prompt ends: those bytes are the echo's and
+// its answer's, no other line's ("st -l" at its end is no echo of its own).
+// Any text ends the wait.
+static qsizetype readCutLateSendEchoRest(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    QList<State::UnechoedSend>& sends = st().unechoedSends;
+    qsizetype read = 0;
+    for (qsizetype i = 0; i < sends.size(); ++i) {
+        const QString head = std::exchange(sends[i].cutHead, QString());
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
+        if (head.isEmpty() || lineEnd < 0)
+            continue;
+        const QString rest = text.left(lineEnd);
+        if (rest.contains(QLatin1String(": ")) || rest.contains(QLatin1Char('\n')))
+            continue;
+        QString echo = head + rest;
+        while (echo.endsWith(QLatin1Char(' ')))
+            echo.chop(1);
+        const QString line = sends.at(i).line.trimmed();
+        const bool ranOn = echo.startsWith(line) && echo.mid(line.size()) == QLatin1String("st -l")
+            && std::any_of(st().linesBeforeQueries.cbegin(), st().linesBeforeQueries.cend(),
+                           [&](const QString& before) { return before.trimmed() == line; });
+        if (echo != line && !ranOn)
+            continue;
+        // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
+        qsizetype after = lineEnd;
+        while (after < text.size() && after - lineEnd < 3
+               && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
+            ++after;
+        if (text.at(after - 1) != QLatin1Char('\n') || !QStringView(text).mid(after).startsWith(QLatin1String(": ")))
+            continue;
+        const QString file = ReplyEcho::transmittedFileOf(line);
+        sends.removeAt(i--);
+        read = after + 2;
+        if (file.isEmpty())
+            continue;
+        sentItems().sendEchoedLate(file);
+        if (ranOn)
+            SendNotices::noticeQueryRanIntoSend(file);
+    }
+    return read;
 }
 
 static qsizetype typedFileAt(QStringView text);
@@ -619,6 +708,11 @@ bool takeStrayText(const QString& received)
     // The rest of a copy cut short comes first: it is that file's text.
     QString text = takeOwedRest(received);
     readCutSendEchoRest(text);
+    if (const qsizetype read = readCutLateSendEchoRest(text); read > 0) {
+        text.remove(0, read);
+        if (text.isEmpty())
+            return false;
+    }
     // A fetch echoed only in part, the restart notice behind the cut: the
     // transceiver restarted before the file began.
     for (const QString& fetch : std::as_const(st().sentFetches)) {
@@ -714,6 +808,7 @@ bool takeStrayText(const QString& received)
             continue;
         }
         if (fileAt == text.size()) {
+            holdCutLateSendEcho(unasked);
             if (!taken && !restOfHeldAnswer && !unasked.startsWith(QLatin1String("\r\n")))
                 logDropped(unasked);
             return restarted;

@@ -3223,6 +3223,10 @@ const SeedRow kOnceFailed[] = {
     // answer was dropped as cut, and the confirmation behind the late blank
     // ("st -l" echo lost whole) never acted; the message stayed "ConfReq".
     {2917751, "AnswerClosedByItsPromptsColonAloneTakenOutOfStep"},
+    // A send line given up on with no echo ran into "st -l"; the late echo
+    // of the two, cut by a stop and a reopen, was dropped in two pieces, its
+    // rest read as an answer naming no send: the next sends took its names.
+    {2865567, "LateSendEchoRunIntoTheQueryCutByAReopenGaveItsNamesToTheNextSends"},
 };
 
 

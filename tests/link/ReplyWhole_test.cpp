@@ -5551,6 +5551,9 @@ struct LateSendEchoCase {
     QString beforeAnswer = QString();
     // What came while the send line was in flight, before it was given up.
     QString whileInFlight = QString();
+    // What came of the late echo before the port was opened again; the rest
+    // (`afterEcho`) comes after, alone.
+    QString beforeReopen = QString();
 };
 
 void PrintTo(const LateSendEchoCase& c, std::ostream* os)
@@ -5577,7 +5580,19 @@ TEST_P(LateSendEchoTest, TellsTheSendWasTakenOnlyWhenAnsweredByThePromptAlone)
         port.inject(c.whileInFlight);
     ASSERT_TRUE(runUntilIdle(200));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    if (c.nextEchoApart) {
+    if (!c.beforeReopen.isEmpty()) {
+        port.inject(c.beforeReopen);
+        step();
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        // The silence ends the cut answer; the rest comes before the echo
+        // of the line written next.
+        steps(80);
+        port.inject(c.afterEcho);
+        ASSERT_TRUE(runUntilIdle(20));
+        // The notice query ran into the send line: its "st -l" at the end
+        // of the echo is no answer of its own.
+        EXPECT_FALSE(SendNotices::answeredWhole().contains(QStringLiteral("26121405.out")));
+    } else if (c.nextEchoApart) {
         port.inject(c.noiseBefore + tx + c.afterEcho);
         for (int i = 0; i < 3; ++i)
             step();
@@ -5620,7 +5635,18 @@ INSTANTIATE_TEST_SUITE_P(
         // message showed "Failed".
         LateSendEchoCase {"RestOfTheLineBeforesCutEchoWasTakenForTheSendsGarbledEcho", QStringLiteral(": "), true,
                           false, QString(), QStringLiteral("ls 26121405.out\r\n"), QStringLiteral("ls 26121405.o"),
-                          QStringLiteral("ut  \r\n26121405 OUT       129 26-12-14 09:00\r\n: ")}),
+                          QStringLiteral("ut  \r\n26121405 OUT       129 26-12-14 09:00\r\n: ")},
+        // Fault pinned: the send line lost its line end and ran into the
+        // "st -l" behind it; the late echo of the two as one line was cut by
+        // a stop and the port opened again. Its head and its rest were
+        // dropped apart, the rest's "st -l  " CR LF ": " read as a whole
+        // answer naming no send: the message stayed "Failed" and the next
+        // sends took its reference and delivery.
+        LateSendEchoCase {"EchoRunIntoTheQueryCutByAReopenWasReadApart", QStringLiteral(" 6 -n -vst -l  \r\n: "),
+                          true, false, QString(), QString(), QString(), QString(),
+                          QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l")},
+        LateSendEchoCase {"RestOfAnotherLineAfterAReopenTellsNothing", QStringLiteral(" 6 -n  \r\n: "), false, false,
+                          QString(), QString(), QString(), QString(), QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l")}),
     [](const ::testing::TestParamInfo<LateSendEchoCase>& row) { return std::string(row.param.name); });
 
 // The late echo of a send line and the restart notice in the same text act
