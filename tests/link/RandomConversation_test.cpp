@@ -3219,6 +3219,10 @@ const SeedRow kOnceFailed[] = {
     // where the notice made up the listed size: dropped unkept, the next copy
     // never told the notice was the transceiver's; a message stayed "ConfReq".
     {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
+    // Blanks ended an upload line that lost its line end ("tr <file> -b 8",
+    // the blanks behind); the transceiver took the next "st -l" into that
+    // file, a naming notice went to none, a delivered message "Initiated".
+    {2958705, "BlanksEndedAnUploadLineThatLostItsLineEndAndItTookTheNoticeQuery"},
 };
 
 
