@@ -655,6 +655,17 @@ void takeFillerReply()
     const QString reply = std::exchange(LinkPumpLine::buffer(), QString());
     if (WholeFields::holdsRestartNotice(reply))
         ReplyWhole::takeStray(reply);
+    // The reply ends at the echo of an upload line, its line end and no
+    // prompt ("tr <name> -b 8", the blanks behind): that line lost its line
+    // end (perhaps more) on the way in and the blanks ended it. The
+    // transceiver now waits for as many characters as it read there and
+    // would take the next lines as them: blanks of that length go first.
+    QString name;
+    qint64 length = -1;
+    if (echoOfAnotherUpload(reply, QString(), name, length)) {
+        s.freeLength = length;
+        s.freeEchoedNames << name;
+    }
     Module1::gLinkState = Module1::LinkIdle;
 }
 

@@ -3227,6 +3227,10 @@ const SeedRow kOnceFailed[] = {
     // of the two, cut by a stop and a reopen, was dropped in two pieces, its
     // rest read as an answer naming no send: the next sends took its names.
     {2865567, "LateSendEchoRunIntoTheQueryCutByAReopenGaveItsNamesToTheNextSends"},
+    // Blanks ended an upload line that lost its line end ("tr <file> -b 8",
+    // the blanks behind); the transceiver took the next "st -l" into that
+    // file, a naming notice went to none, a delivered message "Initiated".
+    {2958705, "BlanksEndedAnUploadLineThatLostItsLineEndAndItTookTheNoticeQuery"},
 };
 
 

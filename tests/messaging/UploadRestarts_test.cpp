@@ -60,6 +60,9 @@ struct Faults {
     // all; the transceiver waits for the file all the same.
     bool garbleTrEcho = false;
     bool loseTrEcho = false;
+    // The first "tr" line loses its line end on the way in: the transceiver
+    // holds it, unechoed, until a later line end ends it.
+    bool loseTrLineEnd = false;
     // How many answers to the first message's "ls" come with a garbled
     // echo; its "tx" line reaches the transceiver garbled.
     int garbleLsAnswers = 0;
@@ -195,6 +198,10 @@ private:
         if (std::exchange(m_swallowLf, false) && c == '\n')
             return;
         if (c == '\r' || c == '\n') {
+            if (faults.loseTrLineEnd && m_line.startsWith("tr ")) {
+                faults.loseTrLineEnd = false;
+                return;
+            }
             if (faults.loseLsLineEnd && m_line.startsWith("ls ")) {
                 faults.loseLsLineEnd = false;
                 m_dropLf = true;
@@ -550,6 +557,11 @@ INSTANTIATE_TEST_SUITE_P(
         // message 3 stayed "Initiated" with nothing logged.
         GivenUpCase {"NulRightAfterTheEcho", [](Faults& f) { f.garbleTrEcho = true; }},
         GivenUpCase {"EchoLostOnTheLine", [](Faults& f) { f.loseTrEcho = true; }},
+        // Fault pinned: the blanks ended the line that had lost its line
+        // end, and the transceiver echoed it ("tr <file> -b 22", the blanks
+        // behind) and waited for the text; the next lines went into that
+        // file, message 2's "tr" line among them, and message 2 failed.
+        GivenUpCase {"LineEndLostOnTheWayTheBlanksEndTheLine", [](Faults& f) { f.loseTrLineEnd = true; }},
         // Fault pinned: 4 s after the text the program wrote the empty line
         // and "ls <file>", whose "l" completed the file; the rest ran as a
         // command and the corrupt file was transmitted, "ConfReq" with a
