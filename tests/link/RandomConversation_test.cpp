@@ -3219,6 +3219,10 @@ const SeedRow kOnceFailed[] = {
     // where the notice made up the listed size: dropped unkept, the next copy
     // never told the notice was the transceiver's; a message stayed "ConfReq".
     {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
+    // A stop cut the echo of a fetch that lost its dot on the way out; its
+    // rest, "File not found" and the restart notice came late, read as the
+    // copy's rest: the notice never acted, sends in transit "Initiated".
+    {2951866, "RefusalOfAFetchAStopCutReadAsTheRestOfItsCopy"},
 };
 
 
