@@ -61,6 +61,31 @@ static bool countEndsInsideLine(const QString& joined, const QString& line, qint
     return notice < 0 || notice + kRestartNotice.size() <= end;
 }
 
+// `joined`, a copy cut short before its text began with what came since,
+// begins with the echo of the fetch `line` (whole, or short of characters
+// lost on the way out or in) and, behind its line end, the transceiver's
+// refusal: it had no such file and typed none, whatever the pause hid.
+// Bytes are lost, never added, so no copy of the file holds that line.
+// Where the refusal's line ends; -1 when `joined` is not so.
+static qsizetype refusalEndBehindEcho(const QString& joined, const QString& line)
+{
+    qsizetype echoEnd = 0;
+    while (echoEnd < joined.size() && joined.at(echoEnd) != QLatin1Char('\r') && joined.at(echoEnd) != QLatin1Char('\n'))
+        ++echoEnd;
+    if (echoEnd == joined.size())
+        return -1;
+    const QStringView echo = QStringView(joined).left(echoEnd).trimmed();
+    if (echo != line && !isShortenedLine(echo, line))
+        return -1;
+    qsizetype answer = echoEnd;
+    while (answer < joined.size() && (joined.at(answer) == QLatin1Char('\r') || joined.at(answer) == QLatin1Char('\n')))
+        ++answer;
+    if (!TypedCopies::isNoFileAnswer(joined, answer))
+        return -1;
+    const qsizetype end = joined.indexOf(QLatin1String("\r\n"), answer);
+    return end < 0 ? -1 : end + 2;
+}
+
 QString takeOwedRest(const QString& text)
 {
     State& s = st();
@@ -104,6 +129,17 @@ QString takeOwedRest(const QString& text)
     // What is owed ends in the copy's closing line end and prompt (not
     // before a notice that ended the copy in its echo or header lines).
     bool owedEndsAtClose = true;
+    // The fetch was refused: what it owed ends with the refusal's line and
+    // the prompt behind it, and what follows is the transceiver's own (a
+    // restart notice there acts).
+    if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
+        const qsizetype copyCame = s.owingCopy.size();
+        if (const qsizetype end = refusalEndBehindEcho(s.owingCopy + text, line); end > copyCame) {
+            s.owingCopy.clear();
+            s.owed = end - copyCame + 2;
+            n = std::min(s.owed, text.size());
+        }
+    }
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;

@@ -3231,6 +3231,10 @@ const SeedRow kOnceFailed[] = {
     // the blanks behind); the transceiver took the next "st -l" into that
     // file, a naming notice went to none, a delivered message "Initiated".
     {2958705, "BlanksEndedAnUploadLineThatLostItsLineEndAndItTookTheNoticeQuery"},
+    // A stop cut the echo of a fetch that lost its dot on the way out; its
+    // rest, "File not found" and the restart notice came late, read as the
+    // copy's rest: the notice never acted, sends in transit "Initiated".
+    {2951866, "RefusalOfAFetchAStopCutReadAsTheRestOfItsCopy"},
 };
 
 

@@ -2417,6 +2417,10 @@ struct NoFileCutCase {
     const char* name;
     QString echo;      // the echo of the line the transceiver got
     QString errorPart; // what came of its answer before the notice
+    // When not 0, the echo stopped after that many characters for longer
+    // than the silence (the resync went out meanwhile) and its rest came
+    // late with the answer.
+    qsizetype stopAfter = 0;
 };
 
 void PrintTo(const NoFileCutCase& c, std::ostream* os)
@@ -2435,11 +2439,25 @@ TEST_P(NoFileCutTest, NoticeActsAndTheFileIsFetchedAgain)
     list(int(kText.size()));
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
-    port.inject(c.echo + c.errorPart + kNotice + QStringLiteral("\r\n: "));
-    const QString transcript = playTransceiver(kFetch, {kWhole}, kFetch);
-    EXPECT_EQ(rowsRun, restartThenStored(c.errorPart + kNotice + QStringLiteral("\r\n: "), kWhole));
-    EXPECT_EQ(transcript, kAgain);
-    EXPECT_EQ(disconnects(), 0);
+    QString transcript = kFetch;
+    QString answer = c.echo + c.errorPart + kNotice + QStringLiteral("\r\n: ");
+    if (c.stopAfter > 0) {
+        port.inject(answer.left(c.stopAfter));
+        for (int i = 0; i < 80; ++i) {
+            step();
+            transcript += resyncsNamed(written());
+        }
+        answer = answer.mid(c.stopAfter);
+    }
+    port.inject(answer);
+    transcript = playTransceiver(kFetch, {kWhole}, transcript);
+    const QString notice = c.stopAfter > 0 ? kNotice + QStringLiteral("\r\n: ") : c.errorPart + kNotice + QStringLiteral("\r\n: ");
+    EXPECT_EQ(rowsRun, restartThenStored(notice, kWhole)) << errorLog().toStdString();
+    // A stop past the silence has the port opened again, and resyncs.
+    if (c.stopAfter == 0) {
+        EXPECT_EQ(transcript, kAgain);
+        EXPECT_EQ(disconnects(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2449,7 +2467,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NoFileCutCase {"ErrorCutShortBehindAnEchoEndingInABareCr", QStringLiteral("ty IN.01 -b -k\r"),
                                      QStringLiteral("ERROR 3: Fi")},
                       NoFileCutCase {"ErrorCutRightAtItsStart", QStringLiteral("ty IN001 -b -k\r\n"),
-                                     QStringLiteral("ERROR")}),
+                                     QStringLiteral("ERROR")},
+                      // Fault pinned: a stop cut the echo inside the name;
+                      // its rest, the whole refusal and the notice glued to
+                      // the head of its prompt came after the resync went
+                      // out. All of it was read as the rest of a copy of
+                      // unknown size and the notice waited for a copy that
+                      // never was: messages in transit stayed "Initiated".
+                      NoFileCutCase {"WholeRefusalBehindAnEchoAStopCut", QStringLiteral("ty IN001 -b -k\r"),
+                                     QStringLiteral("File not found\r\n:"), 5}),
     [](const ::testing::TestParamInfo<NoFileCutCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the notice cut the resync's echo and acted, but the link
