@@ -3219,6 +3219,10 @@ const SeedRow kOnceFailed[] = {
     // where the notice made up the listed size: dropped unkept, the next copy
     // never told the notice was the transceiver's; a message stayed "ConfReq".
     {2775740, "LateCopyARestartCutToItsListedSizeDroppedUnkept"},
+    // "st -l" lost its end and ran into the next one ("st st -l"), a stop
+    // behind "st": the rest and its prompt alone were read as a whole answer
+    // naming none, and both sends were set aside, left "Initiated".
+    {2947096, "QueryRunIntoTheQueryBeforeCutByAStopReadAsAWholeAnswer"},
 };
 
 
