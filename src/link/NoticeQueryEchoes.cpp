@@ -91,6 +91,27 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
                        [&](const QString& earlier) { return whatIsLeftOfBefore(buffer, beforeAt, earlier) >= 0; });
 }
 
+bool takeHeldEchoRanIntoLineBefore(QString& buffer)
+{
+    State& s = st();
+    const QString head = s.lateNoticeHead;
+    const QString line = s.lastLine;
+    if (head.isEmpty() || head.contains(QLatin1Char('\r')) || head.contains(QLatin1Char('\n')) || !isNoticeQuery(line))
+        return false;
+    // The stop came inside the line: what follows it goes on with that line.
+    const QString joined = head + buffer;
+    const QString echo = line.trimmed();
+    for (qsizetype at = joined.indexOf(echo, 1); at > 0; at = joined.indexOf(echo, at + 1)) {
+        if (!ranIntoLineBefore(joined, at, line))
+            continue;
+        SendNotices::noticeQueryRanOn(0, isNoticeQuery(s.lineBefore.trimmed()) ? 2 : 1);
+        s.lateNoticeHead.clear();
+        dropCutAnswer(buffer, line, QStringLiteral("ran into the line before it"));
+        return true;
+    }
+    return false;
+}
+
 // The same where the line before is a fetch of a typed file ("ty IN.001 -b
 // st -l"), whatever follows: the transceiver took the two as that fetch,
 // and what it says next is that fetch's answer.

@@ -515,6 +515,8 @@ Taken take(QString& buffer, const Collected& c)
     // The rest of an answer to "st -l" the silence cut comes before
     // anything else: only the next text may hold it.
     s.lateNoticeHead = std::exchange(s.noticeHead, QString());
+    if (c.line.isEmpty() && !buffer.isEmpty() && takeHeldEchoRanIntoLineBefore(buffer))
+        return Taken::Done;
     if (!s.lateNoticeHead.isEmpty() && !buffer.isEmpty()) {
         if (!c.line.isEmpty()
             && (ReplyEcho::echoLengthAt(buffer, 0, c.line) > 0 || startsWithShortenedEcho(buffer, c.line)))

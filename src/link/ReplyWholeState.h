@@ -318,6 +318,14 @@ bool isNoticeQuery(const QString& line);
 // Its echo at `at` glued to the line written before it, the prompt alone
 // (or "File not found") after it: the transceiver took the two as one line.
 bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line);
+// The echo of the notice query written last, cut by a stop inside its line
+// and held (`lateNoticeHead`), goes on in `buffer` on that line, and the two
+// read as the query's echo glued to the line written before it, the prompt
+// alone after it ("st" then " st -l" CR CR LF ": "): what came before the
+// stop was what is left of that line, as when the two come whole
+// (ranIntoLineBefore). The transceiver never answered the query, so no
+// naming notice was lost with it. True when `buffer` was taken so.
+bool takeHeldEchoRanIntoLineBefore(QString& buffer);
 // Its echo at `at` glued to a fetch written before it: the transceiver
 // took the two as that fetch.
 bool ranIntoFetchBefore(const QString& buffer, qsizetype at);

@@ -3235,6 +3235,10 @@ const SeedRow kOnceFailed[] = {
     // rest, "File not found" and the restart notice came late, read as the
     // copy's rest: the notice never acted, sends in transit "Initiated".
     {2951866, "RefusalOfAFetchAStopCutReadAsTheRestOfItsCopy"},
+    // "st -l" lost its end and ran into the next one ("st st -l"), a stop
+    // behind "st": the rest and its prompt alone were read as a whole answer
+    // naming none, and both sends were set aside, left "Initiated".
+    {2947096, "QueryRunIntoTheQueryBeforeCutByAStopReadAsAWholeAnswer"},
 };
 
 

@@ -4137,6 +4137,11 @@ struct RanIntoCase {
     QString answer = {};
     // Noise on the line glued before the echo of the two.
     QString noise = {};
+    // How much of the notice query before shows, -1 for all of it.
+    int queryBeforeShown = -1;
+    // A stop longer than the silence limit after that many characters of
+    // what the transceiver printed, -1 for none.
+    int stopAfter = -1;
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -4160,11 +4165,20 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_TRUE(writesAlone(kNoticeQuery));
     }
-    port.inject(GetParam().noise + resync.chopped(2).left(GetParam().shown) + (GetParam().queryBefore ? QStringLiteral("st -l") : QString())
-                + QStringLiteral("st -l\r\n") + GetParam().answer + QStringLiteral(": "));
+    const RanIntoCase& c = GetParam();
+    const QString printed = c.noise + resync.chopped(2).left(c.shown)
+                            + (c.queryBefore ? QStringLiteral("st -l").left(c.queryBeforeShown) : QString())
+                            + QStringLiteral("st -l\r\n") + c.answer + QStringLiteral(": ");
+    if (c.stopAfter >= 0) {
+        port.inject(printed.left(c.stopAfter));
+        ASSERT_TRUE(runUntilIdle(200));
+        ASSERT_TRUE(written().isEmpty());
+    }
+    port.inject(printed.mid(std::max(c.stopAfter, 0)));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
+    EXPECT_TRUE(SendNotices::uncertain().isEmpty()) << "no naming notice was lost";
     EXPECT_TRUE(errorLog().contains("ran into the line before it")) << errorLog().toStdString();
 }
 
@@ -4200,7 +4214,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            RanIntoCase {"LineBeforeBehindNoiseGluedBeforeIt", -1, false, {},
                                                         QStringLiteral("\u00ff\u00fe")},
                                            RanIntoCase {"LineBeforeThatLostItsEndBehindNoise", 6, false, {},
-                                                        QStringLiteral("~")}),
+                                                        QStringLiteral("~")},
+                                           // The resync lost whole and the query before lost its
+                                           // end with its line end ("st st -l").
+                                           RanIntoCase {"QueryBeforeThatLostItsEnd", 0, true, {}, {}, 3},
+                                           // Fault pinned: a stop right behind what is left of it
+                                           // ("st", then " st -l" CR LF ": "): held as the head of
+                                           // the query's echo, the rest was read as a whole answer
+                                           // naming none, and the sends were set aside.
+                                           RanIntoCase {"QueryBeforeThatLostItsEndCutByAStop", 0, true, {}, {}, 3, 2},
+                                           // ... or a stop inside the query's echo ("st st -").
+                                           RanIntoCase {"QueryBeforeThatLostItsEndCutByAStopInTheEcho", 0, true, {}, {}, 3, 7}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
