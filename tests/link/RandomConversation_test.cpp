@@ -1358,7 +1358,8 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    // None at present: every seed a sweep found failing is mended.
+    {3008469, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
+    {3059753, "DeliveredMessagesStayInitiated", "three delivered messages stay \"Initiated\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
