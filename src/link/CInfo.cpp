@@ -141,6 +141,23 @@ QString transceiverFileName(const QString& block)
     return name;
 }
 
+// A notice whose file line lost its head with bytes before it ("INFO 81:
+// Deile OUT.002", "livered" CR LF "F" lost): the file's name stands whole at
+// the end of the line before its reference line, where the transceiver
+// prints only "File OUT.nnn", so the notice is about that named file and no
+// unnamed send. What it said of that file does not tell (whole notices may
+// be lost inside the gap), so it is read as no notice about any send.
+bool fileLineLostHead(const QString& block)
+{
+    if (block.contains(QLatin1String("File "), Qt::CaseInsensitive))
+        return false;
+    const qsizetype reference = block.indexOf(QLatin1String("Reference number"));
+    if (reference < 2 || QStringView(block).mid(reference - 2, 2) != kCrLf)
+        return false;
+    static const QRegularExpression kNamed(QStringLiteral(" OUT\\.\\d{3}$"), QRegularExpression::CaseInsensitiveOption);
+    return kNamed.match(QStringView(block).left(reference - 2)).hasMatch();
+}
+
 // The text behind "Reference number" and one separator, to the end of its line.
 bool referenceNumber(const QString& block, QString& reference)
 {
@@ -845,6 +862,10 @@ bool CInfo::HandleInfo81(const QString& block, Failure& failure)
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }
+    if (fileLineLostHead(block)) {
+        failure = {kInvalidCall, kInvalidCallText};
+        return false;
+    }
     const QString f = transceiverFileName(block);
     sentItems().delivered(f, r);
     return true;
@@ -895,6 +916,10 @@ bool CInfo::HandleInfo140_141(const QString& block, bool positive, Failure& fail
 
     QString r;
     if (!referenceNumber(b, r)) {
+        failure = {kInvalidCall, kInvalidCallText};
+        return false;
+    }
+    if (fileLineLostHead(b)) {
         failure = {kInvalidCall, kInvalidCallText};
         return false;
     }

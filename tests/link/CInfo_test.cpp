@@ -291,6 +291,16 @@ INSTANTIATE_TEST_SUITE_P(
         SentItemsCase {"Info81WhoseFileLineARestartCutIsNotActedOn",
                        "INFO 81: Delivered\r\nReference number:34002\r\nFile OUT.0Starting application program.",
                        {}},
+        // Fault pinned: bytes lost from inside the delivery's word to inside
+        // "File" ("INFO 81: Deile OUT.002"); read as a delivery naming no
+        // file, every unnamed send could own it and all were put in doubt,
+        // so the naming notices after it went to none. The name whole at
+        // the end of the file line tells a named file; what was said of it
+        // does not (whole notices may be lost in the gap).
+        SentItemsCase {"Info81WhoseFileLineLostItsHeadIsAboutThatFileAndNotActedOn",
+                       "INFO 81: Deile OUT.002\r\nReference number:34002", {}},
+        SentItemsCase {"Info141WhoseFileLineLostItsHeadIsAboutThatFileAndNotActedOn",
+                       "INFO 141: Confirmation from LES 102 poile OUT.002\r\nReference number:34002", {}},
         // Fault pinned: a confirmation's line end lost its CR (and the
         // reference's last digits) before the next confirmation; the two
         // were read as one, and the second one's send never confirmed. The

@@ -3240,6 +3240,10 @@ const SeedRow kOnceFailed[] = {
     // behind "st": the rest and its prompt alone were read as a whole answer
     // naming none, and both sends were set aside, left "Initiated".
     {2947096, "QueryRunIntoTheQueryBeforeCutByAStopReadAsAWholeAnswer"},
+    // A delivery that lost "livered" CR LF "F" ("INFO 81: Deile OUT.002") was
+    // read as naming no file: every unnamed send could own it, all were put
+    // in doubt, and the naming notices after it went to none ("Initiated").
+    {3059753, "DeliveryWhoseFileLineLostItsHeadPutEveryUnnamedSendInDoubt"},
 };
 
 
