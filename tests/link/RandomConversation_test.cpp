@@ -3161,12 +3161,10 @@ const SeedRow kOnceFailed[] = {
     // them, read as the message's; the one naming notice of the next whole
     // answer went by the order to the send the restart cleared.
     {2528695, "SendBeforeARestartReadAsTextTookTheNextSendsNaming"},
-    // A restart cut a copy whose text holds the restart words; the copy was
-    // kept to compare, but the late rest of the next fetch of that file, a
-    // pause cut, was added to it: the whole copy no longer lined up, the
-    // restart went unmarked and a message sent before it took the next one's
-    // reference.
-    {2616665, "RestOfACopyFetchedAgainAddedToTheCopyKeptHidARestart"},
+    // The resync's echo lost its name's end ("ls 8ZQI8J" CR LF ": ") right
+    // behind a restart and was taken as putting the link in step: the restart
+    // went unmarked and a message sent before it took the next one's reference.
+    {2616665, "ResyncEchoThatLostItsNamesEndRightAfterARestartGaveAWrongReference"},
     // A fetch lost its name's end and the resync ran into it ("ty EGC.00ls
     // G"); a pause cut the echo and a copy was owed for a name refused: the
     // late refusal and the confirmation behind it were swallowed as the copy.
