@@ -1359,7 +1359,7 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {3008469, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
-    {3059753, "DeliveredMessagesStayInitiated", "three delivered messages stay \"Initiated\""},
+    {3105939, "DeliveredMessagesStayInitiated", "two delivered messages stay \"Initiated\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3242,6 +3242,9 @@ const SeedRow kOnceFailed[] = {
     // read as naming no file: every unnamed send could own it, all were put
     // in doubt, and the naming notices after it went to none ("Initiated").
     {3059753, "DeliveryWhoseFileLineLostItsHeadPutEveryUnnamedSendInDoubt"},
+    // A fetch's late rest kept apart from the copy kept to compare left a
+    // delivered message "Initiated" here; that reading was taken back.
+    {3090975, "DeliveredMessageLeftInitiatedWhenALateRestWasKeptApart"},
 };
 
 
