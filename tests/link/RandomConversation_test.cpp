@@ -3239,6 +3239,10 @@ const SeedRow kOnceFailed[] = {
     // behind "st": the rest and its prompt alone were read as a whole answer
     // naming none, and both sends were set aside, left "Initiated".
     {2947096, "QueryRunIntoTheQueryBeforeCutByAStopReadAsAWholeAnswer"},
+    // A naming notice lost the "I" of its head on a line of its own ("NFO
+    // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
+    // none and a delivered message stayed "Initiated".
+    {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
 };
 
 
