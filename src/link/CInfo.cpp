@@ -504,6 +504,7 @@ bool CInfo::CheckInfos(const QString& reply)
     // fields can be trusted.
     QList<bool> untrusted;
     QList<bool> namingBlocks;
+    QList<bool> readDespiteHead;
     // Naming notices a block shows by their words ("...stored as OUT.003
     // ...") that the count above missed: their head lost bytes.
     QList<qsizetype> namingWordsOnly;
@@ -514,6 +515,13 @@ bool CInfo::CheckInfos(const QString& reply)
         // notices does not tell up to there, and those after it are all it
         // still names.
         const bool ranInto = headDamaged[i] || gluedOn[i] || (!runsIn[i] && ranIntoNamingNotice(blocks[i], notices[i]));
+        // A naming notice that lost only characters of its head on a line of
+        // its own still names its file whole: bytes lost there may have held
+        // older notices, never its own words, so it acts as the oldest of
+        // those the answer still names.
+        const bool namesDespiteHead = headDamaged[i] && namesWholeFile(blocks[i], notices[i])
+            && notices[i].text.startsWith(QLatin1String("Message stored as OUT."));
+        readDespiteHead << namesDespiteHead;
         bool cut = cutByRestart(blocks[i]);
         if (const QString ended = cut ? deliveryEndedBeforeRestart(blocks[i], notices[i]) : QString();
             !ended.isEmpty()) {
@@ -525,7 +533,7 @@ bool CInfo::CheckInfos(const QString& reply)
         // last field, but for a naming notice whose file name the words
         // after it show whole.
         const bool endLost = lineEndLost[i] && !namesWholeFile(blocks[i], notices[i]);
-        untrusted << (ranInto || cut || runsIn[i] || endLost);
+        untrusted << ((ranInto && !namesDespiteHead) || cut || runsIn[i] || endLost);
         // A naming notice that lost its file name so leaves the answer
         // telling no more how many it names.
         cutAnswer = cutAnswer || ranInto || (endLost && notices[i].number == 82);
@@ -535,7 +543,7 @@ bool CInfo::CheckInfos(const QString& reply)
         // cut behind the file's name was still printed there: it counts,
         // though none of its fields is trusted.
         const qsizetype named = blocks[i].indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
-        namingBlocks << (notices[i].valid && notices[i].number == 82 && !headDamaged[i] && !runsIn[i]
+        namingBlocks << (notices[i].valid && notices[i].number == 82 && (!headDamaged[i] || namesDespiteHead) && !runsIn[i]
                          && (named >= 0 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive))
                          && (!cut
                              || (named >= 0
@@ -626,9 +634,16 @@ bool CInfo::CheckInfos(const QString& reply)
                 // name a send.
                 bool unreadAhead = unended;
                 for (qsizetype j = i + 1; j < blocks.size(); ++j)
-                    unreadAhead = unreadAhead || untrusted[j] || !notices[j].valid
+                    unreadAhead = unreadAhead || untrusted[j] || readDespiteHead[j] || !notices[j].valid
                         || (!namingBlocks[j] && mayBeNaming(blocks[j], notices[j]));
                 SendNotices::unreadableAhead(unreadAhead);
+                if (readDespiteHead[i]) {
+                    if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
+                        SendNotices::namingNoticesAhead(
+                            std::count(namingBlocks.cbegin() + i, namingBlocks.cend(), true));
+                    SendNotices::noticeUnreadable();
+                    unknownInfos();
+                }
                 handleInfo(block);
             } catch (const std::exception&) {
                 // A failing window or store ends the pass; the notice is still kept.

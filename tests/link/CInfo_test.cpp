@@ -275,12 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Fault pinned: the naming notice after the confirmation lost a
         // character of its head on a line of its own ("INF 82: "); the
         // confirmation, ended there by its line end, was taken as one the
-        // naming notice ran into and not acted on.
+        // naming notice ran into and not acted on. The naming notice, its
+        // words and file name whole, acts too.
         SentItemsCase {"Info141BeforeANamingNoticeWhoseHeadLostACharacterIsActedOn",
                        "INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\nReference number:34001\r\n"
                        "INF 82: Message stored as OUT.002 for transmission\r\nINFO 81: Delivered\r\nFile OUT.002\r\n"
                        "Reference number:34002",
-                       {"confirmed|102|34001|OUT.001|Conf.OK", "delivered|OUT.002|34002"}},
+                       {"confirmed|102|34001|OUT.001|Conf.OK", "handedOver|OUT.002", "delivered|OUT.002|34002"}},
         // Fault pinned: a delivery whose lines the transceiver ended before
         // it restarted was taken for cut, and the restart cleared the
         // delivered message. Its file's line cut, it still tells nothing.
@@ -795,7 +796,19 @@ INSTANTIATE_TEST_SUITE_P(
                                             "Confirmation from LES 102 positive\r\nFile OUT.003\r\n"
                                             "Reference number:34003")),
                          {},
-                         {"confirmed|OUT.003|at least 0"}}),
+                         {"confirmed|OUT.003|at least 0"}},
+        // Fault pinned: a naming notice that lost a character of its head on
+        // a line of its own ("NFO 82: ") still names its file whole; read as
+        // none, the naming notice after it went by the order to its send.
+        // What was lost may have held older notices: it is the oldest of
+        // those the answer still names.
+        NamingCountCase {"NamingNoticeWhoseHeadLostACharacterOnALineOfItsOwnActs",
+                         stL(QStringLiteral("INFO 141: Confirmation from LES 102 positive\r\nFile OUT.001\r\n"
+                                            "Reference number:34001\r\nNFO 82: Message stored as OUT.004 for "
+                                            "transmission\r\n")
+                             + kNaming5),
+                         {"handedOver|OUT.004|ahead 2", "handedOver|OUT.005|ahead 1"},
+                         {"confirmed|OUT.001|at least 2"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Text before the first notice of an answer to "st -l": a notice that lost

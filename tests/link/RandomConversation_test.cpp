@@ -1358,7 +1358,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {3008469, "DeliveredMessageStaysInitiated", "a delivered message stays \"Initiated\""},
     {3105939, "DeliveredMessagesStayInitiated", "two delivered messages stay \"Initiated\""},
 };
 
@@ -3245,6 +3244,10 @@ const SeedRow kOnceFailed[] = {
     // A fetch's late rest kept apart from the copy kept to compare left a
     // delivered message "Initiated" here; that reading was taken back.
     {3090975, "DeliveredMessageLeftInitiatedWhenALateRestWasKeptApart"},
+    // A naming notice lost the "I" of its head on a line of its own ("NFO
+    // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
+    // none and a delivered message stayed "Initiated".
+    {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
 };
 
 
