@@ -616,11 +616,17 @@ bool CInfo::CheckInfos(const QString& reply)
         const Notice& n = notices[i];
         for (qsizetype k = 0; noticeAnswer && k < namingWordsOnly[i]; ++k)
             SendNotices::namingNoticeActed();
-        if (untrusted[i]) {
+        // A block that cannot be read whole: when a naming notice ran into
+        // it, the naming notices from `from` on are all the answer still
+        // names (from this one when it still names its file, else behind it).
+        const auto unreadable = [&](qsizetype from) {
             if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
-                SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + i + 1, namingBlocks.cend(), true));
+                SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + from, namingBlocks.cend(), true));
             SendNotices::noticeUnreadable();
             unknownInfos();
+        };
+        if (untrusted[i]) {
+            unreadable(i + 1);
         } else if (!n.valid) {
             SendNotices::noticeUnreadable();
             showStatus(QStringLiteral("INFO 0: Unknown info received from mobile"));
@@ -637,13 +643,8 @@ bool CInfo::CheckInfos(const QString& reply)
                     unreadAhead = unreadAhead || untrusted[j] || readDespiteHead[j] || !notices[j].valid
                         || (!namingBlocks[j] && mayBeNaming(blocks[j], notices[j]));
                 SendNotices::unreadableAhead(unreadAhead);
-                if (readDespiteHead[i]) {
-                    if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
-                        SendNotices::namingNoticesAhead(
-                            std::count(namingBlocks.cbegin() + i, namingBlocks.cend(), true));
-                    SendNotices::noticeUnreadable();
-                    unknownInfos();
-                }
+                if (readDespiteHead[i])
+                    unreadable(i);
                 handleInfo(block);
             } catch (const std::exception&) {
                 // A failing window or store ends the pass; the notice is still kept.
