@@ -94,9 +94,17 @@ QString takeOwedRest(const QString& text)
     // So too behind noise glued before it on the first line: the
     // transceiver ends a copy with its line end and prompt, so text with no
     // line end right before the echo is no part of the copy.
+    // So too behind line ends alone (CR LF "st -l"): the echo begins a line
+    // of its own, where the transceiver echoes a line; whether those line
+    // ends are its own or all that came of the copy's end and close, the
+    // copy ended before the echo.
     const qsizetype firstEnd = ReplyEcho::firstLineEnd(text);
+    qsizetype lineEndsAhead = 0;
+    while (lineEndsAhead < text.size()
+           && (text.at(lineEndsAhead) == QLatin1Char('\r') || text.at(lineEndsAhead) == QLatin1Char('\n')))
+        ++lineEndsAhead;
     for (const QString& later : std::as_const(s.sentWhileOwing)) {
-        bool echoed = ReplyEcho::echoLengthAt(text, 0, later) > 0;
+        bool echoed = ReplyEcho::echoLengthAt(text, lineEndsAhead, later) > 0;
         for (qsizetype at = 1; !echoed && at < firstEnd; ++at)
             echoed = echoBehindNoiseAt(text, at, later);
         if (echoed) {

@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A copy that lost bytes owed a rest by its listed size; the transceiver
+    // printed a line end ahead of the next echo (CR LF "st -l"), and the two
+    // and the confirmation's head were taken for the rest: "ConfReq".
+    {3227589, "LineEndAheadOfTheEchoTakenForTheRestOfACopyThatLostBytes"},
 };
 
 

@@ -4083,6 +4083,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerAfterMiscountedCopyCase {"NoiseGluedBeforeTheEchoWasTakenForTheRest", QString(QChar(0))},
                       AnswerAfterMiscountedCopyCase {"TwoNoiseCharactersGluedBeforeTheEchoWereTakenForTheRest",
                                                      QStringLiteral("\u00ff\u00fe")},
+                      // Fault pinned: a line end the transceiver printed
+                      // ahead of the echo, on a line of its own (CR LF "st
+                      // -l"), was taken with the echo and the confirmation's
+                      // head for the copy's rest, and the rest of the answer
+                      // read as no notice: the confirmed message kept
+                      // "ConfReq".
+                      AnswerAfterMiscountedCopyCase {"LineEndAheadOfTheEchoWasTakenForTheRest",
+                                                     QStringLiteral("\r\n")},
                       // Fault pinned: the rest lost its last characters and
                       // the line end before its prompt, so its listed size
                       // ran through the prompt and the echo up to the first
