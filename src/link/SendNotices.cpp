@@ -47,6 +47,8 @@ int g_linesSinceQuery = 0;
 int g_queries = 0;
 // A notice of the answer being read could not be read.
 bool g_unreadInAnswer = false;
+// The sends a notice of the answer being read went to none for.
+QStringList g_couldOwnInAnswer;
 // One after the notice acting now cannot be read.
 bool g_unreadAhead = false;
 // The sends are read as if no restart notice were held in doubt.
@@ -98,6 +100,7 @@ void lineSent(const QString& line)
         g_linesSinceQuery = 0;
         ++g_queries;
         g_unreadInAnswer = false;
+        g_couldOwnInAnswer.clear();
         return;
     }
     ++g_linesSinceQuery;
@@ -133,6 +136,7 @@ void noticeQueryEchoedAsAnother(int queries)
 QStringList noticeAnswerRead()
 {
     g_unreadInAnswer = false;
+    g_couldOwnInAnswer.clear();
     QStringList now;
     std::erase_if(g_sends, [&](const Send& s) {
         if (!s.asked())
@@ -149,6 +153,11 @@ QStringList noticeAnswerRead()
     while (g_answered.size() > kSetAsideKept)
         g_answered.removeFirst();
     return now;
+}
+
+QStringList couldOwnInAnswer()
+{
+    return g_couldOwnInAnswer;
 }
 
 QStringList answeredWhole()
@@ -174,6 +183,7 @@ void noticeUnreadable()
 
 void mayHaveLost(const QStringList& files)
 {
+    g_couldOwnInAnswer << files;
     for (const QString& file : files) {
         auto send = std::find_if(g_sends.begin(), g_sends.end(),
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
@@ -403,6 +413,7 @@ void reset()
     g_linesSinceQuery = 0;
     g_unreadInAnswer = false;
     g_unreadAhead = false;
+    g_couldOwnInAnswer.clear();
     g_heldNamings.clear();
 }
 

@@ -56,6 +56,9 @@ void noticeUnreadable();
 // A notice went to none of `files` because it could be about any of them:
 // each may have lost its naming notice (the one read may be its own).
 void mayHaveLost(const QStringList& files);
+// The sends a notice of the answer being read went to none for (see
+// mayHaveLost), until the next "st -l" or the answer's end.
+QStringList couldOwnInAnswer();
 // A restart notice is held until the link knows whether it was the
 // transceiver's: a send still waiting for its naming notice may have been
 // cleared by it and never be named, so the order no longer tells of it.

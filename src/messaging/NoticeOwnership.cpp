@@ -210,8 +210,9 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
         // out after it at all than the answer still shows naming notices
         // after this one; a send whose taking is not known is not when a
         // send surely taken went out before it with no "st -l" between them
-        // and no notice before this one could not be read (it may have
-        // named that send). Where that leaves one send, the notice is its.
+        // and no notice before this one could not be read, or went to none
+        // while it could be that send's (it may have named that send). Where
+        // that leaves one send, the notice is its.
         const auto groupOf = [&](const Candidate& c) {
             for (const QStringList& group : owners.sentTogether) {
                 if (group.contains(c.file, Qt::CaseInsensitive))
@@ -231,8 +232,11 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             const auto namedFirst = [&](const Candidate& o) {
                 return takenWith(o) && !among(owners.lostOtherwise, o);
             };
+            const auto namedBefore = [&](const Candidate& o) {
+                return takenWith(o) && !among(owners.couldOwnInAnswer, o);
+            };
             const bool sureBefore = !owners.unreadBefore
-                && (among(unconfirmed, *c) ? std::any_of(could.cbegin(), c, takenWith)
+                && (among(unconfirmed, *c) ? std::any_of(could.cbegin(), c, namedBefore)
                                            : std::any_of(could.cbegin(), c, namedFirst));
             const auto sureAfter = std::count_if(c + 1, could.cend(), takenWith);
             const auto after = std::distance(c + 1, could.cend());
@@ -268,6 +272,15 @@ QList<Change> ownerless(QByteArrayView index, const QString& les, const QString&
             if (owners.namingAhead - 1 >= qsizetype(std::distance(from, could.cend())))
                 could.erase(from, could.cend());
         }
+        // Where the order leaves more than one send, the notice is one of
+        // theirs: the others lost no naming notice by it (were they put in
+        // doubt, a later naming notice the order gives them would go to
+        // none).
+        if (named.size() > 1)
+            std::erase_if(could, [&](const Candidate& c) {
+                return std::none_of(named.cbegin(), named.cend(),
+                                    [&](const Candidate& n) { return n.line.start == c.line.start; });
+            });
         couldOwn << filesOf(could);
         return {};
     }

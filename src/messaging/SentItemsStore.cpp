@@ -18,7 +18,7 @@ OutBox::NoticeOwners owners()
             SendNotices::askedOnce(), SendNotices::answeredWhole(), SendNotices::namingAhead(),
             SendNotices::namingAtLeast(), SendNotices::sentTogether(),
             SendNotices::unreadInAnswer(), SendNotices::unreadAhead(), SendNotices::lostOtherwise(),
-            SendNotices::askedOnceButForHeldRestart()};
+            SendNotices::askedOnceButForHeldRestart(), SendNotices::couldOwnInAnswer()};
 }
 
 // The entries the notice just read could have been about, when it went to

@@ -64,6 +64,9 @@ struct NoticeOwners {
     // Sends asked once with nothing lost, in doubt only for a restart notice
     // held until the link knows it the transceiver's.
     QStringList askedOnceButForHeldRestart;
+    // Sends a notice of the answer being read went to none for: a naming
+    // notice that did may have been any one's.
+    QStringList couldOwnInAnswer;
 };
 } // namespace OutBox
 

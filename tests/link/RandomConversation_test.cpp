@@ -184,7 +184,9 @@ struct Outgoing {
     // A notice query went unanswered while it waited to be named, and a
     // later "tx" line got no whole echo before its name came: to the
     // program the query's answer may have named it and been lost, and the
-    // name that came may be the later send's. It cannot tell whose it is.
+    // name that came may be the later send's. It cannot tell whose it is;
+    // nor where send lines it cannot know taken went out before and after
+    // this one's, some taken and some not (its name fits either place).
     bool namingInDoubt = false;
 };
 
@@ -245,6 +247,8 @@ public:
         if (written.isEmpty())
             return;
         m_log.add(">", written);
+        if (written.startsWith("tx "))
+            m_sendLines.push_back({QString::fromLatin1(written.split(' ').value(1)).toUpper()});
         QByteArray bytes = written;
         if (!m_upload && bytes.size() > 2 && chance(odds.loseWritten)) {
             const int at = pick(0, int(bytes.size()) - 1);
@@ -256,8 +260,11 @@ public:
                 noticeQueryUnanswered();
             // A "tx" line that lost bytes: whatever its echo shows, the
             // program cannot know whether the transceiver took it.
-            if (const qsizetype tx = bytes.indexOf("tx "); tx >= 0 && tx < at + count && bytes.indexOf('\n', tx) >= at)
+            if (const qsizetype tx = bytes.indexOf("tx "); tx >= 0 && tx < at + count && bytes.indexOf('\n', tx) >= at) {
                 ++m_sendsInDoubt;
+                if (!m_sendLines.empty())
+                    m_sendLines.back().doubtful = true;
+            }
             // Where they were, for the line that lost them.
             bytes.replace(at, count, QByteArray(1, kGap));
         }
@@ -473,6 +480,40 @@ private:
         ++m_sendsInDoubt;
         if (m_outgoing.count(name))
             m_outgoing[name].sendGarbled = true;
+        if (SendLine* send = sendLineOf(name))
+            send->doubtful = true;
+    }
+    // The "tx" lines written since the last answer to "st -l" (or restart),
+    // in order: those the transceiver took are named in the next answer.
+    struct SendLine {
+        QString name;
+        bool doubtful = false; // the program cannot know whether it was taken
+        bool taken = false;
+    };
+    std::vector<SendLine> m_sendLines;
+    SendLine* sendLineOf(const QString& name)
+    {
+        for (auto it = m_sendLines.rbegin(); it != m_sendLines.rend(); ++it)
+            if (it->name == name)
+                return &*it;
+        return nullptr;
+    }
+    // Sends whose taking the program cannot know went out both before and
+    // after the one of `name`, and some of them were taken, some not: the
+    // naming notices the answer holds fit the sends taken either way, and
+    // this one's name stands at a different place in each.
+    bool namedAmongSendsInDoubt(const QString& name) const
+    {
+        const auto at = std::find_if(m_sendLines.cbegin(), m_sendLines.cend(),
+                                     [&](const SendLine& l) { return l.name == name && l.taken; });
+        if (at == m_sendLines.cend())
+            return false;
+        const auto doubtful = [](const SendLine& l) { return l.doubtful; };
+        return std::any_of(m_sendLines.cbegin(), at, doubtful) && std::any_of(at + 1, m_sendLines.cend(), doubtful)
+            && std::any_of(m_sendLines.cbegin(), m_sendLines.cend(),
+                           [](const SendLine& l) { return l.doubtful && l.taken; })
+            && std::any_of(m_sendLines.cbegin(), m_sendLines.cend(),
+                           [](const SendLine& l) { return l.doubtful && !l.taken; });
     }
 
     // The transceiver never answers a notice query: a send still waiting
@@ -546,6 +587,7 @@ private:
                 o.lostBeforeRestart = true;
         }
         m_queue.clear();
+        m_sendLines.clear();
         touchAll(true);
         Q_UNUSED(now);
     }
@@ -559,8 +601,11 @@ private:
         if (chanceExtra(odds.unanswered)) {
             m_log.note("line left unanswered");
             m_swallowLf = false;
-            if (line.startsWith(QLatin1String("tx ")))
+            if (line.startsWith(QLatin1String("tx "))) {
                 ++m_sendsInDoubt;
+                if (SendLine* send = sendLineOf(line.split(QLatin1Char(' ')).value(1).toUpper()))
+                    send->doubtful = true;
+            }
             if (line.trimmed() == QLatin1String("st -l"))
                 noticeQueryUnanswered();
             return;
@@ -905,8 +950,9 @@ private:
             const auto ended = qScopeGuard([&] { m_noticesInFlight.back().to = b.size(); });
             bool done = false;
             if (t.stage == 0) {
-                if (t.sendsInDoubtAtQuery >= 0 && m_sendsInDoubt > t.sendsInDoubtAtQuery && m_outgoing.count(t.name))
-                {
+                if (((t.sendsInDoubtAtQuery >= 0 && m_sendsInDoubt > t.sendsInDoubtAtQuery)
+                     || namedAmongSendsInDoubt(t.name))
+                    && m_outgoing.count(t.name)) {
                     m_outgoing[t.name].namingInDoubt = true;
                     m_log.note("naming of " + t.name.toLatin1() + " in doubt");
                 }
@@ -935,6 +981,7 @@ private:
                 ++it;
             }
         }
+        m_sendLines.clear();
         return b;
     }
 
@@ -1014,6 +1061,8 @@ private:
                 if (m_thisLineDamaged)
                     sendInDoubt(name);
             }
+            if (SendLine* send = sendLineOf(name))
+                send->taken = true;
             m_log.note("transmits " + name.toLatin1() + " as " + t.file.toLatin1());
             m_answeringTx = name;
             answerBodyOf(line, QByteArray());
@@ -1355,11 +1404,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {3105939, "DeliveredMessagesStayInitiated", "two delivered messages stay \"Initiated\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3252,6 +3298,10 @@ const SeedRow kOnceFailed[] = {
     // printed a line end ahead of the next echo (CR LF "st -l"), and the two
     // and the confirmation's head were taken for the rest: "ConfReq".
     {3227589, "LineEndAheadOfTheEchoTakenForTheRestOfACopyThatLostBytes"},
+    // Garbled sends before and after a send surely taken: the first two
+    // naming notices, fitting either, went to none yet put every send in
+    // doubt, so the last, surely the newest's, went to none ("Initiated").
+    {3105939, "NamingNoticesFittingEitherGarbledSendPutEverySendInDoubt"},
 };
 
 

@@ -250,6 +250,8 @@ struct LostNamingCase {
     bool told;
     // The index before; empty: A and B, both "Initiated" with "<None>".
     QStringList before = {};
+    // The boxes that tell, when told: one for each notice that went to none.
+    qsizetype boxes = 1;
 };
 
 void PrintTo(const LostNamingCase& c, std::ostream* os)
@@ -329,7 +331,7 @@ TEST_P(LostNamingNotice, GoesOnlyWhereTheOrderStillTellsAndElseIsTold)
         EXPECT_EQ(indexLines(), c.after);
     const QString log = QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
     EXPECT_EQ(log.contains(QStringLiteral("not applied: notices were lost on the line")), c.told) << log.toStdString();
-    EXPECT_EQ(queuedTexts().size(), c.told ? 1 : 0);
+    EXPECT_EQ(queuedTexts().size(), c.told ? c.boxes : 0);
 }
 
 const QString kTxA = QStringLiteral("tx ") + A + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
@@ -724,8 +726,61 @@ INSTANTIATE_TEST_SUITE_P(
         LostNamingCase {"NoticeBeforeTheNamingOfASendInDoubtOnlyForAHeldRestartIsNotItsOwn",
                         {kTxA, kStL, kStL, kTxB, QStringLiteral("restart in doubt"), kStL, QStringLiteral("names 1")},
                         confirmed("102", "34001", "OUT.001", "Conf.OK"),
-                        {entry(A, "102", "34001", "Conf.OK"), entry(B, "102", "<None>", "Initiated")}, false}),
+                        {entry(A, "102", "34001", "Conf.OK"), entry(B, "102", "<None>", "Initiated")}, false},
+        // Fault pinned: sends echoed garbled went out before and after a send
+        // surely taken (the second left unanswered), each query between
+        // echoed as another line, and the one whole answer names three. Its
+        // first two naming notices fit the surely taken send either way and
+        // go to none; the last names the newest send taken, surely the last
+        // one, asked once: the first two going to none put it in doubt, it
+        // went to none too and the delivered message stayed "Initiated".
+        LostNamingCase {"LastNamingNoticeIsTheNewestSendsBehindNoticesThatFitEitherGarbledSend",
+                        {kTxA, QStringLiteral("garbled ") + A, kStL, kTxB, QStringLiteral("ran on"),
+                         QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"),
+                         QStringLiteral("garbled ") + C, kStL,
+                         QStringLiteral("tx 26030504.out -c 102 -s 0 -t 0 -l 6 -n -v"), QStringLiteral("ran on"),
+                         kStL, QStringLiteral("names 3"), QStringLiteral("named OUT.003"), QStringLiteral("ahead 2"),
+                         QStringLiteral("named OUT.004"), QStringLiteral("ahead 1")},
+                        handedOver("OUT.005"),
+                        {entry(A, "102", "<None>", "Failed"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Failed"),
+                         entry(QStringLiteral("26030504.out"), "102", "OUT.005", "Sending")},
+                        true,
+                        {entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                         entry(C, "102", "<None>", "Initiated"),
+                         entry(QStringLiteral("26030504.out"), "102", "<None>", "Initiated")},
+                        2}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The row above, to the answer's end: the first naming notice, gone to
+// none, may have been the surely taken send's, and the second then the
+// garbled send's behind it. That send may have been taken and named, so it
+// is set aside with the others, never passed over as a send not taken.
+TEST_F(LostNamingNotice, GarbledSendBehindASendANoticeWentToNoneForIsSetAside)
+{
+    const QString c = QStringLiteral("tx ") + C + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
+    const QString d = QStringLiteral("26030504.out");
+    writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated"),
+                entry(C, "102", "<None>", "Initiated"), entry(d, "102", "<None>", "Initiated")});
+    SendNotices::lineSent(kTxA);
+    sentItems().sendNotConfirmed(A);
+    for (const QString& line : {kStL, kTxB})
+        SendNotices::lineSent(line);
+    SendNotices::noticeQueryRanOn();
+    SendNotices::lineSent(c);
+    sentItems().sendNotConfirmed(C);
+    for (const QString& line : {kStL, QStringLiteral("tx ") + d + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v")})
+        SendNotices::lineSent(line);
+    SendNotices::noticeQueryRanOn();
+    SendNotices::lineSent(kStL);
+    SendNotices::namingNoticesAhead(3);
+    for (const char* file : {"OUT.003", "OUT.004", "OUT.005"}) {
+        sentItems().handedOver(QLatin1String(file));
+        SendNotices::namingNoticeActed();
+    }
+    EXPECT_EQ(SendNotices::noticeAnswerRead(), (QStringList {A, B.toUpper(), C}));
+    EXPECT_FALSE(SendNotices::answeredWhole().contains(C));
+}
 
 TEST_F(LostNamingNotice, SendSetAsideStillUnnamedIsToldOnce)
 {
