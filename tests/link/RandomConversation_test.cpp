@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A pause cut a fetch's echo after its "t", glued to noise ("\xff\xfe"):
+    // the rest of the echo, late, was never joined to it, the copy behind
+    // it came as text of its own and its notice words cleared a sent item.
+    {3220764, "FetchEchoCutAfterItsFirstCharacterBehindNoiseRestNeverJoined"},
 };
 
 
