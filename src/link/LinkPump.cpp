@@ -13,6 +13,7 @@
 #include "core/Windows.h"
 #include "link/LinkView.h"
 #include "link/OperatorRequests.h"
+#include "link/OwedRest.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWhole.h"
@@ -645,14 +646,16 @@ void stepReplyComplete()
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = UploadConversation::takeEchoTaken();
     const QStringList lateEchoCuts = ReplyWhole::lateSendEchoCuts();
+    const QString fetchEchoCut = ReplyWhole::cutFetchEchoHeld();
     const QString read = handleReply();
     // What came before this reply's echo was read with it: the rest of a
-    // send echo a stop cut comes no more. A reply of nothing at all (the
-    // silence ended it) is the transceiver saying nothing yet: the rest is
-    // still the first thing it says.
+    // send or fetch echo a stop cut comes no more. A reply of nothing at all
+    // (the silence ended it) is the transceiver saying nothing yet: the rest
+    // is still the first thing it says.
     if (!raw.isEmpty()) {
         ReplyWhole::sendEchoCutEnds();
         ReplyWhole::lateSendEchoCutEnds(lateEchoCuts);
+        ReplyWhole::cutFetchEchoEnds(fetchEchoCut);
     }
     if (echoed && Module1::gLinkState != Module1::LinkUploading) {
         // The transceiver took the upload line, yet no text follows (the

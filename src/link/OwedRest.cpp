@@ -292,4 +292,48 @@ QString joinHeldEcho(const QString& text)
     return text;
 }
 
+void holdCutFetchEcho(QStringView text, const QString& line)
+{
+    State& s = st();
+    s.cutFetchEchoHead.clear();
+    s.cutFetchEchoLine.clear();
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    for (qsizetype from = 1; from < text.size(); ++from) {
+        if (line.startsWith(text.mid(from))) {
+            s.cutFetchEchoHead = text.mid(from).toString();
+            s.cutFetchEchoLine = line;
+            return;
+        }
+    }
+}
+
+QString joinCutFetchEcho(const QString& text)
+{
+    State& s = st();
+    if (text.isEmpty() || s.cutFetchEchoHead.isEmpty())
+        return text;
+    const QString head = std::exchange(s.cutFetchEchoHead, QString());
+    const QString line = std::exchange(s.cutFetchEchoLine, QString());
+    // Bytes are lost on the line, never added: the echo joined whole is
+    // that fetch's, so the copy behind it is that file's.
+    if (ReplyEcho::echoLengthAt(head + text, 0, line) <= 0)
+        return text;
+    return head + text;
+}
+
+QString cutFetchEchoHeld()
+{
+    const State& s = st();
+    return s.cutFetchEchoHead.isEmpty() ? QString() : s.cutFetchEchoLine + QLatin1Char('\n') + s.cutFetchEchoHead;
+}
+
+void cutFetchEchoEnds(const QString& heldBefore)
+{
+    if (!heldBefore.isEmpty() && heldBefore == cutFetchEchoHeld()) {
+        st().cutFetchEchoHead.clear();
+        st().cutFetchEchoLine.clear();
+    }
+}
+
 } // namespace ReplyWhole

@@ -8,6 +8,7 @@
 // copy at the silence waits here until the rest comes (it was the message's)
 // or a later echo does (it was the transceiver's, and acts).
 #include <QString>
+#include <QStringView>
 
 namespace ReplyWhole {
 
@@ -36,5 +37,25 @@ bool holdCutEcho(const QString& text, const QString& line);
 // else the held text is taken as the file's rest. Returns `text`, to be
 // read as any text.
 QString joinHeldEcho(const QString& text);
+
+// `text`, the silence ending it, ends in what is left of the echo of the
+// fetch `line` behind noise glued before it on its line, too little of it
+// (the command word at most) to tell from noise ending in those letters:
+// held, as the rest of that echo is the first thing the transceiver says.
+void holdCutFetchEcho(QStringView text, const QString& line);
+
+// The next text after such a stop: when its front, joined to what was held,
+// is the whole echo of that fetch with its line end, what was held was the
+// echo's, and what follows is that file's copy, however late: returns the
+// text with the echo whole, to be read as a copy outside its answer is (by
+// its listed size, its bytes never the transceiver's own words). Else
+// `text` as it came. Any text ends the wait.
+QString joinCutFetchEcho(const QString& text);
+
+// What is held of a fetch's echo a stop cut, and its end: the next reply
+// that holds text ends the wait for what was held before it
+// (cutFetchEchoEnds with what this gave before that reply).
+QString cutFetchEchoHeld();
+void cutFetchEchoEnds(const QString& heldBefore);
 
 } // namespace ReplyWhole

@@ -835,6 +835,8 @@ Taken take(QString& buffer, const Collected& c)
         refuseAnswer(buffer, line);
         if (cutInEcho)
             owe(line, kOwedUnknown, copySoFar);
+        else if (c.endedBySilence && ReplyEcho::isTypedFile(line))
+            holdCutFetchEcho(echoSoFar, line);
         return Taken::Done;
     }
     s.inStep = false;

@@ -120,6 +120,11 @@ struct State {
     // it is, the next text tells.
     QString heldEcho;
     QString heldEchoLine;
+    // What a stop left of the echo of a fetch (`cutFetchEchoLine`) glued to
+    // noise on its line, too little of it to tell from noise ending in
+    // those letters: the rest at the front of the next text tells.
+    QString cutFetchEchoHead;
+    QString cutFetchEchoLine;
     // The restart notices among the rest taken for a cut copy's, or at the
     // end of a copy the port opened again cut, one per fetch line: each is
     // the transceiver's when the next whole copy of its file does not hold

@@ -227,7 +227,7 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
 {
     State& s = st();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
-    const QString before = takeOwedRest(at < 0 ? buffer : buffer.left(at));
+    const QString before = takeOwedRest(joinCutFetchEcho(at < 0 ? buffer : buffer.left(at)));
     const qsizetype cutAt = at < 0 ? typedFileLineCutByRestart(before, c.line) : -1;
     bool restartedBefore = takeStrayText(cutAt < 0 ? before : before.left(cutAt));
     if (cutAt >= 0)

@@ -706,7 +706,7 @@ bool takeStrayText(const QString& received)
     st().inStep = false;
     bool restarted = false;
     // The rest of a copy cut short comes first: it is that file's text.
-    QString text = takeOwedRest(received);
+    QString text = takeOwedRest(joinCutFetchEcho(received));
     readCutSendEchoRest(text);
     if (const qsizetype read = readCutLateSendEchoRest(text); read > 0) {
         text.remove(0, read);

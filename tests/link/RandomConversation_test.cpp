@@ -3302,6 +3302,10 @@ const SeedRow kOnceFailed[] = {
     // naming notices, fitting either, went to none yet put every send in
     // doubt, so the last, surely the newest's, went to none ("Initiated").
     {3105939, "NamingNoticesFittingEitherGarbledSendPutEverySendInDoubt"},
+    // A pause cut a fetch's echo after its "t", glued to noise ("\xff\xfe"):
+    // the rest of the echo, late, was never joined to it, the copy behind
+    // it came as text of its own and its notice words cleared a sent item.
+    {3220764, "FetchEchoCutAfterItsFirstCharacterBehindNoiseRestNeverJoined"},
 };
 
 

@@ -908,7 +908,12 @@ INSTANTIATE_TEST_SUITE_P(
         // resync's echo as text of its own and its notice cleared a
         // delivered message.
         CutInEchoCase {"CommandWordOfTheEchoBeginningALineBehindALineOfItsOwn", QStringLiteral("ty"),
-                       QStringLiteral("NCS 344 in view\r\n")}),
+                       QStringLiteral("NCS 344 in view\r\n")},
+        // Fault pinned: the echo cut after its first character, glued to
+        // noise on its line (too little of it to tell from noise): the rest
+        // of the echo, late, was not joined to it, the copy behind it came
+        // as text of its own and its notice cleared a delivered message.
+        CutInEchoCase {"FirstCharacterOfTheEchoGluedToNoiseRestJoinedToIt", QStringLiteral("t"), QStringLiteral("~")}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the listing line lost bytes inside its size column, so the
