@@ -25,6 +25,7 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
     const QList<qsizetype> readings = owed > 0 ? TypedCopies::echoReadings(copySoFar, line) : QList<qsizetype>();
     s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
+    s.owingKeptCopy = false;
     s.sentWhileOwing.clear();
 }
 
@@ -224,7 +225,9 @@ QString takeOwedRest(const QString& text)
         s.owed -= n;
     if (s.owed == 0)
         s.owingLine.clear();
-    if (QString* kept = s.suspectCopyOf(line))
+    // Bytes stay the copy they came with: a later fetch of the same file
+    // cut short owes its own rest, and the kept copy stays as it came.
+    if (QString* kept = s.suspectCopyOf(line); kept && s.owingKeptCopy)
         *kept += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
     // message's text, or the transceiver's and what came another answer's;

@@ -104,6 +104,10 @@ struct State {
     // rest taken since included, where known: a restart notice found in the
     // rest stands right behind it.
     QString owedHead;
+    // That copy is the one kept for its file to compare (the copy one of
+    // two echo ends made whole): its rest is kept with it. The rest of any
+    // other fetch's copy is that copy's alone, never the kept one's.
+    bool owingKeptCopy = false;
     // The lines sent since the copy was cut short: the transceiver echoes
     // a line only at its prompt, so text that begins with the echo of one
     // of them holds none of the rest (the copy ended where it stopped).

@@ -568,6 +568,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         if (twoReadings && !wordsLost) {
             const QString soFar = raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size());
             owe(line, owedAfter(soFar, line, listed), soFar);
+            s.owingKeptCopy = true;
         }
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice

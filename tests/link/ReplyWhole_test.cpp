@@ -1035,9 +1035,9 @@ struct HeldNoticeCase {
     // that one is held too, for its own file to tell.
     bool otherFileCutMeanwhile = false;
     // Before the whole copy comes, the file is fetched again and a pause
-    // cuts that copy after this many characters of its text, right behind
-    // the message's own notice words and prompt; its rest comes late. 0: not
-    // fetched so.
+    // cuts that copy after this many characters of its text (right behind
+    // the message's own notice words and prompt, or further on); its rest
+    // comes late. 0: not fetched so.
     qsizetype cutAgainAt = 0;
     // The whole copy's prompt lost its space on the line ("\r\n:").
     bool promptSpaceLost = false;
@@ -1056,7 +1056,18 @@ struct HeldNoticeCase {
     // of its second header line and the first six characters of its text
     // lost on the way; the notice came alone after it, with its line end.
     bool firstCopyLostBytesInstead = false;
+    // The restart cut the first copy where its notice, line end and prompt
+    // make up the listed size and close it (the restart cut it that many
+    // characters before the text's end): it reads whole, and is kept to
+    // compare.
+    bool firstCopyMadeUpByTheNotice = false;
 };
+
+// A message whose text holds the restart notice's words, their line end and
+// a prompt, then as many characters as the words: a restart right there
+// leaves a copy of its listed size.
+const QString kTextWordsPromptThenMore =
+    QStringLiteral("#1302 x") + kNotice + QStringLiteral("\r\n: x\r\n> Pilot ordered 0630\r\n: YY");
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
 {
@@ -1091,6 +1102,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         steps(18);
         port.inject(kNotice + QStringLiteral("\r\n: "));
         steps(80);
+    } else if (c.firstCopyMadeUpByTheNotice) {
+        port.inject(echo + kHeaders + c.text.left(c.text.size() - kNotice.size()) + kNotice + QStringLiteral("\r\n: "));
+        steps(3);
     } else if (c.firstCopyLostBytesInstead) {
         port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
         steps(28);
@@ -1104,7 +1118,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     // The send before the notice may have been cleared by it: no naming
     // notice is its own by the order alone.
-    EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    if (!c.firstCopyMadeUpByTheNotice) {
+        EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    }
     const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
@@ -1238,6 +1254,16 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         QStringLiteral("restarted||after 26121401.out"), true, false,
                         QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ").size(), false, false, false,
+                        false, false, true},
+        // Fault pinned: the first copy, read whole by its listed size with
+        // the transceiver's notice making it up, was kept to compare; the
+        // copy fetched again was cut by a pause and its late rest was added
+        // to the kept copy, so the whole copy no longer met it and the
+        // restart never acted: the send before it took the next send's
+        // reference. Conversation row 2616665
+        HeldNoticeCase {"RestOfACopyFetchedAgainCutByAPauseIsNoRestOfTheCopyKept", kTextWordsPromptThenMore, 2,
+                        QStringLiteral("restarted||after 26121401.out"), false, false,
+                        kTextWordsPromptThenMore.indexOf(QStringLiteral("> P")) + 4, false, false, false, false,
                         false, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
