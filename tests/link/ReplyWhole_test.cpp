@@ -812,6 +812,82 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
 }
 
+// A copy fetched again to compare, cut by a pause right behind the
+// message's own notice words and prompt where the copy kept holds them, is
+// read as the message's words. Its rest coming late tells they were: the
+// transceiver typed on past them, which a restart there ends. Without it a
+// restart right there reads alike, and an answer to "st -l" naming fewer
+// sends than were asked for puts the send made before the fetch in doubt.
+struct CutAtTheWordsCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // The copy fetched again is cut after this many characters of its text.
+    qsizetype cutAt;
+    // Its rest comes late, before the echo of any other line.
+    bool restComes;
+    // The send made before is in doubt once that answer names none.
+    bool inDoubt;
+};
+
+void PrintTo(const CutAtTheWordsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutAtTheWordsTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutAtTheWordsCase> {};
+
+TEST_P(CutAtTheWordsTest, RestComingLateTellsTheWordsWereTheMessages)
+{
+    const CutAtTheWordsCase& c = GetParam();
+    SendNotices::lineSent(QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v"));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(whole);
+    steps(3);
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + c.text.left(c.cutAt));
+    steps(80);
+    if (c.restComes) {
+        port.inject(c.text.mid(c.cutAt) + QStringLiteral("\r\n: "));
+        steps(3);
+    }
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole});
+    ASSERT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
+    const QString query = QStringLiteral("st -l\r\n");
+    Module1::gCommandQueue = query;
+    playTransceiver(query, {query + QStringLiteral(": ")});
+    EXPECT_EQ(SendNotices::uncertain().contains(QStringLiteral("26121400.out")), c.inDoubt)
+        << errorLog().toStdString();
+}
+
+// A message whose text holds the notice's words, their line end and a
+// prompt, and further on the words again with more of the text behind them.
+const QString kTextWordsTwiceThenMore = QStringLiteral("#1304 ") + kNotice + QStringLiteral("\r\n: NAVAREA I 123")
+    + kNotice + QStringLiteral("\r\n: \r\n: ty IN.002 -b -k\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutAtTheWordsTest,
+    ::testing::Values(
+        // Fault pinned: the rest of the copy cut at the words came late, yet
+        // the words stayed read as where a restart may have stood; the send
+        // made before was put in doubt by an answer naming fewer sends, and
+        // its naming notice went to none. Conversation row 3090975
+        CutAtTheWordsCase {"RestCameLate", kTextNoticeThenShortLine,
+                           kTextNoticeThenShortLine.indexOf(QStringLiteral("Cargox")), true, false},
+        // Fault pinned: the late rest held the words again with more of the
+        // text behind them, and the whole copy is the cut one with its rest
+        // byte for byte; the words in the rest were still read as where a
+        // restart may have stood. Conversation row 3090975
+        CutAtTheWordsCase {"RestCameLateHoldingTheWordsAgainWithMoreBehind", kTextWordsTwiceThenMore,
+                           kTextWordsTwiceThenMore.indexOf(QStringLiteral("NAVAREA")), true, false},
+        CutAtTheWordsCase {"NoRestCame", kTextNoticeThenShortLine,
+                           kTextNoticeThenShortLine.indexOf(QStringLiteral("Cargox")), false, true}),
+    [](const ::testing::TestParamInfo<CutAtTheWordsCase>& row) { return std::string(row.param.name); });
+
 // The silence cut a fetch inside its echo; the rest of the message, its
 // text holding the notice's words, came before the resync's echo.
 struct CutInEchoCase {
