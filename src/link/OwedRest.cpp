@@ -3,6 +3,7 @@
 #include "core/Logs.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyWholeState.h"
+#include "link/SendNotices.h"
 #include "link/TypedCopy.h"
 
 #include <algorithm>
@@ -20,11 +21,14 @@ const QString kPromptEnd = QStringLiteral("\r\n: ");
 void owe(const QString& line, qsizetype owed, const QString& copySoFar)
 {
     State& s = st();
+    if (std::exchange(s.owedPastWordsReadAsText, false))
+        SendNotices::restartReadAsText();
     s.owingLine = owed > 0 ? line : QString();
     s.owed = std::max<qsizetype>(owed, 0);
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
     const QList<qsizetype> readings = owed > 0 ? TypedCopies::echoReadings(copySoFar, line) : QList<qsizetype>();
     s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
+    s.owingKeptCopy = false;
     s.sentWhileOwing.clear();
 }
 
@@ -230,9 +234,18 @@ QString takeOwedRest(const QString& text)
     }
     if (s.owed != kOwedUnknown)
         s.owed -= n;
-    if (s.owed == 0)
+    // The file's text came past the words the copy ended in: they were the
+    // message's.
+    if (n > 0)
+        s.owedPastWordsReadAsText = false;
+    if (s.owed == 0) {
         s.owingLine.clear();
-    if (QString* kept = s.suspectCopyOf(line))
+        if (std::exchange(s.owedPastWordsReadAsText, false))
+            SendNotices::restartReadAsText();
+    }
+    // Bytes stay the copy they came with: a later fetch of the same file
+    // cut short owes its own rest, and the kept copy stays as it came.
+    if (QString* kept = s.suspectCopyOf(line); kept && s.owingKeptCopy)
         *kept += text.left(n);
     // The copy went on after the notice that ended it: the notice was the
     // message's text, or the transceiver's and what came another answer's;

@@ -3,10 +3,11 @@
 // (by a pause, by the port opened again, or where one of two echo ends made
 // it look whole). That rest comes before the echo of any later line and is
 // the file's text, never a notice, an echo or another line's answer: no row
-// reads it, a copy kept for a second fetch keeps it, and a restart notice
-// that reaches past it is the transceiver's own. A notice that ended such a
-// copy at the silence waits here until the rest comes (it was the message's)
-// or a later echo does (it was the transceiver's, and acts).
+// reads it, the copy it is the rest of keeps it when kept for a second
+// fetch, and a restart notice that reaches past it is the transceiver's own.
+// A notice that ended such a copy at the silence waits here until the rest
+// comes (it was the message's) or a later echo does (it was the
+// transceiver's, and acts).
 #include <QString>
 #include <QStringView>
 
@@ -22,8 +23,9 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar = QString
 void owedRestEnds();
 
 // Takes from the front of `text` what the transceiver still owed of a typed
-// file cut short: that file's text, which no row reads; a copy kept for a
-// second fetch to compare keeps it too. Returns what follows it.
+// file cut short: that file's text, which no row reads; the copy kept for a
+// second fetch to compare keeps it too when the rest is that copy's own (a
+// later fetch's copy cut short owes its own rest). Returns what follows it.
 QString takeOwedRest(const QString& text);
 
 // `text`, the silence ending it, is all owed and reads as the start of the

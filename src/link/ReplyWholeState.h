@@ -104,6 +104,16 @@ struct State {
     // rest taken since included, where known: a restart notice found in the
     // rest stands right behind it.
     QString owedHead;
+    // That copy is the one kept for its file to compare (the copy one of
+    // two echo ends made whole): its rest is kept with it. The rest of any
+    // other fetch's copy is that copy's alone, never the kept one's.
+    bool owingKeptCopy = false;
+    // That copy ended in the restart notice's words where the copy kept to
+    // compare holds them, read as the message's though a restart right there
+    // reads alike. Its rest coming tells: the transceiver typed on past the
+    // words, so no restart was there. Owed no more without it, the sends
+    // followed are marked as having had a restart read so.
+    bool owedPastWordsReadAsText = false;
     // The lines sent since the copy was cut short: the transceiver echoes
     // a line only at its prompt, so text that begins with the echo of one
     // of them holds none of the rest (the copy ended where it stopped).

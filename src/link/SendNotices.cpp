@@ -202,10 +202,10 @@ void restartInDoubt()
         s.restartDoubt = true;
 }
 
-void restartNotInDoubt()
+void restartNotInDoubt(bool shown)
 {
     for (Send& s : g_sends) {
-        s.restartReadAsText = s.restartReadAsText || s.restartDoubt;
+        s.restartReadAsText = s.restartReadAsText || (s.restartDoubt && !shown);
         s.restartDoubt = false;
     }
     // Taken first, so that the notices acting now are not held again.

@@ -65,8 +65,10 @@ QStringList couldOwnInAnswer();
 void restartInDoubt();
 // The notice held was a message's text: no restart cleared those sends,
 // and the naming notices held for it (namingHeldForRestart) act now, each
-// with the later notices about its file, in the order read.
-void restartNotInDoubt();
+// with the later notices about its file, in the order read. Where a restart
+// right at the words reads alike, the sends are marked as having had it read
+// so (restartReadAsText); `shown`: the bytes show that none was there.
+void restartNotInDoubt(bool shown = false);
 // A restart notice was read as a message's words where a restart cutting
 // its copy there reads alike: the sends followed may have been cleared,
 // which only an answer to "st -l" naming fewer of them can tell (see

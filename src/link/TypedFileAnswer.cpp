@@ -237,8 +237,19 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         const qsizetype headEnd = head.isEmpty() ? -1 : endInOrder(wholeFromEcho, head);
         const bool endsAtTheWords = !sameHead && !sameText && headEnd >= 0 && !atThatPlace
             && holdsAsPrinted(wholeFromEcho.mid(headEnd));
+        // The cut copy with all of its rest up to its close, the notice and
+        // what followed it, is this copy byte for byte: two fetches agree on
+        // the words at that place and on the file's text typed on past them,
+        // which a restart there ends. No restart was there.
+        // (The words with only a line end and prompt behind them end the
+        // file where a restart's own would stand: that reads alike.)
+        constexpr qsizetype kLineEndAndPrompt = 4;
+        bool copiesAgree = false;
         if (sameHead) {
             atThatPlace = holdsAsPrinted(afterItsEcho.mid(head.size()));
+            copiesAgree = atThatPlace && t.exactEnd >= 0 && fromEnd == notice.size()
+                && notice.size() > words + kLineEndAndPrompt
+                && afterItsEcho.left(t.exactEnd - readings.first()) == QString(head + notice);
         } else if (sameText) {
             atThatPlace = holdsAsPrinted(text.mid(textHead.size()));
         } else if (endsAtTheWords) {
@@ -284,7 +295,7 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         } else if (t.exactEnd >= 0 && atThatPlace && s.restNotices.isEmpty()) {
             // The message's words; a notice still held for another file
             // keeps the sends in doubt.
-            SendNotices::restartNotInDoubt();
+            SendNotices::restartNotInDoubt(copiesAgree);
         } else if (t.exactEnd >= 0 && !atThatPlace && !agreed) {
             untold.append(taken);
         }
@@ -419,14 +430,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
         // Ending in the words where the copy before held them: read as the
         // message's, though a restart cutting the copy right there reads
-        // alike (no byte tells them apart). The operator hears of it.
+        // alike (no byte of it tells them apart; the file's rest, should it
+        // come, does). The operator hears of it.
         if (n >= 0 && endsAtNotice(buffer, n)) {
             Module1::gErrorLog->AddLine(
                 QStringLiteral("Copy of \"%1\" ends in the restart notice's words where the copy before holds them: "
                                "read as the message's text; had the transceiver restarted there, sent items in "
                                "transit were not marked \"MES Cleared\"")
                     .arg(line));
-            SendNotices::restartReadAsText();
         }
         // Ended by the silence short of its listed size: the file's row
         // checks the size and reads it again (a transceiver may list a size
@@ -437,6 +448,13 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         // Cut inside its headers, the copy's end is found once the rest
         // comes: only what belongs to it is taken for its text.
         owe(line, owedAfter(buffer, line, listed), buffer);
+        // Ending in the words, it is read so until the rest tells.
+        if (n >= 0 && endsAtNotice(buffer, n)) {
+            if (s.owed > 0)
+                s.owedPastWordsReadAsText = true;
+            else
+                SendNotices::restartReadAsText();
+        }
         takeEchoAtStart(buffer, line, t.echoLength);
         s.inStep = false;
         return Taken::Reply;
@@ -568,6 +586,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         if (twoReadings && !wordsLost) {
             const QString soFar = raw.left(t.exactEnd >= 0 ? t.exactEnd : raw.size());
             owe(line, owedAfter(soFar, line, listed), soFar);
+            s.owingKeptCopy = true;
         }
         takeRunOn(rest);
         refuseAnswer(line, holdsNotice

@@ -3206,10 +3206,12 @@ const SeedRow kOnceFailed[] = {
     // them, read as the message's; the one naming notice of the next whole
     // answer went by the order to the send the restart cleared.
     {2528695, "SendBeforeARestartReadAsTextTookTheNextSendsNaming"},
-    // The resync's echo lost its name's end ("ls 8ZQI8J" CR LF ": ") right
-    // behind a restart and was taken as putting the link in step: the restart
-    // went unmarked and a message sent before it took the next one's reference.
-    {2616665, "ResyncEchoThatLostItsNamesEndRightAfterARestartGaveAWrongReference"},
+    // A restart cut a copy whose text holds the restart words; the copy was
+    // kept to compare, but the late rest of the next fetch of that file, a
+    // pause cut, was added to it: the whole copy no longer lined up, the
+    // restart went unmarked and a message sent before it took the next one's
+    // reference.
+    {2616665, "RestOfACopyFetchedAgainAddedToTheCopyKeptHidARestart"},
     // A fetch lost its name's end and the resync ran into it ("ty EGC.00ls
     // G"); a pause cut the echo and a copy was owed for a name refused: the
     // late refusal and the confirmation behind it were swallowed as the copy.
@@ -3287,8 +3289,12 @@ const SeedRow kOnceFailed[] = {
     // read as naming no file: every unnamed send could own it, all were put
     // in doubt, and the naming notices after it went to none ("Initiated").
     {3059753, "DeliveryWhoseFileLineLostItsHeadPutEveryUnnamedSendInDoubt"},
-    // A fetch's late rest kept apart from the copy kept to compare left a
-    // delivered message "Initiated" here; that reading was taken back.
+    // A copy fetched again was cut by a pause right behind the message's own
+    // restart words where the copy kept holds them, and read so; its rest
+    // came late, the words again in it with more text behind them. Both
+    // stayed read as where a restart may have stood: an answer naming one
+    // send (the next send's line was echoed as nothing) put the send before
+    // in doubt, its naming notice went to none and it stayed "Initiated".
     {3090975, "DeliveredMessageLeftInitiatedWhenALateRestWasKeptApart"},
     // A naming notice lost the "I" of its head on a line of its own ("NFO
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to

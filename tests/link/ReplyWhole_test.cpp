@@ -812,6 +812,82 @@ TEST_F(ReplyWholeTest, CopyFetchedAgainEndingAtTheNoticeWhereTheFirstHeldItIsNoR
     EXPECT_EQ(rowsRun, (RowsRun {qMakePair(Row::TyIn, lostItsEnd), qMakePair(Row::TyIn, whole)}));
 }
 
+// A copy fetched again to compare, cut by a pause right behind the
+// message's own notice words and prompt where the copy kept holds them, is
+// read as the message's words. Its rest coming late tells they were: the
+// transceiver typed on past them, which a restart there ends. Without it a
+// restart right there reads alike, and an answer to "st -l" naming fewer
+// sends than were asked for puts the send made before the fetch in doubt.
+struct CutAtTheWordsCase {
+    const char* name;
+    // The message as listed and typed whole.
+    QString text;
+    // The copy fetched again is cut after this many characters of its text.
+    qsizetype cutAt;
+    // Its rest comes late, before the echo of any other line.
+    bool restComes;
+    // The send made before is in doubt once that answer names none.
+    bool inDoubt;
+};
+
+void PrintTo(const CutAtTheWordsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutAtTheWordsTest : public ReplyWholeTest, public ::testing::WithParamInterface<CutAtTheWordsCase> {};
+
+TEST_P(CutAtTheWordsTest, RestComingLateTellsTheWordsWereTheMessages)
+{
+    const CutAtTheWordsCase& c = GetParam();
+    SendNotices::lineSent(QStringLiteral("tx 26121400.out -c 102 -s 0 -t 0 -l 6 -n -v"));
+    const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+    list(int(c.text.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(whole);
+    steps(3);
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(kFetch + kHeaders + c.text.left(c.cutAt));
+    steps(80);
+    if (c.restComes) {
+        port.inject(c.text.mid(c.cutAt) + QStringLiteral("\r\n: "));
+        steps(3);
+    }
+    Module1::gCommandQueue = kFetch;
+    playTransceiver(kFetch, {whole, whole});
+    ASSERT_EQ(rowsRun.count(qMakePair(Row::TyIn, whole)), 1) << errorLog().toStdString();
+    const QString query = QStringLiteral("st -l\r\n");
+    Module1::gCommandQueue = query;
+    playTransceiver(query, {query + QStringLiteral(": ")});
+    EXPECT_EQ(SendNotices::uncertain().contains(QStringLiteral("26121400.out")), c.inDoubt)
+        << errorLog().toStdString();
+}
+
+// A message whose text holds the notice's words, their line end and a
+// prompt, and further on the words again with more of the text behind them.
+const QString kTextWordsTwiceThenMore = QStringLiteral("#1304 ") + kNotice + QStringLiteral("\r\n: NAVAREA I 123")
+    + kNotice + QStringLiteral("\r\n: \r\n: ty IN.002 -b -k\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutAtTheWordsTest,
+    ::testing::Values(
+        // Fault pinned: the rest of the copy cut at the words came late, yet
+        // the words stayed read as where a restart may have stood; the send
+        // made before was put in doubt by an answer naming fewer sends, and
+        // its naming notice went to none. Conversation row 3090975
+        CutAtTheWordsCase {"RestCameLate", kTextNoticeThenShortLine,
+                           kTextNoticeThenShortLine.indexOf(QStringLiteral("Cargox")), true, false},
+        // Fault pinned: the late rest held the words again with more of the
+        // text behind them, and the whole copy is the cut one with its rest
+        // byte for byte; the words in the rest were still read as where a
+        // restart may have stood. Conversation row 3090975
+        CutAtTheWordsCase {"RestCameLateHoldingTheWordsAgainWithMoreBehind", kTextWordsTwiceThenMore,
+                           kTextWordsTwiceThenMore.indexOf(QStringLiteral("NAVAREA")), true, false},
+        CutAtTheWordsCase {"NoRestCame", kTextNoticeThenShortLine,
+                           kTextNoticeThenShortLine.indexOf(QStringLiteral("Cargox")), false, true}),
+    [](const ::testing::TestParamInfo<CutAtTheWordsCase>& row) { return std::string(row.param.name); });
+
 // The silence cut a fetch inside its echo; the rest of the message, its
 // text holding the notice's words, came before the resync's echo.
 struct CutInEchoCase {
@@ -1040,9 +1116,9 @@ struct HeldNoticeCase {
     // that one is held too, for its own file to tell.
     bool otherFileCutMeanwhile = false;
     // Before the whole copy comes, the file is fetched again and a pause
-    // cuts that copy after this many characters of its text, right behind
-    // the message's own notice words and prompt; its rest comes late. 0: not
-    // fetched so.
+    // cuts that copy after this many characters of its text (right behind
+    // the message's own notice words and prompt, or further on); its rest
+    // comes late. 0: not fetched so.
     qsizetype cutAgainAt = 0;
     // The whole copy's prompt lost its space on the line ("\r\n:").
     bool promptSpaceLost = false;
@@ -1061,7 +1137,18 @@ struct HeldNoticeCase {
     // of its second header line and the first six characters of its text
     // lost on the way; the notice came alone after it, with its line end.
     bool firstCopyLostBytesInstead = false;
+    // The restart cut the first copy where its notice, line end and prompt
+    // make up the listed size and close it (the restart cut it that many
+    // characters before the text's end): it reads whole, and is kept to
+    // compare.
+    bool firstCopyMadeUpByTheNotice = false;
 };
+
+// A message whose text holds the restart notice's words, their line end and
+// a prompt, then as many characters as the words: a restart right there
+// leaves a copy of its listed size.
+const QString kTextWordsPromptThenMore =
+    QStringLiteral("#1302 x") + kNotice + QStringLiteral("\r\n: x\r\n> Pilot ordered 0630\r\n: YY");
 
 void PrintTo(const HeldNoticeCase& c, std::ostream* os)
 {
@@ -1096,6 +1183,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         steps(18);
         port.inject(kNotice + QStringLiteral("\r\n: "));
         steps(80);
+    } else if (c.firstCopyMadeUpByTheNotice) {
+        port.inject(echo + kHeaders + c.text.left(c.text.size() - kNotice.size()) + kNotice + QStringLiteral("\r\n: "));
+        steps(3);
     } else if (c.firstCopyLostBytesInstead) {
         port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
         steps(28);
@@ -1109,7 +1199,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     // The send before the notice may have been cleared by it: no naming
     // notice is its own by the order alone.
-    EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    if (!c.firstCopyMadeUpByTheNotice) {
+        EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
+    }
     const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
     Module1::gCommandQueue = send;
     playTransceiver(send, {send + QStringLiteral(": ")});
@@ -1243,6 +1335,16 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         QStringLiteral("restarted||after 26121401.out"), true, false,
                         QStringLiteral("#1291 NAVAREA I 123 Buoy adrift 55N 012E\r\n> ").size(), false, false, false,
+                        false, false, true},
+        // Fault pinned: the first copy, read whole by its listed size with
+        // the transceiver's notice making it up, was kept to compare; the
+        // copy fetched again was cut by a pause and its late rest was added
+        // to the kept copy, so the whole copy no longer met it and the
+        // restart never acted: the send before it took the next send's
+        // reference. Conversation row 2616665
+        HeldNoticeCase {"RestOfACopyFetchedAgainCutByAPauseIsNoRestOfTheCopyKept", kTextWordsPromptThenMore, 2,
+                        QStringLiteral("restarted||after 26121401.out"), false, false,
+                        kTextWordsPromptThenMore.indexOf(QStringLiteral("> P")) + 4, false, false, false, false,
                         false, false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
