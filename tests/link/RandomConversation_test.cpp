@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // "st -l" ran into a delete that lost its end ("del EGC.st -l"), whose
+    // "File not found" lost its head with the echo's line end (" found"): read
+    // as a whole answer naming none, the send's naming notice went to none.
+    {3305041, "QueryRunIntoADeleteAnsweredFoundAloneReadAsAWholeAnswer"},
 };
 
 
