@@ -25,7 +25,9 @@ bool isNoticeQuery(const QString& line)
 // notice query, whose answer holds notices alone. Bytes of it may have been
 // lost on the line ("File not foun"): what is left is still that word, one
 // run of it missing, as long as most of it came, or its first and last
-// characters did ("Fd"): the run lost lies inside the word, no notice's.
+// characters did ("Fd"): the run lost lies inside the word, no notice's; or
+// its last word came whole ("found": the run lost took its head, and the
+// echo's line end with it): no notice ends in that word.
 static bool namesNoFileHeld(QStringView text)
 {
     QString said = text.toString();
@@ -42,7 +44,10 @@ static bool namesNoFileHeld(QStringView text)
     while (head < said.size() && said.at(head) == kNoFile.at(head))
         ++head;
     const bool bothEnds = head > 0 && head < said.size();
-    return (bothEnds || said.size() >= kNoFile.size() / 2 + 1) && kNoFile.endsWith(QStringView(said).mid(head));
+    static const QLatin1String kLastWord("found");
+    const bool lastWordWhole = head == 0 && said.size() >= kLastWord.size();
+    return (bothEnds || lastWordWhole || said.size() >= kNoFile.size() / 2 + 1)
+        && kNoFile.endsWith(QStringView(said).mid(head));
 }
 
 // What stands before `at` on the first line of `buffer` (behind a prompt,

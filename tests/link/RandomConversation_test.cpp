@@ -3312,6 +3312,10 @@ const SeedRow kOnceFailed[] = {
     // the rest of the echo, late, was never joined to it, the copy behind
     // it came as text of its own and its notice words cleared a sent item.
     {3220764, "FetchEchoCutAfterItsFirstCharacterBehindNoiseRestNeverJoined"},
+    // "st -l" ran into a delete that lost its end ("del EGC.st -l"), whose
+    // "File not found" lost its head with the echo's line end (" found"): read
+    // as a whole answer naming none, the send's naming notice went to none.
+    {3305041, "QueryRunIntoADeleteAnsweredFoundAloneReadAsAWholeAnswer"},
 };
 
 

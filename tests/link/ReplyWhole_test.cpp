@@ -4290,6 +4290,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // characters ("Fd"), read as a whole answer naming none.
                                            RanIntoCase {"AnsweredFileNotFoundThatLostAllButItsEndsReadAsAWholeAnswer", 6,
                                                         false, QStringLiteral("Fd\r\n")},
+                                           // Fault pinned: ... that lost its head, its last word
+                                           // whole (" found"), read as a whole answer naming none:
+                                           // the send was passed over and its naming notice, in
+                                           // the next answer, went to none.
+                                           RanIntoCase {"AnsweredFileNotFoundThatLostItsHeadReadAsAWholeAnswer", 6,
+                                                        false, QStringLiteral(" found\r\n")},
                                            // Fault pinned: the resync lost its end, and a notice
                                            // query that lost its line end ran into it and into the
                                            // next ("ls <na>st -lst -l"): read as a whole empty
