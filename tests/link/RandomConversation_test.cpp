@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A stop inside the echo of "st -l" ("st ") gave it up; its rest and
+    // prompt came alone, the next line's echo late: read as that line's
+    // answer, the confirmation and naming notices in it never acted.
+    {3239528, "RestOfAQueryEchoAStopCutTakenForTheNextLinesAnswer"},
 };
 
 
