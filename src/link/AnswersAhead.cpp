@@ -53,6 +53,18 @@ bool answerOfLineInFlightBehind(const QString& buffer, const QString& line)
         && !between.startsWith(QLatin1Char(':')) && !between.startsWith(QLatin1Char('>'));
 }
 
+// The transceiver echoes a line only at its prompt: the text up to the
+// prompt that closed the query's answer goes on with the head the stop cut,
+// whatever line went out meanwhile ("st " then "-l" CR LF and the notices),
+// and nothing behind that prompt has begun the answer to the line in flight
+// yet. Its echo lost whole with its answer's head is no reading of it: the
+// rest of the query's answer, which the transceiver printed first, would be
+// lost whole with it, its prompt too.
+bool noticeAnswerRestAlone(const QString& head, const QString& buffer, qsizetype end)
+{
+    return end == buffer.size() && ReplyEcho::echoLengthAt(head + buffer, 0, QStringLiteral("st -l")) > 0;
+}
+
 // Noise on the line glued to the echo of `line`, the last such echo in
 // `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)

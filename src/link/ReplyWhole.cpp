@@ -530,14 +530,16 @@ Taken take(QString& buffer, const Collected& c)
     // left in front of what is left of the echo of the line in flight that
     // lost bytes on the way or was cut by the transceiver's restart, or of
     // its whole echo behind lines printed unasked (no echo right behind the
-    // prompt tells where the rest ends).
+    // prompt tells where the rest ends), nor taken for the answer of the line
+    // in flight when nothing came behind it yet.
     if (!s.lateNoticeHead.isEmpty()) {
         qsizetype end = -1;
         if (const qsizetype close = buffer.indexOf(QLatin1String("\r\n:")); close >= 0) {
             end = close + 3;
             if (end < buffer.size() && buffer.at(end) == QLatin1Char(' '))
                 ++end;
-            if (!isNoticeQuery(c.line) && !answerOfLineInFlightBehind(buffer.mid(end), c.line))
+            if (!isNoticeQuery(c.line) && !answerOfLineInFlightBehind(buffer.mid(end), c.line)
+                && !noticeAnswerRestAlone(s.lateNoticeHead, buffer, end))
                 end = -1;
         }
         if (end >= 0) {

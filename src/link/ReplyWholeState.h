@@ -363,6 +363,10 @@ bool startsWithEchoCutByRestart(const QString& buffer, const QString& line);
 // left of that echo, the whole echo ended by its LF alone, or the whole
 // echo behind lines printed unasked.
 bool answerOfLineInFlightBehind(const QString& buffer, const QString& line);
+// The rest of an answer to "st -l" a stop cut (`head` held), closed by its
+// prompt at `end` with nothing behind it, the query's whole echo in the two
+// joined: the answer to the line in flight is still to come.
+bool noticeAnswerRestAlone(const QString& head, const QString& buffer, qsizetype end);
 // Where noise glued to the last echo of `line` in `buffer` begins; -1 when
 // none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line);

@@ -3316,6 +3316,10 @@ const SeedRow kOnceFailed[] = {
     // "File not found" lost its head with the echo's line end (" found"): read
     // as a whole answer naming none, the send's naming notice went to none.
     {3305041, "QueryRunIntoADeleteAnsweredFoundAloneReadAsAWholeAnswer"},
+    // A stop inside the echo of "st -l" ("st ") gave it up; its rest and
+    // prompt came alone, the next line's echo late: read as that line's
+    // answer, the confirmation and naming notices in it never acted.
+    {3239528, "RestOfAQueryEchoAStopCutTakenForTheNextLinesAnswer"},
 };
 
 

@@ -3910,7 +3910,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      kConfirmed.mid(27) + QStringLiteral("\r\n") + kDelivered + QStringLiteral("\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kDeliveredRow},
-                          .cutBefore = "del IN.004\r\n"}),
+                          .cutBefore = "del IN.004\r\n"},
+        // Fault pinned: a stop inside the echo ("st ") gave the answer up;
+        // its rest, closed by its prompt, came alone, the next line's echo
+        // late behind it: taken for that line's answer, the confirmation
+        // and the naming notice never acted.
+        NoticeAnswerCase {.name = "RestOfAnEchoAStopCutClosedByItsPromptAloneTakenForTheNextLinesAnswer",
+                          .pieces = {QStringLiteral("st "),
+                                     QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n") + kNamingFirst
+                                         + QStringLiteral("\r\n: "),
+                                     QStringLiteral("del IN.001\r\n: ")},
+                          .pauseTicks = 70,
+                          .infoRows = {kConfirmedRow, kNamingFirstRow},
+                          .next = "del IN.001\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st

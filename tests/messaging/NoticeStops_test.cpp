@@ -3,7 +3,8 @@
 // second, or longer than the silence that ends a reply) inside a notice's
 // line, even right after its "INFO 81: ", ends nothing. The answer to "st -l"
 // ends where the transceiver ends it, at its prompt; only a notice line that
-// never ends is, after a longer wait, an answer cut by silence.
+// does not end within a longer wait is an answer cut by silence, and its rest
+// still ends its notices when it comes.
 #include "UploadFixture.h"
 
 #include "core/MessageQueue.h"
@@ -113,8 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                   300}),
     [](const ::testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
 
-// The rest of the notice line never comes: the transceiver is lost. The
-// answer is cut, and no notice of it is read, however late the rest comes.
+// The rest of the notice line does not come in time: the transceiver is
+// taken for lost and the answer is cut. Its rest, coming late and closed by
+// its prompt before any echo of the line sent since (the transceiver echoes
+// a line only at its prompt), is still that answer's: the notices it ends
+// act, as they do when that echo comes behind it in the same text.
 TEST_F(NoticeStopTest, ANoticeLineThatNeverEndsIsAnAnswerCutBySilence)
 {
     ASSERT_NO_FATAL_FAILURE(askForNotices());
@@ -130,8 +134,8 @@ TEST_F(NoticeStopTest, ANoticeLineThatNeverEndsIsAnAnswerCutBySilence)
     port.inject(kNotices.mid(split));
     for (int i = 0; i < 20; ++i)
         step();
-    EXPECT_EQ(indexLines(), (QStringList {entry(A, "102", "OUT.001", "Sending", "0"),
-                                          entry(B, "102", "OUT.002", "Sending", "1")}));
+    EXPECT_EQ(indexLines(), (QStringList {entry(A, "102", "34567", "Delivered", "0"),
+                                          entry(B, "102", "34568", "ConfReq", "1")}));
 }
 
 } // namespace
