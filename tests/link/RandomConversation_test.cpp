@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A file taken before, fetched again and cut inside its own notice words
+    // by a restart whose notice made up the rest owed: held for a whole copy
+    // that never came (the file was deleted), two messages kept their states.
+    {3319243, "RestartMakingUpTheRestOfAFileTakenBeforeNeverTold"},
 };
 
 
