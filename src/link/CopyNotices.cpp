@@ -326,6 +326,8 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
         s.restNotices.removeFirst();
     }
     SendNotices::restartInDoubt();
+    // A copy of the file taken before may tell now.
+    takenCopyTellsHeldNotices(line);
 }
 
 void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter, bool outsideAnswer)

@@ -197,6 +197,18 @@ struct State {
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;
     QString shortCopy;
+    // The last copies taken as their file, one per fetch line, as they came
+    // (`raw`, read as `copy` of its `listed` size): a listed file stays as
+    // it was, so a restart notice held for a cut copy of it fetched again is
+    // told by the copy already taken, as by a whole one that comes later.
+    struct TakenCopy {
+        QString line;
+        QString raw;
+        TypedCopies::TypedCopy copy;
+        qint32 listed = -1;
+        bool holdsNotice = false;
+    };
+    QList<TakenCopy> takenCopies;
 };
 
 State& st();
@@ -299,6 +311,14 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopies::Type
 // fetch's copy kept to compare is the same).
 void tellHeldNotices(const QString& raw, const QString& line, const TypedCopies::TypedCopy& t, qint32 listed,
                      bool holdsNotice, bool agreed);
+// The copy `raw` of the fetch `line` (read as `t`, its `listed` text closed
+// by the transceiver; `holdsNotice`: the restart notice's words stand in it)
+// was taken as the file (TakenCopies.cpp).
+void rememberTakenCopy(const QString& raw, const QString& line, const TypedCopies::TypedCopy& t, qint32 listed,
+                       bool holdsNotice);
+// The restart notices held for the fetch `line` are told by the copy of its
+// file already taken, where that copy begins as each cut one did.
+void takenCopyTellsHeldNotices(const QString& line);
 // The whole copy `raw` of the fetch `line` (read as `t`) came outside its
 // answer (late, or behind other text) and holds the restart notice's words
 // in its text: kept to compare with the next fetch of the file, as a copy

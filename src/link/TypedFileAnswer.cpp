@@ -529,6 +529,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
         if (earlier == compared && !kept->outsideAnswer) {
+            rememberTakenCopy(raw, line, t, listed, holdsNotice);
             clearRefusal(line);
             takeRunOn(rest);
             return Taken::Reply;
@@ -601,6 +602,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     }
     if (c.endedBySilence)
         s.inStep = false;
+    rememberTakenCopy(raw, line, t, listed, holdsNotice);
     clearRefusal(line);
     takeRunOn(rest);
     return Taken::Reply;

@@ -3320,6 +3320,10 @@ const SeedRow kOnceFailed[] = {
     // prompt came alone, the next line's echo late: read as that line's
     // answer, the confirmation and naming notices in it never acted.
     {3239528, "RestOfAQueryEchoAStopCutTakenForTheNextLinesAnswer"},
+    // A file taken before, fetched again and cut inside its own notice words
+    // by a restart whose notice made up the rest owed: held for a whole copy
+    // that never came (the file was deleted), two messages kept their states.
+    {3319243, "RestartMakingUpTheRestOfAFileTakenBeforeNeverTold"},
 };
 
 

@@ -1825,6 +1825,10 @@ struct NoticeAfterSilenceCase {
     // How often the restart row reads it: the message's own words, its
     // rest coming after the silence, are no restart.
     qsizetype acts = 1;
+    // The message listed and typed, where not kText.
+    QString text = kText;
+    // The file was taken before (two copies agreed), and is fetched again.
+    bool takenBefore = false;
 };
 
 void PrintTo(const NoticeAfterSilenceCase& c, std::ostream* os)
@@ -1838,7 +1842,13 @@ TEST_P(NoticeAfterSilenceTest, RestartActs)
 {
     const NoticeAfterSilenceCase& c = GetParam();
     if (c.listed)
-        list(int(kText.size()));
+        list(int(c.text.size()));
+    if (c.takenBefore) {
+        const QString whole = kFetch + kHeaders + c.text + QStringLiteral("\r\n: ");
+        Module1::gCommandQueue = kFetch;
+        playTransceiver(kFetch, {whole, whole});
+        ASSERT_TRUE(rowsRun.contains(qMakePair(Row::TyIn, whole)));
+    }
     rowsRun.clear();
     ASSERT_TRUE(sendInStep(kFetch));
     port.inject(c.cut);
@@ -1871,7 +1881,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeAfterSilenceCase {"UnlistedCopyHoldingTheNoticeWordsBeforeAPauseClearsNothing",
                                 kFetch + kHeaders + QStringLiteral("Pilot at 0600\r\n") + kNotice
                                     + QStringLiteral("\r\n"),
-                                QStringLiteral("Master\r\n: "), kNotice + QStringLiteral("\r\n"), false, 0}),
+                                QStringLiteral("Master\r\n: "), kNotice + QStringLiteral("\r\n"), false, 0},
+        // Fault pinned: the file, taken before, fetched again (its "del"
+        // lost) and cut inside its own notice words, just as long a rest owed
+        // as the notice: the notice, with no prompt, was taken for the rest
+        // and held for a whole copy that never came (the file is deleted, not
+        // fetched again), and the restart never acted. The copy taken tells.
+        NoticeAfterSilenceCase {"NoticeMakingUpTheRestOfAFileTakenBeforeToldByIt",
+                                kFetch + kHeaders + QStringLiteral("ETA ") + kNotice.left(18),
+                                kNotice + QStringLiteral("\r\n"), kNotice + QStringLiteral("\r\n"), true, 1,
+                                QStringLiteral("ETA ") + kNotice + QStringLiteral("Pilot ordered 0630"), true},
+        // The file taken before holds the words right where the cut copy
+        // ended: they are its rest, and nothing restarted.
+        NoticeAfterSilenceCase {"RestOfAFileTakenBeforeHoldingTheWordsThereClearsNothing",
+                                kFetch + kHeaders + QStringLiteral("ETA ") + kNotice.left(18),
+                                kNotice + QStringLiteral("\r\n: "), kNotice + QStringLiteral("\r\n: "), true, 0,
+                                QStringLiteral("ETA ") + kNotice.left(18) + kNotice, true}),
     [](const ::testing::TestParamInfo<NoticeAfterSilenceCase>& row) { return std::string(row.param.name); });
 
 // The same, but the message held the notice before the pause and its rest
