@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A restart cut a copy fetched again to compare where the copy kept
+    // holds other text; held for a whole copy that never came (the next lost
+    // a byte, the file was deleted), it never acted: a message "ConfReq".
+    {3333936, "RestartWhereTheCopyKeptHoldsOtherTextHeldForAWholeCopyThatNeverCame"},
 };
 
 
