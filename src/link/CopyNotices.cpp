@@ -49,7 +49,8 @@ bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizet
 // again cut it, or its echo lost characters) ends in the restart notice at
 // `n`. In the header lines or past the listed text it is the transceiver's
 // and acts now; in the text it waits for the whole copy, which holds the
-// words at that place when they are the message's. True when it acted.
+// words at that place when they are the message's (one kept from an earlier
+// fetch tells at once). True when it acted.
 bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
 {
     State& s = st();
@@ -71,8 +72,7 @@ bool noticeEndsCutCopy(const QString& buffer, const QString& line, qsizetype n)
     QString head;
     if (const QList<qsizetype> echo = echoReadings(buffer, line); !echo.isEmpty() && echo.first() <= n)
         head = buffer.mid(echo.first(), n - echo.first());
-    holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n, head);
-    return false;
+    return holdRestNotice(line, buffer.mid(n), t->textStart + listed + 4 - n, head);
 }
 
 // Where the copy behind the fetch `line`'s echo that lost characters on
@@ -297,7 +297,33 @@ static QString sentFetchNaming(const QString& echoed)
     return echoed;
 }
 
-void holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& cameBefore)
+// The copy kept from an earlier fetch of `line` (whole, kept to compare as
+// it held the notice's words) begins with `head`, what came of a cut copy
+// before its notice, and goes on there with other text than the words,
+// before any words of its own (what follows those may be a restart's): bytes
+// are lost on the line, never added, so the file holds that text where the
+// cut copy's notice stood. A whole copy tells so whether it came before the
+// cut one or after it.
+static bool keptCopyHoldsOtherTextAt(const QString& line, const QString& head)
+{
+    const QString* kept = st().suspectCopyOf(line);
+    if (!kept || head.isEmpty())
+        return false;
+    const QStringView copy = QStringView(*kept).mid(pastLineEnds(*kept, 0));
+    if (!copy.startsWith(head))
+        return false;
+    qsizetype same = 0;
+    while (same < kRestartNotice.size() && head.size() + same < copy.size()
+           && copy.at(head.size() + same).toLower() == QChar(kRestartNotice.at(same)).toLower())
+        ++same;
+    const qsizetype differs = head.size() + same;
+    if (same == kRestartNotice.size() || differs >= copy.size())
+        return false;
+    const qsizetype ownWords = copy.indexOf(kRestartNotice, 0, Qt::CaseInsensitive);
+    return ownWords < 0 || ownWords > differs;
+}
+
+bool holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& cameBefore)
 {
     State& s = st();
     const QString line = sentFetchNaming(echoed);
@@ -314,6 +340,10 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     // added, so which place each notice stood at (and whose it was) only
     // the whole copy tells. The same copy again holds the same notice.
     s.restNotices.removeIf([&](const State::HeldRestNotice& h) { return h.line == line && h.head == head; });
+    if (keptCopyHoldsOtherTextAt(line, head)) {
+        dispatchUnasked(notice);
+        return true;
+    }
     s.restNotices.append({line, notice, fromEnd, head, {}});
     // As many as the fetches kept: a notice held longer is rare. One let go
     // is never told by its whole copy: the operator hears of it.
@@ -328,6 +358,7 @@ void holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     SendNotices::restartInDoubt();
     // A copy of the file taken before may tell now.
     takenCopyTellsHeldNotices(line);
+    return false;
 }
 
 void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter, bool outsideAnswer)

@@ -258,8 +258,10 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
 // it was the transceiver's (`fromEnd`, `head`: see State::HeldRestNotice);
 // it takes the place of one held for the same fetch line.
 // Meanwhile the order of the naming notices tells nothing of the sends still
-// waiting for theirs: the restart may have cleared them.
-void holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
+// waiting for theirs: the restart may have cleared them. Where the copy kept
+// to compare from an earlier fetch of that file already tells, the notice
+// acts at once instead, and true is returned.
+bool holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
 
 // Keeps `copy` as the copy of the fetch `line` the next fetch of it is
 // compared with, in place of one kept for it before; `sentAfter`: the sends

@@ -3324,6 +3324,10 @@ const SeedRow kOnceFailed[] = {
     // by a restart whose notice made up the rest owed: held for a whole copy
     // that never came (the file was deleted), two messages kept their states.
     {3319243, "RestartMakingUpTheRestOfAFileTakenBeforeNeverTold"},
+    // A restart cut a copy fetched again to compare where the copy kept
+    // holds other text; held for a whole copy that never came (the next lost
+    // a byte, the file was deleted), it never acted: a message "ConfReq".
+    {3333936, "RestartWhereTheCopyKeptHoldsOtherTextHeldForAWholeCopyThatNeverCame"},
 };
 
 

@@ -779,6 +779,23 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kFetch + QStringLiteral("File not found\r\n: "),
                        kAgain,
+                       0},
+        // Fault pinned: a whole copy holding the notice's words was fetched
+        // again to compare; the next copy, the same up to a restart's notice
+        // where the first holds other text ("No" and the notice, then
+        // silence), left that notice held for a whole copy, and the next one
+        // lost a byte inside the words. No whole copy came after, and a
+        // message in transit stayed "ConfReq". The whole copy that came
+        // before tells as one after would: the restart acts.
+        TypedFileCase {"RestartWhereTheCopyKeptToCompareHoldsOtherTextActs",
+                       int(kTextWithNotice.size()),
+                       {kWholeWithNotice},
+                       3,
+                       {kFetch + kHeaders + QStringLiteral("No") + kNotice + QStringLiteral("\r\n: "),
+                        QString(kWholeWithNotice).remove(kFetch.size() + kHeaders.size() + 9, 1)},
+                       kNotice + QStringLiteral("\r\n: "),
+                       QString(kWholeWithNotice).remove(kFetch.size() + kHeaders.size() + 9, 1),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
