@@ -3248,6 +3248,10 @@ const SeedRow kOnceFailed[] = {
     // 82: ... OUT.002 ..."): read as none, the naming notice after it went to
     // none and a delivered message stayed "Initiated".
     {3008469, "NamingNoticeWhoseHeadLostACharacterReadAsNone"},
+    // A resync lost its end and "st -l" ran into it; a stop cut the echo at
+    // "ls KQ", the port opened again, the rest came before the next resync:
+    // read as a late answer naming none, a delivered send was "MES Cleared".
+    {3257973, "QueryRunIntoAResyncCutByAStopAndAReopenReadAsALateAnswer"},
 };
 
 
