@@ -10,6 +10,7 @@
 #include "link/StrayText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ReplyWhole {
 
@@ -94,6 +95,69 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
     const qsizetype beforeAt = at - before.size();
     return std::any_of(st().linesBeforeQueries.cbegin(), st().linesBeforeQueries.cend(),
                        [&](const QString& earlier) { return whatIsLeftOfBefore(buffer, beforeAt, earlier) >= 0; });
+}
+
+bool holdEchoCutBySilence(QString& buffer, const QString& line)
+{
+    State& s = st();
+    qsizetype from = echoCutBySilence(buffer, line);
+    if (from < 0)
+        return holdLineBeforeCutByAStop(buffer, line, false);
+    // Glued to what is left of the line before, which lost its line end on
+    // the way, the echo may be the transceiver taking the two as one line:
+    // the rest tells, and that text stays with it.
+    const qsizetype left = from > 0 ? whatIsLeftOfBefore(buffer, from, s.lineBefore) : -1;
+    if (left >= 0)
+        from = left;
+    if (from > 0)
+        takeStray(buffer.left(from));
+    s.noticeHead = buffer.mid(from);
+    s.noticeHeadQueries = left >= 0 ? SendNotices::queriesSent() : -1;
+    dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
+    return true;
+}
+
+bool holdLineBeforeCutByAStop(QString& buffer, const QString& line, bool reopened)
+{
+    State& s = st();
+    // What is left of a send line's late echo is held with that send
+    // (holdCutLateSendEcho), whose rest tells it taken or run into the query.
+    if (!ReplyEcho::transmittedFileOf(s.lineBefore).isEmpty())
+        return false;
+    const qsizetype left = whatIsLeftOfBefore(buffer, buffer.size(), s.lineBefore);
+    if (left < 0)
+        return false;
+    if (left > 0 && reopened)
+        takeStrayByPrompt(buffer.left(left));
+    else if (left > 0)
+        takeStray(buffer.left(left));
+    noticeHeadLost(std::exchange(s.noticeHead, buffer.mid(left)));
+    s.noticeHeadQueries = SendNotices::queriesSent();
+    dropCutAnswer(buffer, line,
+                  reopened ? QStringLiteral("cut when the port was opened again") : QStringLiteral("cut short by silence"));
+    return true;
+}
+
+qsizetype queryRanIntoHeldHead(const QString& head, QStringView text)
+{
+    if (head.isEmpty() || head.contains(QLatin1Char('\r')) || head.contains(QLatin1Char('\n')))
+        return -1;
+    const QString echo = QStringLiteral("st -l");
+    const QString joined = head + text.toString();
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(joined);
+    for (qsizetype at = joined.indexOf(echo, 1); at > 0 && (lineEnd < 0 || at < lineEnd);
+         at = joined.indexOf(echo, at + 1)) {
+        if (!ranIntoLineSentBeforeAQuery(joined, at, echo))
+            continue;
+        const qsizetype close = joined.indexOf(QLatin1String("\r\n:"), at);
+        if (close < 0)
+            return -1;
+        qsizetype end = close + 3;
+        if (end < joined.size() && joined.at(end) == QLatin1Char(' '))
+            ++end;
+        return end - head.size();
+    }
+    return -1;
 }
 
 bool takeHeldEchoRanIntoLineBefore(QString& buffer)

@@ -630,6 +630,8 @@ Taken take(QString& buffer, const Collected& c)
             dropCutAnswer(buffer, line, QStringLiteral("cut when the port was opened again"));
             return Taken::Done;
         }
+        if (isNoticeQuery(line) && c.endedBySilence && holdLineBeforeCutByAStop(buffer, line, true))
+            return Taken::Done;
         takeStrayByPrompt(buffer);
         // An answer to "st -l" the reopen cut inside a notice: its rest may
         // be among the bytes lost, so the next text is not joined to it;
@@ -690,20 +692,8 @@ Taken take(QString& buffer, const Collected& c)
         if (buffer.isEmpty() && !c.endedBySilence)
             return Taken::NotYet;
     }
-    if (isNoticeQuery(line) && c.endedBySilence) {
-        if (qsizetype from = echoCutBySilence(buffer, line); from >= 0) {
-            // Glued to what is left of the line before, which lost its line
-            // end on the way, the echo may be the transceiver taking the two
-            // as one line: the rest tells, and that text stays with it.
-            if (const qsizetype left = from > 0 ? whatIsLeftOfBefore(buffer, from, s.lineBefore) : -1; left >= 0)
-                from = left;
-            if (from > 0)
-                takeStray(buffer.left(from));
-            s.noticeHead = buffer.mid(from);
-            dropCutAnswer(buffer, line, QStringLiteral("cut short by silence"));
-            return Taken::Done;
-        }
-    }
+    if (isNoticeQuery(line) && c.endedBySilence && holdEchoCutBySilence(buffer, line))
+        return Taken::Done;
     if (const qsizetype length = ReplyEcho::echoLengthAt(buffer, 0, line);
         length > 0 && (!needsStep || s.sentInStep)) {
         const qint32 listed = listedSize(line);

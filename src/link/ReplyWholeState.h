@@ -166,6 +166,10 @@ struct State {
     // Kept until text comes (`lateNoticeHead` while that text is taken);
     // text that does not go on with it leaves the notices it ended to act.
     QString noticeHead;
+    // When it is what is left of the line written before the query, the
+    // queries written then (SendNotices::queriesSent), -1 otherwise: the
+    // rest shows whether the last of them ran into that line.
+    int noticeHeadQueries = -1;
     QString lateNoticeHead;
     // What is being collected came while no line was in flight.
     bool unasked = false;
@@ -359,6 +363,27 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
 // (ranIntoLineBefore). The transceiver never answered the query, so no
 // naming notice was lost with it. True when `buffer` was taken so.
 bool takeHeldEchoRanIntoLineBefore(QString& buffer);
+// The answer to the notice query `line` the silence ended: the silence cut
+// it inside its echo or right after it (echoCutBySilence), or before it began
+// (holdLineBeforeCutByAStop). Held for its rest as noticeHead; true when it
+// was.
+bool holdEchoCutBySilence(QString& buffer, const QString& line);
+// The answer to the notice query `line` the silence ended (the port opened
+// again meanwhile: `reopened`) holds only what is left of the line written
+// before it, from its start, the query's echo not begun: the stop is inside
+// that line, and its rest tells whether the query ran into it
+// (queryRanIntoHeldHead). Bytes are never added, so a rest that goes on with
+// that very line lost nothing of it to a reopen. Holds it as the query's
+// answer cut; true when it did.
+bool holdLineBeforeCutByAStop(QString& buffer, const QString& line, bool reopened);
+// `head`, held when the silence cut the answer to "st -l", is what is left
+// of a line written right before a query, on one line; `text` goes on with
+// that line, the query's echo glued to it and the prompt alone behind (or
+// "File not found"): the stop was inside the one line the transceiver took
+// the two for, whatever the link wrote meanwhile (a resync after the port
+// opened again), and it never answered the query. Where that prompt ends in
+// `text`; -1 when the two do not read so.
+qsizetype queryRanIntoHeldHead(const QString& head, QStringView text);
 // Its echo at `at` glued to a fetch written before it: the transceiver
 // took the two as that fetch.
 bool ranIntoFetchBefore(const QString& buffer, qsizetype at);

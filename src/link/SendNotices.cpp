@@ -133,6 +133,11 @@ void noticeQueryEchoedAsAnother(int queries)
     }
 }
 
+int queriesSent()
+{
+    return g_queries;
+}
+
 QStringList noticeAnswerRead()
 {
     g_unreadInAnswer = false;

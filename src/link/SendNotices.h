@@ -45,6 +45,8 @@ void noticeQueryRanIntoSend(const QString& file);
 // The last "st -l" was echoed as another line (characters lost on the way
 // in or back) and answered with the prompt alone: it lost no naming notice.
 void noticeQueryEchoedAsAnother(int queries = 1);
+// The "st -l" lines written so far this run.
+int queriesSent();
 // An answer to "st -l" was read whole and its notices have acted. Returns the
 // sends set aside now (uncertain and, for all this knows, still unnamed).
 QStringList noticeAnswerRead();

@@ -463,6 +463,8 @@ bool continuesNoticeAnswer(const QString& head, const QString& text)
 {
     if (head.isEmpty() || text.isEmpty())
         return false;
+    if (queryRanIntoHeldHead(head, text) > 0)
+        return true;
     const qsizetype close = text.indexOf(QLatin1String("\r\n:"));
     QString part = close < 0 ? text : text.left(close);
     // The transceiver restarted inside the rest of the answer: what it said
@@ -743,7 +745,18 @@ bool takeStrayText(const QString& received)
                 const qsizetype echoesBefore = lastNotice < 0 ? unasked.size() : lastNotice;
                 readLateSendEchoes(QStringView(unasked).left(echoesBefore));
                 QString unclosed;
-                if (continuesNoticeAnswer(head, unasked)) {
+                if (const qsizetype ran = queryRanIntoHeldHead(head, unasked); ran > 0) {
+                    // The query ran into the line before it, a stop inside
+                    // the one line the transceiver took the two for: it
+                    // answered that line, never the query, whose notices are
+                    // still to come. Unless another query went out since, it
+                    // lost no naming notice.
+                    if (std::exchange(st().noticeHeadQueries, -1) == SendNotices::queriesSent())
+                        SendNotices::noticeQueryEchoedAsAnother();
+                    Module1::gErrorLog->AddLine(
+                        QStringLiteral("Answer to \"st -l\" ran into the line before it, after a stop: not read"));
+                    restOfHeldAnswer = ran == unasked.size();
+                } else if (continuesNoticeAnswer(head, unasked)) {
                     const QString answer = head + unasked;
                     // An echo that lost characters and came with its line
                     // end ("s" CR CR LF) begins no answer read as a late

@@ -3328,6 +3328,10 @@ const SeedRow kOnceFailed[] = {
     // holds other text; held for a whole copy that never came (the next lost
     // a byte, the file was deleted), it never acted: a message "ConfReq".
     {3333936, "RestartWhereTheCopyKeptHoldsOtherTextHeldForAWholeCopyThatNeverCame"},
+    // A resync lost its end and "st -l" ran into it; a stop cut the echo at
+    // "ls KQ", the port opened again, the rest came before the next resync:
+    // read as a late answer naming none, a delivered send was "MES Cleared".
+    {3257973, "QueryRunIntoAResyncCutByAStopAndAReopenReadAsALateAnswer"},
 };
 
 

@@ -4285,6 +4285,9 @@ struct RanIntoCase {
     // A stop longer than the silence limit after that many characters of
     // what the transceiver printed, -1 for none.
     int stopAfter = -1;
+    // In that stop, the reply still collected, the link opens the port
+    // again, then writes a resync: the rest comes before its echo.
+    bool reopenInStop = false;
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -4312,12 +4315,24 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
     const QString printed = c.noise + resync.chopped(2).left(c.shown)
                             + (c.queryBefore ? QStringLiteral("st -l").left(c.queryBeforeShown) : QString())
                             + QStringLiteral("st -l\r\n") + c.answer + QStringLiteral(": ");
-    if (c.stopAfter >= 0) {
+    QString resyncAfter;
+    if (c.stopAfter >= 0 && c.reopenInStop) {
+        port.inject(printed.left(c.stopAfter));
+        steps(2);
+        ASSERT_EQ(Module1::gLinkState, Module1::LinkReceiving);
+        ASSERT_EQ(port.bytesAvailable(), 0);
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        ASSERT_TRUE(runUntilIdle(200));
+        Module1::gCommandQueue = QStringLiteral("ls in.*\r\n");
+        step();
+        resyncAfter = written();
+        ASSERT_TRUE(isResyncLine(resyncAfter)) << resyncAfter.toStdString();
+    } else if (c.stopAfter >= 0) {
         port.inject(printed.left(c.stopAfter));
         ASSERT_TRUE(runUntilIdle(200));
         ASSERT_TRUE(written().isEmpty());
     }
-    port.inject(printed.mid(std::max(c.stopAfter, 0)));
+    port.inject(printed.mid(std::max(c.stopAfter, 0)) + (resyncAfter.isEmpty() ? QString() : resyncAfter + QStringLiteral(": ")));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(SendNotices::answeredWhole().isEmpty()) << errorLog().toStdString();
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
@@ -4373,7 +4388,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // naming none, and the sends were set aside.
                                            RanIntoCase {"QueryBeforeThatLostItsEndCutByAStop", 0, true, {}, {}, 3, 2},
                                            // ... or a stop inside the query's echo ("st st -").
-                                           RanIntoCase {"QueryBeforeThatLostItsEndCutByAStopInTheEcho", 0, true, {}, {}, 3, 7}),
+                                           RanIntoCase {"QueryBeforeThatLostItsEndCutByAStopInTheEcho", 0, true, {}, {}, 3, 7},
+                                           // Fault pinned: a stop inside what is left of the line
+                                           // before, the query's echo not begun ("ls KQ", then
+                                           // "<me>st -l" CR LF ": "): that head was dropped and the
+                                           // rest read as a late answer naming none.
+                                           RanIntoCase {"LineBeforeThatLostItsEndCutByAStop", 9, false, {}, {}, -1, 5},
+                                           // Fault pinned: ... the port opened again in the stop and
+                                           // the rest came before the echo of a resync: the send was
+                                           // taken for one never taken, and its naming notice went to
+                                           // none.
+                                           RanIntoCase {"LineBeforeThatLostItsEndCutByAStopAndAReopen", 9, false, {}, {}, -1,
+                                                        5, true}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
