@@ -714,7 +714,13 @@ private:
                 // words reads as a restart: whatever a restart could clear
                 // (in transit, or finished with a notice about it lost), this
                 // one may clear too.
-                if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0) {
+                // So does one whose loss ends its own notice words at a line
+                // end ("program.x" CR LF lost its "x"): a restart right before
+                // the words prints the same bytes.
+                const qsizetype wordsBefore = whole.lastIndexOf(kNotice, at);
+                const bool wordsEndAtLoss = wordsBefore >= 0 && wordsBefore + kNotice.size() == at
+                    && at < whole.size() && (whole.at(at) == '\r' || whole.at(at) == '\n');
+                if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0 || wordsEndAtLoss) {
                     for (auto& [n, o] : m_outgoing)
                         if ((o.uploadStarted && !o.finished) || (o.finished && (o.noticeLost || o.sendGarbled)))
                             o.restartForgeable = true;
@@ -1404,11 +1410,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {3503789, "DeliveredMessageCleared", "a delivered message ends \"MES Cleared\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3335,6 +3338,10 @@ const SeedRow kOnceFailed[] = {
     // "ls KQ", the port opened again, the rest came before the next resync:
     // read as a late answer naming none, a delivered send was "MES Cleared".
     {3257973, "QueryRunIntoAResyncCutByAStopAndAReopenReadAsALateAnswer"},
+    // A copy fetched again lost its last byte, right behind its own restart
+    // words ("program.x" CR LF): it reads exactly as a restart right before
+    // the words, so a message in transit may be cleared.
+    {3503789, "CopyThatLostTheByteBehindItsOwnNoticeWordsReadsAsARestart"},
 };
 
 
