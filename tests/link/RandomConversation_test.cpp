@@ -1410,8 +1410,13 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// None at present: every seed a sweep found failing is mended.
-const std::vector<OpenRow> kStillOpen = {};
+// Found by the last sweep of fresh seeds and not traced yet, named for what
+// the operator would see. A vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {
+    {3567553, "ConfirmationMissed", "a delivered message stays \"ConfReq\""},
+    {3594520, "DeliveredMessageCleared", "a delivered message ends \"MES Cleared\""},
+    {3600917, "SendTakesAnothersReference", "a send shows the reference of the send before it"},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
