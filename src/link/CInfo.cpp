@@ -363,6 +363,19 @@ bool namesWholeFile(const QString& block, const Notice& n)
     return n.valid && n.number == 82 && at >= 0 && at + 7 < block.size() && block.at(at + 7) == QLatin1Char(' ');
 }
 
+// A naming notice that lost bytes inside its words ("INFO 82: Message
+// stUT.004 for transmission", its "ored as O" lost): it begins and ends
+// where the transceiver begins and ends a naming notice, its head and first
+// word whole, its last words on its own line end, so it still names a send,
+// though no longer which file.
+bool namingByHead(const QString& block)
+{
+    const QString line = block.endsWith(kCrLf) ? block.chopped(2) : block;
+    return line.startsWith(QLatin1String("INFO 82: Message "))
+        && line.endsWith(QLatin1String(" for transmission")) && !line.contains(QLatin1Char('\r'))
+        && !line.contains(QLatin1Char('\n'));
+}
+
 // A notice that may be a naming notice that lost bytes: its number, or one
 // of its words, is left.
 bool mayBeNaming(const QString& block, const Notice& n)
@@ -544,7 +557,8 @@ bool CInfo::CheckInfos(const QString& reply)
         // though none of its fields is trusted.
         const qsizetype named = blocks[i].indexOf(QLatin1String("OUT."), 0, Qt::CaseInsensitive);
         namingBlocks << (notices[i].valid && notices[i].number == 82 && (!headDamaged[i] || namesDespiteHead) && !runsIn[i]
-                         && (named >= 0 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+                         && (named >= 0 || blocks[i].contains(QLatin1String("stored as"), Qt::CaseInsensitive)
+                             || namingByHead(blocks[i]))
                          && (!cut
                              || (named >= 0
                                  && named < blocks[i].indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive))));
@@ -799,7 +813,7 @@ void CInfo::handleInfo(const QString& block)
         // A sent-items notice that could not be read: the send it named,
         // whichever it was, may have lost its notice (a naming notice that
         // only lost the file's name still named the send its place tells).
-        if ((n != 82 || !block.contains(QLatin1String("stored as"), Qt::CaseInsensitive))
+        if ((n != 82 || !(block.contains(QLatin1String("stored as"), Qt::CaseInsensitive) || namingByHead(block)))
             && !referenceLineDamaged(block, cutNotice(block)))
             SendNotices::noticeUnreadable();
         ErrorHandling::QueueProcedureError(procedure, failure.number, failure.description);
@@ -905,7 +919,7 @@ bool CInfo::HandleInfo82(const QString& block, Failure& failure)
         // The file's name was lost on the line, not the notice ("Message
         // stored as ... for transmission"): the send it names in order is
         // "Sending", under no name, and takes no naming notice of another.
-        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive)) {
+        if (block.contains(QLatin1String("stored as"), Qt::CaseInsensitive) || namingByHead(block)) {
             sentItems().handedOver(QString());
             SendNotices::namingNoticeActed();
         }

@@ -673,9 +673,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {"named OUT.004", "named OUT.005"}},
         // Fault pinned: a naming notice that lost "stored as O" was not
         // counted, and the count gave the notice before it to the newer send.
+        // It begins and ends as a naming notice: counted, it names a send
+        // under no name, and nothing after the first is unread.
         UnreadAheadCase {"NamingNoticeAfterItThatLostItsWords",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 82: Message UT.005 for transmission")),
-                         {"named OUT.004 unread ahead"}},
+                         {"named OUT.004", "named "}},
         UnreadAheadCase {"NamingNoticeAfterItThatLostItsNumber",
                          stL(kNaming4 + QStringLiteral("\r\nINFO 8sage stored as OUT.005 for transmission")),
                          {"named OUT.004 unread ahead"}},
@@ -770,6 +772,12 @@ INSTANTIATE_TEST_SUITE_P(
                          stL(kNaming4 + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.004\r\n"
                                                        "Reference number:34004\r\n"
                                                        "INFO 82: Message stored as  for transmission")),
+                         {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}},
+        // Fault pinned: a naming notice lost the middle of its words ("INFO
+        // 82: Message stUT.005 for transmission"); not counted, the one
+        // before it went by the order to a newer send than its own.
+        NamingCountCase {"NamingNoticeThatLostTheMiddleOfItsWordsIsCounted",
+                         stL(kNaming4 + QStringLiteral("\r\nINFO 82: Message stUT.005 for transmission")),
                          {"handedOver|OUT.004|ahead 2", "handedOver||ahead 1"}},
         // Fault pinned: the restart cut the naming notice after the file's
         // name; it was not counted, so the confirmation before it, of a file

@@ -3347,6 +3347,10 @@ const SeedRow kOnceFailed[] = {
     // words ("program.x" CR LF): it reads exactly as a restart right before
     // the words, so a message in transit may be cleared.
     {3503789, "CopyThatLostTheByteBehindItsOwnNoticeWordsReadsAsARestart"},
+    // A naming notice lost the middle of its words ("INFO 82: Message
+    // stUT.004 for transmission"): not counted, the one before it, of a send
+    // a restart read in a copy had cleared, gave the next send its reference.
+    {3600917, "NamingNoticeThatLostTheMiddleOfItsWordsWasNotCounted"},
 };
 
 
