@@ -1415,7 +1415,6 @@ struct OpenRow {
 const std::vector<OpenRow> kStillOpen = {
     {3567553, "ConfirmationMissed", "a delivered message stays \"ConfReq\""},
     {3594520, "DeliveredMessageCleared", "a delivered message ends \"MES Cleared\""},
-    {3600917, "SendTakesAnothersReference", "a send shows the reference of the send before it"},
 };
 
 // The seeds of the rows found before the model had its rare events (other
