@@ -3342,6 +3342,10 @@ const SeedRow kOnceFailed[] = {
     // words ("program.x" CR LF): it reads exactly as a restart right before
     // the words, so a message in transit may be cleared.
     {3503789, "CopyThatLostTheByteBehindItsOwnNoticeWordsReadsAsARestart"},
+    // A fetch's echo lost its line end and the resync ran into it on its
+    // line; the copy behind, read as a rest of unknown size, swallowed the
+    // next "st -l" answer: a confirmation was lost, a message "ConfReq".
+    {3567553, "CopyForAFetchTheResyncRanIntoSwallowedTheNoticeAnswer"},
 };
 
 
