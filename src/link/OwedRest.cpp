@@ -175,7 +175,17 @@ QString takeOwedRest(const QString& text)
     if (s.owed == kOwedUnknown && !s.owingCopy.isEmpty()) {
         const qint32 listed = listedSize(line);
         const QString joined = s.owingCopy + text;
-        const qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
+        qsizetype after = listed >= 0 ? charactersAfterCopy(joined, line, listed) : kOwedUnknown;
+        // The whole echo came without its line end, and what the program
+        // wrote after it is glued to it on that line ("ty EGC.001 -b -k"
+        // "ls IY7S6V5B"): bytes are never added, so the transceiver took the
+        // two as one line, and a copy behind that line's end is the fetch's,
+        // read by its listed size. What follows the copy's close is the
+        // transceiver's answer to what came next.
+        if (after == kOwedUnknown && listed >= 0 && s.owingCopy == line) {
+            if (const qsizetype end = ReplyEcho::firstLineEnd(text); end > 0)
+                after = charactersAfterCopy(s.owingCopy + text.mid(end), line, listed);
+        }
         if (after == kOwedUnknown) {
             s.owingCopy = joined;
         } else {

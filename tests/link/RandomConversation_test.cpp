@@ -1413,7 +1413,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {3567553, "ConfirmationMissed", "a delivered message stays \"ConfReq\""},
     {3594520, "DeliveredMessageCleared", "a delivered message ends \"MES Cleared\""},
 };
 
@@ -3350,6 +3349,10 @@ const SeedRow kOnceFailed[] = {
     // stUT.004 for transmission"): not counted, the one before it, of a send
     // a restart read in a copy had cleared, gave the next send its reference.
     {3600917, "NamingNoticeThatLostTheMiddleOfItsWordsWasNotCounted"},
+    // A fetch's echo lost its line end and the resync ran into it on its
+    // line; the copy behind, read as a rest of unknown size, swallowed the
+    // next "st -l" answer: a confirmation was lost, a message "ConfReq".
+    {3567553, "CopyForAFetchTheResyncRanIntoSwallowedTheNoticeAnswer"},
 };
 
 

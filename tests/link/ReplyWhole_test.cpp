@@ -4786,6 +4786,36 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral("\r\n: ")}),
     [](const ::testing::TestParamInfo<LateCopyResyncCase>& row) { return std::string(row.param.name); });
 
+// Fault pinned: the fetch's echo came whole without its line end after the
+// fetch was given up, and the resync written since ran into it on its line
+// ("ty IN.001 -b -k" "ls <resync>"): the transceiver took the two as one line
+// and typed the copy behind it. Read as a rest of unknown size, the copy
+// swallowed the answer to the next "st -l" behind its prompt, notices and all.
+TEST_F(ReplyWholeTest, NoticesBehindACopyTypedForAFetchTheResyncRanIntoAreRead)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    QString resync;
+    for (int i = 0; i < 300 && resync.isEmpty(); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            resync = out;
+    }
+    ASSERT_FALSE(resync.isEmpty());
+    port.inject(kFetch.chopped(2));
+    steps(100);
+    Module1::gCommandQueue += QStringLiteral("st -l\r\n");
+    QString out;
+    for (int i = 0; i < 20 && out != QLatin1String("st -l\r\n"); ++i) {
+        step();
+        out = written();
+    }
+    ASSERT_EQ(out, QStringLiteral("st -l\r\n"));
+    port.inject(resync + kHeaders + kText + QStringLiteral("\r\n: st -l\r\n") + kDelivered + QStringLiteral("\r\n: "));
+    steps(20);
+    EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a fetch cut inside its headers by a pause was given up on;
 // the rest of the copy came in front of the answer to the next "st -l",
 // after its own prompt, and the notices in that answer were lost with it.
