@@ -3342,6 +3342,10 @@ const SeedRow kOnceFailed[] = {
     // words ("program.x" CR LF): it reads exactly as a restart right before
     // the words, so a message in transit may be cleared.
     {3503789, "CopyThatLostTheByteBehindItsOwnNoticeWordsReadsAsARestart"},
+    // A send's echo cut by a stop, its refusal's line end lost ("found: "),
+    // the query's echo glued behind that prompt: read as late text, the
+    // confirmation never acted and a restart cleared the message.
+    {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
 };
 
 
