@@ -431,7 +431,7 @@ qsizetype refusedSendEchoRestBeforeEcho(const QString& text, const QString& line
         return 0;
     const qsizetype prompt = answer.left(said).lastIndexOf(QLatin1String(": ") + core.toString());
     // The refusal's own head ("ERROR 3: ") is no prompt.
-    if (prompt <= QLatin1String("ERROR ").size() || ReplyEcho::echoLengthAt(answer, prompt + 2, line) <= 0)
+    if (prompt <= answer.indexOf(QLatin1String(": ")) || ReplyEcho::echoLengthAt(answer, prompt + 2, line) <= 0)
         return 0;
     const QString rest = text.left(after) + answer.left(prompt).toString() + QLatin1String("\r\n: ");
     return cutSendEchoRestAhead(rest, line) == rest.size() ? after + prompt + 2 : 0;
