@@ -675,6 +675,11 @@ Taken take(QString& buffer, const Collected& c)
     // prompt, with nothing behind: the transceiver has not begun to answer
     // the line in flight. Read apart (a refusal there fails the send), the
     // answer to the line in flight is still to come.
+    // Its refusal's line end lost, the echo of the line in flight behind it.
+    if (const qsizetype rest = refusedSendEchoRestBeforeEcho(buffer, line); rest > 0) {
+        takeStray(buffer.left(rest));
+        buffer.remove(0, rest);
+    }
     if (const qsizetype rest = cutSendEchoRestAhead(buffer, line); rest > 0 && rest == buffer.size()) {
         takeStray(buffer);
         buffer.clear();

@@ -404,6 +404,39 @@ qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
     return refusal > 0 ? after + refusal : 0;
 }
 
+qsizetype refusedSendEchoRestBeforeEcho(const QString& text, const QString& line)
+{
+    // As cutSendEchoRestAhead, with the refusal's line end lost: its prompt
+    // glued to its words ("ERROR 3: File not found: "), and the echo of the
+    // line in flight right behind that prompt, with its line end, where the
+    // transceiver echoes a line. Bytes are lost on the line, never added, so
+    // the echo is that line's whatever the lost bytes held, and the refusal
+    // is the send line's.
+    const State& s = st();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
+    if (s.cutSendEcho.isEmpty() || lineEnd <= 0)
+        return 0;
+    qsizetype after = lineEnd;
+    while (after < text.size() && after - lineEnd < 3
+           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
+        ++after;
+    if (after == lineEnd || text.at(after - 1) != QLatin1Char('\n'))
+        return 0;
+    const QStringView answer = QStringView(text).mid(after);
+    const QStringView core = QStringView(line).trimmed();
+    if (!answer.startsWith(QLatin1String("ERROR ")) || core.isEmpty())
+        return 0;
+    const qsizetype said = answer.indexOf(QLatin1Char('\r'));
+    if (said < 0 || answer.left(said).contains(QLatin1Char('\n')))
+        return 0;
+    const qsizetype prompt = answer.left(said).lastIndexOf(QLatin1String(": ") + core.toString());
+    // The refusal's own head ("ERROR 3: ") is no prompt.
+    if (prompt <= answer.indexOf(QLatin1String(": ")) || ReplyEcho::echoLengthAt(answer, prompt + 2, line) <= 0)
+        return 0;
+    const QString rest = text.left(after) + answer.left(prompt).toString() + QLatin1String("\r\n: ");
+    return cutSendEchoRestAhead(rest, line) == rest.size() ? after + prompt + 2 : 0;
+}
+
 // The rest of a send line's echo a stop cut, at the front of the next text:
 // an error behind its line end, or what is left of one (refusalEnd), is the
 // transceiver refusing that send line.

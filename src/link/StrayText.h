@@ -54,6 +54,10 @@ qsizetype lateSendEchoAhead(const QString& text, const QString& line);
 // it says after that prompt answers `line`, the line in flight, whose echo
 // the rest must not be able to be.
 qsizetype cutSendEchoRestAhead(const QString& text, const QString& line);
+// Where the echo of `line` begins behind what cutSendEchoRestAhead reads,
+// when the refusal lost its line end and the echo stands right behind its
+// prompt ("... -v" CR LF "ERROR 3: File not found: st -l" CR LF); else 0.
+qsizetype refusedSendEchoRestBeforeEcho(const QString& text, const QString& line);
 
 // Late answers closed by their prompts, no typed copy among them, ahead of
 // an answer to "st -l" whose echo came cut short, notices behind it: where

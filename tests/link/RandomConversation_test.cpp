@@ -1410,11 +1410,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {3594520, "DeliveredMessageCleared", "a delivered message ends \"MES Cleared\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3353,6 +3350,10 @@ const SeedRow kOnceFailed[] = {
     // line; the copy behind, read as a rest of unknown size, swallowed the
     // next "st -l" answer: a confirmation was lost, a message "ConfReq".
     {3567553, "CopyForAFetchTheResyncRanIntoSwallowedTheNoticeAnswer"},
+    // A send's echo cut by a stop, its refusal's line end lost ("found: "),
+    // the query's echo glued behind that prompt: read as late text, the
+    // confirmation never acted and a restart cleared the message.
+    {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
 };
 
 

@@ -6271,6 +6271,19 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          QStringLiteral("st -l\r\r\nINFO 141: Confirmation from LES 102 positive\r\nFile OUT.002\r\n"
                                         "Reference number:34002\r\n: ")},
+        // Fault pinned: the refusal behind the garbled rest lost its line
+        // end, its prompt glued to its words ("found: ") and the query's
+        // echo right behind it: the query's echo stood inside no line of
+        // its own, the answer was read as late text, its notices never
+        // acted and a confirmed message was cleared at the next restart.
+        CutSendEchoCase {"RefusalThatLostItsLineEndBeforeTheQuerysEchoFailsTheSendAndTheNoticesAct",
+                         QStringLiteral("26121405.outs 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found: "),
+                         {QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx "),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.003 for transmission\r\n: "),
+                         {QStringLiteral("OUT.003")}},
         // The same refusal behind the rest, the query's echo only later.
         CutSendEchoCase {"RefusalThatLostBytesBehindTheRestBeforeTheQuerysLateEchoFailsTheSend",
                          QStringLiteral("2612out -c 102 -s 0 -t 0 -l 6 -n -v\r\r\nERRO 3: File not found\r\n: "),
