@@ -29,6 +29,17 @@ using TypedCopies::owedAfter;
 using TypedCopies::typedCopy;
 
 // Text that answers no command this run awaits, dropped.
+// Past the line end at `lineEnd` as the transceiver ends an echo (CR LF, or
+// CR CR LF): at most three line-end characters; `lineEnd` itself when none.
+static qsizetype pastEchoLineEnd(const QString& text, qsizetype lineEnd)
+{
+    qsizetype after = lineEnd;
+    while (after >= 0 && after < text.size() && after - lineEnd < 3
+           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
+        ++after;
+    return after;
+}
+
 static void logDropped(const QString& text)
 {
     const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
@@ -285,10 +296,7 @@ static qsizetype readCutLateSendEchoRest(const QString& text)
         if (echo != line && !ranOn)
             continue;
         // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
-        qsizetype after = lineEnd;
-        while (after < text.size() && after - lineEnd < 3
-               && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
-            ++after;
+        const qsizetype after = pastEchoLineEnd(text, lineEnd);
         if (text.at(after - 1) != QLatin1Char('\n') || !QStringView(text).mid(after).startsWith(QLatin1String(": ")))
             continue;
         const QString file = ReplyEcho::transmittedFileOf(line);
@@ -389,10 +397,7 @@ qsizetype cutSendEchoRestAhead(const QString& text, const QString& line)
     if (rest.trimmed() == inFlight || isShortenedLine(rest.trimmed(), inFlight))
         return 0;
     // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
-    qsizetype after = lineEnd;
-    while (after < text.size() && after - lineEnd < 3
-           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
-        ++after;
+    const qsizetype after = pastEchoLineEnd(text, lineEnd);
     if (after == lineEnd || text.at(after - 1) != QLatin1Char('\n'))
         return 0;
     const QStringView answer = QStringView(text).mid(after);
@@ -416,10 +421,7 @@ qsizetype refusedSendEchoRestBeforeEcho(const QString& text, const QString& line
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
     if (s.cutSendEcho.isEmpty() || lineEnd <= 0)
         return 0;
-    qsizetype after = lineEnd;
-    while (after < text.size() && after - lineEnd < 3
-           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
-        ++after;
+    const qsizetype after = pastEchoLineEnd(text, lineEnd);
     if (after == lineEnd || text.at(after - 1) != QLatin1Char('\n'))
         return 0;
     const QStringView answer = QStringView(text).mid(after);
@@ -450,10 +452,7 @@ static void readCutSendEchoRest(const QString& text)
     const QString head = std::exchange(st().cutSendEchoHead, QString());
     // Its line end as the transceiver ends an echo (CR LF, or CR CR LF).
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\r'));
-    qsizetype after = lineEnd;
-    while (after >= 0 && after < text.size() && after - lineEnd < 3
-           && (text.at(after) == QLatin1Char('\r') || text.at(after) == QLatin1Char('\n')))
-        ++after;
+    const qsizetype after = pastEchoLineEnd(text, lineEnd);
     if (file.isEmpty() || lineEnd < 0)
         return;
     // The rest of an echo holds no prompt, notice or line end of its own.
