@@ -708,8 +708,14 @@ static qsizetype strayCopyEnd(const QString& file)
     // may hold the words before it.
     if (const qsizetype last = file.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
         n >= 0 && endsAtNotice(file, last)) {
+        // Told apart by whether the file's rest comes; where none comes, the
+        // rest may be among bytes lost on the line (a restart right before
+        // the words prints the same bytes as a text ending in them whose
+        // close was lost), so the whole copy fetched again tells, begun as
+        // this one was: as for a copy the silence cut in an answer.
         st().pendingNotice = file.mid(last);
-        st().pendingHead.clear();
+        const QList<qsizetype> echo = TypedCopies::echoReadings(file, line);
+        st().pendingHead = echo.isEmpty() || echo.first() > last ? QString() : file.mid(echo.first(), last - echo.first());
     }
     return file.size();
 }

@@ -5140,7 +5140,54 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWhole,
                        kFetch + QStringLiteral("ls <resync>\r\nls <resync>\r\n") + kFetch,
-                       true}),
+                       true},
+        // Fault pinned: a copy answered 6 s late, its text ending in the
+        // notice, its line end and a prompt, came whole up to its listed
+        // size, only the line end and prompt closing it lost; the resync's
+        // echo behind it showed no rest coming, and its words were taken
+        // for a restart that cut the copy (a delivered message went "MES
+        // Cleared"). A restart right before the words prints the same
+        // bytes: the whole copy fetched again holds them at that place.
+        StrayCopyCase {"TextEndingInTheNoticeAnswered6sLateWhoseCloseWasLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size()),
+                       100,
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt},
+                       10,
+                       true,
+                       {kWholeEndingInNotice, kWholeEndingInNotice},
+                       "",
+                       kWholeEndingInNotice,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
+        // Fault pinned as well: the same for a text that ends in the
+        // notice's words at its listed size, its closing line end whole and
+        // the prompt behind it lost, as a restart's notice without a prompt
+        // reads.
+        StrayCopyCase {"TextEndingInTheNoticeWordsAnswered6sLateWhosePromptWasLostTakenForARestart",
+                       int(kTextEndingInNoticeAndPrompt.size() - 4),
+                       100,
+                       {kFetch + kHeaders + kTextEndingInNoticeAndPrompt.chopped(4) + QStringLiteral("\r\n")},
+                       10,
+                       true,
+                       {kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                        kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: ")},
+                       "",
+                       kWholeEndingInNotice.left(kWholeEndingInNotice.size() - 8) + QStringLiteral("\r\n: "),
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch},
+        // A restart right before where its notice, line end and prompt make
+        // up the listed size prints the bytes of the first of these: held
+        // as well, the notice acts once the whole copy fetched again goes on
+        // otherwise there.
+        StrayCopyCase {"RestartWhoseNoticeMakesUpTheListedSizeOfACopyAnswered6sLate",
+                       int(kText.size()),
+                       100,
+                       {kFetch + kHeaders + kText.left(kText.size() - kNotice.size() - 4) + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       10,
+                       true,
+                       {kWhole},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWhole,
+                       kAgain}),
     [](const ::testing::TestParamInfo<StrayCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch's echo lost its line end, so its copy, short of its
