@@ -1410,11 +1410,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {3702430, "DeliveredMessageClearedWithoutARestart", "a delivered message ends \"MES Cleared\" with no restart"},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3357,6 +3354,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // An EGC's text ends in the notice's words, line end and prompt; its
+    // copy came 6 s late, whole up to its listed size, its close lost: the
+    // resync's echo behind it was taken to tell a restart, a message cleared.
+    {3702430, "LateCopyEndingInItsOwnNoticeWhoseCloseWasLostReadAsARestart"},
 };
 
 
