@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // A late answer to "st -l", the answers of two resyncs given up on, then
+    // the answer of "st -l" asked again, all together: the first was read as
+    // the last's, and the last's confirmation never acted ("ConfReq").
+    {3799912, "NoticeAnswerBehindALateOneAndTwoResyncAnswersWasDropped"},
 };
 
 
