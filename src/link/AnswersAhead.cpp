@@ -161,13 +161,24 @@ void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
         if (close < 0)
             return;
         qsizetype end = close + prompt.size();
-        if (!before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, end, before) > 0) {
-            if (const qsizetype closeBefore = buffer.indexOf(prompt, end + before.size());
-                closeBefore >= 0 && ReplyEcho::echoLengthAt(buffer, closeBefore + prompt.size(), line) > 0)
-                end = closeBefore + prompt.size();
+        // The answers of the lines written between the two, given up on too,
+        // each closed by its prompt: the line written right before the one
+        // in flight, or a resync, whose name no received text holds.
+        for (qsizetype between = end; ReplyEcho::echoLengthAt(buffer, end, line) == 0;) {
+            const QString* written = nullptr;
+            if (!before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, between, before) > 0)
+                written = &before;
+            for (const QString& resync : std::as_const(st().recentResyncs)) {
+                if (!written && ReplyEcho::echoLengthAt(buffer, between, resync) > 0)
+                    written = &resync;
+            }
+            const qsizetype closeBetween = written ? buffer.indexOf(prompt, between + written->trimmed().size()) : -1;
+            if (closeBetween < 0)
+                return;
+            between = closeBetween + prompt.size();
+            if (ReplyEcho::echoLengthAt(buffer, between, line) > 0)
+                end = between;
         }
-        if (ReplyEcho::echoLengthAt(buffer, end, line) == 0)
-            return;
         takeStray(buffer.left(end));
         buffer.remove(0, end);
     }

@@ -3358,6 +3358,10 @@ const SeedRow kOnceFailed[] = {
     // copy came 6 s late, whole up to its listed size, its close lost: the
     // resync's echo behind it was taken to tell a restart, a message cleared.
     {3702430, "LateCopyEndingInItsOwnNoticeWhoseCloseWasLostReadAsARestart"},
+    // A late answer to "st -l", the answers of two resyncs given up on, then
+    // the answer of "st -l" asked again, all together: the first was read as
+    // the last's, and the last's confirmation never acted ("ConfReq").
+    {3799912, "NoticeAnswerBehindALateOneAndTwoResyncAnswersWasDropped"},
 };
 
 

@@ -2921,6 +2921,8 @@ struct NoticeAnswerCase {
     // echoed with its prompt; -1: the whole line.
     qsizetype firstResyncRead = -1;
     // With askedAgain: a line written between the two, given up on too.
+    // "%1", "%2", ... in the pieces stand for the resync lines written so
+    // far and given up on (answered there, not again).
     const char* between = "";
     // A resync went out before "st -l" and was given up on (the port opened
     // again); "%R" in the pieces stands for its line.
@@ -3014,6 +3016,13 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
     const QString resyncRest = resyncBefore.mid(std::max<qsizetype>(c.resyncHeadCame, 0));
     for (QString piece : c.pieces) {
         piece.replace(QStringLiteral("%R"), resyncBefore).replace(QStringLiteral("%T"), resyncRest);
+        for (qsizetype i = resyncs.size(); i > 0; --i) {
+            const QString mark = QStringLiteral("%") + QString::number(i);
+            if (piece.contains(mark)) {
+                piece.replace(mark, resyncs.at(i - 1).chopped(2));
+                resyncs[i - 1].clear();
+            }
+        }
         port.inject(piece);
         for (int i = 0; i < c.pauseTicks; ++i) {
             step();
@@ -3033,6 +3042,8 @@ TEST_P(NoticeAnswerTest, NoticesTheTransceiverEndedAct)
                                  && port.bytesAvailable() == 0 && resyncs.isEmpty());
          ++i) {
         for (const QString& resync : std::exchange(resyncs, {})) {
+            if (resync.isEmpty())
+                continue;
             const bool firstCut = std::exchange(firstResync, false);
             if (firstCut && c.firstResyncLostAt >= 0)
                 port.inject(QString(resync).remove(c.firstResyncLostAt, 1) + kNotice + QStringLiteral("\r\n"));
@@ -3618,6 +3629,21 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           -1,
                           "del IN.003\r\n"},
+        // Fault pinned: the same with two resyncs between, each given up
+        // on: the first answer was read as the last's, and the last's
+        // confirmation, behind the resyncs' answers, never acted.
+        NoticeAnswerCase {"SecondAnswerBehindALateOneAndTwoResyncsBetweenWasDropped",
+                          {QString(), QString(), QString(),
+                           QStringLiteral("st -l\r") + kDelivered + QStringLiteral("\r\n: %1\r\r\n: %2\r\r\n: st -l\r")
+                               + kConfirmed + QStringLiteral("\r\n: ")},
+                          70,
+                          {kDeliveredRow, kConfirmedRow},
+                          false,
+                          true,
+                          false,
+                          false,
+                          -1,
+                          "ls in.*\r\nls egc.*\r\n"},
         // Fault pinned: the echo lost all but its head up to the CR of its
         // line end, its LF left before the notice ("s" LF "INFO 141: ");
         // read as a notice that lost its head, the whole confirmation was
