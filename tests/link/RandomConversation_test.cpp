@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // The last naming notice lost its words' end with its CR ("for trans" LF
+    // ": "): no prompt ended it, it was not counted, and the naming notices
+    // before it went to none past a garbled send: a delivery "Initiated".
+    {3810280, "NamingNoticeBeforeAPromptThatLostItsCrWasNotCounted"},
 };
 
 
