@@ -417,6 +417,8 @@ bool CInfo::CheckInfos(const QString& reply)
     // line end whole, and what was lost there may have held whole notices.
     QList<bool> gluedOn;
     bool unended = false;
+    // The last notice was ended by the prompt behind a damaged line end.
+    bool promptLineEndLost = false;
     for (QString rest = reply;;) {
         const qsizetype start = rest.indexOf(kInfoMark);
         if (start < 0)
@@ -440,6 +442,11 @@ bool CInfo::CheckInfos(const QString& reply)
         if (const qsizetype restart = rest.indexOf(WholeFields::kRestartNotice, 0, Qt::CaseInsensitive);
             end < 0 && restart >= 0)
             end = restart + WholeFields::kRestartNotice.size();
+        // So does the prompt behind a line end that lost its CR or its LF.
+        const bool damagedPrompt = end < 0 && ReplyEcho::promptBehindDamagedLineEnd(rest) >= 0;
+        if (damagedPrompt)
+            end = ReplyEcho::promptBehindDamagedLineEnd(rest);
+        promptLineEndLost = promptLineEndLost || damagedPrompt;
         if (end < 0) {
             unended = true;
             break;
@@ -464,7 +471,7 @@ bool CInfo::CheckInfos(const QString& reply)
         blocks << (runIn < 0 ? block : block.left(runIn));
         notices << cutNotice(blocks.last());
         runsIn << false;
-        lineEndLost << false;
+        lineEndLost << (damagedPrompt && runIn < 0);
         gluedOn << false;
         if (runIn >= 0) {
             qsizetype runOn = runIn;
@@ -473,7 +480,7 @@ bool CInfo::CheckInfos(const QString& reply)
             blocks << block.mid(runOn);
             notices << Notice {};
             runsIn << true;
-            lineEndLost << false;
+            lineEndLost << damagedPrompt;
             gluedOn << false;
         }
         rest = rest.mid(end);
@@ -503,7 +510,9 @@ bool CInfo::CheckInfos(const QString& reply)
     // answer the transceiver's restart cut does not tell: the naming notices
     // it had still to print are missing from it, so it names at least those
     // it shows, and how many in all stays unknown. Nor does one whose last
-    // notice is not whole: that one may name a send.
+    // notice is not whole: that one may name a send. Nor does one whose
+    // prompt lost (some of) its line end: whole notices may have been lost
+    // with it, though the last one that came still says what it says.
     const bool noticeAnswer = reply.startsWith(QLatin1String("st -l\r\n"));
     // One whose naming notice ran into the notice before it does not tell
     // either, up to that notice: the naming notices after it are all it
@@ -511,7 +520,7 @@ bool CInfo::CheckInfos(const QString& reply)
     const bool restartCut = cutByRestart(reply);
     const bool answerCut = std::exchange(m_answerCut, false);
     const qsizetype namingCut = std::exchange(m_namingCut, 0);
-    bool cutAnswer = restartCut || answerCut;
+    bool cutAnswer = restartCut || answerCut || promptLineEndLost;
     qsizetype naming = 0;
     // A block the restart cut, or one a naming notice ran into: none of its
     // fields can be trusted.
@@ -634,7 +643,7 @@ bool CInfo::CheckInfos(const QString& reply)
         // it, the naming notices from `from` on are all the answer still
         // names (from this one when it still names its file, else behind it).
         const auto unreadable = [&](qsizetype from) {
-            if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended)
+            if (noticeAnswer && i == lastRanInto && !restartCut && !answerCut && !unended && !promptLineEndLost)
                 SendNotices::namingNoticesAhead(std::count(namingBlocks.cbegin() + from, namingBlocks.cend(), true));
             SendNotices::noticeUnreadable();
             unknownInfos();
@@ -652,7 +661,7 @@ bool CInfo::CheckInfos(const QString& reply)
                 // A notice after this one that cannot be read, or a naming
                 // notice the count above missed (its words lost bytes), may
                 // name a send.
-                bool unreadAhead = unended;
+                bool unreadAhead = unended || promptLineEndLost;
                 for (qsizetype j = i + 1; j < blocks.size(); ++j)
                     unreadAhead = unreadAhead || untrusted[j] || readDespiteHead[j] || !notices[j].valid
                         || (!namingBlocks[j] && mayBeNaming(blocks[j], notices[j]));
@@ -672,6 +681,9 @@ bool CInfo::CheckInfos(const QString& reply)
     if (unended) {
         SendNotices::noticeUnreadable();
         unknownInfos();
+    } else if (promptLineEndLost) {
+        // What the line lost before the prompt may have named a send.
+        SendNotices::noticeUnreadable();
     }
     SendNotices::namingNoticesAhead(0);
     SendNotices::unreadableAhead(false);

@@ -118,6 +118,15 @@ bool endsAtPrompt(QStringView text)
         && !endsInUnfinishedNotice(text);
 }
 
+qsizetype promptBehindDamagedLineEnd(QStringView text)
+{
+    if (text.size() < 3 || !text.endsWith(QLatin1String(": ")))
+        return -1;
+    const qsizetype at = text.size() - 3;
+    const bool lfAlone = text.at(at) == QLatin1Char('\n') && (at == 0 || text.at(at - 1) != QLatin1Char('\r'));
+    return text.at(at) == QLatin1Char('\r') || lfAlone ? at : -1;
+}
+
 bool endsInUnfinishedNotice(QStringView text)
 {
     const qsizetype lineEnd = std::max(text.lastIndexOf(QLatin1Char('\r')), text.lastIndexOf(QLatin1Char('\n')));

@@ -51,6 +51,13 @@ qsizetype firstEcho(QStringView text, QStringView line);
 // line).
 bool endsAtPrompt(QStringView text);
 
+// Where the prompt closing `text` stands behind a line end that lost its CR
+// or its LF ("...for trans" LF ": ", "mission" CR lost): the transceiver
+// prompts only behind the last line of its answer, so it ended that line
+// there, though the line may have lost more than its line end, whole lines
+// maybe with it. The lone CR or LF's place; -1 when the text does not end so.
+qsizetype promptBehindDamagedLineEnd(QStringView text);
+
 // The last line of the text is a notice line ("INFO <n>: ...", "ERROR
 // <n>: ...", or the start of its first word) without its line end yet: the
 // transceiver ends a notice's line with CR LF, so the rest is still to come,

@@ -630,7 +630,18 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n"
                                     "INFO: Message stored as OUT.002 for transmission\r\n") + kNaming4
                          + QStringLiteral("\r\nINFO 81: Delivered\r\nFile OUT.0Starting application program.\r\n: "),
-                     {"handedOver|OUT.001|at least 3", "handedOver|OUT.004|at least 1"}}),
+                     {"handedOver|OUT.001|at least 3", "handedOver|OUT.004|at least 1"}},
+        // Fault pinned: the prompt closing the answer stood behind the LF
+        // alone of the last naming notice's line end ("for trans" LF ": ",
+        // "mission" CR lost); read as a notice no prompt ended, it was not
+        // counted, the answer seemed to name two sends, the first naming
+        // notice could not tell a send whose line came back garbled from the
+        // one after it, and a delivered message stayed "Initiated".
+        AtLeastCase {"NamingNoticeBeforeAPromptThatLostItsCrCounts",
+                     QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.003 for transmission\r\n") + kNaming4
+                         + QStringLiteral("\r\nINFO 82: Message stored as OUT.005 for trans\n: "),
+                     {"handedOver|OUT.003|at least 3", "handedOver|OUT.004|at least 2",
+                      "handedOver|OUT.005|at least 1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Records, with each naming notice, whether a notice after it in the answer
@@ -750,12 +761,14 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCountCase {"NamingNoticeBehindALineEndThatLostItsCrStandsOnItsOwn",
                          stL(QStringLiteral("INFO 82: Message stored as OUT.001 for transmissi\n") + kNaming4),
                          {"handedOver|OUT.001|ahead 2", "handedOver|OUT.004|ahead 1"}},
-        // The last notice, its line end lost before the prompt, is not whole
-        // and may name a send of its own.
+        // The last notice, its line end damaged before the prompt, may have
+        // lost whole notices there, naming sends of their own: the count
+        // does not tell. The prompt still ended that notice, which names its
+        // file whole.
         NamingCountCase {"AnswerWhoseLastNoticeIsNotWholeDoesNotCountItsNamingNotices",
                          QStringLiteral("st -l\r\n") + kNaming4 + QStringLiteral("\r\n") + kNaming5
                              + QStringLiteral("\n: "),
-                         {"handedOver|OUT.004|ahead 0"}},
+                         {"handedOver|OUT.004|ahead 0", "handedOver|OUT.005|ahead 0"}},
         // Fault pinned: the last naming notice lost its file's name ("stored
         // as  for transmission") and was not counted; the answer was taken
         // to name one send, and its first naming notice went past the older

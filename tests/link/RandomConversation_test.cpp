@@ -3362,6 +3362,10 @@ const SeedRow kOnceFailed[] = {
     // the answer of "st -l" asked again, all together: the first was read as
     // the last's, and the last's confirmation never acted ("ConfReq").
     {3799912, "NoticeAnswerBehindALateOneAndTwoResyncAnswersWasDropped"},
+    // The last naming notice lost its words' end with its CR ("for trans" LF
+    // ": "): no prompt ended it, it was not counted, and the naming notices
+    // before it went to none past a garbled send: a delivery "Initiated".
+    {3810280, "NamingNoticeBeforeAPromptThatLostItsCrWasNotCounted"},
 };
 
 
