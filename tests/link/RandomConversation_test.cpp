@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // A send line lost its end and "st -l" ran into it; the echo of the two
+    // lost characters inside the name ("tx 26out ... -nst -l"): read as a
+    // whole answer naming none, a restart cleared a delivered message.
+    {3795421, "QueryRunIntoASendWhoseEchoLostCharactersInsideReadAsAnAnswer"},
 };
 
 
