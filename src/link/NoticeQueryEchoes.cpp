@@ -74,6 +74,36 @@ static bool lineBeforeBehindNoise(QStringView buffer, qsizetype at)
     return false;
 }
 
+// What stands before `at` on the line of `text` (from its start or behind a
+// prompt) is `before`, a line written right before a notice query, that
+// lost a run of characters inside: its head whole up to the character after
+// its first blank, then more of it in order, its end lost or not ("tx 26out
+// -c 102 -s 0 -t 0 -l 6 -n" of "tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n
+// -v"). The transceiver ends the echo of a line with its line end and then
+// gives its prompt: with neither between, the echo of the query glued
+// behind it on that line is of one line with it, that line's end lost on
+// the way out and the run inside on the way back.
+static bool lineBeforeLostInside(QStringView text, qsizetype at, const QString& before)
+{
+    const QString sent = before.trimmed();
+    const qsizetype blank = sent.indexOf(QLatin1Char(' '));
+    if (blank <= 0 || blank + 2 > sent.size())
+        return false;
+    const QStringView onLine = ReplyEcho::onLineBefore(text, at);
+    for (qsizetype from = 0; from < onLine.size(); ++from) {
+        if (from > 0 && !ReplyEcho::endsAtPrompt(onLine.left(from)))
+            continue;
+        const QStringView left = onLine.mid(from);
+        qsizetype kept = 0;
+        while (kept < left.size() && kept < sent.size() && left.at(kept) == sent.at(kept))
+            ++kept;
+        // The rest stands further on in the line: a run was lost before it.
+        if (kept >= blank + 2 && kept < left.size() && QStringView(sent).indexOf(left.mid(kept), kept + 1) > kept)
+            return true;
+    }
+    return false;
+}
+
 // The echo of `line` at `at` stands glued to the echo of the line written
 // before it, alone on its line (or behind a prompt), and only the prompt
 // follows, or the transceiver's answer to the two as one line: the line
@@ -87,7 +117,8 @@ bool ranIntoLineBefore(const QString& buffer, qsizetype at, const QString& line)
     const QStringView after = QStringView(buffer).mid(at + ReplyEcho::echoLengthAt(buffer, at, line));
     if (!ReplyEcho::isPromptAlone(after) && !namesNoFileHeld(after))
         return false;
-    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0 || lineBeforeBehindNoise(buffer, at))
+    if (whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0 || lineBeforeBehindNoise(buffer, at)
+        || lineBeforeLostInside(buffer, at, st().lineBefore))
         return true;
     const QString before = st().lineBefore.trimmed();
     if (!isNoticeQuery(before) || !ReplyEcho::onLineBefore(buffer, at).endsWith(before))
@@ -213,7 +244,7 @@ bool ranIntoLineSentBeforeAQuery(QStringView text, qsizetype at, const QString& 
         && (prompt < 0 || !namesNoFileHeld(after.left(prompt + 1))))
         return false;
     for (const QString& before : std::as_const(st().linesBeforeQueries)) {
-        if (whatIsLeftOfBefore(text, at, before) >= 0)
+        if (whatIsLeftOfBefore(text, at, before) >= 0 || lineBeforeLostInside(text, at, before))
             return true;
     }
     return false;

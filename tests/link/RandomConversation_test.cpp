@@ -3366,6 +3366,10 @@ const SeedRow kOnceFailed[] = {
     // ": "): no prompt ended it, it was not counted, and the naming notices
     // before it went to none past a garbled send: a delivery "Initiated".
     {3810280, "NamingNoticeBeforeAPromptThatLostItsCrWasNotCounted"},
+    // A send line lost its end and "st -l" ran into it; the echo of the two
+    // lost characters inside the name ("tx 26out ... -nst -l"): read as a
+    // whole answer naming none, a restart cleared a delivered message.
+    {3795421, "QueryRunIntoASendWhoseEchoLostCharactersInsideReadAsAnAnswer"},
 };
 
 

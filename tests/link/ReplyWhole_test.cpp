@@ -4314,6 +4314,9 @@ struct RanIntoCase {
     // In that stop, the reply still collected, the link opens the port
     // again, then writes a resync: the rest comes before its echo.
     bool reopenInStop = false;
+    // Characters of the line before's echo lost on the way back right
+    // behind its first four ("ls X").
+    int lostInside = 0;
 };
 
 void PrintTo(const RanIntoCase& c, std::ostream* os)
@@ -4338,7 +4341,7 @@ TEST_P(NoticeQueryRanInto, IsNotAnAnswer)
         ASSERT_TRUE(writesAlone(kNoticeQuery));
     }
     const RanIntoCase& c = GetParam();
-    const QString printed = c.noise + resync.chopped(2).left(c.shown)
+    const QString printed = c.noise + resync.chopped(2).left(c.shown).remove(4, c.lostInside)
                             + (c.queryBefore ? QStringLiteral("st -l").left(c.queryBeforeShown) : QString())
                             + QStringLiteral("st -l\r\n") + c.answer + QStringLiteral(": ");
     QString resyncAfter;
@@ -4425,7 +4428,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoticeQueryRanInto,
                                            // taken for one never taken, and its naming notice went to
                                            // none.
                                            RanIntoCase {"LineBeforeThatLostItsEndCutByAStopAndAReopen", 9, false, {}, {}, -1,
-                                                        5, true}),
+                                                        5, true},
+                                           // Fault pinned: the echo of the two lost characters
+                                           // inside the line before on the way back ("ls
+                                           // 99DNAst -l" of "ls 92P09DNA" and "st -l"): read as
+                                           // a whole answer behind noise, naming none, the sends
+                                           // were passed over and their naming notices, in the
+                                           // next answer, went to none.
+                                           RanIntoCase {"LineBeforeThatLostCharactersInsideItsEcho", -1, false, {}, {}, -1,
+                                                        -1, false, 3},
+                                           // ... the line before's end lost with its line end.
+                                           RanIntoCase {"LineBeforeThatLostItsEndAndCharactersInside", 9, false, {}, {}, -1,
+                                                        -1, false, 2}),
                          [](const ::testing::TestParamInfo<RanIntoCase>& row) { return std::string(row.param.name); });
 
 // A send line lost its line end on the way out and "st -l" ran into it; a
@@ -4499,7 +4513,18 @@ INSTANTIATE_TEST_SUITE_P(
                              QStringLiteral("del EGst -l\r\nFile not found\r\n: "),
                              {},
                              {},
-                             QStringLiteral("del EGC.002\r\n")}),
+                             QStringLiteral("del EGC.002\r\n")},
+        // Fault pinned: the send line lost its end (" -v" and its line end)
+        // on the way out and the echo of the two lost characters inside the
+        // send's name on the way back ("tx 26out -c 102 -s 0 -t 0 -l 6
+        // -nst -l"): read as a late answer that named neither send, the
+        // naming notices of the next answer went to none, and a restart
+        // cleared a delivered message.
+        RunIntoSendLineCase {"EchoThatLostCharactersInsideTheSendLineWasReadAsAnAnswerNamingNoSend",
+                             QStringLiteral("tx 26out -c 102 -s 0 -t 0 -l 6 -nst -l\r\n: "),
+                             {},
+                             {},
+                             QStringLiteral("tx 26121404.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")}),
     [](const ::testing::TestParamInfo<RunIntoSendLineCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a fetch lost its end (" -k" and its line end) and was
