@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // A "st -l" answer lost its echo with the head of its first naming notice
+    // and came whole to its prompt, the port opened again before the link
+    // took it: read as cut, its naming went to none, a message "Initiated".
+    {3772299, "NoticeAnswerReadToItsPromptBeforeAReopenTakenAsCut"},
 };
 
 
