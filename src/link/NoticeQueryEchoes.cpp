@@ -595,6 +595,24 @@ bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
     return !head.contains(QLatin1String("\r\n:")) && !head.contains(line);
 }
 
+// The port discarded on opening only what it had not handed over yet: bytes
+// that came after all the link had read. An answer to "st -l" read up to
+// the prompt that closes it, beginning as the query's answer does (its echo
+// whole, or lost on the line with the head of the first notice, or up to
+// the LF of its line end), came whole as far as the reopen goes: what the
+// port discarded stood behind that prompt. Its naming notices are the
+// query's, in the order the transceiver named its sends; read as text cut
+// by the reopen, they went to none and delivered sends stayed "Initiated".
+bool noticeAnswerClosedBeforeReopen(const QString& buffer, const QString& line)
+{
+    const State& s = st();
+    if (!isNoticeQuery(line) || !s.lateNoticeHead.isEmpty() || !s.noticeHead.isEmpty() || s.owed != 0
+        || !s.pendingNotice.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
+        return false;
+    return ReplyEcho::echoLengthAt(buffer, 0, line) > 0 || echoLostWholeWithNoticeHead(buffer, line)
+        || echoLostUpToItsLf(buffer, line) > 0;
+}
+
 // The silence cut the answer to "st -l" inside its echo or right after it
 // (its blanks or a part of its line end may have come; noise with no line
 // end of its own may stand before it, or late text the transceiver closed

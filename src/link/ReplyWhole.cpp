@@ -585,7 +585,7 @@ Taken take(QString& buffer, const Collected& c)
     }
 
     const bool needsStep = ReplyEcho::needsStep(line);
-    if (c.cutByReopen) {
+    if (c.cutByReopen && (c.endedBySilence || !noticeAnswerClosedBeforeReopen(buffer, line))) {
         // Bytes were lost when the port was opened again: no row reads it,
         // but the transceiver's own notice still counts. A typed file's
         // text goes on after the reopen, and a notice at the end of what

@@ -462,6 +462,10 @@ bool beginsAnswerWhoseEchoWasLost(QStringView text);
 // The echo lost whole with the head of the first notice, on a link that owed
 // nothing before, the answer closed by its prompt.
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
+// An answer to "st -l" that reads as the query's from its start, closed by
+// its prompt, all of it read before the port was opened again: the reopen
+// lost nothing of it.
+bool noticeAnswerClosedBeforeReopen(const QString& buffer, const QString& line);
 // Where the silence cut the answer inside its echo or right after it; -1
 // when it did not.
 qsizetype echoCutBySilence(const QString& buffer, const QString& line);

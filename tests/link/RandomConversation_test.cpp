@@ -3370,6 +3370,10 @@ const SeedRow kOnceFailed[] = {
     // lost characters inside the name ("tx 26out ... -nst -l"): read as a
     // whole answer naming none, a restart cleared a delivered message.
     {3795421, "QueryRunIntoASendWhoseEchoLostCharactersInsideReadAsAnAnswer"},
+    // A "st -l" answer lost its echo with the head of its first naming notice
+    // and came whole to its prompt, the port opened again before the link
+    // took it: read as cut, its naming went to none, a message "Initiated".
+    {3772299, "NoticeAnswerReadToItsPromptBeforeAReopenTakenAsCut"},
 };
 
 

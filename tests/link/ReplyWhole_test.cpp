@@ -5579,6 +5579,63 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral("del EGC.001\r\n"), QString(), true, true}),
     [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
 
+// The answer to "st -l" came up to the prompt that closes it, the port then
+// opened again before the link had taken it: the port discards only what it
+// has not handed over yet, which came after that prompt. The answer lost
+// nothing to the reopen, and its naming notices name the sends in order as
+// in any answer.
+struct AnswerBeforeReopenCase {
+    const char* name;
+    QString answer;
+    QStringList handedOver; // as CountingSentItems notes them
+    QStringList uncertain;
+};
+
+void PrintTo(const AnswerBeforeReopenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnswerBeforeReopenTest : public ReplyWholeTest, public ::testing::WithParamInterface<AnswerBeforeReopenCase> {};
+
+TEST_P(AnswerBeforeReopenTest, IsReadAsTheQuerysAnswer)
+{
+    const AnswerBeforeReopenCase& c = GetParam();
+    testing_support::CountingSentItems sent;
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(c.answer);
+    step();
+    ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    steps(3);
+    EXPECT_EQ(sent.calls.filter(QStringLiteral("handedOver|")), c.handedOver) << errorLog().toStdString();
+    EXPECT_EQ(SendNotices::uncertain(), c.uncertain);
+}
+
+const QString kNamingBoth = QStringLiteral("82: Message stored as OUT.001 for transmission\r\n"
+                                           "INFO 82: Message stored as OUT.002 for transmission\r\n"
+                                           "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002\r\n: ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerBeforeReopenTest,
+    ::testing::Values(
+        // Fault pinned: the echo lost whole with the head of the first
+        // naming notice, the answer was read as text the reopen cut: its
+        // naming notices went to none, and both delivered messages stayed
+        // "Initiated". The notice after the headless one is the newest
+        // send's; the older send may have lost its own.
+        AnswerBeforeReopenCase {"EchoLostWithTheFirstNoticesHeadNamesTheNewestSend",
+                                QStringLiteral(" ") + kNamingBoth, {"handedOver|OUT.002|ahead 1"},
+                                {"26121401.out"}},
+        AnswerBeforeReopenCase {"WholeEchoNamesBothSends", QStringLiteral("st -l\r\nINFO ") + kNamingBoth,
+                                {"handedOver|OUT.001|ahead 2", "handedOver|OUT.002|ahead 1"},
+                                {}},
+        AnswerBeforeReopenCase {"EchoLostUpToItsLfNamesTheNewestSends", QStringLiteral("\nINFO ") + kNamingBoth,
+                                {"handedOver|OUT.001|ahead 2", "handedOver|OUT.002|ahead 1"},
+                                {}}),
+    [](const ::testing::TestParamInfo<AnswerBeforeReopenCase>& row) { return std::string(row.param.name); });
+
 // Fault pinned: the late answer of a line given up on ("del IN.001" and its
 // prompt) came ahead of the notice query's echo, which lost its line end with
 // the head of the first notice ("st -2: Message stored as OUT.001 ..."): the
