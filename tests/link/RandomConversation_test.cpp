@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // The port opened again, idle, right after a send's whole answer; the
+    // next "st -l" lost its echo with the first notice's "I": read out of
+    // step, no naming notice went to a send, and a restart cleared both.
+    {3807514, "NoticesBehindAnEchoLostWholeAfterAReopenRightAfterAWholeAnswerReadOutOfStep"},
 };
 
 
