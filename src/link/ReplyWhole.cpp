@@ -948,8 +948,12 @@ void portOpened(bool idle)
 {
     State& s = st();
     // A resync given up on that went out at the transceiver's prompt leaves
-    // it owing nothing but that resync's answer, which holds no notice.
-    s.quietReopen = (idle && s.inStep) || (s.resyncInFlight && s.resyncAfterPrompt);
+    // it owing nothing but that resync's answer, which holds no notice. So
+    // does a line's whole answer closed by the prompt alone, the link idle
+    // since: the transceiver echoes a line only at its prompt, so it had
+    // said all it owed before that echo, and nothing after the prompt.
+    const bool answeredAtPrompt = s.sendAnsweredAtPrompt || s.noticesAnsweredAtPrompt;
+    s.quietReopen = (idle && (s.inStep || answeredAtPrompt)) || (s.resyncInFlight && s.resyncAfterPrompt);
     s.sendAnsweredAtPrompt = false;
     s.noticesAnsweredAtPrompt = false;
     s.inStep = false;

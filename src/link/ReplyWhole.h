@@ -127,8 +127,9 @@ void unsolicited();
 void outOfStep();
 bool inStep();
 // The port was opened again: out of step. Opened while idle on a link in
-// step, the transceiver owed nothing: what begins the answer to the next
-// line is that answer's, or the transceiver's own unasked words.
+// step, or right after a line's whole answer closed by the prompt alone,
+// the transceiver owed nothing: what begins the answer to the next line is
+// that answer's, or the transceiver's own unasked words.
 void portOpened(bool idle);
 
 // Back to the start-up state: out of step, nothing refused or waiting.

@@ -25,7 +25,8 @@ struct State {
     bool inStep = false;
     // The line in flight went out on a link in step.
     bool sentInStep = false;
-    // The port was opened again while idle on a link in step, and no line
+    // The port was opened again while idle on a link in step (or right
+    // after a line's whole answer closed by the prompt alone), and no line
     // went out since; the line in flight is the first one after that.
     bool quietReopen = false;
     bool sentAfterQuietReopen = false;

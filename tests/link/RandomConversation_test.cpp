@@ -3374,6 +3374,10 @@ const SeedRow kOnceFailed[] = {
     // and came whole to its prompt, the port opened again before the link
     // took it: read as cut, its naming went to none, a message "Initiated".
     {3772299, "NoticeAnswerReadToItsPromptBeforeAReopenTakenAsCut"},
+    // The port opened again, idle, right after a send's whole answer; the
+    // next "st -l" lost its echo with the first notice's "I": read out of
+    // step, no naming notice went to a send, and a restart cleared both.
+    {3807514, "NoticesBehindAnEchoLostWholeAfterAReopenRightAfterAWholeAnswerReadOutOfStep"},
 };
 
 

@@ -5349,6 +5349,9 @@ struct WholeNoticeAnswerCase {
     QString answer;
     // The send line went out on a link in step.
     bool inStep = false;
+    // The port was opened again, the link idle, right after the send line's
+    // whole answer.
+    bool portOpenedAfterSend = false;
 };
 
 void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
@@ -5367,6 +5370,9 @@ TEST_P(WholeNoticeAnswerTest, IsReadWhole)
         ASSERT_TRUE(runUntilIdle(20));
     }
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(tx));
+    if (GetParam().portOpenedAfterSend) {
+        ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(GetParam().answer);
     ASSERT_TRUE(runUntilIdle(20));
@@ -5409,7 +5415,17 @@ INSTANTIATE_TEST_SUITE_P(
         WholeNoticeAnswerCase {"BehindAnEchoLostWholeWithTheFirstNoticesHeadPutTheNewestSendInDoubt",
                                QStringLiteral("NFO 82: Message stored as OUT.001 for transmission\r\n"
                                               "INFO 82: Message stored as OUT.002 for transmission\r\n: "),
-                               true}),
+                               true},
+        // Fault pinned: the same out of step, the port opened again while
+        // idle right after the send line's whole echo closed by its prompt
+        // alone: the transceiver owed nothing, yet the answer was read as
+        // notices out of step whose count tells nothing, and both sends were
+        // put in doubt; their naming notices went to none and a restart
+        // cleared a delivered message.
+        WholeNoticeAnswerCase {.name = "BehindAnEchoLostWholeWithTheFirstNoticesHeadAfterAQuietReopenPutTheNewestSendInDoubt",
+                               .answer = QStringLiteral("NFO 82: Message stored as OUT.001 for transmission\r\n"
+                                                        "INFO 82: Message stored as OUT.002 for transmission\r\n: "),
+                               .portOpenedAfterSend = true}),
     [](const ::testing::TestParamInfo<WholeNoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the first send's "st -l" went unanswered, and the answer to
