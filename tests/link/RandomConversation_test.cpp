@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // The whole echo of "st -l" ended by blanks ("  " CR LF) came behind the
+    // late blank of a prompt a stop cut: read as lost up to its LF, the older
+    // send was put in doubt, its naming went to none, a restart cleared it.
+    {3910893, "WholeQueryEchoBehindALatePromptBlankReadAsLostUpToItsLf"},
 };
 
 
