@@ -552,7 +552,9 @@ bool beginsAnswerWhoseEchoWasLost(QStringView text)
 // but its head, "s", or only that CR, the echo whole), its LF left before a
 // notice, the answer closed by its prompt: the notices behind it are the transceiver's answer to the query,
 // whole from there on (the bytes lost ran up to that CR, and may have held
-// notices before them). Where the LF ends, else 0.
+// notices before them). Where the LF ends, else 0. A whole echo with its CR
+// before that LF (blanks before it, the late blank of the last prompt)
+// lost nothing there: its line end came whole, as behind any whole echo.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
@@ -560,7 +562,8 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
     const qsizetype lf = buffer.indexOf(QLatin1Char('\n'));
     if (lf < 0
         || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf
-            && QStringView(buffer).left(lf).trimmed() != QStringView(line).trimmed()))
+            && (QStringView(buffer).left(lf).trimmed() != QStringView(line).trimmed()
+                || buffer.at(lf - 1) == QLatin1Char('\r'))))
         return 0;
     const QStringView after = QStringView(buffer).mid(lf + 1);
     return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;

@@ -3378,6 +3378,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" lost its echo with the first notice's "I": read out of
     // step, no naming notice went to a send, and a restart cleared both.
     {3807514, "NoticesBehindAnEchoLostWholeAfterAReopenRightAfterAWholeAnswerReadOutOfStep"},
+    // The whole echo of "st -l" ended by blanks ("  " CR LF) came behind the
+    // late blank of a prompt a stop cut: read as lost up to its LF, the older
+    // send was put in doubt, its naming went to none, a restart cleared it.
+    {3910893, "WholeQueryEchoBehindALatePromptBlankReadAsLostUpToItsLf"},
 };
 
 

@@ -5352,6 +5352,9 @@ struct WholeNoticeAnswerCase {
     // The port was opened again, the link idle, right after the send line's
     // whole answer.
     bool portOpenedAfterSend = false;
+    // What answered a second send line written after the first, the silence
+    // behind it ("" : none written).
+    QString laterSendAnswer = {};
 };
 
 void PrintTo(const WholeNoticeAnswerCase& c, std::ostream* os)
@@ -5373,12 +5376,19 @@ TEST_P(WholeNoticeAnswerTest, IsReadWhole)
     if (GetParam().portOpenedAfterSend) {
         ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
     }
+    QStringList sent {QStringLiteral("26121402.out")};
+    if (const QString later = GetParam().laterSendAnswer; !later.isEmpty()) {
+        ASSERT_TRUE(writesAlone(QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+        port.inject(later);
+        ASSERT_TRUE(runUntilIdle(200));
+        sent << QStringLiteral("26121403.out");
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(GetParam().answer);
     ASSERT_TRUE(runUntilIdle(20));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
-    EXPECT_EQ(SendNotices::answeredWhole(), QStringList {QStringLiteral("26121402.out")});
+    EXPECT_EQ(SendNotices::answeredWhole(), sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -5394,6 +5404,16 @@ INSTANTIATE_TEST_SUITE_P(
         WholeNoticeAnswerCase {"BehindTheLastPromptsLateBlankWasTakenForACutEcho",
                                QStringLiteral(" st -l\r\nINFO 82: Message stored as OUT.001 for "
                                               "transmission\r\n: ")},
+        // Fault pinned: the same behind an echo ended by blanks before its
+        // whole line end ("st -l  " CR LF), the blank the rest of the prompt
+        // that closed the answer to a later send line (its echo lost, "  "
+        // CR LF ":"), cut by a stop: read as an echo lost up to its LF with
+        // notices before it, the older send was put in doubt and the naming
+        // notice, surely its, went to none.
+        WholeNoticeAnswerCase {.name = "BehindTheLateBlankOfAPromptAnEchoEndedByBlanksPutTheOlderSendInDoubt",
+                               .answer = QStringLiteral(" st -l  \r\nINFO 82: Message stored as OUT.001 for "
+                                                        "transmission\r\n: "),
+                               .laterSendAnswer = QStringLiteral("  \r\n:")},
         // Fault pinned: the echo lost whole with the CR of its line end, its
         // LF left before the first notice: the answer was read as one whose
         // echo was cut short, and its naming notices went to no send.
