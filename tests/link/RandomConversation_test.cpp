@@ -3357,6 +3357,10 @@ const SeedRow kOnceFailed[] = {
     // the query's echo glued behind that prompt: read as late text, the
     // confirmation never acted and a restart cleared the message.
     {3594520, "RefusalThatLostItsLineEndBeforeTheQuerysEchoHidTheNotices"},
+    // A copy's rest ran into the next "st -l" echo, the copy's end lost; what
+    // was left ("-l" CR LF, the confirmation, its prompt's colon lost) came
+    // as late text: the unended last notice was dropped, "ConfReq".
+    {3898315, "LastNoticeBehindAQueryEchoThatLostItsHeadDroppedUnended"},
 };
 
 
