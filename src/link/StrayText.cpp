@@ -741,6 +741,17 @@ static qsizetype afterRestartNotice(QStringView text)
     return rest.trimmed().isEmpty() ? text.size() : end;
 }
 
+// `text` begins with the echo of a resync line written lately, blanks
+// maybe before it.
+static bool resyncEchoAtFront(const QString& text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at) == QLatin1Char(' '))
+        ++at;
+    return std::any_of(st().recentResyncs.cbegin(), st().recentResyncs.cend(),
+                       [&](const QString& resync) { return ReplyEcho::echoLengthAt(text, at, resync) > 0; });
+}
+
 bool takeStrayText(const QString& received)
 {
     st().inStep = false;
@@ -783,6 +794,12 @@ bool takeStrayText(const QString& received)
                 const qsizetype echoesBefore = lastNotice < 0 ? unasked.size() : lastNotice;
                 readLateSendEchoes(QStringView(unasked).left(echoesBefore));
                 QString unclosed;
+                // The echo of a resync written since, at the front of this
+                // text, ends the answer held: the transceiver echoes a line
+                // only at its prompt, so it closed that answer, the prompt
+                // lost on the way, and the echo is no part of its notices.
+                if (!head.isEmpty() && resyncEchoAtFront(unasked))
+                    noticeHeadClosed(std::exchange(head, QString()));
                 if (const qsizetype ran = queryRanIntoHeldHead(head, unasked); ran > 0) {
                     // The query ran into the line before it, a stop inside
                     // the one line the transceiver took the two for: it
@@ -799,11 +816,17 @@ bool takeStrayText(const QString& received)
                     // An echo that lost characters and came with its line
                     // end ("s" CR CR LF) begins no answer read as a late
                     // one: the notices behind that line end are still the
-                    // transceiver's, and those it ended act.
-                    if (const qsizetype cutAt =
-                            lateNoticeEchoAt(answer, QStringLiteral("st -l")) < 0 ? noticesBehindCutEcho(answer) : -1;
-                        cutAt > 0)
-                        readEndedNotices(QLatin1String("\r\n") + answer.mid(cutAt));
+                    // transceiver's, and those it ended act. So too for the
+                    // last notice of such an answer held from before, which
+                    // begins at its line end.
+                    qsizetype cutAt = -1;
+                    if (lateNoticeEchoAt(answer, QStringLiteral("st -l")) < 0) {
+                        cutAt = noticesBehindCutEcho(answer);
+                        if (cutAt <= 0)
+                            cutAt = noticeBehindLineEnds(answer);
+                    }
+                    if (cutAt > 0)
+                        unclosed = readEndedNotices(QLatin1String("\r\n") + answer.mid(cutAt));
                     else
                         unclosed = readLateNotices(answer);
                     // The rest of that answer alone, up to the prompt that
@@ -813,17 +836,19 @@ bool takeStrayText(const QString& received)
                     restOfHeldAnswer = close >= 0 && close + 4 == answer.size();
                 } else if (const qsizetype cutAt = noticesBehindCutEcho(unasked); cutAt > 0) {
                     // The transceiver's notices, though the echo before
-                    // them lost its end: those it ended act.
+                    // them lost its end: those it ended act, and the last,
+                    // no prompt behind it yet, is held as below.
                     noticeHeadLost(head);
-                    readEndedNotices(QLatin1String("\r\n") + unasked.mid(cutAt));
+                    unclosed = readEndedNotices(QLatin1String("\r\n") + unasked.mid(cutAt));
                 } else if (const qsizetype first = noticeBehindLineEnds(unasked); first >= 0) {
                     // The first thing the transceiver said is a notice: it
                     // gives its notices to no line but "st -l", so this is
                     // such an answer whose echo was lost whole on the way
                     // (what is left of its line end before the notice).
-                    // Those it ended act, not as a whole answer.
+                    // Those it ended act, not as a whole answer, and the
+                    // last is held as below.
                     noticeHeadLost(head);
-                    readEndedNotices(QLatin1String("\r\n") + unasked.mid(first));
+                    unclosed = readEndedNotices(QLatin1String("\r\n") + unasked.mid(first));
                 } else {
                     noticeHeadLost(head);
                     unclosed = readLateNotices(unasked);

@@ -3382,6 +3382,10 @@ const SeedRow kOnceFailed[] = {
     // late blank of a prompt a stop cut: read as lost up to its LF, the older
     // send was put in doubt, its naming went to none, a restart cleared it.
     {3910893, "WholeQueryEchoBehindALatePromptBlankReadAsLostUpToItsLf"},
+    // A copy's rest ran into the next "st -l" echo, the copy's end lost; what
+    // was left ("-l" CR LF, the confirmation, its prompt's colon lost) came
+    // as late text: the unended last notice was dropped, "ConfReq".
+    {3898315, "LastNoticeBehindAQueryEchoThatLostItsHeadDroppedUnended"},
 };
 
 

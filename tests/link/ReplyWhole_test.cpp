@@ -3589,6 +3589,43 @@ INSTANTIATE_TEST_SUITE_P(
                           {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
                           100,
                           {kConfirmedRow}},
+        // Fault pinned: the same with its prompt's colon lost as well
+        // ("-l" CR LF, the confirmation, CR LF and the blank): the last
+        // notice, ended by its line end with no prompt yet, was dropped
+        // instead of held for what comes next; with the port opened again
+        // behind it too, and with a whole notice before it.
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadAndItsPromptItsColonLostTheNotice",
+                          {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n ")},
+                          100,
+                          {kConfirmedRow}},
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadAndItsPromptItsColonThePortOpenedAgainLostTheNotice",
+                          {QString(), QStringLiteral("-l\r\n") + kConfirmed + QStringLiteral("\r\n ")},
+                          100,
+                          {kConfirmedRow},
+                          false,
+                          false,
+                          false,
+                          true},
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadAndItsPromptItsColonLostTheLastNotice",
+                          {QString(), QStringLiteral("-l\r\n") + kDelivered + QStringLiteral("\r\n") + kConfirmed
+                                          + QStringLiteral("\r\n ")},
+                          100,
+                          {kDeliveredRow, kConfirmedRow}},
+        // Fault pinned as well: a stop inside that last notice, its rest and
+        // prompt in the next text; the notice was dropped at the stop.
+        NoticeAnswerCase {"LateAnswerWhoseEchoLostItsHeadCutInsideItsLastNoticeLostIt",
+                          {QString(), QStringLiteral("-l\r\n") + kConfirmed.left(50),
+                           kConfirmed.mid(50) + QStringLiteral("\r\n: ")},
+                          100,
+                          {kConfirmedRow}},
+        // Fault pinned: a late answer whose prompt lost its colon, held for
+        // its rest, was joined to the echo of the resync written next, which
+        // the transceiver prints only at its prompt: the confirmation took
+        // that echo into its reference.
+        NoticeAnswerCase {"LateAnswerWhosePromptLostItsColonTookTheResyncsEchoIntoItsReference",
+                          {QString(), QStringLiteral("st -l\r\n") + kConfirmed + QStringLiteral("\r\n ")},
+                          100,
+                          {kConfirmedRow}},
         // Fault pinned: the port was opened again inside the answer's last
         // notice, its rest lost with the bytes on their way; the next text,
         // the echo of a resync line that lost characters on the way in, was
