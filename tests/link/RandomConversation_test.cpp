@@ -3378,6 +3378,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" lost its echo with the first notice's "I": read out of
     // step, no naming notice went to a send, and a restart cleared both.
     {3807514, "NoticesBehindAnEchoLostWholeAfterAReopenRightAfterAWholeAnswerReadOutOfStep"},
+    // A delivery's file name lost its last digits and its line end ("File
+    // OUT.0" and "Reference number:34004"): read as the name "OUT.0Re", the
+    // delivery went to the send never named, shown with another's reference.
+    {4114711, "DeliveryWhoseFileNameRanIntoItsReferenceLineWentToASendNeverNamed"},
 };
 
 
