@@ -129,7 +129,8 @@ qsizetype nearer(qsizetype a, qsizetype b)
 
 // The 7 characters after the first "File " (any case), up to its line's
 // end: a name that lost bytes is shorter, not run into the line end; empty
-// without one.
+// without one. The transceiver numbers its files with three digits: a number
+// run into other text ("OUT.0Reference number:...") lost its end there too.
 QString transceiverFileName(const QString& block)
 {
     const qsizetype at = block.indexOf(QLatin1String("File "), 0, Qt::CaseInsensitive);
@@ -138,6 +139,8 @@ QString transceiverFileName(const QString& block)
     QString name = block.mid(at + 5, 7);
     if (const qsizetype lineEnd = ReplyEcho::firstLineEnd(name); lineEnd >= 0)
         name.truncate(lineEnd);
+    if (name.startsWith(QLatin1String("OUT."), Qt::CaseInsensitive))
+        name.truncate(std::find_if(name.cbegin() + 4, name.cend(), [](QChar c) { return !c.isDigit(); }) - name.cbegin());
     return name;
 }
 

@@ -242,6 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
         // went to a send in doubt while a named one could own it.
         SentItemsCase {"Info81WhoseFileNameLostBytesNamesWhatIsLeftOfIt",
                        "INFO 81: Delivered\r\nFile OUT.0\r\nReference number:34004", {"delivered|OUT.0|34004"}},
+        // Fault pinned: the name lost its last digits and its line end
+        // ("File OUT.0" and "Reference number:34004"); read as "OUT.0Re", a
+        // name no send held, the delivery went to a send never named.
+        SentItemsCase {"Info81WhoseFileNameRanIntoTheReferenceLineNamesWhatIsLeftOfIt",
+                       "INFO 81: Delivered\r\nFile OUT.0Reference number:34004", {"delivered|OUT.0|34004"}},
         SentItemsCase {"Info81ReferenceBeforeTheFileName",
                        "INFO 81: Delivered\r\nReference number:48213\r\nFile OUT.012", {"delivered|OUT.012|48213"}},
         SentItemsCase {"Info82HandsTheFileOver", "INFO 82: Stored as out.123 for sending", {"handedOver|out.123"}},

@@ -3386,6 +3386,10 @@ const SeedRow kOnceFailed[] = {
     // was left ("-l" CR LF, the confirmation, its prompt's colon lost) came
     // as late text: the unended last notice was dropped, "ConfReq".
     {3898315, "LastNoticeBehindAQueryEchoThatLostItsHeadDroppedUnended"},
+    // A delivery's file name lost its last digits and its line end ("File
+    // OUT.0" and "Reference number:34004"): read as the name "OUT.0Re", the
+    // delivery went to the send never named, shown with another's reference.
+    {4114711, "DeliveryWhoseFileNameRanIntoItsReferenceLineWentToASendNeverNamed"},
 };
 
 
