@@ -3378,6 +3378,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" lost its echo with the first notice's "I": read out of
     // step, no naming notice went to a send, and a restart cleared both.
     {3807514, "NoticesBehindAnEchoLostWholeAfterAReopenRightAfterAWholeAnswerReadOutOfStep"},
+    // A fetch and the resync after it both lost their line ends and "st -l"
+    // ran into them ("ty EGC.003 -ls <resync>st -l"): the copy typed for the
+    // fetch, ending in its own notice words, was read as the query's answer.
+    {4061227, "CopyForAFetchAResyncAndTheQueryRanIntoReadAsTheQuerysAnswer"},
 };
 
 
