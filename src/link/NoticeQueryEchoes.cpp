@@ -214,10 +214,27 @@ bool takeHeldEchoRanIntoLineBefore(QString& buffer)
 
 // The same where the line before is a fetch of a typed file ("ty IN.001 -b
 // st -l"), whatever follows: the transceiver took the two as that fetch,
-// and what it says next is that fetch's answer.
+// and what it says next is that fetch's answer. Or where what is left of
+// the line before stands glued behind what is left of a fetch written
+// earlier ("ty EGC.003 -" "ls <resync>" "st -l"): each lost its end on the
+// way out, and bytes are never added, so the transceiver took the three as
+// that fetch, and typed its copy.
 bool ranIntoFetchBefore(const QString& buffer, qsizetype at)
 {
-    return ReplyEcho::isTypedFile(st().lineBefore.trimmed()) && whatIsLeftOfBefore(buffer, at, st().lineBefore) >= 0;
+    const State& s = st();
+    if (ReplyEcho::isTypedFile(s.lineBefore.trimmed()) && whatIsLeftOfBefore(buffer, at, s.lineBefore) >= 0)
+        return true;
+    const QString before = s.lineBefore.trimmed();
+    const QStringView onLine = ReplyEcho::onLineBefore(buffer, at);
+    for (qsizetype split = 1; split < onLine.size() && !before.isEmpty(); ++split) {
+        if (!before.startsWith(onLine.mid(split)))
+            continue;
+        const qsizetype fetchEnd = at - onLine.size() + split;
+        if (std::any_of(s.sentFetches.cbegin(), s.sentFetches.cend(),
+                        [&](const QString& fetch) { return whatIsLeftOfBefore(buffer, fetchEnd, fetch) >= 0; }))
+            return true;
+    }
+    return false;
 }
 
 qsizetype whatIsLeftOfBefore(QStringView text, qsizetype at, const QString& before)

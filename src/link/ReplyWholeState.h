@@ -385,8 +385,9 @@ bool holdLineBeforeCutByAStop(QString& buffer, const QString& line, bool reopene
 // opened again), and it never answered the query. Where that prompt ends in
 // `text`; -1 when the two do not read so.
 qsizetype queryRanIntoHeldHead(const QString& head, QStringView text);
-// Its echo at `at` glued to a fetch written before it: the transceiver
-// took the two as that fetch.
+// Its echo at `at` glued to a fetch written before it, or to the line
+// before it glued in turn to such a fetch: the transceiver took them as
+// that fetch.
 bool ranIntoFetchBefore(const QString& buffer, qsizetype at);
 // What stands on its line before `at` (behind a prompt, if one) is the
 // start of `before`, which lost its end on the way: where it begins; -1

@@ -3390,6 +3390,10 @@ const SeedRow kOnceFailed[] = {
     // OUT.0" and "Reference number:34004"): read as the name "OUT.0Re", the
     // delivery went to the send never named, shown with another's reference.
     {4114711, "DeliveryWhoseFileNameRanIntoItsReferenceLineWentToASendNeverNamed"},
+    // A fetch and the resync after it both lost their line ends and "st -l"
+    // ran into them ("ty EGC.003 -ls <resync>st -l"): the copy typed for the
+    // fetch, ending in its own notice words, was read as the query's answer.
+    {4061227, "CopyForAFetchAResyncAndTheQueryRanIntoReadAsTheQuerysAnswer"},
 };
 
 

@@ -4573,6 +4573,9 @@ struct RanIntoFetchCase {
     const char* name;
     // The line sent after the fetch, with its line end.
     QString next;
+    // The resync written after the fetch went unanswered lost its line end
+    // too: the three run together on one line.
+    bool resyncRanIn = false;
 };
 
 void PrintTo(const RanIntoFetchCase& c, std::ostream* os)
@@ -4594,16 +4597,21 @@ TEST_P(CopyTypedForAFetchALineRanInto, IsNoAnswerOfItsOwn)
     Module1::gCommandQueue += kFetch + next;
     int fetches = 0;
     QString out;
+    QString ranIn;
     for (int i = 0; i < 600 && out != next; ++i) {
         step();
         out = written();
-        if (isResyncLine(out))
+        if (isResyncLine(out) && GetParam().resyncRanIn && ranIn.isEmpty())
+            ranIn = out.chopped(2);
+        else if (isResyncLine(out))
             answerResync(out);
         fetches += out == kFetch ? 1 : 0;
     }
     ASSERT_EQ(out, next);
-    ASSERT_EQ(fetches, 3);
-    port.inject(kFetch.left(13) + next + kHeaders + text + QStringLiteral("\r\n: "));
+    // Left unanswered, the resync does not ask for the fetch again.
+    ASSERT_EQ(fetches, GetParam().resyncRanIn ? 1 : 3);
+    ASSERT_EQ(ranIn.isEmpty(), !GetParam().resyncRanIn);
+    port.inject(kFetch.left(13) + ranIn + next + kHeaders + text + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
                              [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
@@ -4618,7 +4626,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // link in step ("ty IN.001 -bdel EGC.003"): the copy was
                       // read as that line's answer behind noise, and the
                       // notice's words in it cleared the items in transit.
-                      RanIntoFetchCase {"LineNeedingNoStep", QStringLiteral("del EGC.003\r\n")}),
+                      RanIntoFetchCase {"LineNeedingNoStep", QStringLiteral("del EGC.003\r\n")},
+                      // Fault pinned: the fetch and the resync after it both
+                      // lost their line ends ("ty IN.001 -b " "ls <resync>"
+                      // "st -l"): the copy was read as the query's answer
+                      // behind noise, and its words cleared a delivered message.
+                      RanIntoFetchCase {"ResyncThenNoticeQuery", QStringLiteral("st -l\r\n"), true}),
     [](const ::testing::TestParamInfo<RanIntoFetchCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
