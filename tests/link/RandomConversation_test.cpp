@@ -3390,6 +3390,10 @@ const SeedRow kOnceFailed[] = {
     // OUT.0" and "Reference number:34004"): read as the name "OUT.0Re", the
     // delivery went to the send never named, shown with another's reference.
     {4114711, "DeliveryWhoseFileNameRanIntoItsReferenceLineWentToASendNeverNamed"},
+    // A fetch given up on; the head of its echo came alone ("ty EGC.0"), the
+    // rest after a reopened port: the head was dropped, the copy came as
+    // text of its own and its notice words cleared a delivered message.
+    {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
 };
 
 
