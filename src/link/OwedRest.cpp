@@ -30,6 +30,12 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
     s.owingKeptCopy = false;
     s.sentWhileOwing.clear();
+    // A copy owed from here on is what the transceiver says next: an echo's
+    // head held apart from it would take that copy's rest for its own.
+    if (owed > 0) {
+        s.cutFetchEchoHead.clear();
+        s.cutFetchEchoLine.clear();
+    }
 }
 
 void owedRestEnds()
@@ -322,7 +328,7 @@ void holdCutFetchEcho(QStringView text, const QString& line)
     s.cutFetchEchoLine.clear();
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    for (qsizetype from = 1; from < text.size(); ++from) {
+    for (qsizetype from = 0; from < text.size(); ++from) {
         if (line.startsWith(text.mid(from))) {
             s.cutFetchEchoHead = text.mid(from).toString();
             s.cutFetchEchoLine = line;
@@ -339,10 +345,17 @@ QString joinCutFetchEcho(const QString& text)
     const QString head = std::exchange(s.cutFetchEchoHead, QString());
     const QString line = std::exchange(s.cutFetchEchoLine, QString());
     // Bytes are lost on the line, never added: the echo joined whole is
-    // that fetch's, so the copy behind it is that file's.
-    if (ReplyEcho::echoLengthAt(head + text, 0, line) <= 0)
-        return text;
-    return head + text;
+    // that fetch's, so the copy behind it is that file's. What was held may
+    // begin the echo of more than one fetch sent ("ty EGC.0"): the rest
+    // tells which.
+    const QString joined = head + text;
+    if (ReplyEcho::echoLengthAt(joined, 0, line) > 0)
+        return joined;
+    for (const QString& fetch : std::as_const(s.sentFetches)) {
+        if (fetch.startsWith(head) && ReplyEcho::echoLengthAt(joined, 0, fetch) > 0)
+            return joined;
+    }
+    return text;
 }
 
 QString cutFetchEchoHeld()

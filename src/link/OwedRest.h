@@ -41,9 +41,10 @@ bool holdCutEcho(const QString& text, const QString& line);
 QString joinHeldEcho(const QString& text);
 
 // `text`, the silence ending it, ends in what is left of the echo of the
-// fetch `line` behind noise glued before it on its line, too little of it
-// (the command word at most) to tell from noise ending in those letters:
-// held, as the rest of that echo is the first thing the transceiver says.
+// fetch `line`, alone at the front of text taken apart from a reply or
+// behind noise glued before it on its line (too little of it, the command
+// word at most, to tell from noise ending in those letters): held, as the
+// rest of that echo is the first thing the transceiver says.
 void holdCutFetchEcho(QStringView text, const QString& line);
 
 // The next text after such a stop: when its front, joined to what was held,

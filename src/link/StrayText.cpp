@@ -633,8 +633,19 @@ static qsizetype strayCopyEnd(const QString& file)
         QStringView echoSoFar(file);
         while (echoSoFar.endsWith(QLatin1Char(' ')))
             echoSoFar.chop(1);
-        if (st().sentFetches.contains(echoSoFar))
+        if (st().sentFetches.contains(echoSoFar)) {
             owe(echoSoFar.toString(), kOwedUnknown, file);
+        } else {
+            // Or inside that echo: its rest, at the front of the next text,
+            // tells whether it was the echo, the copy behind it that file's
+            // however late (a pause or a reopened port between the two).
+            for (const QString& fetch : std::as_const(st().sentFetches)) {
+                if (!echoSoFar.isEmpty() && fetch.startsWith(echoSoFar)) {
+                    holdCutFetchEcho(echoSoFar, fetch);
+                    break;
+                }
+            }
+        }
         return file.size();
     }
     // Blanks the transceiver put behind the echo are no part of the line

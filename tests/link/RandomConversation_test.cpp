@@ -3394,6 +3394,10 @@ const SeedRow kOnceFailed[] = {
     // ran into them ("ty EGC.003 -ls <resync>st -l"): the copy typed for the
     // fetch, ending in its own notice words, was read as the query's answer.
     {4061227, "CopyForAFetchAResyncAndTheQueryRanIntoReadAsTheQuerysAnswer"},
+    // A fetch given up on; the head of its echo came alone ("ty EGC.0"), the
+    // rest after a reopened port: the head was dropped, the copy came as
+    // text of its own and its notice words cleared a delivered message.
+    {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
 };
 
 

@@ -920,6 +920,9 @@ struct CutInEchoCase {
     QString echoLineEnd = QStringLiteral("\r\n");
     // What came of the echo reads whole (it ends in a bare CR).
     bool echoReadWhole = false;
+    // A fetch of another file went out before, its line beginning as the
+    // echo that came does.
+    QString fetchedBefore = QString();
 };
 
 void PrintTo(const CutInEchoCase& c, std::ostream* os)
@@ -937,6 +940,8 @@ TEST_P(CutInEchoTest, RestOfTheFetchIsNoNotice)
     const QString whole = typed.startsWith(c.echo) ? typed : c.echo + typed.mid(c.echo.trimmed().size());
     list(int(kTextWithNotice.size()));
     rowsRun.clear();
+    if (!c.fetchedBefore.isEmpty())
+        ReplyWhole::sent(c.fetchedBefore);
     ASSERT_TRUE(sendInStep(kFetch));
     if (!c.lateBehindResync)
         port.inject(c.noise + c.echo);
@@ -1006,7 +1011,19 @@ INSTANTIATE_TEST_SUITE_P(
         // noise on its line (too little of it to tell from noise): the rest
         // of the echo, late, was not joined to it, the copy behind it came
         // as text of its own and its notice cleared a delivered message.
-        CutInEchoCase {"FirstCharacterOfTheEchoGluedToNoiseRestJoinedToIt", QStringLiteral("t"), QStringLiteral("~")}),
+        CutInEchoCase {"FirstCharacterOfTheEchoGluedToNoiseRestJoinedToIt", QStringLiteral("t"), QStringLiteral("~")},
+        // Fault pinned: the fetch was given up on, the head of its echo
+        // came alone while the resync waited ("ty IN.0"), the rest later:
+        // the head was dropped, the rest came as text of its own and its
+        // notice cleared a delivered message.
+        CutInEchoCase {"LateHeadOfTheEchoAloneWhileTheResyncWaitedRestJoinedToIt", QStringLiteral("ty IN.0"), QString(),
+                       true},
+        // Fault pinned: the same, the head also beginning the line of a
+        // fetch of another file sent before ("ty IN.002 -b -k"): held as
+        // that fetch's, the rest did not join it, and the notice in the
+        // copy cleared a delivered message.
+        CutInEchoCase {"LateHeadOfTheEchoBeginningTwoFetchesRestTellsWhich", QStringLiteral("ty IN.0"), QString(), true,
+                       QStringLiteral("\r\n"), false, QStringLiteral("ty IN.002 -b -k")}),
     [](const ::testing::TestParamInfo<CutInEchoCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the listing line lost bytes inside its size column, so the
