@@ -1410,8 +1410,11 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// None at present: every seed a sweep found failing is mended.
-const std::vector<OpenRow> kStillOpen = {};
+// Found by the last sweep of fresh seeds and not traced yet, named for what
+// the operator would see. A vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {
+    {4288846, "MessagesInTransitAtARestartKeepConfReq", "two messages in transit at a restart end \"ConfReq\""},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
