@@ -1414,6 +1414,7 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {4288846, "MessagesInTransitAtARestartKeepConfReq", "two messages in transit at a restart end \"ConfReq\""},
+    {4369277, "DeliveredMessageMissedItsConfirmation", "a delivered message ends \"ConfReq\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
