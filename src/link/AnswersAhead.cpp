@@ -165,13 +165,10 @@ void takeLateNoticeAnswersAhead(QString& buffer, const QString& line)
         // each closed by its prompt: the line written right before the one
         // in flight, or a resync, whose name no received text holds.
         for (qsizetype between = end; ReplyEcho::echoLengthAt(buffer, end, line) == 0;) {
-            const QString* written = nullptr;
-            if (!before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, between, before) > 0)
-                written = &before;
-            for (const QString& resync : std::as_const(st().recentResyncs)) {
-                if (!written && ReplyEcho::echoLengthAt(buffer, between, resync) > 0)
-                    written = &resync;
-            }
+            const QString* written =
+                !before.isEmpty() && !isNoticeQuery(before) && ReplyEcho::echoLengthAt(buffer, between, before) > 0
+                ? &before
+                : resyncEchoedAt(buffer, between);
             const qsizetype closeBetween = written ? buffer.indexOf(prompt, between + written->trimmed().size()) : -1;
             if (closeBetween < 0)
                 return;

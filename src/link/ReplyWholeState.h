@@ -385,6 +385,10 @@ bool holdLineBeforeCutByAStop(QString& buffer, const QString& line, bool reopene
 // opened again), and it never answered the query. Where that prompt ends in
 // `text`; -1 when the two do not read so.
 qsizetype queryRanIntoHeldHead(const QString& head, QStringView text);
+// The resync line written lately whose echo stands at `at` in `text`; null
+// when none does. A resync's name is drawn at random after all before it
+// was written: no received text holds its echo by chance.
+const QString* resyncEchoedAt(QStringView text, qsizetype at);
 // Its echo at `at` glued to a fetch written before it, or to the line
 // before it glued in turn to such a fetch: the transceiver took them as
 // that fetch.

@@ -603,6 +603,15 @@ static qsizetype typedFileAt(QStringView text)
     return at;
 }
 
+const QString* resyncEchoedAt(QStringView text, qsizetype at)
+{
+    for (const QString& resync : std::as_const(st().recentResyncs)) {
+        if (ReplyEcho::echoLengthAt(text, at, resync) > 0)
+            return &resync;
+    }
+    return nullptr;
+}
+
 // Where the first echo of a resync line written lately stands in `file`
 // from `from` on; -1 when none does.
 static qsizetype resyncEchoAfter(const QString& file, qsizetype from)
@@ -759,8 +768,7 @@ static bool resyncEchoAtFront(const QString& text)
     qsizetype at = 0;
     while (at < text.size() && text.at(at) == QLatin1Char(' '))
         ++at;
-    return std::any_of(st().recentResyncs.cbegin(), st().recentResyncs.cend(),
-                       [&](const QString& resync) { return ReplyEcho::echoLengthAt(text, at, resync) > 0; });
+    return resyncEchoedAt(text, at) != nullptr;
 }
 
 bool takeStrayText(const QString& received)
