@@ -361,11 +361,12 @@ bool holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
     return false;
 }
 
-void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter, bool outsideAnswer)
+void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter, bool outsideAnswer,
+                     qsizetype closedAt)
 {
     State& s = st();
     s.suspectCopies.removeIf([&line](const State::SuspectCopy& kept) { return kept.line == line; });
-    s.suspectCopies.append({line, copy, sentAfter, outsideAnswer});
+    s.suspectCopies.append({line, copy, sentAfter, outsideAnswer, closedAt < 0 ? copy.size() : closedAt});
     // As many as the notices held: a copy waiting that long is rare. One let
     // go is never compared: the operator hears of it.
     constexpr qsizetype kCopiesKept = 8;

@@ -81,6 +81,10 @@ struct State {
         // notice was where the next copy goes on otherwise, but a copy
         // agreeing with it is fetched again to compare as before.
         bool outsideAnswer = false;
+        // How much of `copy` came as the transceiver closed it at its
+        // listed size: what follows is rest taken for it since, whose
+        // notices are held on their own.
+        qsizetype closedAt = -1;
     };
     QList<SuspectCopy> suspectCopies;
     QString* suspectCopyOf(const QString& line)
@@ -270,9 +274,10 @@ bool holdRestNotice(const QString& line, const QString& notice, qsizetype fromEn
 
 // Keeps `copy` as the copy of the fetch `line` the next fetch of it is
 // compared with, in place of one kept for it before; `sentAfter`: the sends
-// already made after that copy came.
+// already made after that copy came; `closedAt`: where the transceiver
+// closed it, when rest taken since follows (else its whole size).
 void keepSuspectCopy(const QString& line, const QString& copy, const QStringList& sentAfter = {},
-                     bool outsideAnswer = false);
+                     bool outsideAnswer = false, qsizetype closedAt = -1);
 // The copy kept for the fetch `line`, taken out, if one is kept.
 std::optional<State::SuspectCopy> takeSuspectCopy(const QString& line);
 

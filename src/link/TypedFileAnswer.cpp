@@ -124,6 +124,35 @@ bool holdsInOrder(QStringView copy, QStringView head)
     return at >= 0 && copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
+// `earlier` (a copy kept to compare, as the transceiver closed it) ends in the
+// restart notice, and `copy` (a later copy closed at the same size, ended by
+// no notice of its own) does not hold what came before that notice, in its
+// order, with the words somewhere behind it: bytes are lost on the line,
+// never added, so the earlier copy's bytes there were no text of the file,
+// whatever words `copy` holds elsewhere. A restart cut that copy, its notice
+// making up the size (after bytes lost before it). Where that notice stands
+// in `earlier`; -1 when the two do not read so.
+qsizetype noticeAddedToCopy(const QString& earlier, const QString& copy)
+{
+    const qsizetype last = earlier.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+    if (last < 0 || !endsAtNotice(earlier, last))
+        return -1;
+    if (const qsizetype own = copy.lastIndexOf(kRestartNotice, -1, Qt::CaseInsensitive);
+        own >= 0 && endsAtNotice(copy, own))
+        return -1;
+    // The transceiver ends a fetch's echo otherwise at each fetch: the line
+    // ends that begin a copy are no text of it.
+    const auto textStart = [](QStringView c) {
+        qsizetype at = 0;
+        while (at < c.size() && (c.at(at) == QLatin1Char('\r') || c.at(at) == QLatin1Char('\n')))
+            ++at;
+        return at;
+    };
+    const qsizetype from = std::min(textStart(earlier), last);
+    const QStringView head = QStringView(earlier).mid(from, last - from);
+    return holdsInOrder(QStringView(copy).mid(textStart(copy)), head) ? -1 : last;
+}
+
 // `head` (what came of a cut copy before its notice) is the copy's two
 // header lines and nothing more, each with no byte but those of the header
 // line the whole copy `raw` (read as `t`) has there, in their order: bytes
@@ -526,6 +555,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
     QString toCompare = copy;
     bool wordsLost = false;
     QStringList keptSentAfter;
+    qsizetype keptClosedAt = -1;
     if (const std::optional<State::SuspectCopy> kept = takeSuspectCopy(line)) {
         const QString& earlier = kept->copy;
         if (earlier == compared && !kept->outsideAnswer) {
@@ -545,6 +575,7 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             wordsLost = true;
             toCompare = earlier;
             keptSentAfter = kept->sentAfter;
+            keptClosedAt = kept->closedAt;
             // It ended where the earlier one did: what it compared of the
             // rest was its own, and nothing more is owed of it.
             rest = rest.mid(compared.size() - copy.size());
@@ -569,14 +600,25 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
             // is still the one the next fetch is compared with.
             noticeActs(copy, own);
             toCompare = earlier;
+            keptClosedAt = kept->closedAt;
         } else if (const qsizetype cut = restartsEndCopyAt(earlier, copy); cut >= 0) {
             // The earlier copy is this one up to a notice, and then only
             // notices: restarts cut it there and made up its listed size.
             keptNoticeActs(*kept, cut);
+        } else if (const qsizetype added =
+                       t.exactEnd >= 0 ? noticeAddedToCopy(earlier.left(kept->closedAt), copy) : -1;
+                   added >= 0) {
+            // What came of the earlier copy before the notice that ends it
+            // as the transceiver closed it is not this one's in its order
+            // with the words behind it: the notice was the transceiver's.
+            // (A rest taken for it since holds its notices on their own.)
+            State::SuspectCopy closed = *kept;
+            closed.copy.truncate(kept->closedAt);
+            keptNoticeActs(closed, added);
         }
     }
     if (holdsNotice || twoReadings || wordsLost) {
-        keepSuspectCopy(line, toCompare, keptSentAfter);
+        keepSuspectCopy(line, toCompare, keptSentAfter, false, keptClosedAt);
         buffer.clear();
         // By the other reading the copy may stop short of its end: what
         // follows is kept with it. What came of it is kept too: a restart

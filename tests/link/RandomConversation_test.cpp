@@ -1413,7 +1413,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {4288846, "MessagesInTransitAtARestartKeepConfReq", "two messages in transit at a restart end \"ConfReq\""},
     {4369277, "DeliveredMessageMissedItsConfirmation", "a delivered message ends \"ConfReq\""},
 };
 
@@ -3402,6 +3401,10 @@ const SeedRow kOnceFailed[] = {
     // rest after a reopened port: the head was dropped, the copy came as
     // text of its own and its notice words cleared a delivered message.
     {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
+    // A copy of a message holding the restart words lost "\r\n: xE" behind
+    // them, then a restart's notice made up its listed size: the whole copy
+    // fetched again, holding the words elsewhere only, left it unacted.
+    {4288846, "RestartMakingUpACopysSizeAfterItsOwnWordsLeftUnacted"},
 };
 
 

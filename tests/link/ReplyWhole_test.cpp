@@ -796,6 +796,24 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        QString(kWholeWithNotice).remove(kFetch.size() + kHeaders.size() + 9, 1),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
+        // Fault pinned: a copy of a text holding the notice's words lost the
+        // line end and prompt behind them ("\r\n: "), and a restart cut it
+        // a few characters on, its notice making up the listed size and
+        // closing it; the whole copy fetched again holds the words where the
+        // first one's own stand, yet not behind what came before the
+        // restart's, so neither notice acted and messages in transit stayed
+        // "ConfReq". Bytes are lost on the line, never added: the restart's
+        // notice acts, and the next whole copy agrees.
+        TypedFileCase {"RestartMakingUpTheListedSizeBehindBytesLostAfterTheMessagesOwnWordsActs",
+                       int(kTextWordsThenTail.size()),
+                       {kFetch + kHeaders + QStringLiteral("#13 ") + kNotice + QStringLiteral("xYYYY") + kNotice
+                        + QStringLiteral("\r\n: ")},
+                       3,
+                       {kWholeWordsThenTail, kWholeWordsThenTail},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeWordsThenTail,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
