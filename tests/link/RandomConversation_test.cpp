@@ -141,6 +141,9 @@ struct CarriedNotice {
     QString name; // the program's file name, upper case
     qsizetype from = 0;
     qsizetype to = 0;
+    // It names its send behind a send line the program cannot know taken,
+    // which was not: had that one been taken, its name would come first.
+    bool namedBehindUntaken = false;
 };
 
 // A received message or EGC on the transceiver.
@@ -186,7 +189,9 @@ struct Outgoing {
     // program the query's answer may have named it and been lost, and the
     // name that came may be the later send's. It cannot tell whose it is;
     // nor where send lines it cannot know taken went out before and after
-    // this one's, some taken and some not (its name fits either place).
+    // this one's, some taken and some not (its name fits either place); nor
+    // where one not taken went out before it and the answer naming it lost
+    // its close (how many it named no longer tells).
     bool namingInDoubt = false;
 };
 
@@ -516,6 +521,17 @@ private:
                            [](const SendLine& l) { return l.doubtful && !l.taken; });
     }
 
+    // A send line the program cannot know taken, and not taken, went out
+    // before the one of `name` since the last answer: taken, it would have
+    // been named first, and this one's notice would follow it.
+    bool namedBehindUntaken(const QString& name) const
+    {
+        const auto at = std::find_if(m_sendLines.cbegin(), m_sendLines.cend(),
+                                     [&](const SendLine& l) { return l.name == name && l.taken; });
+        return at != m_sendLines.cend()
+            && std::any_of(m_sendLines.cbegin(), at, [](const SendLine& l) { return l.doubtful && !l.taken; });
+    }
+
     // The transceiver never answers a notice query: a send still waiting
     // for its name may have been named in an answer lost on the way, to the
     // program.
@@ -706,6 +722,20 @@ private:
                 for (const CarriedNotice& c : carried)
                     if (at < c.to && at + count > c.from && m_outgoing.count(c.name))
                         m_outgoing[c.name].noticeLost = true;
+                // Lost from the last notice's line end up to the colon of the
+                // closing prompt: every notice may have come whole, but to the
+                // program the answer may have held more naming notices, lost
+                // with its close, so it no longer tells how many it names. A
+                // send named behind a send line it cannot know taken may then
+                // be named either by the notice that came (that line not
+                // taken) or by one lost there (taken, and named first).
+                if (!carried.empty() && at <= carried.back().to && at + count > carried.back().to - 2) {
+                    for (const CarriedNotice& c : carried)
+                        if (c.namedBehindUntaken && m_outgoing.count(c.name)) {
+                            m_outgoing[c.name].namingInDoubt = true;
+                            m_log.note("naming of " + c.name.toLatin1() + " in doubt");
+                        }
+                }
                 // The echo of a "tx" line that lost bytes: the program cannot
                 // tell whether it was this line's.
                 if (at < echoLength && !m_answeringTx.isEmpty())
@@ -962,6 +992,7 @@ private:
                     m_outgoing[t.name].namingInDoubt = true;
                     m_log.note("naming of " + t.name.toLatin1() + " in doubt");
                 }
+                m_noticesInFlight.back().namedBehindUntaken = namedBehindUntaken(t.name);
                 b += "INFO 82: Message stored as " + bytes(t.file) + " for transmission" + kCrLf;
                 t.stage = 1;
                 if (chance(0.5)) {
@@ -3405,6 +3436,11 @@ const SeedRow kOnceFailed[] = {
     // them, then a restart's notice made up its listed size: the whole copy
     // fetched again, holding the words elsewhere only, left it unacted.
     {4288846, "RestartMakingUpACopysSizeAfterItsOwnWordsLeftUnacted"},
+    // A garbled send line, not taken, then a send surely taken; the answer
+    // naming one lost its closing prompt: the name fits either (the second's
+    // notice may be lost there), the program set both aside; the test wanted
+    // "Conf.OK".
+    {4467089, "NamingAheadOfALostPromptBehindAGarbledSendFitsEither"},
 };
 
 
