@@ -1414,7 +1414,6 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {4288846, "MessagesInTransitAtARestartKeepConfReq", "two messages in transit at a restart end \"ConfReq\""},
-    {4369277, "DeliveredMessageMissedItsConfirmation", "a delivered message ends \"ConfReq\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3402,6 +3401,10 @@ const SeedRow kOnceFailed[] = {
     // rest after a reopened port: the head was dropped, the copy came as
     // text of its own and its notice words cleared a delivered message.
     {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
+    // The rest of a confirmation a stop cut, closed by its prompt, ahead of
+    // what is left of the next line's echo ("del 4" of "del EGC.004"): taken
+    // with it as that line's answer, the message stayed "ConfReq".
+    {4369277, "RestOfACutConfirmationAheadOfAnEchoThatLostMostOfItsCharacters"},
 };
 
 
