@@ -34,6 +34,23 @@ bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)
     return head.size() * 2 >= core.size() && core.startsWith(head);
 }
 
+// `buffer` begins with what is left of the echo of `line`, however little
+// of it (a run of characters lost inside, "del 4" of "del EGC.004"), on a
+// line of its own with its line end, and ends at a prompt: behind the
+// prompt that closed an answer, the transceiver prints only the echo of a
+// line it read, and its prompt closes that line's answer.
+static bool startsWithShortenedEchoClosedByPrompt(const QString& buffer, const QString& line)
+{
+    const qsizetype lineEnd = buffer.indexOf(QLatin1String("\r\n"));
+    if (lineEnd <= 0 || !ReplyEcho::endsAtPrompt(buffer))
+        return false;
+    QStringView left = QStringView(buffer).left(lineEnd);
+    if (left.endsWith(QLatin1Char('\r')))
+        left.chop(1);
+    return !left.contains(QLatin1Char('\r')) && !left.contains(QLatin1Char('\n'))
+        && isShortenedLine(left.trimmed(), line);
+}
+
 // What stands behind the prompt that closed the rest of an answer to "st
 // -l" a stop cut begins the answer to `line` in flight, though not with its
 // whole echo right there: what is left of that echo, on a line of its own or
@@ -44,8 +61,8 @@ bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)
 // it is the rest's, whatever came between.
 bool answerOfLineInFlightBehind(const QString& buffer, const QString& line)
 {
-    if (startsWithShortenedEcho(buffer, line) || startsWithEchoCutByRestart(buffer, line)
-        || echoEndedByLfAlone(buffer, 0, line) > 0)
+    if (startsWithShortenedEcho(buffer, line) || startsWithShortenedEchoClosedByPrompt(buffer, line)
+        || startsWithEchoCutByRestart(buffer, line) || echoEndedByLfAlone(buffer, 0, line) > 0)
         return true;
     const qsizetype echo = ReplyEcho::firstEchoStartingLine(buffer, line, Qt::CaseSensitive);
     const QStringView between = QStringView(buffer).left(std::max<qsizetype>(echo, 0));

@@ -1441,11 +1441,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {4369277, "DeliveredMessageMissedItsConfirmation", "a delivered message ends \"ConfReq\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3441,6 +3438,10 @@ const SeedRow kOnceFailed[] = {
     // notice may be lost there), the program set both aside; the test wanted
     // "Conf.OK".
     {4467089, "NamingAheadOfALostPromptBehindAGarbledSendFitsEither"},
+    // The rest of a confirmation a stop cut, closed by its prompt, ahead of
+    // what is left of the next line's echo ("del 4" of "del EGC.004"): taken
+    // with it as that line's answer, the message stayed "ConfReq".
+    {4369277, "RestOfACutConfirmationAheadOfAnEchoThatLostMostOfItsCharacters"},
 };
 
 

@@ -4062,7 +4062,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      QStringLiteral("del IN.001\r\n: ")},
                           .pauseTicks = 70,
                           .infoRows = {kConfirmedRow, kNamingFirstRow},
-                          .next = "del IN.001\r\n"}),
+                          .next = "del IN.001\r\n"},
+        // Fault pinned: a stop inside the confirmation's reference line
+        // gave the answer up; its rest, closed by its prompt, came before
+        // what is left of the next line's echo, a run lost inside it that
+        // left less than half ("del 4" of "del EGC.004"), closed by its own
+        // prompt: the rest was taken with it as that line's answer, and the
+        // confirmed message stayed "ConfReq".
+        NoticeAnswerCase {.name = "RestOfACutNoticeBeforeAnEchoThatLostMostOfItsCharactersWasDropped",
+                          .pieces = {QStringLiteral("st -l\r\n") + kConfirmed.left(62),
+                                     kConfirmed.mid(62) + QStringLiteral("\r\n: del 4\r\n: ")},
+                          .pauseTicks = 100,
+                          .infoRows = {kConfirmedRow},
+                          .next = "del EGC.004\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
