@@ -3402,6 +3402,10 @@ const SeedRow kOnceFailed[] = {
     // rest after a reopened port: the head was dropped, the copy came as
     // text of its own and its notice words cleared a delivered message.
     {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
+    // A restart cut a copy right before the words that end its text, its
+    // notice making up the rest: two agreeing fetches left the send before
+    // it unquestioned, and it took the next send's name and reference.
+    {4494610, "CopyEndingInTheWordsLeftTheSendBeforeARestartThereUnquestioned"},
 };
 
 
