@@ -526,6 +526,16 @@ Taken takeTypedFile(QString& buffer, const Collected& c, const TypedCopy& t, qin
         }
     }
     const QString raw = buffer;
+    // The listed text ends in the restart notice's words, the line end and
+    // prompt right behind them as a restart prints them: a restart cutting
+    // the copy right before the words prints the same bytes, its notice
+    // making up the listed size, and however many fetches agree, no byte
+    // tells the two apart. Read as the message's words, a send followed now
+    // may have been cleared all the same: an answer to "st -l" naming fewer
+    // sends than it must tells so.
+    if (t.exactEnd >= 0 && QStringView(raw).left(t.textStart + listed).endsWith(kRestartNotice, Qt::CaseInsensitive)
+        && QStringView(raw).mid(t.textStart + listed, t.exactEnd - t.textStart - listed) == QLatin1String("\r\n: "))
+        SendNotices::restartReadAsText();
     const QList<qsizetype> readings = echoReadings(buffer, line);
     const bool twoReadings = echoReadTwoWays(raw, readings);
     // Compared as what follows the echo (read by its longest end): the

@@ -3442,6 +3442,10 @@ const SeedRow kOnceFailed[] = {
     // what is left of the next line's echo ("del 4" of "del EGC.004"): taken
     // with it as that line's answer, the message stayed "ConfReq".
     {4369277, "RestOfACutConfirmationAheadOfAnEchoThatLostMostOfItsCharacters"},
+    // A restart cut a copy right before the words that end its text, its
+    // notice making up the rest: two agreeing fetches left the send before
+    // it unquestioned, and it took the next send's name and reference.
+    {4494610, "CopyEndingInTheWordsLeftTheSendBeforeARestartThereUnquestioned"},
 };
 
 

@@ -140,6 +140,11 @@ struct TypedFileCase {
     // The lines written from the first fetch on.
     QString transcript;
     int disconnects;
+    // A send went out before the first fetch and another after the copy was
+    // taken, and a whole answer to "st -l" named only one: whether the
+    // older one is in doubt (no naming notice is its own by the order).
+    // Not set: no send went out.
+    std::optional<bool> sendBeforeInDoubt = std::nullopt;
 };
 
 void PrintTo(const TypedFileCase& c, std::ostream* os)
@@ -154,6 +159,10 @@ TEST_P(TypedFileTest, IsTakenOnlyWholeAndTheNoticeActsOnlyWhereTheTransceiverPri
     const TypedFileCase& c = GetParam();
     list(c.listedSize);
     rowsRun.clear();
+    const QString before = QStringLiteral("26121400.out");
+    const QString after = QStringLiteral("26121401.out");
+    if (c.sendBeforeInDoubt)
+        SendNotices::lineSent(QStringLiteral("tx ") + before + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
     ASSERT_TRUE(sendInStep(kFetch));
     for (const QString& piece : c.pieces) {
         port.inject(piece);
@@ -164,6 +173,13 @@ TEST_P(TypedFileTest, IsTakenOnlyWholeAndTheNoticeActsOnlyWhereTheTransceiverPri
     EXPECT_EQ(rowsRun, restartThenStored(c.restart, c.stored));
     EXPECT_EQ(transcript, c.transcript);
     EXPECT_EQ(disconnects(), c.disconnects);
+    if (c.sendBeforeInDoubt) {
+        SendNotices::lineSent(QStringLiteral("tx ") + after + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
+        SendNotices::lineSent(QStringLiteral("st -l"));
+        SendNotices::answerNamesOnly(1);
+        EXPECT_EQ(SendNotices::uncertain().contains(before), *c.sendBeforeInDoubt);
+        EXPECT_FALSE(SendNotices::uncertain().contains(after));
+    }
 }
 
 const QString kAgain = kFetch + QStringLiteral("ls <resync>\r\n") + kFetch;
@@ -814,7 +830,35 @@ INSTANTIATE_TEST_SUITE_P(
                        kNotice + QStringLiteral("\r\n: "),
                        kWholeWordsThenTail,
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
-                       0}),
+                       0},
+        // Fault pinned: a text ending in the notice's words, closed by its
+        // line end and prompt, reads byte for byte as a copy a restart cut
+        // right before the words; two fetches agreed and the send made
+        // before was left as if no restart could have been there. A whole
+        // answer naming one of it and a later send gave it the later one's
+        // name, reference and delivery by the order.
+        TypedFileCase {"WholeCopiesEndingInTheWordsLeaveTheSendBeforeInDoubtWhenAnAnswerNamesFewer",
+                       int(kTextLineThenNotice.size()),
+                       {kWholeLineThenNotice},
+                       3,
+                       {kWholeLineThenNotice},
+                       "",
+                       kWholeLineThenNotice,
+                       kAgain,
+                       0,
+                       true},
+        // The words run on into other text inside a line: a restart there
+        // would have stopped the file, and the send before keeps its place.
+        TypedFileCase {"WholeCopiesHoldingTheWordsInsideALineLeaveTheSendBeforeAsItWas",
+                       int(kTextWithNoticeWords.size()),
+                       {kWholeWithNoticeWords},
+                       3,
+                       {kWholeWithNoticeWords},
+                       "",
+                       kWholeWithNoticeWords,
+                       kAgain,
+                       0,
+                       false}),
     [](const ::testing::TestParamInfo<TypedFileCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a message's text ends in the restart notice and a prompt;
