@@ -3402,6 +3402,10 @@ const SeedRow kOnceFailed[] = {
     // rest after a reopened port: the head was dropped, the copy came as
     // text of its own and its notice words cleared a delivered message.
     {4244998, "LateFetchEchoHeadAloneDroppedCopyReadAsTheTransceiversOwn"},
+    // A listing given up on came late, its end and prompt lost, the query's
+    // echo glued behind the date on its row ("26-12-14 st -l" CR): the
+    // confirmation behind never acted and a restart cleared the message.
+    {4521799, "QueryEchoGluedBehindALateListingThatLostItsEndLostTheConfirmation"},
 };
 
 
