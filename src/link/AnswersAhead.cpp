@@ -82,8 +82,41 @@ bool noticeAnswerRestAlone(const QString& head, const QString& buffer, qsizetype
     return end == buffer.size() && ReplyEcho::echoLengthAt(head + buffer, 0, QStringLiteral("st -l")) > 0;
 }
 
+namespace {
+
+// The whole echo of the notice query `line` with its line end, a notice
+// right behind it, standing behind other text on a line of the late answer
+// of a line given up on ("26121402 OUT        63 26-12-14 st -l" CR "INFO
+// 141: "): that answer lost its line end and prompt on the way. Bytes are
+// lost on the line, never added, and the transceiver echoes a line only at
+// its prompt and gives its notices to no other line, so the answer is the
+// query's from that echo on. Not where the text before may hold a copy: a
+// copy's bytes stay that copy's, whatever words they hold. Where the echo
+// stands; -1 when none stands so.
+qsizetype queryEchoBehindCutLateAnswer(const QString& buffer, const QString& line)
+{
+    const State& s = st();
+    const QString core = line.trimmed();
+    if (!isNoticeQuery(line) || s.owed > 0 || !s.pendingNotice.isEmpty()
+        || ReplyEcho::isTypedFile(s.lineBefore.trimmed()))
+        return -1;
+    for (qsizetype at = buffer.indexOf(core, 1); at > 0; at = buffer.indexOf(core, at + 1)) {
+        const qsizetype echo = ReplyEcho::echoLengthAt(buffer, at, line);
+        if (echo == 0 || ReplyEcho::onLineBefore(buffer, at).trimmed().isEmpty()
+            || !startsWithNoticeHead(QStringView(buffer).mid(at + echo)))
+            continue;
+        const QStringView before = QStringView(buffer).left(at);
+        return ReplyEcho::beforeTypedFile(before).size() == before.size() ? at : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 // Noise on the line glued to the echo of `line`, the last such echo in
-// `buffer` (echoBehindNoiseAt). Where it begins; -1 when none stands so.
+// `buffer` (echoBehindNoiseAt), or the notice query's echo glued to the
+// late answer of a line given up on. Where that echo begins; -1 when none
+// stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 {
     const QString core = line.trimmed();
@@ -93,7 +126,7 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
         if (echoBehindNoiseAt(buffer, at, line))
             return at;
     }
-    return -1;
+    return queryEchoBehindCutLateAnswer(buffer, line);
 }
 
 // The whole echo of the resync written right before the line in flight

@@ -425,8 +425,9 @@ bool answerOfLineInFlightBehind(const QString& buffer, const QString& line);
 // prompt at `end` with nothing behind it, the query's whole echo in the two
 // joined: the answer to the line in flight is still to come.
 bool noticeAnswerRestAlone(const QString& head, const QString& buffer, qsizetype end);
-// Where noise glued to the last echo of `line` in `buffer` begins; -1 when
-// none stands so.
+// Where the last echo of `line` in `buffer` with noise glued before it
+// begins, or the notice query's echo glued behind the late answer of a line
+// given up on that lost its end; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line);
 // The late echo of the resync given up on right before the line in flight
 // (whole, or its rest), closed by its prompt, at the start of `buffer`:

@@ -3446,6 +3446,10 @@ const SeedRow kOnceFailed[] = {
     // notice making up the rest: two agreeing fetches left the send before
     // it unquestioned, and it took the next send's name and reference.
     {4494610, "CopyEndingInTheWordsLeftTheSendBeforeARestartThereUnquestioned"},
+    // A listing given up on came late, its end and prompt lost, the query's
+    // echo glued behind the date on its row ("26-12-14 st -l" CR): the
+    // confirmation behind never acted and a restart cleared the message.
+    {4521799, "QueryEchoGluedBehindALateListingThatLostItsEndLostTheConfirmation"},
 };
 
 

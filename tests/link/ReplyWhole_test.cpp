@@ -4118,7 +4118,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      kConfirmed.mid(62) + QStringLiteral("\r\n: del 4\r\n: ")},
                           .pauseTicks = 100,
                           .infoRows = {kConfirmedRow},
-                          .next = "del EGC.004\r\n"}),
+                          .next = "del EGC.004\r\n"},
+        // Fault pinned: a listing given up on after the head of its echo
+        // came ("l"); its rest came late, the answer's end lost (the time,
+        // line end and prompt), the query's whole echo glued behind the date
+        // on the file's row, its line end a CR alone or CR LF: the text was
+        // taken for the query's answer with the late rest in front, the
+        // confirmation behind the echo never acted, and a restart later
+        // cleared the delivered message.
+        NoticeAnswerCase {.name = "QueryEchoGluedBehindALateListingThatLostItsEndLostTheNotice",
+                          .pieces = {QStringLiteral("s 26121402.out\r\n26121402 OUT        63 26-12-14 st -l\r")
+                                     + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .cutBefore = "ls 26121402.out\r\n"},
+        NoticeAnswerCase {.name = "QueryEchoWithItsCrLfGluedBehindALateListingThatLostItsEndLostTheNotice",
+                          .pieces = {QStringLiteral("s 26121402.out\r\n26121402 OUT        63 26-12-14 st -l\r\n")
+                                     + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .cutBefore = "ls 26121402.out\r\n"}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
