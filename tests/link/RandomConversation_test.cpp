@@ -3442,6 +3442,10 @@ const SeedRow kOnceFailed[] = {
     // what is left of the next line's echo ("del 4" of "del EGC.004"): taken
     // with it as that line's answer, the message stayed "ConfReq".
     {4369277, "RestOfACutConfirmationAheadOfAnEchoThatLostMostOfItsCharacters"},
+    // Noise before the one character left of the echo of "st -l", the
+    // confirmation glued behind it ("\x7fsINFO 141: "): refused as other
+    // text, it never acted, and a restart cleared the delivered message.
+    {4572302, "ConfirmationGluedToOneCharacterOfTheEchoBehindNoiseNeverRead"},
 };
 
 
