@@ -295,6 +295,14 @@ static bool shortenedBehindNoise(QStringView left, QStringView line)
     return false;
 }
 
+// One character of `line` left behind one of noise ("~l"): enough where a
+// notice heads the answer behind it, as the transceiver gives its notices
+// to no other line.
+static bool oneLeftBehindNoise(QStringView left, QStringView line)
+{
+    return left.size() == 2 && isShortenedLine(left.mid(1), line);
+}
+
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
@@ -325,10 +333,10 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     // Noise on the line glued before what is left of the echo (or before
     // the whole echo that lost its line end), the first notice glued behind
-    // it ("~stINFO 141: "): the transceiver gives its notices to no other
-    // line. Line ends ahead of that line (noise of their own, CR LF
-    // "st -lINFO 141: ") end no line of the answer: the echo's line is the
-    // first one that holds a character.
+    // it ("~stINFO 141: ", or one character of the echo left, "~sINFO 141: "):
+    // the transceiver gives its notices to no other line. Line ends ahead
+    // of that line (noise of their own, CR LF "st -lINFO 141: ") end no line
+    // of the answer: the echo's line is the first one that holds a character.
     qsizetype lead = 0;
     while (lead < buffer.size() && (buffer.at(lead) == QLatin1Char('\r') || buffer.at(lead) == QLatin1Char('\n')))
         ++lead;
@@ -338,7 +346,8 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         const QStringView before = QStringView(buffer).left(std::max<qsizetype>(glued, 0));
         const QStringView core = QStringView(line).trimmed();
         if (glued > lead && (echoLineEnd < 0 || glued < lead + echoLineEnd)
-            && (shortenedBehindNoise(before, line) || (before.size() > core.size() && before.endsWith(core))))
+            && (shortenedBehindNoise(before, line) || oneLeftBehindNoise(before.mid(lead), line)
+                || (before.size() > core.size() && before.endsWith(core))))
             return glued;
     }
     if (lineEnd < 0)
@@ -351,10 +360,9 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     if (left.isEmpty() || left == QStringView(line).trimmed() || isShortenedLine(left, line))
         return noticeFrom(lineEnd);
     // Noise on the line glued before what is left of the echo, as before a
-    // whole one. Where a notice begins the next line, one character of the
-    // echo left behind the noise ("~l") is enough: the transceiver gives its
-    // notices to no other line.
-    if (left.size() == 2 && isShortenedLine(left.mid(1), line))
+    // whole one, or before one character of it where a notice begins the
+    // next line.
+    if (oneLeftBehindNoise(left, line))
         return noticeFrom(lineEnd);
     return shortenedBehindNoise(left, line) ? noticeFrom(lineEnd) : -1;
 }

@@ -3450,6 +3450,10 @@ const SeedRow kOnceFailed[] = {
     // echo glued behind the date on its row ("26-12-14 st -l" CR): the
     // confirmation behind never acted and a restart cleared the message.
     {4521799, "QueryEchoGluedBehindALateListingThatLostItsEndLostTheConfirmation"},
+    // Noise before the one character left of the echo of "st -l", the
+    // confirmation glued behind it ("\x7fsINFO 141: "): refused as other
+    // text, it never acted, and a restart cleared the delivered message.
+    {4572302, "ConfirmationGluedToOneCharacterOfTheEchoBehindNoiseNeverRead"},
 };
 
 

@@ -4052,6 +4052,20 @@ INSTANTIATE_TEST_SUITE_P(
                           .pauseTicks = 1,
                           .infoRows = {kConfirmedRow, kNamingFirstRow},
                           .sentInStep = true},
+        // Fault pinned: noise before the one character left of the echo, the
+        // confirmation glued behind it ("\x7fsINFO 141: "): refused as other
+        // text, the confirmation never acted, and a restart later cleared the
+        // delivered message.
+        NoticeAnswerCase {.name = "NoticeGluedToOneCharacterOfTheEchoBehindNoiseLostTheNotice",
+                          .pieces = {QStringLiteral("\x7fs") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true},
+        // The same on a link out of step, a delivery behind "~l".
+        NoticeAnswerCase {.name = "NoticeGluedToOneCharacterOfTheEchoBehindNoiseOutOfStepLostTheNotice",
+                          .pieces = {QStringLiteral("~l") + kDelivered + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kDeliveredRow}},
         // Fault pinned: a stop behind the confirmation's first line gave the
         // answer up; its rest, closed by its prompt, came before the echo of
         // the next line that the transceiver's restart cut ("del EGC.002 "
