@@ -3446,6 +3446,10 @@ const SeedRow kOnceFailed[] = {
     // notice making up the rest: two agreeing fetches left the send before
     // it unquestioned, and it took the next send's name and reference.
     {4494610, "CopyEndingInTheWordsLeftTheSendBeforeARestartThereUnquestioned"},
+    // A send line lost "t " on the way in and the port was opened again
+    // behind "tx 26121402." of its echo: the refusal was discarded, and the
+    // message, never sent, stayed "Initiated" instead of perhaps not sent.
+    {4652477, "SendEchoCutByAReopenBeforeTheNameLeftInitiated"},
 };
 
 
