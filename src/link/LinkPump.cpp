@@ -553,7 +553,7 @@ void settleRefusedTransmission(const QString& file, const QString& raw, const QS
 // sent the file while its echo lost bytes, and no word of it tells which.
 // The entry leaves the entries waiting for their notices, so that it takes
 // none of another's, and the operator is told.
-void settleUnconfirmedTransmission(const QString& file, const QString& line, const QString& raw)
+void settleUnconfirmedTransmission(const QString& file, const QString& line, const QString& raw, bool cutByReopen)
 {
     // Its echo names the file in a "tx" line of its own: the transceiver
     // took the send (options that lost bytes aside). Cut by the silence
@@ -582,6 +582,22 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
     const QString echoSoFar = restOfLineBefore ? QString() : raw.trimmed();
     if (!raw.contains(QLatin1Char('\r')) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar)) {
         ReplyWhole::sendEchoCut(file, line, raw);
+        if (!cutByReopen)
+            return;
+        // The port was opened again behind it: the rest, and the refusal or
+        // prompt behind it, may be among the bytes discarded, and what came
+        // does not reach the file's name whole, so no word tells whether
+        // the transceiver read that name and took the send. A rest that
+        // still comes tells (a refusal fails it, a whole echo closed by its
+        // prompt follows it again).
+        sentItems().sendNotConfirmed(file);
+        Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                    + QStringLiteral(" perhaps not sent: its send line's echo was cut at \"") + echoSoFar
+                                    + QStringLiteral("\" when the port was opened again."));
+        Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                                 + QStringLiteral("' was perhaps not sent: the transceiver's answer to its send line "
+                                                  "was lost. It shows \"Failed\" unless the transceiver reports it "
+                                                  "later."));
         return;
     }
     sentItems().sendNotConfirmed(file);
@@ -643,6 +659,7 @@ void stepReplyComplete()
     const qint32 checkedLength = s.checkInFlight.length;
     const int checks = UnsentUploads::uploadChecksMade();
     const QString raw = s.buffer;
+    const bool cutByReopen = s.cutByReopen;
     const int restarts = UnsentUploads::restartsSeen();
     const bool echoed = UploadConversation::takeEchoTaken();
     const QStringList lateEchoCuts = ReplyWhole::lateSendEchoCuts();
@@ -670,7 +687,7 @@ void stepReplyComplete()
         if (!collectOn)
             settleRefusedTransmission(txFile, raw, read);
         if (!collectOn && !restartActed)
-            settleUnconfirmedTransmission(txFile, line, raw);
+            settleUnconfirmedTransmission(txFile, line, raw, cutByReopen);
     }
     if (!checkedFile.isEmpty() && !collectOn) {
         s.checkInFlight = {};

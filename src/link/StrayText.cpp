@@ -465,6 +465,12 @@ static void readCutSendEchoRest(const QString& text)
         return;
     const QStringView answer = QStringView(text).mid(after);
     if (!answer.startsWith(QLatin1String("ERROR ")) && refusalEnd(answer) == 0) {
+        // Whole as far as the file's name, closed by the prompt alone: the
+        // transceiver read that name and took the send, which follows its
+        // notices again if the cut had left it perhaps not sent.
+        if (!head.isEmpty() && ReplyEcho::transmittedFileOf(head + rest) == file
+            && answer.startsWith(QLatin1String(": ")))
+            sentItems().sendEchoedLate(file);
         // Whole, the echo names another file or none, and only the prompt
         // followed: the line reached the transceiver garbled, or its echo
         // lost bytes on the way back, and nothing tells which.

@@ -3454,6 +3454,10 @@ const SeedRow kOnceFailed[] = {
     // confirmation glued behind it ("\x7fsINFO 141: "): refused as other
     // text, it never acted, and a restart cleared the delivered message.
     {4572302, "ConfirmationGluedToOneCharacterOfTheEchoBehindNoiseNeverRead"},
+    // A send line lost "t " on the way in and the port was opened again
+    // behind "tx 26121402." of its echo: the refusal was discarded, and the
+    // message, never sent, stayed "Initiated" instead of perhaps not sent.
+    {4652477, "SendEchoCutByAReopenBeforeTheNameLeftInitiated"},
 };
 
 

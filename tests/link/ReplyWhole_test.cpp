@@ -6390,6 +6390,11 @@ struct CutSendEchoCase {
     bool queryEchoLate = false;
     // A send line went out before this one, answered by its prompt alone.
     bool sendAnsweredBefore = false;
+    // The port was opened again right behind what came of the echo, in
+    // place of the stop: the rest may be among the bytes discarded. A send
+    // left perhaps not sent so follows its notices again once a whole rest
+    // closed by its prompt comes (sendEchoedLate is checked too).
+    bool reopenedInEcho = false;
 };
 
 void PrintTo(const CutSendEchoCase& c, std::ostream* os)
@@ -6417,6 +6422,12 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     step();
     ASSERT_EQ(written(), tx);
     port.inject(c.beforeStop);
+    if (c.reopenedInEcho) {
+        for (int i = 0; i < 20 && LinkPump::replyBuffer().isEmpty(); ++i)
+            step();
+        ASSERT_EQ(LinkPump::replyBuffer(), c.beforeStop);
+        LinkPump::portOpened();
+    }
     ASSERT_TRUE(runUntilIdle(200));
     if (c.queryUnanswered) {
         LinkPump::portOpened();
@@ -6444,8 +6455,10 @@ TEST_P(CutSendEchoTest, RefusalBehindTheRestFailsTheSend)
     }
     port.inject(afterStop + c.queryAnswer);
     ASSERT_TRUE(runUntilIdle(20));
-    EXPECT_EQ(sent.calls.filter(QRegularExpression(QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"))), c.calls)
-        << errorLog().toStdString();
+    const QRegularExpression settling(c.reopenedInEcho
+                                          ? QStringLiteral("^(transmissionFailed|sendNotConfirmed|sendEchoedLate)\\|")
+                                          : QStringLiteral("^(transmissionFailed|sendNotConfirmed)\\|"));
+    EXPECT_EQ(sent.calls.filter(settling), c.calls) << errorLog().toStdString();
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")).size(), c.restarted ? 1 : 0) << errorLog().toStdString();
     QStringList handedOver;
     for (const QString& call : sent.calls.filter(QStringLiteral("handedOver|")))
@@ -6674,6 +6687,50 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("c 102 -s 0 -t 0 -l 6 -n -v\r\nInvalid upload length\r\n: "),
                          {},
                          QStringLiteral("tx 26121405.out -"),
+                         true},
+        // Fault pinned: the send line lost "t " on the way in and the port
+        // was opened again right behind "tx 26121405." of its echo, the
+        // rest and the refusal discarded; a whole answer to "st -l" named
+        // no send, and the message, never sent, stayed "Initiated".
+        CutSendEchoCase {"EchoCutByAReopenBeforeTheNameLeavesTheSendUnconfirmed",
+                         QString(),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")},
+                         QStringLiteral("tx 26121405."),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         false,
+                         false,
+                         true},
+        // The rest still came after the reopen, whole and closed by its
+        // prompt: the send was taken and follows its notices again.
+        CutSendEchoCase {"WholeRestAfterTheReopenFollowsTheSendAgain",
+                         QStringLiteral("out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "),
+                         {QStringLiteral("sendNotConfirmed|26121405.out"), QStringLiteral("sendEchoedLate|26121405.out")},
+                         QStringLiteral("tx 26121405."),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.001 for transmission\r\n: "),
+                         {QStringLiteral("OUT.001")},
+                         false,
+                         false,
+                         false,
+                         true},
+        // Or with the refusal behind it: the send failed.
+        CutSendEchoCase {"RefusalBehindTheRestAfterTheReopenFailsTheSend",
+                         QStringLiteral("ou-c 102 -s 0 -t 0 -l 6 -n -v\r\nERROR 3: File not found\r\n: "),
+                         {QStringLiteral("sendNotConfirmed|26121405.out"),
+                          QStringLiteral("transmissionFailed|26121405.out|TX-Error")},
+                         QStringLiteral("tx 26121405."),
+                         false,
+                         false,
+                         QStringLiteral("st -l\r\n: "),
+                         {},
+                         false,
+                         false,
+                         false,
                          true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
