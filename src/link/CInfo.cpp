@@ -626,6 +626,7 @@ bool CInfo::CheckInfos(const QString& reply)
             unknownInfos();
         }
     }
+    SendNotices::noticesRead(blocks, untrusted);
     // A whole answer, every notice read, names just the sends it shows.
     if (noticeAnswer && !cutAnswer && !unended && namingCut == 0 && !SendNotices::unreadInAnswer()
         && !untrusted.contains(true) && std::all_of(notices.cbegin(), notices.cend(), [](const Notice& n) {

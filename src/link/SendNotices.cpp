@@ -2,6 +2,8 @@
 
 #include "link/ReplyEcho.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -27,6 +29,10 @@ struct Send {
     // A restart notice held in doubt was read since as a copy's own words
     // (its whole copy held them at that place).
     bool restartReadAsText = false;
+    // The transceiver files named before the copy read so (see
+    // restartReadAsText()): a later notice about one shows that no restart
+    // came there.
+    QStringList namedBeforeCopy;
 
     bool asked() const { return asks > 0; }
     bool uncertain() const;
@@ -53,6 +59,10 @@ QStringList g_couldOwnInAnswer;
 bool g_unreadAhead = false;
 // The sends are read as if no restart notice were held in doubt.
 bool g_ignoringHeldRestart = false;
+// The transceiver files named ("Message stored as OUT.nnn") since the last
+// restart, the newest this many.
+QStringList g_named;
+constexpr qsizetype kNamedKept = 64;
 
 // A naming notice that went to none for a restart notice held in doubt,
 // and the notices about its file read since.
@@ -82,7 +92,7 @@ void lineSent(const QString& line)
         const auto same = [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; };
         g_setAside.removeIf(same);
         g_answered.removeIf(same);
-        Send send {file};
+        Send send {file, 0, false, false, false, 0, false, {}};
         send.queriesBefore = g_queries;
         g_sends.push_back(send);
         ++g_linesSinceQuery;
@@ -194,7 +204,7 @@ void mayHaveLost(const QStringList& files)
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         if (send == g_sends.end()) {
             if (!g_setAside.contains(file, Qt::CaseInsensitive))
-                g_sends.push_back({file, 1, true, false, false, -1, false});
+                g_sends.push_back({file, 1, true, false, false, -1, false, {}});
             continue;
         }
         send->lost = true;
@@ -210,7 +220,12 @@ void restartInDoubt()
 void restartNotInDoubt(bool shown)
 {
     for (Send& s : g_sends) {
-        s.restartReadAsText = s.restartReadAsText || (s.restartDoubt && !shown);
+        if (s.restartDoubt && !shown) {
+            // No later notice tells that no restart came where this one was
+            // read.
+            s.restartReadAsText = true;
+            s.namedBeforeCopy.clear();
+        }
         s.restartDoubt = false;
     }
     // Taken first, so that the notices acting now are not held again.
@@ -225,8 +240,42 @@ void restartNotInDoubt(bool shown)
 
 void restartReadAsText()
 {
-    for (Send& s : g_sends)
+    for (Send& s : g_sends) {
+        // Marked before: only a file named before that copy too tells of both.
+        if (s.restartReadAsText)
+            continue;
         s.restartReadAsText = true;
+        s.namedBeforeCopy = g_named;
+    }
+}
+
+void noticesRead(const QStringList& blocks, const QList<bool>& untrusted)
+{
+    static const QRegularExpression kNaming(QStringLiteral("^INFO 82: Message stored as (OUT\\.\\d{3}) for transmission"));
+    static const QRegularExpression kFile(QStringLiteral("^INFO \\d+: [^\\r\\n]*\\r\\nFile (OUT\\.\\d{3})(?:\\r\\n|$)"));
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (untrusted.value(i, true))
+            continue;
+        if (const QRegularExpressionMatch m = kNaming.match(blocks[i]); m.hasMatch()) {
+            g_named.removeAll(m.captured(1));
+            g_named << m.captured(1);
+            while (g_named.size() > kNamedKept)
+                g_named.removeFirst();
+            continue;
+        }
+        const QRegularExpressionMatch m = kFile.match(blocks[i]);
+        if (!m.hasMatch())
+            continue;
+        // A restart clears every message the transceiver holds, and what it
+        // had still to tell of them: a notice about a file it named before
+        // the copy shows that no restart cut that copy, whatever its words.
+        for (Send& s : g_sends) {
+            if (s.restartReadAsText && s.namedBeforeCopy.contains(m.captured(1))) {
+                s.restartReadAsText = false;
+                s.namedBeforeCopy.clear();
+            }
+        }
+    }
 }
 
 bool restartHeld()
@@ -265,6 +314,7 @@ bool laterNoticeHeld(const QString& transceiverFile, std::function<void()> apply
 void transceiverRestarted(const QStringList& sentAfter)
 {
     g_heldNamings.clear();
+    g_named.clear();
     if (sentAfter.isEmpty()) {
         reset();
         return;
@@ -420,6 +470,7 @@ void reset()
     g_unreadAhead = false;
     g_couldOwnInAnswer.clear();
     g_heldNamings.clear();
+    g_named.clear();
 }
 
 } // namespace SendNotices

@@ -76,6 +76,10 @@ void restartNotInDoubt(bool shown = false);
 // which only an answer to "st -l" naming fewer of them can tell (see
 // answerNamesOnly).
 void restartReadAsText();
+// The notices of an answer read, split one a block (`untrusted`: its fields
+// cannot be trusted): each names a file the transceiver named, or tells of
+// one it named before.
+void noticesRead(const QStringList& blocks, const QList<bool>& untrusted);
 // Whether a restart notice held in doubt may have cleared a send followed.
 bool restartHeld();
 // While one lives, the sends are read as if no restart notice were held in

@@ -848,6 +848,10 @@ struct HeadLostCase {
     // An older send went out first, and a restart notice that cut a copy
     // was read since as the message's words: the row is about that send.
     bool olderThroughRestartReadAsText = false;
+    // A send before those was named in a whole answer read before the copy
+    // ("stored as OUT.002"): a notice about OUT.002 now shows the
+    // transceiver never restarted there.
+    bool namedBeforeTheCopy = false;
 };
 
 void PrintTo(const HeadLostCase& c, std::ostream* os)
@@ -865,6 +869,11 @@ TEST_P(HeadLostNotice, PutsTheSendAskedForInDoubt)
     const HeadLostCase& c = GetParam();
     const QString send = QStringLiteral("26121404.out");
     const QString older = QStringLiteral("26121403.out");
+    if (c.namedBeforeTheCopy) {
+        SendNotices::lineSent(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v"));
+        SendNotices::lineSent(QStringLiteral("st -l"));
+        Module1::gInfo->CheckInfos(stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission")));
+    }
     if (c.olderThroughRestartReadAsText) {
         SendNotices::lineSent(QStringLiteral("tx ") + older + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
         SendNotices::restartReadAsText();
@@ -907,7 +916,21 @@ INSTANTIATE_TEST_SUITE_P(
         HeadLostCase {"WholeAnswerNamingBothLeavesTheSendBeforeARestartReadAsTextAsItWas",
                       stL(QStringLiteral("INFO 82: Message stored as OUT.003 for transmission\r\n"
                                          "INFO 82: Message stored as OUT.004 for transmission")),
-                      false, true}),
+                      false, true},
+        // Fault pinned: the answer tells of a message the transceiver named
+        // before the copy and still held (its delivery): a restart there
+        // would have cleared it and all it had to tell of it, so none came,
+        // and the send before keeps the name the order gives it. Put in
+        // doubt, a delivered message stayed "Initiated".
+        HeadLostCase {"WholeAnswerTellingOfAFileNamedBeforeTheCopyLeavesTheSendBeforeAsItWas",
+                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002\r\n"
+                                         "INFO 82: Message stored as OUT.003 for transmission")),
+                      false, true, true},
+        // Of a file it never named before the copy, it tells nothing of one.
+        HeadLostCase {"WholeAnswerTellingOfAFileNotNamedBeforeTheCopyLeavesTheSendBeforeInDoubt",
+                      stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001\r\n"
+                                         "INFO 82: Message stored as OUT.003 for transmission")),
+                      true, true, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class NoticeHeadLost : public NamingCount {};

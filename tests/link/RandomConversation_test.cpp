@@ -3458,6 +3458,10 @@ const SeedRow kOnceFailed[] = {
     // behind "tx 26121402." of its echo: the refusal was discarded, and the
     // message, never sent, stayed "Initiated" instead of perhaps not sent.
     {4652477, "SendEchoCutByAReopenBeforeTheNameLeftInitiated"},
+    // A copy ending in the words marked the send in flight; the answer then
+    // told of OUT.004, named before the copy, so no restart came there, yet
+    // naming one of two sends it put the first in doubt: it stayed "Initiated".
+    {4672416, "NoticeOfAFileNamedBeforeACopyEndingInTheWordsLeftTheSendInDoubt"},
 };
 
 
