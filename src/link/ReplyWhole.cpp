@@ -368,6 +368,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     if (c.endedBySilence && !closedAtColon)
         s.inStep = false;
     s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.echoAloneCut = c.endedBySilence && buffer.size() == echoEnd;
     s.noticesAnsweredAtPrompt = noticeList && (!c.endedBySilence || closedAtColon) && ReplyEcho::endsAtPrompt(buffer);
     clearRefusal(line);
     noteListing(line, buffer);
@@ -509,6 +510,7 @@ Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
     const bool answeredAtPrompt = std::exchange(s.sendAnsweredAtPrompt, false);
+    const bool echoAloneBefore = std::exchange(s.echoAloneCut, false);
     s.noticesAnsweredAtPrompt = false;
     takeLatePromptBlank(buffer);
     buffer = joinHeldEcho(buffer);
@@ -577,8 +579,13 @@ Taken take(QString& buffer, const Collected& c)
         if (!buffer.isEmpty())
             s.quietReopen = false;
         // An empty line answered by its prompt alone right after a line's
-        // whole answer: the transceiver still owes nothing.
-        const bool stillAnswered = answeredAtPrompt && !s.unasked && !c.closingReply && isBarePrompt(buffer);
+        // whole answer: the transceiver still owes nothing. Nor does the
+        // prompt alone behind a line's whole echo the silence cut (the rest
+        // of its line end too, "ls egc.*" CR, then LF ": "), however late:
+        // it closes that line's answer, and the transceiver echoes a line
+        // only at its prompt, so it had said all it owed before that echo.
+        const bool stillAnswered = (echoAloneBefore || (answeredAtPrompt && !s.unasked)) && !c.closingReply
+            && isBarePrompt(buffer);
         const Taken taken = takeReplyWithoutEcho(buffer, c);
         s.sendAnsweredAtPrompt = stillAnswered;
         return taken;

@@ -3458,6 +3458,10 @@ const SeedRow kOnceFailed[] = {
     // behind "tx 26121402." of its echo: the refusal was discarded, and the
     // message, never sent, stayed "Initiated" instead of perhaps not sent.
     {4652477, "SendEchoCutByAReopenBeforeTheNameLeftInitiated"},
+    // A listing's whole echo cut by the silence inside its line end, its
+    // prompt alone late after a reopen; the next "st -l" lost its echo
+    // whole: read out of step, the confirmation never acted ("ConfReq").
+    {4766060, "LatePromptClosingACutEchoLeftTheNextQueryOutOfStep"},
 };
 
 
