@@ -264,11 +264,6 @@ qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
     return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
 }
 
-namespace {
-
-
-} // namespace
-
 // Only a prompt, with line ends and blanks: what the transceiver answers an
 // empty line.
 bool isBarePrompt(const QString& text)
@@ -579,11 +574,9 @@ Taken take(QString& buffer, const Collected& c)
         if (!buffer.isEmpty())
             s.quietReopen = false;
         // An empty line answered by its prompt alone right after a line's
-        // whole answer: the transceiver still owes nothing. Nor does the
-        // prompt alone behind a line's whole echo the silence cut (the rest
-        // of its line end too, "ls egc.*" CR, then LF ": "), however late:
-        // it closes that line's answer, and the transceiver echoes a line
-        // only at its prompt, so it had said all it owed before that echo.
+        // whole answer, or that prompt late behind a line's whole echo the
+        // silence cut ("ls egc.*" CR, LF ": "): the transceiver echoes a line
+        // only at its prompt, so it still owes nothing.
         const bool stillAnswered = (echoAloneBefore || (answeredAtPrompt && !s.unasked)) && !c.closingReply
             && isBarePrompt(buffer);
         const Taken taken = takeReplyWithoutEcho(buffer, c);
