@@ -264,11 +264,6 @@ qsizetype echoWithoutLineEnd(const QString& text, const QString& line)
     return end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n') ? end : 0;
 }
 
-namespace {
-
-
-} // namespace
-
 // Only a prompt, with line ends and blanks: what the transceiver answers an
 // empty line.
 bool isBarePrompt(const QString& text)
@@ -368,6 +363,7 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     if (c.endedBySilence && !closedAtColon)
         s.inStep = false;
     s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.echoAloneCut = c.endedBySilence && buffer.size() == echoEnd;
     s.noticesAnsweredAtPrompt = noticeList && (!c.endedBySilence || closedAtColon) && ReplyEcho::endsAtPrompt(buffer);
     clearRefusal(line);
     noteListing(line, buffer);
@@ -509,6 +505,7 @@ Taken take(QString& buffer, const Collected& c)
 {
     State& s = st();
     const bool answeredAtPrompt = std::exchange(s.sendAnsweredAtPrompt, false);
+    const bool echoAloneBefore = std::exchange(s.echoAloneCut, false);
     s.noticesAnsweredAtPrompt = false;
     takeLatePromptBlank(buffer);
     buffer = joinHeldEcho(buffer);
@@ -577,8 +574,11 @@ Taken take(QString& buffer, const Collected& c)
         if (!buffer.isEmpty())
             s.quietReopen = false;
         // An empty line answered by its prompt alone right after a line's
-        // whole answer: the transceiver still owes nothing.
-        const bool stillAnswered = answeredAtPrompt && !s.unasked && !c.closingReply && isBarePrompt(buffer);
+        // whole answer, or that prompt late behind a line's whole echo the
+        // silence cut ("ls egc.*" CR, LF ": "): the transceiver echoes a line
+        // only at its prompt, so it still owes nothing.
+        const bool stillAnswered = (echoAloneBefore || (answeredAtPrompt && !s.unasked)) && !c.closingReply
+            && isBarePrompt(buffer);
         const Taken taken = takeReplyWithoutEcho(buffer, c);
         s.sendAnsweredAtPrompt = stillAnswered;
         return taken;

@@ -35,6 +35,11 @@ struct State {
     // all it owed before that line); the line in flight is the first one
     // after it.
     bool sendAnsweredAtPrompt = false;
+    // The silence ended a line's answer at its whole echo, nothing behind it
+    // (its line end maybe cut): the prompt alone coming next closes that
+    // answer as sendAnsweredAtPrompt tells, the port opened again between
+    // or not.
+    bool echoAloneCut = false;
     // The line in flight went out right after such an answer, or right
     // after the notice query's whole answer closed by its prompt.
     bool sentAfterSendAnswer = false;

@@ -3462,6 +3462,10 @@ const SeedRow kOnceFailed[] = {
     // told of OUT.004, named before the copy, so no restart came there, yet
     // naming one of two sends it put the first in doubt: it stayed "Initiated".
     {4672416, "NoticeOfAFileNamedBeforeACopyEndingInTheWordsLeftTheSendInDoubt"},
+    // A listing's whole echo cut by the silence inside its line end, its
+    // prompt alone late after a reopen; the next "st -l" lost its echo
+    // whole: read out of step, the confirmation never acted ("ConfReq").
+    {4766060, "LatePromptClosingACutEchoLeftTheNextQueryOutOfStep"},
 };
 
 

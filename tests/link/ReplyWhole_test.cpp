@@ -5666,6 +5666,10 @@ struct EchoLostWholeAfterASendCase {
     QString lineBetween = QStringLiteral("\r\n");
     // What came right before the answer to "st -l".
     QString aheadOfAnswer = {};
+    // What came of the line between's answer after the silence gave it up
+    // (the port opened again first when portOpenedBeforeRest).
+    QString restOfAnswerBetween = {};
+    bool portOpenedBeforeRest = false;
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -5687,6 +5691,13 @@ TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
     if (!c.emptyLineAnswer.isEmpty()) {
         ASSERT_TRUE(writesAlone(c.lineBetween));
         port.inject(c.emptyLineAnswer);
+        ASSERT_TRUE(runUntilIdle(200));
+    }
+    if (!c.restOfAnswerBetween.isEmpty()) {
+        if (c.portOpenedBeforeRest) {
+            ASSERT_TRUE(Comm::OpenComPort(1, QStringLiteral("4800,n,8,1")));
+        }
+        port.inject(c.restOfAnswerBetween);
         ASSERT_TRUE(runUntilIdle(200));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
@@ -5720,7 +5731,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      QStringLiteral("del EGC.001\r\r\n:"), QStringLiteral("del EGC.001\r\n")},
         EchoLostWholeAfterASendCase {"LineBetweenClosedByItsPromptsColonItsBlankLateActs", QString(), true,
                                      QStringLiteral("del EGC.001\r\r\n:"), QStringLiteral("del EGC.001\r\n"),
-                                     QStringLiteral(" ")}),
+                                     QStringLiteral(" ")},
+        // Fault pinned: a line between whose whole echo the silence cut
+        // inside its line end ("del EGC.001" CR), the port opened again, and
+        // the rest of its line end with the prompt alone came late (LF ": "):
+        // that prompt closed its answer, yet the query's answer whose echo
+        // was lost whole was taken with no echo, read by no row, and the
+        // confirmation never acted.
+        EchoLostWholeAfterASendCase {.name = "LineBetweenWhoseEchoTheSilenceCutClosedByALatePromptActs",
+                                     .between = QString(),
+                                     .acts = true,
+                                     .emptyLineAnswer = QStringLiteral("del EGC.001\r"),
+                                     .lineBetween = QStringLiteral("del EGC.001\r\n"),
+                                     .restOfAnswerBetween = QStringLiteral("\n: "),
+                                     .portOpenedBeforeRest = true},
+        EchoLostWholeAfterASendCase {.name = "LineBetweenWhoseEchoTheSilenceCutThenLateTextActsOnNothing",
+                                     .between = QString(),
+                                     .acts = false,
+                                     .emptyLineAnswer = QStringLiteral("del EGC.001\r"),
+                                     .lineBetween = QStringLiteral("del EGC.001\r\n"),
+                                     .restOfAnswerBetween = QStringLiteral("\nPilot ordered 0630\r\n: "),
+                                     .portOpenedBeforeRest = true}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole together with the head of its
