@@ -259,6 +259,10 @@ void noticesRead(const QStringList& blocks, const QList<bool>& untrusted)
         if (const QRegularExpressionMatch m = kNaming.match(blocks[i]); m.hasMatch()) {
             g_named.removeAll(m.captured(1));
             g_named << m.captured(1);
+            // Named again since a copy: a later notice about that name may be
+            // about the new file, and tells nothing of that copy.
+            for (Send& s : g_sends)
+                s.namedBeforeCopy.removeAll(m.captured(1));
             while (g_named.size() > kNamedKept)
                 g_named.removeFirst();
             continue;

@@ -930,6 +930,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeadLostCase {"WholeAnswerTellingOfAFileNotNamedBeforeTheCopyLeavesTheSendBeforeInDoubt",
                       stL(QStringLiteral("INFO 81: Delivered\r\nFile OUT.001\r\nReference number:34001\r\n"
                                          "INFO 82: Message stored as OUT.003 for transmission")),
+                      true, true, true},
+        // Nor of a file named before the copy that was named again since:
+        // the notice may be about the new file of that name.
+        HeadLostCase {"WholeAnswerTellingOfAFileNamedAgainSinceTheCopyLeavesTheSendBeforeInDoubt",
+                      stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission\r\n"
+                                         "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002")),
                       true, true, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
