@@ -1441,8 +1441,12 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// None at present: every seed a sweep found failing is mended.
-const std::vector<OpenRow> kStillOpen = {};
+// Found by the last sweep of fresh seeds and not traced yet, named for what
+// the operator would see. A vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {
+    {4951800, "DeliveredMessageClearedAmongEightRestarts", "a delivered message ends \"MES Cleared\""},
+    {4990635, "DeliveredMessageClearedAmongSevenRestarts", "a delivered message ends \"MES Cleared\""},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
