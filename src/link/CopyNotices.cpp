@@ -24,8 +24,7 @@ using TypedCopies::owedAfter;
 using TypedCopies::TypedCopy;
 using TypedCopies::typedCopy;
 
-// Where the line ends (CRs and LFs) that begin `text` at `at` end.
-static qsizetype pastLineEnds(QStringView text, qsizetype at)
+qsizetype pastLineEnds(QStringView text, qsizetype at)
 {
     while (at < text.size() && (text.at(at) == QLatin1Char('\r') || text.at(at) == QLatin1Char('\n')))
         ++at;

@@ -473,6 +473,8 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line);
 qsizetype echoEndedByLfAlone(QStringView text, qsizetype at, const QString& line);
 // `text` begins with the head of one of the transceiver's notices.
 bool startsWithNoticeHead(QStringView text);
+// Where the line ends (CRs and LFs) that begin `text` at `at` end.
+qsizetype pastLineEnds(QStringView text, qsizetype at = 0);
 // `text` is an answer to "st -l" whose echo was lost whole, with its line
 // end or all but that line end, a notice first, closed by its prompt.
 bool beginsAnswerWhoseEchoWasLost(QStringView text);

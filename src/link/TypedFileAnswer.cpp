@@ -142,15 +142,9 @@ qsizetype noticeAddedToCopy(const QString& earlier, const QString& copy)
         return -1;
     // The transceiver ends a fetch's echo otherwise at each fetch: the line
     // ends that begin a copy are no text of it.
-    const auto textStart = [](QStringView c) {
-        qsizetype at = 0;
-        while (at < c.size() && (c.at(at) == QLatin1Char('\r') || c.at(at) == QLatin1Char('\n')))
-            ++at;
-        return at;
-    };
-    const qsizetype from = std::min(textStart(earlier), last);
+    const qsizetype from = std::min(pastLineEnds(earlier), last);
     const QStringView head = QStringView(earlier).mid(from, last - from);
-    return holdsInOrder(QStringView(copy).mid(textStart(copy)), head) ? -1 : last;
+    return holdsInOrder(QStringView(copy).mid(pastLineEnds(copy)), head) ? -1 : last;
 }
 
 // `head` (what came of a cut copy before its notice) is the copy's two
