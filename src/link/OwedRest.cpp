@@ -221,6 +221,20 @@ QString takeOwedRest(const QString& text)
             }
         }
     }
+    // The echo of a resync line sent since within what is owed, however
+    // much that is (its count unknown too): no file's text holds a name
+    // drawn after the fetch went out, so the copy ended before that echo
+    // and what follows is the transceiver's own. Taken for the copy's text,
+    // a whole answer to "st -l" behind it was never read.
+    for (const QString& later : std::as_const(s.sentWhileOwing)) {
+        if (!s.recentResyncs.contains(later))
+            continue;
+        if (const qsizetype at = ReplyEcho::firstEcho(text, later); at > 0 && at < n) {
+            s.owingCopy.clear();
+            s.owed = at;
+            n = at;
+        }
+    }
     // Bytes are lost on the line, never added: where the count puts the
     // transceiver's line end and prompt that close the copy, only what of
     // them came there is the copy's. Other characters there are the

@@ -4962,6 +4962,10 @@ struct LateCopyResyncCase {
     // resync's echo.
     QString text;
     QString close;
+    // What came of the fetch's echo before a pause, the fetch given up on
+    // then: the late text goes on from there, not from a whole echo and
+    // the header lines.
+    QString head = QString();
 };
 
 class LateCopyResyncTest : public ReplyWholeTest, public ::testing::WithParamInterface<LateCopyResyncCase> {};
@@ -4971,6 +4975,7 @@ TEST_P(LateCopyResyncTest, NoticesBehindTheResyncEchoAreRead)
     const LateCopyResyncCase& c = GetParam();
     list(int(kText.size()));
     ASSERT_TRUE(sendInStep(kFetch));
+    port.inject(c.head);
     // The copy does not come: the fetch is given up, and so is the resync
     // after it.
     QString resync;
@@ -4990,8 +4995,8 @@ TEST_P(LateCopyResyncTest, NoticesBehindTheResyncEchoAreRead)
     // Given up on too before anything comes.
     steps(100);
     ASSERT_EQ(written(), QString());
-    port.inject(kFetch + kHeaders + c.text + c.close + resync + QStringLiteral(": st -l\r\n") + kDelivered
-                + QStringLiteral("\r\n: "));
+    port.inject((c.head.isEmpty() ? kFetch + kHeaders : QString()) + c.text + c.close + resync
+                + QStringLiteral(": st -l\r\n") + kDelivered + QStringLiteral("\r\n: "));
     steps(20);
     EXPECT_EQ(view.infoRows, QStringList {kDeliveredRow}) << errorLog().toStdString();
 }
@@ -5008,7 +5013,16 @@ INSTANTIATE_TEST_SUITE_P(
         // the end of the text, the notices were dropped with it and a
         // restart later cleared the confirmed message.
         LateCopyResyncCase {"CopyThatLostBytesReachingIntoTheEchoDroppedTheNotices", kText.left(10) + kText.mid(17),
-                            QStringLiteral("\r\n: ")}),
+                            QStringLiteral("\r\n: ")},
+        // Fault pinned: the fetch lost characters on the way out ("t -k"
+        // reached the transceiver) and a pause cut its echo after "t"; the
+        // rest of that echo came late, answered by the prompt alone, the
+        // resync's echo behind it. Read as a copy of unknown size, the rest
+        // ran on over the resync's echo, a name no file's text holds, and
+        // the notices behind it were dropped with it: a restart later
+        // cleared the confirmed message. Conversation row 4951800
+        LateCopyResyncCase {"EchoOfAGarbledFetchCutByAPauseSwallowedTheResyncEchoAndTheNotices", QStringLiteral(" -k"),
+                            QStringLiteral("\r\n: "), QStringLiteral("t")}),
     [](const ::testing::TestParamInfo<LateCopyResyncCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the fetch's echo came whole without its line end after the
