@@ -1444,7 +1444,6 @@ struct OpenRow {
 // Found by the last sweep of fresh seeds and not traced yet, named for what
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    {4951800, "DeliveredMessageClearedAmongEightRestarts", "a delivered message ends \"MES Cleared\""},
     {4990635, "DeliveredMessageClearedAmongSevenRestarts", "a delivered message ends \"MES Cleared\""},
 };
 
@@ -3470,6 +3469,10 @@ const SeedRow kOnceFailed[] = {
     // prompt alone late after a reopen; the next "st -l" lost its echo
     // whole: read out of step, the confirmation never acted ("ConfReq").
     {4766060, "LatePromptClosingACutEchoLeftTheNextQueryOutOfStep"},
+    // A fetch lost "y IN.002 -b" on the way in, a pause cut its echo after
+    // "t"; the rest " -k" came late with the prompt, the resyncs' echoes and
+    // the query's answer: all read as the copy's rest, the confirmation too.
+    {4951800, "GarbledFetchEchoRestRanOverTheResyncEchoesAndTheConfirmation"},
 };
 
 
