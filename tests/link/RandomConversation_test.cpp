@@ -3470,6 +3470,10 @@ const SeedRow kOnceFailed[] = {
     // prompt alone late after a reopen; the next "st -l" lost its echo
     // whole: read out of step, the confirmation never acted ("ConfReq").
     {4766060, "LatePromptClosingACutEchoLeftTheNextQueryOutOfStep"},
+    // A pause cut a copy inside its first header line and its rest came
+    // alone, closed by its prompt; the next "st -l" lost its echo whole:
+    // read out of step, the confirmation never acted ("ConfReq").
+    {5071163, "CopyRestClosedByItsPromptLeftTheNextQueryOutOfStep"},
 };
 
 
