@@ -306,6 +306,14 @@ QString takeOwedRest(const QString& text)
     return text.mid(n);
 }
 
+QString takeOwedRestAlone(const QString& text, bool& closed)
+{
+    const bool alone = st().owed > 0 && st().sentWhileOwing.isEmpty() && st().unasked;
+    const QString after = takeOwedRest(text);
+    closed = alone && st().owed == 0 && after.isEmpty() && text.endsWith(kPromptEnd);
+    return after;
+}
+
 bool holdCutEcho(const QString& text, const QString& line)
 {
     State& s = st();

@@ -28,6 +28,13 @@ void owedRestEnds();
 // later fetch's copy cut short owes its own rest). Returns what follows it.
 QString takeOwedRest(const QString& text);
 
+// The same for text with no echo to check; `closed` tells whether it came
+// with no line in flight, all of it the rest up to the prompt that closes
+// the copy, no line written since the copy was cut: the transceiver echoes
+// a line only at its prompt, so that prompt closed the last answer it owed,
+// and the next line's answer is the first thing it says.
+QString takeOwedRestAlone(const QString& text, bool& closed);
+
 // `text`, the silence ending it, is all owed and reads as the start of the
 // echo of `line`, the line in flight (all of it but its line end, too): the
 // transceiver's echo cut by a pause, or the file's rest. It is kept (true)

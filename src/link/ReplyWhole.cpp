@@ -97,14 +97,11 @@ namespace {
 // that it waits for the next poll that asks for it.
 constexpr int kMaxResends = 2;
 
-using TypedCopies::echoReadings;
 using TypedCopies::egcSize;
 using TypedCopies::hasListedSize;
 using TypedCopies::inboxSize;
 using TypedCopies::isListedFetch;
 using TypedCopies::isNoFileAnswer;
-using TypedCopies::owedAfter;
-using TypedCopies::runsPastText;
 using TypedCopies::typedCopy;
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -278,8 +275,8 @@ namespace {
 // ends, and the blanks an echo of the empty line may carry) after an empty
 // line, or an upload's closing reply, leaves the link in step. Text that
 // came with no line in flight answers no command: only the rows that act on
-// text wherever it stands read it.
-Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
+// text wherever it stands read it. `restClosed` as takeOwedRestAlone tells.
+Taken takeReplyWithoutEcho(QString& buffer, const Collected& c, bool& restClosed)
 {
     State& s = st();
     if (c.closingReply) {
@@ -301,7 +298,7 @@ Taken takeReplyWithoutEcho(QString& buffer, const Collected& c)
         } else {
             // The rest of a copy cut short, however it ends, is that file's
             // text.
-            buffer = takeOwedRest(buffer);
+            buffer = takeOwedRestAlone(buffer, restClosed);
         }
         if (buffer.isEmpty() || isBarePrompt(buffer)) {
             if (buffer.isEmpty())
@@ -576,11 +573,13 @@ Taken take(QString& buffer, const Collected& c)
         // An empty line answered by its prompt alone right after a line's
         // whole answer, or that prompt late behind a line's whole echo the
         // silence cut ("ls egc.*" CR, LF ": "): the transceiver echoes a line
-        // only at its prompt, so it still owes nothing.
+        // only at its prompt, so it still owes nothing. Nor after the rest
+        // of a copy a stop cut, up to the prompt that closed the copy.
         const bool stillAnswered = (echoAloneBefore || (answeredAtPrompt && !s.unasked)) && !c.closingReply
             && isBarePrompt(buffer);
-        const Taken taken = takeReplyWithoutEcho(buffer, c);
-        s.sendAnsweredAtPrompt = stillAnswered;
+        bool restClosed = false;
+        const Taken taken = takeReplyWithoutEcho(buffer, c, restClosed);
+        s.sendAnsweredAtPrompt = stillAnswered || restClosed;
         return taken;
     }
 

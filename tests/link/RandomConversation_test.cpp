@@ -3473,6 +3473,10 @@ const SeedRow kOnceFailed[] = {
     // "t"; the rest " -k" came late with the prompt, the resyncs' echoes and
     // the query's answer: all read as the copy's rest, the confirmation too.
     {4951800, "GarbledFetchEchoRestRanOverTheResyncEchoesAndTheConfirmation"},
+    // A pause cut a copy inside its first header line and its rest came
+    // alone, closed by its prompt; the next "st -l" lost its echo whole:
+    // read out of step, the confirmation never acted ("ConfReq").
+    {5071163, "CopyRestClosedByItsPromptLeftTheNextQueryOutOfStep"},
 };
 
 

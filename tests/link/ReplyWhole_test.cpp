@@ -5684,6 +5684,9 @@ struct EchoLostWholeAfterASendCase {
     // (the port opened again first when portOpenedBeforeRest).
     QString restOfAnswerBetween = {};
     bool portOpenedBeforeRest = false;
+    // Set: IN.001 listed at this size first, and the line between (a fetch)
+    // sent on a link in step.
+    int listedSize = 0;
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -5697,13 +5700,16 @@ class EchoLostWholeAfterASendTest : public ReplyWholeTest,
 TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
 {
     const EchoLostWholeAfterASendCase& c = GetParam();
+    if (c.listedSize > 0) {
+        ASSERT_NO_FATAL_FAILURE(list(c.listedSize));
+    }
     ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
     if (!c.between.isEmpty()) {
         port.inject(c.between);
         ASSERT_TRUE(runUntilIdle(20));
     }
     if (!c.emptyLineAnswer.isEmpty()) {
-        ASSERT_TRUE(writesAlone(c.lineBetween));
+        ASSERT_TRUE(c.listedSize > 0 ? sendInStep(c.lineBetween) : writesAlone(c.lineBetween));
         port.inject(c.emptyLineAnswer);
         ASSERT_TRUE(runUntilIdle(200));
     }
@@ -5765,7 +5771,29 @@ INSTANTIATE_TEST_SUITE_P(
                                      .emptyLineAnswer = QStringLiteral("del EGC.001\r"),
                                      .lineBetween = QStringLiteral("del EGC.001\r\n"),
                                      .restOfAnswerBetween = QStringLiteral("\nPilot ordered 0630\r\n: "),
-                                     .portOpenedBeforeRest = true}),
+                                     .portOpenedBeforeRest = true},
+        // Fault pinned: a fetch between whose copy a stop cut inside its
+        // first header line ("ty IN.001 -b -k" CR LF "Message"), the rest
+        // coming later with no line written since, read by the listed size
+        // up to the prompt that closes the copy: that prompt closed the last
+        // answer the transceiver owed, yet the query's answer whose echo was
+        // lost whole was taken with no echo, read by no row, and the
+        // confirmation never acted.
+        EchoLostWholeAfterASendCase {.name = "FetchBetweenWhoseCopyAStopCutThenItsRestClosedByItsPromptActs",
+                                     .between = QString(),
+                                     .acts = true,
+                                     .emptyLineAnswer = QStringLiteral("ty IN.001 -b -k\r\nMessage"),
+                                     .lineBetween = kFetch,
+                                     .restOfAnswerBetween = kHeaders.mid(7) + kText + QStringLiteral("\r\n: "),
+                                     .listedSize = int(kText.size())},
+        EchoLostWholeAfterASendCase {.name = "FetchBetweenWhoseCopyAStopCutThenItsRestAndLateTextActsOnNothing",
+                                     .between = QString(),
+                                     .acts = false,
+                                     .emptyLineAnswer = QStringLiteral("ty IN.001 -b -k\r\nMessage"),
+                                     .lineBetween = kFetch,
+                                     .restOfAnswerBetween = kHeaders.mid(7) + kText
+                                         + QStringLiteral("\r\n: Pilot ordered 0630\r\n: "),
+                                     .listedSize = int(kText.size())}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole together with the head of its
