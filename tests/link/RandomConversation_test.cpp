@@ -1445,7 +1445,6 @@ struct OpenRow {
 // the operator would see. A vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     {4951800, "DeliveredMessageClearedAmongEightRestarts", "a delivered message ends \"MES Cleared\""},
-    {4990635, "DeliveredMessageClearedAmongSevenRestarts", "a delivered message ends \"MES Cleared\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3470,6 +3469,10 @@ const SeedRow kOnceFailed[] = {
     // prompt alone late after a reopen; the next "st -l" lost its echo
     // whole: read out of step, the confirmation never acted ("ConfReq").
     {4766060, "LatePromptClosingACutEchoLeftTheNextQueryOutOfStep"},
+    // "del" answered whole with "File not found" and its prompt, then an
+    // empty line; the next "st -l" lost its echo whole: read out of step,
+    // the confirmation never acted and a restart cleared the message.
+    {4990635, "RefusalClosedByItsPromptLeftTheNextQueryOutOfStep"},
 };
 
 
