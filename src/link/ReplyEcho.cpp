@@ -111,6 +111,15 @@ qsizetype firstEcho(QStringView text, QStringView line)
     return -1;
 }
 
+bool wholeAnswerClosedByItsPrompt(QStringView reply, QStringView line)
+{
+    const qsizetype echoEnd = line.size() + 2;
+    if (isTypedFile(line) || !reply.startsWith(line) || reply.mid(line.size(), 2) != QLatin1String("\r\n")
+        || !reply.endsWith(QLatin1String("\r\n: ")) || reply.size() <= echoEnd + 4)
+        return false;
+    return reply.indexOf(QLatin1String("\r\n:"), echoEnd) == reply.size() - 4;
+}
+
 bool endsAtPrompt(QStringView text)
 {
     return (text.endsWith(QLatin1String("> ")) || text.endsWith(QLatin1String(": "))

@@ -99,6 +99,14 @@ qsizetype firstLineEnd(QStringView text);
 // What stands on the line holding `at` in `text`, before `at`.
 QStringView onLineBefore(QStringView text, qsizetype at);
 
+// `reply` is the whole echo of `line`, then an answer the transceiver
+// printed behind it, closed by its prompt and by no other (a refusal or a
+// listing, "del x" CR LF "File not found" CR LF ": "; never a typed file,
+// whose text may hold prompts of its own). The transceiver echoes a line only
+// at its prompt and prints nothing after closing the answer, so it owes
+// nothing behind that prompt, as behind a prompt alone.
+bool wholeAnswerClosedByItsPrompt(QStringView reply, QStringView line);
+
 // `text` is the prompt ": " alone, whatever line ends stand around it (with
 // `orUpload`, the upload's "> " too).
 bool isPromptAlone(QStringView text, bool orUpload = false);

@@ -359,7 +359,8 @@ Taken takeAnswer(QString& buffer, const Collected& c)
     }
     if (c.endedBySilence && !closedAtColon)
         s.inStep = false;
-    s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ");
+    s.sendAnsweredAtPrompt = QStringView(buffer).mid(echoEnd) == QLatin1String(": ")
+        || (!c.endedBySilence && ReplyEcho::wholeAnswerClosedByItsPrompt(buffer, line));
     s.echoAloneCut = c.endedBySilence && buffer.size() == echoEnd;
     s.noticesAnsweredAtPrompt = noticeList && (!c.endedBySilence || closedAtColon) && ReplyEcho::endsAtPrompt(buffer);
     clearRefusal(line);

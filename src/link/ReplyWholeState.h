@@ -31,9 +31,9 @@ struct State {
     bool quietReopen = false;
     bool sentAfterQuietReopen = false;
     // The last text taken was a line's answer (a send line's or any other):
-    // its whole echo, closed by the prompt alone (the transceiver had said
-    // all it owed before that line); the line in flight is the first one
-    // after it.
+    // its whole echo, closed by the prompt alone, or by the one prompt behind
+    // the answer's text (the transceiver had said all it owed before that
+    // line); the line in flight is the first one after it.
     bool sendAnsweredAtPrompt = false;
     // The silence ended a line's answer at its whole echo, nothing behind it
     // (its line end maybe cut): the prompt alone coming next closes that

@@ -1441,11 +1441,8 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// Found by the last sweep of fresh seeds and not traced yet, named for what
-// the operator would see. A vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    {4990635, "DeliveredMessageClearedAmongSevenRestarts", "a delivered message ends \"MES Cleared\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3477,6 +3474,10 @@ const SeedRow kOnceFailed[] = {
     // alone, closed by its prompt; the next "st -l" lost its echo whole:
     // read out of step, the confirmation never acted ("ConfReq").
     {5071163, "CopyRestClosedByItsPromptLeftTheNextQueryOutOfStep"},
+    // "del" answered whole with "File not found" and its prompt, then an
+    // empty line; the next "st -l" lost its echo whole: read out of step,
+    // the confirmation never acted and a restart cleared the message.
+    {4990635, "RefusalClosedByItsPromptLeftTheNextQueryOutOfStep"},
 };
 
 

@@ -5687,6 +5687,9 @@ struct EchoLostWholeAfterASendCase {
     // Set: IN.001 listed at this size first, and the line between (a fetch)
     // sent on a link in step.
     int listedSize = 0;
+    // An empty line written after the line between's answer, answered by
+    // its prompt alone.
+    bool emptyLineAfter = false;
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -5719,6 +5722,11 @@ TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
         }
         port.inject(c.restOfAnswerBetween);
         ASSERT_TRUE(runUntilIdle(200));
+    }
+    if (c.emptyLineAfter) {
+        ASSERT_TRUE(writesAlone(QStringLiteral("\r\n")));
+        port.inject(QStringLiteral("\r\n: "));
+        ASSERT_TRUE(runUntilIdle(20));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(c.aheadOfAnswer + kConfirmed + QStringLiteral("\r\n: "));
@@ -5793,7 +5801,31 @@ INSTANTIATE_TEST_SUITE_P(
                                      .lineBetween = kFetch,
                                      .restOfAnswerBetween = kHeaders.mid(7) + kText
                                          + QStringLiteral("\r\n: Pilot ordered 0630\r\n: "),
-                                     .listedSize = int(kText.size())}),
+                                     .listedSize = int(kText.size())},
+        // Fault pinned: a line between answered whole, its echo, the
+        // transceiver's refusal and its prompt ("File not found" CR LF ": "),
+        // then an empty line answered by its prompt alone: the transceiver
+        // owed nothing, yet the query's answer whose echo was lost whole was
+        // taken with no echo and the confirmation never acted.
+        EchoLostWholeAfterASendCase {.name = "LineBetweenAnsweredWholeWithARefusalThenAnEmptyLineActs",
+                                     .between = QString(),
+                                     .acts = true,
+                                     .emptyLineAnswer = QStringLiteral("del 26121402.out\r\r\nFile not found\r\n: "),
+                                     .lineBetween = QStringLiteral("del 26121402.out\r\n"),
+                                     .emptyLineAfter = true},
+        EchoLostWholeAfterASendCase {.name = "LineBetweenAnsweredWholeWithARefusalActs",
+                                     .between = QString(),
+                                     .acts = true,
+                                     .emptyLineAnswer = QStringLiteral("del 26121402.out\r\nFile not found\r\n: "),
+                                     .lineBetween = QStringLiteral("del 26121402.out\r\n")},
+        // Text closed by a prompt of its own ahead of the refusal may be a
+        // late message's, printed before the line was read.
+        EchoLostWholeAfterASendCase {
+            .name = "LineBetweenAnsweredWithTextClosedByAPromptOfItsOwnActsOnNothing",
+            .between = QString(),
+            .acts = false,
+            .emptyLineAnswer = QStringLiteral("del 26121402.out\r\nPilot ordered 0630\r\n: \r\nFile not found\r\n: "),
+            .lineBetween = QStringLiteral("del 26121402.out\r\n")}),
     [](const ::testing::TestParamInfo<EchoLostWholeAfterASendCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" lost its echo whole together with the head of its
