@@ -3473,6 +3473,10 @@ const SeedRow kOnceFailed[] = {
     // "t"; the rest " -k" came late with the prompt, the resyncs' echoes and
     // the query's answer: all read as the copy's rest, the confirmation too.
     {4951800, "GarbledFetchEchoRestRanOverTheResyncEchoesAndTheConfirmation"},
+    // A fetch lost "-k" CR LF on the way in and the resync ended its line
+    // ("ty EGC.002 -b ls <resync>"); a pause cut the echo after "ty EGC.002":
+    // the rest joined no echo, and the copy's own words cleared a message.
+    {5150894, "FetchHeadRanIntoTheResyncEchoCutRestNotJoined"},
 };
 
 
