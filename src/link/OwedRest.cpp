@@ -359,6 +359,23 @@ void holdCutFetchEcho(QStringView text, const QString& line)
     }
 }
 
+// `joined` begins with what is left of the fetch `line`, which lost its
+// end on the way out, and the whole echo of a resync written after it
+// ("ty EGC.002 -b " "ls <resync>" CR LF): bytes are lost on the line, never
+// added, and the resync's name was drawn after the fetch was written, so
+// the transceiver took the two as one line, that fetch. Only where that
+// line names a listed file: a name cut by the resync is one no file has.
+static bool fetchRanIntoResync(const QString& joined, const QString& line)
+{
+    const qsizetype lineEnd = ReplyEcho::firstLineEnd(joined);
+    for (qsizetype at = 1; at < lineEnd && line.startsWith(QStringView(joined).left(at)); ++at) {
+        const QString* resync = resyncEchoedAt(joined, at);
+        if (resync != nullptr && listedSize(joined.left(at) + *resync) >= 0)
+            return true;
+    }
+    return false;
+}
+
 QString joinCutFetchEcho(const QString& text)
 {
     State& s = st();
@@ -371,10 +388,11 @@ QString joinCutFetchEcho(const QString& text)
     // begin the echo of more than one fetch sent ("ty EGC.0"): the rest
     // tells which.
     const QString joined = head + text;
-    if (ReplyEcho::echoLengthAt(joined, 0, line) > 0)
+    if (ReplyEcho::echoLengthAt(joined, 0, line) > 0 || fetchRanIntoResync(joined, line))
         return joined;
     for (const QString& fetch : std::as_const(s.sentFetches)) {
-        if (fetch.startsWith(head) && ReplyEcho::echoLengthAt(joined, 0, fetch) > 0)
+        if (fetch.startsWith(head)
+            && (ReplyEcho::echoLengthAt(joined, 0, fetch) > 0 || fetchRanIntoResync(joined, fetch)))
             return joined;
     }
     return text;

@@ -55,11 +55,12 @@ QString joinHeldEcho(const QString& text);
 void holdCutFetchEcho(QStringView text, const QString& line);
 
 // The next text after such a stop: when its front, joined to what was held,
-// is the whole echo of that fetch with its line end, what was held was the
-// echo's, and what follows is that file's copy, however late: returns the
-// text with the echo whole, to be read as a copy outside its answer is (by
-// its listed size, its bytes never the transceiver's own words). Else
-// `text` as it came. Any text ends the wait.
+// is the whole echo of that fetch with its line end (or of what is left of
+// it with a resync written since, the one line the transceiver took the two
+// for), what was held was the echo's, and what follows is that file's copy,
+// however late: returns the text with the echo whole, to be read as a copy
+// outside its answer is (by its listed size, its bytes never the
+// transceiver's own words). Else `text` as it came. Any text ends the wait.
 QString joinCutFetchEcho(const QString& text);
 
 // What is held of a fetch's echo a stop cut, and its end: the next reply

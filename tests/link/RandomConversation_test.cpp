@@ -3478,6 +3478,10 @@ const SeedRow kOnceFailed[] = {
     // empty line; the next "st -l" lost its echo whole: read out of step,
     // the confirmation never acted and a restart cleared the message.
     {4990635, "RefusalClosedByItsPromptLeftTheNextQueryOutOfStep"},
+    // A fetch lost "-k" CR LF on the way in and the resync ended its line
+    // ("ty EGC.002 -b ls <resync>"); a pause cut the echo after "ty EGC.002":
+    // the rest joined no echo, and the copy's own words cleared a message.
+    {5150894, "FetchHeadRanIntoTheResyncEchoCutRestNotJoined"},
 };
 
 

@@ -4700,6 +4700,12 @@ struct RanIntoFetchCase {
     // The resync written after the fetch went unanswered lost its line end
     // too: the three run together on one line.
     bool resyncRanIn = false;
+    // Not 0: the resync, whole, ran into what is left of the fetch
+    // ("ty IN.001 -b " "ls <resync>" CR LF); this many characters of that
+    // one line's echo came while the resync waited, a pause cut it there,
+    // and the rest, the copy and `next`'s answer came once `next` was
+    // written.
+    qsizetype headWhileTheResyncWaited = 0;
 };
 
 void PrintTo(const RanIntoFetchCase& c, std::ostream* os)
@@ -4725,17 +4731,25 @@ TEST_P(CopyTypedForAFetchALineRanInto, IsNoAnswerOfItsOwn)
     for (int i = 0; i < 600 && out != next; ++i) {
         step();
         out = written();
-        if (isResyncLine(out) && GetParam().resyncRanIn && ranIn.isEmpty())
+        if (isResyncLine(out) && (GetParam().resyncRanIn || GetParam().headWhileTheResyncWaited > 0)
+            && ranIn.isEmpty()) {
             ranIn = out.chopped(2);
-        else if (isResyncLine(out))
+            if (GetParam().headWhileTheResyncWaited > 0)
+                port.inject(kFetch.left(GetParam().headWhileTheResyncWaited));
+        } else if (isResyncLine(out))
             answerResync(out);
         fetches += out == kFetch ? 1 : 0;
     }
     ASSERT_EQ(out, next);
     // Left unanswered, the resync does not ask for the fetch again.
-    ASSERT_EQ(fetches, GetParam().resyncRanIn ? 1 : 3);
-    ASSERT_EQ(ranIn.isEmpty(), !GetParam().resyncRanIn);
-    port.inject(kFetch.left(13) + ranIn + next + kHeaders + text + QStringLiteral("\r\n: "));
+    const qsizetype head = GetParam().headWhileTheResyncWaited;
+    ASSERT_EQ(fetches, GetParam().resyncRanIn || head > 0 ? 1 : 3);
+    ASSERT_EQ(ranIn.isEmpty(), !GetParam().resyncRanIn && head == 0);
+    if (head > 0)
+        port.inject(kFetch.mid(head, 13 - head) + ranIn + QStringLiteral("\r\n") + kHeaders + text
+                    + QStringLiteral("\r\n: ") + next + QStringLiteral(": "));
+    else
+        port.inject(kFetch.left(13) + ranIn + next + kHeaders + text + QStringLiteral("\r\n: "));
     ASSERT_TRUE(runUntilIdle(200));
     EXPECT_TRUE(std::none_of(rowsRun.cbegin(), rowsRun.cend(),
                              [](const auto& row) { return row.first == Row::StartingApplicationProgram; }))
@@ -4755,7 +4769,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // lost their line ends ("ty IN.001 -b " "ls <resync>"
                       // "st -l"): the copy was read as the query's answer
                       // behind noise, and its words cleared a delivered message.
-                      RanIntoFetchCase {"ResyncThenNoticeQuery", QStringLiteral("st -l\r\n"), true}),
+                      RanIntoFetchCase {"ResyncThenNoticeQuery", QStringLiteral("st -l\r\n"), true},
+                      // Fault pinned: the resync ended the fetch's line ("ty
+                      // IN.001 -b ls <resync>"), its echo cut after "ty
+                      // IN.001": the head, held, did not join a rest that is
+                      // no echo of the fetch as written, and the words in
+                      // the copy behind cleared a delivered message.
+                      RanIntoFetchCase {"ResyncEndingTheFetchsLineEchoCutInItsHead", QStringLiteral("st -l\r\n"),
+                                        false, 9}),
     [](const ::testing::TestParamInfo<RanIntoFetchCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a stop inside the notice outlasted the silence and the
