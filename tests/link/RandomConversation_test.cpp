@@ -3477,6 +3477,10 @@ const SeedRow kOnceFailed[] = {
     // alone, closed by its prompt; the next "st -l" lost its echo whole:
     // read out of step, the confirmation never acted ("ConfReq").
     {5071163, "CopyRestClosedByItsPromptLeftTheNextQueryOutOfStep"},
+    // A copy fetched again, cut by a pause, was made up to its listed size by
+    // two restarts' notices, the last where the kept copy ends in the words:
+    // read as the message's words, no restart acted ("ConfReq").
+    {5228396, "RestartsMakingUpACopyWhereTheKeptCopyEndsInTheWordsNeverActed"},
 };
 
 
