@@ -33,15 +33,22 @@ qsizetype pastLineEnds(QStringView text, qsizetype at)
 
 // The copy kept from the fetch before of `line` (to compare, as it held the
 // restart notice) holds the notice where this copy of the same file, at `n`,
-// has it: a restart never prints its notice twice at the same place of a
-// file, a sender's text does. This copy's notice is the message's.
+// has it, and is this copy byte for byte up to there: a restart never prints
+// its notice twice at the same place of a file, a sender's text does. This
+// copy's notice is the message's. Where what came before the words is not
+// the kept copy's, the words standing at the same place tell nothing: bytes
+// are lost on the line, never added, so two copies that differ before the
+// words lost bytes there or hold bytes no text of the file put there (a
+// restart's notice cutting one, and what followed it), and the whole copy
+// fetched again tells which.
 bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
 {
     const QString* kept = st().suspectCopyOf(line);
     if (!kept)
         return false;
     const qsizetype copyStart = echoReadings(buffer, line).first();
-    return n >= copyStart && QStringView(*kept).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive);
+    return n >= copyStart && QStringView(*kept).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive)
+        && QStringView(*kept).left(n - copyStart) == QStringView(buffer).mid(copyStart, n - copyStart);
 }
 
 // The copy of the fetch `line` that did not come whole (the port opened

@@ -3482,6 +3482,10 @@ const SeedRow kOnceFailed[] = {
     // ("ty EGC.002 -b ls <resync>"); a pause cut the echo after "ty EGC.002":
     // the rest joined no echo, and the copy's own words cleared a message.
     {5150894, "FetchHeadRanIntoTheResyncEchoCutRestNotJoined"},
+    // A copy fetched again, cut by a pause, was made up to its listed size by
+    // two restarts' notices, the last where the kept copy ends in the words:
+    // read as the message's words, no restart acted ("ConfReq").
+    {5228396, "RestartsMakingUpACopyWhereTheKeptCopyEndsInTheWordsNeverActed"},
 };
 
 

@@ -1238,6 +1238,13 @@ struct HeldNoticeCase {
     // characters before the text's end): it reads whole, and is kept to
     // compare.
     bool firstCopyMadeUpByTheNotice = false;
+    // The first copy came whole, the message's text ending in the notice's
+    // words; the copy fetched again was cut by a pause after `cutAgainAt`
+    // characters of its text, and two restarts followed before the silence
+    // ended it, the first notice closed by its prompt, the second by its line
+    // end alone: they make up the listed size, the second standing where the
+    // whole copy holds the message's words.
+    bool restartsMakeUpTheCopyFetchedAgain = false;
 };
 
 // A message whose text holds the restart notice's words, their line end and
@@ -1282,6 +1289,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     } else if (c.firstCopyMadeUpByTheNotice) {
         port.inject(echo + kHeaders + c.text.left(c.text.size() - kNotice.size()) + kNotice + QStringLiteral("\r\n: "));
         steps(3);
+    } else if (c.restartsMakeUpTheCopyFetchedAgain) {
+        port.inject(echo + kHeaders + c.text + QStringLiteral("\r\n: "));
+        steps(3);
     } else if (c.firstCopyLostBytesInstead) {
         port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
         steps(28);
@@ -1295,7 +1305,7 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     // The send before the notice may have been cleared by it: no naming
     // notice is its own by the order alone.
-    if (!c.firstCopyMadeUpByTheNotice) {
+    if (!c.firstCopyMadeUpByTheNotice && !c.restartsMakeUpTheCopyFetchedAgain) {
         EXPECT_TRUE(SendNotices::uncertain().contains(QStringLiteral("26121400.out")));
     }
     const QString send = QStringLiteral("tx 26121401.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
@@ -1316,10 +1326,17 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         Module1::gCommandQueue.clear();
         ASSERT_TRUE(sendInStep(kFetch));
         const QString headers = c.cutAgainLostHeaderBytes ? QString(kHeaders).remove(30, 8) : kHeaders;
-        port.inject(echo + headers + c.text.left(c.cutAgainAt));
-        steps(80);
-        port.inject(c.text.mid(c.cutAgainAt) + QStringLiteral("\r\n: "));
-        steps(3);
+        if (c.restartsMakeUpTheCopyFetchedAgain) {
+            port.inject(echo + headers + c.text.left(c.cutAgainAt));
+            steps(3);
+            port.inject(kNotice + QStringLiteral("\r\n: ") + kNotice + QStringLiteral("\r\n"));
+            steps(80);
+        } else {
+            port.inject(echo + headers + c.text.left(c.cutAgainAt));
+            steps(80);
+            port.inject(c.text.mid(c.cutAgainAt) + QStringLiteral("\r\n: "));
+            steps(3);
+        }
         ASSERT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
     }
     const QString whole = echo + kHeaders + c.text + QStringLiteral("\r\n: ");
@@ -1337,8 +1354,9 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
-    const QString noticeAsItCame =
-        kNotice + (c.firstCopyLostBytesInstead ? QStringLiteral("\r\n") : QStringLiteral("\r\n: "));
+    const QString noticeAsItCame = kNotice
+        + (c.firstCopyLostBytesInstead || c.restartsMakeUpTheCopyFetchedAgain ? QStringLiteral("\r\n")
+                                                                                : QStringLiteral("\r\n: "));
     EXPECT_EQ(rowsRun.count(qMakePair(Row::StartingApplicationProgram, noticeAsItCame)), 1);
     // The rows read the echo as the line sent.
     EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, stored)), 1);
@@ -1441,7 +1459,19 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"RestOfACopyFetchedAgainCutByAPauseIsNoRestOfTheCopyKept", kTextWordsPromptThenMore, 2,
                         QStringLiteral("restarted||after 26121401.out"), false, false,
                         kTextWordsPromptThenMore.indexOf(QStringLiteral("> P")) + 4, false, false, false, false,
-                        false, false, true}),
+                        false, false, true},
+        // Fault pinned: the message's text ends in the notice's words, and
+        // its whole copy was kept to compare; the copy fetched again was cut
+        // by a pause after "#1402 ", and two restarts' notices made up its
+        // listed size, the second where the kept copy holds the words. Read
+        // as the message's words, though what came before them is not the
+        // kept copy's, neither restart acted, the whole copy fetched again
+        // was taken, and a message in transit stayed "ConfReq".
+        // Conversation row 5228396
+        HeldNoticeCase {"RestartsMakingUpACopyFetchedAgainWhereTheKeptCopyEndsInTheWords",
+                        QStringLiteral("#1402 : ETA 1400 LTRegardsNAVAREA I 123") + kNotice, 1,
+                        QStringLiteral("restarted|"), false, false, 6, false, false, false, false, false, false,
+                        false, true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
