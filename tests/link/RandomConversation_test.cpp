@@ -476,6 +476,10 @@ private:
         // m_sendsInDoubt when a notice query first went unanswered while
         // this one waited for its name (-1: none did).
         int sendsInDoubtAtQuery = -1;
+        // m_sendsInDoubt when a copy whose text ends in the restart notice's
+        // words first went out while this one waited for its name (-1: none
+        // did).
+        int sendsInDoubtAtCopy = -1;
     };
     // "tx" lines the program cannot know were taken (no whole echo, or left
     // unanswered), counted as they happen.
@@ -987,6 +991,7 @@ private:
             bool done = false;
             if (t.stage == 0) {
                 if (((t.sendsInDoubtAtQuery >= 0 && m_sendsInDoubt > t.sendsInDoubtAtQuery)
+                     || (t.sendsInDoubtAtCopy >= 0 && m_sendsInDoubt > t.sendsInDoubtAtCopy)
                      || namedAmongSendsInDoubt(t.name))
                     && m_outgoing.count(t.name)) {
                     m_outgoing[t.name].namingInDoubt = true;
@@ -1057,6 +1062,17 @@ private:
         }
         if ((first == QLatin1String("ty") || first == QLatin1String("type")) && words.size() >= 2) {
             answerBodyOf(line, typed(name));
+            // A received text ending in the restart notice's words, its line
+            // end and prompt behind them, prints what a restart cutting the
+            // copy right before the words prints: to the program a send
+            // waiting for its name may have been cleared there, and a name
+            // that comes after a later send line it cannot know taken may be
+            // that line's.
+            if (m_received.count(name) && m_files.count(name) && m_files.at(name).endsWith(kNotice)) {
+                for (Transmission& t : m_queue)
+                    if (t.stage == 0 && t.sendsInDoubtAtCopy < 0)
+                        t.sendsInDoubtAtCopy = m_sendsInDoubt;
+            }
             return;
         }
         if (first == QLatin1String("del") && words.size() >= 2) {
@@ -3486,6 +3502,10 @@ const SeedRow kOnceFailed[] = {
     // two restarts' notices, the last where the kept copy ends in the words:
     // read as the message's words, no restart acted ("ConfReq").
     {5228396, "RestartsMakingUpACopyWhereTheKeptCopyEndsInTheWordsNeverActed"},
+    // Copies ending in the restart words went out while a send waited for
+    // its name, then a send line went unanswered: the name that came fits
+    // either send, and the test allowed the first only "Conf.OK".
+    {5314134, "CopyEndingInTheWordsThenAnUnansweredSendLeavesTheNamingInDoubt"},
 };
 
 
