@@ -3477,6 +3477,10 @@ const SeedRow kOnceFailed[] = {
     // alone, closed by its prompt; the next "st -l" lost its echo whole:
     // read out of step, the confirmation never acted ("ConfReq").
     {5071163, "CopyRestClosedByItsPromptLeftTheNextQueryOutOfStep"},
+    // A send line lost bytes inside its file name on the way in, a pause cut
+    // its echo at "tx 26" and the port was opened again in the pause: the
+    // rest and the refusal lost, the message never sent stayed "Initiated".
+    {5335470, "SendEchoCutThenAReopenBeforeTheNameLeftTheSendInitiated"},
 };
 
 
