@@ -881,6 +881,7 @@ QStringList sentAfterLastNotice()
 void portOpened()
 {
     ReplyWhole::portOpened(Module1::gLinkState == Module1::LinkIdle);
+    ReplyWhole::sendEchoCutReopened();
     // What the port discarded on opening may have been part of the reply in
     // collection: it is not whole.
     State& s = st();

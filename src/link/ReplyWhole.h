@@ -103,6 +103,13 @@ void sendLineUnechoed(const QString& line);
 // (sendEchoCutEnds). `line`: the send line written.
 void sendEchoCut(const QString& file, const QString& line, const QString& head = QString());
 void sendEchoCutEnds();
+// The port was opened again while that rest was still owed: the rest, and
+// the refusal or prompt behind it, may be among the bytes it discarded. A
+// rest that still comes tells; a reply with text and none ends the wait with
+// the send put in doubt, where what came of the echo does not reach the
+// file's name whole (no word tells whether the transceiver took it), and the
+// operator is told.
+void sendEchoCutReopened();
 // What a stop left of the late echoes of send lines given up on, held for
 // the rest that may come (the send line and that head, each): the next
 // reply that holds text ends the wait for those held before it

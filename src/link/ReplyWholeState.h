@@ -207,6 +207,8 @@ struct State {
     QString cutSendEchoHead;
     // The send line itself.
     QString cutSendEchoLine;
+    // The port was opened again while that rest was owed.
+    bool cutSendEchoReopened = false;
     // The last typed file that ended at the silence short of its listed
     // size, as it came: the same bytes again end at their prompt.
     QString shortLine;

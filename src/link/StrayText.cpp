@@ -344,13 +344,36 @@ void sendEchoCut(const QString& file, const QString& line, const QString& head)
     st().cutSendEcho = file;
     st().cutSendEchoLine = line;
     st().cutSendEchoHead = head;
+    st().cutSendEchoReopened = false;
+}
+
+void sendEchoCutReopened()
+{
+    if (!st().cutSendEcho.isEmpty())
+        st().cutSendEchoReopened = true;
 }
 
 void sendEchoCutEnds()
 {
-    st().cutSendEcho.clear();
-    st().cutSendEchoLine.clear();
-    st().cutSendEchoHead.clear();
+    State& s = st();
+    const QString file = std::exchange(s.cutSendEcho, QString());
+    const QString head = std::exchange(s.cutSendEchoHead, QString()).trimmed();
+    s.cutSendEchoLine.clear();
+    // No rest came, and the port was opened again while it was owed: what
+    // came of the echo does not reach the file's name whole, so no word
+    // tells whether the transceiver read it and took the send. With no head
+    // the send was put in doubt already.
+    if (!std::exchange(s.cutSendEchoReopened, false) || file.isEmpty() || head.isEmpty()
+        || ReplyEcho::transmittedFileOf(head) == file)
+        return;
+    sentItems().sendNotConfirmed(file);
+    Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
+                                + QStringLiteral(" perhaps not sent: its send line's echo was cut at \"") + head
+                                + QStringLiteral("\" and the port was opened again before the rest came."));
+    Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
+                             + QStringLiteral("' was perhaps not sent: the transceiver's answer to its send line "
+                                              "was lost. It shows \"Failed\" unless the transceiver reports it "
+                                              "later."));
 }
 
 // The transceiver answers a send line with its prompt alone, or with its

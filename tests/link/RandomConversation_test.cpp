@@ -3506,6 +3506,10 @@ const SeedRow kOnceFailed[] = {
     // its name, then a send line went unanswered: the name that came fits
     // either send, and the test allowed the first only "Conf.OK".
     {5314134, "CopyEndingInTheWordsThenAnUnansweredSendLeavesTheNamingInDoubt"},
+    // A send line lost bytes inside its file name on the way in, a pause cut
+    // its echo at "tx 26" and the port was opened again in the pause: the
+    // rest and the refusal lost, the message never sent stayed "Initiated".
+    {5335470, "SendEchoCutThenAReopenBeforeTheNameLeftTheSendInitiated"},
 };
 
 

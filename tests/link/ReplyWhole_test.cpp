@@ -6887,6 +6887,23 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          false,
                          false,
+                         true},
+        // Fault pinned: the send line lost bytes inside on the way in, a
+        // stop cut its echo after "tx 26", and the port was opened again
+        // in the stop (a notice query unanswered): the rest and the refusal
+        // were discarded, the next text came without them, and the message,
+        // never sent, stayed "Initiated".
+        CutSendEchoCase {"EchoCutByAStopThenAReopenBeforeTheNameLeavesTheSendUnconfirmed",
+                         QString(),
+                         {QStringLiteral("sendNotConfirmed|26121405.out")},
+                         QStringLiteral("tx 26"),
+                         true},
+        // The same with the file's name whole before the stop: the
+        // transceiver took the send, whatever its lost rest held.
+        CutSendEchoCase {"EchoCutByAStopThenAReopenPastTheNameLeavesTheSendTaken",
+                         QString(),
+                         {},
+                         QStringLiteral("tx 26121405.out -c"),
                          true}),
     [](const ::testing::TestParamInfo<CutSendEchoCase>& row) { return std::string(row.param.name); });
 
