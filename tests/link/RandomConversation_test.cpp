@@ -1457,8 +1457,16 @@ struct OpenRow {
     const char* name;
     const char* fault;
 };
-// None at present: every seed a sweep found failing is mended.
-const std::vector<OpenRow> kStillOpen = {};
+// Known and not mended yet, named for what the operator would see. A
+// vector, so that the table may stand empty.
+const std::vector<OpenRow> kStillOpen = {
+    // Both readings of the receive log lost one blank in the run before the
+    // reference, so they agree on a line whose reference and routing stand
+    // one column left; the columns before the reference are the
+    // transceiver's to lay out, so no blank there can be demanded.
+    {5401203, "ReceiveLogReadingsCutAlikeBeforeTheReference",
+     "a message is indexed with its reference and routing one column off"},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
