@@ -3506,6 +3506,10 @@ const SeedRow kOnceFailed[] = {
     // its name, then a send line went unanswered: the name that came fits
     // either send, and the test allowed the first only "Conf.OK".
     {5314134, "CopyEndingInTheWordsThenAnUnansweredSendLeavesTheNamingInDoubt"},
+    // A copy lost its last bytes, its prompt alone came; the next "st -l"
+    // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
+    // rest, the confirmation never acted ("ConfReq").
+    {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
 };
 
 
