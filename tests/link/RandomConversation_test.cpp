@@ -3518,6 +3518,10 @@ const SeedRow kOnceFailed[] = {
     // its echo at "tx 26" and the port was opened again in the pause: the
     // rest and the refusal lost, the message never sent stayed "Initiated".
     {5335470, "SendEchoCutThenAReopenBeforeTheNameLeftTheSendInitiated"},
+    // A copy lost its last bytes, its prompt alone came; the next "st -l"
+    // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
+    // rest, the confirmation never acted ("ConfReq").
+    {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
 };
 
 

@@ -4425,6 +4425,8 @@ struct AnswerAfterMiscountedCopyCase {
     // What came of the copy behind its echo before a pause cut it; empty:
     // it came whole, its header lines short.
     QString beforePause = QString();
+    // What came of the query's echo with its line end; empty: all of it.
+    QString echo = QString();
 };
 
 void PrintTo(const AnswerAfterMiscountedCopyCase& c, std::ostream* os)
@@ -4445,7 +4447,7 @@ TEST_P(AnswerAfterMiscountedCopyTest, NoticesAct)
     port.inject(kFetch + (c.beforePause.isEmpty() ? headers + kText + QStringLiteral("\r\n: ") : c.beforePause));
     steps(80);
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject(c.beforeEcho + kNoticeQuery + kConfirmed.left(36));
+    port.inject(c.beforeEcho + (c.echo.isEmpty() ? kNoticeQuery : c.echo) + kConfirmed.left(36));
     step();
     port.inject(kConfirmed.mid(36) + QStringLiteral("\r\n: "));
     playTransceiver(kFetch, {kWhole});
@@ -4478,7 +4480,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // the confirmed message kept "ConfReq".
                       AnswerAfterMiscountedCopyCase {"RestThatLostItsEndRanUpToTheFirstNotice",
                                                      kHeaders.right(4) + kText.chopped(9) + QStringLiteral(": "),
-                                                     kHeaders.chopped(4)}),
+                                                     kHeaders.chopped(4)},
+                      // Fault pinned: the copy lost its last characters and
+                      // the line end before its prompt, the prompt alone
+                      // came, and the query's echo lost a character on the
+                      // way back ("st -" CR LF "INFO 141: "): what is left
+                      // of the echo and the notice's head were taken for the
+                      // copy's rest, the notice read headless and dropped:
+                      // the confirmed message kept "ConfReq". Conversation
+                      // row 5354380
+                      AnswerAfterMiscountedCopyCase {"ShortenedEchoOfTheQueryWasTakenForTheRest", QString(),
+                                                     kHeaders + kText.chopped(10) + QStringLiteral(": "),
+                                                     QStringLiteral("st -\r\n")}),
     [](const ::testing::TestParamInfo<AnswerAfterMiscountedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the line before "st -l" lost its line end on the way out
