@@ -1466,6 +1466,11 @@ const std::vector<OpenRow> kStillOpen = {
     // transceiver's to lay out, so no blank there can be demanded.
     {5401203, "ReceiveLogReadingsCutAlikeBeforeTheReference",
      "a message is indexed with its reference and routing one column off"},
+    // Found by the last sweep of fresh seeds and not traced yet.
+    {5454598, "MessageInTransitAtARestartKeptConfReqAmongTenRestarts",
+     "a message in transit at a restart ends \"ConfReq\""},
+    {5466807, "MessageInTransitAtARestartKeptSendingAmongFiveRestarts",
+     "a message in transit at a restart ends \"Sending\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
