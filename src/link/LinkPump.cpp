@@ -590,14 +590,7 @@ void settleUnconfirmedTransmission(const QString& file, const QString& line, con
         // the transceiver read that name and took the send. A rest that
         // still comes tells (a refusal fails it, a whole echo closed by its
         // prompt follows it again).
-        sentItems().sendNotConfirmed(file);
-        Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
-                                    + QStringLiteral(" perhaps not sent: its send line's echo was cut at \"") + echoSoFar
-                                    + QStringLiteral("\" when the port was opened again."));
-        Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
-                                 + QStringLiteral("' was perhaps not sent: the transceiver's answer to its send line "
-                                                  "was lost. It shows \"Failed\" unless the transceiver reports it "
-                                                  "later."));
+        ReplyWhole::sendPerhapsNotSent(file, echoSoFar, QStringLiteral("when the port was opened again."));
         return;
     }
     sentItems().sendNotConfirmed(file);

@@ -110,6 +110,10 @@ void sendEchoCutEnds();
 // file's name whole (no word tells whether the transceiver took it), and the
 // operator is told.
 void sendEchoCutReopened();
+// The send of `file` is perhaps not sent: its echo was cut at `head` and
+// the port opened again (`when` ends the error log's line). It shows
+// "Failed" unless the transceiver reports it later; the operator is told.
+void sendPerhapsNotSent(const QString& file, const QString& head, const QString& when);
 // What a stop left of the late echoes of send lines given up on, held for
 // the rest that may come (the send line and that head, each): the next
 // reply that holds text ends the wait for those held before it

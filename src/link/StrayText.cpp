@@ -366,10 +366,15 @@ void sendEchoCutEnds()
     if (!std::exchange(s.cutSendEchoReopened, false) || file.isEmpty() || head.isEmpty()
         || ReplyEcho::transmittedFileOf(head) == file)
         return;
+    sendPerhapsNotSent(file, head, QStringLiteral("and the port was opened again before the rest came."));
+}
+
+void sendPerhapsNotSent(const QString& file, const QString& head, const QString& when)
+{
     sentItems().sendNotConfirmed(file);
     Module1::gErrorLog->AddLine(QStringLiteral("Message ") + file
                                 + QStringLiteral(" perhaps not sent: its send line's echo was cut at \"") + head
-                                + QStringLiteral("\" and the port was opened again before the rest came."));
+                                + QStringLiteral("\" ") + when);
     Module1::QueueMessageBox(QStringLiteral("Error: The message '") + file
                              + QStringLiteral("' was perhaps not sent: the transceiver's answer to its send line "
                                               "was lost. It shows \"Failed\" unless the transceiver reports it "
