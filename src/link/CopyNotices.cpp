@@ -40,15 +40,27 @@ qsizetype pastLineEnds(QStringView text, qsizetype at)
 // are lost on the line, never added, so two copies that differ before the
 // words lost bytes there or hold bytes no text of the file put there (a
 // restart's notice cutting one, and what followed it), and the whole copy
-// fetched again tells which.
+// fetched again tells which. The transceiver ends its notice with a line
+// end: where one came behind the words here, the kept copy holds the notice
+// at that place only with a line end behind its words too (which one is no
+// matter: either may have lost a byte on the way). Where the kept copy's
+// words run on into other text, the line end and prompt behind this copy's
+// are no bytes of the file at that place: they close the transceiver's
+// notice, a restart having cut the copy right before the message's words.
 bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n)
 {
     const QString* kept = st().suspectCopyOf(line);
     if (!kept)
         return false;
     const qsizetype copyStart = echoReadings(buffer, line).first();
-    return n >= copyStart && QStringView(*kept).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive)
-        && QStringView(*kept).left(n - copyStart) == QStringView(buffer).mid(copyStart, n - copyStart);
+    if (n < copyStart || !QStringView(*kept).mid(n - copyStart).startsWith(kRestartNotice, Qt::CaseInsensitive)
+        || QStringView(*kept).left(n - copyStart) != QStringView(buffer).mid(copyStart, n - copyStart))
+        return false;
+    const auto lineEndAt = [](QStringView v, qsizetype at) {
+        return at < v.size() && (v.at(at) == QLatin1Char('\r') || v.at(at) == QLatin1Char('\n'));
+    };
+    const qsizetype afterWords = n + kRestartNotice.size();
+    return !lineEndAt(buffer, afterWords) || lineEndAt(*kept, afterWords - copyStart);
 }
 
 // The copy of the fetch `line` that did not come whole (the port opened

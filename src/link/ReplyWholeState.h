@@ -346,8 +346,9 @@ void keepStrayCopyHoldingNotice(const QString& raw, const QString& line, const T
 
 // The restart notice at the end of a typed copy (CopyNotices.cpp).
 // The copy of `line` fetched again to compare holds the notice's words at
-// `n` as the one before did, with the same bytes before them: they may be
-// the message's own.
+// `n` as the one before did, with the same bytes before them and, where a
+// line end came behind them, a line end behind them too: they may be the
+// message's own.
 bool suspectCopyHoldsNoticeAt(const QString& buffer, const QString& line, qsizetype n);
 // The notice at `n` ended a copy cut short: held until the whole copy
 // fetched again tells whether it was the transceiver's. True when held.

@@ -1469,8 +1469,6 @@ const std::vector<OpenRow> kStillOpen = {
     // Found by the last sweep of fresh seeds and not traced yet.
     {5454598, "MessageInTransitAtARestartKeptConfReqAmongTenRestarts",
      "a message in transit at a restart ends \"ConfReq\""},
-    {5466807, "MessageInTransitAtARestartKeptSendingAmongFiveRestarts",
-     "a message in transit at a restart ends \"Sending\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3527,6 +3525,10 @@ const SeedRow kOnceFailed[] = {
     // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
     // rest, the confirmation never acted ("ConfReq").
     {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
+    // A restart cut a copy fetched again right before words of its own that
+    // the kept copy runs on from into other text: its notice, line end and
+    // prompt behind the words, was read as them; a message kept "Sending".
+    {5466807, "RestartRightBeforeWordsTheKeptCopyRunsOnFromReadAsText"},
 };
 
 

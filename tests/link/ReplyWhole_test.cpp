@@ -813,6 +813,23 @@ INSTANTIATE_TEST_SUITE_P(
                        QString(kWholeWithNotice).remove(kFetch.size() + kHeaders.size() + 9, 1),
                        kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
                        0},
+        // Fault pinned: a whole copy holding the notice's words inside a line
+        // was kept to compare; a restart cut the copy fetched again right
+        // before those words, its notice standing where the kept copy holds
+        // them, with the same bytes before. Read as the message's words,
+        // though the kept copy runs on into other text where the notice's
+        // line end and prompt came, the notice never acted and a message in
+        // transit stayed "Sending". Conversation row 5466807
+        TypedFileCase {"RestartRightBeforeWordsTheKeptCopyRunsOnFromActs",
+                       int(kTextWithNoticeWords.size()),
+                       {kWholeWithNoticeWords},
+                       3,
+                       {kFetch + kHeaders + QStringLiteral("#15 ") + kNotice + QStringLiteral("\r\n: "),
+                        kWholeWithNoticeWords, kWholeWithNoticeWords},
+                       kNotice + QStringLiteral("\r\n: "),
+                       kWholeWithNoticeWords,
+                       kAgain + QStringLiteral("ls <resync>\r\n") + kFetch,
+                       0},
         // Fault pinned: a copy of a text holding the notice's words lost the
         // line end and prompt behind them ("\r\n: "), and a restart cut it
         // a few characters on, its notice making up the listed size and
