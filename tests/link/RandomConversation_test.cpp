@@ -24,8 +24,9 @@
 //    distress EGC stored raised its alarm once, and no other did;
 //  - every stored message's index line holds its own priority, time and
 //    reference as the receive log printed them (in whichever of its layouts),
-//    and each urgent or distress message raised its alarm once, before it
-//    was stored, and no other did;
+//    or the log fields of its own line as it reached the program damaged
+//    alike in two readings of the log; and each urgent or distress message
+//    raised its alarm once, before it was stored, and no other did;
 //  - a bounded number of lines per poll, and the conversation ends with
 //    everything fetched and the link idle (no hang).
 // A failing seed is printed with the end of its transcript; it goes into
@@ -134,6 +135,8 @@ struct Piece {
     QStringList unkNamed;
     // The send whose "tx" echo this piece carries (some of it).
     QString txEcho;
+    // The reading of the receive log ("st -r" answer) it carries, or -1.
+    int logReading = -1;
 };
 
 // A notice about one sent item and where its bytes stand in an answer.
@@ -241,9 +244,29 @@ public:
             if (p.bytes.isEmpty())
                 continue;
             m_port.inject(p.bytes);
+            m_injected.push_back({p.logReading, p.bytes.size()});
+            if (p.logReading >= 0)
+                m_logReadings[size_t(p.logReading)].arrived += p.bytes;
             m_log.add("<", p.bytes);
         }
     }
+    // The test emptied the port unread: the last `count` bytes that went
+    // onto the line never reached the program.
+    void unread(qsizetype count)
+    {
+        while (count > 0 && !m_injected.empty()) {
+            auto& [reading, size] = m_injected.back();
+            const qsizetype n = std::min(count, size);
+            if (reading >= 0)
+                m_logReadings[size_t(reading)].arrived.chop(n);
+            size -= n;
+            count -= n;
+            if (size == 0)
+                m_injected.pop_back();
+        }
+    }
+    // The test put bytes onto the line itself.
+    void injectedByTest(qsizetype count) { m_injected.push_back({-1, count}); }
     bool outputPending() const { return !m_out.empty(); }
     bool uploadPending() const { return m_upload.has_value(); }
 
@@ -795,6 +818,7 @@ private:
             schedule(whole.mid(at, size), delay);
             if (at < echoLength)
                 m_out.back().txEcho = m_answeringTx;
+            m_out.back().logReading = m_answeringLog;
             at += size;
             delay += pick(0, 90);
             if (at == pauseAt)
@@ -1039,7 +1063,15 @@ private:
             return;
         }
         if (command == QLatin1String("st -r")) {
-            answerBodyOf(line, receiveLog());
+            const QByteArray log = receiveLog();
+            LogReading reading;
+            for (const auto& [n, text] : m_files)
+                if (n.startsWith(QLatin1String("IN.")))
+                    reading.printed[n] = linesNaming(log, n).value(0);
+            m_logReadings.push_back(std::move(reading));
+            m_answeringLog = int(m_logReadings.size()) - 1;
+            answerBodyOf(line, log);
+            m_answeringLog = -1;
             return;
         }
         if (command == QLatin1String("st -e")) {
@@ -1150,6 +1182,19 @@ private:
         return answerBody(whole, kAllEvents, carried, unkNamed, echoLength, lateMs);
     }
 
+    // The whole lines (ended by CR LF) of `text` that name `name`.
+    static QList<QByteArray> linesNaming(const QByteArray& text, const QString& name)
+    {
+        QList<QByteArray> lines;
+        const QByteArray wanted = bytes(name).toUpper();
+        for (qsizetype start = 0, end = 0; (end = text.indexOf(kCrLf, start)) >= 0; start = end + 2) {
+            const QByteArray line = text.mid(start, end - start);
+            if (line.toUpper().contains(wanted))
+                lines << line;
+        }
+        return lines;
+    }
+
     static QList<QByteArray> indexLines(const QString& path)
     {
         QFile f(path);
@@ -1188,6 +1233,27 @@ public:
     {
         const QByteArray r = bytes(reference.leftJustified(7));
         return logLayout == 1 ? " " + r.left(6) : r;
+    }
+    // The lines naming `name` that reached the program alike in two or more
+    // readings of the receive log, each damaged on the way (not as the
+    // transceiver printed it).
+    std::set<QByteArray> receiveLogLinesDamagedAlike(const QString& name) const
+    {
+        std::map<QByteArray, int> readings;
+        for (const LogReading& r : m_logReadings) {
+            const auto printed = r.printed.find(name);
+            std::set<QByteArray> damaged;
+            for (const QByteArray& line : linesNaming(r.arrived, name))
+                if (printed == r.printed.end() || line != printed->second)
+                    damaged.insert(line);
+            for (const QByteArray& line : damaged)
+                ++readings[line];
+        }
+        std::set<QByteArray> alike;
+        for (const auto& [line, count] : readings)
+            if (count >= 2)
+                alike.insert(line);
+        return alike;
     }
     QSet<QString> unkNow() const
     {
@@ -1231,6 +1297,17 @@ private:
     Transcript& m_log;
 
     std::deque<Piece> m_out;
+    // Each answer to "st -r": the line it printed for each message, and the
+    // bytes of it that reached the program (what losses, cuts and an
+    // emptied port left of it).
+    struct LogReading {
+        std::map<QString, QByteArray> printed;
+        QByteArray arrived;
+    };
+    std::vector<LogReading> m_logReadings;
+    int m_answeringLog = -1; // the reading whose answer is being scheduled
+    // What went onto the line, piece by piece: (reading or -1, bytes).
+    std::vector<std::pair<int, qsizetype>> m_injected;
     QByteArray m_line;
     bool m_swallowLf = false;
     bool m_lineDamaged = false;     // the line being read lost bytes
@@ -1449,6 +1526,19 @@ QStringList allowedSentStates(const Outgoing& o, QStringList* cases)
     return states;
 }
 
+// Whether the fields of a stored message's index line (split at ":") that
+// come from the receive log are those `line` holds in its columns (counted
+// from 1): priority, presentation, date and hour, minute, reference and
+// routing, a ":" in them stored as a blank.
+bool indexedFromLogLine(const QList<QByteArray>& f, const QByteArray& line)
+{
+    const auto column = [&](int first, int width) {
+        return line.mid(first - 1, width).leftJustified(width, ' ').replace(':', ' ');
+    };
+    return f.size() == 11 && f[2] == column(8, 1) && f[3] == column(10, 1) && f[4] == column(12, 12)
+        && f[5] == column(25, 2) && f[7] == column(34, 7) && f[8] == column(45, 7);
+}
+
 // Seeds whose fault is known and not mended yet: reported as skipped, with
 // the fault, so the run stays green and the seed is not forgotten.
 // KESTROVA_RUN_STILL_OPEN=1 runs them.
@@ -1460,12 +1550,6 @@ struct OpenRow {
 // Known and not mended yet, named for what the operator would see. A
 // vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
-    // Both readings of the receive log lost one blank in the run before the
-    // reference, so they agree on a line whose reference and routing stand
-    // one column left; the columns before the reference are the
-    // transceiver's to lay out, so no blank there can be demanded.
-    {5401203, "ReceiveLogReadingsCutAlikeBeforeTheReference",
-     "a message is indexed with its reference and routing one column off"},
     // Found by the last sweep of fresh seeds and not traced yet.
     {5454598, "MessageInTransitAtARestartKeptConfReqAmongTenRestarts",
      "a message in transit at a restart ends \"ConfReq\""},
@@ -1642,13 +1726,16 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                 if (tr.odds.lose > 0) {
                     transcript.note("port reopened");
                     const QByteArray discarded = port.readAll();
+                    tr.unread(discarded.size());
                     tr.dropInFlight();
                     Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
                     // The model loses no restart notice (the program could
                     // not know of the restart otherwise): one the port held
                     // unread when it was opened again comes again after it.
-                    if (discarded.contains(kNotice))
+                    if (discarded.contains(kNotice)) {
                         port.inject(kNotice + kCrLf + kPrompt);
+                        tr.injectedByTest((kNotice + kCrLf + kPrompt).size());
+                    }
                     opensSeen = port.openCount;
                 }
                 break;
@@ -1711,15 +1798,23 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
             urgent += r.priority == 2;
         }
         // A message's index line holds its own log fields, as the
-        // transceiver printed them in its columns, never another file's.
+        // transceiver printed them in its columns, never another file's; or
+        // those of a line of its own that lost bytes and reached the program
+        // alike in two readings of the log: two readings that agree are what
+        // the program goes by, and where the loss kept every column's shape
+        // no byte tells it.
         if (name.startsWith(QLatin1String("IN.")) && !copies.isEmpty()) {
             inDistress += r.priority == 3;
             inUrgent += r.priority == 2;
             const QByteArray reference = tr.loggedReference(r.reference);
+            const std::set<QByteArray> damagedAlike = tr.receiveLogLinesDamagedAlike(name);
             for (const auto& copy : copies) {
                 const QList<QByteArray> f = copy.first.split(':');
-                if (f.value(2) != QByteArray::number(r.priority) || f.value(5) != r.minute.right(2).toLatin1()
-                    || f.value(7) != reference)
+                const bool fromDamagedAlike = std::any_of(damagedAlike.cbegin(), damagedAlike.cend(),
+                                                          [&](const QByteArray& l) { return indexedFromLogLine(f, l); });
+                if ((f.value(2) != QByteArray::number(r.priority) || f.value(5) != r.minute.right(2).toLatin1()
+                     || f.value(7) != reference)
+                    && !fromDamagedAlike)
                     fail(QStringLiteral("%1 indexed as \"%2\": priority %3, minute %4, reference \"%5\" were logged")
                              .arg(name, QString::fromLatin1(copy.first))
                              .arg(r.priority)
@@ -3529,6 +3624,10 @@ const SeedRow kOnceFailed[] = {
     // the kept copy runs on from into other text: its notice, line end and
     // prompt behind the words, was read as them; a message kept "Sending".
     {5466807, "RestartRightBeforeWordsTheKeptCopyRunsOnFromReadAsText"},
+    // Both readings of the receive log lost one blank before the reference
+    // and agreed on a line with reference and routing a column left: no byte
+    // tells it, so the index may hold what the two readings alike gave.
+    {5401203, "IndexAsTwoReceiveLogReadingsDamagedAlikeGaveIt"},
 };
 
 
