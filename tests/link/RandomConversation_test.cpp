@@ -1467,8 +1467,6 @@ const std::vector<OpenRow> kStillOpen = {
     {5401203, "ReceiveLogReadingsCutAlikeBeforeTheReference",
      "a message is indexed with its reference and routing one column off"},
     // Found by the last sweep of fresh seeds and not traced yet.
-    {5454598, "MessageInTransitAtARestartKeptConfReqAmongTenRestarts",
-     "a message in transit at a restart ends \"ConfReq\""},
     {5466807, "MessageInTransitAtARestartKeptSendingAmongFiveRestarts",
      "a message in transit at a restart ends \"Sending\""},
 };
@@ -3527,6 +3525,10 @@ const SeedRow kOnceFailed[] = {
     // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
     // rest, the confirmation never acted ("ConfReq").
     {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
+    // A pause cut a fetch inside its echo ("ty IN.002 "), then two restarts
+    // ("Starting application" and the notice): held with no copy head, the
+    // notice was read as the message's own words, left "ConfReq".
+    {5454598, "RestartsAfterAFetchCutInsideItsEchoReadAsTheMessagesWords"},
 };
 
 
