@@ -341,7 +341,8 @@ static bool keptCopyHoldsOtherTextAt(const QString& line, const QString& head)
     return ownWords < 0 || ownWords > differs;
 }
 
-bool holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& cameBefore)
+bool holdRestNotice(const QString& echoed, const QString& notice, qsizetype fromEnd, const QString& cameBefore,
+                    const QString& answerHead)
 {
     State& s = st();
     const QString line = sentFetchNaming(echoed);
@@ -362,7 +363,9 @@ bool holdRestNotice(const QString& echoed, const QString& notice, qsizetype from
         dispatchUnasked(notice);
         return true;
     }
-    s.restNotices.append({line, notice, fromEnd, head, {}});
+    // What came of an answer from its echo on is told only by the answer
+    // to that very line.
+    s.restNotices.append({line, notice, fromEnd, head, line == echoed ? answerHead : QString(), {}});
     // As many as the fetches kept: a notice held longer is rare. One let go
     // is never told by its whole copy: the operator hears of it.
     constexpr qsizetype kNoticesKept = 8;

@@ -28,6 +28,15 @@ void owe(const QString& line, qsizetype owed, const QString& copySoFar)
     s.owingCopy = owed == kOwedUnknown ? copySoFar : QString();
     const QList<qsizetype> readings = owed > 0 ? TypedCopies::echoReadings(copySoFar, line) : QList<qsizetype>();
     s.owedHead = readings.isEmpty() ? QString() : copySoFar.mid(readings.first());
+    // Cut inside its echo (what came is the line's head, blanks and all),
+    // the copy has no head yet: all that comes of the answer is kept
+    // instead, for the whole answer fetched again to tell a notice in it.
+    QStringView echoSoFar(copySoFar);
+    while (echoSoFar.endsWith(QLatin1Char(' ')))
+        echoSoFar.chop(1);
+    const bool cutInEcho =
+        owed == kOwedUnknown && readings.isEmpty() && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);
+    s.owedAnswer = cutInEcho ? copySoFar : QString();
     s.owingKeptCopy = false;
     s.sentWhileOwing.clear();
     // A copy owed from here on is what the transceiver says next: an echo's
@@ -294,12 +303,15 @@ QString takeOwedRest(const QString& text)
         // The whole copy that begins as this one did tells by its bytes
         // whether the notice stood there, whatever end its echo is read by.
         holdRestNotice(line, text.mid(at, n - at), s.owed == kOwedUnknown ? -1 : s.owed + n - at,
-                       s.owedHead.isEmpty() ? QString() : s.owedHead + text.left(at));
+                       s.owedHead.isEmpty() ? QString() : s.owedHead + text.left(at),
+                       s.owedAnswer.isEmpty() ? QString() : s.owedAnswer + text.left(at));
     } else if (!pending.isEmpty() && n > 0) {
         holdRestNotice(line, pending, s.owed == kOwedUnknown ? -1 : s.owed + n + pending.size(), pendingHead);
     }
     if (!s.owedHead.isEmpty())
         s.owedHead += text.left(n);
+    if (!s.owedAnswer.isEmpty())
+        s.owedAnswer += text.left(n);
     if (s.shortLine == line) {
         // More came: the silence did not end the file.
         s.shortLine.clear();

@@ -114,6 +114,10 @@ struct State {
     // rest taken since included, where known: a restart notice found in the
     // rest stands right behind it.
     QString owedHead;
+    // That copy was cut inside its echo (`owedHead` unknown, where its text
+    // begins behind that echo not told): all that came of its answer, what
+    // came of the echo included, the rest taken since included.
+    QString owedAnswer;
     // That copy is the one kept for its file to compare (the copy one of
     // two echo ends made whole): its rest is kept with it. The rest of any
     // other fetch's copy is that copy's alone, never the kept one's.
@@ -161,6 +165,11 @@ struct State {
         // the whole copy that begins so holds the notice right behind it,
         // or not.
         QString head;
+        // Where `head` is not known (the copy was cut inside its echo): all
+        // that came of the answer before the notice, from its echo on. Bytes
+        // are lost on the line, never added, so the whole answer holds it in
+        // its order where the notice was the file's words.
+        QString answerHead;
         // The files whose "tx" line went out since the notice came: it says
         // nothing of them. (The pump's own list starts again at any later
         // piece of the words, and the whole copy that tells holds them.)
@@ -277,7 +286,9 @@ bool echoBehindNoiseAt(QStringView text, qsizetype at, const QString& line);
 // waiting for theirs: the restart may have cleared them. Where the copy kept
 // to compare from an earlier fetch of that file already tells, the notice
 // acts at once instead, and true is returned.
-bool holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString());
+// `answerHead`: see State::HeldRestNotice.
+bool holdRestNotice(const QString& line, const QString& notice, qsizetype fromEnd, const QString& head = QString(),
+                    const QString& answerHead = QString());
 
 // Keeps `copy` as the copy of the fetch `line` the next fetch of it is
 // compared with, in place of one kept for it before; `sentAfter`: the sends

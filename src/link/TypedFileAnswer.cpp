@@ -124,6 +124,16 @@ bool holdsInOrder(QStringView copy, QStringView head)
     return at >= 0 && copy.mid(at).contains(kRestartNotice, Qt::CaseInsensitive);
 }
 
+// The answer to the fetch `line` whose copy `afterEcho` stands behind its
+// echo, as the transceiver may print it at any fetch: it ends its echo
+// otherwise at each one (blanks before the line end, CR CR LF, a lone CR),
+// so the echo is given every such end at once, room for `blanks` blanks:
+// what came of an answer holds in order only what any of them printed.
+static QString withAnyEchoEnd(const QString& line, QStringView afterEcho, qsizetype blanks)
+{
+    return line + QString(blanks, QLatin1Char(' ')) + QStringLiteral("\r\r\n") + afterEcho.toString();
+}
+
 // `earlier` (a copy kept to compare, as the transceiver closed it) ends in the
 // restart notice, and `copy` (a later copy closed at the same size, ended by
 // no notice of its own) does not hold what came before that notice, in its
@@ -251,7 +261,13 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         // with the words somewhere behind it.
         const QStringView wholeFromEcho =
             t.exactEnd >= 0 ? QStringView(raw).mid(readings.last(), t.exactEnd - readings.last()) : QStringView();
-        const bool notInOrder = t.exactEnd >= 0 && !holdsInOrder(wholeFromEcho, head);
+        // Where the cut copy's echo was cut, what came of its answer before
+        // the notice is compared with this whole answer from its echo on.
+        const QString& answerHead = taken.answerHead;
+        const bool byAnswer = head.isEmpty() && !answerHead.isEmpty();
+        const bool notInOrder = t.exactEnd >= 0
+            && !(byAnswer ? holdsInOrder(withAnyEchoEnd(line, wholeFromEcho, answerHead.size()), answerHead)
+                          : holdsInOrder(wholeFromEcho, head));
         // Or what came before the notice, whatever bytes it lost, can have
         // come of this copy only up to the very place its words stand: the
         // notice stood where the message's own words do. A restart right
@@ -290,7 +306,7 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
             // and they were the transceiver's. (Where this copy's text may
             // begin a header line earlier, its end is as much in doubt.)
             atThatPlace = false;
-        } else if (!head.isEmpty() && notInOrder) {
+        } else if ((!head.isEmpty() || byAnswer) && notInOrder) {
             // Bytes are lost on the line, never added: had the words been
             // the message's, this copy would hold what came before them, in
             // its order, and the words somewhere behind it. Where the count

@@ -1549,11 +1549,8 @@ struct OpenRow {
 };
 // Known and not mended yet, named for what the operator would see. A
 // vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    // Found by the last sweep of fresh seeds and not traced yet.
-    {5454598, "MessageInTransitAtARestartKeptConfReqAmongTenRestarts",
-     "a message in transit at a restart ends \"ConfReq\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3628,6 +3625,10 @@ const SeedRow kOnceFailed[] = {
     // and agreed on a line with reference and routing a column left: no byte
     // tells it, so the index may hold what the two readings alike gave.
     {5401203, "IndexAsTwoReceiveLogReadingsDamagedAlikeGaveIt"},
+    // A pause cut a fetch inside its echo ("ty IN.002 "), then two restarts
+    // ("Starting application" and the notice): held with no copy head, the
+    // notice was read as the message's own words, left "ConfReq".
+    {5454598, "RestartsAfterAFetchCutInsideItsEchoReadAsTheMessagesWords"},
 };
 
 

@@ -1262,6 +1262,11 @@ struct HeldNoticeCase {
     // end alone: they make up the listed size, the second standing where the
     // whole copy holds the message's words.
     bool restartsMakeUpTheCopyFetchedAgain = false;
+    // A pause cut the first copy inside its echo ("ty IN.001 "), and two
+    // restarts followed, the first notice cut short by the second
+    // ("Starting application" and the notice with its line end and prompt),
+    // come as the copy's rest.
+    bool firstCutInsideItsEcho = false;
 };
 
 // A message whose text holds the restart notice's words, their line end and
@@ -1308,6 +1313,11 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         steps(3);
     } else if (c.restartsMakeUpTheCopyFetchedAgain) {
         port.inject(echo + kHeaders + c.text + QStringLiteral("\r\n: "));
+        steps(3);
+    } else if (c.firstCutInsideItsEcho) {
+        port.inject(echo.left(10));
+        steps(80);
+        port.inject(kNotice.left(20) + kNotice + QStringLiteral("\r\n: "));
         steps(3);
     } else if (c.firstCopyLostBytesInstead) {
         port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
@@ -1488,7 +1498,18 @@ INSTANTIATE_TEST_SUITE_P(
         HeldNoticeCase {"RestartsMakingUpACopyFetchedAgainWhereTheKeptCopyEndsInTheWords",
                         QStringLiteral("#1402 : ETA 1400 LTRegardsNAVAREA I 123") + kNotice, 1,
                         QStringLiteral("restarted|"), false, false, 6, false, false, false, false, false, false,
-                        false, true}),
+                        false, true},
+        // Fault pinned: the first copy was cut inside its echo, so the
+        // notice that came as its rest was held with nothing of where the
+        // copy's text began; the whole copy, holding the message's own words
+        // but no "Starting application" before them, read it as the
+        // message's, and a message in transit stayed "ConfReq".
+        // Conversation row 5454598
+        HeldNoticeCase {.name = "RestartsAfterACopyCutInsideItsEchoWhereTheWholeCopyHoldsTheWords",
+                        .text = QStringLiteral("#1545 ") + kNotice + QStringLiteral("\r\n: NAVAREA I 123Regards"),
+                        .fetchesAgain = 2,
+                        .restarted = QStringLiteral("restarted||after 26121401.out"),
+                        .firstCutInsideItsEcho = true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
