@@ -3527,6 +3527,10 @@ const SeedRow kOnceFailed[] = {
     // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
     // rest, the confirmation never acted ("ConfReq").
     {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
+    // On a link in step, noise before the echo of "st -l", the echo lost
+    // whole with its line end ("#INFO 141: "): refused as other text, the
+    // confirmation never acted, and a restart cleared the delivered message.
+    {5634642, "ConfirmationGluedToNoiseBehindAnEchoLostWholeNeverRead"},
 };
 
 
