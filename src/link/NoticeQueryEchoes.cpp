@@ -303,6 +303,16 @@ static bool oneLeftBehindNoise(QStringView left, QStringView line)
     return left.size() == 2 && isShortenedLine(left.mid(1), line);
 }
 
+// Noise alone on the echo's line ("#", "\xff\xfe"): no letter or digit, so
+// no text, echo or notice the transceiver printed is left in it, and no
+// prompt's colon or angle.
+static bool noiseAlone(QStringView text)
+{
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar ch) {
+        return (ch.unicode() < 0x80 && ch.isLetterOrNumber()) || ch == QLatin1Char(':') || ch == QLatin1Char('>');
+    });
+}
+
 // Where the notices begin in an answer to "st -l" whose echo lost
 // characters: glued to what is left of it ("st -INFO 141: ") or to the
 // whole echo that lost only its line end ("st -lINFO 141: "), or on the
@@ -324,7 +334,8 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     // its prompt: the transceiver echoes a line only at its prompt): the
     // transceiver owed nothing before this answer, so the notices that
     // begin it are its own.
-    if ((st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer) && noticeFrom(0) >= 0)
+    const bool owedNothing = st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer;
+    if (owedNothing && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
         return noticeFrom(cut);
@@ -333,10 +344,11 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     const qsizetype lineEnd = ReplyEcho::firstLineEnd(buffer);
     // Noise on the line glued before what is left of the echo (or before
     // the whole echo that lost its line end), the first notice glued behind
-    // it ("~stINFO 141: ", or one character of the echo left, "~sINFO 141: "):
-    // the transceiver gives its notices to no other line. Line ends ahead
-    // of that line (noise of their own, CR LF "st -lINFO 141: ") end no line
-    // of the answer: the echo's line is the first one that holds a character.
+    // it ("~stINFO 141: ", or one character of the echo left, "~sINFO 141: ",
+    // or none of it on a link that owed nothing, "#INFO 141: "): the
+    // transceiver gives its notices to no other line. Line ends ahead of
+    // that line (noise of their own, CR LF "st -lINFO 141: ") end no line of
+    // the answer: the echo's line is the first one that holds a character.
     qsizetype lead = 0;
     while (lead < buffer.size() && (buffer.at(lead) == QLatin1Char('\r') || buffer.at(lead) == QLatin1Char('\n')))
         ++lead;
@@ -347,6 +359,7 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
         const QStringView core = QStringView(line).trimmed();
         if (glued > lead && (echoLineEnd < 0 || glued < lead + echoLineEnd)
             && (shortenedBehindNoise(before, line) || oneLeftBehindNoise(before.mid(lead), line)
+                || (owedNothing && noiseAlone(before.mid(lead)))
                 || (before.size() > core.size() && before.endsWith(core))))
             return glued;
     }

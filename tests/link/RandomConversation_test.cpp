@@ -3629,6 +3629,10 @@ const SeedRow kOnceFailed[] = {
     // ("Starting application" and the notice): held with no copy head, the
     // notice was read as the message's own words, left "ConfReq".
     {5454598, "RestartsAfterAFetchCutInsideItsEchoReadAsTheMessagesWords"},
+    // On a link in step, noise before the echo of "st -l", the echo lost
+    // whole with its line end ("#INFO 141: "): refused as other text, the
+    // confirmation never acted, and a restart cleared the delivered message.
+    {5634642, "ConfirmationGluedToNoiseBehindAnEchoLostWholeNeverRead"},
 };
 
 

@@ -4219,7 +4219,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      + kConfirmed + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
                           .infoRows = {kConfirmedRow},
-                          .cutBefore = "ls 26121402.out\r\n"}),
+                          .cutBefore = "ls 26121402.out\r\n"},
+        // Fault pinned: on a link in step, noise glued before the notice
+        // whose echo was lost whole with its line end ("#INFO 141: "): refused
+        // as other text, the confirmation never acted, and a restart later
+        // cleared the delivered message.
+        NoticeAnswerCase {.name = "NoticeGluedToNoiseBehindAnEchoLostWholeLostTheNotice",
+                          .pieces = {QStringLiteral("#") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true}),
     [](const ::testing::TestParamInfo<NoticeAnswerCase>& row) { return std::string(row.param.name); });
 
 // The transceiver restarted inside the last notice of its answer to "st
