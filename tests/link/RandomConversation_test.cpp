@@ -3527,6 +3527,10 @@ const SeedRow kOnceFailed[] = {
     // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
     // rest, the confirmation never acted ("ConfReq").
     {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
+    // Noise before the "st -l" echo, the echo and its CR lost behind it
+    // ("\xff" LF "INFO 141: "), on a link in step: refused as other text,
+    // the confirmation never acted and a restart cleared it ("MES Cleared").
+    {5652688, "NoticeBehindNoiseAndTheLfOfAQueryEchoLostWholeRefused"},
 };
 
 
