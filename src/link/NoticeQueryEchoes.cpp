@@ -586,13 +586,36 @@ bool beginsAnswerWhoseEchoWasLost(QStringView text)
     return startsWithNoticeHead(text.mid(at)) && ReplyEcho::endsAtPrompt(text);
 }
 
+// Text on the echo's line before its LF that holds no character of the echo
+// the other readings take ("\xff" of noise, the echo and the CR of its line
+// end lost behind it), on a link that owed nothing before this answer (the
+// transceiver echoes a line only at its prompt): the transceiver printed it
+// before the echo, noise on the line or a line of its own, or it is what is
+// left of a notice whose head was lost with the echo (one naming no file
+// and showing no number: the bytes lost may have held notices before the
+// first that came, which the reading tells). Either way the notice
+// beginning the next line is the query's answer: the transceiver gives its
+// notices to no other line.
+static bool strayBeforeEchoLostUpToItsLf(const QString& buffer, qsizetype lf, const QString& line)
+{
+    const State& s = st();
+    if (!(s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer))
+        return false;
+    const QStringView before = QStringView(buffer).left(lf);
+    return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char(':'))
+        && !before.contains(QLatin1String("OUT."), Qt::CaseInsensitive) && !startsWithNoticeHead(before)
+        && !before.contains(QStringView(line).trimmed()) && noticesAfterShortenedEcho(buffer, line) < 0;
+}
+
 // The echo of "st -l" lost whole with the CR of its line end (or all of it
-// but its head, "s", or only that CR, the echo whole), its LF left before a
-// notice, the answer closed by its prompt: the notices behind it are the transceiver's answer to the query,
-// whole from there on (the bytes lost ran up to that CR, and may have held
-// notices before them). Where the LF ends, else 0. A whole echo with its CR
-// before that LF (blanks before it, the late blank of the last prompt)
-// lost nothing there: its line end came whole, as behind any whole echo.
+// but its head, "s", or only that CR, the echo whole, or all of it behind
+// text printed before it on its line), its LF left before a notice, the
+// answer closed by its prompt: the notices behind it are the transceiver's
+// answer to the query, whole from there on (the bytes lost ran up to that
+// CR, and may have held notices before them). Where the LF ends, else 0. A
+// whole echo with its CR before that LF (blanks before it, the late blank
+// of the last prompt) lost nothing there: its line end came whole, as
+// behind any whole echo.
 qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line) || !st().lateNoticeHead.isEmpty() || !ReplyEcho::endsAtPrompt(buffer))
@@ -601,7 +624,8 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
     if (lf < 0
         || (lf > 0 && ReplyEcho::cutEchoLength(buffer, line) != lf
             && (QStringView(buffer).left(lf).trimmed() != QStringView(line).trimmed()
-                || buffer.at(lf - 1) == QLatin1Char('\r'))))
+                || buffer.at(lf - 1) == QLatin1Char('\r'))
+            && !strayBeforeEchoLostUpToItsLf(buffer, lf, line)))
         return 0;
     const QStringView after = QStringView(buffer).mid(lf + 1);
     return after.startsWith(QLatin1String("INFO ")) || after.startsWith(QLatin1String("ERROR ")) ? lf + 1 : 0;

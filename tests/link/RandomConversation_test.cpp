@@ -3633,6 +3633,10 @@ const SeedRow kOnceFailed[] = {
     // whole with its line end ("#INFO 141: "): refused as other text, the
     // confirmation never acted, and a restart cleared the delivered message.
     {5634642, "ConfirmationGluedToNoiseBehindAnEchoLostWholeNeverRead"},
+    // Noise before the "st -l" echo, the echo and its CR lost behind it
+    // ("\xff" LF "INFO 141: "), on a link in step: refused as other text,
+    // the confirmation never acted and a restart cleared it ("MES Cleared").
+    {5652688, "NoticeBehindNoiseAndTheLfOfAQueryEchoLostWholeRefused"},
 };
 
 

@@ -4134,6 +4134,15 @@ INSTANTIATE_TEST_SUITE_P(
                           .pieces = {QStringLiteral("~l") + kDelivered + QStringLiteral("\r\n: ")},
                           .pauseTicks = 10,
                           .infoRows = {kDeliveredRow}},
+        // Fault pinned: noise before the echo, the echo and the CR of its
+        // line end lost behind it ("\xff" LF "INFO 141: "), on a link in
+        // step: refused as other text, the confirmation never acted and a
+        // restart later cleared the delivered message.
+        NoticeAnswerCase {.name = "NoticeBehindNoiseAndTheLfOfAnEchoLostWholeLostTheNotice",
+                          .pieces = {QStringLiteral("\xff\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {kConfirmedRow},
+                          .sentInStep = true},
         // Fault pinned: a stop behind the confirmation's first line gave the
         // answer up; its rest, closed by its prompt, came before the echo of
         // the next line that the transceiver's restart cut ("del EGC.002 "
