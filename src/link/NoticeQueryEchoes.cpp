@@ -303,6 +303,17 @@ static bool oneLeftBehindNoise(QStringView left, QStringView line)
     return left.size() == 2 && isShortenedLine(left.mid(1), line);
 }
 
+// The transceiver owed nothing before this answer: the link was in step
+// (or the port opened again while idle took it out of step), or the line
+// before had its whole echo closed by its prompt alone or was a notice
+// query answered whole and closed by its prompt. It echoes a line only at
+// its prompt, so nothing of an earlier line's answer can come in this one.
+static bool owedNothingBeforeAnswer()
+{
+    const State& s = st();
+    return s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer;
+}
+
 // Noise alone on the echo's line ("#", "\xff\xfe"): no letter or digit, so
 // no text, echo or notice the transceiver printed is left in it, and no
 // prompt's colon or angle.
@@ -334,7 +345,7 @@ qsizetype noticesAfterShortenedEcho(const QString& buffer, const QString& line)
     // its prompt: the transceiver echoes a line only at its prompt): the
     // transceiver owed nothing before this answer, so the notices that
     // begin it are its own.
-    const bool owedNothing = st().sentInStep || st().sentAfterQuietReopen || st().sentAfterSendAnswer;
+    const bool owedNothing = owedNothingBeforeAnswer();
     if (owedNothing && noticeFrom(0) >= 0)
         return noticeFrom(0);
     if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line); cut > 0 && noticeFrom(cut) >= 0)
@@ -598,8 +609,7 @@ bool beginsAnswerWhoseEchoWasLost(QStringView text)
 // notices to no other line.
 static bool strayBeforeEchoLostUpToItsLf(const QString& buffer, qsizetype lf, const QString& line)
 {
-    const State& s = st();
-    if (!(s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer))
+    if (!owedNothingBeforeAnswer())
         return false;
     const QStringView before = QStringView(buffer).left(lf);
     return !before.contains(QLatin1Char('\r')) && !before.contains(QLatin1Char(':'))
@@ -640,8 +650,7 @@ qsizetype echoLostUpToItsLf(const QString& buffer, const QString& line)
 // whole notices before it too).
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
 {
-    const State& s = st();
-    if (!isNoticeQuery(line) || !(s.sentInStep || s.sentAfterQuietReopen || s.sentAfterSendAnswer)
+    if (!isNoticeQuery(line) || !owedNothingBeforeAnswer()
         || !ReplyEcho::endsAtPrompt(buffer) || buffer.startsWith(QLatin1String("INFO "))
         || buffer.startsWith(QLatin1String("ERROR ")) || echoWithoutLineEnd(buffer, line) > 0
         || ReplyEcho::cutEchoLength(buffer, line) > 0)
