@@ -3527,6 +3527,10 @@ const SeedRow kOnceFailed[] = {
     // echo lost its "l" ("st -" CR LF "INFO 141: "): taken for the copy's
     // rest, the confirmation never acted ("ConfReq").
     {5354380, "ShortenedQueryEchoTakenForTheRestOfACopyThatLostItsEnd"},
+    // A send line given up on, its echo and prompt late right ahead of the
+    // next "st -l" answer, whose echo was lost with "INFO 1": read out of
+    // step, both naming notices went to none ("Initiated").
+    {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
 };
 
 
