@@ -623,10 +623,12 @@ bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
     return !head.contains(QLatin1String("\r\n:")) && !head.contains(line);
 }
 
-// Once that late answer came, closed by its prompt, the transceiver owed
-// nothing but the query's answer (it echoes a line only at its prompt and
-// answers in the order it read), so what follows is read as an answer sent
-// on a link in step, a send line's late echo as any other line's.
+// The late answer of the line written right before "st -l" (given up on),
+// its whole echo up to `lateAnswer`, closed by its prompt alone: once it
+// came, the transceiver owed nothing but the query's answer (it echoes a
+// line only at its prompt and answers in the order it read), so what
+// follows is read as an answer sent on a link in step, behind a send line's
+// late echo as behind any other line's.
 bool inStepBehindLateAnswer(const QString& buffer, qsizetype lateAnswer, const QString& line)
 {
     State& s = st();
