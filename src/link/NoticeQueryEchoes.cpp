@@ -669,6 +669,24 @@ bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line)
     return !head.contains(QLatin1String("\r\n:")) && !head.contains(line);
 }
 
+// The late answer of the line written right before "st -l" (given up on),
+// its whole echo up to `lateAnswer`, closed by its prompt alone: once it
+// came, the transceiver owed nothing but the query's answer (it echoes a
+// line only at its prompt and answers in the order it read), so what
+// follows is read as an answer sent on a link in step, behind a send line's
+// late echo as behind any other line's.
+bool inStepBehindLateAnswer(const QString& buffer, qsizetype lateAnswer, const QString& line)
+{
+    State& s = st();
+    if (!isNoticeQuery(line) || lateAnswer <= 0 || s.sentInStep
+        || !QStringView(buffer).mid(lateAnswer).startsWith(QLatin1String(": ")))
+        return false;
+    s.sentInStep = true;
+    const QString after = buffer.mid(lateAnswer + 2);
+    s.sentInStep = echoLostWholeWithNoticeHead(after, line) || beginsAnswerWhoseEchoWasLost(after);
+    return s.sentInStep;
+}
+
 // The port discarded on opening only what it had not handed over yet: bytes
 // that came after all the link had read. An answer to "st -l" read up to
 // the prompt that closes it, beginning as the query's answer does (its echo

@@ -664,8 +664,11 @@ Taken take(QString& buffer, const Collected& c)
     }
     // The late echo of a send line given up on, closed by its prompt, came
     // before the echo of the line in flight: read apart (the send was
-    // taken), the answer to the line in flight still to come behind it.
+    // taken), the answer to the line in flight still to come behind it,
+    // in step when it was the line written right before.
     if (const qsizetype late = lateSendEchoAhead(buffer, line); late > 0) {
+        const bool lineBefore = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore) + 2 == late;
+        inStepBehindLateAnswer(buffer, lineBefore ? late - 2 : 0, line);
         takeStray(buffer.left(late));
         buffer.remove(0, late);
         if (buffer.isEmpty() && !c.endedBySilence)
@@ -754,22 +757,14 @@ Taken take(QString& buffer, const Collected& c)
     }
     // The same late answer (or the rest of a send's echo a stop cut) ahead
     // of the query's echo lost whole, but for its line end or with it (the
-    // head of the first notice maybe too): once it came, closed by its
-    // prompt, the transceiver owed nothing but the query's answer, so what
-    // follows is read as an answer sent on a link in step.
+    // head of the first notice maybe too): read apart, the answer behind it
+    // in step.
     qsizetype lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, s.lineBefore);
     if (lateAnswer <= 0 && lateEcho != s.lineBefore)
         lateAnswer = ReplyEcho::echoLengthAt(buffer, 0, lateEcho);
-    if (isNoticeQuery(line) && lateAnswer > 0 && !s.sentInStep
-        && QStringView(buffer).mid(lateAnswer).startsWith(QLatin1String(": "))) {
-        s.sentInStep = true;
-        const QString after = buffer.mid(lateAnswer + 2);
-        if (echoLostWholeWithNoticeHead(after, line) || beginsAnswerWhoseEchoWasLost(after)) {
-            takeStray(buffer.left(lateAnswer + 2));
-            buffer.remove(0, lateAnswer + 2);
-        } else {
-            s.sentInStep = false;
-        }
+    if (inStepBehindLateAnswer(buffer, lateAnswer, line)) {
+        takeStray(buffer.left(lateAnswer + 2));
+        buffer.remove(0, lateAnswer + 2);
     }
     takeNoiseBeforeEchoThatLostItsLineEnd(buffer, line);
     if (const qsizetype echo = echoLostWithNoticeHead(buffer, line); echo > 0) {

@@ -496,6 +496,11 @@ bool beginsAnswerWhoseEchoWasLost(QStringView text);
 // The echo lost whole with the head of the first notice, on a link that owed
 // nothing before, the answer closed by its prompt.
 bool echoLostWholeWithNoticeHead(const QString& buffer, const QString& line);
+// The late answer of the line written right before "st -l" (given up on),
+// its whole echo closed by its prompt alone, begins `buffer` (up to
+// `lateAnswer`, its prompt behind), the query's answer behind it with its
+// echo lost whole: the line in flight counts as sent in step. True when so.
+bool inStepBehindLateAnswer(const QString& buffer, qsizetype lateAnswer, const QString& line);
 // An answer to "st -l" that reads as the query's from its start, closed by
 // its prompt, all of it read before the port was opened again: the reopen
 // lost nothing of it.

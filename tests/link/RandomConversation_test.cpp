@@ -3637,6 +3637,10 @@ const SeedRow kOnceFailed[] = {
     // ("\xff" LF "INFO 141: "), on a link in step: refused as other text,
     // the confirmation never acted and a restart cleared it ("MES Cleared").
     {5652688, "NoticeBehindNoiseAndTheLfOfAQueryEchoLostWholeRefused"},
+    // A send line given up on, its echo and prompt late right ahead of the
+    // next "st -l" answer, whose echo was lost with "INFO 1": read out of
+    // step, both naming notices went to none ("Initiated").
+    {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
 };
 
 

@@ -5987,11 +5987,17 @@ TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
         ASSERT_TRUE(runUntilIdle(20));
     }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    port.inject((c.answeredLate ? c.lineBetween + QStringLiteral(": ") : QString()) + QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n"
-                               "INFO 82: Message stored as OUT.001 for transmission\r\n: "));
+    // A send line between is named in the same answer, after the first.
+    const QString sendBetween = ReplyEcho::transmittedFileOf(c.lineBetween);
+    const QString naming = QStringLiteral("INFO 82: Message stored as OUT.00%1 for transmission\r\n");
+    port.inject((c.answeredLate ? c.lineBetween + QStringLiteral(": ") : QString())
+                + QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n") + naming.arg(1)
+                + (sendBetween.isEmpty() ? QString() : naming.arg(2)) + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(20));
     ASSERT_TRUE(writesAlone(kNoticeQuery));
-    const QStringList sent {QStringLiteral("26121402.out")};
+    QStringList sent {QStringLiteral("26121402.out")};
+    if (!sendBetween.isEmpty())
+        sent << sendBetween;
     EXPECT_EQ(SendNotices::answeredWhole(), c.readWhole ? sent : QStringList {}) << errorLog().toStdString();
     EXPECT_EQ(SendNotices::uncertain(), c.readWhole ? QStringList {} : sent);
 }
@@ -6011,7 +6017,14 @@ INSTANTIATE_TEST_SUITE_P(
         // on, the answer was dropped; the send lost its naming notice and a
         // restart later cleared it though it was delivered.
         EchoAndNoticeHeadLostCase {"BehindTheLateAnswerOfALineGivenUpOnWasDropped",
-                                   QStringLiteral("del EGC.001\r\n"), QString(), true, true}),
+                                   QStringLiteral("del EGC.001\r\n"), QString(), true, true},
+        // Fault pinned: the same behind the late echo of a send line given
+        // up on: read apart as the send taken, the answer behind it was
+        // read out of step, its naming notices went to none, and both
+        // delivered messages stayed "Initiated".
+        EchoAndNoticeHeadLostCase {"BehindTheLateEchoOfASendLineGivenUpOnWentToNone",
+                                   QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n"), QString(),
+                                   true, true}),
     [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" came up to the prompt that closes it, the port then
