@@ -33,12 +33,17 @@ struct Send {
     // restartReadAsText()): a later notice about one shows that no restart
     // came there.
     QStringList namedBeforeCopy;
+    // Which copy read so marked it (counted from 1).
+    int copyReadAsText = 0;
 
     bool asked() const { return asks > 0; }
     bool uncertain() const;
 };
 
 std::vector<Send> g_sends;
+// The copies read so far whose restart notice's words were read as the
+// message's where a restart reads alike.
+int g_copiesReadAsText = 0;
 QStringList g_setAside;
 // Sends a whole answer came after, with no notice lost before it.
 QStringList g_answered;
@@ -92,7 +97,7 @@ void lineSent(const QString& line)
         const auto same = [&](const QString& f) { return f.compare(file, Qt::CaseInsensitive) == 0; };
         g_setAside.removeIf(same);
         g_answered.removeIf(same);
-        Send send {file, 0, false, false, false, 0, false, {}};
+        Send send {file, 0, false, false, false, 0, false, {}, 0};
         send.queriesBefore = g_queries;
         g_sends.push_back(send);
         ++g_linesSinceQuery;
@@ -204,7 +209,7 @@ void mayHaveLost(const QStringList& files)
                                  [&](const Send& s) { return s.file.compare(file, Qt::CaseInsensitive) == 0; });
         if (send == g_sends.end()) {
             if (!g_setAside.contains(file, Qt::CaseInsensitive))
-                g_sends.push_back({file, 1, true, false, false, -1, false, {}});
+                g_sends.push_back({file, 1, true, false, false, -1, false, {}, 0});
             continue;
         }
         send->lost = true;
@@ -219,10 +224,13 @@ void restartInDoubt()
 
 void restartNotInDoubt(bool shown)
 {
+    const int copy = ++g_copiesReadAsText;
     for (Send& s : g_sends) {
         if (s.restartDoubt && !shown) {
             // No later notice tells that no restart came where this one was
-            // read.
+            // read. Marked before, it went out before that copy too.
+            if (!s.restartReadAsText)
+                s.copyReadAsText = copy;
             s.restartReadAsText = true;
             s.namedBeforeCopy.clear();
         }
@@ -240,11 +248,13 @@ void restartNotInDoubt(bool shown)
 
 void restartReadAsText()
 {
+    const int copy = ++g_copiesReadAsText;
     for (Send& s : g_sends) {
         // Marked before: only a file named before that copy too tells of both.
         if (s.restartReadAsText)
             continue;
         s.restartReadAsText = true;
+        s.copyReadAsText = copy;
         s.namedBeforeCopy = g_named;
     }
 }
@@ -353,6 +363,25 @@ void answerNamesAtLeast(qsizetype count)
 
 void answerNamesOnly(qsizetype count)
 {
+    // A restart clears every message the transceiver holds, and what it had
+    // still to tell of them: after one at a copy it names only the sends that
+    // went out since. Naming more, it names one that went out before, so no
+    // restart came at that copy or any since, however many it leaves
+    // unnamed; one at a copy before may still have cleared the older sends.
+    int firstShownNone = 0;
+    for (const Send& s : g_sends) {
+        const auto sinceCopy = std::count_if(g_sends.cbegin(), g_sends.cend(), [&](const Send& t) {
+            return t.asked() && (!t.restartReadAsText || t.copyReadAsText > s.copyReadAsText);
+        });
+        if (s.restartReadAsText && count > sinceCopy && (firstShownNone == 0 || s.copyReadAsText < firstShownNone))
+            firstShownNone = s.copyReadAsText;
+    }
+    for (Send& s : g_sends) {
+        if (s.restartReadAsText && firstShownNone > 0 && s.copyReadAsText >= firstShownNone) {
+            s.restartReadAsText = false;
+            s.namedBeforeCopy.clear();
+        }
+    }
     const auto mustName =
         std::count_if(g_sends.cbegin(), g_sends.cend(), [](const Send& s) { return s.asked() && !s.uncertain(); });
     if (count >= mustName)

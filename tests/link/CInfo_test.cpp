@@ -852,6 +852,9 @@ struct HeadLostCase {
     // ("stored as OUT.002"): a notice about OUT.002 now shows the
     // transceiver never restarted there.
     bool namedBeforeTheCopy = false;
+    // The send asked for went out before that copy too, after the older
+    // one: the row is about both.
+    bool bothBeforeTheCopy = false;
 };
 
 void PrintTo(const HeadLostCase& c, std::ostream* os)
@@ -874,14 +877,21 @@ TEST_P(HeadLostNotice, PutsTheSendAskedForInDoubt)
         SendNotices::lineSent(QStringLiteral("st -l"));
         Module1::gInfo->CheckInfos(stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission")));
     }
+    const QString sendLine = QStringLiteral("tx ") + send + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v");
     if (c.olderThroughRestartReadAsText) {
         SendNotices::lineSent(QStringLiteral("tx ") + older + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
+        if (c.bothBeforeTheCopy)
+            SendNotices::lineSent(sendLine);
         SendNotices::restartReadAsText();
     }
-    SendNotices::lineSent(QStringLiteral("tx ") + send + QStringLiteral(" -c 102 -s 0 -t 0 -l 6 -n -v"));
+    if (!c.bothBeforeTheCopy)
+        SendNotices::lineSent(sendLine);
     SendNotices::lineSent(QStringLiteral("st -l"));
     Module1::gInfo->CheckInfos(c.reply);
     EXPECT_EQ(SendNotices::uncertain().contains(c.olderThroughRestartReadAsText ? older : send), c.inDoubt);
+    if (c.bothBeforeTheCopy) {
+        EXPECT_EQ(SendNotices::uncertain().contains(send), c.inDoubt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -936,7 +946,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeadLostCase {"WholeAnswerTellingOfAFileNamedAgainSinceTheCopyLeavesTheSendBeforeInDoubt",
                       stL(QStringLiteral("INFO 82: Message stored as OUT.002 for transmission\r\n"
                                          "INFO 81: Delivered\r\nFile OUT.002\r\nReference number:34002")),
-                      true, true, true}),
+                      true, true, true},
+        // Fault pinned: both sends went out before the copy (the newer line
+        // unanswered, perhaps not taken) and the answer names one of them: a
+        // restart there would have cleared both and all it had to tell of
+        // them, so none came. Put in doubt, the older send took none of its
+        // own name and a delivered message stayed "Initiated".
+        HeadLostCase {"WholeAnswerNamingASendFromBeforeTheCopyLeavesTheSendsBeforeAsTheyWere",
+                      stL(QStringLiteral("INFO 82: Message stored as OUT.003 for transmission")),
+                      false, true, false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 class NoticeHeadLost : public NamingCount {};

@@ -3641,6 +3641,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" answer, whose echo was lost with "INFO 1": read out of
     // step, both naming notices went to none ("Initiated").
     {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
+    // A copy ending in the restart notice's words was read as the message's,
+    // both sends before it, and the whole answer after named one of them: no
+    // restart came there, yet both were put in doubt ("Initiated").
+    {5683247, "AnswerNamingASendFromBeforeACopyEndingInTheWordsPutItInDoubt"},
 };
 
 
