@@ -3641,6 +3641,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" answer, whose echo was lost with "INFO 1": read out of
     // step, both naming notices went to none ("Initiated").
     {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
+    // A silence gave up a resync one character short of its echo ("W" CR LF
+    // ": " late, ahead of the "st -l" answer): too short to read as that
+    // echo's rest, the answer was read out of step and a restart cleared it.
+    {5741945, "OneCharacterLeftOfAResyncEchoLeftTheQueryOutOfStep"},
 };
 
 
