@@ -134,20 +134,31 @@ qsizetype echoBehindNoise(const QString& buffer, const QString& line)
 // ends alone, closed by its prompt alone: where what follows begins, else 0.
 // Or the rest of that echo whose head came before the silence gave it up
 // ("OJD2F84" of "ls MOJD2F84", at least half the name): no other text holds
-// the tail of a name drawn after everything before it was written.
+// the tail of a name drawn after everything before it was written. Where
+// the head that came is known, the rest of any length ("W" of "ls
+// SU05GW1W").
 qsizetype lateResyncAnswerAhead(const QString& buffer)
 {
     const State& s = st();
     if (s.lastResync.isEmpty() || s.lineBefore != s.lastResync)
         return 0;
     const QString& resync = s.lastResync;
+    const auto restAhead = [&](qsizetype head) -> qsizetype {
+        if (!buffer.startsWith(QStringView(resync).mid(head)))
+            return 0;
+        const qsizetype echo = ReplyEcho::echoLengthAt(resync.left(head) + buffer, 0, resync) - head;
+        return echo > 0 && QStringView(buffer).mid(echo).startsWith(QLatin1String(": ")) ? echo + 2 : 0;
+    };
+    // The head known to have come, the rest however short: bytes are lost
+    // on the line, never added, so the two in their order are that echo.
+    if (const QString& came = s.resyncEchoHeadCame; !came.isEmpty() && resync.startsWith(came)) {
+        if (const qsizetype rest = restAhead(came.size()); rest > 0)
+            return rest;
+    }
     const qsizetype name = resync.lastIndexOf(QLatin1Char(' ')) + 1;
     for (qsizetype head = 1; name > 0 && resync.size() - head >= (resync.size() - name + 1) / 2; ++head) {
-        if (!buffer.startsWith(QStringView(resync).mid(head)))
-            continue;
-        const qsizetype echo = ReplyEcho::echoLengthAt(resync.left(head) + buffer, 0, resync) - head;
-        if (echo > 0 && QStringView(buffer).mid(echo).startsWith(QLatin1String(": ")))
-            return echo + 2;
+        if (const qsizetype rest = restAhead(head); rest > 0)
+            return rest;
     }
     const qsizetype at = ReplyEcho::firstEcho(buffer, s.lastResync);
     if (at < 0)

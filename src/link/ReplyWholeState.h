@@ -58,6 +58,10 @@ struct State {
     QString waitingLine;
     // The last resync line written.
     QString lastResync;
+    // What came of that resync's echo before the silence gave it up, at
+    // the end of all that came (its head, "ls SU05GW1"): the rest of the
+    // echo, however short, comes late ahead of the next answer.
+    QString resyncEchoHeadCame;
     // The last resync lines written: no received text holds their names.
     QStringList recentResyncs;
     // The last two lines written that were not empty: the one before and

@@ -221,11 +221,27 @@ void noticeEndsFileTypedUnderEcho(QStringView onLine, const QString& after)
     noticeEndsCutCopy(copy, fetch, last + fetch.size() + LinkText::kCrLf.size());
 }
 
+// The head of the resync's echo ending all that came, at the start of it or
+// of a line, or behind a prompt (the transceiver echoes a line only at its
+// prompt): the silence cut the echo there. Empty when none ends it so.
+QString resyncEchoHeadAtEnd(const QString& buffer, const QString& line)
+{
+    for (qsizetype k = line.size() - 1; k > 0; --k) {
+        if (!buffer.endsWith(QStringView(line).left(k)))
+            continue;
+        const QStringView lead = QStringView(buffer).left(buffer.size() - k);
+        if (lead.isEmpty() || lead.endsWith(QLatin1Char('\n')) || lead.endsWith(QLatin1String(": ")))
+            return line.left(k);
+    }
+    return QString();
+}
+
 } // namespace
 
 Taken takeResyncReply(QString& buffer, const Collected& c)
 {
     State& s = st();
+    s.resyncEchoHeadCame.clear();
     const qsizetype at = ReplyEcho::firstEcho(buffer, c.line);
     const QString before = takeOwedRest(joinCutFetchEcho(at < 0 ? buffer : buffer.left(at)));
     const qsizetype cutAt = at < 0 ? typedFileLineCutByRestart(before, c.line) : -1;
@@ -293,8 +309,10 @@ Taken takeResyncReply(QString& buffer, const Collected& c)
         // Unanswered, or cut off by silence (the transceiver lost): the line
         // that waited for it is not sent now, so a lost transceiver cannot
         // hold the queue for ever.
-        if (at < 0)
+        if (at < 0) {
             oweCopyUnderCutEcho(buffer, c.line);
+            s.resyncEchoHeadCame = resyncEchoHeadAtEnd(buffer, c.line);
+        }
         removeQueuedLine(s.waitingLine);
         leaveForNextPoll(s.waitingLine);
     }

@@ -3645,6 +3645,10 @@ const SeedRow kOnceFailed[] = {
     // both sends before it, and the whole answer after named one of them: no
     // restart came there, yet both were put in doubt ("Initiated").
     {5683247, "AnswerNamingASendFromBeforeACopyEndingInTheWordsPutItInDoubt"},
+    // A silence gave up a resync one character short of its echo ("W" CR LF
+    // ": " late, ahead of the "st -l" answer): too short to read as that
+    // echo's rest, the answer was read out of step and a restart cleared it.
+    {5741945, "OneCharacterLeftOfAResyncEchoLeftTheQueryOutOfStep"},
 };
 
 

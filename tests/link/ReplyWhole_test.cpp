@@ -3962,6 +3962,19 @@ INSTANTIATE_TEST_SUITE_P(
                           .infoRows = {kConfirmedRow, kDeliveredRow},
                           .resyncGivenUpBefore = true,
                           .resyncHeadCame = 2},
+        // Fault pinned: the silence gave up the resync before "st -l" with
+        // one character of its echo still to come; that rest ("W" CR LF ": ")
+        // came first, then noise and the LF of the query's echo lost whole
+        // ("\xff" CR LF "INFO 141: "): the rest, too short to tell by
+        // itself, was not read with the head that came, the answer was read
+        // out of step and the confirmation never acted. (What stands before
+        // that CR LF may be the rest of a notice lost with the echo: told.)
+        NoticeAnswerCase {.name = "NoticeBehindOneCharacterLeftOfAResyncEchoTheSilenceCutLostTheNotice",
+                          .pieces = {QStringLiteral("%T: \xff\r\n") + kConfirmed + QStringLiteral("\r\n: ")},
+                          .pauseTicks = 10,
+                          .infoRows = {QStringLiteral("1|0|Unknown Info(s)"), kConfirmedRow},
+                          .resyncGivenUpBefore = true,
+                          .resyncHeadCame = 10},
         // Fault pinned: an answer the silence ended behind a notice the next
         // one ended, the resync after it cut by a restart ("l" and the
         // notice): the ended delivery was dropped and the restart cleared
