@@ -3641,6 +3641,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" answer, whose echo was lost with "INFO 1": read out of
     // step, both naming notices went to none ("Initiated").
     {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
+    // A copy cut by a pause, its header lines short of a CR, still owed by
+    // its count; the next "st -l" echo lost all but "st" and its line end
+    // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
+    {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
 };
 
 
