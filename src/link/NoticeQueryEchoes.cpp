@@ -484,6 +484,33 @@ qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line
     return isShortenedLine(QStringView(first).trimmed(), line) ? lineEnd + 2 : 0;
 }
 
+// The echo of "st -l" cut short ("st") or whole short of its line end
+// ("st -l"), a notice's whole head glued behind it ("stINFO 141: "): the
+// transceiver gives its notices to no other line, so it was answering the
+// query there. The echo's length, else 0.
+qsizetype echoGluedToNoticeHead(const QString& buffer, const QString& line)
+{
+    if (!isNoticeQuery(line))
+        return 0;
+    qsizetype echo = echoWithoutLineEnd(buffer, line);
+    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
+        echo = cut;
+    if (echo <= 0)
+        return 0;
+    for (const QLatin1String head : {QLatin1String("INFO "), QLatin1String("ERROR ")}) {
+        const QStringView from = QStringView(buffer).mid(echo);
+        if (!from.startsWith(head))
+            continue;
+        qsizetype end = head.size();
+        while (end < from.size() && from.at(end).isDigit())
+            ++end;
+        if (end > head.size() && from.mid(end).startsWith(QLatin1String(": ")))
+            return echo;
+    }
+    return 0;
+}
+
 // The same echo behind a line the transceiver printed before it ("NCS 344 in
 // view" CR LF " -l" CR LF "INFO 81: "): it gives its notices to no other
 // line, so they are its answer to the query wherever that echo stands.

@@ -126,10 +126,12 @@ QString takeOwedRest(const QString& text)
         bool echoed = ReplyEcho::echoLengthAt(text, lineEndsAhead, later) > 0;
         // So too what is left of the notice query's echo, short of bytes
         // lost on the way back, on a line of its own with a notice on the
-        // next ("st -" CR LF "INFO 141: "): the transceiver gives its
-        // notices to no other line, so it was answering the query.
+        // next ("st -" CR LF "INFO 141: ") or with the notice's head glued
+        // behind it ("stINFO 141: "): the transceiver gives its notices to
+        // no other line, so it was answering the query.
         if (!echoed && isNoticeQuery(later))
-            echoed = shortenedEchoWithItsLineEnd(text.mid(lineEndsAhead), later) > 0;
+            echoed = shortenedEchoWithItsLineEnd(text.mid(lineEndsAhead), later) > 0
+                || echoGluedToNoticeHead(text.mid(lineEndsAhead), later) > 0;
         for (qsizetype at = 1; !echoed && at < firstEnd; ++at)
             echoed = echoBehindNoiseAt(text, at, later);
         if (echoed) {

@@ -473,6 +473,9 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line);
 // The length of an echo that lost characters of its own, with its line end,
 // an INFO notice after it; else 0.
 qsizetype shortenedEchoWithItsLineEnd(const QString& buffer, const QString& line);
+// The length of the notice query's echo, cut short or short of its line
+// end, a notice's head glued behind it; else 0.
+qsizetype echoGluedToNoticeHead(const QString& buffer, const QString& line);
 // Where such an echo begins behind lines the transceiver printed before it,
 // each ended by its CR LF; else 0.
 qsizetype shortenedEchoBehindLinesOfItsOwn(const QString& buffer, const QString& line);

@@ -3649,6 +3649,10 @@ const SeedRow kOnceFailed[] = {
     // ": " late, ahead of the "st -l" answer): too short to read as that
     // echo's rest, the answer was read out of step and a restart cleared it.
     {5741945, "OneCharacterLeftOfAResyncEchoLeftTheQueryOutOfStep"},
+    // A copy cut by a pause, its header lines short of a CR, still owed by
+    // its count; the next "st -l" echo lost all but "st" and its line end
+    // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
+    {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
 };
 
 

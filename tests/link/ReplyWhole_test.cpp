@@ -4496,6 +4496,9 @@ struct AnswerAfterMiscountedCopyCase {
     QString beforePause = QString();
     // What came of the query's echo with its line end; empty: all of it.
     QString echo = QString();
+    // The copy's rest, come alone after the pause, before the query went
+    // out; empty: none came.
+    QString restBeforeQuery = QString();
 };
 
 void PrintTo(const AnswerAfterMiscountedCopyCase& c, std::ostream* os)
@@ -4515,6 +4518,10 @@ TEST_P(AnswerAfterMiscountedCopyTest, NoticesAct)
     headers.remove(headers.indexOf(QLatin1String("S 102")), 9);
     port.inject(kFetch + (c.beforePause.isEmpty() ? headers + kText + QStringLiteral("\r\n: ") : c.beforePause));
     steps(80);
+    if (!c.restBeforeQuery.isEmpty()) {
+        port.inject(c.restBeforeQuery);
+        steps(80);
+    }
     ASSERT_TRUE(writesAlone(kNoticeQuery));
     port.inject(c.beforeEcho + (c.echo.isEmpty() ? kNoticeQuery : c.echo) + kConfirmed.left(36));
     step();
@@ -4560,7 +4567,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // row 5354380
                       AnswerAfterMiscountedCopyCase {"ShortenedEchoOfTheQueryWasTakenForTheRest", QString(),
                                                      kHeaders + kText.chopped(10) + QStringLiteral(": "),
-                                                     QStringLiteral("st -\r\n")}),
+                                                     QStringLiteral("st -\r\n")},
+                      // Fault pinned: a pause cut the copy inside its first
+                      // header line, whose rest lost "02" CR; the query's
+                      // echo lost all but its head and its line end, the
+                      // confirmation glued behind it ("stINFO 141: "): what
+                      // is left of the echo and the notice's head were taken
+                      // for the copy's rest, the confirmation dropped, and
+                      // the confirmed message kept "ConfReq". Conversation
+                      // row 5802142
+                      AnswerAfterMiscountedCopyCase {"EchoCutShortGluedToTheNoticeWasTakenForTheRest", QString(),
+                                                     kHeaders.left(19), QStringLiteral("st"),
+                                                     QStringLiteral(" LES 1\nReceived 26-12-14  09:05\r\n") + kText
+                                                         + QStringLiteral("\r\n: ")}),
     [](const ::testing::TestParamInfo<AnswerAfterMiscountedCopyCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: the line before "st -l" lost its line end on the way out
@@ -7151,4 +7170,3 @@ INSTANTIATE_TEST_SUITE_P(
         RunOnEchoNoticeInTextCase {"RestartBehindARefusalOfANameTheResyncRanIntoActs", kText, QString(),
                                    kNotice + QStringLiteral("\r\n: "), 6, true}),
     [](const ::testing::TestParamInfo<RunOnEchoNoticeInTextCase>& row) { return std::string(row.param.name); });
-
