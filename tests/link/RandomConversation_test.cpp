@@ -1549,8 +1549,15 @@ struct OpenRow {
 };
 // Known and not mended yet, named for what the operator would see. A
 // vector, so that the table may stand empty.
-// None at present: every seed a sweep found failing is mended.
-const std::vector<OpenRow> kStillOpen = {};
+const std::vector<OpenRow> kStillOpen = {
+    // Found by the last sweep of fresh seeds and not traced yet.
+    {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
+     "a delivered message ends \"Initiated\""},
+    {5856171, "DeliveredMessageKeptConfReqAmongOneRestart",
+     "a delivered and confirmed message ends \"ConfReq\""},
+    {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
+     "a delivered and confirmed message ends \"ConfReq\""},
+};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
