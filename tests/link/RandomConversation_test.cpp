@@ -3641,6 +3641,10 @@ const SeedRow kOnceFailed[] = {
     // next "st -l" answer, whose echo was lost with "INFO 1": read out of
     // step, both naming notices went to none ("Initiated").
     {5612917, "LateSendEchoLeftTheNextQueryOutOfStep"},
+    // A fetch cut inside its echo, its rest late: the message's own words
+    // with its text behind them, four bytes of that text lost; counted from
+    // the end, the words fell short, and no restart cleared two messages.
+    {5803909, "WordsOfACopyCutInsideItsEchoMisplacedByBytesLostBehindThem"},
 };
 
 
