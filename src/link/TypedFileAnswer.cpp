@@ -190,6 +190,35 @@ bool echoReadTwoWays(const QString& raw, const QList<qsizetype>& readings)
             && !QStringView(raw).left(readings.first()).endsWith(QLatin1String("\r\n")));
 }
 
+// `notice` (held with all that followed it up to the copy's close, the
+// count from that close putting it at `at` of the whole copy `raw`) is the
+// words `raw` holds further in, with what follows them there, bytes lost
+// behind the words: bytes are lost on the line, never added, so a rest that
+// lost bytes puts the count short of the words, and where that rest holds
+// text past the notice's own line end and prompt, in its order in what
+// follows the words, the file's text went on there as a restart's notice
+// never does. A notice with nothing behind its line end and prompt tells
+// nothing so: any words further in read alike.
+bool heldWithBytesLost(const QString& raw, const TypedCopy& t, const QString& notice, qsizetype at,
+                       bool cameWithLineEnd)
+{
+    const qsizetype words = kRestartNotice.size();
+    if (!cameWithLineEnd || t.textStart < 0 || at <= t.textStart)
+        return false;
+    QStringView tail = QStringView(notice).mid(words);
+    tail = tail.mid(tail.startsWith(QLatin1String("\r\n")) ? 2 : 1);
+    if (tail.startsWith(QLatin1String(": ")))
+        tail = tail.mid(2);
+    if (std::none_of(tail.cbegin(), tail.cend(), [](QChar ch) { return ch.isLetterOrNumber(); }))
+        return false;
+    const qsizetype p = raw.lastIndexOf(kRestartNotice, at - 1, Qt::CaseInsensitive);
+    if (p < t.textStart)
+        return false;
+    const QStringView after = QStringView(raw).mid(p + words, t.exactEnd - p - words);
+    return (after.startsWith(QLatin1Char('\r')) || after.startsWith(QLatin1Char('\n')))
+        && endInOrder(after, QStringView(notice).mid(words)) >= 0;
+}
+
 } // namespace
 
 // The whole copy `raw` of the fetch `line` (`t` is how it reads, its text
@@ -240,7 +269,8 @@ void tellHeldNotices(const QString& raw, const QString& line, const TypedCopy& t
         bool atThatPlace = holdsNotice;
         if (holdsNotice && fromEnd >= 0 && t.exactEnd >= 0) {
             const qsizetype at = t.exactEnd - fromEnd;
-            atThatPlace = at >= 0 && holdsAsPrinted(QStringView(raw).mid(at));
+            atThatPlace = (at >= 0 && holdsAsPrinted(QStringView(raw).mid(at)))
+                || heldWithBytesLost(raw, t, notice, at, cameWithLineEnd);
         }
         // Begun as the copy the notice ended, this one tells by its bytes
         // whatever end its echo is read by.

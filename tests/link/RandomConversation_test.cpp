@@ -3660,6 +3660,10 @@ const SeedRow kOnceFailed[] = {
     // its count; the next "st -l" echo lost all but "st" and its line end
     // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
     {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
+    // A fetch cut inside its echo, its rest late: the message's own words
+    // with its text behind them, four bytes of that text lost; counted from
+    // the end, the words fell short, and no restart cleared two messages.
+    {5803909, "WordsOfACopyCutInsideItsEchoMisplacedByBytesLostBehindThem"},
 };
 
 

@@ -1267,6 +1267,12 @@ struct HeldNoticeCase {
     // ("Starting application" and the notice with its line end and prompt),
     // come as the copy's rest.
     bool firstCutInsideItsEcho = false;
+    // A pause cut the first copy right behind the first character of its
+    // echo; its rest came late, the copy closed by its prompt with four bytes
+    // lost in the text behind the message's own notice words, line end,
+    // prompt and next line, the late echoes of the link's lines behind it.
+    // `restarted` empty: no restart acts.
+    bool firstCutInsideItsEchoRestLostBytes = false;
 };
 
 // A message whose text holds the restart notice's words, their line end and
@@ -1318,6 +1324,18 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
         port.inject(echo.left(10));
         steps(80);
         port.inject(kNotice.left(20) + kNotice + QStringLiteral("\r\n: "));
+        steps(3);
+    } else if (c.firstCutInsideItsEchoRestLostBytes) {
+        port.inject(echo.left(1));
+        steps(80);
+        QString since = written();
+        steps(80);
+        since += written();
+        const qsizetype behindLine = c.text.indexOf(QStringLiteral("\r\n"), c.text.indexOf(kNotice) + kNotice.size() + 2);
+        // Behind the copy's prompt come the late echoes of what the link
+        // wrote in the silence.
+        port.inject(echo.mid(1) + kHeaders + QString(c.text).remove(behindLine + 2, 4) + QStringLiteral("\r\n: ")
+                    + since.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n: ")));
         steps(3);
     } else if (c.firstCopyLostBytesInstead) {
         port.inject(echo + kHeaders.chopped(1) + c.text.mid(6) + QStringLiteral("\r\n: "));
@@ -1380,6 +1398,11 @@ TEST_P(HeldRestartNoticeTest, SparesASendMadeAfterItsNoticeAndLeavesTheOrderInDo
     }
     Module1::gCommandQueue = kFetch;
     playTransceiver(kFetch, answers);
+    if (c.restarted.isEmpty()) {
+        EXPECT_TRUE(sent.calls.filter(QStringLiteral("restarted|")).isEmpty()) << qPrintable(sent.calls.join(' '));
+        EXPECT_EQ(rowsRun.count(qMakePair(Row::TyIn, stored)), 1);
+        return;
+    }
     EXPECT_EQ(sent.calls.filter(QStringLiteral("restarted|")), QStringList {c.restarted});
     const QString noticeAsItCame = kNotice
         + (c.firstCopyLostBytesInstead || c.restartsMakeUpTheCopyFetchedAgain ? QStringLiteral("\r\n")
@@ -1509,7 +1532,19 @@ INSTANTIATE_TEST_SUITE_P(
                         .text = QStringLiteral("#1545 ") + kNotice + QStringLiteral("\r\n: NAVAREA I 123Regards"),
                         .fetchesAgain = 2,
                         .restarted = QStringLiteral("restarted||after 26121401.out"),
-                        .firstCutInsideItsEcho = true}),
+                        .firstCutInsideItsEcho = true},
+        // Fault pinned: the first copy was cut inside its echo and its rest
+        // came late, the message's own notice words with its text typed on
+        // behind them, four bytes of it lost on the way; counted from the
+        // copy's end, the words fell short of where the whole copy holds
+        // them, so the held notice acted and two messages in transit became
+        // "MES Cleared" with no restart. Conversation row 5803909
+        HeldNoticeCase {.name = "WordsOfACopyCutInsideItsEchoWithBytesLostInTheTextBehindThem",
+                        .text = QStringLiteral("#1608 ") + kNotice
+                            + QStringLiteral("\r\n: ty IN.002 -b -k\r\nPilot ordered 0630\r\n> Regards"),
+                        .fetchesAgain = 2,
+                        .restarted = QString(),
+                        .firstCutInsideItsEchoRestLostBytes = true}),
     [](const ::testing::TestParamInfo<HeldNoticeCase>& row) { return std::string(row.param.name); });
 
 // Fault pinned: a copy of its listed size ending in the restart notice was
