@@ -414,12 +414,20 @@ static bool beginsAsNoticeTail(QStringView text)
     return text.mid(end).startsWith(QLatin1String(": "));
 }
 
+// What came of the echo of `line` at the start of `buffer` with no line end
+// behind it: the whole echo short of its line end, or the echo cut short
+// (not at a line end of its own). 0 when neither.
+static qsizetype echoShortOfItsLineEnd(const QString& buffer, const QString& line)
+{
+    if (const qsizetype whole = echoWithoutLineEnd(buffer, line); whole > 0)
+        return whole;
+    const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
+    return cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n') ? cut : 0;
+}
+
 qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 {
-    qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-        echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
-        echo = cut;
+    qsizetype echo = echoShortOfItsLineEnd(buffer, line);
     // Out of step, the echo lost whole: only where what begins the text is
     // what is left of a notice's head is it the transceiver's answer.
     if (echo == 0 && !st().sentInStep && !beginsAsNoticeTail(buffer))
@@ -450,10 +458,7 @@ qsizetype noticesBehindALostHead(const QString& buffer, const QString& line)
 // late, before the echo of the next line. What came of the echo, else 0.
 static qsizetype cutInsideANoticeThatLostItsHead(const QString& buffer, const QString& line)
 {
-    qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-        echo == 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
-        echo = cut;
+    qsizetype echo = echoShortOfItsLineEnd(buffer, line);
     if (echo <= 0 || !beginsAsNoticeTail(QStringView(buffer).mid(echo)))
         return 0;
     const QStringView rest = QStringView(buffer).mid(echo);
@@ -492,10 +497,7 @@ qsizetype echoGluedToNoticeHead(const QString& buffer, const QString& line)
 {
     if (!isNoticeQuery(line))
         return 0;
-    qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
-        echo = cut;
+    const qsizetype echo = echoShortOfItsLineEnd(buffer, line);
     if (echo <= 0)
         return 0;
     for (const QLatin1String head : {QLatin1String("INFO "), QLatin1String("ERROR ")}) {
@@ -540,10 +542,7 @@ qsizetype echoLostWithNoticeHead(const QString& buffer, const QString& line)
     };
     if (!isNoticeQuery(line))
         return 0;
-    qsizetype echo = echoWithoutLineEnd(buffer, line);
-    if (const qsizetype cut = ReplyEcho::cutEchoLength(buffer, line);
-        echo <= 0 && cut > 0 && buffer.at(cut - 1) != QLatin1Char('\r') && buffer.at(cut - 1) != QLatin1Char('\n'))
-        echo = cut;
+    const qsizetype echo = echoShortOfItsLineEnd(buffer, line);
     if (echo <= 0 || noticeStartsAt(echo))
         return 0;
     const qsizetype lineEnd = buffer.indexOf(kCrLf, echo);
