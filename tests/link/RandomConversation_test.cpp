@@ -1553,8 +1553,6 @@ const std::vector<OpenRow> kStillOpen = {
     // Found by the last sweep of fresh seeds and not traced yet.
     {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
      "a delivered message ends \"Initiated\""},
-    {5856171, "DeliveredMessageKeptConfReqAmongOneRestart",
-     "a delivered and confirmed message ends \"ConfReq\""},
     {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
      "a delivered and confirmed message ends \"ConfReq\""},
 };
@@ -3660,6 +3658,10 @@ const SeedRow kOnceFailed[] = {
     // its count; the next "st -l" echo lost all but "st" and its line end
     // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
     {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
+    // A pause gave up "del IN.001" after "del IN"; the rest ".001  " CR LF
+    // ": " came late ahead of the "st -l" answer, whose echo lost its line
+    // end and "INFO 14": no echo of the line before, out of step ("ConfReq").
+    {5856171, "RestOfALineEchoTheSilenceCutLeftTheQueryOutOfStep"},
 };
 
 
