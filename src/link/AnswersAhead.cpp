@@ -265,4 +265,32 @@ void takeLatePromptBlank(QString& buffer)
         buffer.remove(0, 1);
 }
 
+void noteEchoCutBySilence(const QString& buffer, const Collected& c)
+{
+    State& s = st();
+    if (!s.cutEchoLine.isEmpty() && c.line != s.cutEchoLine && s.lineBefore != s.cutEchoLine) {
+        s.cutEchoHead.clear();
+        s.cutEchoLine.clear();
+    }
+    QStringView head(buffer);
+    while (head.endsWith(QLatin1Char(' ')))
+        head.chop(1);
+    if (!c.endedBySilence || head.isEmpty() || head.size() >= c.line.size() || !c.line.startsWith(head))
+        return;
+    s.cutEchoHead = head.toString();
+    s.cutEchoLine = c.line;
+}
+
+QString lateEchoOfLineBefore()
+{
+    const State& s = st();
+    // The transceiver echoes a line whole, in order, and bytes are lost on
+    // the line, never added: what comes behind the head is the echo's rest.
+    if (!s.cutSendEcho.isEmpty() && !s.cutSendEchoHead.isEmpty() && s.lineBefore.startsWith(s.cutSendEchoHead))
+        return s.lineBefore.mid(s.cutSendEchoHead.size());
+    if (!s.cutEchoHead.isEmpty() && s.cutEchoLine == s.lineBefore)
+        return s.lineBefore.mid(s.cutEchoHead.size());
+    return s.lineBefore;
+}
+
 } // namespace ReplyWhole

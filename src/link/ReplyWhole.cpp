@@ -504,6 +504,7 @@ Taken take(QString& buffer, const Collected& c)
     State& s = st();
     const bool answeredAtPrompt = std::exchange(s.sendAnsweredAtPrompt, false);
     const bool echoAloneBefore = std::exchange(s.echoAloneCut, false);
+    noteEchoCutBySilence(buffer, c);
     s.noticesAnsweredAtPrompt = false;
     takeLatePromptBlank(buffer);
     buffer = joinHeldEcho(buffer);
@@ -743,12 +744,9 @@ Taken take(QString& buffer, const Collected& c)
     // The late answer of the line written before (given up on), its whole
     // echo closed by its prompt, ahead of the query's echo that lost its
     // line end with the head of the first notice: read apart, in the order
-    // printed, and the notices behind it as the query's answer. A send's
-    // echo a stop cut comes late as its rest alone (takeStray reads it so).
-    const QString lateEcho = !s.cutSendEcho.isEmpty() && !s.cutSendEchoHead.isEmpty()
-            && s.lineBefore.startsWith(s.cutSendEchoHead)
-        ? s.lineBefore.mid(s.cutSendEchoHead.size())
-        : s.lineBefore;
+    // printed, and the notices behind it as the query's answer. An echo a
+    // stop or the silence cut comes late as its rest alone.
+    const QString lateEcho = lateEchoOfLineBefore();
     if (const qsizetype late = ReplyEcho::echoLengthAt(buffer, 0, lateEcho); isNoticeQuery(line) && late > 0
         && QStringView(buffer).mid(late).startsWith(QLatin1String(": "))
         && echoLostWithNoticeHead(buffer.mid(late + 2), line) > 0) {

@@ -62,6 +62,11 @@ struct State {
     // the end of all that came (its head, "ls SU05GW1"): the rest of the
     // echo, however short, comes late ahead of the next answer.
     QString resyncEchoHeadCame;
+    // What came of the echo of a line before the silence gave it up, at the
+    // end of all that came ("del IN" of "del IN.001"), and that line: the
+    // rest of the echo comes late, ahead of the next line's answer.
+    QString cutEchoHead;
+    QString cutEchoLine;
     // The last resync lines written: no received text holds their names.
     QStringList recentResyncs;
     // The last two lines written that were not empty: the one before and
@@ -453,6 +458,14 @@ bool noticeAnswerRestAlone(const QString& head, const QString& buffer, qsizetype
 // begins, or the notice query's echo glued behind the late answer of a line
 // given up on that lost its end; -1 when none stands so.
 qsizetype echoBehindNoise(const QString& buffer, const QString& line);
+// Notes what came of the answer to `c.line` the silence ended inside its
+// echo, and forgets it once neither the line in flight nor the one written
+// before it is that line.
+void noteEchoCutBySilence(const QString& buffer, const Collected& c);
+// The late echo of the line written before the one in flight as it comes
+// behind what came of it before it was given up (a send's echo a stop cut,
+// or any line's echo the silence cut): its rest alone.
+QString lateEchoOfLineBefore();
 // The late echo of the resync given up on right before the line in flight
 // (whole, or its rest), closed by its prompt, at the start of `buffer`:
 // where what follows begins, else 0.

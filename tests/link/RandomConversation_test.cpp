@@ -1553,8 +1553,6 @@ const std::vector<OpenRow> kStillOpen = {
     // Found by the last sweep of fresh seeds and not traced yet.
     {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
      "a delivered message ends \"Initiated\""},
-    {5856171, "DeliveredMessageKeptConfReqAmongOneRestart",
-     "a delivered and confirmed message ends \"ConfReq\""},
     {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
      "a delivered and confirmed message ends \"ConfReq\""},
 };
@@ -3664,6 +3662,10 @@ const SeedRow kOnceFailed[] = {
     // with its text behind them, four bytes of that text lost; counted from
     // the end, the words fell short, and no restart cleared two messages.
     {5803909, "WordsOfACopyCutInsideItsEchoMisplacedByBytesLostBehindThem"},
+    // A pause gave up "del IN.001" after "del IN"; the rest ".001  " CR LF
+    // ": " came late ahead of the "st -l" answer, whose echo lost its line
+    // end and "INFO 14": no echo of the line before, out of step ("ConfReq").
+    {5856171, "RestOfALineEchoTheSilenceCutLeftTheQueryOutOfStep"},
 };
 
 

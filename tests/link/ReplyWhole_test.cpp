@@ -6029,6 +6029,9 @@ struct EchoAndNoticeHeadLostCase {
     // The line between was given up on unanswered; its echo and prompt came
     // late, right ahead of the answer to "st -l".
     bool answeredLate = false;
+    // Of that late echo, the characters that came before the line was given
+    // up on; the rest came with the prompt.
+    qsizetype echoHeadCame = 0;
 };
 
 void PrintTo(const EchoAndNoticeHeadLostCase& c, std::ostream* os)
@@ -6047,6 +6050,8 @@ TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
         ASSERT_TRUE(writesAlone(c.lineBetween));
         if (!c.answeredLate)
             port.inject(c.lineBetween + QStringLiteral(": "));
+        else if (c.echoHeadCame > 0)
+            port.inject(c.lineBetween.left(c.echoHeadCame));
         ASSERT_TRUE(runUntilIdle(c.answeredLate ? 200 : 20));
     }
     if (!c.lateText.isEmpty()) {
@@ -6057,7 +6062,7 @@ TEST_P(EchoAndNoticeHeadLostTest, IsReadWholeOnlyWhereTheTransceiverOwedNothing)
     // A send line between is named in the same answer, after the first.
     const QString sendBetween = ReplyEcho::transmittedFileOf(c.lineBetween);
     const QString naming = QStringLiteral("INFO 82: Message stored as OUT.00%1 for transmission\r\n");
-    port.inject((c.answeredLate ? c.lineBetween + QStringLiteral(": ") : QString())
+    port.inject((c.answeredLate ? c.lineBetween.mid(c.echoHeadCame) + QStringLiteral(": ") : QString())
                 + QStringLiteral("O 81: Delivered\r\nFile OUT.009\r\nReference number:34009\r\n") + naming.arg(1)
                 + (sendBetween.isEmpty() ? QString() : naming.arg(2)) + QStringLiteral(": "));
     ASSERT_TRUE(runUntilIdle(20));
@@ -6091,7 +6096,13 @@ INSTANTIATE_TEST_SUITE_P(
         // delivered messages stayed "Initiated".
         EchoAndNoticeHeadLostCase {"BehindTheLateEchoOfASendLineGivenUpOnWentToNone",
                                    QStringLiteral("tx 26121403.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n"), QString(),
-                                   true, true}),
+                                   true, true},
+        // Fault pinned: the same behind the rest of a line's echo the
+        // silence cut ("del EG", then "C.001" CR LF ": "): that rest was no
+        // echo of the line before, the answer behind it was read out of step
+        // and a delivered message kept "ConfReq".
+        EchoAndNoticeHeadLostCase {"BehindTheRestOfALinesEchoTheSilenceCutWasDropped",
+                                   QStringLiteral("del EGC.001\r\n"), QString(), true, true, 6}),
     [](const ::testing::TestParamInfo<EchoAndNoticeHeadLostCase>& row) { return std::string(row.param.name); });
 
 // The answer to "st -l" came up to the prompt that closes it, the port then
