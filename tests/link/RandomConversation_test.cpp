@@ -1555,8 +1555,6 @@ const std::vector<OpenRow> kStillOpen = {
      "a delivered message ends \"Initiated\""},
     {5856171, "DeliveredMessageKeptConfReqAmongOneRestart",
      "a delivered and confirmed message ends \"ConfReq\""},
-    {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
-     "a delivered and confirmed message ends \"ConfReq\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3660,6 +3658,10 @@ const SeedRow kOnceFailed[] = {
     // its count; the next "st -l" echo lost all but "st" and its line end
     // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
     {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
+    // A fetch given up on came late with its refusal ("ty IN.-b -k" CR
+    // "ERROR 3: File not found"), read as a notice answer closed by its
+    // prompt: the "st -l" answer behind it went unread, left "ConfReq".
+    {5858343, "LateRefusalOfAFetchTakenForANoticeAnswer"},
 };
 
 
