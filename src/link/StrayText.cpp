@@ -699,10 +699,10 @@ static qsizetype strayCopyEnd(const QString& file)
         line.chop(1);
     const qint32 listed = listedSize(line);
     // The transceiver has no such file and says so right behind the echo:
-    // no file's text follows, so what it says from there on is its own (a
-    // restart that cut its error line prints the notice behind it).
+    // no file's text follows, and what it says past that error line is its
+    // own (a restart that cut the error line prints the notice behind it).
     if (const qsizetype echo = ReplyEcho::echoLengthAt(file, 0, line); echo > 0 && isNoFileAnswer(file, echo))
-        return echo;
+        return TypedCopies::noFileAnswerEnd(file, echo);
     const std::optional<TypedCopy> t = typedCopy(file, line, listed);
     if (!t) {
         // No listed size to read it by (its listing line came garbled), yet

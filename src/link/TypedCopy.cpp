@@ -2,6 +2,7 @@
 
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
+#include "link/WholeFields.h"
 
 #include <QStringList>
 
@@ -167,6 +168,21 @@ bool isNoFileAnswer(const QString& buffer, qsizetype echoLength)
 {
     const QStringView after = QStringView(buffer).mid(echoLength);
     return after.startsWith(QLatin1String("ERROR")) || after.startsWith(QLatin1String("File not found"));
+}
+
+qsizetype noFileAnswerEnd(const QString& buffer, qsizetype echoLength)
+{
+    // The error line right behind the fetch's echo is that fetch's answer,
+    // however late it came: the transceiver gives its notices to no line
+    // but "st -l", so an "ERROR" standing there begins no notice answer.
+    const qsizetype lineEnd = buffer.indexOf(QLatin1String("\r\n"), echoLength);
+    if (lineEnd < 0
+        || QStringView(buffer).mid(echoLength, lineEnd - echoLength).contains(WholeFields::kRestartNotice, Qt::CaseInsensitive))
+        return echoLength;
+    qsizetype end = lineEnd + 2;
+    if (QStringView(buffer).mid(end).startsWith(QLatin1String(": ")))
+        end += 2;
+    return end;
 }
 
 bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed)

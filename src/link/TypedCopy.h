@@ -76,6 +76,11 @@ bool textRunsPast(const QString& copy, qsizetype textStart, qint32 listed);
 // headers.
 bool isNoFileAnswer(const QString& buffer, qsizetype echoLength);
 
+// Where such an answer ends: past its error line's line end and the prompt
+// behind it, when that line came whole with no restart notice in it; else
+// at `echoLength`, so a notice a restart printed there is read as its own.
+qsizetype noFileAnswerEnd(const QString& buffer, qsizetype echoLength);
+
 // The typed file has all of its listed size (and what closes it).
 bool hasListedSize(const QString& buffer, const TypedCopy& t, qint32 listed);
 

@@ -1553,8 +1553,6 @@ const std::vector<OpenRow> kStillOpen = {
     // Found by the last sweep of fresh seeds and not traced yet.
     {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
      "a delivered message ends \"Initiated\""},
-    {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
-     "a delivered and confirmed message ends \"ConfReq\""},
 };
 
 // The seeds of the rows found before the model had its rare events (other
@@ -3666,6 +3664,10 @@ const SeedRow kOnceFailed[] = {
     // ": " came late ahead of the "st -l" answer, whose echo lost its line
     // end and "INFO 14": no echo of the line before, out of step ("ConfReq").
     {5856171, "RestOfALineEchoTheSilenceCutLeftTheQueryOutOfStep"},
+    // A fetch given up on came late with its refusal ("ty IN.-b -k" CR
+    // "ERROR 3: File not found"), read as a notice answer closed by its
+    // prompt: the "st -l" answer behind it went unread, left "ConfReq".
+    {5858343, "LateRefusalOfAFetchTakenForANoticeAnswer"},
 };
 
 

@@ -4497,6 +4497,29 @@ TEST_F(ReplyWholeTest, LineRunIntoTheNoticeQueryAfterACopyCutShortIsNoRestOfIt)
     EXPECT_TRUE(SendNotices::askedOnce().isEmpty()) << "the query was never answered";
 }
 
+// Fault pinned: a fetch lost characters inside its name on the way out and
+// was given up on; its echo, ended by a bare CR, the transceiver's refusal
+// and the answer to the "st -l" sent next came late together. The refusal
+// was taken for a notice answer whose echo was lost, closed by the fetch's
+// prompt, and the confirmation behind the query's own echo never acted.
+// Conversation row 5858343
+TEST_F(ReplyWholeTest, RefusalOfAFetchGivenUpOnIsNoNoticeAnswer)
+{
+    list(int(kText.size()));
+    ASSERT_TRUE(sendInStep(kFetch));
+    // The resyncs written meanwhile, given up on too, answered in order.
+    QString late = QStringLiteral("ty IN.-b -k\rERROR 3: File not found\r\n: ");
+    for (int i = 0; i < 1000 && !(Module1::gLinkState == Module1::LinkIdle && Module1::gCommandQueue.isEmpty()); ++i) {
+        step();
+        if (const QString out = written(); isResyncLine(out))
+            late += out + QStringLiteral(": ");
+    }
+    ASSERT_TRUE(writesAlone(kNoticeQuery));
+    port.inject(late + QStringLiteral("st -l \r\n") + kConfirmed + QStringLiteral("\r\n: "));
+    ASSERT_TRUE(runUntilIdle(200));
+    EXPECT_EQ(view.infoRows, QStringList {kConfirmedRow}) << errorLog().toStdString();
+}
+
 // Fault pinned: a copy lost bytes in its header lines (a line end among
 // them) and a pause cut it; its rest, counted from the header lines as read,
 // ran past the copy's prompt into the answer to "st -l" sent meanwhile, and
