@@ -1551,8 +1551,6 @@ struct OpenRow {
 // vector, so that the table may stand empty.
 const std::vector<OpenRow> kStillOpen = {
     // Found by the last sweep of fresh seeds and not traced yet.
-    {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
-     "a delivered message ends \"Initiated\""},
     {5856171, "DeliveredMessageKeptConfReqAmongOneRestart",
      "a delivered and confirmed message ends \"ConfReq\""},
     {5858343, "DeliveredMessageKeptConfReqWithNoRestart",
@@ -3660,6 +3658,10 @@ const SeedRow kOnceFailed[] = {
     // its count; the next "st -l" echo lost all but "st" and its line end
     // ("stINFO 141: "): taken for the copy's rest, left "ConfReq".
     {5802142, "QueryEchoCutShortGluedToANoticeTakenForACopysRest"},
+    // A send's echo lost characters ("-l 6 --v" CR LF ": "), closed by its
+    // prompt all the same; the next "st -l" answer, its echo lost whole, was
+    // dropped as cut short and its naming notices went to none ("Initiated").
+    {5827524, "SendEchoThatLostCharactersLeftTheQueryAnswerUnread"},
 };
 
 
