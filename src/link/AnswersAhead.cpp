@@ -22,6 +22,21 @@ bool startsWithShortenedEcho(const QString& buffer, const QString& line)
     return left.size() * 2 >= line.trimmed().size() && isShortenedLine(left, line);
 }
 
+// An echo that lost characters on the line, its line end and the prompt
+// alone behind it ("tx 26121402.out ... -l 6 --v" CR LF ": "): bytes are
+// lost, never added, and the transceiver prints its prompt only once it has
+// answered, so it owed nothing more for that line whatever the lost
+// characters were.
+bool shortenedEchoClosedByItsPrompt(const QString& buffer, const QString& line)
+{
+    const qsizetype lineEnd = buffer.indexOf(QLatin1String("\r\n"));
+    if (lineEnd <= 0 || QStringView(buffer).mid(lineEnd) != QLatin1String("\r\n: "))
+        return false;
+    const QStringView left = QStringView(buffer).left(lineEnd);
+    return !left.contains(QLatin1Char('\r')) && !left.contains(QLatin1Char('\n'))
+        && left.size() * 2 >= line.trimmed().size() && isShortenedLine(left, line);
+}
+
 // `buffer` begins with the head of the echo of `line`, at least half of the
 // line, cut by the transceiver's restart notice glued to it.
 bool startsWithEchoCutByRestart(const QString& buffer, const QString& line)

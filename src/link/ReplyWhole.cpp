@@ -914,8 +914,11 @@ Taken take(QString& buffer, const Collected& c)
         buffer.clear();
         return Taken::Done;
     }
-    if (!answersLineThatNeedsStep(buffer))
+    if (!answersLineThatNeedsStep(buffer)) {
+        // What is left of its echo, closed by the prompt alone: nothing owed.
+        s.sendAnsweredAtPrompt = shortenedEchoClosedByItsPrompt(buffer, line);
         return Taken::Reply;
+    }
     takeStray(buffer);
     buffer.clear();
     return Taken::NotYet;

@@ -445,6 +445,9 @@ bool startsWithShortenedEcho(const QString& buffer, const QString& line);
 // `buffer` begins with the head of the echo of `line` (at least half of it)
 // that the transceiver's restart notice cut.
 bool startsWithEchoCutByRestart(const QString& buffer, const QString& line);
+// `buffer` is what is left of the echo of `line` (at least half of it) on
+// a line of its own, the prompt alone behind it: the whole answer.
+bool shortenedEchoClosedByItsPrompt(const QString& buffer, const QString& line);
 // What stands behind the prompt closing the rest of an answer to "st -l"
 // begins the answer to `line` without its whole echo right there: what is
 // left of that echo, the whole echo ended by its LF alone, or the whole

@@ -1549,11 +1549,8 @@ struct OpenRow {
 };
 // Known and not mended yet, named for what the operator would see. A
 // vector, so that the table may stand empty.
-const std::vector<OpenRow> kStillOpen = {
-    // Found by the last sweep of fresh seeds and not traced yet.
-    {5827524, "DeliveredMessageKeptInitiatedWithNoRestart",
-     "a delivered message ends \"Initiated\""},
-};
+// None at present: every seed a sweep found failing is mended.
+const std::vector<OpenRow> kStillOpen = {};
 
 // The seeds of the rows found before the model had its rare events (other
 // text before an echo, late answers, unanswered lines): they keep the
@@ -3668,6 +3665,10 @@ const SeedRow kOnceFailed[] = {
     // "ERROR 3: File not found"), read as a notice answer closed by its
     // prompt: the "st -l" answer behind it went unread, left "ConfReq".
     {5858343, "LateRefusalOfAFetchTakenForANoticeAnswer"},
+    // A send's echo lost characters ("-l 6 --v" CR LF ": "), closed by its
+    // prompt all the same; the next "st -l" answer, its echo lost whole, was
+    // dropped as cut short and its naming notices went to none ("Initiated").
+    {5827524, "SendEchoThatLostCharactersLeftTheQueryAnswerUnread"},
 };
 
 

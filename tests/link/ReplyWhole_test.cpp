@@ -5900,6 +5900,9 @@ struct EchoLostWholeAfterASendCase {
     // An empty line written after the line between's answer, answered by
     // its prompt alone.
     bool emptyLineAfter = false;
+    // What came of the send line's echo instead of the whole of it, its
+    // line end and the prompt behind.
+    QString sendEchoLeft = {};
 };
 
 void PrintTo(const EchoLostWholeAfterASendCase& c, std::ostream* os)
@@ -5916,7 +5919,14 @@ TEST_P(EchoLostWholeAfterASendTest, NoticesActOnlyRightBehindTheSendsPrompt)
     if (c.listedSize > 0) {
         ASSERT_NO_FATAL_FAILURE(list(c.listedSize));
     }
-    ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n")));
+    const QString send = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n");
+    if (c.sendEchoLeft.isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(sendEchoedWhole(send));
+    } else {
+        ASSERT_TRUE(writesAlone(send));
+        port.inject(c.sendEchoLeft + QStringLiteral("\r\n: "));
+        ASSERT_TRUE(runUntilIdle(20));
+    }
     if (!c.between.isEmpty()) {
         port.inject(c.between);
         ASSERT_TRUE(runUntilIdle(20));
@@ -5952,6 +5962,19 @@ INSTANTIATE_TEST_SUITE_P(
         EchoLostWholeAfterASendCase {"RightBehindTheSendsPromptWasDropped", QString(), true},
         EchoLostWholeAfterASendCase {"LateTextBetweenActsOnNothing", QStringLiteral("Pilot ordered 0630\r\n: "),
                                      false},
+        // Fault pinned: the send line's echo lost characters on the line
+        // ("... -l 6 --v" CR LF ": "), closed by its prompt alone all the
+        // same: the transceiver owed nothing, yet the answer was dropped as
+        // one whose echo came cut short, its naming notices went to none and
+        // a delivered message stayed "Initiated".
+        EchoLostWholeAfterASendCase {.name = "BehindASendsEchoThatLostCharactersClosedByItsPromptActs",
+                                     .between = QString(),
+                                     .acts = true,
+                                     .sendEchoLeft = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 --v")},
+        EchoLostWholeAfterASendCase {.name = "BehindASendsEchoThatLostCharactersThenLateTextActsOnNothing",
+                                     .between = QStringLiteral("Pilot ordered 0630\r\n: "),
+                                     .acts = false,
+                                     .sendEchoLeft = QStringLiteral("tx 26121402.out -c 102 -s 0 -t 0 -l 6 --v")},
         // Fault pinned: an empty line answered by its prompt alone between
         // the send's answer and the query, as the program writes to find
         // the prompt, made the answer text no command awaits, and the
@@ -6263,6 +6286,7 @@ TEST_F(ReplyWholeTest, NoticeQueryEchoedGarbledWithThePromptAloneIsNoAnswer)
     EXPECT_EQ(SendNotices::answeredWhole(), QStringList {});
     EXPECT_EQ(SendNotices::askedOnce(), QStringList {});
     EXPECT_EQ(SendNotices::uncertain(), QStringList {});
+    EXPECT_EQ(view.infoRows, QStringList {}) << errorLog().toStdString();
 }
 
 // ---- The notice query run into the resync line or an upload line ------------------
