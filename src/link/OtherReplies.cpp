@@ -3,6 +3,7 @@
 #include "core/CConfiguration.h"
 #include "core/MessageQueue.h"
 #include "core/ResourceStrings.h"
+#include "link/AnswerLayouts.h"
 #include "link/CSession.h"
 #include "link/ReplyDispatch.h"
 #include "link/ReplyText.h"
@@ -328,33 +329,26 @@ void Module1::ParseLinkTestReply(const QString& reply)
     windows().show(QStringLiteral("LinkTestForm"));
 }
 
-// "ti u". Demands the echo with its CR LF, then two characters (a line
-// end) and "yy-mm-dd  hh:mm" at their offsets; what follows the time (its
-// seconds, a zone) is open.
+// "ti u": what the transceiver fixes of its answer is in AnswerLayouts.
 QString OtherReplies::utcTimeText(const QString& reply)
 {
-    const int p = LinkText::findCase(reply, QStringLiteral("ti u\r\n"));
-    if (!p)
+    const std::optional<AnswerLayouts::UtcTime> t = AnswerLayouts::utcTime(reply);
+    if (!t)
         return {};
-    QString value = mid(reply, p + 8, 18);
-    value.remove(u'\r');
-    value.remove(u'\n');
-    const QString yy = mid(value, 1, 2);
-    const QString month = mid(value, 4, 2);
-    const QString day = mid(value, 7, 2);
-    const QString hour = mid(value, 11, 2);
-    const QString minute = mid(value, 14, 2);
-    const qint64 m = LinkText::leadingNumber(month);
-    // An error notice in place of the time has no month: no date to insert.
-    if (m < 1 || m > 12)
-        return {};
-    const QString year = (LinkText::leadingNumber(yy) >= 80 ? QStringLiteral("19") : QStringLiteral("20")) + yy;
-    return day + QStringLiteral(". ") + QLocale().monthName(int(m), QLocale::LongFormat) + u' ' + year + u' ' + hour
-           + u':' + minute;
+    const QString year = (t->year.toInt() >= 80 ? QStringLiteral("19") : QStringLiteral("20")) + t->year;
+    return t->day + QStringLiteral(". ") + QLocale().monthName(t->month, QLocale::LongFormat) + u' ' + year + u' '
+           + t->hour + u':' + t->minute;
 }
 
 void Module1::InsertUtcTimeReply(const QString& reply)
 {
-    linkView().insertToEditor(QStringLiteral("UTC Time: ") + OtherReplies::utcTimeText(reply) + kCrLf);
+    const QString time = OtherReplies::utcTimeText(reply);
+    // A refusal in place of the time ("ERROR 13: Invalid command") puts
+    // nothing into the operator's message; the operator is told instead.
+    if (time.isEmpty() && reply.contains(QLatin1String("ti u\r\n"))) {
+        OperatorRequests::answeredWithNothing(QStringLiteral("ti u"), QStringLiteral("the UTC date and time"));
+        return;
+    }
+    linkView().insertToEditor(QStringLiteral("UTC Time: ") + time + kCrLf);
     windows().hide(kWaitForm);
 }

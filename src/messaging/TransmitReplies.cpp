@@ -2,6 +2,7 @@
 
 #include "core/Definitions.h"
 #include "core/MessageQueue.h"
+#include "link/AnswerLayouts.h"
 #include "link/LinkState.h"
 #include "link/ReplyText.h"
 #include "link/LinkView.h"
@@ -81,25 +82,11 @@ bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32
 {
     if (fileName.isEmpty())
         return false;
-    const qsizetype echoEnd = reply.indexOf(kCrLf);
-    if (echoEnd < 0)
-        return false;
-    const qsizetype at = reply.indexOf(fileName.left(8), echoEnd, Qt::CaseInsensitive);
-    if (at < 0)
-        return false;
-    // The size is the first word of the field (the field may reach into the
-    // date after it, and ends at its line's end). A word that is anything but
-    // a plain count ("12x", "-5") shows no size: the upload is not taken as
-    // whole.
-    const QString field = reply.mid(at + 16, 8);
-    qsizetype first = 0;
-    while (first < field.size() && field.at(first) == QLatin1Char(' '))
-        ++first;
-    qsizetype end = first;
-    while (end < field.size() && field.at(end) != QLatin1Char(' ') && field.at(end) != QLatin1Char('\r'))
-        ++end;
-    qint32 listed = 0;
-    return LinkText::readSize(QStringView(field).sliced(first, end - first), &listed) && listed == size;
+    // The size is read as the transceiver's sizes are: a count, blanks before
+    // it skipped, up to the first character that is not a digit (a tab or the
+    // date after it on the line is no part of it).
+    const std::optional<qint32> listed = AnswerLayouts::uploadListedSize(reply, fileName);
+    return listed && *listed == size;
 }
 
 void HandleTransmitError(const QString& reply)

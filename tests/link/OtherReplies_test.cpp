@@ -308,16 +308,22 @@ struct UtcCase {
     const char* name;
     QString text;
     const char* inserted;
+    bool told = false; // the operator is told the answer held no time
 };
 
 class UtcTimeTest : public SessionTest, public ::testing::WithParamInterface<UtcCase> {};
 
-TEST_P(UtcTimeTest, InsertsTheLineAndHidesTheBusyBox)
+TEST_P(UtcTimeTest, InsertsTheLineAndClosesTheBusyBox)
 {
     const UtcCase& c = GetParam();
+    windows.visible << QStringLiteral("WaitForm");
     Module1::InsertUtcTimeReply(c.text);
     EXPECT_EQ(windows.editor, QLatin1String(c.inserted));
     EXPECT_EQ(windows.hidden, QStringList {QStringLiteral("WaitForm")});
+    QStringList told;
+    while (Module1::gErrorQueue->Count() > 0)
+        told << Module1::gErrorQueue->Dequeue().toString();
+    EXPECT_EQ(told.filter(QStringLiteral("UTC date and time")).size(), c.told ? 1 : 0) << told.join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,10 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
         UtcCase {"Year79Is2079", reply({"ti u", "", "79-12-01  00:05:00"}), "UTC Time: 01. December 2079 00:05\r\n"},
         UtcCase {"Year80Is1980", reply({"ti u", "", "80-01-31  23:59:59"}), "UTC Time: 31. January 1980 23:59\r\n"},
         UtcCase {"NoEchoInsertsPlainLine", reply({"TI U", "", "24-03-15  10:42:07"}), "UTC Time: \r\n"},
-        UtcCase {"ErrorInPlaceOfTimeInsertsPlainLine", reply({"ti u", "", "ERROR 120: Command not supported"}),
-                 "UTC Time: \r\n"},
-        UtcCase {"MonthThirteenInsertsPlainLine", reply({"ti u", "", "24-13-15  10:42:07"}), "UTC Time: \r\n"},
-        UtcCase {"CutShortAfterEcho", QStringLiteral("ti u\r\n"), "UTC Time: \r\n"}),
+        // A refusal was read as a date: "UTC Time: : . January 20RO va:id".
+        UtcCase {"RefusalWasReadAsADate", reply({"ti u", "", "ERROR 13: Invalid command"}), "", true},
+        UtcCase {"RefusalRightAfterTheEcho", reply({"ti u", "ERROR 13: Invalid command"}), "", true},
+        UtcCase {"MonthThirteen", reply({"ti u", "", "24-13-15  10:42:07"}), "", true},
+        UtcCase {"CutShortAfterEcho", QStringLiteral("ti u\r\n"), "", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
