@@ -247,10 +247,11 @@ std::map<QString, InboxEntry> inboxEntries(const QString& listing, QStringList* 
     for (qsizetype at = listing.indexOf(kInboxName, 0, Qt::CaseInsensitive); at >= 0;
          at = listing.indexOf(kInboxName, at + 1, Qt::CaseInsensitive)) {
         const QString number = listing.mid(at + kNumberAt, 3);
-        if (!isFileNumber(number) || seen.contains(number))
+        if (seen.contains(number))
             continue;
         seen.insert(number);
-        if (const auto e = entryAt(listing, at, number)) {
+        const auto e = isFileNumber(number) ? entryAt(listing, at, number) : std::nullopt;
+        if (e) {
             entries.emplace(number, *e);
         } else if (unreadable) {
             qsizetype start = at;
@@ -313,18 +314,6 @@ bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
         return false;
     const ReceiveLogFields f = receiveLogFields(line);
     return std::none_of(f.cbegin(), f.cend(), [](const QString& v) { return v.isNull(); });
-}
-
-bool namesOnlyInFixedFields(QStringView line, const QString& fileName)
-{
-    bool named = false;
-    for (const NameAt& n : namesIn(line)) {
-        if (n.outsideFixed)
-            return false;
-        named = named || n.name == fileName.toUpper();
-    }
-    const ReceiveLogFields f = receiveLogFields(line);
-    return named && std::none_of(f.cbegin(), f.cend(), [](const QString& v) { return v.isNull(); });
 }
 
 // ---- EGC listing ----
@@ -439,6 +428,11 @@ std::optional<UtcTime> utcTime(const QString& reply)
 
 void LineReadings::add(const QStringList& fields, bool whole)
 {
+    // A file that stays on the transceiver (its store keeps failing) is read
+    // at every poll: the oldest readings go.
+    constexpr size_t kKept = 8;
+    if (m_readings.size() >= kKept)
+        m_readings.erase(m_readings.begin());
     m_readings.push_back(Reading {fields, whole});
 }
 

@@ -89,10 +89,6 @@ ReceiveLogFields receiveLogFields(QStringView line);
 // `line` is whole for `fileName`: every fixed field in its shape and one
 // name outside them, this file's.
 bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
-// `line` names another file's line: it names `fileName` only inside its
-// fixed fields (a reference that holds the name) and every fixed field is in
-// shape.
-bool namesOnlyInFixedFields(QStringView line, const QString& fileName);
 
 // ---- EGC listing ("ls egc.*") -------------------------------------------------
 //

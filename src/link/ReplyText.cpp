@@ -1,7 +1,6 @@
 #include "link/ReplyText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -87,10 +86,4 @@ qint64 LinkText::leadingNumber(const QString& text)
             break; // far beyond every field the parsers read; stops overflow
     }
     return negative ? -v : v;
-}
-
-bool LinkText::inboxEntryDated(QStringView afterSize)
-{
-    static const QRegularExpression timeFirst(QStringLiteral("^[ \\t]+\\d+:\\d"));
-    return !timeFirst.match(afterSize).hasMatch();
 }

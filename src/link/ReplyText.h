@@ -65,11 +65,6 @@ bool readInt32(const QString& text, qint32* out);
 // other text leaves *out untouched and gives false: the line it stands in
 // cannot be read.
 bool readSize(QStringView text, qint32* out);
-// False when what follows the size on a line of the inbox listing starts with
-// a time ("  744 09:03"): the transceiver prints the date the file came before
-// its time, so that line lost bytes on the way, the date with them, and the
-// size it shows may have taken in digits that followed it ("744" of a 74).
-bool inboxEntryDated(QStringView afterSize);
 // The digits at the start of the text (after blanks and a sign) as a number;
 // 0 when there are none ("14a" gives 14, "abc" 0).
 qint64 leadingNumber(const QString& text);

@@ -1,5 +1,6 @@
 #include "link/TypedCopy.h"
 
+#include "link/AnswerLayouts.h"
 #include "link/ReplyEcho.h"
 #include "link/ReplyText.h"
 #include "link/WholeFields.h"
@@ -30,37 +31,20 @@ bool isListedFetch(const QString& line, QString* kind, QString* number)
 
 qint32 inboxSize(const QString& listing, const QString& number)
 {
-    constexpr qsizetype kSizeAt = 17;
-    constexpr qsizetype kSizeWidth = 5;
-    const QString needle = QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
-    const qsizetype at = listing.indexOf(needle, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return -1;
-    qsizetype end = listing.indexOf(QLatin1Char('\r'), at);
-    if (end < 0)
-        end = listing.size();
-    if (at + kSizeAt + kSizeWidth > end)
-        return -1;
-    qint32 size = -1;
-    if (!LinkText::readSize(QStringView(listing).mid(at + kSizeAt, kSizeWidth), &size)
-        || !LinkText::inboxEntryDated(QStringView(listing).mid(at + kSizeAt + kSizeWidth, end - at - kSizeAt - kSizeWidth)))
-        return -1;
-    return size;
+    const auto entry = AnswerLayouts::inboxEntry(listing, number);
+    return entry ? entry->size : -1;
 }
 
 qint32 egcSize(const QString& listing, const QString& number)
 {
     for (const QString& line : listing.split(kCrLf)) {
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() != 5 || f.at(0).compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0
-            || f.at(1) != number)
-            continue;
-        qint32 size = -1;
-        return LinkText::readSize(f.at(2), &size) ? size : -1;
+        AnswerLayouts::EgcListed entry;
+        if (AnswerLayouts::readEgcListingLine(line, &entry) == AnswerLayouts::EgcListingLine::Entry
+            && entry.number == number)
+            return entry.size;
     }
     return -1;
 }
-
 
 TypedCopy readTypedCopy(const QString& buffer, qsizetype echoLength, qint32 listed)
 {

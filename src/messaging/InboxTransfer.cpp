@@ -5,6 +5,7 @@
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines_Les.h"
+#include "link/AnswerLayouts.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
@@ -54,97 +55,42 @@ UnreadableLines g_unreadable;
 // The reading of the receive log before the current one (kept across polls),
 // and how many readings this transfer has had. A log line is taken only when
 // two readings agree on it.
-QString g_lastReceiveLog;
 int g_logReadings = 0;
 constexpr int kMaxLogReadings = 3;
+// Each listed file's readings of its log line, kept across polls until it is
+// stored or no longer listed, and the index fields decided for a file whose
+// fetch is asked.
+std::map<QString, AnswerLayouts::LineReadings> g_readings;
+std::map<QString, ReceiveLogLine> g_decided;
+// Each listed file's readings of its listing entry (mark and size), and how
+// many listings in a row were asked again for an entry no two agreed on.
+std::map<QString, AnswerLayouts::LineReadings> g_listings;
+int g_listingsInARow = 0;
+// Readings of a line that never agree before its fields are taken one by one
+// (three readings a poll at most: a minute at most after its first line).
+constexpr int kReadingsBeforeFallback = 6;
 
 QString listingNeedle(const QString& number)
 {
     return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
 }
 
-// Where the fields of an entry stand, counted from the "I" of its name.
+// Where the number of an entry stands, counted from the "I" of its name.
 constexpr qsizetype kNumberAt = 9;
-constexpr qsizetype kMarkAt = 13;
-constexpr qsizetype kSizeAt = 17;
-constexpr qsizetype kSizeWidth = 5;
 
-bool isFileNumber(const QString& number)
-{
-    bool digits = number.size() == 3;
-    for (const QChar c : number)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    return digits && number != QLatin1String("000");
-}
-
-// Where the line holding `at` begins, and where its line end begins.
-qsizetype lineStart(const QString& listing, qsizetype at)
-{
-    while (at > 0 && listing.at(at - 1) != QLatin1Char('\n') && listing.at(at - 1) != QLatin1Char('\r'))
-        --at;
-    return at;
-}
-qsizetype lineEnd(const QString& listing, qsizetype at)
-{
-    while (at < listing.size() && listing.at(at) != QLatin1Char('\r') && listing.at(at) != QLatin1Char('\n'))
-        ++at;
-    return at;
-}
-
-// The entry whose name starts at `at`: mark and size stand in fixed columns
-// of its line after the name; what follows the size is the transceiver's to
-// lay out, after a blank or a tab. Nothing when a time follows the size (the
-// date before it was lost, see inboxEntryDated), when the size column is cut
-// short, runs on into what follows it (a longer number, or the date moved in
-// when digits of the size were lost: "   26-12-14" is no size of 26) or holds
-// anything but a plain count: the size the message is checked against would
-// be a guess, and a copy cut at a wrong size would be stored short.
-std::optional<ListingEntry> entryAt(const QString& listing, qsizetype at, const QString& number)
-{
-    const qsizetype end = lineEnd(listing, at);
-    const qsizetype sizeEnd = at + kSizeAt + kSizeWidth;
-    if (sizeEnd > end || (sizeEnd < end && listing.at(sizeEnd) != QLatin1Char(' ') && listing.at(sizeEnd) != QLatin1Char('\t')))
-        return std::nullopt;
-    ListingEntry e;
-    e.number = number;
-    e.mark = listing.at(at + kMarkAt);
-    e.sizeText = listing.mid(at + kSizeAt, kSizeWidth);
-    qint32 size = 0;
-    if (!LinkText::readSize(e.sizeText, &size) || !LinkText::inboxEntryDated(QStringView(listing).mid(sizeEnd, end - sizeEnd)))
-        return std::nullopt;
-    e.size = size;
-    return e;
-}
-
-// The listing's IN entries in number order, found in one pass over the
-// listing: an entry is read where its name is found, and of a number listed
-// twice the first one counts, as findListingEntry takes it. An entry that
-// cannot be read is left out, with a line in the error log when `skipped`
-// is given; the message stays on the transceiver.
+// The listing's IN entries in number order; an entry that cannot be read is
+// left out, with a line in the error log when `skipped` is given: the message
+// stays on the transceiver.
 std::map<QString, ListingEntry> listedEntries(const QString& listing, UnreadableLines* skipped = nullptr)
 {
-    std::map<QString, ListingEntry> entries;
-    QSet<QString> seen;
-    const QString name = listingNeedle(QString());
-    for (qsizetype at = listing.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-         at = listing.indexOf(name, at + 1, Qt::CaseInsensitive)) {
-        const QString number = listing.mid(at + kNumberAt, 3);
-        std::optional<ListingEntry> entry;
-        if (isFileNumber(number)) {
-            if (seen.contains(number))
-                continue;
-            seen.insert(number);
-            entry = entryAt(listing, at, number);
-        }
-        if (entry) {
-            entries.emplace(number, *entry);
-        } else if (skipped) {
-            // The time stamp after the size moves with the transceiver's
-            // clock: the line is told apart by what comes before it.
-            const qsizetype start = lineStart(listing, at);
-            const qsizetype end = lineEnd(listing, at);
-            skipped->skipped(QStringLiteral("inbox listing"), listing.mid(start, end - start),
-                             listing.mid(start, qMin(end, at + kSizeAt + kSizeWidth) - start));
+    QStringList unreadable;
+    auto entries = AnswerLayouts::inboxEntries(listing, &unreadable);
+    if (skipped) {
+        // The time stamp after the size moves with the transceiver's clock:
+        // the line is told apart by what comes up to the size's end.
+        for (const QString& line : std::as_const(unreadable)) {
+            const qsizetype at = line.indexOf(listingNeedle(QString()), 0, Qt::CaseInsensitive);
+            skipped->skipped(QStringLiteral("inbox listing"), line, line.left(qMax<qsizetype>(at, 0) + 22));
         }
     }
     return entries;
@@ -248,6 +194,15 @@ int appendIndexLine(const QString& dir, QByteArray bytes, const QString& line)
     return FetchedFiles::replaceIndex(index, bytes, side);
 }
 
+// The file is done with: stored, carried out, or found stored before.
+void forgetFile(const QString& transceiverFile)
+{
+    g_unstored.forget(transceiverFile);
+    g_readings.erase(transceiverFile);
+    g_decided.erase(transceiverFile);
+    g_listings.erase(transceiverFile);
+}
+
 bool isAlarmPriority(const QString& priority)
 {
     return priority == QLatin1String("2") || priority == QLatin1String("3");
@@ -281,138 +236,52 @@ bool allDigits(const QString& s)
     return true;
 }
 
-QString column(const QString& line, int first, int width)
-{
-    return line.mid(first - 1, width).leftJustified(width, QLatin1Char(' '));
-}
-
 } // namespace
 
 std::optional<ListingEntry> findListingEntry(const QString& listing, const QString& number)
 {
-    const qsizetype at = listing.indexOf(listingNeedle(number), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return std::nullopt;
-    return entryAt(listing, at, number);
+    return AnswerLayouts::inboxEntry(listing, number);
 }
-
-namespace {
-
-// A transceiver file name "IN.<nnn>" standing on its own at `at` of `line`:
-// not the tail of a longer word, nor the head of a longer number.
-bool isNameAt(QStringView line, qsizetype at, qsizetype size)
-{
-    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'.'; };
-    if (at > 0 && wordChar(line.at(at - 1)))
-        return false;
-    return at + size >= line.size() || !wordChar(line.at(at + size));
-}
-
-// Every "IN.<nnn>" standing on its own in `line`, upper case.
-QStringList namesIn(QStringView line)
-{
-    QStringList names;
-    for (qsizetype at = line.indexOf(QLatin1String("IN."), 0, Qt::CaseInsensitive); at >= 0;
-         at = line.indexOf(QLatin1String("IN."), at + 1, Qt::CaseInsensitive)) {
-        const QStringView number = line.mid(at + 3, 3);
-        bool digits = number.size() == 3;
-        for (QChar c : number)
-            digits = digits && c >= u'0' && c <= u'9';
-        if (digits && isNameAt(line, at, 6))
-            names << line.mid(at, 6).toString().toUpper();
-    }
-    return names;
-}
-
-// The receive-log lines that name `fileName`, without their line ends.
-QStringList linesNaming(const QString& log, const QString& fileName)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = log.indexOf(kCrLf, start);
-        if (end < 0)
-            break;
-        const QString line = log.mid(start, end - start);
-        start = end + 2;
-        if (namesIn(line).contains(fileName.toUpper()))
-            lines << line;
-    }
-    return lines;
-}
-
-} // namespace
 
 bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
 {
-    // What the transceiver fixes of a log line (columns counted from 1): the
-    // LES in 1-3, priority 8, presentation 10, "yy-mm-dd" in 12-19 and
-    // "hh:mm" in 22-26, reference 34-40 and routing 45-51; and that the line
-    // names its file. Everything else is its own to lay out: what stands in
-    // the other columns, where the name stands, fields after it, trailing
-    // blanks (a short line reads as blanks past its end). So only the fixed
-    // columns are held to their shape; bytes lost or taken in before column
-    // 27 move the date and time out of theirs. Lost bytes that keep every
-    // shape (a line run into the next one at the same column) are caught by
-    // the second reading of the log, which never agrees with them.
-    const auto at = [&](int column) { return column <= line.size() ? line.at(column - 1) : QChar(u' '); };
-    const auto digit = [&](int column) { return at(column) >= u'0' && at(column) <= u'9'; };
-    if (line.size() < 26)
-        return false;
-    // One name, and this file's: two names are two lines run into one.
-    const QStringList names = namesIn(line);
-    if (names.size() != 1 || names.first() != fileName.toUpper())
-        return false;
-    // The name is no part of a fixed field: a name there moved in with lost bytes.
-    const qsizetype nameAt = line.indexOf(fileName, 0, Qt::CaseInsensitive) + 1;
-    const qsizetype nameEnd = nameAt + fileName.size() - 1;
-    const auto overlaps = [&](int first, int last) { return nameAt <= last && nameEnd >= first; };
-    if (overlaps(1, 26) || overlaps(34, 40) || overlaps(45, 51))
-        return false;
-    bool les = false;
-    for (int c = 1; c <= 3; ++c) {
-        if (digit(c))
-            les = true;
-        else if (at(c) != u' ')
-            return false;
-    }
-    const bool dateTime = digit(12) && digit(13) && at(14) == u'-' && digit(15) && digit(16) && at(17) == u'-'
-                          && digit(18) && digit(19) && digit(22) && digit(23) && at(24) == u':' && digit(25)
-                          && digit(26);
-    if (!les || !digit(8) || !digit(10) || !dateTime)
-        return false;
-    // Fixed fields hold text, never the line's control characters.
-    for (int c : {20, 21}) {
-        if (at(c) < u' ')
-            return false;
-    }
-    for (int c = 34; c <= 51; ++c) {
-        if (at(c) < u' ')
-            return false;
-    }
-    return true;
+    return AnswerLayouts::isWholeReceiveLogLine(line, fileName);
+}
+
+ReceiveLogLine receiveLogLine(const QStringList& fields)
+{
+    using namespace AnswerLayouts;
+    const auto known = [&](int field, const QString& unknown) {
+        return fields.value(field).isNull() ? unknown : FetchedFiles::indexField(fields.value(field));
+    };
+    ReceiveLogLine r;
+    QString les = fields.value(LogLes);
+    r.les = les.isNull() ? QStringLiteral("Unk") : FetchedFiles::indexField(UsefullRoutines::FormatLesId(les));
+    r.priority = known(LogPriority, QStringLiteral("-"));
+    r.presentation = known(LogPresentation, QStringLiteral("-"));
+    // The one ":" kept is the one between hour and minute: an unknown date
+    // and time still give the index line its two fields.
+    r.dateTime = known(LogDateTime, QStringLiteral("Unknown:"));
+    if (!fields.value(LogDateTime).isNull())
+        r.dateTime[12] = QLatin1Char(':');
+    r.reference = known(LogReference, QStringLiteral("Unknown"));
+    r.routing = known(LogRouting, QStringLiteral("Unknown"));
+    r.complete = std::none_of(fields.cbegin(), fields.cend(), [](const QString& f) { return f.isNull(); })
+                 && fields.size() == LogFieldCount;
+    return r;
 }
 
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName, QString* damagedLine,
                                                  QString* taken)
 {
     std::optional<ReceiveLogLine> best;
-    for (const QString& line : linesNaming(log, fileName)) {
+    for (const QString& line : AnswerLayouts::receiveLogLinesNaming(log, fileName)) {
         if (!isWholeReceiveLogLine(line, fileName)) {
             if (damagedLine)
                 *damagedLine = line;
             return std::nullopt;
         }
-        ReceiveLogLine r;
-        QString les = line.left(3);
-        r.les = FetchedFiles::indexField(UsefullRoutines::FormatLesId(les));
-        r.priority = FetchedFiles::indexField(column(line, 8, 1));
-        r.presentation = FetchedFiles::indexField(column(line, 10, 1));
-        // The one ":" kept is the one between hour and minute.
-        r.dateTime = FetchedFiles::indexField(column(line, 12, 15));
-        r.dateTime[12] = QLatin1Char(':');
-        r.reference = FetchedFiles::indexField(column(line, 34, 7));
-        r.routing = FetchedFiles::indexField(column(line, 45, 7));
+        const ReceiveLogLine r = receiveLogLine(AnswerLayouts::receiveLogFields(line));
         if (!best || r.dateTime >= best->dateTime) {
             best = r;
             if (taken)
@@ -421,6 +290,81 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
     }
     return best;
 }
+
+namespace {
+
+// `line` names a transceiver file other than `name` anywhere.
+bool namesAnotherFile(const QString& line, const QString& name)
+{
+    static const QRegularExpression anyName(QStringLiteral("IN\\.\\d{3}"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = anyName.globalMatch(line); it.hasNext();) {
+        if (it.next().captured().compare(name, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
+// How one reading of the receive log leaves a listed file.
+enum class Reading { Decided, ReadAgain, NotLogged };
+
+// Lost bytes can leave a log line whole in every field yet holding another
+// file's fields (a line that lost just one line's length runs into the next);
+// no two readings lose the same bytes. So a file's line is taken once two
+// readings agree on its fixed fields. A line that is read differently every
+// time (damaged anew at each reading) is taken field by field after
+// kReadingsBeforeFallback readings, so the message is not left on the
+// transceiver, its alarm unraised.
+Reading takeReading(const QString& name)
+{
+    QString damaged;
+    QString taken;
+    const bool found = findReceiveLogLine(Module1::gReceiveLog, name, &damaged, &taken).has_value();
+    if (!found && damaged.isNull())
+        return Reading::NotLogged;
+    AnswerLayouts::LineReadings& readings = g_readings[name];
+    if (found) {
+        readings.add(AnswerLayouts::receiveLogFields(taken), true);
+    } else {
+        // A line that names another file as well is two lines run into one:
+        // none of its fields is known to be this file's.
+        // Bytes lost before a field move it, and what moved in may have any
+        // shape: a damaged line's fields count only up to the first one out
+        // of its shape. A line that names another file as well is two lines
+        // run into one: none of its fields is known to be this file's.
+        QStringList fields = AnswerLayouts::receiveLogFields(damaged);
+        bool trusted = !namesAnotherFile(damaged, name);
+        for (QString& field : fields) {
+            trusted = trusted && !field.isNull();
+            if (!trusted)
+                field = QString();
+        }
+        readings.add(fields, false);
+    }
+    if (const auto agreed = readings.agreed()) {
+        ReceiveLogLine line = receiveLogLine(*agreed);
+        line.alarmPriority = line.priority;
+        g_decided[name] = line;
+        return Reading::Decided;
+    }
+    if (readings.count() < kReadingsBeforeFallback)
+        return Reading::ReadAgain;
+    ReceiveLogLine line = receiveLogLine(readings.fieldsAlike(AnswerLayouts::LogFieldCount));
+    for (const QString& priority : readings.valuesOf(AnswerLayouts::LogPriority))
+        line.alarmPriority = qMax(line.alarmPriority, priority);
+    if (!g_decided.count(name)) {
+        const QString text = QStringLiteral("The receive log's line of %1 was read differently in %2 readings; the "
+                                            "message is fetched with the fields that no two readings gave alike "
+                                            "shown as unknown.")
+                                 .arg(name)
+                                 .arg(readings.count());
+        Module1::AppendToLogFile(text, kErrorLog, true);
+        Module1::QueueMessageBox(text, QStringLiteral("Info"));
+    }
+    g_decided[name] = line;
+    return Reading::Decided;
+}
+
+} // namespace
 
 namespace {
 
@@ -490,7 +434,10 @@ void reset()
     g_logged.clear();
     g_unreadable.clear();
     g_unstored.clear();
-    g_lastReceiveLog.clear();
+    g_readings.clear();
+    g_decided.clear();
+    g_listings.clear();
+    g_listingsInARow = 0;
     g_logReadings = 0;
 }
 
@@ -523,16 +470,40 @@ void OnInboxListReply(const QString& reply)
     // remembered, while the transceiver lists it. A listing with a line it
     // could not read forgets nothing: the line may be that message's, and
     // its next fetch would alarm a second time.
-    if (!hidesAnEntry(reply, entries))
+    if (!hidesAnEntry(reply, entries)) {
         g_unstored.keepListed(listed);
+        // Readings of a file the transceiver no longer holds are of no use
+        // to a later file of its number.
+        std::erase_if(g_readings, [&](const auto& r) { return !listed.contains(r.first); });
+        std::erase_if(g_decided, [&](const auto& r) { return !listed.contains(r.first); });
+        std::erase_if(g_listings, [&](const auto& r) { return !listed.contains(r.first); });
+    }
     bool anyToFetch = false;
-    for (const auto& [number, e] : entries)
-        anyToFetch = anyToFetch || e.mark != QLatin1Char('#');
+    bool listAgain = false;
+    for (const auto& [number, e] : entries) {
+        if (e.mark == QLatin1Char('#'))
+            continue;
+        anyToFetch = true;
+        AnswerLayouts::LineReadings& readings = g_listings[QStringLiteral("IN.") + number];
+        readings.add({QString(e.mark), e.sizeText}, true);
+        listAgain = listAgain || !readings.lastAgrees();
+    }
     // Nothing new: the transfer ends now, so the next poll lists again.
     if (!anyToFetch) {
         endTransfer();
         return;
     }
+    // The copy is read by its listed size: a size that lost digits on the
+    // line ("   26" of a line whose date moved into the size's columns) would
+    // cut the message short, and no column of the entry shows it. An entry
+    // is taken once two listings agree on it: the listing is asked again at
+    // once, three listings in a row at most, then at the next poll.
+    if (listAgain && ++g_listingsInARow < kMaxLogReadings) {
+        endTransfer();
+        QueueCommand(QStringLiteral("ls in.*"), false, true);
+        return;
+    }
+    g_listingsInARow = 0;
     QueueCommand(QStringLiteral("st -r"), false, true);
 }
 
@@ -545,7 +516,6 @@ void OnReceiveLogReply(const QString& reply)
         endTransfer();
         return;
     }
-    g_lastReceiveLog = gReceiveLog;
     gReceiveLog = reply;
     ++g_logReadings;
     QueueInboxTransfers();
@@ -554,58 +524,46 @@ void OnReceiveLogReply(const QString& reply)
 void QueueInboxTransfers()
 {
     const QString options = FetchedFiles::fetchOptions();
-    // Each file to fetch with what this reading and the last one say of it.
-    struct Logged {
-        QString number;
-        ListingEntry entry;
-        bool found = false;  // a whole line names it
-        QString damaged;     // a line naming it that is not whole
-        bool agreed = false; // the last reading had the same line
-    };
-    std::vector<Logged> files;
+    std::vector<QString> toFetch;
+    // Lines of this reading out of their shape, logged when the poll leaves
+    // their messages unread.
+    QStringList damagedLines;
     bool readAgain = false;
     for (const auto& [number, e] : listedEntries(gInboxListing)) {
-        if (e.mark == QLatin1Char('#'))
-            continue;
         const QString name = QStringLiteral("IN.") + number;
-        Logged f;
-        f.number = number;
-        f.entry = e;
-        QString line;
-        QString lastLine;
-        f.found = findReceiveLogLine(gReceiveLog, name, &f.damaged, &line).has_value();
-        f.agreed = f.found && findReceiveLogLine(g_lastReceiveLog, name, nullptr, &lastLine) && lastLine == line;
-        // Lost bytes can leave a line whole in every column yet holding
-        // another file's fields (a line that lost just one line's length runs
-        // into the next); no two readings lose the same bytes. A line new to
-        // this reading, one the last reading did not have alike, or one out
-        // of its shape is read once more first.
-        readAgain = readAgain || (f.found && !f.agreed) || !f.damaged.isNull();
-        files.push_back(f);
+        // Only an entry two listings agreed on is fetched (see OnInboxListReply).
+        if (e.mark == QLatin1Char('#') || !g_listings[name].lastAgrees())
+            continue;
+        switch (takeReading(name)) {
+        case Reading::Decided:
+            toFetch.push_back(number);
+            break;
+        case Reading::ReadAgain: {
+            readAgain = true;
+            QString damaged;
+            if (!findReceiveLogLine(gReceiveLog, name, &damaged) && !damaged.isNull())
+                damagedLines << damaged;
+            break;
+        }
+        case Reading::NotLogged:
+            // Without its log line a message has no priority (a distress
+            // message would pass without its alarm) nor index fields: it
+            // stays on the transceiver and is asked for again with the next
+            // poll's log.
+            logOnce(e, QStringLiteral("A message was received that was not found in the In Log"));
+            break;
+        }
     }
     if (readAgain && g_logReadings < kMaxLogReadings) {
         QueueCommand(QStringLiteral("st -r"), false, true);
         return;
     }
     g_logReadings = 0;
-    for (const Logged& f : files) {
-        // Without its log line a message has no priority (a distress message
-        // would pass without its alarm) nor index fields: it stays on the
-        // transceiver and is asked for again with the next poll's log.
-        if (!f.found) {
-            // A line of the log that lost bytes is no line to store the
-            // message by: the next poll reads the log again.
-            if (!f.damaged.isNull())
-                g_unreadable.skipped(QStringLiteral("receive log"), f.damaged);
-            else
-                logOnce(f.entry, QStringLiteral("A message was received that was not found in the In Log"));
-            continue;
-        }
-        // Readings that never agreed: left for the next poll's.
-        if (!f.agreed)
-            continue;
-        gTransferFileNumber = f.number;
-        QueueCommand(QStringLiteral("ty IN.") + f.number + options, true, false);
+    for (const QString& line : std::as_const(damagedLines))
+        g_unreadable.skipped(QStringLiteral("receive log"), line);
+    for (const QString& number : toFetch) {
+        gTransferFileNumber = number;
+        QueueCommand(QStringLiteral("ty IN.") + number + options, true, false);
     }
     if (!IsCommandQueued(QStringLiteral("ty in.")))
         endTransfer();
@@ -641,13 +599,17 @@ void Transfer_IN_To_PC(const QString& received)
     }
 
     if (remoteConfigPackets().consume(fetch.checkText, transceiverFile, RemoteConfigPackets::Source::Message)) {
-        g_unstored.forget(transceiverFile);
+        forgetFile(transceiverFile);
         QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
         endIfIdle();
         return;
     }
     QString damaged;
-    const auto logLine = findReceiveLogLine(gReceiveLog, transceiverFile, &damaged);
+    std::optional<ReceiveLogLine> logLine;
+    if (const auto decided = g_decided.find(transceiverFile); decided != g_decided.end())
+        logLine = decided->second;
+    else if ((logLine = findReceiveLogLine(gReceiveLog, transceiverFile, &damaged)))
+        logLine->alarmPriority = logLine->priority;
     if (!logLine) {
         // Left on the transceiver; the next poll reads the log again and
         // fetches it once the log names it in a whole line.
@@ -665,8 +627,11 @@ void Transfer_IN_To_PC(const QString& received)
     const QString line = indexLine(transceiverFile, *logLine, entry->sizeText, QString());
     QByteArray index;
     int error = readIndex(gInboxDir, &index);
-    if (!error && FetchedFiles::indexHoldsSameFile(index, line, {4, 5, 7})) {
-        g_unstored.forget(transceiverFile);
+    // Date, time and reference tell a stored copy; a line stored with them
+    // unknown tells none.
+    const bool told = logLine->dateTime != QLatin1String("Unknown:") && logLine->reference != QLatin1String("Unknown");
+    if (!error && told && FetchedFiles::indexHoldsSameFile(index, line, {4, 5, 7})) {
+        forgetFile(transceiverFile);
         QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
         endIfIdle();
         return;
@@ -675,8 +640,8 @@ void Transfer_IN_To_PC(const QString& received)
     // The alarm sounds as soon as text and priority are known: neither a
     // re-read nor a failed store may hold it back, and a message fetched
     // again after a failed store does not raise it a second time.
-    if (isAlarmPriority(logLine->priority) && g_unstored.firstAlarm(transceiverFile))
-        receivedMessageNotices().raiseAlarm(logLine->priority == QLatin1String("3"));
+    if (isAlarmPriority(logLine->alarmPriority) && g_unstored.firstAlarm(transceiverFile))
+        receivedMessageNotices().raiseAlarm(logLine->alarmPriority == QLatin1String("3"));
 
     if (allDigits(number)) {
         const qint16 fileNumber = qint16(number.toInt());
@@ -727,12 +692,12 @@ void Transfer_IN_To_PC(const QString& received)
         return;
     }
 
-    g_unstored.forget(transceiverFile);
+    forgetFile(transceiverFile);
     receivedMessageNotices().addInboxRow(InboxRow {messageFile, transceiverFile, logLine->les, logLine->priority,
                                                    logLine->presentation, logLine->dateTime, entry->sizeText,
                                                    logLine->reference, logLine->routing});
     QueueCommand(QStringLiteral("del ") + transceiverFile, false, false);
-    announce(logLine->priority);
+    announce(logLine->alarmPriority);
     printIfAsked(fetch.text);
     endIfIdle();
 }

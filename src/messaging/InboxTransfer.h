@@ -13,13 +13,18 @@
 // crash or an unplug) is not stored again and its "del" is sent again. One
 // without a receive-log line stays on the transceiver, unfetched, and is
 // asked for again with the next poll's log; so does one whose log line is not
-// whole (bytes lost on the line). A message is fetched only once two readings
-// of the log agree on its line: "st -r" is asked again at once (three
-// readings in a transfer at most) when a line is new or does not agree with
-// the last reading, since lost bytes can leave a line of every shape that
-// holds another file's fields. A listing or log the transceiver did not
+// whole (bytes lost on the line). A message is fetched once two readings of
+// the log agree on its line's fixed fields: "st -r" is asked again at once
+// (three readings in a transfer at most) when a line is new or does not agree
+// with a reading before, since lost bytes can leave a line of every shape that
+// holds another file's fields. A line read differently every time is taken
+// field by field after six readings, the fields no two readings gave alike
+// unknown, its alarm by the highest priority any reading gave, and the
+// operator is told. A listing or log the transceiver did not
 // finish (a restart, a pause or a reopened port cut it) is not taken: nothing
 // is fetched from it and the next poll asks again.
+#include "link/AnswerLayouts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -48,18 +53,15 @@ void Transfer_IN_To_PC(const QString& reply);
 namespace InboxTransfer {
 
 // A file in the "ls in.*" reply: "IN", seven blanks and the number, any case.
-struct ListingEntry {
-    QString number;    // "001".."999"
-    QChar mark;        // '#': not to be fetched
-    QString sizeText;  // the five size characters as listed
-    int size = 0;      // their value, a plain count padded with blanks
-};
-// The first entry of that number; nothing when there is none, or when it
-// cannot be read (its size is no plain count): such a message is neither
-// fetched nor stored, and stays on the transceiver.
+using ListingEntry = AnswerLayouts::InboxEntry;
+// The first entry of that number; nothing when there is none, or when its
+// size characters hold no count: such a message is neither fetched nor
+// stored, and stays on the transceiver.
 std::optional<ListingEntry> findListingEntry(const QString& listing, const QString& number);
 
-// The receive-log columns of one file, as "in.idx" takes them.
+// The receive-log fields of one file, as "in.idx" takes them. A field no
+// reading could read is unknown: "Unk" for the LES, "-" for a code,
+// "Unknown:" for the date and time, "Unknown" for the reference and routing.
 struct ReceiveLogLine {
     QString les;           // columns 1-3, through FormatLesId
     QString priority;      // column 8
@@ -67,21 +69,23 @@ struct ReceiveLogLine {
     QString dateTime;      // columns 12-26: "yy-mm-dd  hh:mm"
     QString reference;     // columns 34-40
     QString routing;       // columns 45-51
+    bool complete = true;  // every field known
+    // The highest priority any reading gave: the alarm follows it.
+    QString alarmPriority;
 };
-// The line of `fileName` ("IN.<nnn>", any case, standing on its own) in the
-// receive log; of several, the one with the latest date and time (the last of
-// equal ones), put in `taken` when given. Nothing when a line naming the file
-// is not whole (bytes lost on the line put a fixed column out of its shape,
-// or ran two lines into one); that line is then put in `damagedLine` when
-// given. A message is not stored from such a line: its fields would not be
-// the ones it was stored with before, and a message stored already would be
-// taken for a new one.
+// The index fields of the fixed fields read from a log line (a null string
+// where a field is unknown).
+ReceiveLogLine receiveLogLine(const QStringList& fields);
+// The line of `fileName` ("IN.<nnn>", any case, outside the fixed fields) in
+// the receive log; of several, the one with the latest date and time (the
+// last of equal ones), put in `taken` when given. Nothing when a line naming
+// the file is not whole (bytes lost on the line put a fixed field out of its
+// shape, or ran two lines into one); that line is then put in `damagedLine`
+// when given. A line naming the file inside a fixed field only is taken for
+// one whose name moved there with lost bytes.
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName,
                                                  QString* damagedLine = nullptr, QString* taken = nullptr);
-// `line` (without its line end) is a whole receive-log line of `fileName`:
-// the columns the transceiver fixes of their shape, and one name, this file's,
-// outside them. Where the name stands and what the other columns hold is the
-// transceiver's to choose.
+// `line` (without its line end) is a whole receive-log line of `fileName`.
 bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
 
 // A "ty IN.<nnn> ..." reply taken apart.

@@ -65,8 +65,18 @@ protected:
         QDir().mkpath(Module1::gInboxDir);
     }
 
-    // What the dispatch does with a listing before the chain sees it.
+    // What the dispatch does with a listing before the chain sees it. An
+    // entry is taken once two listings agree on it: while the chain asks
+    // "ls in.*" again, the same listing answers it.
     void list(const QString& reply)
+    {
+        listOnce(reply);
+        for (int i = 0; i < 5 && queue().value(0) == QLatin1String("ls in.*"); ++i) {
+            takeFirst();
+            listOnce(reply);
+        }
+    }
+    void listOnce(const QString& reply)
     {
         Module1::gSession->setProcessingMsgs(true);
         LinkTimers::StartMessageWatchdog();

@@ -68,9 +68,12 @@ TEST(InboxListingEntry, ReadsMarkAndSizeAnyCase)
     EXPECT_FALSE(InboxTransfer::findListingEntry(l, QStringLiteral("008")));
 }
 
-// The size column (offsets 17-21, padded with blanks) holds a plain count, or
-// the entry cannot be read: no size is guessed from it, and the message is
-// not fetched to be checked against a wrong one ten times.
+// The size column (offsets 17-21) is read as a count: blanks before it
+// skipped, up to the first character that is not a digit; what follows the
+// column is the transceiver's to lay out. A column with no count in it cannot
+// be read. A size that lost digits on the line reads as a count all the same
+// ("   26" of a date moved into the column): two listings must agree on it
+// before the copy is read by it (TwoListingsMustAgree below).
 struct ListingSizeCase {
     const char* name;
     QString line;
@@ -84,7 +87,7 @@ QString entryWithSize(const QString& column)
 
 class ListingSizeTest : public ::testing::TestWithParam<ListingSizeCase> {};
 
-TEST_P(ListingSizeTest, IsAPlainCountOrTheEntryCannotBeRead)
+TEST_P(ListingSizeTest, IsTheCountTheColumnBeginsWith)
 {
     const QString listing = QStringLiteral("ls in.*\r\n") + GetParam().line + QStringLiteral("\r\n: ");
     const auto e = InboxTransfer::findListingEntry(listing, QStringLiteral("007"));
@@ -106,27 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingSizeCase {"LineEndsWithTheSize", QStringLiteral("IN       007        12"), 12},
                       ListingSizeCase {"TabAfterTheSizeWasNotRead",
                                        QStringLiteral("IN       007        12\t26-12-14 09:05"), 12},
-                      // Its size lost on the line, the date moved into the
-                      // size column: read as 26, the message was cut there
-                      // and stored short.
-                      ListingSizeCase {"DateMovedIntoTheSizeStoredAMessageShort",
-                                       QStringLiteral("IN       007        26-12-14 09:05"), -1},
-                      // The date lost on the line, a digit of the time ran
-                      // into the size: read as 744 of a 74.
-                      ListingSizeCase {"DateLostSizeTookADigitOfTheTime",
-                                       QStringLiteral("IN       007       744 09:03"), -1},
-                      ListingSizeCase {"LetterAfterWasReadAsItsDigits", entryWithSize(QStringLiteral("  12x")), -1},
-                      ListingSizeCase {"LetterInside", entryWithSize(QStringLiteral(" 12x4")), -1},
-                      ListingSizeCase {"NegativeWasReadAsZero", entryWithSize(QStringLiteral("   -5")), -1},
-                      ListingSizeCase {"MinusNinetyNine", entryWithSize(QStringLiteral("  -99")), -1},
-                      ListingSizeCase {"LettersWereReadAsZero", entryWithSize(QStringLiteral("  abc")), -1},
+                      // A transceiver that prints the time before the date:
+                      // such a message was never fetched.
+                      ListingSizeCase {"TimeRightAfterTheSizeWasNeverFetched",
+                                       QStringLiteral("IN       007        33  10:31 26-12-14"), 33},
+                      ListingSizeCase {"CommaAfterTheSizeWasRefused",
+                                       QStringLiteral("IN       007        12, 26-12-14 09:05"), 12},
+                      ListingSizeCase {"DateMovedIntoTheSizeReadsAsACount",
+                                       QStringLiteral("IN       007        26-12-14 09:05"), 26},
+                      ListingSizeCase {"LetterAfterTheDigits", entryWithSize(QStringLiteral("  12x")), 12},
+                      ListingSizeCase {"TabBefore", entryWithSize(QStringLiteral("\t  12")), 12},
+                      ListingSizeCase {"ColumnIsFiveCharacters", entryWithSize(QStringLiteral("123456")), 12345},
+                      ListingSizeCase {"Negative", entryWithSize(QStringLiteral("   -5")), -1},
+                      ListingSizeCase {"Letters", entryWithSize(QStringLiteral("  abc")), -1},
                       ListingSizeCase {"PlusSign", entryWithSize(QStringLiteral("   +5")), -1},
-                      ListingSizeCase {"Point", entryWithSize(QStringLiteral("  4.0")), -1},
-                      ListingSizeCase {"BlankInside", entryWithSize(QStringLiteral(" 1 2 ")), -1},
-                      ListingSizeCase {"Tab", entryWithSize(QStringLiteral("\t  12")), -1},
                       ListingSizeCase {"Blank", entryWithSize(QStringLiteral("     ")), -1},
-                      ListingSizeCase {"RunsIntoTheNextColumn", entryWithSize(QStringLiteral("123456")), -1},
-                      ListingSizeCase {"LineCutInTheSize", QStringLiteral("IN       007        1"), -1},
                       ListingSizeCase {"LineCutBeforeTheSize", QStringLiteral("IN       007 #"), -1}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -176,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Columns out of their shape: bytes lost or garbled on the line.
         LogCase {"ColonInTheDateWasStoredAsAnotherDate", {receiveLogLine(1, "0", "26:12:14  09:05")}, ""},
         LogCase {"PriorityNoDigit", {receiveLogLine(1, ":")}, ""},
-        LogCase {"LesNoNumber", {receiveLogLine(1, "0", "26-12-14  09:05", "1:2")}, ""},
+        // The LES column holds what the transceiver prints there; one that is
+        // no id is "Unk".
+        LogCase {"LesNoNumber", {receiveLogLine(1, "0", "26-12-14  09:05", "1:2")},
+                 "IN.001:Unk:0:0:26-12-14  09:05:   42:1234567:ROUTE01:No:26121401.in"},
         LogCase {"WholeLineBesideADamagedOneOfTheSameFile",
                  {receiveLogLine(1), receiveLogLine(1, "3", "26-12-14  10:00").remove(30, 3)}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InboxTransferTest, UnreadableListingLinesAreLoggedOnceAndTheOthersFetched)
 {
     const auto garbled = [](const QString& time) {
-        return QStringList {QStringLiteral("IN       001       12x  26-12-14 ") + time + QStringLiteral("\r\n"),
+        return QStringList {QStringLiteral("IN       001       abc  26-12-14 ") + time + QStringLiteral("\r\n"),
                             QStringLiteral("IN       0x2        12  26-12-14 ") + time + QStringLiteral("\r\n"),
                             QStringLiteral("IN       004       -99  26-12-14 ") + time + QStringLiteral("\r\n")};
     };
@@ -539,6 +539,8 @@ TEST_F(InboxTransferTest, MessageTheListingDoesNotNameIsNeitherCarriedOutStoredN
 TEST_F(InboxTransferTest, EveryReplyOfTheChainRestartsTheWatchdog)
 {
     MessagingHandlers::registerHandlers();
+    ReplyDispatch::Dispatch(listing({listingLine(1, 2)}));
+    EXPECT_EQ(takeFirst(), QStringLiteral("ls in.*")); // the second listing
     ReplyDispatch::Dispatch(listing({listingLine(1, 2)}));
     EXPECT_EQ(takeFirst(), QStringLiteral("st -r"));
     clock.advance(50000);
@@ -697,8 +699,8 @@ TEST_P(ListedBetweenTest, AlarmIsForgottenOnlyWhenAListingHasNoLineOfTheMessage)
 INSTANTIATE_TEST_SUITE_P(
     Listings, ListedBetweenTest,
     ::testing::Values(
-        // Two blanks of the size column lost: the entry cannot be read.
-        ListedBetweenCase {"SizeThatLostBytesAlarmedTwice", QStringLiteral("IN       001      2  26-12-14 09:05\r\n"),
+        // The size column lost on the line: the entry cannot be read.
+        ListedBetweenCase {"SizeThatLostBytesAlarmedTwice", QStringLiteral("IN       001   \r\n"),
                            {"alarm urgent", "row 26121401.in"}},
         ListedBetweenCase {"NameThatLostBytesAlarmedTwice", QStringLiteral("IN         26-12-14 09:05\r\n"),
                            {"alarm urgent", "row 26121401.in"}},
@@ -851,7 +853,27 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("102 RX 2 0 26-12-14  09:05       1234567    ROUTE01  IN.001"),
                        "IN.001:102:2:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
         LogLayoutCase {"ShortLineWithoutTrailingBlanks", QStringLiteral("102    0 0 26-12-14  09:05 IN.001 123456"),
-                       "IN.001:102:0:0:26-12-14  09:05:    2: 123456:       :No:"}),
+                       "IN.001:102:0:0:26-12-14  09:05:    2: 123456:       :No:"},
+        // A name may touch a fixed field: the reference's, the time's, the
+        // routing's edge.
+        LogLayoutCase {"NameTouchingASevenDigitReferenceWasNeverFetched",
+                       QStringLiteral("112    3 0 26-12-14  10:31 IN.0011234567         PC"),
+                       "IN.001:112:3:0:26-12-14  10:31:    2:1234567:     PC:No:"},
+        LogLayoutCase {"NameRightAfterTheTimeWasNeverFetched",
+                       QStringLiteral("112    1 0 26-12-14  10:31IN.001 1234567    ROUTE01"),
+                       "IN.001:112:1:0:26-12-14  10:31:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"NameRightAfterTheRoutingWasNeverFetched",
+                       QStringLiteral("112    0 0 26-12-14  10:31       1234567    ROUTE07IN.001"),
+                       "IN.001:112:0:0:26-12-14  10:31:    2:1234567:ROUTE07:No:"},
+        LogLayoutCase {"TabInColumns41To44WasUnreadable",
+                       QStringLiteral("102    0 0 26-12-14  09:05 IN.001 100001\t        PC"),
+                       "IN.001:102:0:0:26-12-14  09:05:    2: 100001:     PC:No:"},
+        LogLayoutCase {"LesMinusOneWasNeverFetched",
+                       QStringLiteral(" -1    0 0 26-12-14  09:05       1234567    ROUTE01  IN.001"),
+                       "IN.001:Unk:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"},
+        LogLayoutCase {"BlankLesWasNeverFetched",
+                       QStringLiteral("       0 0 26-12-14  09:05       1234567    ROUTE01  IN.001"),
+                       "IN.001:Unk:0:0:26-12-14  09:05:    2:1234567:ROUTE01:No:"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A name in a fixed column, a longer number or a second name is no line of
@@ -875,7 +897,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotTheFilesLineCase {"NameInTheRouting", QStringLiteral("102    0 0 26-12-14  09:05       1234567    IN.001")},
         NotTheFilesLineCase {"TwoNames",
                              QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01  IN.001  IN.002")},
-        NotTheFilesLineCase {"LongerNumber", QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROUTE01  IN.0012")},
+        NotTheFilesLineCase {"TabInTheRouting", QStringLiteral("102    0 0 26-12-14  09:05       1234567    ROU\tE01  IN.001")},
         NotTheFilesLineCase {"TimeWithoutItsColon",
                              QStringLiteral("102    0 0 26-12-14  0905       1234567    ROUTE01  IN.001")},
         NotTheFilesLineCase {"CutBeforeTheTime", QStringLiteral("102    0 0 26-12-14 IN.001")}),
@@ -940,6 +962,106 @@ TEST_F(InboxTransferTest, LineOutOfShapeAtEveryReadingIsLoggedOnceAndLeft)
     const QByteArray logged = log.readAll();
     EXPECT_EQ(logged.count("Line of the receive log that cannot be read, skipped: "), 1) << logged.constData();
     EXPECT_FALSE(logged.contains("not found in the In Log")) << logged.constData();
+}
+
+// What stands in the open columns may change from one reading to the next (a
+// counter, the time the log was printed): the readings agree on the fixed
+// fields and the name. Compared whole, they never agreed and the message was
+// never stored.
+TEST_F(InboxTransferTest, OpenColumnsThatChangeBetweenReadingsStillAgree)
+{
+    const QString head = QStringLiteral("102    2 0 26-12-14  09:05 IN.0011234567    ROUTE01  ");
+    list(listing({listingLine(1, 2)}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({head + QStringLiteral("10:31:05\r\n")}));
+    ASSERT_EQ(takeFirst(), QStringLiteral("st -r"));
+    Module1::OnReceiveLogReply(receiveLog({head + QStringLiteral("10:31:07\r\n")}));
+    ASSERT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
+    EXPECT_EQ(inboxFile("in.idx"), QByteArray("IN.001:102:2:0:26-12-14  09:05:    2:1234567:ROUTE01:No:26121401.in\r\n"));
+    EXPECT_EQ(notices.calls, (QStringList {"alarm urgent", "row 26121401.in"}));
+}
+
+// A line damaged anew at every reading (bytes lost in an open column at one,
+// in the date at the next) left a distress message on the transceiver for
+// ever, no alarm, the operator told nothing, three "st -r" every poll. After
+// six readings it is fetched with the fields two readings gave alike, the
+// rest unknown; the alarm follows the highest priority any reading gave, and
+// a box and an ErrorLog line name the file. The extra readings stop.
+TEST_F(InboxTransferTest, LineDamagedAnewAtEveryReadingIsFetchedWithTheFieldsAlike)
+{
+    const QString whole = receiveLogLine(1, QStringLiteral("3"));
+    // Each reading loses one byte at another place: the LES and priority
+    // columns stand before every loss, the others move.
+    const QStringList readings {whole.left(12) + whole.mid(13), whole.left(16) + whole.mid(17),
+                                whole.left(14) + whole.mid(15), whole.left(20) + whole.mid(21),
+                                whole.left(18) + whole.mid(19), whole.left(11) + whole.mid(12)};
+    int read = 0;
+    for (int poll = 0; poll < 2; ++poll) {
+        list(listing({listingLine(1, 6)}));
+        while (queue().value(0) == QLatin1String("st -r")) {
+            takeFirst();
+            ASSERT_LT(read, readings.size());
+            Module1::OnReceiveLogReply(receiveLog({readings[read++]}));
+        }
+        if (poll == 0) {
+            EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+            EXPECT_TRUE(notices.calls.isEmpty());
+        }
+    }
+    EXPECT_EQ(read, 6);
+    ASSERT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
+    takeFirst();
+    Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Mayday")));
+    // Bytes lost before a field move it: only the fields before the first one
+    // out of its shape are taken from a damaged reading.
+    EXPECT_EQ(inboxFile("in.idx"), QByteArray("IN.001:102:3:0:Unknown::    6:Unknown:Unknown:No:26121401.in\r\n"));
+    EXPECT_EQ(inboxFile("26121401.in"), QByteArray("Mayday"));
+    EXPECT_EQ(queue(), QStringList {"del IN.001"});
+    EXPECT_EQ(notices.calls, (QStringList {"alarm distress", "row 26121401.in"}));
+    const QStringList texts = queuedTexts();
+    EXPECT_EQ(texts.filter(QStringLiteral("IN.001")).size(), 1) << texts.join('|').toStdString();
+    QFile log(data.file(QStringLiteral("ErrorLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("The receive log's line of IN.001 was read differently"), 1);
+}
+
+// The listed size is the length the copy is read by; one that lost digits on
+// the line reads as a count all the same, so the listing is asked again at
+// once and an entry is taken only when two listings agree on it.
+TEST_F(InboxTransferTest, TwoListingsMustAgreeOnAnEntry)
+{
+    const QString damaged = QStringLiteral("IN       001        26-12-14 09:05\r\n");
+    listOnce(listing({damaged}));
+    ASSERT_EQ(queue(), QStringList {"ls in.*"});
+    takeFirst();
+    listOnce(listing({listingLine(1, 2)}));
+    ASSERT_EQ(queue(), QStringList {"ls in.*"});
+    takeFirst();
+    listOnce(listing({listingLine(1, 2)}));
+    ASSERT_EQ(queue(), QStringList {"st -r"});
+    takeFirst();
+    readLog(receiveLog({receiveLogLine(1)}));
+    EXPECT_EQ(queue(), QStringList {"ty IN.001 -b -k"});
+    EXPECT_EQ(InboxTransfer::findListingEntry(Module1::gInboxListing, QStringLiteral("001"))->size, 2);
+}
+
+// Listings that never agree are asked three times in a row at most; the
+// message waits for the next poll's.
+TEST_F(InboxTransferTest, ListingsThatNeverAgreeWaitForTheNextPoll)
+{
+    for (int i = 0; i < 3; ++i) {
+        listOnce(listing({listingLine(1, 10 + i)}));
+        if (i < 2) {
+            ASSERT_EQ(takeFirst(), QStringLiteral("ls in.*"));
+        }
+    }
+    EXPECT_EQ(queue(), QStringList {"st -r"});
+    takeFirst();
+    readLog(receiveLog({receiveLogLine(1)}));
+    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    EXPECT_FALSE(Module1::gSession->ProcessingMsgs());
 }
 
 // The duplicate is found among many lines, whatever the case of the name and
