@@ -61,9 +61,10 @@ TEST_P(InboxLayoutTest, TwoMessagesFromListingToDeletion)
     Module1::QueueCommand(QStringLiteral("ls in.*"), false, false);
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
 
-    // "st -r" goes first in the queue, behind the empty line that marks it
-    // so; the second reading must agree with the first before a fetch.
-    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls in.*\r\n\r\nst -r\r\n\r\nst -r\r\nty IN.001" + options
+    // The second listing and the second reading of the log go first in the
+    // queue, behind the empty line that marks them so: each must agree with
+    // the first before a fetch.
+    EXPECT_EQ(sentSinceConnect(), "ls <resync>\r\nls in.*\r\n\r\nls in.*\r\n\r\nst -r\r\n\r\nst -r\r\nty IN.001" + options
                                       + "\r\nty IN.002" + options + "\r\ndel IN.001\r\ndel IN.002\r\n")
         << sim.conversation().toStdString();
     const QString day = platform::clock().now().toString(QStringLiteral("yyMMdd"));
