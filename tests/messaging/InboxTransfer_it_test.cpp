@@ -83,7 +83,8 @@ TEST_P(InboxLayoutTest, TwoMessagesFromListingToDeletion)
 INSTANTIATE_TEST_SUITE_P(Layouts, InboxLayoutTest,
                          ::testing::Values(LogLayoutCase {"nameLast", "1234567", "7654321"},
                                            LogLayoutCase {"nameAfterTime", " 123456", " 765432"},
-                                           LogLayoutCase {"nameAfterTab", "1234567", "7654321"}),
+                                           LogLayoutCase {"nameAfterTab", "1234567", "7654321"},
+                                           LogLayoutCase {"nameTouching", "1234567", "7654321"}),
                          [](const auto& row) { return std::string(row.param.layout); });
 
 TEST_F(InboxConversationTest, MisreportedSizeIsReReadTenTimesThenStored)

@@ -235,7 +235,7 @@ std::optional<Scenario> Scenario::load(const QString& path, QString* error)
 
     s.receiveLogLayout = root.value(QLatin1String("receiveLogLayout")).toString(s.receiveLogLayout);
     static const QStringList logLayouts {QStringLiteral("nameLast"), QStringLiteral("nameAfterTime"),
-                                         QStringLiteral("nameAfterTab")};
+                                         QStringLiteral("nameAfterTab"), QStringLiteral("nameTouching")};
     if (!logLayouts.contains(s.receiveLogLayout)) {
         fail(error, QStringLiteral("\"receiveLogLayout\" is one of ") + logLayouts.join(QStringLiteral(", ")));
         return std::nullopt;

@@ -22,7 +22,7 @@ QByteArray field(const char* label, const QString& value)
 }
 } // namespace
 
-QByteArray listingLine(const QString& name, qint64 size, bool marked, const QDateTime& stamp)
+QByteArray listingLine(const QString& name, qint64 size, bool marked, const QDateTime& stamp, bool timeFirst)
 {
     QString shown = name.toUpper();
     const int dot = shown.lastIndexOf(QLatin1Char('.'));
@@ -36,7 +36,7 @@ QByteArray listingLine(const QString& name, qint64 size, bool marked, const QDat
     line += "   ";
     line += QByteArray::number(size).rightJustified(5, ' ');
     line += "  ";
-    line += toLine(stamp.toString(QStringLiteral("yy-MM-dd hh:mm")));
+    line += toLine(stamp.toString(timeFirst ? QStringLiteral("hh:mm yy-MM-dd") : QStringLiteral("yy-MM-dd hh:mm")));
     return line + kCrLf;
 }
 
@@ -805,7 +805,8 @@ QByteArray Transceiver::listingBody(const QString& pattern) const
                 continue;
             }
         }
-        b += listingLine(it.key(), size, marked, stamp);
+        b += listingLine(it.key(), size, marked, stamp,
+                         it.key().startsWith(QLatin1String("IN.")) && m_scenario.receiveLogLayout == QLatin1String("nameTouching"));
     }
     // A title and a total around the EGC files.
     if (m_scenario.egcLayout == EgcLayout::Titled && pattern.startsWith(QLatin1String("egc"), Qt::CaseInsensitive))
@@ -864,6 +865,7 @@ QByteArray Transceiver::typeBody(const QString& name) const
 QByteArray Transceiver::receiveLogBody() const
 {
     const QString layout = m_scenario.receiveLogLayout;
+    ++m_logReadings;
     QByteArray b;
     for (auto it = m_scenario.files.begin(); it != m_scenario.files.end(); ++it) {
         if (!it.key().startsWith(QLatin1String("IN.")))
@@ -883,6 +885,12 @@ QByteArray Transceiver::receiveLogBody() const
                    + routing;
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
+        } else if (layout == QLatin1String("nameTouching")) {
+            // The name right against the reference, a tab in the blanks
+            // before the routing, and a counter after it that moves with
+            // every reading.
+            line = head + QLatin1Char(' ') + it.key() + reference + QStringLiteral("\t   ") + routing
+                   + QStringLiteral("  #") + QString::number(m_logReadings);
         } else if (layout == QLatin1String("nameAfterTab")) {
             line = head + QString(7, QLatin1Char(' ')) + reference + QStringLiteral("    ") + routing + QLatin1Char('\t')
                    + it.key() + QStringLiteral("  ") + QString::number(it.value().size());

@@ -107,10 +107,13 @@ private:
     std::deque<Piece> m_out;
     QTimer m_outTimer;
     bool m_waiting = false;
+    // Readings of the receive log so far: a layout prints it in an open column.
+    mutable int m_logReadings = 0;
 };
 
 // One line of a file listing: the name in 8.3 columns, the mark at column 13
-// and the size right-aligned in columns 17 to 21 (counted from 0).
-QByteArray listingLine(const QString& name, qint64 size, bool marked, const QDateTime& stamp);
+// and the size right-aligned in columns 17 to 21 (counted from 0); the date
+// and time after it, or the time first, right after the size.
+QByteArray listingLine(const QString& name, qint64 size, bool marked, const QDateTime& stamp, bool timeFirst = false);
 
 } // namespace sim
