@@ -316,6 +316,19 @@ bool isWholeReceiveLogLine(QStringView line, const QString& fileName)
     return std::none_of(f.cbegin(), f.cend(), [](const QString& v) { return v.isNull(); });
 }
 
+bool isAnotherFilesLine(QStringView line, const QString& fileName)
+{
+    bool other = false;
+    for (const NameAt& n : namesIn(line)) {
+        if (!n.outsideFixed)
+            continue;
+        if (n.name == fileName.toUpper())
+            return false;
+        other = true;
+    }
+    return other;
+}
+
 // ---- EGC listing ----
 
 EgcListingLine readEgcListingLine(QStringView line, EgcListed* entry)

@@ -89,6 +89,11 @@ ReceiveLogFields receiveLogFields(QStringView line);
 // `line` is whole for `fileName`: every fixed field in its shape and one
 // name outside them, this file's.
 bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
+// `line` is another file's line: another file's name stands outside the
+// fixed fields, and `fileName` only inside them (a reference that holds it).
+// A line naming `fileName` inside a fixed field and no file outside them is
+// taken for this file's, its name moved there with lost bytes.
+bool isAnotherFilesLine(QStringView line, const QString& fileName);
 
 // ---- EGC listing ("ls egc.*") -------------------------------------------------
 //

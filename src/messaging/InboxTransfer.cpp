@@ -276,6 +276,8 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
 {
     std::optional<ReceiveLogLine> best;
     for (const QString& line : AnswerLayouts::receiveLogLinesNaming(log, fileName)) {
+        if (AnswerLayouts::isAnotherFilesLine(line, fileName))
+            continue;
         if (!isWholeReceiveLogLine(line, fileName)) {
             if (damagedLine)
                 *damagedLine = line;

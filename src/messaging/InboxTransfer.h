@@ -81,8 +81,8 @@ ReceiveLogLine receiveLogLine(const QStringList& fields);
 // last of equal ones), put in `taken` when given. Nothing when a line naming
 // the file is not whole (bytes lost on the line put a fixed field out of its
 // shape, or ran two lines into one); that line is then put in `damagedLine`
-// when given. A line naming the file inside a fixed field only is taken for
-// one whose name moved there with lost bytes.
+// when given. Another file's line whose reference holds the name is not
+// this file's (AnswerLayouts::isAnotherFilesLine).
 std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QString& fileName,
                                                  QString* damagedLine = nullptr, QString* taken = nullptr);
 // `line` (without its line end) is a whole receive-log line of `fileName`.

@@ -562,8 +562,8 @@ INSTANTIATE_TEST_SUITE_P(
         LogDamage {"ShorterThan26", [](Draw& d, QString& l) { l.truncate(d.between(0, 25)); }, -1}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Another file's line whose reference holds this file's name names this
-// file only inside its fixed fields: it is no damaged line of this file.
+// Another file's line whose reference holds this file's name is that file's
+// line, not a damaged line of this file.
 TEST(AnswerLayoutsReceiveLog, ANameInTheReferenceIsAnotherFilesLine)
 {
     for (int i = 0; i < kLayouts; ++i) {
@@ -578,20 +578,17 @@ TEST(AnswerLayoutsReceiveLog, ANameInTheReferenceIsAnotherFilesLine)
         SCOPED_TRACE(shown(line));
         EXPECT_TRUE(isWholeReceiveLogLine(line, other));
         EXPECT_FALSE(isWholeReceiveLogLine(line, name));
-        EXPECT_TRUE(namesOnlyInFixedFields(line, name));
-        // Out of its shape it may be this file's line, whose name lost bytes
-        // moved into the reference.
-        QString damaged = line;
-        damaged[d.pick({7, 9, 12, 22})] = u'x';
-        EXPECT_FALSE(namesOnlyInFixedFields(damaged, name)) << shown(damaged);
-        // Without its own name the line is still no line of this file.
+        EXPECT_TRUE(isAnotherFilesLine(line, name));
+        EXPECT_FALSE(isAnotherFilesLine(line, other));
+        // Without its own name the line may be this file's, its name moved
+        // into the reference with lost bytes.
         const qsizetype own = line.indexOf(other, 0, Qt::CaseInsensitive);
         line.replace(own, other.size(), QString(other.size(), u' '));
-        EXPECT_TRUE(namesOnlyInFixedFields(line, name));
-        // With this file's name outside too, it is this file's line damaged.
+        EXPECT_FALSE(isAnotherFilesLine(line, name));
+        // With this file's name outside too, it is this file's line.
         padTo(line, 51);
         line += separator(d) + name;
-        EXPECT_FALSE(namesOnlyInFixedFields(line, name));
+        EXPECT_FALSE(isAnotherFilesLine(line, name));
         if (HasFailure())
             return;
     }

@@ -177,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         // no id is "Unk".
         LogCase {"LesNoNumber", {receiveLogLine(1, "0", "26-12-14  09:05", "1:2")},
                  "IN.001:Unk:0:0:26-12-14  09:05:   42:1234567:ROUTE01:No:26121401.in"},
+        LogCase {"AnotherFilesLineWithTheNameInItsReference",
+                 {receiveLogLine(2, "3", "26-12-14  10:00", "102", "IN.001 "), receiveLogLine(1, "1")},
+                 "IN.001:102:1:0:26-12-14  09:05:   42:1234567:ROUTE01:No:26121401.in"},
         LogCase {"WholeLineBesideADamagedOneOfTheSameFile",
                  {receiveLogLine(1), receiveLogLine(1, "3", "26-12-14  10:00").remove(30, 3)}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
