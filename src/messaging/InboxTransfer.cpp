@@ -66,6 +66,9 @@ std::map<QString, ReceiveLogLine> g_decided;
 // many listings in a row were asked again for an entry no two agreed on.
 std::map<QString, AnswerLayouts::LineReadings> g_listings;
 int g_listingsInARow = 0;
+// The files the listing before this one named, and whether it hid one.
+QStringList g_lastListed;
+bool g_lastListingHid = false;
 // Readings of a line that never agree before its fields are taken one by one
 // (three readings a poll at most: a minute at most after its first line).
 constexpr int kReadingsBeforeFallback = 6;
@@ -440,6 +443,8 @@ void reset()
     g_decided.clear();
     g_listings.clear();
     g_listingsInARow = 0;
+    g_lastListed.clear();
+    g_lastListingHid = false;
     g_logReadings = 0;
 }
 
@@ -472,14 +477,21 @@ void OnInboxListReply(const QString& reply)
     // remembered, while the transceiver lists it. A listing with a line it
     // could not read forgets nothing: the line may be that message's, and
     // its next fetch would alarm a second time.
-    if (!hidesAnEntry(reply, entries)) {
-        g_unstored.keepListed(listed);
+    // Nor does one listing alone tell that a file is gone: bytes lost on the
+    // line can run two entries into one line that reads as the first. A file
+    // is forgotten once two listings in a row leave it out.
+    const bool hides = hidesAnEntry(reply, entries);
+    if (!hides && !g_lastListingHid) {
+        const QStringList kept = listed + g_lastListed;
+        g_unstored.keepListed(kept);
         // Readings of a file the transceiver no longer holds are of no use
         // to a later file of its number.
-        std::erase_if(g_readings, [&](const auto& r) { return !listed.contains(r.first); });
-        std::erase_if(g_decided, [&](const auto& r) { return !listed.contains(r.first); });
-        std::erase_if(g_listings, [&](const auto& r) { return !listed.contains(r.first); });
+        std::erase_if(g_readings, [&](const auto& r) { return !kept.contains(r.first); });
+        std::erase_if(g_decided, [&](const auto& r) { return !kept.contains(r.first); });
+        std::erase_if(g_listings, [&](const auto& r) { return !kept.contains(r.first); });
     }
+    g_lastListed = listed;
+    g_lastListingHid = hides;
     bool anyToFetch = false;
     bool listAgain = false;
     for (const auto& [number, e] : entries) {

@@ -3669,6 +3669,11 @@ const SeedRow kOnceFailed[] = {
     // prompt all the same; the next "st -l" answer, its echo lost whole, was
     // dropped as cut short and its naming notices went to none ("Initiated").
     {5827524, "SendEchoThatLostCharactersLeftTheQueryAnswerUnread"},
+    // A second listing asked at once (the first had a new entry) lost the
+    // line end between two entries: the line read as IN.001's alone, and
+    // IN.002, an urgent message whose copy was to be read again, was taken
+    // as gone and its alarm sounded a second time.
+    {69603, "TwoEntriesRunIntoOneListingLineForgotTheAlarmOfTheSecond"},
 };
 
 

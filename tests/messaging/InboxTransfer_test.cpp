@@ -669,6 +669,7 @@ struct ListedBetweenCase {
     const char* name;
     QString line; // IN.001's line in a whole listing between its two fetches
     QStringList calls;
+    int listings = 1; // how many such listings in a row
 };
 
 class ListedBetweenTest : public InboxStoreTest, public ::testing::WithParamInterface<ListedBetweenCase> {};
@@ -690,9 +691,11 @@ TEST_P(ListedBetweenTest, AlarmIsForgottenOnlyWhenAListingHasNoLineOfTheMessage)
     ASSERT_EQ(notices.calls, QStringList {"alarm urgent"});
     queuedTexts();
 
-    Module1::gSession->setProcessingMsgs(false);
-    list(listing(c.line.isEmpty() ? QStringList {} : QStringList {c.line}));
-    EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    for (int i = 0; i < c.listings; ++i) {
+        Module1::gSession->setProcessingMsgs(false);
+        list(listing(c.line.isEmpty() ? QStringList {} : QStringList {c.line}));
+        EXPECT_TRUE(queue().isEmpty()) << queue().join('|').toStdString();
+    }
 
     pollOne(QStringLiteral("2"));
     Module1::Transfer_IN_To_PC(fetchReply(1, QStringLiteral("Hi")));
@@ -709,9 +712,13 @@ INSTANTIATE_TEST_SUITE_P(
                            {"alarm urgent", "row 26121401.in"}},
         ListedBetweenCase {"NameStartLostAlarmedTwice", QStringLiteral("N       001        2  26-12-14 09:05\r\n"),
                            {"alarm urgent", "row 26121401.in"}},
-        ListedBetweenCase {"NotListedIsForgotten", QString(), {"alarm urgent", "alarm urgent", "row 26121401.in"}},
+        // Bytes lost on the line ran IN.001's entry into the one before: one
+        // listing without it does not tell that it is gone.
+        ListedBetweenCase {"LeftOutOfOneListingAlarmedTwice", QString(), {"alarm urgent", "row 26121401.in"}},
+        ListedBetweenCase {"LeftOutOfTwoListingsIsForgotten", QString(),
+                           {"alarm urgent", "alarm urgent", "row 26121401.in"}, 2},
         ListedBetweenCase {"LineOfOtherTextIsNoEntry", QStringLiteral("0 file(s), 0 bytes\r\n"),
-                           {"alarm urgent", "alarm urgent", "row 26121401.in"}}),
+                           {"alarm urgent", "alarm urgent", "row 26121401.in"}, 2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RefetchCase {
