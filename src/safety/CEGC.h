@@ -27,6 +27,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // One EGC file of the "ls egc.*" listing.
 struct TEgcFile {
     QString FileName; // "EGC.<n>", however the listing writes "EGC"
@@ -170,6 +172,19 @@ private:
     enum class LogReadings { Agreed, Unnamed, Disagree };
     LogReadings readingsOf(const QString& name, const TEgcLogEntry** entry) const;
     void reportStoreError(const QString& name, int number, const QString& storedPath);
+    // The steps of Transfer (EgcTransfer.cpp).
+    std::optional<TEgcFile> listedAs(const QString& name) const;
+    // What the EGC is stored with: its log entry (`fromLog`), or what the
+    // listing tells; false when it waits on the transceiver instead.
+    bool recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, bool* fromLog);
+    // The typed copy against the listed size: right (the reply may then be
+    // an earlier copy two readings gave alike), read again, or left waiting.
+    enum class TypedSize { Right, ReadAgain, Wait };
+    TypedSize checkTypedSize(qint32 loggedSize, bool fromLog, const TEgcFile& listed, const QString& number,
+                             const QString& body, QString& reply);
+    bool isIndexed(const TEgcLogEntry& record, const QString& name) const;
+    void storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, bool fromLog,
+                    QString& reply);
     // A listing line that names an EGC but cannot be read: said once, and
     // its EGC kept for a later listing.
     void skipListingLine(const QString& line, const QStringList& fields);
