@@ -145,6 +145,20 @@ bool isDateTail(QStringView s)
     return digit;
 }
 
+// Only what an EGC's line holds before its time: the letters of "EGC",
+// digits, the date's dashes, blanks and tabs. A line that lost bytes from
+// there keeps nothing else ("EG4-01-31 14:05" is "EGC 021 4 24-01-31 14:05"
+// less "C 021 4 2"); a title holds words of its own.
+bool holdsOnlyEntryText(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.toUpper().unicode();
+        if (!isDigit(c) && u != u'-' && u != u' ' && u != u'\t' && u != u'E' && u != u'G' && u != u'C')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- fields ----
@@ -344,11 +358,13 @@ EgcListingLine readEgcListingLine(QStringView line, EgcListed* entry)
     // Bytes lost on the line leave a line that still carries fixed parts of
     // an EGC's line: its start ("EGC" and a number), or its end (the time
     // behind a date or what is left of it, behind the size when that is
-    // there). A title ending in a date and time has words there instead.
+    // there, or behind nothing but what is left of the line's start). A
+    // title ending in a date and time has words there instead.
     const bool startsAsOne = w.size() >= 2 && isEgcWord(w[0]) && allDigits(w[1]);
     bool endsAsOne = !w.isEmpty() && isListedTime(w.last());
     if (endsAsOne && w.size() >= 2)
-        endsAsOne = isDateTail(w[w.size() - 2]) && (w.size() == 2 || allDigits(w[w.size() - 3]));
+        endsAsOne = (isDateTail(w[w.size() - 2]) && (w.size() == 2 || allDigits(w[w.size() - 3])))
+                    || holdsOnlyEntryText(line.left(line.lastIndexOf(w.last())));
     return startsAsOne || endsAsOne ? EgcListingLine::Damaged : EgcListingLine::Other;
 }
 

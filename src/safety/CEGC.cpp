@@ -7,6 +7,7 @@
 #include "core/MessageQueue.h"
 #include "core/UsefullRoutines.h"
 #include "core/UsefullRoutines_Les.h"
+#include "link/AnswerLayouts.h"
 #include "link/CSession.h"
 #include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
@@ -48,7 +49,7 @@ constexpr int kMaxLogReadings = 3;
 // The date-time the listing and the filter keys are compared by.
 QDateTime listedDateTime(const QString& date, const QString& time)
 {
-    return EgcStore::indexDateTime(date + QLatin1Char(' ') + listedMinute(time));
+    return EgcStore::indexDateTime(date + QLatin1Char(' ') + AnswerLayouts::minuteOf(time));
 }
 
 void endCycle()
@@ -95,13 +96,44 @@ CEGC::ReplyScope::~ReplyScope()
 
 // ---- the listing ---------------------------------------------------------------
 
-void CEGC::skipListingLine(const QString& line, const QStringList& fields)
+void CEGC::skipListingLine(const QString& line)
 {
     m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
-    if (fields.size() >= 2 && isDigits(fields[1], 0, fields[1].size()))
-        m_unreadableListed << QStringLiteral("EGC.") + fields[1];
-    // Its number may be the damaged part: the marks wait as well.
+    // The EGC it still names is kept for a later listing; its number may be
+    // the damaged part, or it may have lost it: the marks wait as well.
+    const QStringList w = AnswerLayouts::words(line);
+    if (w.size() >= 2 && w[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && w[1].size() == 3
+        && std::all_of(w[1].cbegin(), w[1].cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        m_unreadableListed << QStringLiteral("EGC.") + w[1];
     m_listingHidesAFile = true;
+}
+
+void CEGC::takeListingLine(const QString& line, bool seconds, const QStringList& minuteOnlyBefore)
+{
+    AnswerLayouts::EgcListed listed;
+    switch (AnswerLayouts::readEgcListingLine(line, &listed)) {
+    case AnswerLayouts::EgcListingLine::Other:
+        return;
+    case AnswerLayouts::EgcListingLine::Damaged:
+        // Bytes lost on the line (a blank inside the size splits it, a line
+        // run into the next, a start lost with the name) leave an EGC whose
+        // size, date or time cannot be known, or which EGC it was: skipped,
+        // and said once.
+        skipListingLine(line);
+        return;
+    case AnswerLayouts::EgcListingLine::Entry:
+        break;
+    }
+    if (seconds && listed.time.size() == 5 && !minuteOnlyBefore.contains(line)) {
+        m_minuteOnlyLines << line;
+        skipListingLine(line);
+        return;
+    }
+    // The name the program types and deletes it by, and that the log and
+    // the dispatch of the typed file know it by: "EGC." and the number,
+    // however the listing writes "EGC".
+    m_files.append(TEgcFile {QStringLiteral("EGC.") + listed.number, qint16(listed.number.toInt()), listed.size,
+                             listed.date, listed.time});
 }
 
 void CEGC::DecodeEGCFileList(QString& reply)
@@ -118,71 +150,27 @@ void CEGC::DecodeEGCFileList(QString& reply)
     // next listing prints the line the same (the transceiver's shape has
     // changed).
     const QStringList minuteOnlyBefore = std::exchange(m_minuteOnlyLines, QStringList());
-    bool seconds = m_listedSeconds;
-    if (at >= 0) {
-        for (const QString& line : crLfLines(reply, at + echo.size())) {
-            const QStringList f = blankFields(line);
-            if (f.size() == 5 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && isListedTime(f[4])
-                && f[4].size() == 8)
-                seconds = true;
-        }
-    }
     if (at >= 0) {
         const qsizetype start = at + echo.size();
+        const QStringList lines = AnswerLayouts::crLfLines(reply, start);
+        const bool seconds = m_listedSeconds || std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+                                 AnswerLayouts::EgcListed e;
+                                 return AnswerLayouts::readEgcListingLine(line, &e)
+                                            == AnswerLayouts::EgcListingLine::Entry
+                                        && e.time.size() == 8;
+                             });
         qsizetype consumed = start;
-        for (const QString& line : crLfLines(reply, start)) {
+        for (const QString& line : lines) {
             consumed += line.size() + 2;
-            const QStringList f = blankFields(line);
-            if (!isListedEgcLine(f))
-                continue;
-            if (f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
-                // An EGC's line that lost its start, its name with it: which
-                // EGC it was is not known.
-                m_listingHidesAFile = true;
-                continue;
-            }
-            // An EGC line of another shape (a blank inside its size splits
-            // it in two, bytes lost run it into the next line) names a file
-            // whose size cannot be known: skipped, and said once.
-            if (f.size() != 5) {
-                skipListingLine(line, f);
-                continue;
-            }
-            TEgcFile e;
-            // The name the program types and deletes it by, and that the
-            // log and the dispatch of the typed file know it by: "EGC." and
-            // the number, however the listing writes "EGC".
-            e.FileName = QStringLiteral("EGC.") + f[1];
-            e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
-            // A size that is no plain count (a garbled line) is no size: the
-            // line is skipped, and the next listing names the file again.
-            // So is a date or time out of shape: the EGC would be sorted,
-            // filtered and stored by a wrong one.
-            if (!LinkText::readSize(f[2], &e.Size) || !isLogDate(f[3]) || !isListedTime(f[4])) {
-                skipListingLine(line, f);
-                continue;
-            }
-            if (seconds && f[4].size() == 5 && !minuteOnlyBefore.contains(line)) {
-                m_minuteOnlyLines << line;
-                skipListingLine(line, f);
-                continue;
-            }
-            e.Date = f[3];
-            e.Time = f[4];
-            // A number that is not three digits lost one on the line: the
-            // EGC it named may be hidden behind it.
-            if (f[1].size() != 3 || !isDigits(f[1], 0, 3))
-                m_listingHidesAFile = true;
-            m_files.append(e);
+            takeListingLine(line, seconds, minuteOnlyBefore);
         }
         // A last line whose CR or LF was lost ends at the prompt with the
         // other one alone: it is no whole line, but its EGC is still on the
         // transceiver. Taken as gone, its failed store and its alarm would
         // be forgotten (a distress EGC read but not stored alarmed again).
         const QString unended = WholeFields::finishedLines(QStringView(reply).mid(consumed)).toString();
-        const QStringList unendedFields = blankFields(unended);
-        if (isListedEgcLine(unendedFields))
-            skipListingLine(unended.trimmed(), unendedFields);
+        if (AnswerLayouts::readEgcListingLine(unended, nullptr) != AnswerLayouts::EgcListingLine::Other)
+            skipListingLine(unended.trimmed());
         reply = reply.mid(consumed);
         m_previousListing = std::exchange(m_lastListing, m_files);
     }

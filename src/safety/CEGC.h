@@ -34,7 +34,7 @@ struct TEgcFile {
     QString FileName; // "EGC.<n>", however the listing writes "EGC"
     qint16 Number = 0;
     qint32 Size = 0;
-    QString Date; // "yy-mm-dd" as listed
+    QString Date; // "yy-mm-dd" or "yyyy-mm-dd", as listed
     QString Time; // "hh:mm", or "hh:mm:ss", as listed
 };
 
@@ -73,11 +73,11 @@ public:
     bool UpdateEgcLog() const { return m_updateEgcLog; }
 
     // Parses a listing into the file list, sorted by date, time and number.
-    // Consumes the text: `reply` is left holding the unparsed rest. Only the
-    // five columns of an EGC's line are read; blanks and other lines are
-    // the transceiver's own. An EGC line whose size is no plain count, or
-    // that has not five columns, is skipped with a line in the error log
-    // (once per line).
+    // Consumes the text: `reply` is left holding the unparsed rest. Lines are
+    // read as AnswerLayouts::readEgcListingLine reads them: an EGC's line
+    // is taken, titles, totals and other lines are the transceiver's own,
+    // and a damaged line is skipped with a line in the error log (once per
+    // line) and keeps the new-file marks where they are.
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
     // store failed or that wait for a whole log); true when any remain. A
@@ -185,9 +185,12 @@ private:
     bool isIndexed(const TEgcLogEntry& record, const QString& name) const;
     void storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, bool fromLog,
                     QString& reply);
-    // A listing line that names an EGC but cannot be read: said once, and
-    // its EGC kept for a later listing.
-    void skipListingLine(const QString& line, const QStringList& fields);
+    // One line of the listing: an EGC's line read into the file list, a
+    // damaged one skipped, any other passed by.
+    void takeListingLine(const QString& line, bool seconds, const QStringList& minuteOnlyBefore);
+    // A listing line that carries an EGC's line but cannot be read: said
+    // once, and the EGC it names kept for a later listing.
+    void skipListingLine(const QString& line);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
