@@ -1,39 +1,17 @@
 #include "safety/CEGC.h"
 
-#include "core/ErrorHandling.h"
 #include "core/FileHandling.h"
-#include "core/FileHandling_DataFolders.h"
 #include "core/Logs.h"
-#include "core/MessageQueue.h"
-#include "core/UsefullRoutines.h"
-#include "core/UsefullRoutines_Les.h"
 #include "link/AnswerLayouts.h"
 #include "link/CSession.h"
-#include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/RemoteConfigPackets.h"
-#include "link/ReplyText.h"
 #include "link/WholeFields.h"
-#include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
-#include "messaging/InboxTransfer.h"
-#include "messaging/MessageHandling_RxErrors.h"
-#include "platform/Files.h"
-#include "platform/TextCodec.h"
-#include "safety/EgcAlarm.h"
-#include "safety/EgcIndex.h"
-#include "safety/EgcReplyLines.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-
-using namespace EgcReplyLines;
-using EgcIndex::indexPath;
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -50,6 +28,12 @@ constexpr int kMaxLogReadings = 3;
 QDateTime listedDateTime(const QString& date, const QString& time)
 {
     return EgcStore::indexDateTime(date + QLatin1Char(' ') + AnswerLayouts::minuteOf(time));
+}
+
+TEgcLogEntry logEntryOf(const AnswerLayouts::EgcLogLine& l)
+{
+    return TEgcLogEntry {l.les,    l.service, l.priority, l.bits,   l.date,    l.time,
+                         l.size,   l.refNo,   l.extra1,   l.extra2, l.routing, l.fileName};
 }
 
 void endCycle()
@@ -286,25 +270,27 @@ void CEGC::DecodeEgcLog(QString& reply)
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
-        for (const QString& line : crLfLines(reply, start)) {
+        for (const QString& line : AnswerLayouts::crLfLines(reply, start)) {
             consumed += line.size() + 2;
-            const QStringList f = blankFields(line);
-            // A line that is meant as an entry but cannot be read (a number
-            // its column cannot hold, a column missing, a date, time or name
-            // out of shape, a line run into the next) is left out; the lines
-            // after it still count, a distress EGC's among them.
-            const std::optional<TEgcLogEntry> e = logEntry(f);
-            if (!e) {
-                // Bytes lost on the line may have taken the name of any EGC
-                // with them: the log no longer tells that an EGC it does not
-                // name has no line.
-                if (isDamagedLogLine(f)) {
-                    damaged = true;
-                    m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
-                }
-                continue;
+            AnswerLayouts::EgcLogLine read;
+            switch (AnswerLayouts::readEgcLogLine(line, &read)) {
+            case AnswerLayouts::EgcLogLineKind::Entry:
+                m_log.append(logEntryOf(read));
+                break;
+            case AnswerLayouts::EgcLogLineKind::Damaged:
+                // A line meant as an entry that cannot be read (a number
+                // beyond 32 bits, a column missing, a date, time or name out
+                // of shape, a line run into the next) is left out; the lines
+                // after it still count, a distress EGC's among them. Bytes
+                // lost on the line may have taken the name of any EGC with
+                // them: the log no longer tells that an EGC it does not name
+                // has no line.
+                damaged = true;
+                m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
+                break;
+            case AnswerLayouts::EgcLogLineKind::Other:
+                break;
             }
-            m_log.append(*e);
         }
         reply = reply.mid(consumed);
         m_previousLog = std::exchange(m_wholeLog, m_log);

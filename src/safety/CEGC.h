@@ -40,17 +40,19 @@ struct TEgcFile {
 
 // One line of the transceiver's EGC log ("st -e"); -1 and "Unknown" when an
 // EGC is stored without one.
+// The numbers are as wide as the log prints them (a distress EGC's
+// reference may pass 32767).
 struct TEgcLogEntry {
-    qint16 Les = -1;
-    qint16 Service = -1;
-    qint16 Priority = -1;
-    qint16 Bits = -1;
-    QString Date;
-    QString Time;
+    qint32 Les = -1;
+    qint32 Service = -1;
+    qint32 Priority = -1;
+    qint32 Bits = -1;
+    QString Date; // "yy-mm-dd" or "yyyy-mm-dd", as logged
+    QString Time; // "hh:mm"
     qint32 Size = -1;
-    qint16 RefNo = -1;
-    qint16 Extra1 = -1; // two log columns carried along unread
-    qint16 Extra2 = -1;
+    qint32 RefNo = -1;
+    qint32 Extra1 = -1; // two log columns carried along unread
+    qint32 Extra2 = -1;
     QString Routing;
     QString FileName;
 
@@ -84,14 +86,11 @@ public:
     // listing cut short keeps nothing and leaves the new-file marks alone.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
-    // Entries are the lines of twelve columns ending in an EGC's name; other
-    // lines (titles, headings, totals) are skipped unread. A line meant as
-    // an entry (it ends in an EGC's name, or starts as an entry does) whose
-    // numeric columns cannot be read (a size that is no plain count among
-    // them), whose date, time or name is out of shape, or that has not
-    // twelve columns, is skipped with a line in the error log; the rest of
-    // the reply is read, but an EGC it does not name then waits for a later
-    // log. A reply cut short is not read at all.
+    // Lines are read as AnswerLayouts::readEgcLogLine reads them: entries
+    // are taken, titles, headings and totals skipped unread, and a damaged
+    // line (meant as an entry but out of shape) is skipped with a line in
+    // the error log; the rest of the reply is read, but an EGC it does not
+    // name then waits for a later log. A reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: completes the index lines the log names, then
     // queues the fetch of every listed EGC marked for saving (one the log
@@ -115,10 +114,10 @@ public:
     // not agree on is not kept either.
     void Transfer(QString& reply);
 
-    static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
-    static QString ConvertEGCPriorityNo(qint16 code) { return EgcConversions::ConvertEGCPriorityNo(code); }
-    static QString ConvertEGCServiceNo(qint16 code) { return EgcConversions::ConvertEGCServiceNo(code); }
-    static QString ConvertEGCData(qint16 value) { return EgcConversions::ConvertEGCData(value); }
+    static QString ConvertEGCLanguage(qint32 code) { return EgcConversions::ConvertEGCLanguage(code); }
+    static QString ConvertEGCPriorityNo(qint32 code) { return EgcConversions::ConvertEGCPriorityNo(code); }
+    static QString ConvertEGCServiceNo(qint32 code) { return EgcConversions::ConvertEGCServiceNo(code); }
+    static QString ConvertEGCData(qint32 value) { return EgcConversions::ConvertEGCData(value); }
 
     // The stored file of the oldest index line of that priority (only lines
     // read by the operator when `readOnly`), or "".

@@ -258,7 +258,7 @@ void CEGC::RepairEgcLog()
         return;
     }
     int repaired = 0;
-    QList<qint16> alarms;
+    QList<qint32> alarms;
     for (const QByteArray& n : std::as_const(names)) {
         const QString name = platform::fromWindows1252(n);
         for (const TEgcLogEntry& e : std::as_const(m_log)) {
@@ -277,8 +277,8 @@ void CEGC::RepairEgcLog()
         m_repairLogsOwed = 0;
     if (repaired > 0)
         egcViewRows().refillIfShown();
-    for (const qint16 priority : std::as_const(alarms))
-        egcAlarm().raise(priority);
+    for (const qint32 priority : std::as_const(alarms))
+        egcAlarm().raise(qint16(priority));
 }
 
 int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)

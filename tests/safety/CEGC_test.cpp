@@ -146,12 +146,15 @@ TEST_F(EgcStoreTest, EmptyListingClearsTheFilterKeys)
 
 // ---- The log ------------------------------------------------------------------------
 
+// The name in any case, as the listing's "egc": the log and the listing
+// know the EGC by the same "EGC.<nnn>".
 TEST_F(EgcStoreTest, LogTakesTwelveColumnLinesNamingEgcFiles)
 {
     QString reply = egcLog({egcLogLine("EGC.012", 3, 0, 1520, "Mem", 31), "112 31 1 0 24-01-31 14:05 1 2 0 0 +M\r\n",
                             "112 31 1 0 24-01-31 14:05 1 2 0 0 +M egc.013\r\n", "not a log line\r\n"});
     egc().DecodeEgcLog(reply);
-    ASSERT_EQ(egc().EgcLog().size(), 1);
+    ASSERT_EQ(egc().EgcLog().size(), 2);
+    EXPECT_EQ(egc().EgcLog().last().FileName, "EGC.013");
     const TEgcLogEntry e = egc().EgcLog().first();
     EXPECT_EQ(e.Les, 112);
     EXPECT_EQ(e.Priority, 3);
@@ -212,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogLineCase {"SizeAbove32BitsStoppedAllReception",
                         "112 31 0 7 24-01-31 14:05 3000000000   345 0 0 +M   EGC.021\r\n"},
         BadLogLineCase {"TwentyDigitSize", "112 31 0 7 24-01-31 14:05 99999999999999999999 345 0 0 +M EGC.021\r\n"},
-        BadLogLineCase {"LesAbove16Bits", "70000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"LesAbove32Bits", "3000000000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"PriorityNoNumber", "112 31 x 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"SizeNotANumber", "112 31 0 7 24-01-31 14:05 nan 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"CutShort", "112 31 0 7 24-01-31 14:05 +M EGC.021\r\n"},

@@ -121,7 +121,47 @@ TEST_P(EgcFourDigitYearTest, ListingIsReadAndFetched)
 INSTANTIATE_TEST_SUITE_P(
     Years, EgcFourDigitYearTest,
     testing::Values(FourDigitYearCase {"WithSecondsAndATwoDigitYearLogged", ":07", "26-12-14"},
-                    FourDigitYearCase {"MinuteOnly", "", "26-12-14"}),
+                    FourDigitYearCase {"MinuteOnlyAndAFourDigitYearLogged", "", "2026-12-14"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Log numbers beyond 16 bits ---------------------------------------------------------
+
+// A log line whose reference (or another number) does not fit 16 bits was
+// taken for a damaged one: the EGC was typed at every cycle and never
+// stored, and a distress one never alarmed. It is stored with the number as
+// logged.
+struct WideNumberCase {
+    const char* name;
+    const char* line; // EGC.021's, distress
+    const char* indexed; // its index line up to the routing
+    const char* shown;   // the EGC view's LES and reference
+};
+
+class EgcWideNumberTest : public EgcStoreTest, public testing::WithParamInterface<WideNumberCase> {};
+
+TEST_P(EgcWideNumberTest, IsReadAndTheEgcStored)
+{
+    cycle({"021 4 24-01-31 14:05"}, {QString::fromLatin1(GetParam().line)});
+    ASSERT_EQ(queue(), QStringList {"ty EGC.021 -b -k"}) << errorLog(data).toStdString();
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+    EXPECT_TRUE(egcFile("egc.idx").startsWith(GetParam().indexed)) << egcFile("egc.idx").constData();
+    EXPECT_EQ(queue(), QStringList {"del EGC.021"});
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    ASSERT_EQ(rows.calls.size(), 1);
+    const QStringList cells = rows.calls.first().split(QLatin1Char('|'));
+    EXPECT_EQ(cells.value(2) + QLatin1Char(' ') + cells.value(8), QLatin1String(GetParam().shown));
+    EXPECT_FALSE(errorLog(data).contains("cannot be read")) << errorLog(data).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, EgcWideNumberTest,
+    testing::Values(WideNumberCase {"ReferenceAbove32767NeverStored",
+                                    "112 14 3 7 24-01-31 14:05 4 40000 0 0 +M EGC.021\r\n",
+                                    "EGC.021:112:14:3:7:24-01-31 14:05:4:40000:+M:", "112 40000"},
+                    WideNumberCase {"LesAndFurtherColumnsAbove16Bits",
+                                    "70000 31 3 7 24-01-31 14:05 4 345 65536 -40000 +M EGC.021\r\n",
+                                    "EGC.021:70000:31:3:7:24-01-31 14:05:4:345:+M:", "70000 345"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
