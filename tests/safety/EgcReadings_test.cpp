@@ -74,6 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
                                "1 file(s) 4 bytes at 26-12-18 01:34:05"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A title whose line end was lost with the start of the first EGC's line
+// ends in that EGC's date and time as a title may: what stands before the
+// date tells them apart. Taken for a title, the EGC's line was passed by,
+// EGC.022 was stored and the new-file marks moved past EGC.021, which was
+// never fetched.
+struct TitleRunOnCase {
+    const char* name;
+    const char* line; // in place of the title and EGC.021's line
+};
+
+class EgcTitleRunOnTest : public EgcStoreTest, public testing::WithParamInterface<TitleRunOnCase> {};
+
+TEST_P(EgcTitleRunOnTest, HidesTheEgcAndHoldsTheMarks)
+{
+    Module1::gSession->setProcessingEgcs(true);
+    ASSERT_TRUE(egc().DecodeEGCs(QStringLiteral("ls egc.*\r\n") + QLatin1String(GetParam().line)
+                                 + QStringLiteral("\r\nEGC 022 4 24-01-31 14:06\r\n2 file(s), 8 bytes\r\n: ")));
+    readLog(egcLog({egcLogLine("EGC.021"), egcLogLine("EGC.022", 0, 7, 4, "+M", 31, "24-01-31", "14:06")}));
+    ASSERT_EQ(queue(), QStringList {"ty EGC.022 -b -k"});
+    Module1::gCommandQueue.clear();
+    fetch(QStringLiteral("EGC.022"), QStringLiteral("Test"));
+    EXPECT_EQ(key("[LastEgcNumber]"), "");
+
+    Module1::gCommandQueue.clear();
+    ASSERT_TRUE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
+    readLog(egcLog({egcLogLine("EGC.021")}));
+    EXPECT_EQ(queue(), QStringList {"ty EGC.021 -b -k"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EgcTitleRunOnTest,
+    testing::Values(TitleRunOnCase {"LineEndLeftInsideWasNeverFetched", "Directory of EGC.*\r4 24-01-31 14:05"},
+                    TitleRunOnCase {"SizeDigitRunIntoTheTitle", "Directory of EGC.*4 24-01-31 14:05"},
+                    TitleRunOnCase {"DateRunIntoTheTitle", "Directory of EGC.*4-01-31 14:05"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Four-digit years ---------------------------------------------------------------
 
 // A transceiver that lists "yyyy-mm-dd": its EGC lines were taken for
