@@ -199,8 +199,10 @@ bool CEGC::DecodeEGCs(const QString& reply)
     QStringList listed = m_unreadableListed;
     for (const TEgcFile& f : std::as_const(m_files))
         listed << f.FileName;
-    if (!m_listingHidesAFile)
+    if (!m_listingHidesAFile) {
         m_unstored.keepListed(listed);
+        m_entryReadings.keepListed(listed);
+    }
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))
@@ -312,11 +314,13 @@ void CEGC::HandleEGCLog(const QString& reply)
     }
     // Lines stored without log data that this log names are completed now.
     RepairEgcLog();
+    noteReadings();
     // An entry new to this reading, or one the last reading did not have
-    // alike, is read once more before it decides anything.
+    // alike, is read once more before it decides anything (unless its
+    // readings ran out).
     ++m_logReadings;
     const bool readAgain = std::any_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
-        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree;
+        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree && !m_entryReadings.ranOut(f.FileName);
     });
     if (readAgain && m_logReadings < kMaxLogReadings) {
         Module1::QueueCommand(QStringLiteral("st -e"), false, true);
@@ -331,24 +335,28 @@ void CEGC::HandleEGCLog(const QString& reply)
         // the log does not name is fetched all the same. So is one whose
         // line could not be read: its routing is not known, and the fetch
         // waits for a whole log.
+        // One whose readings ran out goes by the routing two of them gave
+        // alike, fetched when none did.
         const TEgcLogEntry* entry = nullptr;
         const LogReadings readings = readingsOf(f.FileName, &entry);
+        const bool byReadings = storedByReadings(f.FileName);
         // Readings that never agreed: left for the next cycle's, whatever
         // newer EGCs are stored meanwhile.
-        if (readings == LogReadings::Disagree) {
+        if (readings == LogReadings::Disagree && !byReadings) {
             waitForAgreeingLog(f.FileName);
             continue;
         }
-        bool marked = true;
-        if (entry)
-            marked = entry->Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
-                     || entry->Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
+        const QString routing = byReadings ? m_entryReadings.routingAlike(f.FileName)
+                                           : (entry ? entry->Routing : QString());
+        const bool marked = routing.isNull() || routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                            || routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
             m_unstored.fetchAsked(f.FileName);
         } else {
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
             m_unstored.forget(f.FileName);
+            m_entryReadings.forget(f.FileName);
         }
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
@@ -367,6 +375,7 @@ void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
     forgetWrongSizeCopies(name);
+    m_entryReadings.forget(name);
 }
 
 void CEGC::moveMarks(const QString& number, const QString& dateTime) const
@@ -438,6 +447,30 @@ CEGC::LogReadings CEGC::readingsOf(const QString& name, const TEgcLogEntry** ent
     if (!latest && !previous)
         return LogReadings::Unnamed;
     return latest && previous && *latest == *previous ? LogReadings::Agreed : LogReadings::Disagree;
+}
+
+bool CEGC::logUndecided(const QString& name) const
+{
+    const LogReadings readings = readingsOf(name, nullptr);
+    return readings == LogReadings::Disagree || (readings == LogReadings::Unnamed && !m_logWhole);
+}
+
+bool CEGC::storedByReadings(const QString& name) const
+{
+    return m_entryReadings.ranOut(name) && logUndecided(name);
+}
+
+void CEGC::noteReadings()
+{
+    for (const TEgcFile& f : std::as_const(m_files)) {
+        if (!logUndecided(f.FileName)) {
+            m_entryReadings.forget(f.FileName);
+            continue;
+        }
+        const auto named = std::find_if(m_wholeLog.cbegin(), m_wholeLog.cend(),
+                                        [&](const TEgcLogEntry& e) { return e.FileName == f.FileName; });
+        m_entryReadings.add(f.FileName, named == m_wholeLog.cend() ? nullptr : &*named);
+    }
 }
 
 namespace EgcStore {

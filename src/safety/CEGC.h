@@ -19,10 +19,12 @@
 #include "link/LinkServices.h"
 #include "messaging/FetchedFiles.h"
 #include "safety/EgcConversions.h"
+#include "safety/EgcLogReadings.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -99,7 +101,10 @@ public:
     // two readings of the log agree on it: the log is asked for again at
     // once (three readings in a cycle at most) while a listed EGC's entry is
     // new or differs from the last reading; an EGC whose readings never
-    // agreed is left for the next cycle's.
+    // agreed is left for the next cycle's. After EgcLogReadings::kBound
+    // readings that leave an EGC undecided (they disagree, or a damaged log
+    // does not name it) it is fetched all the same, and no more readings
+    // are asked for it.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
@@ -111,7 +116,11 @@ public:
     // log data, and the log asked for again to complete it, once two
     // listings running have given its line alike (until then it waits for
     // the next cycle). One whose entry the last two readings of the log do
-    // not agree on is not kept either.
+    // not agree on is not kept either, until its readings run out: it is
+    // then kept with the fields two readings gave alike (the rest unknown,
+    // as for one the log does not name), alarms by the highest priority any
+    // reading gave, and the operator is told, once, in a box and the error
+    // log.
     void Transfer(QString& reply);
 
     static QString ConvertEGCLanguage(qint32 code) { return EgcConversions::ConvertEGCLanguage(code); }
@@ -171,18 +180,32 @@ private:
     enum class LogReadings { Agreed, Unnamed, Disagree };
     LogReadings readingsOf(const QString& name, const TEgcLogEntry** entry) const;
     void reportStoreError(const QString& name, int number, const QString& storedPath);
+    // The log leaves the EGC undecided: its last two readings disagree on
+    // it, or neither names it and the last one holds a damaged line.
+    bool logUndecided(const QString& name) const;
+    // Its readings ran out undecided: it is fetched, and stored with the
+    // fields two readings gave alike.
+    bool storedByReadings(const QString& name) const;
+    // Adds this reading of the log to each undecided EGC's readings, and
+    // drops those of the EGCs it decides.
+    void noteReadings();
     // The steps of Transfer (EgcTransfer.cpp).
     std::optional<TEgcFile> listedAs(const QString& name) const;
-    // What the EGC is stored with: its log entry (`fromLog`), or what the
-    // listing tells; false when it waits on the transceiver instead.
-    bool recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, bool* fromLog);
+    // What an EGC is stored with: its log entry, the fields its readings
+    // gave alike, or what the listing tells.
+    enum class RecordSource { Log, Readings, Listing };
+    // False when the EGC waits on the transceiver instead.
+    bool recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, RecordSource* source);
+    // The priority the EGC alarms by: for one stored by its readings, the
+    // highest any reading gave.
+    qint32 alarmPriority(const TEgcLogEntry& record, RecordSource source) const;
     // The typed copy against the listed size: right (the reply may then be
     // an earlier copy two readings gave alike), read again, or left waiting.
     enum class TypedSize { Right, ReadAgain, Wait };
     TypedSize checkTypedSize(qint32 loggedSize, bool fromLog, const TEgcFile& listed, const QString& number,
                              const QString& body, QString& reply);
     bool isIndexed(const TEgcLogEntry& record, const QString& name) const;
-    void storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, bool fromLog,
+    void storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, RecordSource source,
                     QString& reply);
     // One line of the listing: an EGC's line read into the file list, a
     // damaged one skipped, any other passed by.
@@ -246,6 +269,16 @@ private:
     QList<TEgcLogEntry> m_wholeLog;
     QList<TEgcLogEntry> m_previousLog;
     int m_logReadings = 0;
+    // Each undecided EGC's readings of the log, across cycles.
+    EgcLogReadings m_entryReadings;
+    // The EGCs stored "Unk" by their readings that alarmed then, by name
+    // and listed date-time, with the priority they alarmed by: the log that
+    // completes their line later alarms only for a higher one.
+    QMap<QString, qint32> m_alarmedUnk;
+    static QString alarmKey(const QString& name, const QString& date, const QString& time);
+    // The entry completes a line that alarmed when stored, at that priority
+    // or a higher one (said once).
+    bool alarmedWhenStored(const TEgcLogEntry& entry);
     qint16 m_sequenceNo = 0;
     QString m_les;
     // Read but not stored yet: the retry list, the alarms raised and the

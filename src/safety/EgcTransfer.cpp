@@ -172,8 +172,28 @@ std::optional<TEgcFile> CEGC::listedAs(const QString& name) const
     return std::nullopt;
 }
 
-bool CEGC::recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, bool* fromLog)
+bool CEGC::recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, RecordSource* source)
 {
+    // What the listing tells; the rest unknown.
+    TEgcLogEntry unknown;
+    unknown.Routing = QStringLiteral("Unknown");
+    unknown.FileName = name;
+    unknown.Date = listed.Date;
+    unknown.Time = AnswerLayouts::minuteOf(listed.Time);
+    unknown.Size = listed.Size;
+    // Readings of the log that ran out undecided: what two of them gave
+    // alike. Its line is completed by the listed date and time when a later
+    // log names it, as for one the log does not name: taken only from a
+    // line two listings running gave alike.
+    if (storedByReadings(name)) {
+        if (!listedTwice(listed)) {
+            waitForAgreeingListing(name);
+            return false;
+        }
+        *record = m_entryReadings.alike(name, unknown);
+        *source = RecordSource::Readings;
+        return true;
+    }
     const TEgcLogEntry* logEntry = nullptr;
     if (!m_logLoaded) {
         m_updateEgcLog = true;
@@ -210,18 +230,16 @@ bool CEGC::recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* r
         waitForAgreeingListing(name);
         return false;
     }
-    *fromLog = logEntry != nullptr;
-    if (logEntry) {
-        *record = *logEntry;
-        return true;
-    }
-    *record = TEgcLogEntry();
-    record->Routing = QStringLiteral("Unknown");
-    record->FileName = name;
-    record->Date = listed.Date;
-    record->Time = AnswerLayouts::minuteOf(listed.Time);
-    record->Size = listed.Size;
+    *record = logEntry ? *logEntry : unknown;
+    *source = logEntry ? RecordSource::Log : RecordSource::Listing;
     return true;
+}
+
+qint32 CEGC::alarmPriority(const TEgcLogEntry& record, RecordSource source) const
+{
+    if (source != RecordSource::Readings)
+        return record.Priority;
+    return qMax(record.Priority, m_entryReadings.highestPriority(record.FileName));
 }
 
 CEGC::TypedSize CEGC::checkTypedSize(qint32 loggedSize, bool fromLog, const TEgcFile& listed, const QString& number,
@@ -352,8 +370,8 @@ void CEGC::Transfer(QString& reply)
 
     // The header data from the log and the listing.
     TEgcLogEntry record;
-    bool fromLog = false;
-    if (!recordOf(name, *listed, &record, &fromLog))
+    RecordSource source = RecordSource::Listing;
+    if (!recordOf(name, *listed, &record, &source))
         return wait();
     const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
 
@@ -376,15 +394,16 @@ void CEGC::Transfer(QString& reply)
 
     // The alarm starts now: neither a re-read nor a failed store may hold
     // it back. Each EGC raises it once, not at every reading.
-    if ((record.Priority == 2 || record.Priority == 3) && m_unstored.firstAlarm(name))
-        egcAlarm().raise(qint16(record.Priority));
+    const qint32 alarmed = alarmPriority(record, source);
+    if ((alarmed == 2 || alarmed == 3) && m_unstored.firstAlarm(name))
+        egcAlarm().raise(qint16(alarmed));
 
-    const TypedSize size = checkTypedSize(record.Size, fromLog, *listed, number, body, reply);
+    const TypedSize size = checkTypedSize(record.Size, source != RecordSource::Listing, *listed, number, body, reply);
     if (size == TypedSize::ReadAgain)
         return;
     if (size == TypedSize::Wait)
         return wait();
-    storeTyped(record, *listed, number, fromLog, reply);
+    storeTyped(record, *listed, number, source, reply);
 }
 
 bool CEGC::isIndexed(const TEgcLogEntry& record, const QString& name) const
@@ -397,7 +416,7 @@ bool CEGC::isIndexed(const TEgcLogEntry& record, const QString& name) const
            && FetchedFiles::indexHoldsSameFile(index, indexLineOf(record, name, QString()), {5, 6, 8});
 }
 
-void CEGC::storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, bool fromLog,
+void CEGC::storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, RecordSource source,
                       QString& reply)
 {
     const QString name = listed.FileName;
@@ -415,11 +434,13 @@ void CEGC::storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const 
     }
 
     // The new row on top of the EGC view, shown or not.
+    const qint32 alarmed = alarmPriority(record, source);
     egcViewRows().addEgcRow(QStringList {storedName, name, indexLesField(record), ConvertEGCServiceNo(record.Service),
                                          ConvertEGCPriorityNo(record.Priority), ConvertEGCLanguage(record.Bits),
                                          indexDateField(record), QString::number(record.Size),
                                          ConvertEGCData(record.RefNo), record.Routing},
-                            record.Priority == 2 || record.Priority == 3);
+                            alarmed == 2 || alarmed == 3);
+    const int readings = m_entryReadings.count(name);
 
     // The new-file marks move on; the transceiver's copy goes.
     moveMarks(number, record.Date + QLatin1Char(' ') + record.Time);
@@ -430,12 +451,26 @@ void CEGC::storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const 
     // logged it): the log is asked for again at once, ahead of the deletion,
     // so that its line is completed, and its alarm raised, while the
     // transceiver still holds it.
-    if (!fromLog) {
+    if (source == RecordSource::Listing) {
         m_updateEgcLog = true;
         Module1::QueueCommand(QStringLiteral("st -e"), false, true);
         // Should that answer not name it (or not come whole), the next
         // polls ask again.
         m_repairLogsOwed = kRepairLogs;
+    }
+
+    // Stored by readings that never gave its line alike: the operator is
+    // told which fields stand unknown in the EGC view. The log is asked for
+    // no more than at the usual polls.
+    if (source == RecordSource::Readings) {
+        if ((alarmed == 2 || alarmed == 3) && record.Les < 0)
+            m_alarmedUnk.insert(alarmKey(name, record.Date, record.Time), alarmed);
+        const QString notice = name
+                               + QStringLiteral(" was stored with log fields that could not be read alike in %1 "
+                                                "readings of the EGC log; fields left unknown show \"Unknown\"")
+                                     .arg(readings);
+        Module1::gErrorLog->AddLine(notice);
+        Module1::QueueMessageBox(notice, QStringLiteral("Info"));
     }
 
     // Printed on the PC printer where the installation asks for it.

@@ -200,4 +200,129 @@ INSTANTIATE_TEST_SUITE_P(
                                     "EGC.021:70000:31:3:7:24-01-31 14:05:4:345:+M:", "70000 345"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// ---- A log line damaged differently at every reading ---------------------------------
+
+// Distress EGC.021's log line, whole, and as bytes lost on the line leave it.
+const QString kWhole021 = egcLogLine(QStringLiteral("EGC.021"), 3);
+
+QString damaged021(const char* from, const char* to)
+{
+    QString line = kWhole021;
+    return line.replace(QLatin1String(from), QLatin1String(to));
+}
+
+// The poll of each cycle, as the pump runs it: the listing, each "st -e"
+// answered by the next of `readings`, the fetch answered. Returns the
+// cycles run until EGC.021's "del" went out (`maxCycles` + 1 when it never
+// did); `used` counts the readings taken.
+class EgcReadingsRunOutTest : public EgcStoreTest {
+protected:
+    int cyclesUntilStored(const QStringList& readings, int maxCycles)
+    {
+        for (int cycleNo = 1; cycleNo <= maxCycles; ++cycleNo) {
+            Module1::gCommandQueue.clear();
+            Module1::gSession->setProcessingEgcs(true);
+            if (!egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})))
+                return maxCycles + 1;
+            QString st = QStringLiteral("st -e");
+            while (st == QLatin1String("st -e") && used < readings.size()) {
+                egc().HandleEGCLog(egcLog({readings[used++]}));
+                st = queue().value(0);
+                if (st == QLatin1String("st -e"))
+                    takeFirst();
+            }
+            if (takeFirst() == QLatin1String("ty EGC.021 -b -k"))
+                fetch(QStringLiteral("EGC.021"), QStringLiteral("Test"));
+            if (queue().contains(QStringLiteral("del EGC.021")))
+                return cycleNo;
+        }
+        return maxCycles + 1;
+    }
+    int used = 0;
+};
+
+struct RunOutCase {
+    const char* name;
+    QStringList readings; // six, none two running alike
+    int cycles;           // until stored
+    const char* indexed;   // the index line up to the stored file's name
+    const char* reference; // as the EGC view shows it
+    const char* completed; // the index line once a whole log names it
+};
+
+class EgcReadingsRunOutCaseTest : public EgcReadingsRunOutTest, public testing::WithParamInterface<RunOutCase> {};
+
+// The line lost its name digits at one reading, a digit of its reference
+// or size at the next...: no two readings running gave it alike, and the
+// distress EGC stayed on the transceiver for good, typed at every cycle and
+// never alarmed. After six readings it is stored with what two readings
+// gave alike, alarms by the highest priority any reading gave, and the
+// operator hears of it once; its readings stop with it.
+TEST_P(EgcReadingsRunOutCaseTest, StoresTheEgcWithinTheBoundAndAlarms)
+{
+    const RunOutCase& c = GetParam();
+    ASSERT_EQ(c.readings.size(), 6);
+    EXPECT_EQ(cyclesUntilStored(c.readings, 6), c.cycles);
+    EXPECT_EQ(used, 6);
+    EXPECT_TRUE(egcFile("egc.idx").startsWith(c.indexed)) << egcFile("egc.idx").constData();
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+    ASSERT_EQ(rows.calls.size(), 1);
+    EXPECT_EQ(rows.calls.first().split(QLatin1Char('|')).value(8), QLatin1String(c.reference));
+    EXPECT_TRUE(rows.calls.first().endsWith(QLatin1String(" red")));
+    const QString notice = QStringLiteral("EGC.021 was stored with log fields that could not be read alike in 6 "
+                                          "readings of the EGC log; fields left unknown show \"Unknown\"");
+    EXPECT_EQ(queuedTexts(), QStringList {notice});
+    EXPECT_EQ(errorLog(data).count(notice), 1) << errorLog(data).toStdString();
+    EXPECT_EQ(queue(), QStringList {"del EGC.021"}) << "no log asked to complete it";
+
+    // The next poll lists it still (its "del" not done yet): not new, no
+    // log asked, no box. A whole log that names it later completes an
+    // "Unk" line, and does not alarm a second time.
+    Module1::gCommandQueue.clear();
+    Module1::gSession->setProcessingEgcs(false);
+    EXPECT_FALSE(egc().DecodeEGCs(egcListing({"021 4 24-01-31 14:05"})));
+    EXPECT_TRUE(queuedTexts().isEmpty());
+    QString whole = egcLog({kWhole021});
+    egc().DecodeEgcLog(whole);
+    egc().RepairEgcLog();
+    EXPECT_TRUE(egcFile("egc.idx").startsWith(c.completed)) << egcFile("egc.idx").constData();
+    EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, EgcReadingsRunOutCaseTest,
+    testing::Values(
+        RunOutCase {"NameAndReferenceDigitsLostInTurnNeverStored",
+                    {damaged021("EGC.021", "EGC.0"), damaged021("  345", "   34"),
+                     damaged021("    4   345", "        345"), damaged021("  345", "   45"),
+                     damaged021("24-01-31", "24-01-3"), damaged021("112 31", " 12 31")},
+                    3, "EGC.021:112:31:3:7:24-01-31 14:05:4:-1:+M:No:", "Unknown",
+                    "EGC.021:112:31:3:7:24-01-31 14:05:4:-1:+M:No:"},
+        // One reading gave the line whole: nothing two readings gave alike,
+        // its fields are those of an EGC the log does not name, and its
+        // alarm is that reading's.
+        RunOutCase {"OneWholeReadingAmongDamagedOnesNeverAlarmed",
+                    {damaged021("EGC.021", "EGC.0"), damaged021("  345", "   34"),
+                     damaged021("    4   345", "        345"), damaged021("24-01-31", "24-01-3"),
+                     damaged021("14:05", "14:5"), damaged021("EGC.021", "")},
+                    4, "EGC.021:Unk:-1:-1:-1:24-01-31 14:05:4:-1:Unknown:No:", "Unknown",
+                    "EGC.021:112:31:3:7:24-01-31 14:05:4:345:+M:No:"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The transceiver reuses its numbers: readings kept for an EGC no longer
+// listed would count for the next EGC of that number.
+TEST_F(EgcReadingsRunOutTest, ReadingsOfAnEgcNoLongerListedAreDropped)
+{
+    const QStringList damaged = {damaged021("EGC.021", "EGC.0"), damaged021("24-01-31", "24-01-3"),
+                                 damaged021("14:05", "14:5"), damaged021("EGC.021", "EGC.02")};
+    EXPECT_EQ(cyclesUntilStored(damaged, 4), 5);
+    ASSERT_EQ(used, 4);
+    Module1::gSession->setProcessingEgcs(false);
+    egc().DecodeEGCs(egcListing({}));
+    used = 0;
+    EXPECT_EQ(cyclesUntilStored(damaged.mid(0, 2), 2), 3) << "two fresh readings are no six";
+    EXPECT_TRUE(egcFolder().isEmpty()) << egcFolder().join('|').toStdString();
+    EXPECT_TRUE(queuedTexts().isEmpty());
+}
+
 } // namespace
