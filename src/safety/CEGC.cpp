@@ -467,6 +467,10 @@ void CEGC::noteReadings()
             m_entryReadings.forget(f.FileName);
             continue;
         }
+        // Its readings ran out: it is stored by them (or fetched again
+        // after a failed store), and they grow no more meanwhile.
+        if (m_entryReadings.ranOut(f.FileName))
+            continue;
         const auto named = std::find_if(m_wholeLog.cbegin(), m_wholeLog.cend(),
                                         [&](const TEgcLogEntry& e) { return e.FileName == f.FileName; });
         m_entryReadings.add(f.FileName, named == m_wholeLog.cend() ? nullptr : &*named);

@@ -10,10 +10,13 @@
 // transceiver and is fetched again next cycle. One a whole log does not name
 // is stored all the same, its log data unknown, once two listings running
 // have given its line alike (its time is what finds the log entry that
-// completes it later). Room is made on a full disk by deleting the oldest
-// EGCs of the lowest priority first; index lines written without log data
-// are completed by the next whole log that names them, and alarm then when
-// they turn out urgent or distress.
+// completes it later). One whose log line is never read alike (damaged
+// differently at each reading) is stored after a bounded number of
+// readings with what they gave alike (EgcLogReadings.h), so that no EGC
+// stays on the transceiver for good. Room is made on a full disk by deleting
+// the oldest EGCs of the lowest priority first; index lines written without
+// log data are completed by the next whole log that names them, and alarm
+// then when they turn out urgent or distress.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"

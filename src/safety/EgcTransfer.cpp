@@ -140,8 +140,9 @@ int writeStored(const TEgcLogEntry& record, const QString& name, const QString& 
     if (!error && !Module1::AppendLineToFile(indexPath(), indexLineOf(record, name, *storedName))) {
         // A file without its index line would never be shown or cleaned up.
         QFile::remove(*storedPath);
-        error = QFileInfo(Module1::gEgcDir).isDir() ? ErrorHandling::fileErrorNumber(QFileDevice::WriteError, indexPath())
-                                                    : int(ErrorHandling::ErrPathNotFound);
+        error = QFileInfo(Module1::gEgcDir).isDir()
+                    ? ErrorHandling::fileErrorNumber(QFileDevice::WriteError, indexPath())
+                    : int(ErrorHandling::ErrPathNotFound);
     }
     return error;
 }
