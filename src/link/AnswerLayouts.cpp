@@ -145,6 +145,44 @@ bool isDateTail(QStringView s)
     return digit;
 }
 
+// Only what an EGC's line holds before its date: the letters of "EGC",
+// digits, blanks and tabs. A line that lost bytes from there keeps nothing
+// else ("EGC 24-01-31 14:05" is "EGC 021 4 24-01-31 14:05" less " 021 4");
+// a title holds words of its own.
+bool holdsOnlyEntryText(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.toUpper().unicode();
+        if (!isDigit(c) && u != u' ' && u != u'\t' && u != u'E' && u != u'G' && u != u'C')
+            return false;
+    }
+    return true;
+}
+
+// A line's end as an EGC's line ends, or as bytes lost leave it: a time
+// behind a date. A title may end in a date and time too, behind words of
+// its own; what stands before the date tells the two apart. What is left
+// of an EGC's line there is a count (the size, or its last digits run into
+// the word before when a line end was lost with the line's start), or only
+// what an EGC's line holds there; a line end left inside the line is bytes
+// out of place. Behind what is left of a date (not a whole one) the line
+// lost bytes at any rate.
+bool endsAsEgcLine(QStringView line, const QStringList& w)
+{
+    if (w.isEmpty() || !isListedTime(w.last()))
+        return false;
+    if (w.size() == 1)
+        return true;
+    const QString& date = w[w.size() - 2];
+    if (!isListedDate(date))
+        return isDigit(date.back()) || date.back() == u'-';
+    if (w.size() == 2)
+        return true;
+    const QStringView head = line.left(line.lastIndexOf(date));
+    return isDigit(w[w.size() - 3].back()) || holdsOnlyEntryText(head) || head.contains(u'\r')
+           || head.contains(u'\n');
+}
+
 } // namespace
 
 // ---- fields ----
@@ -344,14 +382,11 @@ EgcListingLine readEgcListingLine(QStringView line, EgcListed* entry)
         }
     }
     // Bytes lost on the line leave a line that still carries fixed parts of
-    // an EGC's line: its start ("EGC" and a number), or its end (the time
-    // behind a date or what is left of it, behind the size when that is
-    // there). A title ending in a date and time has words there instead.
+    // an EGC's line: its start ("EGC" and a number), or its end (see
+    // endsAsEgcLine). A title ending in a date and time has words of its
+    // own before the date instead.
     const bool startsAsOne = w.size() >= 2 && isEgcWord(w[0]) && allDigits(w[1]);
-    bool endsAsOne = !w.isEmpty() && isListedTime(w.last());
-    if (endsAsOne && w.size() >= 2)
-        endsAsOne = isDateTail(w[w.size() - 2]) && (w.size() == 2 || allDigits(w[w.size() - 3]));
-    return startsAsOne || endsAsOne ? EgcListingLine::Damaged : EgcListingLine::Other;
+    return startsAsOne || endsAsEgcLine(line, w) ? EgcListingLine::Damaged : EgcListingLine::Other;
 }
 
 // ---- EGC log ----

@@ -1,38 +1,17 @@
 #include "safety/CEGC.h"
 
-#include "core/ErrorHandling.h"
 #include "core/FileHandling.h"
-#include "core/FileHandling_DataFolders.h"
 #include "core/Logs.h"
-#include "core/MessageQueue.h"
-#include "core/UsefullRoutines.h"
-#include "core/UsefullRoutines_Les.h"
+#include "link/AnswerLayouts.h"
 #include "link/CSession.h"
-#include "link/DeveloperSwitches.h"
 #include "link/LinkState.h"
 #include "link/LinkTimers.h"
-#include "link/RemoteConfigPackets.h"
-#include "link/ReplyText.h"
 #include "link/WholeFields.h"
-#include "messaging/DatedFiles.h"
 #include "messaging/FetchedFiles.h"
-#include "messaging/InboxTransfer.h"
-#include "messaging/MessageHandling_RxErrors.h"
-#include "platform/Files.h"
-#include "platform/TextCodec.h"
-#include "safety/EgcAlarm.h"
-#include "safety/EgcIndex.h"
-#include "safety/EgcReplyLines.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-
-using namespace EgcReplyLines;
-using EgcIndex::indexPath;
 
 SharedObject<CEGC> Module1::gEGC;
 QString Module1::gFetchedEgcName;
@@ -42,18 +21,19 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLastNumber = QStringLiteral("[LastEgcNumber]");
 const QString kLastDate = QStringLiteral("[LastEgcDate]");
-const QString kNotSaved = QStringLiteral("Due to this error, Kestrova might not have saved the EGC.");
-// Below this much free space (kB) on the EGC folder's drive, older EGCs go.
-constexpr qint64 kLowSpaceKB = 32;
-// Whole logs asked for, at most, to complete a line stored without log data.
-constexpr int kRepairLogs = 3;
 // Readings of the log in one cycle, at most, for two that agree.
 constexpr int kMaxLogReadings = 3;
 
 // The date-time the listing and the filter keys are compared by.
 QDateTime listedDateTime(const QString& date, const QString& time)
 {
-    return EgcStore::indexDateTime(date + QLatin1Char(' ') + listedMinute(time));
+    return EgcStore::indexDateTime(date + QLatin1Char(' ') + AnswerLayouts::minuteOf(time));
+}
+
+TEgcLogEntry logEntryOf(const AnswerLayouts::EgcLogLine& l)
+{
+    return TEgcLogEntry {l.les,    l.service, l.priority, l.bits,   l.date,    l.time,
+                         l.size,   l.refNo,   l.extra1,   l.extra2, l.routing, l.fileName};
 }
 
 void endCycle()
@@ -100,13 +80,44 @@ CEGC::ReplyScope::~ReplyScope()
 
 // ---- the listing ---------------------------------------------------------------
 
-void CEGC::skipListingLine(const QString& line, const QStringList& fields)
+void CEGC::skipListingLine(const QString& line)
 {
     m_unreadableLines.skipped(QStringLiteral("EGC listing"), line);
-    if (fields.size() >= 2 && isDigits(fields[1], 0, fields[1].size()))
-        m_unreadableListed << QStringLiteral("EGC.") + fields[1];
-    // Its number may be the damaged part: the marks wait as well.
+    // The EGC it still names is kept for a later listing; its number may be
+    // the damaged part, or it may have lost it: the marks wait as well.
+    const QStringList w = AnswerLayouts::words(line);
+    if (w.size() >= 2 && w[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && w[1].size() == 3
+        && std::all_of(w[1].cbegin(), w[1].cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        m_unreadableListed << QStringLiteral("EGC.") + w[1];
     m_listingHidesAFile = true;
+}
+
+void CEGC::takeListingLine(const QString& line, bool seconds, const QStringList& minuteOnlyBefore)
+{
+    AnswerLayouts::EgcListed listed;
+    switch (AnswerLayouts::readEgcListingLine(line, &listed)) {
+    case AnswerLayouts::EgcListingLine::Other:
+        return;
+    case AnswerLayouts::EgcListingLine::Damaged:
+        // Bytes lost on the line (a blank inside the size splits it, a line
+        // run into the next, a start lost with the name) leave an EGC whose
+        // size, date or time cannot be known, or which EGC it was: skipped,
+        // and said once.
+        skipListingLine(line);
+        return;
+    case AnswerLayouts::EgcListingLine::Entry:
+        break;
+    }
+    if (seconds && listed.time.size() == 5 && !minuteOnlyBefore.contains(line)) {
+        m_minuteOnlyLines << line;
+        skipListingLine(line);
+        return;
+    }
+    // The name the program types and deletes it by, and that the log and
+    // the dispatch of the typed file know it by: "EGC." and the number,
+    // however the listing writes "EGC".
+    m_files.append(TEgcFile {QStringLiteral("EGC.") + listed.number, qint16(listed.number.toInt()), listed.size,
+                             listed.date, listed.time});
 }
 
 void CEGC::DecodeEGCFileList(QString& reply)
@@ -123,71 +134,27 @@ void CEGC::DecodeEGCFileList(QString& reply)
     // next listing prints the line the same (the transceiver's shape has
     // changed).
     const QStringList minuteOnlyBefore = std::exchange(m_minuteOnlyLines, QStringList());
-    bool seconds = m_listedSeconds;
-    if (at >= 0) {
-        for (const QString& line : crLfLines(reply, at + echo.size())) {
-            const QStringList f = blankFields(line);
-            if (f.size() == 5 && f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) == 0 && isListedTime(f[4])
-                && f[4].size() == 8)
-                seconds = true;
-        }
-    }
     if (at >= 0) {
         const qsizetype start = at + echo.size();
+        const QStringList lines = AnswerLayouts::crLfLines(reply, start);
+        const bool seconds = m_listedSeconds || std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+                                 AnswerLayouts::EgcListed e;
+                                 return AnswerLayouts::readEgcListingLine(line, &e)
+                                            == AnswerLayouts::EgcListingLine::Entry
+                                        && e.time.size() == 8;
+                             });
         qsizetype consumed = start;
-        for (const QString& line : crLfLines(reply, start)) {
+        for (const QString& line : lines) {
             consumed += line.size() + 2;
-            const QStringList f = blankFields(line);
-            if (!isListedEgcLine(f))
-                continue;
-            if (f[0].compare(QLatin1String("EGC"), Qt::CaseInsensitive) != 0) {
-                // An EGC's line that lost its start, its name with it: which
-                // EGC it was is not known.
-                m_listingHidesAFile = true;
-                continue;
-            }
-            // An EGC line of another shape (a blank inside its size splits
-            // it in two, bytes lost run it into the next line) names a file
-            // whose size cannot be known: skipped, and said once.
-            if (f.size() != 5) {
-                skipListingLine(line, f);
-                continue;
-            }
-            TEgcFile e;
-            // The name the program types and deletes it by, and that the
-            // log and the dispatch of the typed file know it by: "EGC." and
-            // the number, however the listing writes "EGC".
-            e.FileName = QStringLiteral("EGC.") + f[1];
-            e.Number = qint16(qBound(-32768.0, listedValue(f[1]), 32767.0));
-            // A size that is no plain count (a garbled line) is no size: the
-            // line is skipped, and the next listing names the file again.
-            // So is a date or time out of shape: the EGC would be sorted,
-            // filtered and stored by a wrong one.
-            if (!LinkText::readSize(f[2], &e.Size) || !isLogDate(f[3]) || !isListedTime(f[4])) {
-                skipListingLine(line, f);
-                continue;
-            }
-            if (seconds && f[4].size() == 5 && !minuteOnlyBefore.contains(line)) {
-                m_minuteOnlyLines << line;
-                skipListingLine(line, f);
-                continue;
-            }
-            e.Date = f[3];
-            e.Time = f[4];
-            // A number that is not three digits lost one on the line: the
-            // EGC it named may be hidden behind it.
-            if (f[1].size() != 3 || !isDigits(f[1], 0, 3))
-                m_listingHidesAFile = true;
-            m_files.append(e);
+            takeListingLine(line, seconds, minuteOnlyBefore);
         }
         // A last line whose CR or LF was lost ends at the prompt with the
         // other one alone: it is no whole line, but its EGC is still on the
         // transceiver. Taken as gone, its failed store and its alarm would
         // be forgotten (a distress EGC read but not stored alarmed again).
         const QString unended = WholeFields::finishedLines(QStringView(reply).mid(consumed)).toString();
-        const QStringList unendedFields = blankFields(unended);
-        if (isListedEgcLine(unendedFields))
-            skipListingLine(unended.trimmed(), unendedFields);
+        if (AnswerLayouts::readEgcListingLine(unended, nullptr) != AnswerLayouts::EgcListingLine::Other)
+            skipListingLine(unended.trimmed());
         reply = reply.mid(consumed);
         m_previousListing = std::exchange(m_lastListing, m_files);
     }
@@ -232,8 +199,10 @@ bool CEGC::DecodeEGCs(const QString& reply)
     QStringList listed = m_unreadableListed;
     for (const TEgcFile& f : std::as_const(m_files))
         listed << f.FileName;
-    if (!m_listingHidesAFile)
+    if (!m_listingHidesAFile) {
         m_unstored.keepListed(listed);
+        m_entryReadings.keepListed(listed);
+    }
     // An EGC whose listing line lost bytes is not fetched now; that EGCs
     // newer than it are stored meanwhile must not make it look fetched.
     for (const QString& name : std::as_const(m_unreadableListed))
@@ -303,25 +272,27 @@ void CEGC::DecodeEgcLog(QString& reply)
     if (at >= 0) {
         const qsizetype start = at + echo.size();
         qsizetype consumed = start;
-        for (const QString& line : crLfLines(reply, start)) {
+        for (const QString& line : AnswerLayouts::crLfLines(reply, start)) {
             consumed += line.size() + 2;
-            const QStringList f = blankFields(line);
-            // A line that is meant as an entry but cannot be read (a number
-            // its column cannot hold, a column missing, a date, time or name
-            // out of shape, a line run into the next) is left out; the lines
-            // after it still count, a distress EGC's among them.
-            const std::optional<TEgcLogEntry> e = logEntry(f);
-            if (!e) {
-                // Bytes lost on the line may have taken the name of any EGC
-                // with them: the log no longer tells that an EGC it does not
-                // name has no line.
-                if (isDamagedLogLine(f)) {
-                    damaged = true;
-                    m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
-                }
-                continue;
+            AnswerLayouts::EgcLogLine read;
+            switch (AnswerLayouts::readEgcLogLine(line, &read)) {
+            case AnswerLayouts::EgcLogLineKind::Entry:
+                m_log.append(logEntryOf(read));
+                break;
+            case AnswerLayouts::EgcLogLineKind::Damaged:
+                // A line meant as an entry that cannot be read (a number
+                // beyond 32 bits, a column missing, a date, time or name out
+                // of shape, a line run into the next) is left out; the lines
+                // after it still count, a distress EGC's among them. Bytes
+                // lost on the line may have taken the name of any EGC with
+                // them: the log no longer tells that an EGC it does not name
+                // has no line.
+                damaged = true;
+                m_unreadableLines.skipped(QStringLiteral("EGC log"), line);
+                break;
+            case AnswerLayouts::EgcLogLineKind::Other:
+                break;
             }
-            m_log.append(*e);
         }
         reply = reply.mid(consumed);
         m_previousLog = std::exchange(m_wholeLog, m_log);
@@ -343,11 +314,13 @@ void CEGC::HandleEGCLog(const QString& reply)
     }
     // Lines stored without log data that this log names are completed now.
     RepairEgcLog();
+    noteReadings();
     // An entry new to this reading, or one the last reading did not have
-    // alike, is read once more before it decides anything.
+    // alike, is read once more before it decides anything (unless its
+    // readings ran out).
     ++m_logReadings;
     const bool readAgain = std::any_of(m_files.cbegin(), m_files.cend(), [&](const TEgcFile& f) {
-        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree;
+        return readingsOf(f.FileName, nullptr) == LogReadings::Disagree && !m_entryReadings.ranOut(f.FileName);
     });
     if (readAgain && m_logReadings < kMaxLogReadings) {
         Module1::QueueCommand(QStringLiteral("st -e"), false, true);
@@ -362,24 +335,28 @@ void CEGC::HandleEGCLog(const QString& reply)
         // the log does not name is fetched all the same. So is one whose
         // line could not be read: its routing is not known, and the fetch
         // waits for a whole log.
+        // One whose readings ran out goes by the routing two of them gave
+        // alike, fetched when none did.
         const TEgcLogEntry* entry = nullptr;
         const LogReadings readings = readingsOf(f.FileName, &entry);
+        const bool byReadings = storedByReadings(f.FileName);
         // Readings that never agreed: left for the next cycle's, whatever
         // newer EGCs are stored meanwhile.
-        if (readings == LogReadings::Disagree) {
+        if (readings == LogReadings::Disagree && !byReadings) {
             waitForAgreeingLog(f.FileName);
             continue;
         }
-        bool marked = true;
-        if (entry)
-            marked = entry->Routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
-                     || entry->Routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
+        const QString routing = byReadings ? m_entryReadings.routingAlike(f.FileName)
+                                           : (entry ? entry->Routing : QString());
+        const bool marked = routing.isNull() || routing.contains(QLatin1String("+M"), Qt::CaseInsensitive)
+                            || routing.contains(QLatin1String("Mem"), Qt::CaseInsensitive);
         if (marked) {
             Module1::QueueCommand(QStringLiteral("ty ") + f.FileName + FetchedFiles::fetchOptions(), true, false);
             m_unstored.fetchAsked(f.FileName);
         } else {
             Module1::gErrorLog->AddLine(f.FileName + QStringLiteral(" not saved: EGC not marked for saving"));
             m_unstored.forget(f.FileName);
+            m_entryReadings.forget(f.FileName);
         }
     }
     if (!Module1::IsCommandQueued(QStringLiteral("ty EGC.")))
@@ -398,6 +375,7 @@ void CEGC::forgetRetry(const QString& name)
 {
     m_unstored.forget(name);
     forgetWrongSizeCopies(name);
+    m_entryReadings.forget(name);
 }
 
 void CEGC::moveMarks(const QString& number, const QString& dateTime) const
@@ -471,369 +449,32 @@ CEGC::LogReadings CEGC::readingsOf(const QString& name, const TEgcLogEntry** ent
     return latest && previous && *latest == *previous ? LogReadings::Agreed : LogReadings::Disagree;
 }
 
-void CEGC::reportStoreError(const QString& name, int number, const QString& storedPath)
+bool CEGC::logUndecided(const QString& name) const
 {
-    // An EGC that keeps failing is fetched again every cycle; the operator
-    // hears of each failure once.
-    if (!m_unstored.storeFailed(name, number))
-        return;
-    if (number == ErrorHandling::ErrDiskFull) {
-        Module1::QueueMessageBox(ErrorHandling::diskFullText(QStringLiteral("EGC.Transfer"), kNotSaved),
-                                 QStringLiteral("Error"));
-        return;
-    }
-    ErrorHandling::QueueProcedureError(QStringLiteral("EGC.Transfer"), number, ErrorHandling::errorDescription(number),
-                                       storedPath, kCrLf + kNotSaved);
+    const LogReadings readings = readingsOf(name, nullptr);
+    return readings == LogReadings::Disagree || (readings == LogReadings::Unnamed && !m_logWhole);
 }
 
-// The answer to "ty EGC.<nnn>" is read by what the transceiver is bound to
-// print: the echo of the program's own line (the name stands in it), two
-// header lines, the EGC's text and the line end and prompt that close it;
-// a file it no longer holds is answered by an "ERROR" line, or by fewer
-// lines than the headers take. The header lines' words are
-// the transceiver's own and are not read: only their number counts, where
-// the text starts. Bytes lost on the line show as a text whose length is
-// not the size the listing gave (read again), and a reply run on into the
-// next is cut back to that size.
-void CEGC::Transfer(QString& reply)
+bool CEGC::storedByReadings(const QString& name) const
 {
-    // Which file this is.
-    if (reply.size() > 11) {
-        Module1::gFetchedEgcName = reply.mid(3, 7);
-        Module1::gTransferFileNumber = Module1::gFetchedEgcName.right(3);
-    }
-    const QString name = Module1::gFetchedEgcName;
-    const QString number = Module1::gTransferFileNumber;
+    return m_entryReadings.ranOut(name) && logUndecided(name);
+}
 
-    // The body and the stored text are cut by counting line ends after the
-    // echo: the echo's own end counts as one, however it came.
-    reply = FetchedFiles::withEchoEndedByCrLf(reply);
-
-    // The file is not there to be had (deleted since the listing, say): the
-    // answer is an ERROR line, or too short for the two header lines. Nothing
-    // is stored, read again or deleted.
-    {
-        const qsizetype echoEnd = reply.indexOf(kCrLf);
-        const bool error = echoEnd >= 0 && QStringView(reply).mid(echoEnd + 2).startsWith(QLatin1String("ERROR"));
-        if (echoEnd < 0 || error || reply.count(kCrLf) < 3) {
-            // The transceiver's word that the file is gone: nothing to retry.
-            if (error)
-                forgetRetry(name);
-            reply.clear();
-            endCycleIfIdle();
-            return;
+void CEGC::noteReadings()
+{
+    for (const TEgcFile& f : std::as_const(m_files)) {
+        if (!logUndecided(f.FileName)) {
+            m_entryReadings.forget(f.FileName);
+            continue;
         }
+        // Its readings ran out: it is stored by them (or fetched again
+        // after a failed store), and they grow no more meanwhile.
+        if (m_entryReadings.ranOut(f.FileName))
+            continue;
+        const auto named = std::find_if(m_wholeLog.cbegin(), m_wholeLog.cend(),
+                                        [&](const TEgcLogEntry& e) { return e.FileName == f.FileName; });
+        m_entryReadings.add(f.FileName, named == m_wholeLog.cend() ? nullptr : &*named);
     }
-
-    // Only an EGC of this run's listing was asked for: any other typed EGC
-    // (a late answer to a fetch of an earlier run, say) has no listed size
-    // to be checked against, and is neither stored, carried out nor deleted.
-    const QList<TEgcFile> files = m_files;
-    const TEgcFile* listed = nullptr;
-    for (const TEgcFile& f : files) {
-        if (f.FileName == name) {
-            listed = &f;
-            break;
-        }
-    }
-    if (!listed) {
-        Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: no fetch of this EGC was asked for"));
-        reply.clear();
-        endCycleIfIdle();
-        return;
-    }
-
-    // The body: after the echo and the two header lines, less the
-    // closing line end and prompt. A reply that ran on into the next one is
-    // cut back to the listed file first.
-    QString body;
-    {
-        qsizetype at = reply.indexOf(kCrLf, 2);
-        for (int i = 0; i < 2 && at >= 0; ++i)
-            at = reply.indexOf(kCrLf, at + 2);
-        if (at >= 0)
-            reply = FetchedFiles::withoutRunOn(reply, at + 2, listed->Size);
-        if (at >= 0 && at + 2 <= reply.size() - 4)
-            body = reply.mid(at + 2, reply.size() - 4 - (at + 2));
-    }
-
-    // A remote-configuration packet is carried out, never stored.
-    if (remoteConfigPackets().consume(body, name, RemoteConfigPackets::Source::Egc)) {
-        Module1::QueueCommand(QStringLiteral("del ") + name, false, false);
-        forgetRetry(name);
-        reply.clear();
-        return;
-    }
-
-    // The header data from the log and the listing.
-    const QList<TEgcLogEntry> log = m_log;
-    const TEgcLogEntry* logEntry = nullptr;
-    if (!m_logLoaded) {
-        m_updateEgcLog = true;
-        Module1::QueueCommand(QStringLiteral("st -e"), true, true);
-    } else {
-        for (const TEgcLogEntry& e : log) {
-            if (e.FileName == name) {
-                logEntry = &e;
-                break;
-            }
-        }
-    }
-    // Without a whole log (none read yet, or the last one cut short) the
-    // EGC's line may only have been lost: stored with unknown fields, a
-    // distress EGC would never alarm and an ENID download would be kept. It
-    // stays on the transceiver and is fetched again next cycle, whatever
-    // newer EGCs are stored meanwhile.
-    if (!logEntry && !m_logWhole) {
-        waitForWholeLog(name);
-        reply.clear();
-        endCycleIfIdle();
-        return;
-    }
-    // An entry the last two readings of the log do not agree on may be
-    // another EGC's fields under this one's name (a line that lost one
-    // line's length): stored by it, a distress EGC could pass as routine.
-    if (readingsOf(name, nullptr) == LogReadings::Disagree) {
-        waitForAgreeingLog(name);
-        reply.clear();
-        endCycleIfIdle();
-        return;
-    }
-    // One a whole log does not name is stored with what the listing tells;
-    // the rest is completed once a log names it, found by the listed date
-    // and time: a line whose time lost bytes would never be found. That is
-    // taken only from a line two listings running gave alike.
-    if (!logEntry && !listedTwice(*listed)) {
-        waitForAgreeingListing(name);
-        reply.clear();
-        endCycleIfIdle();
-        return;
-    }
-    TEgcLogEntry record;
-    if (logEntry) {
-        record = *logEntry;
-    } else {
-        record.Routing = QStringLiteral("Unknown");
-        record.FileName = name;
-        record.Date = listed->Date;
-        record.Time = listedMinute(listed->Time);
-        record.Size = listed->Size;
-    }
-    const QString dateTime = record.Date + QLatin1Char(' ') + record.Time;
-
-    // An ENID download changes the transceiver's ENIDs and is not kept.
-    // Done with this EGC without storing it: the new-file marks move on and
-    // it is deleted on the transceiver.
-    const auto passOver = [&] {
-        moveMarks(number, dateTime);
-        Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
-        deleteSent(*listed);
-        forgetRetry(name);
-        reply.clear();
-    };
-    if (record.Service == 33) {
-        UsefullRoutines::ShowStatus(QStringLiteral("New ENID Downloaded"));
-        passOver();
-        return;
-    }
-
-    // The index line it would get (the stored file's name aside).
-    QString les = QString::number(record.Les);
-    les = UsefullRoutines::FormatLesId(les);
-    const bool dateKnown = record.Date != QLatin1String("Unknown");
-    QString dateField = dateKnown ? FetchedFiles::indexField(record.Date) + QLatin1Char(' ') + record.Time
-                                  : QStringLiteral("Unknown:");
-    if (dateField.count(QLatin1Char(':')) != 1)
-        dateField = FetchedFiles::indexField(dateField) + QLatin1Char(':');
-    const auto indexLine = [&](const QString& storedName) {
-        return QStringList {name,
-                            les,
-                            QString::number(record.Service),
-                            QString::number(record.Priority),
-                            QString::number(record.Bits),
-                            dateField,
-                            QString::number(record.Size),
-                            QString::number(record.RefNo),
-                            FetchedFiles::indexField(record.Routing),
-                            QStringLiteral("No"),
-                            storedName}
-            .join(QLatin1Char(':'));
-    };
-
-    // An EGC already in the index (stored before a crash or an unplug kept
-    // its "del" and the new-file marks from the transceiver) is not stored
-    // again; the marks move on and its "del" is sent again. Without a date
-    // it cannot be told from another EGC of that number, so it is stored.
-    if (dateKnown) {
-        QByteArray index;
-        int readError = 0;
-        if (platform::readWholeFile(indexPath(), &index, &readError)
-            && FetchedFiles::indexHoldsSameFile(index, indexLine(QString()), {5, 6, 8})) {
-            passOver();
-            return;
-        }
-    }
-
-    // The alarm starts now: neither a re-read nor a failed store may hold
-    // it back. Each EGC raises it once, not at every reading.
-    if ((record.Priority == 2 || record.Priority == 3) && m_unstored.firstAlarm(name))
-        egcAlarm().raise(record.Priority);
-
-    // A listing line that lost bytes may still read as a whole line of
-    // another size ("     20" without its blanks and first digit reads 0):
-    // a copy checked against it would be stored cut, or read again until
-    // kept as it came. Where the log, read alike twice, gives another size,
-    // the listed one is taken only once two listings running give it alike.
-    if (!FetchedFiles::isModelWithoutSizeCheck() && logEntry && logEntry->Size != listed->Size
-        && !listedTwice(*listed)) {
-        if (m_unstored.leftWaiting(name))
-            Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved yet: the EGC log and the listing give it "
-                                                              "different sizes; asked for again next cycle"));
-        reply.clear();
-        endCycleIfIdle();
-        return;
-    }
-
-    // A size that differs from the listing is read again, at most ten times.
-    if (!FetchedFiles::isModelWithoutSizeCheck()) {
-        const qint32 expected = listed->Size + (DeveloperSwitches::simulateEgcRxError() ? 1 : 0);
-        bool numeric = false;
-        const int fileNumber = number.toInt(&numeric);
-        if (expected == body.size()) {
-            forgetWrongSizeCopies(name);
-            if (numeric)
-                MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
-        } else if (numeric) {
-            const quint8 count = MessageHandling::GetRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
-            if (count < MessageHandling::kMaxRxErrorRetries) {
-                MessageHandling::IncRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
-                m_wrongSizeCopies.append(WrongSizeCopy {name, body, reply});
-                Module1::QueueCommand(QStringLiteral("ty ") + name + QStringLiteral(" -b -k"), false, true);
-                return;
-            }
-            Module1::QueueMessageBox(QStringLiteral("The EGC message '%1' was attempted received %2 times, but was "
-                                                    "received with errors.")
-                                         .arg(name)
-                                         .arg(count),
-                                     QStringLiteral("Info"));
-            MessageHandling::ClearRxErrorCount(MessageHandling::kRxErrorKindEgc, qint16(fileNumber));
-            // Bytes lost on the line make a copy of their own: the one kept
-            // is the one two readings gave alike, this last one or an
-            // earlier one, never a copy no other reading confirms.
-            QList<WrongSizeCopy> copies;
-            for (const WrongSizeCopy& c : std::as_const(m_wrongSizeCopies)) {
-                if (c.name == name)
-                    copies.append(c);
-            }
-            forgetWrongSizeCopies(name);
-            copies.append(WrongSizeCopy {name, body, reply});
-            const WrongSizeCopy* agreed = nullptr;
-            for (qsizetype i = copies.size() - 1; i > 0 && !agreed; --i) {
-                for (qsizetype j = 0; j < i && !agreed; ++j) {
-                    if (copies[j].body == copies[i].body)
-                        agreed = &copies[i];
-                }
-            }
-            if (!agreed) {
-                Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: no two readings gave the same copy; "
-                                                                  "asked for again next cycle"));
-                m_unstored.leftWaiting(name);
-                reply.clear();
-                endCycleIfIdle();
-                return;
-            }
-            reply = agreed->reply;
-        } else {
-            // No number to count its readings by: a copy of the wrong size
-            // is never kept, and the EGC stays on the transceiver.
-            Module1::gErrorLog->AddLine(name + QStringLiteral(" not saved: not the size listed"));
-            reply.clear();
-            endCycleIfIdle();
-            return;
-        }
-        Module1::HandleCommEvent();
-    }
-
-    // The stored text: after the echo and the header lines (one more line
-    // for 7-bit text), less the closing line end and prompt.
-    QString text;
-    {
-        const int crs = record.Bits == 0 ? 4 : 3;
-        qsizetype at = -1;
-        for (int i = 0; i < crs; ++i) {
-            at = reply.indexOf(QLatin1Char('\r'), at + 1);
-            if (at < 0)
-                break;
-        }
-        if (at >= 0) {
-            text = reply.mid(at + 2);
-            if (text.size() > 3)
-                text.chop(4);
-        }
-    }
-
-    // Room on a full disk: older EGCs of the same or a lower priority go
-    // first. An EGC without a log entry may only displace routine ones.
-    const quint8 level = quint8(record.Priority < 0 ? 0 : qMin<int>(record.Priority, 3));
-    for (;;) {
-        const qint64 free = UsefullRoutines::GetFreeDiskSpaceKB(Module1::gEgcDir);
-        if (free == UsefullRoutines::kFreeSpaceUnknown || free > kLowSpaceKB)
-            break;
-        if (!DiskCleanUp::CleanUp(level))
-            break;
-    }
-
-    // The file, then its index line.
-    const QString storedName = Module1::NewDatedFileName(Module1::gEgcDir, QStringLiteral("egc"));
-    const QString storedPath = platform::ownFile(Module1::gEgcDir, storedName.isEmpty() ? QStringLiteral("?.egc")
-                                                                                          : storedName);
-    int error = storedName.isEmpty() ? ErrorHandling::fileErrorNumber(QFileDevice::OpenError, storedPath) : 0;
-    if (!error)
-        error = FetchedFiles::writeStoredText(storedPath, text);
-    if (!error) {
-        if (!Module1::AppendLineToFile(indexPath(), indexLine(storedName))) {
-            // A file without its index line would never be shown or cleaned up.
-            QFile::remove(storedPath);
-            error = QFileInfo(Module1::gEgcDir).isDir()
-                        ? ErrorHandling::fileErrorNumber(QFileDevice::WriteError, indexPath())
-                        : int(ErrorHandling::ErrPathNotFound);
-        }
-    }
-    if (error) {
-        // The EGC stays on the transceiver and is fetched again next cycle,
-        // newer EGCs stored meanwhile or not.
-        reportStoreError(name, error, storedPath);
-        endCycleIfIdle();
-        return;
-    }
-
-    // The new row on top of the EGC view, shown or not.
-    egcViewRows().addEgcRow(QStringList {storedName, name, les, ConvertEGCServiceNo(record.Service),
-                                         ConvertEGCPriorityNo(record.Priority), ConvertEGCLanguage(record.Bits),
-                                         dateField, QString::number(record.Size), ConvertEGCData(record.RefNo),
-                                         record.Routing},
-                            record.Priority == 2 || record.Priority == 3);
-
-    // The new-file marks move on; the transceiver's copy goes.
-    moveMarks(number, dateTime);
-    Module1::QueueCommand(QStringLiteral("del ") + name, true, false);
-    deleteSent(*listed);
-    forgetRetry(name);
-    // Stored without its log line (the log was read before the transceiver
-    // logged it): the log is asked for again at once, ahead of the deletion,
-    // so that its line is completed, and its alarm raised, while the
-    // transceiver still holds it.
-    if (!logEntry) {
-        m_updateEgcLog = true;
-        Module1::QueueCommand(QStringLiteral("st -e"), false, true);
-        // Should that answer not name it (or not come whole), the next
-        // polls ask again.
-        m_repairLogsOwed = kRepairLogs;
-    }
-
-    // Printed on the PC printer where the installation asks for it.
-    FetchedFiles::printIfAsked(QStringLiteral("PrintEgcs"), text);
-    reply = text;
 }
 
 namespace EgcStore {

@@ -10,45 +10,54 @@
 // transceiver and is fetched again next cycle. One a whole log does not name
 // is stored all the same, its log data unknown, once two listings running
 // have given its line alike (its time is what finds the log entry that
-// completes it later). Room is made on a full disk by deleting the oldest
-// EGCs of the lowest priority first; index lines written without log data
-// are completed by the next whole log that names them, and alarm then when
-// they turn out urgent or distress.
+// completes it later). One whose log line is never read alike (damaged
+// differently at each reading) is stored after a bounded number of
+// readings with what they gave alike (EgcLogReadings.h), so that no EGC
+// stays on the transceiver for good. Room is made on a full disk by deleting
+// the oldest EGCs of the lowest priority first; index lines written without
+// log data are completed by the next whole log that names them, and alarm
+// then when they turn out urgent or distress.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
 #include "link/LinkServices.h"
 #include "messaging/FetchedFiles.h"
 #include "safety/EgcConversions.h"
+#include "safety/EgcLogReadings.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 // One EGC file of the "ls egc.*" listing.
 struct TEgcFile {
     QString FileName; // "EGC.<n>", however the listing writes "EGC"
     qint16 Number = 0;
     qint32 Size = 0;
-    QString Date; // "yy-mm-dd" as listed
+    QString Date; // "yy-mm-dd" or "yyyy-mm-dd", as listed
     QString Time; // "hh:mm", or "hh:mm:ss", as listed
 };
 
 // One line of the transceiver's EGC log ("st -e"); -1 and "Unknown" when an
 // EGC is stored without one.
+// The numbers are as wide as the log prints them (a distress EGC's
+// reference may pass 32767).
 struct TEgcLogEntry {
-    qint16 Les = -1;
-    qint16 Service = -1;
-    qint16 Priority = -1;
-    qint16 Bits = -1;
-    QString Date;
-    QString Time;
+    qint32 Les = -1;
+    qint32 Service = -1;
+    qint32 Priority = -1;
+    qint32 Bits = -1;
+    QString Date; // "yy-mm-dd" or "yyyy-mm-dd", as logged
+    QString Time; // "hh:mm"
     qint32 Size = -1;
-    qint16 RefNo = -1;
-    qint16 Extra1 = -1; // two log columns carried along unread
-    qint16 Extra2 = -1;
+    qint32 RefNo = -1;
+    qint32 Extra1 = -1; // two log columns carried along unread
+    qint32 Extra2 = -1;
     QString Routing;
     QString FileName;
 
@@ -71,25 +80,22 @@ public:
     bool UpdateEgcLog() const { return m_updateEgcLog; }
 
     // Parses a listing into the file list, sorted by date, time and number.
-    // Consumes the text: `reply` is left holding the unparsed rest. Only the
-    // five columns of an EGC's line are read; blanks and other lines are
-    // the transceiver's own. An EGC line whose size is no plain count, or
-    // that has not five columns, is skipped with a line in the error log
-    // (once per line).
+    // Consumes the text: `reply` is left holding the unparsed rest. Lines are
+    // read as AnswerLayouts::readEgcListingLine reads them: an EGC's line
+    // is taken, titles, totals and other lines are the transceiver's own,
+    // and a damaged line is skipped with a line in the error log (once per
+    // line) and keeps the new-file marks where they are.
     void DecodeEGCFileList(QString& reply);
     // Parses the listing and keeps the files not fetched yet (and those whose
     // store failed or that wait for a whole log); true when any remain. A
     // listing cut short keeps nothing and leaves the new-file marks alone.
     bool DecodeEGCs(const QString& reply);
     // Parses an "st -e" reply into the log; consumes its argument likewise.
-    // Entries are the lines of twelve columns ending in an EGC's name; other
-    // lines (titles, headings, totals) are skipped unread. A line meant as
-    // an entry (it ends in an EGC's name, or starts as an entry does) whose
-    // numeric columns cannot be read (a size that is no plain count among
-    // them), whose date, time or name is out of shape, or that has not
-    // twelve columns, is skipped with a line in the error log; the rest of
-    // the reply is read, but an EGC it does not name then waits for a later
-    // log. A reply cut short is not read at all.
+    // Lines are read as AnswerLayouts::readEgcLogLine reads them: entries
+    // are taken, titles, headings and totals skipped unread, and a damaged
+    // line (meant as an entry but out of shape) is skipped with a line in
+    // the error log; the rest of the reply is read, but an EGC it does not
+    // name then waits for a later log. A reply cut short is not read at all.
     void DecodeEgcLog(QString& reply);
     // The "st -e" reply: completes the index lines the log names, then
     // queues the fetch of every listed EGC marked for saving (one the log
@@ -98,7 +104,10 @@ public:
     // two readings of the log agree on it: the log is asked for again at
     // once (three readings in a cycle at most) while a listed EGC's entry is
     // new or differs from the last reading; an EGC whose readings never
-    // agreed is left for the next cycle's.
+    // agreed is left for the next cycle's. After EgcLogReadings::kBound
+    // readings that leave an EGC undecided (they disagree, or a damaged log
+    // does not name it) it is fetched all the same, and no more readings
+    // are asked for it.
     void HandleEGCLog(const QString& reply);
     // The reply to one "ty EGC." command; `reply` is left holding the stored
     // text. Only an EGC of the listing is taken, and kept (then deleted on
@@ -110,13 +119,17 @@ public:
     // log data, and the log asked for again to complete it, once two
     // listings running have given its line alike (until then it waits for
     // the next cycle). One whose entry the last two readings of the log do
-    // not agree on is not kept either.
+    // not agree on is not kept either, until its readings run out: it is
+    // then kept with the fields two readings gave alike (the rest unknown,
+    // as for one the log does not name), alarms by the highest priority any
+    // reading gave, and the operator is told, once, in a box and the error
+    // log.
     void Transfer(QString& reply);
 
-    static QString ConvertEGCLanguage(qint16 code) { return EgcConversions::ConvertEGCLanguage(code); }
-    static QString ConvertEGCPriorityNo(qint16 code) { return EgcConversions::ConvertEGCPriorityNo(code); }
-    static QString ConvertEGCServiceNo(qint16 code) { return EgcConversions::ConvertEGCServiceNo(code); }
-    static QString ConvertEGCData(qint16 value) { return EgcConversions::ConvertEGCData(value); }
+    static QString ConvertEGCLanguage(qint32 code) { return EgcConversions::ConvertEGCLanguage(code); }
+    static QString ConvertEGCPriorityNo(qint32 code) { return EgcConversions::ConvertEGCPriorityNo(code); }
+    static QString ConvertEGCServiceNo(qint32 code) { return EgcConversions::ConvertEGCServiceNo(code); }
+    static QString ConvertEGCData(qint32 value) { return EgcConversions::ConvertEGCData(value); }
 
     // The stored file of the oldest index line of that priority (only lines
     // read by the operator when `readOnly`), or "".
@@ -170,9 +183,39 @@ private:
     enum class LogReadings { Agreed, Unnamed, Disagree };
     LogReadings readingsOf(const QString& name, const TEgcLogEntry** entry) const;
     void reportStoreError(const QString& name, int number, const QString& storedPath);
-    // A listing line that names an EGC but cannot be read: said once, and
-    // its EGC kept for a later listing.
-    void skipListingLine(const QString& line, const QStringList& fields);
+    // The log leaves the EGC undecided: its last two readings disagree on
+    // it, or neither names it and the last one holds a damaged line.
+    bool logUndecided(const QString& name) const;
+    // Its readings ran out undecided: it is fetched, and stored with the
+    // fields two readings gave alike.
+    bool storedByReadings(const QString& name) const;
+    // Adds this reading of the log to each undecided EGC's readings, and
+    // drops those of the EGCs it decides.
+    void noteReadings();
+    // The steps of Transfer (EgcTransfer.cpp).
+    std::optional<TEgcFile> listedAs(const QString& name) const;
+    // What an EGC is stored with: its log entry, the fields its readings
+    // gave alike, or what the listing tells.
+    enum class RecordSource { Log, Readings, Listing };
+    // False when the EGC waits on the transceiver instead.
+    bool recordOf(const QString& name, const TEgcFile& listed, TEgcLogEntry* record, RecordSource* source);
+    // The priority the EGC alarms by: for one stored by its readings, the
+    // highest any reading gave.
+    qint32 alarmPriority(const TEgcLogEntry& record, RecordSource source) const;
+    // The typed copy against the listed size: right (the reply may then be
+    // an earlier copy two readings gave alike), read again, or left waiting.
+    enum class TypedSize { Right, ReadAgain, Wait };
+    TypedSize checkTypedSize(qint32 loggedSize, bool fromLog, const TEgcFile& listed, const QString& number,
+                             const QString& body, QString& reply);
+    bool isIndexed(const TEgcLogEntry& record, const QString& name) const;
+    void storeTyped(const TEgcLogEntry& record, const TEgcFile& listed, const QString& number, RecordSource source,
+                    QString& reply);
+    // One line of the listing: an EGC's line read into the file list, a
+    // damaged one skipped, any other passed by.
+    void takeListingLine(const QString& line, bool seconds, const QStringList& minuteOnlyBefore);
+    // A listing line that carries an EGC's line but cannot be read: said
+    // once, and the EGC it names kept for a later listing.
+    void skipListingLine(const QString& line);
 
     QList<TEgcFile> m_files;
     bool m_fileListLoaded = false;
@@ -229,6 +272,16 @@ private:
     QList<TEgcLogEntry> m_wholeLog;
     QList<TEgcLogEntry> m_previousLog;
     int m_logReadings = 0;
+    // Each undecided EGC's readings of the log, across cycles.
+    EgcLogReadings m_entryReadings;
+    // The EGCs stored "Unk" by their readings that alarmed then, by name
+    // and listed date-time, with the priority they alarmed by: the log that
+    // completes their line later alarms only for a higher one.
+    QMap<QString, qint32> m_alarmedUnk;
+    static QString alarmKey(const QString& name, const QString& date, const QString& time);
+    // The entry completes a line that alarmed when stored, at that priority
+    // or a higher one (said once).
+    bool alarmedWhenStored(const TEgcLogEntry& entry);
     qint16 m_sequenceNo = 0;
     QString m_les;
     // Read but not stored yet: the retry list, the alarms raised and the

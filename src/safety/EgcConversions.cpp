@@ -2,7 +2,7 @@
 
 namespace EgcConversions {
 
-QString ConvertEGCLanguage(qint16 presentationCode)
+QString ConvertEGCLanguage(qint32 presentationCode)
 {
     switch (presentationCode) {
     case 0:
@@ -16,7 +16,7 @@ QString ConvertEGCLanguage(qint16 presentationCode)
     }
 }
 
-QString ConvertEGCPriorityNo(qint16 priorityCode)
+QString ConvertEGCPriorityNo(qint32 priorityCode)
 {
     switch (priorityCode) {
     case 0:
@@ -32,7 +32,7 @@ QString ConvertEGCPriorityNo(qint16 priorityCode)
     }
 }
 
-QString ConvertEGCServiceNo(qint16 serviceCode)
+QString ConvertEGCServiceNo(qint32 serviceCode)
 {
     switch (serviceCode) {
     case 0:
@@ -66,7 +66,7 @@ QString ConvertEGCServiceNo(qint16 serviceCode)
     }
 }
 
-QString ConvertEGCData(qint16 value)
+QString ConvertEGCData(qint32 value)
 {
     return value == -1 ? QStringLiteral("Unknown") : QString::number(value);
 }

@@ -9,12 +9,12 @@
 namespace EgcConversions {
 
 // 0 "7 Bit IA5", 6 "5 Bit TELEX", 7 "8 Bit Data", else "Unknown".
-QString ConvertEGCLanguage(qint16 presentationCode);
+QString ConvertEGCLanguage(qint32 presentationCode);
 // 0 "Routine", 1 "Safety", 2 "Urgent", 3 "Distress", else "Unknown".
-QString ConvertEGCPriorityNo(qint16 priorityCode);
+QString ConvertEGCPriorityNo(qint32 priorityCode);
 // The EGC service's name ("NAV Warning", "ENID load/delete", ...), else "Unknown".
-QString ConvertEGCServiceNo(qint16 serviceCode);
+QString ConvertEGCServiceNo(qint32 serviceCode);
 // "Unknown" for -1, otherwise the value in decimal.
-QString ConvertEGCData(qint16 value);
+QString ConvertEGCData(qint32 value);
 
 } // namespace EgcConversions

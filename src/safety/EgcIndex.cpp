@@ -258,7 +258,7 @@ void CEGC::RepairEgcLog()
         return;
     }
     int repaired = 0;
-    QList<qint16> alarms;
+    QList<qint32> alarms;
     for (const QByteArray& n : std::as_const(names)) {
         const QString name = platform::fromWindows1252(n);
         for (const TEgcLogEntry& e : std::as_const(m_log)) {
@@ -267,7 +267,7 @@ void CEGC::RepairEgcLog()
                 repaired += done;
                 // Its priority is known only now: an urgent or distress
                 // EGC alarms now, as it would have when it was stored.
-                if (done && (e.Priority == 2 || e.Priority == 3))
+                if (done && (e.Priority == 2 || e.Priority == 3) && !alarmedWhenStored(e))
                     alarms << e.Priority;
                 break;
             }
@@ -277,8 +277,24 @@ void CEGC::RepairEgcLog()
         m_repairLogsOwed = 0;
     if (repaired > 0)
         egcViewRows().refillIfShown();
-    for (const qint16 priority : std::as_const(alarms))
-        egcAlarm().raise(priority);
+    for (const qint32 priority : std::as_const(alarms))
+        egcAlarm().raise(qint16(priority));
+}
+
+QString CEGC::alarmKey(const QString& name, const QString& date, const QString& time)
+{
+    return name + QLatin1Char(' ')
+           + EgcStore::indexDateTime(date + QLatin1Char(' ') + time).toString(QStringLiteral("yyyyMMddhhmm"));
+}
+
+bool CEGC::alarmedWhenStored(const TEgcLogEntry& entry)
+{
+    const auto it = m_alarmedUnk.constFind(alarmKey(entry.FileName, entry.Date, entry.Time));
+    if (it == m_alarmedUnk.cend())
+        return false;
+    const bool alarmed = it.value() >= entry.Priority;
+    m_alarmedUnk.erase(it);
+    return alarmed;
 }
 
 int CEGC::UpdateIndexFile(const TEgcLogEntry& entry)

@@ -83,16 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase {"NoEcho", "EGC 001 5 24-01-31 14:05\r\n: ", {}},
         // A size no 32-bit count can hold, or none can have, is a garbled line.
         ListingCase {"SizeAboveThe32BitRangeSkipped",
-                     "ls egc.*\r\nEGC 1 3000000000 24-01-31 14:05\r\nEGC 2 2147483647 24-01-31 14:05\r\n"
-                     "EGC 3 1e300 24-01-31 14:05\r\nEGC 4 -5 24-01-31 14:05\r\nEGC 5 nan 24-01-31 14:05\r\n: ",
-                     {"EGC.2"}},
+                     "ls egc.*\r\nEGC 001 3000000000 24-01-31 14:05\r\nEGC 002 2147483647 24-01-31 14:05\r\n"
+                     "EGC 003 1e300 24-01-31 14:05\r\nEGC 004 -5 24-01-31 14:05\r\nEGC 005 nan 24-01-31 14:05\r\n: ",
+                     {"EGC.002"}},
         // Text that is no plain count was read as 0 (or its first digits) and
         // the EGC read ten times against it.
         ListingCase {"SizeThatIsNoPlainCountSkipped",
-                     egcListing({"1 abc 24-01-31 14:05", "2 12x 24-01-31 14:05", "3 +5 24-01-31 14:05",
-                                 "4 -99 24-01-31 14:05", "5 4.0 24-01-31 14:05", "6 0x10 24-01-31 14:05",
-                                 "7 007 24-01-31 14:05"}),
-                     {"EGC.7"}}),
+                     egcListing({"001 abc 24-01-31 14:05", "002 12x 24-01-31 14:05", "003 +5 24-01-31 14:05",
+                                 "004 -99 24-01-31 14:05", "005 4.0 24-01-31 14:05", "006 0x10 24-01-31 14:05",
+                                 "007 007 24-01-31 14:05"}),
+                     {"EGC.007"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The new-file filter ---------------------------------------------------------
@@ -146,12 +146,15 @@ TEST_F(EgcStoreTest, EmptyListingClearsTheFilterKeys)
 
 // ---- The log ------------------------------------------------------------------------
 
+// The name in any case, as the listing's "egc": the log and the listing
+// know the EGC by the same "EGC.<nnn>".
 TEST_F(EgcStoreTest, LogTakesTwelveColumnLinesNamingEgcFiles)
 {
     QString reply = egcLog({egcLogLine("EGC.012", 3, 0, 1520, "Mem", 31), "112 31 1 0 24-01-31 14:05 1 2 0 0 +M\r\n",
                             "112 31 1 0 24-01-31 14:05 1 2 0 0 +M egc.013\r\n", "not a log line\r\n"});
     egc().DecodeEgcLog(reply);
-    ASSERT_EQ(egc().EgcLog().size(), 1);
+    ASSERT_EQ(egc().EgcLog().size(), 2);
+    EXPECT_EQ(egc().EgcLog().last().FileName, "EGC.013");
     const TEgcLogEntry e = egc().EgcLog().first();
     EXPECT_EQ(e.Les, 112);
     EXPECT_EQ(e.Priority, 3);
@@ -212,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLogLineCase {"SizeAbove32BitsStoppedAllReception",
                         "112 31 0 7 24-01-31 14:05 3000000000   345 0 0 +M   EGC.021\r\n"},
         BadLogLineCase {"TwentyDigitSize", "112 31 0 7 24-01-31 14:05 99999999999999999999 345 0 0 +M EGC.021\r\n"},
-        BadLogLineCase {"LesAbove16Bits", "70000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
+        BadLogLineCase {"LesAbove32Bits", "3000000000 31 0 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"PriorityNoNumber", "112 31 x 7 24-01-31 14:05 4 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"SizeNotANumber", "112 31 0 7 24-01-31 14:05 nan 345 0 0 +M EGC.021\r\n"},
         BadLogLineCase {"CutShort", "112 31 0 7 24-01-31 14:05 +M EGC.021\r\n"},
@@ -405,13 +408,16 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, EgcHiddenByTheListingTest,
     testing::Values(HiddenListingCase {"LostItsStartWasNeverFetched", "21         4  24-01-31 14:05\r\n",
                                        {"ty EGC.022 -b -k"}},
+                    // "EGC.21" is no name the transceiver gives: not typed.
                     HiddenListingCase {"NumberLostADigitWasNeverFetched", "EGC      21         4  24-01-31 14:05\r\n",
-                                       {"ty EGC.21 -b -k", "ty EGC.022 -b -k"}},
+                                       {"ty EGC.022 -b -k"}},
                     HiddenListingCase {"WideLineWithSecondsLostItsStart", "         4   24-01-31   14:05:37\r\n",
                                        {"ty EGC.022 -b -k"}},
                     // "EGC 021 4 24-01-31 14:05" less "C 021 4 2".
                     HiddenListingCase {"LineThatLostItsNameAndPartOfItsDateWasNeverFetched", "EG4-01-31 14:05\r\n",
-                                       {"ty EGC.022 -b -k"}}),
+                                       {"ty EGC.022 -b -k"}},
+                    // Less " 4 2": the number runs into the date.
+                    HiddenListingCase {"NumberRunIntoTheDate", "EGC 0214-01-31 14:05\r\n", {"ty EGC.022 -b -k"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // EGC.021's listing line lost a byte of its date and EGC.022, newer, was
@@ -608,13 +614,13 @@ class EgcListedSizeTest : public EgcStoreTest, public testing::WithParamInterfac
 
 TEST_P(EgcListedSizeTest, ThatCannotBeReadIsLoggedOnce)
 {
-    const QString line = QStringLiteral("EGC 1 %1 24-01-31 14:05").arg(QLatin1String(GetParam().size));
+    const QString line = QStringLiteral("EGC 001 %1 24-01-31 14:05").arg(QLatin1String(GetParam().size));
     for (int cycleNo = 0; cycleNo < 2; ++cycleNo) {
-        QString reply = QStringLiteral("ls egc.*\r\n") + line + QStringLiteral("\r\nEGC 2 4 24-01-31 14:05\r\n: ");
+        QString reply = QStringLiteral("ls egc.*\r\n") + line + QStringLiteral("\r\nEGC 002 4 24-01-31 14:05\r\n: ");
         egc().DecodeEGCFileList(reply);
     }
     ASSERT_EQ(egc().FileList().size(), 1);
-    EXPECT_EQ(egc().FileList().first().FileName, "EGC.2");
+    EXPECT_EQ(egc().FileList().first().FileName, "EGC.002");
     EXPECT_EQ(errorLog(data).count("Line of the EGC listing that cannot be read, skipped: " + line), 1)
         << errorLog(data).toStdString();
 }

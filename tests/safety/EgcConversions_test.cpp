@@ -8,8 +8,8 @@ namespace {
 
 struct ConversionCase {
     const char* name;
-    QString (*convert)(qint16);
-    qint16 code;
+    QString (*convert)(qint32);
+    qint32 code;
     const char* text;
 };
 
