@@ -132,6 +132,7 @@ TEST_F(EgcConversationTest, RoutineAndDistressEgcFromListingToDeletion)
 struct LayoutCase {
     const char* name;
     const char* layout;
+    const char* listedDate; // as the listing gives it, kept for an EGC the log does not name
 };
 
 class EgcLayoutConversationTest : public EgcConversationTest, public testing::WithParamInterface<LayoutCase> {};
@@ -172,21 +173,24 @@ TEST_P(EgcLayoutConversationTest, EachEgcIsStoredOnceWithItsOwnFields)
     const QByteArray d = day().toLatin1();
     EXPECT_EQ(egcFile("egc.idx"), "EGC.012:112:31:0:7:24-01-31 14:05:26:345:+M:No:" + d + "01.egc\r\n"
                                   "EGC.013:112:31:3:7:24-01-31 14:06:12:345:Mem:No:" + d + "02.egc\r\n"
-                                  "EGC.015:Unk:-1:-1:-1:24-01-31 14:08:15:-1:Unknown:No:" + d + "03.egc\r\n");
+                                  "EGC.015:Unk:-1:-1:-1:" + QByteArray(GetParam().listedDate) + " 14:08:15:-1:Unknown:No:" + d
+                                  + "03.egc\r\n");
     EXPECT_EQ(egcFile(day() + "01.egc"), QByteArray("NAVAREA I 123\r\nBuoy adrift"));
     EXPECT_EQ(egcFile(day() + "03.egc"), QByteArray("Late in the log"));
     EXPECT_EQ(alarm.calls, QStringList {"alarm 3"});
     EXPECT_EQ(key("[LastEgcNumber]"), "015");
-    EXPECT_EQ(key("[LastEgcDate]"), "24-01-31 14:08");
+    EXPECT_EQ(key("[LastEgcDate]"), QLatin1String(GetParam().listedDate) + QStringLiteral(" 14:08"));
     EXPECT_TRUE(QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")))
                     .contains(QStringLiteral("EGC.014 not saved: EGC not marked for saving")));
     EXPECT_FALSE(Module1::gSession->ProcessingEgcs());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EgcLayoutConversationTest,
-                         testing::Values(LayoutCase {"Plain", "plain"},
-                                         LayoutCase {"WideWithSecondsWasNeverFetched", "wide"},
-                                         LayoutCase {"TitledLeftTheEgcTheLogDoesNotNameUnstored", "titled"}),
+                         testing::Values(LayoutCase {"Plain", "plain", "24-01-31"},
+                                         LayoutCase {"WideWithSecondsAndFourDigitYearsWasNeverFetched", "wide",
+                                                     "2024-01-31"},
+                                         LayoutCase {"TitledWithATimeInTheTitleKeptTheMarksEmpty", "titled",
+                                                     "24-01-31"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(EgcConversationTest, EgcNotMarkedForSavingLeavesOnlyItsErrorLogLine)

@@ -810,7 +810,9 @@ QByteArray Transceiver::listingBody(const QString& pattern) const
     }
     // A title and a total around the EGC files.
     if (m_scenario.egcLayout == EgcLayout::Titled && pattern.startsWith(QLatin1String("egc"), Qt::CaseInsensitive))
-        b = "Directory of " + toLine(pattern.toUpper()) + kCrLf + b + QByteArray::number(egcFiles) + " file(s), "
+        b = "Directory of " + toLine(pattern.toUpper()) + " "
+            + toLine(clock().toString(QStringLiteral("yy-MM-dd hh:mm:ss"))) + kCrLf + b + QByteArray::number(egcFiles)
+            + " file(s), "
             + QByteArray::number(egcBytes) + " bytes" + kCrLf;
     return b;
 }
@@ -822,7 +824,7 @@ QByteArray Transceiver::egcListingLine(const QString& name, qint64 size, const Q
     const QByteArray number = toLine(name.mid(name.indexOf(QLatin1Char('.')) + 1));
     if (m_scenario.egcLayout == EgcLayout::Wide)
         return "  egc   " + number + "  " + QByteArray::number(size).rightJustified(9, ' ') + "   "
-               + toLine(stamp.toString(QStringLiteral("yy-MM-dd   hh:mm:ss"))) + kCrLf;
+               + toLine(stamp.toString(QStringLiteral("yyyy-MM-dd   hh:mm:ss"))) + kCrLf;
     return "EGC " + number + " " + QByteArray::number(size) + " "
            + toLine(stamp.toString(QStringLiteral("yy-MM-dd hh:mm"))) + kCrLf;
 }
