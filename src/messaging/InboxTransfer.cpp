@@ -269,8 +269,6 @@ ReceiveLogLine receiveLogLine(const QStringList& fields)
         r.dateTime[12] = QLatin1Char(':');
     r.reference = known(LogReference, QStringLiteral("Unknown"));
     r.routing = known(LogRouting, QStringLiteral("Unknown"));
-    r.complete = std::none_of(fields.cbegin(), fields.cend(), [](const QString& f) { return f.isNull(); })
-                 && fields.size() == LogFieldCount;
     return r;
 }
 
@@ -330,8 +328,6 @@ Reading takeReading(const QString& name)
     if (found) {
         readings.add(AnswerLayouts::receiveLogFields(taken), true);
     } else {
-        // A line that names another file as well is two lines run into one:
-        // none of its fields is known to be this file's.
         // Bytes lost before a field move it, and what moved in may have any
         // shape: a damaged line's fields count only up to the first one out
         // of its shape. A line that names another file as well is two lines

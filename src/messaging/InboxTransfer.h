@@ -69,7 +69,6 @@ struct ReceiveLogLine {
     QString dateTime;      // columns 12-26: "yy-mm-dd  hh:mm"
     QString reference;     // columns 34-40
     QString routing;       // columns 45-51
-    bool complete = true;  // every field known
     // The highest priority any reading gave: the alarm follows it.
     QString alarmPriority;
 };
