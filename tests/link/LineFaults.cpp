@@ -74,6 +74,65 @@ qsizetype Carried::arrivedAt(qsizetype sentAt) const
     return bytes.size();
 }
 
+StretchCame Carried::came(Stretch sent) const
+{
+    StretchCame c;
+    for (const Change& ch : changes)
+        if (ch.inside(sent.from, sent.to)) {
+            ++c.changes;
+            c.replacedOnly = c.replacedOnly && ch.what == Change::Replaced;
+        }
+    // From behind the last byte that came for one before it: noise at its
+    // edges comes in its place.
+    for (size_t i = 0; i < source.size(); ++i)
+        if (source[i] >= 0 && source[i] < sent.from)
+            c.from = qsizetype(i) + 1;
+    c.to = std::max(c.from, arrivedAt(sent.to));
+    c.bytes = bytes.mid(c.from, c.to - c.from);
+    return c;
+}
+
+QByteArray describe(const Change& change)
+{
+    switch (change.what) {
+    case Change::Replaced:
+        return "replaced byte " + QByteArray::number(change.at) + " by \"" + change.bytes + "\"";
+    case Change::Lost:
+        return "lost " + QByteArray::number(change.count) + " bytes at " + QByteArray::number(change.at)
+               + " (one of runs)";
+    case Change::Added:
+        break;
+    }
+    return "noise \"" + change.bytes + "\" before byte " + QByteArray::number(change.at);
+}
+
+size_t Ledger::add(const QString& key, const QByteArray& asItCame, bool changed)
+{
+    m_entries.push_back({key, asItCame, changed, 0});
+    return m_entries.size() - 1;
+}
+
+void Ledger::reached(size_t entry)
+{
+    m_entries[entry].order = ++m_reached;
+}
+
+void Ledger::unread(size_t entry)
+{
+    m_entries[entry].order = 0;
+}
+
+bool Ledger::cameChangedLast(const QString& key, const QByteArray& value) const
+{
+    qint64 lastUnchanged = 0;
+    for (const Entry& e : m_entries)
+        if (e.key == key && !e.changed)
+            lastUnchanged = std::max(lastUnchanged, e.order);
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry& e) {
+        return e.key == key && e.changed && e.order > lastUnchanged && e.value == value;
+    });
+}
+
 Line::Line(Kinds kinds, unsigned seed)
     : m_kinds(kinds)
     // Apart from the test's two generators (seed, seed * 7919 + 1).
@@ -197,14 +256,28 @@ QByteArray Line::noiseAfter(qint64* afterMs)
     return bytes;
 }
 
-std::vector<qsizetype> Line::uploadMisses(qsizetype size)
+Misses Line::uploadMisses(qsizetype size)
 {
     if (!m_kinds.upload || size <= 0 || !chance(odds.upload))
-        return {};
+        return Misses();
     std::set<qsizetype> at;
     for (int i = pick(1, 2); i > 0; --i)
         at.insert(pick(0, int(size) - 1));
-    return {at.begin(), at.end()};
+    return Misses({at.begin(), at.end()});
+}
+
+bool Misses::missesNext(qsizetype taken)
+{
+    if (m_at.empty() || m_at.front() != taken + m_missed)
+        return false;
+    m_at.erase(m_at.begin());
+    ++m_missed;
+    return true;
+}
+
+qsizetype Misses::takenBefore(qsizetype taken, qsizetype count) const
+{
+    return m_at.empty() ? count : std::min(count, m_at.front() - taken - m_missed);
 }
 
 QByteArray Line::describe() const

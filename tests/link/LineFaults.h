@@ -58,6 +58,21 @@ struct Change {
     }
 };
 
+// A stretch of the bytes sent, and what the line did inside it.
+struct Stretch {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+struct StretchCame {
+    int changes = 0;          // changes inside it
+    bool replacedOnly = true; // all of them replacements
+    // What came in its place, noise at its edges too (which changes nothing
+    // inside it), and where among the bytes that came.
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QByteArray bytes;
+};
+
 // The line stood still for `ms` before the arrived byte `before`.
 struct Stop {
     qsizetype before = 0;
@@ -77,6 +92,62 @@ struct Carried {
     // first arrived byte standing for it or a later one (bytes.size() when
     // none did).
     qsizetype arrivedAt(qsizetype sentAt) const;
+    StretchCame came(Stretch sent) const;
+};
+
+// Where a byte sent at `p` stands once `count` bytes at `at` were lost (an
+// `at` of -1: none were).
+inline qsizetype afterLoss(qsizetype p, qsizetype at, qsizetype count)
+{
+    return at < 0 || p < at ? p : p >= at + count ? p - count : at;
+}
+
+// One change in words, for a transcript.
+QByteArray describe(const Change& change);
+
+// Stretches of answers that may have reached the program changed in place,
+// and what it may have taken from them (a copy's text, a reference), in the
+// order they reached it. A stretch counts once its last byte reached the
+// program and was read.
+class Ledger {
+public:
+    // What a stretch of `key` came as; `changed` when the line changed it.
+    size_t add(const QString& key, const QByteArray& asItCame, bool changed);
+    void reached(size_t entry);
+    void unread(size_t entry);
+    // `value` reached the program changed for `key`, and no stretch of
+    // `key` reached it unchanged after it.
+    bool cameChangedLast(const QString& key, const QByteArray& value) const;
+
+private:
+    struct Entry {
+        QString key;
+        QByteArray value;
+        bool changed = false;
+        qint64 order = 0; // 0: never reached the program
+    };
+    std::vector<Entry> m_entries;
+    qint64 m_reached = 0;
+};
+
+// The bytes of an upload's text the transceiver misses, by their place among
+// those the program writes after the "tr" line: its count then completes
+// with the bytes that come next.
+class Misses {
+public:
+    Misses() = default;
+    explicit Misses(std::vector<qsizetype> at)
+        : m_at(std::move(at))
+    {
+    }
+    // The next byte offered, `taken` of them in the file already, is missed.
+    bool missesNext(qsizetype taken);
+    // How many of `count` bytes offered go into the file before the next miss.
+    qsizetype takenBefore(qsizetype taken, qsizetype count) const;
+
+private:
+    std::vector<qsizetype> m_at;
+    qsizetype m_missed = 0;
 };
 
 // The chance of each kind, drawn for each conversation: per answer, per
@@ -108,9 +179,9 @@ public:
     std::vector<Stop> noticeStops(qsizetype size);
     // Noise on the line after an answer, or nothing; `afterMs` says when.
     QByteArray noiseAfter(qint64* afterMs);
-    // Which of the next `size` bytes of an upload's text the transceiver
-    // misses (1 or 2 of them, by position), or none.
-    std::vector<qsizetype> uploadMisses(qsizetype size);
+    // Which of the `size` bytes of an upload's text the transceiver misses
+    // (1 or 2 of them), or none.
+    Misses uploadMisses(qsizetype size);
 
     QByteArray describe() const; // the odds, for the transcript
 

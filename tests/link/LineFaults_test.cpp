@@ -198,6 +198,57 @@ TEST(LineFaults, APlaceInWhatWasSentLandsBehindTheNoiseBeforeIt)
     EXPECT_EQ(c.arrivedAt(6), 6);
 }
 
+TEST(LineFaults, AStretchTellsWhatTheLineDidInsideIt)
+{
+    // "abcdef" lost "bc", noise "XY" came before "e", "f" became "Z".
+    Carried c;
+    c.bytes = "adXYeZ";
+    c.source = {0, 3, -1, -1, 4, 5};
+    c.changes = {{Change::Lost, 1, 2, {}}, {Change::Added, 4, 0, "XY"}, {Change::Replaced, 5, 1, "Z"}};
+    struct Case {
+        line_faults::Stretch sent;
+        int changes;
+        bool replacedOnly;
+        const char* came;
+    };
+    const Case cases[] = {
+        {{0, 1}, 0, true, "a"},
+        {{5, 6}, 1, true, "Z"},      // changed in place
+        {{4, 6}, 1, true, "XYeZ"},   // noise at its edge comes in its place
+        {{3, 6}, 2, false, "dXYeZ"}, // noise inside
+        {{0, 4}, 1, false, "adXY"},  // lost inside, noise at its end
+        {{0, 6}, 3, false, "adXYeZ"},
+    };
+    for (const Case& k : cases) {
+        const line_faults::StretchCame came = c.came(k.sent);
+        EXPECT_EQ(came.changes, k.changes) << k.sent.from << "-" << k.sent.to;
+        EXPECT_EQ(came.replacedOnly, k.replacedOnly) << k.sent.from << "-" << k.sent.to;
+        EXPECT_EQ(came.bytes, QByteArray(k.came)) << k.sent.from << "-" << k.sent.to;
+    }
+}
+
+// What came changed counts once it reached the program, and only while no
+// stretch of the same key reached it unchanged after it.
+TEST(LineFaultsLedger, AChangedValueCountsUntilAWholeOneReachesTheProgramAfterIt)
+{
+    line_faults::Ledger ledger;
+    const size_t changed = ledger.add(QStringLiteral("shown A"), "34081", true);
+    EXPECT_FALSE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081")) << "not read yet";
+    ledger.reached(changed);
+    EXPECT_TRUE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081"));
+    EXPECT_FALSE(ledger.cameChangedLast(QStringLiteral("shown A"), "34001"));
+    EXPECT_FALSE(ledger.cameChangedLast(QStringLiteral("shown B"), "34081"));
+
+    const size_t whole = ledger.add(QStringLiteral("shown A"), "34001", false);
+    EXPECT_TRUE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081")) << "the whole one is still on its way";
+    ledger.reached(whole);
+    EXPECT_FALSE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081"));
+    ledger.unread(whole); // the port emptied before the program read it
+    EXPECT_TRUE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081"));
+    ledger.unread(changed);
+    EXPECT_FALSE(ledger.cameChangedLast(QStringLiteral("shown A"), "34081"));
+}
+
 TEST(LineFaults, NoiseAtTheEdgeOfAStretchChangesNothingInsideIt)
 {
     struct Case {
@@ -217,22 +268,40 @@ TEST(LineFaults, NoiseAtTheEdgeOfAStretchChangesNothingInsideIt)
         EXPECT_EQ(c.change.inside(10, 20), c.inside) << c.change.what << " at " << c.change.at;
 }
 
-TEST(LineFaults, AnUploadMissesOneOrTwoOfItsBytes)
+// The places, among the bytes offered to an upload of `size` bytes in
+// pieces of `piece`, of those the transceiver missed.
+std::vector<qsizetype> missedPlaces(line_faults::Misses misses, qsizetype size, qsizetype piece)
+{
+    std::vector<qsizetype> missed;
+    qsizetype offered = 0;
+    for (qsizetype taken = 0; taken < size;) {
+        if (misses.missesNext(taken)) {
+            missed.push_back(offered++);
+            continue;
+        }
+        const qsizetype take = misses.takenBefore(taken, std::min(piece, size - taken));
+        EXPECT_GT(take, 0);
+        taken += take;
+        offered += take;
+    }
+    return missed;
+}
+
+TEST(LineFaults, AnUploadMissesOneOrTwoOfItsBytesAndCompletesWithTheNext)
 {
     Line line({false, false, false, false, true}, 5);
     line.odds.upload = 1;
     for (int i = 0; i < 200; ++i) {
-        const std::vector<qsizetype> misses = line.uploadMisses(40);
-        ASSERT_GE(misses.size(), 1u);
-        ASSERT_LE(misses.size(), 2u);
-        for (size_t m = 0; m < misses.size(); ++m) {
-            EXPECT_GE(misses[m], 0);
-            EXPECT_LT(misses[m], 40);
-            if (m > 0) {
-                EXPECT_GT(misses[m], misses[m - 1]);
-            }
-        }
+        const line_faults::Misses misses = line.uploadMisses(40);
+        const std::vector<qsizetype> byByte = missedPlaces(misses, 40, 1);
+        ASSERT_GE(byByte.size(), 1u);
+        ASSERT_LE(byByte.size(), 2u);
+        // The same bytes, whether the text comes a byte at a time or in
+        // pieces; the count completes with bytes written after the text.
+        EXPECT_EQ(missedPlaces(misses, 40, 17), byByte);
+        EXPECT_LT(byByte.back(), 40 + qsizetype(byByte.size()));
     }
+    EXPECT_TRUE(missedPlaces(line_faults::Misses(), 40, 17).empty());
 }
 
 // A kind that is off draws nothing: the draws of the kinds that are on come
@@ -253,7 +322,7 @@ TEST(LineFaults, AKindSwitchedOffDrawsNothing)
         EXPECT_TRUE(asked.noticeStops(33).empty());
         qint64 after = -1;
         EXPECT_TRUE(asked.noiseAfter(&after).isEmpty());
-        EXPECT_EQ(asked.uploadMisses(60), notAsked.uploadMisses(60));
+        EXPECT_EQ(missedPlaces(asked.uploadMisses(60), 60, 60), missedPlaces(notAsked.uploadMisses(60), 60, 60));
     }
 
     Line off({}, 11);

@@ -145,16 +145,12 @@ struct Piece {
     QString txEcho;
     // The reading of the receive log ("st -r" answer) it carries, or -1.
     int logReading = -1;
-    // With the line's other faults on (KESTROVA_LINE_FAULTS):
-    // The copy read whose text the line changed in place it carries, or -1.
-    int copyReading = -1;
-    // A part of a restart notice stops split: the whole notice, and whether
-    // a part of it goes before this one.
+    // With the line's other faults on: a part of a restart notice stops split,
+    // the whole notice and whether a part goes before this one; the stretches
+    // of the ledger that end in it (offset in it, entry).
     QByteArray wholeNotice;
     bool noticeRest = false;
-    // References of notices that end in it: (offset in it, index in
-    // m_referencesRead).
-    std::vector<std::pair<qsizetype, size_t>> referencesEnding;
+    std::vector<std::pair<qsizetype, size_t>> ledgerEnding;
 };
 
 // A notice about one sent item and where its bytes stand in an answer.
@@ -169,10 +165,7 @@ struct CarriedNotice {
     // naming notice gives, the reference number of a delivery or a
     // confirmation (for the line's other faults).
     struct Shown {
-        qsizetype from;
-        qsizetype to;
-        qsizetype fieldFrom;
-        qsizetype fieldTo;
+        qsizetype from, to, fieldFrom, fieldTo;
     };
     std::vector<Shown> shown = {};
 };
@@ -253,12 +246,8 @@ public:
         odds.unanswered = chanceExtra(0.3) ? 0.01 * pickExtra(1, 2) : 0;
     }
 
-    // The line's other faults (KESTROVA_LINE_FAULTS), drawn from their own
-    // generator: this conversation's odds, and none while it settles.
-    bool lineFaultsOn() const { return m_wire.on(); }
-    void drawLineOdds() { m_wire.drawOdds(); }
-    void quietLine() { m_wire.quiet(); }
-    QByteArray lineOdds() const { return m_wire.describe(); }
+    // The line's other faults (KESTROVA_LINE_FAULTS), from their own generator.
+    line_faults::Line& wire() { return m_wire; }
 
     // Bytes due by now go onto the line.
     void deliver()
@@ -280,14 +269,11 @@ public:
             if (p.bytes.isEmpty())
                 continue;
             m_port.inject(p.bytes);
-            m_injected.push_back({p.logReading, p.bytes.size(), p.copyReading, !p.wholeNotice.isEmpty(),
-                                  p.referencesEnding});
+            m_injected.push_back({p.logReading, p.bytes.size(), !p.wholeNotice.isEmpty(), p.ledgerEnding});
             if (p.logReading >= 0)
                 m_logReadings[size_t(p.logReading)].arrived += p.bytes;
-            if (p.copyReading >= 0)
-                m_copiesChanged[size_t(p.copyReading)].arrived += p.bytes;
-            for (const auto& [offset, read] : p.referencesEnding)
-                m_referencesRead[read].order = ++m_referencesArrived;
+            for (const auto& [offset, entry] : p.ledgerEnding)
+                m_ledger.reached(entry);
             m_log.add("<", p.bytes);
         }
     }
@@ -301,11 +287,9 @@ public:
             const qsizetype n = std::min(count, size);
             if (last.logReading >= 0)
                 m_logReadings[size_t(last.logReading)].arrived.chop(n);
-            if (last.copyReading >= 0)
-                m_copiesChanged[size_t(last.copyReading)].arrived.chop(n);
-            for (const auto& [offset, read] : last.referencesEnding)
+            for (const auto& [offset, entry] : last.ledgerEnding)
                 if (offset >= size - n)
-                    m_referencesRead[read].order = 0;
+                    m_ledger.unread(entry);
             size -= n;
             count -= n;
             if (size == 0)
@@ -313,7 +297,7 @@ public:
         }
     }
     // The test put bytes onto the line itself.
-    void injectedByTest(qsizetype count) { m_injected.push_back({-1, count, -1, false, {}}); }
+    void injectedByTest(qsizetype count) { m_injected.push_back({-1, count, false, {}}); }
     // Whether the last `count` bytes that went onto the line hold a part of
     // a restart notice stops split (KESTROVA_LINE_FAULTS).
     bool unreadHoldsPartOfANotice(qsizetype count) const
@@ -324,11 +308,6 @@ public:
             count -= it->size;
         }
         return false;
-    }
-    // A restart notice is still on its way.
-    bool noticeOnItsWay() const
-    {
-        return std::any_of(m_out.cbegin(), m_out.cend(), [](const Piece& p) { return p.notice; });
     }
     bool outputPending() const { return !m_out.empty(); }
     bool uploadPending() const { return m_upload.has_value(); }
@@ -370,19 +349,13 @@ public:
                 continue;
             }
             if (m_upload) {
-                // A byte of the text the transceiver missed (KESTROVA_LINE_FAULTS):
-                // the count completes with what the program writes next.
-                if (!m_upload->misses.empty() && m_upload->misses.front() == m_upload->data.size() + m_upload->missed) {
-                    m_log.note("the transceiver missed a byte of the upload of " + m_upload->name.toLatin1() + ": \""
-                               + bytes.mid(i, 1) + "\"");
-                    m_upload->misses.erase(m_upload->misses.begin());
-                    ++m_upload->missed;
-                    ++i;
+                // A byte of the text the transceiver missed (KESTROVA_LINE_FAULTS).
+                if (m_upload->misses.missesNext(m_upload->data.size())) {
+                    m_log.note("missed byte \"" + bytes.mid(i++, 1) + "\" of the upload of " + m_upload->name.toLatin1());
                     continue;
                 }
-                qsizetype take = qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i);
-                if (!m_upload->misses.empty())
-                    take = std::min(take, m_upload->misses.front() - m_upload->data.size() - m_upload->missed);
+                const qsizetype take = m_upload->misses.takenBefore(
+                    m_upload->data.size(), qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i));
                 const qsizetype gap = bytes.indexOf(kGap, i);
                 const qsizetype upTo = gap >= 0 && gap < i + take ? gap - i : take;
                 m_upload->data += bytes.mid(i, upTo);
@@ -460,7 +433,7 @@ public:
             m_out.clear();
             const qsizetype cut = pick(0, int(first.bytes.size()));
             first.bytes.truncate(cut);
-            std::erase_if(first.referencesEnding, [&](const auto& r) { return r.first >= cut; });
+            std::erase_if(first.ledgerEnding, [&](const auto& e) { return e.first >= cut; });
             // Cut inside, or right before, the notice's words in the text on
             // its way: as with a restart inside an answer, those words and
             // the notice read alike.
@@ -481,27 +454,24 @@ public:
     // transceiver reads nothing. Stops may split it (KESTROVA_LINE_FAULTS).
     void sendNotice(qint64 due, const QByteArray& notice)
     {
-        qsizetype at = 0;
-        for (const line_faults::Stop& stop : m_wire.noticeStops(notice.size())) {
-            Piece part {due, notice.mid(at, stop.before - at), true};
-            part.wholeNotice = notice;
-            part.noticeRest = at > 0;
-            m_out.push_back(part);
-            m_log.note("stop of " + QByteArray::number(stop.ms) + " ms after " + QByteArray::number(stop.before)
-                       + " bytes of the restart notice");
-            at = stop.before;
-            due += stop.ms;
-        }
-        m_out.push_back(Piece {due, notice.mid(at), true});
-        if (at > 0) {
-            m_out.back().wholeNotice = notice;
-            m_out.back().noticeRest = true;
+        const std::vector<line_faults::Stop> stops = m_wire.noticeStops(notice.size());
+        for (size_t i = 0, at = 0; i <= stops.size(); ++i) {
+            const qsizetype end = i < stops.size() ? stops[i].before : notice.size();
+            m_out.push_back(Piece {due, notice.mid(qsizetype(at), end - qsizetype(at)), true});
+            m_out.back().wholeNotice = stops.empty() ? QByteArray() : notice;
+            m_out.back().noticeRest = at > 0;
+            if (i < stops.size()) {
+                m_log.note("stop of " + QByteArray::number(stops[i].ms) + " ms inside the restart notice");
+                due += stops[i].ms;
+            }
+            at = size_t(end);
         }
         m_restartingUntil = m_out.back().dueMs;
     }
 
-    // The port is opened again: what was on its way is lost.
-    void dropInFlight()
+    // The port is opened again: what was on its way is lost, but for a
+    // restart notice (true then).
+    bool dropInFlight()
     {
         touchAll(true);
         if (!m_out.empty()) {
@@ -515,7 +485,7 @@ public:
                     m_out.clear();
                     keep.dueMs = m_clock.monotonicMs() + 100;
                     m_out.push_back(keep);
-                    return;
+                    return true;
                 }
             }
             m_log.note("in flight lost: " + QByteArray::number(m_out.size()) + " pieces");
@@ -526,6 +496,7 @@ public:
                     sendInDoubt(p.txEcho);
             m_out.clear();
         }
+        return false;
     }
     // The program closed and opened the port itself while the transceiver
     // still had something to say: the program cannot tell whether any of it
@@ -595,10 +566,7 @@ private:
         qsizetype length;
         QByteArray data;
         qint64 deadlineMs; // given up 10 s after its echo or its last byte
-        // The bytes of the text it misses, by their place among those the
-        // program writes after the "tr" line, and how many it missed so far.
-        std::vector<qsizetype> misses = {};
-        qsizetype missed = 0;
+        line_faults::Misses misses = {};
     };
     struct Transmission {
         QString file;  // "OUT.001"
@@ -903,7 +871,7 @@ private:
         if (m_wire.on() && events == kAllEvents) {
             line = carryOnTheLine(whole, notices, echoEnd, lostAt, lostCount);
             if (restartAt)
-                restartAt = line.carried.arrivedAt(afterRun(*restartAt, lostAt, lostCount));
+                restartAt = line.carried.arrivedAt(line_faults::afterLoss(*restartAt, lostAt, lostCount));
             if (pauseAt >= 0)
                 pauseAt = line.carried.arrivedAt(pauseAt);
             whole = line.carried.bytes;
@@ -916,21 +884,16 @@ private:
             const qsizetype cut = std::min(*restartAt, whole.size());
             const qsizetype own = whole.indexOf(kNotice, std::max<qsizetype>(0, cut - kNotice.size() + 1));
             cutAtItsOwnNotice = own >= 0 && own <= cut;
-            // A copy cut short is no copy the program may keep.
-            if (cut < whole.size())
-                line.copyReading = -1;
             whole.truncate(cut);
             for (const CarriedNotice& c : notices)
                 if (*restartAt < c.to && m_outgoing.count(c.name))
                     m_outgoing[c.name].noticeLost = true;
         }
-        if (line.copyReading >= 0)
-            m_copiesChanged[size_t(line.copyReading)].sent = whole;
         // In pieces, as a serial line brings them.
         qint64 delay = pick(10, 150) + lateMs;
         qsizetype at = 0;
         size_t stop = 0;
-        size_t reference = 0;
+        size_t entry = 0;
         const std::vector<line_faults::Stop>& stops = line.carried.stops;
         while (at < whole.size()) {
             qsizetype size = pick(1, 120);
@@ -942,10 +905,8 @@ private:
             if (at < echoEnd)
                 m_out.back().txEcho = m_answeringTx;
             m_out.back().logReading = m_answeringLog;
-            m_out.back().copyReading = line.copyReading;
-            for (; reference < line.referencesAt.size() && line.referencesAt[reference].first < at + size; ++reference)
-                m_out.back().referencesEnding.push_back(
-                    {line.referencesAt[reference].first - at, line.referencesAt[reference].second});
+            for (; entry < line.ledgerAt.size() && line.ledgerAt[entry].first < at + size; ++entry)
+                m_out.back().ledgerEnding.push_back({line.ledgerAt[entry].first - at, line.ledgerAt[entry].second});
             at += size;
             delay += pick(0, 90);
             if (at == pauseAt)
@@ -1019,20 +980,12 @@ private:
                 o.restartForgeable = true;
     }
 
-    // Where a byte of an answer stands once the one lost run took `count`
-    // bytes at `at` (-1: none).
-    static qsizetype afterRun(qsizetype p, qsizetype at, qsizetype count)
-    {
-        return at < 0 || p < at ? p : p >= at + count ? p - count : at;
-    }
-
     // What the line's other faults did to one answer.
     struct LineDamage {
         line_faults::Carried carried;
         bool changed = false; // a byte of the answer, not only noise around it
-        int copyReading = -1; // the copy whose text changed in place (m_copiesChanged)
-        // Where each reference number read (m_referencesRead) ends.
-        std::vector<std::pair<qsizetype, size_t>> referencesAt;
+        // Where each stretch it added to the ledger ends, by position.
+        std::vector<std::pair<qsizetype, size_t>> ledgerAt;
     };
 
     // The answer `whole` (after the one lost run, `lostCount` bytes at
@@ -1043,36 +996,24 @@ private:
                               qsizetype lostAt, qsizetype lostCount)
     {
         LineDamage d;
-        const qsizetype bodyFrom = echoEnd;
-        // Which notices the lost run took bytes of, then all of it placed
-        // in the bytes it left.
-        std::vector<bool> hitByRun;
-        for (CarriedNotice& n : notices) {
-            n.from = afterRun(n.from, lostAt, lostCount);
-            n.to = afterRun(n.to, lostAt, lostCount);
-            for (CarriedNotice::Shown& f : n.shown) {
-                hitByRun.push_back(lostAt >= 0 && lostAt < f.to && lostAt + lostCount > f.from);
-                for (qsizetype* p : {&f.from, &f.to, &f.fieldFrom, &f.fieldTo})
-                    *p = afterRun(*p, lostAt, lostCount);
-            }
-        }
-        echoEnd = afterRun(echoEnd, lostAt, lostCount);
         d.carried = m_wire.carry(whole, odds.lose);
         const line_faults::Carried& c = d.carried;
+        const auto run = [&](qsizetype p) { return line_faults::afterLoss(p, lostAt, lostCount); };
+        const auto came = [&](qsizetype from, qsizetype to) { return c.came({run(from), run(to)}); };
+        // Noise before the first byte or after the last comes between
+        // answers: it changes none.
+        d.changed = c.came({0, whole.size()}).changes > 0;
+        for (const CarriedNotice& n : notices)
+            if (came(n.from, n.to).changes > 0 && m_outgoing.count(n.name))
+                m_outgoing[n.name].noticeLost = true;
+        if (!notices.empty() && came(notices.back().to - 2, notices.back().to + 1).changes > 0)
+            closeOfNoticesDamaged(notices);
+        if (came(0, echoEnd).changes > 0 && !m_answeringTx.isEmpty())
+            sendInDoubt(m_answeringTx);
         for (const line_faults::Change& ch : c.changes) {
-            // Noise before the first byte or after the last comes between
-            // answers: it changes none.
             if (!ch.inside(0, whole.size()))
                 continue;
-            d.changed = true;
-            noteChange(ch);
-            for (const CarriedNotice& n : notices)
-                if (ch.inside(n.from, n.to) && m_outgoing.count(n.name))
-                    m_outgoing[n.name].noticeLost = true;
-            if (!notices.empty() && ch.inside(notices.back().to - 2, notices.back().to + 1))
-                closeOfNoticesDamaged(notices);
-            if (ch.inside(0, echoEnd) && !m_answeringTx.isEmpty())
-                sendInDoubt(m_answeringTx);
+            m_log.note(line_faults::describe(ch));
             // Words that the change damaged, made or runs into (another copy
             // holding them whole then reads as one a restart cut there), or
             // that end right at a line end it brought.
@@ -1089,66 +1030,39 @@ private:
         // A copy of a received file whose text came at its size with bytes
         // changed inside it (a replacement, or noise where bytes were lost):
         // no byte tells it from the file, whatever the line did around it.
-        if (!m_answeringCopy.isEmpty() && d.changed) {
-            const qsizetype size = m_received.at(m_answeringCopy).text.size();
-            const qsizetype textFrom = bodyFrom + m_copyTextInBody;
-            const qsizetype textTo = textFrom + size;
-            const qsizetype from = c.arrivedAt(afterRun(textFrom, lostAt, lostCount));
-            const qsizetype to = c.arrivedAt(afterRun(textTo, lostAt, lostCount));
-            const QByteArray text = c.bytes.mid(from, to - from);
-            if (text.size() == size && text != m_received.at(m_answeringCopy).text) {
-                m_copiesChanged.push_back({m_answeringCopy, text, {}, {}});
-                d.copyReading = int(m_copiesChanged.size()) - 1;
+        // It counts once the whole answer reached the program.
+        if (!m_answeringCopy.isEmpty()) {
+            const QByteArray& file = m_received.at(m_answeringCopy).text;
+            const qsizetype textFrom = echoEnd + m_copyTextInBody;
+            const QByteArray text = came(textFrom, textFrom + file.size()).bytes;
+            if (text.size() == file.size() && text != file) {
                 m_log.note("copy of " + m_answeringCopy.toLatin1() + " changed in place");
+                d.ledgerAt.push_back({c.bytes.size() - 1, m_ledger.add("copy " + m_answeringCopy, text, true)});
             }
         }
         // What each notice shows of its sent item: whole, or with bytes of
         // it replaced and nothing else of the notice changed; read where the
         // notice ends.
-        size_t field = 0;
         for (const CarriedNotice& n : notices)
             for (const CarriedNotice::Shown& f : n.shown) {
-                if (hitByRun[field++])
+                const line_faults::StretchCame notice = came(f.from, f.to);
+                const line_faults::StretchCame field = came(f.fieldFrom, f.fieldTo);
+                const bool hitByRun = lostAt >= 0 && lostAt < f.to && lostAt + lostCount > f.from;
+                if (hitByRun || notice.changes > field.changes || !field.replacedOnly)
                     continue;
-                bool changed = false;
-                bool inPlace = true;
-                for (const line_faults::Change& ch : c.changes)
-                    if (ch.inside(f.from, f.to)) {
-                        changed = true;
-                        inPlace = inPlace && ch.what == line_faults::Change::Replaced && ch.at >= f.fieldFrom
-                            && ch.end() <= f.fieldTo;
-                    }
-                if (changed && !inPlace)
-                    continue;
-                m_referencesRead.push_back(
-                    {n.name, c.bytes.mid(c.arrivedAt(f.fieldFrom), f.fieldTo - f.fieldFrom), changed, 0});
-                if (changed)
-                    m_log.note("what a notice shows of " + n.name.toLatin1() + " comes as \""
-                               + m_referencesRead.back().reference + "\"");
-                d.referencesAt.push_back({c.arrivedAt(f.to) - 1, m_referencesRead.size() - 1});
+                if (field.changes > 0)
+                    m_log.note("what a notice shows of " + n.name.toLatin1() + " comes as \"" + field.bytes + "\"");
+                d.ledgerAt.push_back({notice.to - 1, m_ledger.add("shown " + n.name, field.bytes, field.changes > 0)});
             }
+        std::sort(d.ledgerAt.begin(), d.ledgerAt.end());
         for (CarriedNotice& n : notices) {
-            n.from = c.arrivedAt(n.from);
-            n.to = c.arrivedAt(n.to);
+            n.from = c.arrivedAt(run(n.from));
+            n.to = c.arrivedAt(run(n.to));
         }
-        echoEnd = c.arrivedAt(echoEnd);
+        echoEnd = c.arrivedAt(run(echoEnd));
         return d;
     }
 
-    void noteChange(const line_faults::Change& ch)
-    {
-        switch (ch.what) {
-        case line_faults::Change::Replaced:
-            m_log.note("replaced byte " + QByteArray::number(ch.at) + " by \"" + ch.bytes + "\"");
-            break;
-        case line_faults::Change::Lost:
-            m_log.note("lost " + QByteArray::number(ch.count) + " bytes at " + QByteArray::number(ch.at) + " (one of runs)");
-            break;
-        case line_faults::Change::Added:
-            m_log.note("noise \"" + ch.bytes + "\" before byte " + QByteArray::number(ch.at));
-            break;
-        }
-    }
 
     void schedule(const QByteArray& piece, qint64 delay)
     {
@@ -1580,22 +1494,14 @@ public:
     // from the file.
     bool copyAsItCame(const QString& name, const QByteArray& stored) const
     {
-        return std::any_of(m_copiesChanged.cbegin(), m_copiesChanged.cend(), [&](const CopyChanged& c) {
-            return c.name == name && c.text == stored && c.arrived == c.sent;
-        });
+        return m_ledger.cameChangedLast("copy " + name, stored);
     }
     // A reference number a notice about the sent item `name` brought with
     // digits replaced in place, where no later notice about it brought the
     // reference whole.
     bool referenceAsItCame(const QString& name, const QString& shown) const
     {
-        qint64 lastWhole = 0;
-        for (const ReferenceRead& r : m_referencesRead)
-            if (r.name == name && !r.changed)
-                lastWhole = std::max(lastWhole, r.order);
-        return std::any_of(m_referencesRead.cbegin(), m_referencesRead.cend(), [&](const ReferenceRead& r) {
-            return r.name == name && r.changed && r.order > lastWhole && r.reference == shown.toLatin1();
-        });
+        return m_ledger.cameChangedLast("shown " + name, shown.toLatin1());
     }
     QSet<QString> unkNow() const
     {
@@ -1655,31 +1561,14 @@ private:
     struct Injected {
         int logReading = -1;
         qsizetype size = 0;
-        int copyReading = -1;
         bool noticePart = false;
-        std::vector<std::pair<qsizetype, size_t>> referencesEnding;
+        std::vector<std::pair<qsizetype, size_t>> ledgerEnding;
     };
     std::vector<Injected> m_injected;
-    // With the line's other faults on: each copy read whose text the line
-    // changed in place, keeping its length (the text as it came, the answer
-    // as it went out, what of it reached the program); and each reference
-    // number a notice brought whole or with digits replaced in place, in the
-    // order they reached the program (0: never did).
-    struct CopyChanged {
-        QString name;
-        QByteArray text;
-        QByteArray sent;
-        QByteArray arrived;
-    };
-    std::vector<CopyChanged> m_copiesChanged;
-    struct ReferenceRead {
-        QString name;
-        QByteArray reference;
-        bool changed = false;
-        qint64 order = 0;
-    };
-    std::vector<ReferenceRead> m_referencesRead;
-    qint64 m_referencesArrived = 0;
+    // With the line's other faults on: the copies whose text came changed in
+    // place ("copy IN.001"), and what each notice shows of its sent item
+    // ("shown NAME"), whole or changed in place.
+    line_faults::Ledger m_ledger;
     // The received file a "ty" answer being sent is a copy of, and where its
     // text starts in the answer's body.
     QString m_answeringCopy;
@@ -2018,9 +1907,9 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                         .toLatin1();
     transcript.note(odds);
     QByteArray lineOdds;
-    if (tr.lineFaultsOn()) {
-        tr.drawLineOdds();
-        lineOdds = tr.lineOdds();
+    if (tr.wire().on()) {
+        tr.wire().drawOdds();
+        lineOdds = tr.wire().describe();
         transcript.note(lineOdds);
     }
     const int meanGapMs = pick(3000, 15000);
@@ -2042,7 +1931,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         if (!settling && now >= kEventfulMs) {
             settling = true;
             tr.odds = {};
-            tr.quietLine();
+            tr.wire().quiet();
             transcript.note("settling");
         }
         if (now >= nextPoll) {
@@ -2118,13 +2007,13 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                     const QByteArray discarded = port.readAll();
                     const bool noticePartUnread = tr.unreadHoldsPartOfANotice(discarded.size());
                     tr.unread(discarded.size());
-                    tr.dropInFlight();
+                    const bool noticeComes = tr.dropInFlight();
                     Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
                     // The model loses no restart notice (the program could
                     // not know of the restart otherwise): one the port held
                     // unread when it was opened again comes again after it,
                     // as does one a stop split, unless its rest still comes.
-                    if (discarded.contains(kNotice) || (noticePartUnread && !tr.noticeOnItsWay())) {
+                    if (discarded.contains(kNotice) || (noticePartUnread && !noticeComes)) {
                         port.inject(kNotice + kCrLf + kPrompt);
                         tr.injectedByTest((kNotice + kCrLf + kPrompt).size());
                     }
