@@ -5,8 +5,10 @@
 // bytes of an upload's text the transceiver misses on the way in.
 //
 // This knows bytes and time only. It never reads what the bytes say: the
-// modelled transceiver hands it what it prints and works out from the changes
-// reported back what each one did to a notice, a copy or an echo.
+// modelled transceiver hands it what it prints, asks what the line did
+// inside the stretches it knows (a notice, a copy's text, an echo) and works
+// out what that means; the ledger keeps, by the model's own keys, what came
+// changed in place and whether it reached the program.
 //
 // KESTROVA_LINE_FAULTS names the kinds that are on ("replace,stops", "all").
 // While it is unset no kind is on, and nothing here draws a number: the
