@@ -7,15 +7,22 @@
 // arriving and messages queued to send; and, rarer, drawn from a generator
 // of their own so that a seed without them keeps its conversation, other
 // text before an echo, an answer that starts late and a line the transceiver
-// never answers. After each conversation a few properties must hold whatever
-// happened:
-//  - every stored copy is the transceiver's file byte for byte;
-//  - no "del" goes out before a true copy is stored;
+// never answers. KESTROVA_LINE_FAULTS adds the other faults of a real line
+// (LineFaults.h: bytes replaced, several runs lost, noise, short stops, bytes
+// of an upload missed), from a generator of their own again; unset, nothing
+// of them is drawn. After each conversation a few properties must hold
+// whatever happened:
+//  - every stored copy is the transceiver's file byte for byte, or a copy of
+//    it as it reached the program whole, its text at the file's size with
+//    bytes the line changed inside it: no byte tells that one from the file;
+//  - no "del" goes out before a true copy (in that sense) is stored;
 //  - no file is stored twice;
 //  - each sent item ends in a state the transceiver's truth allows
 //    (kSentItemCases: "MES Cleared" only when a restart found it in transit
 //    or the program cannot know, never a delivery for a message never
-//    transmitted) and shows no reference but its own;
+//    transmitted) and shows no reference but its own, or its own as the
+//    last notice about it that reached the program brought it, characters
+//    replaced in place (no later notice told it otherwise);
 //  - no message is transmitted twice;
 //  - the transceiver transmits only files uploaded as the operator meant
 //    them (the text given to the send), and keeps no file made of the
@@ -33,6 +40,7 @@
 // kOnceFailed below so that it stays a row. KESTROVA_TRANSCRIPT_CHARS=n
 // prints more of the transcript, KESTROVA_DEBUG_POLL=1 adds the session's
 // transfer flags at each poll and each change of a sent item's status.
+#include "LineFaults.h"
 #include "LinkFixture.h"
 
 #include "core/Definitions.h"
@@ -137,6 +145,12 @@ struct Piece {
     QString txEcho;
     // The reading of the receive log ("st -r" answer) it carries, or -1.
     int logReading = -1;
+    // With the line's other faults on: a part of a restart notice stops split,
+    // the whole notice and whether a part goes before this one; the stretches
+    // of the ledger that end in it (offset in it, entry).
+    QByteArray wholeNotice;
+    bool noticeRest = false;
+    std::vector<std::pair<qsizetype, size_t>> ledgerEnding;
 };
 
 // A notice about one sent item and where its bytes stand in an answer.
@@ -147,6 +161,13 @@ struct CarriedNotice {
     // It names its send behind a send line the program cannot know taken,
     // which was not: had that one been taken, its name would come first.
     bool namedBehindUntaken = false;
+    // Each notice in it and what the sent item shows of it: the file name a
+    // naming notice gives, the reference number of a delivery or a
+    // confirmation (for the line's other faults).
+    struct Shown {
+        qsizetype from, to, fieldFrom, fieldTo;
+    };
+    std::vector<Shown> shown = {};
 };
 
 // A received message or EGC on the transceiver.
@@ -170,7 +191,7 @@ struct Outgoing {
     bool confirm = false;   // its "tx" line asked for a confirmation
     int transmissions = 0;
     QStringList references; // "OUT.nnn" and the reference number it was given
-    bool noticeLost = false;   // bytes of a notice about it were lost on the line
+    bool noticeLost = false;   // bytes of a notice about it were lost (or changed) on the line
     // A copy that lost bytes went on with text of its own that reads as the
     // restart notice while it was under way: the program cannot tell that
     // from a restart that cut the copy.
@@ -204,11 +225,12 @@ struct Outgoing {
 class ModelTransceiver {
 public:
     ModelTransceiver(testing_support::FakeClock& clock, testing_support::FakeSerialDevice& port, std::mt19937& rng,
-                     unsigned seed, Transcript& transcript)
+                     unsigned seed, Transcript& transcript, line_faults::Kinds lineFaults = {})
         : m_clock(clock)
         , m_port(port)
         , m_rng(rng)
         , m_extra(seed * 7919 + 1)
+        , m_wire(lineFaults, seed)
         , m_log(transcript)
     {
     }
@@ -223,6 +245,9 @@ public:
         odds.lateAnswer = chanceExtra(0.3) ? 0.01 * pickExtra(1, 3) : 0;
         odds.unanswered = chanceExtra(0.3) ? 0.01 * pickExtra(1, 2) : 0;
     }
+
+    // The line's other faults (KESTROVA_LINE_FAULTS), from their own generator.
+    line_faults::Line& wire() { return m_wire; }
 
     // Bytes due by now go onto the line.
     void deliver()
@@ -244,9 +269,11 @@ public:
             if (p.bytes.isEmpty())
                 continue;
             m_port.inject(p.bytes);
-            m_injected.push_back({p.logReading, p.bytes.size()});
+            m_injected.push_back({p.logReading, p.bytes.size(), !p.wholeNotice.isEmpty(), p.ledgerEnding});
             if (p.logReading >= 0)
                 m_logReadings[size_t(p.logReading)].arrived += p.bytes;
+            for (const auto& [offset, entry] : p.ledgerEnding)
+                m_ledger.reached(entry);
             m_log.add("<", p.bytes);
         }
     }
@@ -255,10 +282,14 @@ public:
     void unread(qsizetype count)
     {
         while (count > 0 && !m_injected.empty()) {
-            auto& [reading, size] = m_injected.back();
+            Injected& last = m_injected.back();
+            qsizetype& size = last.size;
             const qsizetype n = std::min(count, size);
-            if (reading >= 0)
-                m_logReadings[size_t(reading)].arrived.chop(n);
+            if (last.logReading >= 0)
+                m_logReadings[size_t(last.logReading)].arrived.chop(n);
+            for (const auto& [offset, entry] : last.ledgerEnding)
+                if (offset >= size - n)
+                    m_ledger.unread(entry);
             size -= n;
             count -= n;
             if (size == 0)
@@ -266,7 +297,18 @@ public:
         }
     }
     // The test put bytes onto the line itself.
-    void injectedByTest(qsizetype count) { m_injected.push_back({-1, count}); }
+    void injectedByTest(qsizetype count) { m_injected.push_back({-1, count, false, {}}); }
+    // Whether the last `count` bytes that went onto the line hold a part of
+    // a restart notice stops split (KESTROVA_LINE_FAULTS).
+    bool unreadHoldsPartOfANotice(qsizetype count) const
+    {
+        for (auto it = m_injected.rbegin(); count > 0 && it != m_injected.rend(); ++it) {
+            if (it->noticePart)
+                return true;
+            count -= it->size;
+        }
+        return false;
+    }
     bool outputPending() const { return !m_out.empty(); }
     bool uploadPending() const { return m_upload.has_value(); }
 
@@ -307,7 +349,13 @@ public:
                 continue;
             }
             if (m_upload) {
-                const qsizetype take = qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i);
+                // A byte of the text the transceiver missed (KESTROVA_LINE_FAULTS).
+                if (m_upload->misses.missesNext(m_upload->data.size())) {
+                    m_log.note("missed byte \"" + bytes.mid(i++, 1) + "\" of the upload of " + m_upload->name.toLatin1());
+                    continue;
+                }
+                const qsizetype take = m_upload->misses.takenBefore(
+                    m_upload->data.size(), qMin<qsizetype>(m_upload->length - m_upload->data.size(), bytes.size() - i));
                 const qsizetype gap = bytes.indexOf(kGap, i);
                 const qsizetype upTo = gap >= 0 && gap < i + take ? gap - i : take;
                 m_upload->data += bytes.mid(i, upTo);
@@ -385,6 +433,7 @@ public:
             m_out.clear();
             const qsizetype cut = pick(0, int(first.bytes.size()));
             first.bytes.truncate(cut);
+            std::erase_if(first.ledgerEnding, [&](const auto& e) { return e.first >= cut; });
             // Cut inside, or right before, the notice's words in the text on
             // its way: as with a restart inside an answer, those words and
             // the notice read alike.
@@ -399,22 +448,44 @@ public:
                 if (o.mustClear && !o.finished)
                     o.restartReadAsText = true;
         }
-        m_out.push_back(Piece {now + pick(0, 200), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
+        sendNotice(now + pick(0, 200), kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()));
+    }
+    // A restart notice goes out at `due`: until all of it is out the
+    // transceiver reads nothing. Stops may split it (KESTROVA_LINE_FAULTS).
+    void sendNotice(qint64 due, const QByteArray& notice)
+    {
+        const std::vector<line_faults::Stop> stops = m_wire.noticeStops(notice.size());
+        for (size_t i = 0, at = 0; i <= stops.size(); ++i) {
+            const qsizetype end = i < stops.size() ? stops[i].before : notice.size();
+            m_out.push_back(Piece {due, notice.mid(qsizetype(at), end - qsizetype(at)), true});
+            m_out.back().wholeNotice = stops.empty() ? QByteArray() : notice;
+            m_out.back().noticeRest = at > 0;
+            if (i < stops.size()) {
+                m_log.note("stop of " + QByteArray::number(stops[i].ms) + " ms inside the restart notice");
+                due += stops[i].ms;
+            }
+            at = size_t(end);
+        }
         m_restartingUntil = m_out.back().dueMs;
     }
-    // The port is opened again: what was on its way is lost.
-    void dropInFlight()
+
+    // The port is opened again: what was on its way is lost, but for a
+    // restart notice (true then).
+    bool dropInFlight()
     {
         touchAll(true);
         if (!m_out.empty()) {
             for (const Piece& p : m_out) {
                 if (p.notice) {
-                    // A restart's notice still comes: move it to now.
+                    // A restart's notice still comes: move it to now. One a
+                    // stop split comes whole, some of it perhaps again.
                     Piece keep = p;
+                    if (!keep.wholeNotice.isEmpty())
+                        keep.bytes = keep.wholeNotice;
                     m_out.clear();
                     keep.dueMs = m_clock.monotonicMs() + 100;
                     m_out.push_back(keep);
-                    return;
+                    return true;
                 }
             }
             m_log.note("in flight lost: " + QByteArray::number(m_out.size()) + " pieces");
@@ -425,6 +496,7 @@ public:
                     sendInDoubt(p.txEcho);
             m_out.clear();
         }
+        return false;
     }
     // The program closed and opened the port itself while the transceiver
     // still had something to say: the program cannot tell whether any of it
@@ -440,12 +512,17 @@ public:
     // Everything still to say waits `ms` more.
     void holdOutput(qint64 ms)
     {
-        for (Piece& p : m_out) {
-            p.dueMs += ms;
+        // The rest of a restart notice stops split, some of it out already,
+        // goes on as it was: stops inside a notice are short ones.
+        auto held = m_out.begin();
+        while (held != m_out.end() && held->noticeRest)
+            ++held;
+        for (auto p = held; p != m_out.end(); ++p) {
+            p->dueMs += ms;
             // A restart's notice held back is a restart still under way:
             // the transceiver reads nothing until it has printed it.
-            if (p.notice)
-                m_restartingUntil = std::max(m_restartingUntil, p.dueMs);
+            if (p->notice)
+                m_restartingUntil = std::max(m_restartingUntil, p->dueMs);
         }
         // A stop loses nothing: the notices still come whole.
         touchAll(false);
@@ -489,6 +566,7 @@ private:
         qsizetype length;
         QByteArray data;
         qint64 deadlineMs; // given up 10 s after its echo or its last byte
+        line_faults::Misses misses = {};
     };
     struct Transmission {
         QString file;  // "OUT.001"
@@ -692,6 +770,7 @@ private:
             m_log.note("echo of the tr line " + QByteArray::number(delay) + " ms late");
         schedule(strayText() + bytes(line) + echoEnd(), delay);
         m_upload = Upload {name, length, {}, m_out.back().dueMs + kUploadTimeoutMs};
+        m_upload->misses = m_wire.uploadMisses(length);
     }
 
     void finishUpload()
@@ -734,6 +813,8 @@ private:
         std::optional<qsizetype> restartAt;
         qsizetype pauseAt = -1;
         qint64 pauseMs = 0;
+        qsizetype lostAt = -1;
+        qsizetype lostCount = 0;
         if (events == kAllEvents) {
             if (chance(odds.restart)) {
                 // Often inside the echo, where a cut is easiest to misread.
@@ -745,43 +826,28 @@ private:
                 const int count = pick(1, std::min(12, int(whole.size()) - at));
                 m_log.note("lost " + QByteArray::number(count) + " bytes at " + QByteArray::number(at));
                 whole.remove(at, count);
+                lostAt = at;
+                lostCount = count;
                 touched = true;
                 for (const CarriedNotice& c : carried)
                     if (at < c.to && at + count > c.from && m_outgoing.count(c.name))
                         m_outgoing[c.name].noticeLost = true;
-                // Lost from the last notice's line end up to the colon of the
-                // closing prompt: every notice may have come whole, but to the
-                // program the answer may have held more naming notices, lost
-                // with its close, so it no longer tells how many it names. A
-                // send named behind a send line it cannot know taken may then
-                // be named either by the notice that came (that line not
-                // taken) or by one lost there (taken, and named first).
-                if (!carried.empty() && at <= carried.back().to && at + count > carried.back().to - 2) {
-                    for (const CarriedNotice& c : carried)
-                        if (c.namedBehindUntaken && m_outgoing.count(c.name)) {
-                            m_outgoing[c.name].namingInDoubt = true;
-                            m_log.note("naming of " + c.name.toLatin1() + " in doubt");
-                        }
-                }
+                if (!carried.empty() && at <= carried.back().to && at + count > carried.back().to - 2)
+                    closeOfNoticesDamaged(carried);
                 // The echo of a "tx" line that lost bytes: the program cannot
                 // tell whether it was this line's.
                 if (at < echoLength && !m_answeringTx.isEmpty())
                     sendInDoubt(m_answeringTx);
                 // A copy that lost bytes and runs on into its own notice
-                // words reads as a restart: whatever a restart could clear
-                // (in transit, or finished with a notice about it lost), this
-                // one may clear too.
-                // So does one whose loss ends its own notice words at a line
-                // end ("program.x" CR LF lost its "x"): a restart right before
-                // the words prints the same bytes.
+                // words reads as a restart; so does one whose loss ends its
+                // own notice words at a line end ("program.x" CR LF lost its
+                // "x"): a restart right before the words prints the same
+                // bytes.
                 const qsizetype wordsBefore = whole.lastIndexOf(kNotice, at);
                 const bool wordsEndAtLoss = wordsBefore >= 0 && wordsBefore + kNotice.size() == at
                     && at < whole.size() && (whole.at(at) == '\r' || whole.at(at) == '\n');
-                if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0 || wordsEndAtLoss) {
-                    for (auto& [n, o] : m_outgoing)
-                        if ((o.uploadStarted && !o.finished) || (o.finished && (o.noticeLost || o.sendGarbled)))
-                            o.restartForgeable = true;
-                }
+                if (whole.indexOf(kNotice, at > 0 ? at - 1 : 0) >= 0 || wordsEndAtLoss)
+                    copyMayReadAsRestart();
             }
             if (chance(odds.pause)) {
                 pauseAt = pick(0, int(whole.size()));
@@ -796,6 +862,21 @@ private:
                 touched = true;
             }
         }
+        // The line's other faults (KESTROVA_LINE_FAULTS): off, nothing here
+        // changes or draws. On, the notices, the echo's end, a restart's cut
+        // and a pause move to where their bytes come.
+        std::vector<CarriedNotice> notices = carried;
+        qsizetype echoEnd = echoLength;
+        LineDamage line;
+        if (m_wire.on() && events == kAllEvents) {
+            line = carryOnTheLine(whole, notices, echoEnd, lostAt, lostCount);
+            if (restartAt)
+                restartAt = line.carried.arrivedAt(line_faults::afterLoss(*restartAt, lostAt, lostCount));
+            if (pauseAt >= 0)
+                pauseAt = line.carried.arrivedAt(pauseAt);
+            whole = line.carried.bytes;
+            touched = touched || line.changed;
+        }
         // Whether the restart cut the answer inside, or right before, the
         // restart notice's words in its own text.
         bool cutAtItsOwnNotice = false;
@@ -804,25 +885,38 @@ private:
             const qsizetype own = whole.indexOf(kNotice, std::max<qsizetype>(0, cut - kNotice.size() + 1));
             cutAtItsOwnNotice = own >= 0 && own <= cut;
             whole.truncate(cut);
-            for (const CarriedNotice& c : carried)
+            for (const CarriedNotice& c : notices)
                 if (*restartAt < c.to && m_outgoing.count(c.name))
                     m_outgoing[c.name].noticeLost = true;
         }
         // In pieces, as a serial line brings them.
         qint64 delay = pick(10, 150) + lateMs;
         qsizetype at = 0;
+        size_t stop = 0;
+        size_t entry = 0;
+        const std::vector<line_faults::Stop>& stops = line.carried.stops;
         while (at < whole.size()) {
             qsizetype size = pick(1, 120);
             if (pauseAt > at && pauseAt < at + size)
                 size = pauseAt - at;
+            if (stop < stops.size() && stops[stop].before > at && stops[stop].before < at + size)
+                size = stops[stop].before - at;
             schedule(whole.mid(at, size), delay);
-            if (at < echoLength)
+            if (at < echoEnd)
                 m_out.back().txEcho = m_answeringTx;
             m_out.back().logReading = m_answeringLog;
+            for (; entry < line.ledgerAt.size() && line.ledgerAt[entry].first < at + size; ++entry)
+                m_out.back().ledgerEnding.push_back({line.ledgerAt[entry].first - at, line.ledgerAt[entry].second});
             at += size;
             delay += pick(0, 90);
             if (at == pauseAt)
                 delay += pauseMs;
+            if (stop < stops.size() && at == stops[stop].before) {
+                m_log.note("stop of " + QByteArray::number(stops[stop].ms) + " ms after " + QByteArray::number(at)
+                           + " bytes");
+                delay += stops[stop].ms;
+                ++stop;
+            }
         }
         // The marker goes with every answer that carries notices (a restart
         // or a reopened port may still lose what is on its way), the names
@@ -833,6 +927,14 @@ private:
                 m_out.back().carried << c.name;
             if (!touched)
                 m_out.back().unkNamed = unkNamed;
+        }
+        if (m_wire.on() && events == kAllEvents) {
+            qint64 afterMs = 0;
+            const QByteArray noise = m_wire.noiseAfter(&afterMs);
+            if (!noise.isEmpty()) {
+                m_log.note("noise " + QByteArray::number(afterMs) + " ms after the answer");
+                schedule(noise, delay + afterMs);
+            }
         }
         if (restartAt) {
             m_log.note("restart after " + QByteArray::number(*restartAt) + " bytes of the answer");
@@ -848,11 +950,119 @@ private:
             // it is out the transceiver reads nothing.
             const qint64 due = when + pick(0, 100);
             const qint64 behind = m_out.empty() ? due : std::max(due, m_out.back().dueMs);
-            m_out.push_back(Piece {behind, kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()), true});
-            m_restartingUntil = m_out.back().dueMs;
+            sendNotice(behind, kNotice + kCrLf + (withPrompt ? kPrompt : QByteArray()));
         }
         return !touched;
     }
+
+    // Lost from the last notice's line end up to the colon of the closing
+    // prompt (or changed there): every notice may have come whole, but to the
+    // program the answer may have held more naming notices, lost with its
+    // close, so it no longer tells how many it names. A send named behind a
+    // send line it cannot know taken may then be named either by the notice
+    // that came (that line not taken) or by one lost there (taken, and named
+    // first).
+    void closeOfNoticesDamaged(const std::vector<CarriedNotice>& notices)
+    {
+        for (const CarriedNotice& c : notices)
+            if (c.namedBehindUntaken && m_outgoing.count(c.name)) {
+                m_outgoing[c.name].namingInDoubt = true;
+                m_log.note("naming of " + c.name.toLatin1() + " in doubt");
+            }
+    }
+    // A copy damaged on its way that runs on into its own notice words reads
+    // as a restart: whatever a restart could clear (in transit, or finished
+    // with a notice about it lost), this one may clear too.
+    void copyMayReadAsRestart()
+    {
+        for (auto& [n, o] : m_outgoing)
+            if ((o.uploadStarted && !o.finished) || (o.finished && (o.noticeLost || o.sendGarbled)))
+                o.restartForgeable = true;
+    }
+
+    // What the line's other faults did to one answer.
+    struct LineDamage {
+        line_faults::Carried carried;
+        bool changed = false; // a byte of the answer, not only noise around it
+        // Where each stretch it added to the ledger ends, by position.
+        std::vector<std::pair<qsizetype, size_t>> ledgerAt;
+    };
+
+    // The answer `whole` (after the one lost run, `lostCount` bytes at
+    // `lostAt`) through the line's other faults, and what each change does
+    // to what the program can know, as a lost run does. `notices` and
+    // `echoEnd` move to where their bytes come.
+    LineDamage carryOnTheLine(const QByteArray& whole, std::vector<CarriedNotice>& notices, qsizetype& echoEnd,
+                              qsizetype lostAt, qsizetype lostCount)
+    {
+        LineDamage d;
+        d.carried = m_wire.carry(whole, odds.lose);
+        const line_faults::Carried& c = d.carried;
+        const auto run = [&](qsizetype p) { return line_faults::afterLoss(p, lostAt, lostCount); };
+        const auto came = [&](qsizetype from, qsizetype to) { return c.came({run(from), run(to)}); };
+        // Noise before the first byte or after the last comes between
+        // answers: it changes none.
+        d.changed = c.came({0, whole.size()}).changes > 0;
+        for (const CarriedNotice& n : notices)
+            if (came(n.from, n.to).changes > 0 && m_outgoing.count(n.name))
+                m_outgoing[n.name].noticeLost = true;
+        if (!notices.empty() && came(notices.back().to - 2, notices.back().to + 1).changes > 0)
+            closeOfNoticesDamaged(notices);
+        if (came(0, echoEnd).changes > 0 && !m_answeringTx.isEmpty())
+            sendInDoubt(m_answeringTx);
+        for (const line_faults::Change& ch : c.changes) {
+            if (!ch.inside(0, whole.size()))
+                continue;
+            m_log.note(line_faults::describe(ch));
+            // Words that the change damaged, made or runs into (another copy
+            // holding them whole then reads as one a restart cut there), or
+            // that end right at a line end it brought.
+            const qsizetype a = c.arrivedAt(ch.at);
+            const qsizetype words =
+                std::max(whole.indexOf(kNotice, std::max<qsizetype>(0, ch.at - kNotice.size() + 1)),
+                         c.bytes.indexOf(kNotice, std::max<qsizetype>(0, a - kNotice.size() + 1)));
+            const bool wordsEndHere = a >= kNotice.size() && a < c.bytes.size()
+                && c.bytes.mid(a - kNotice.size(), kNotice.size()) == kNotice
+                && (c.bytes.at(a) == '\r' || c.bytes.at(a) == '\n');
+            if (words >= 0 || wordsEndHere)
+                copyMayReadAsRestart();
+        }
+        // A copy of a received file whose text came at its size with bytes
+        // changed inside it (a replacement, or noise where bytes were lost):
+        // no byte tells it from the file, whatever the line did around it.
+        // It counts once the whole answer reached the program.
+        if (!m_answeringCopy.isEmpty()) {
+            const QByteArray& file = m_received.at(m_answeringCopy).text;
+            const qsizetype textFrom = echoEnd + m_copyTextInBody;
+            const QByteArray text = came(textFrom, textFrom + file.size()).bytes;
+            if (text.size() == file.size() && text != file) {
+                m_log.note("copy of " + m_answeringCopy.toLatin1() + " changed in place");
+                d.ledgerAt.push_back({c.bytes.size() - 1, m_ledger.add("copy " + m_answeringCopy, text, true)});
+            }
+        }
+        // What each notice shows of its sent item: whole, or with bytes of
+        // it replaced and nothing else of the notice changed; read where the
+        // notice ends.
+        for (const CarriedNotice& n : notices)
+            for (const CarriedNotice::Shown& f : n.shown) {
+                const line_faults::StretchCame notice = came(f.from, f.to);
+                const line_faults::StretchCame field = came(f.fieldFrom, f.fieldTo);
+                const bool hitByRun = lostAt >= 0 && lostAt < f.to && lostAt + lostCount > f.from;
+                if (hitByRun || notice.changes > field.changes || !field.replacedOnly)
+                    continue;
+                if (field.changes > 0)
+                    m_log.note("what a notice shows of " + n.name.toLatin1() + " comes as \"" + field.bytes + "\"");
+                d.ledgerAt.push_back({notice.to - 1, m_ledger.add("shown " + n.name, field.bytes, field.changes > 0)});
+            }
+        std::sort(d.ledgerAt.begin(), d.ledgerAt.end());
+        for (CarriedNotice& n : notices) {
+            n.from = c.arrivedAt(run(n.from));
+            n.to = c.arrivedAt(run(n.to));
+        }
+        echoEnd = c.arrivedAt(run(echoEnd));
+        return d;
+    }
+
 
     void schedule(const QByteArray& piece, qint64 delay)
     {
@@ -1011,7 +1221,22 @@ private:
         for (auto it = m_queue.begin(); it != m_queue.end();) {
             Transmission& t = *it;
             m_noticesInFlight.push_back(CarriedNotice {t.name, b.size(), 0});
-            const auto ended = qScopeGuard([&] { m_noticesInFlight.back().to = b.size(); });
+            const QByteArray file = bytes(t.file);
+            const QByteArray reference = bytes(t.reference);
+            const auto ended = qScopeGuard([&] {
+                CarriedNotice& carried = m_noticesInFlight.back();
+                carried.to = b.size();
+                // What each of its notices shows of the sent item: the name,
+                // then the reference number.
+                for (qsizetype at = carried.from; at < carried.to;) {
+                    const qsizetype next = b.indexOf("INFO ", at + 1);
+                    const qsizetype end = next >= 0 ? next : carried.to;
+                    const QByteArray field = b.mid(at, 8) == "INFO 82:" ? file : reference;
+                    const qsizetype fieldAt = b.lastIndexOf(field, end);
+                    carried.shown.push_back({at, end, fieldAt, fieldAt + field.size()});
+                    at = end;
+                }
+            });
             bool done = false;
             if (t.stage == 0) {
                 if (((t.sendsInDoubtAtQuery >= 0 && m_sendsInDoubt > t.sendsInDoubtAtQuery)
@@ -1093,7 +1318,13 @@ private:
             return;
         }
         if ((first == QLatin1String("ty") || first == QLatin1String("type")) && words.size() >= 2) {
-            answerBodyOf(line, typed(name));
+            const QByteArray copy = typed(name);
+            if (m_received.count(name) && m_files.count(name)) {
+                m_answeringCopy = name;
+                m_copyTextInBody = copy.size() - m_files.at(name).size() - kCrLf.size();
+            }
+            answerBodyOf(line, copy);
+            m_answeringCopy.clear();
             // A received text ending in the restart notice's words, its line
             // end and prompt behind them, prints what a restart cutting the
             // copy right before the words prints: to the program a send
@@ -1167,6 +1398,9 @@ private:
         for (CarriedNotice& c : carried) {
             c.from += echoLength;
             c.to += echoLength;
+            for (CarriedNotice::Shown& f : c.shown)
+                for (qsizetype* p : {&f.from, &f.to, &f.fieldFrom, &f.fieldTo})
+                    *p += echoLength;
         }
         whole += body;
         if (!whole.endsWith(kCrLf))
@@ -1255,6 +1489,20 @@ public:
                 alike.insert(line);
         return alike;
     }
+    // A copy of `name` that reached the program whole, its text at the
+    // file's size with bytes changed in place by the line: no byte tells it
+    // from the file.
+    bool copyAsItCame(const QString& name, const QByteArray& stored) const
+    {
+        return m_ledger.cameChangedLast("copy " + name, stored);
+    }
+    // A reference number a notice about the sent item `name` brought with
+    // digits replaced in place, where no later notice about it brought the
+    // reference whole.
+    bool referenceAsItCame(const QString& name, const QString& shown) const
+    {
+        return m_ledger.cameChangedLast("shown " + name, shown.toLatin1());
+    }
     QSet<QString> unkNow() const
     {
         QSet<QString> names;
@@ -1273,7 +1521,7 @@ private:
             return;
         bool found = false;
         for (const auto& copy : storedCopies(name))
-            found = found || copy.second == m_received.at(name).text;
+            found = found || copy.second == m_received.at(name).text || copyAsItCame(name, copy.second);
         if (!found)
             violation(QStringLiteral("\"del %1\" before a true copy was stored").arg(name));
     }
@@ -1294,6 +1542,9 @@ private:
     testing_support::FakeSerialDevice& m_port;
     std::mt19937& m_rng;
     std::mt19937 m_extra;
+    // The line's other faults, from a generator of their own: off, it draws
+    // nothing and every conversation is the one it was without them.
+    line_faults::Line m_wire;
     Transcript& m_log;
 
     std::deque<Piece> m_out;
@@ -1306,8 +1557,22 @@ private:
     };
     std::vector<LogReading> m_logReadings;
     int m_answeringLog = -1; // the reading whose answer is being scheduled
-    // What went onto the line, piece by piece: (reading or -1, bytes).
-    std::vector<std::pair<int, qsizetype>> m_injected;
+    // What went onto the line, piece by piece.
+    struct Injected {
+        int logReading = -1;
+        qsizetype size = 0;
+        bool noticePart = false;
+        std::vector<std::pair<qsizetype, size_t>> ledgerEnding;
+    };
+    std::vector<Injected> m_injected;
+    // With the line's other faults on: the copies whose text came changed in
+    // place ("copy IN.001"), and what each notice shows of its sent item
+    // ("shown NAME"), whole or changed in place.
+    line_faults::Ledger m_ledger;
+    // The received file a "ty" answer being sent is a copy of, and where its
+    // text starts in the answer's body.
+    QString m_answeringCopy;
+    qsizetype m_copyTextInBody = 0;
     QByteArray m_line;
     bool m_swallowLf = false;
     bool m_lineDamaged = false;     // the line being read lost bytes
@@ -1454,8 +1719,9 @@ std::map<QString, SentEntry> sentEntries(const QString& root)
 
 // What a sent item may show at the end. It shows what the transceiver said
 // of it; only where the words that would tell were lost on the line (bytes
-// of its notice lost, an answer cut by a restart or a reopened port) can the
-// program not know, and then the states on the item's way are allowed too.
+// of its notice lost or changed, an answer cut by a restart or a reopened
+// port) can the program not know, and then the states on the item's way are
+// allowed too.
 // The first row that fits the transceiver's truth gives the states, each
 // later row that fits adds its own. ("Conf.OK" stands for "Delivered" where
 // the "tx" line asked for no confirmation.) A notice that came whole, however
@@ -1465,7 +1731,7 @@ enum class SentTruth {
     NeverTransmittedAtRestart, // ... and a restart came while its upload or "tx" line was under way
     ClearedInTransit,          // transmitted, and a restart ended it before it was delivered
     Delivered,                 // delivered, and confirmed as its "tx" line asked
-    DeliveredNoticeLost,       // ... and bytes of a notice about it were lost on the line
+    DeliveredNoticeLost,       // ... and bytes of a notice about it were lost (or changed) on the line
     DeliveredSendGarbled,      // ... and its "tx" line, or the echo of it, lost bytes
     DeliveredLostThenRestart,  // ... a notice lost, then a restart while the program may have had it in transit
     DeliveredNamingInDoubt,    // ... and the program cannot tell whether the name that came was its own
@@ -1579,6 +1845,15 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     const unsigned seed = GetParam().seed;
     if (const OpenRow* open = stillOpen(seed); open && !qEnvironmentVariableIsSet("KESTROVA_RUN_STILL_OPEN"))
         GTEST_SKIP() << "seed " << seed << ", fault not mended yet: " << open->fault;
+    // The line's other faults, as KESTROVA_LINE_FAULTS names them. A row
+    // stands for a conversation without them: it is skipped while they are on.
+    const line_faults::KindsRead lineFaults = line_faults::kindsFromEnvironment();
+    ASSERT_TRUE(lineFaults.unknown.isEmpty())
+        << "KESTROVA_LINE_FAULTS: no kind " << lineFaults.unknown.join(QStringLiteral(", ")).toStdString()
+        << " (replace, runs, noise, stops, upload, all)";
+    if (lineFaults.kinds.any()
+        && std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()).rfind("New/", 0) != 0)
+        GTEST_SKIP() << "a row stands for a conversation without the faults KESTROVA_LINE_FAULTS switches on";
     std::mt19937 rng(seed);
     // The resync names from the seed too: a name's letters can meet lost
     // bytes or a copy's text, and a row must replay the same bytes each run.
@@ -1588,7 +1863,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     } namesBack;
     Transcript transcript(clock);
     egcAlarm.transcript = &transcript;
-    ModelTransceiver tr(clock, port, rng, seed, transcript);
+    ModelTransceiver tr(clock, port, rng, seed, transcript, lineFaults.kinds);
     tr.inboxDir = Module1::gInboxDir;
     tr.egcDir = Module1::gEgcDir;
     tr.sentDir = Module1::gSentItemsDir;
@@ -1631,6 +1906,12 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                         .arg(tr.odds.unanswered)
                         .toLatin1();
     transcript.note(odds);
+    QByteArray lineOdds;
+    if (tr.wire().on()) {
+        tr.wire().drawOdds();
+        lineOdds = tr.wire().describe();
+        transcript.note(lineOdds);
+    }
     const int meanGapMs = pick(3000, 15000);
     const auto nextGap = [&] { return qint64(pick(200, 2 * meanGapMs)); };
 
@@ -1650,6 +1931,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         if (!settling && now >= kEventfulMs) {
             settling = true;
             tr.odds = {};
+            tr.wire().quiet();
             transcript.note("settling");
         }
         if (now >= nextPoll) {
@@ -1723,13 +2005,15 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
                 if (tr.odds.lose > 0) {
                     transcript.note("port reopened");
                     const QByteArray discarded = port.readAll();
+                    const bool noticePartUnread = tr.unreadHoldsPartOfANotice(discarded.size());
                     tr.unread(discarded.size());
-                    tr.dropInFlight();
+                    const bool noticeComes = tr.dropInFlight();
                     Comm::OpenComPort(1, QStringLiteral("4800,n,8,1"));
                     // The model loses no restart notice (the program could
                     // not know of the restart otherwise): one the port held
-                    // unread when it was opened again comes again after it.
-                    if (discarded.contains(kNotice)) {
+                    // unread when it was opened again comes again after it,
+                    // as does one a stop split, unless its rest still comes.
+                    if (discarded.contains(kNotice) || (noticePartUnread && !noticeComes)) {
                         port.inject(kNotice + kCrLf + kPrompt);
                         tr.injectedByTest((kNotice + kCrLf + kPrompt).size());
                     }
@@ -1782,7 +2066,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
     for (const auto& [name, r] : tr.m_received) {
         const auto copies = tr.storedCopies(name);
         for (const auto& copy : copies) {
-            if (copy.second != r.text)
+            if (copy.second != r.text && !tr.copyAsItCame(name, copy.second))
                 fail(QStringLiteral("%1 stored as \"%2\", the transceiver's file is \"%3\"")
                          .arg(name, QString::fromLatin1(copy.second.left(120)), QString::fromLatin1(r.text.left(120))));
         }
@@ -1892,7 +2176,8 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         // "TX-Error" and "EGC only" mark a send line the transceiver refused:
         // no reference, and the status says the rest.
         if (reference.isEmpty() || reference == QLatin1String("<NONE>") || reference == QLatin1String("TX-ERROR")
-            || reference == QLatin1String("EGC ONLY") || o.references.contains(reference, Qt::CaseInsensitive))
+            || reference == QLatin1String("EGC ONLY") || o.references.contains(reference, Qt::CaseInsensitive)
+            || tr.referenceAsItCame(name, reference))
             continue;
         const auto other = ownerOf.find(reference);
         if (other != ownerOf.end())
@@ -1922,7 +2207,7 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
 
     const std::string failures = why.str();
     EXPECT_TRUE(failures.empty()) << "seed " << seed << " (" << tr.restarts << " restarts), " << odds.toStdString()
-                                  << ":\n"
+                                  << (lineOdds.isEmpty() ? "" : ", " + lineOdds.toStdString()) << ":\n"
                                   << failures << "transcript tail:\n"
                                   << transcript.tail();
 }
