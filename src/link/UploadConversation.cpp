@@ -428,6 +428,14 @@ void beginUpload()
             u.text = readUploadFile(name);
         }
     }
+    // Nothing past the announced length goes out with the text (a message
+    // file ends in a CR LF the length leaves out): a transceiver that missed
+    // bytes of the text would take what follows to complete its count, and a
+    // corrupted file would be answered "bytes received" and listed at its
+    // size. So the count ends with the text's last byte, or not at all, and
+    // an upload short of it is given up.
+    if (u.announced >= 0 && u.announced < u.text.size())
+        u.text.truncate(u.announced);
     const int rounds = roundHalfEven(int(u.text.size()), kPieceSize);
     u.maximum = (1 + rounds) * kPieceSize;
     u.lastPass = 1 + rounds;

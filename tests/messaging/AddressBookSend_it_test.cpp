@@ -82,7 +82,9 @@ TEST_F(AddressBookSendTest, ContactFromTheCardThroughTheChosenProvider)
     // The message goes through the chosen provider's LES (317 in the Indian
     // Ocean) to its service address (28), headed for the contact's address.
     const QByteArray name = fileName.toLatin1();
-    EXPECT_EQ(sent, "tr " + name + " -b 53\rTO:office@example.org\r\nSUBJECT:ETA\r\nArriving at 0600.\r\n\r\n"
+    // The text goes out to its announced length; the file's own closing CR LF
+    // stays behind, and the empty line follows.
+    EXPECT_EQ(sent, "tr " + name + " -b 53\rTO:office@example.org\r\nSUBJECT:ETA\r\nArriving at 0600.\r\n"
                     "ls " + name + "\r\ntx " + name + " -c 317 -s 0 -t 6 -l 0 -e 28 -n -v\r\n")
         << sim.conversation().toStdString();
 }

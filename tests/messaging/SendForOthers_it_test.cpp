@@ -53,7 +53,7 @@ TEST_F(SendForOthersConversation, SendMessageToAddressQueuesTheExactLines)
     const QByteArray name = fileName.toLatin1();
     const QByteArray body = "TO:ops@example.org;master@example.org\r\nSUBJECT:Noon\r\nNoon report.";
     EXPECT_EQ(sim.sentByProgram().mid(before),
-              "tr " + name + " -b " + QByteArray::number(body.size()) + "\r" + body + "\r\n\r\n"
+              "tr " + name + " -b " + QByteArray::number(body.size()) + "\r" + body + "\r\n"
               "ls " + name + "\r\n"
               "tx " + name + " -c 317 -s 0 -t 6 -l 0 -e 28 -n -v\r\n")
         << sim.conversation().toStdString();

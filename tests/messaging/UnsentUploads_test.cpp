@@ -69,11 +69,10 @@ protected:
         return w;
     }
     // The rest of a send as the transceiver answers it once the text is in:
-    // the closing reply (and the prompt for the CR LF past the announced
-    // length), the empty line, the listing and the send line.
+    // the closing reply, the empty line, the listing and the send line.
     void finishSend(const QString& name)
     {
-        port.inject(QStringLiteral("%1 bytes received\r\n: \r\n: ").arg(kText.size()));
+        port.inject(QStringLiteral("%1 bytes received\r\n: ").arg(kText.size()));
         ASSERT_EQ(nextWritten(), QStringLiteral("\r\n"));
         port.inject(QStringLiteral("\r\n: "));
         ASSERT_EQ(nextWritten(), QStringLiteral("ls ") + name + QStringLiteral("\r\n"));
@@ -118,7 +117,7 @@ TEST_P(LateEchoTest, NothingIsWrittenBeforeTheEchoAndTheTextAnswersIt)
     }
     EXPECT_EQ(writtenWithin(c.reopened ? c.afterMs / 2 : c.afterMs), QString()) << "written into the upload";
     port.inject(QString::fromLatin1(c.echo));
-    EXPECT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
+    EXPECT_EQ(nextWritten(), kText);
     finishSend(A);
     step();
     step();
@@ -188,7 +187,7 @@ TEST_P(NotTakenTest, ItsSendIsClosedOutAndNoNoticeOfAnotherFileMarksIt)
     for (const QString& name : {B, C}) {
         ASSERT_EQ(w, trLine(name) + QStringLiteral("\r"));
         port.inject(trLine(name) + QStringLiteral("\r\n"));
-        ASSERT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
+        ASSERT_EQ(nextWritten(), kText);
         finishSend(name);
         w = nextWritten(20);
     }
@@ -265,37 +264,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The closing reply of an upload ----
 
-// The message file's CR LF past the announced length reaches the transceiver
-// as an empty command line, which it answers with a prompt of its own. Fault
-// pinned: when that prompt came a read after the closing reply, it was taken
-// with the answer to the next line and took the link out of step, so the
-// next fetch cost a resync.
-TEST_F(UnsentUploadTest, ThePromptForTheFilesLastLineEndLeavesTheLinkInStep)
+// The message file ends in a CR LF the announced length leaves out. Fault
+// pinned: it went out behind the text, so a transceiver that missed one or
+// two bytes of the text took it to complete its count, answered "bytes
+// received", listed the file at its size, and the corrupted message was
+// sent and confirmed. Nothing past the announced length is written: the
+// count ends with the text's last byte or not at all, and an upload the
+// transceiver is still counting is given up, never sent.
+TEST_F(UnsentUploadTest, NothingPastTheAnnouncedLengthCompletesAShortCount)
 {
-    // In step first: the resync's answer, then the log it was sent for.
-    Module1::QueueCommand(QStringLiteral("st -r"), true, false);
-    const QString resync = nextWritten();
-    ASSERT_TRUE(testing_support::isResyncLine(resync)) << qPrintable(resync);
-    port.inject(resync + QStringLiteral(": "));
-    ASSERT_EQ(nextWritten(), QStringLiteral("st -r\r\n"));
-    port.inject(QStringLiteral("st -r\r\n: "));
-
     queueMessage(A);
     ASSERT_EQ(nextWritten(), trLine(A) + QStringLiteral("\r"));
     port.inject(trLine(A) + QStringLiteral("\r\n"));
-    ASSERT_EQ(nextWritten(), kText + QStringLiteral("\r\n"));
-    port.inject(QStringLiteral("%1 bytes received\r\n: ").arg(kText.size()));
-    step();
-    port.inject(QStringLiteral("\r\n: "));
-    ASSERT_EQ(nextWritten(), QStringLiteral("\r\n"));
-    port.inject(QStringLiteral("\r\n: "));
-    ASSERT_EQ(nextWritten(), QStringLiteral("ls ") + A + QStringLiteral("\r\n"));
-    port.inject(QStringLiteral("ls %1\r\n%1    %2 26-03-05 14:30\r\n: ").arg(A).arg(kText.size(), 8));
-    ASSERT_EQ(nextWritten(), txLine(A) + QStringLiteral("\r\n"));
-    port.inject(txLine(A) + QStringLiteral("\r\n: "));
-
-    Module1::QueueCommand(QStringLiteral("st -r"), true, false);
-    EXPECT_EQ(nextWritten(), QStringLiteral("st -r\r\n"));
+    ASSERT_EQ(nextWritten(), kText);
+    // The transceiver missed two bytes of it and waits for two more.
+    const QString after = writtenWithin(30000);
+    // Given up: blanks fill the count the transceiver waits for (the file so
+    // made is deleted), and neither its listing nor its send line goes.
+    EXPECT_TRUE(after.trimmed().isEmpty()) << qPrintable(after);
+    EXPECT_EQ(indexLines().value(0).section(QLatin1Char(';'), 8, 8), QStringLiteral("Failed"));
+    const QStringList told = queuedTexts();
+    EXPECT_EQ(told.filter(QStringLiteral("'26030501.out' was not sent")).size(), 1) << qPrintable(told.join('|'));
 }
 
 } // namespace
