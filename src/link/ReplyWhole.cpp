@@ -822,11 +822,14 @@ Taken take(QString& buffer, const Collected& c)
         const bool cutInEcho =
             c.endedBySilence && ReplyEcho::isTypedFile(line) && !echoSoFar.isEmpty() && line.startsWith(echoSoFar);
         const QString copySoFar = buffer.mid(echoFrom);
+        // Taken before the answer is refused: refusing it rewrites the
+        // buffer the view looks into.
+        const QString echoText = echoSoFar.toString();
         refuseAnswer(buffer, line);
         if (cutInEcho)
             owe(line, kOwedUnknown, copySoFar);
         else if (c.endedBySilence && ReplyEcho::isTypedFile(line))
-            holdCutFetchEcho(echoSoFar, line);
+            holdCutFetchEcho(echoText, line);
         return Taken::Done;
     }
     s.inStep = false;
