@@ -26,16 +26,6 @@ using namespace testing_support;
 
 namespace {
 
-QString today()
-{
-    return platform::clock().now().toString(QStringLiteral("yyMMdd"));
-}
-
-QString errorLog(const TempDataFolder& data)
-{
-    return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
-}
-
 // ---- Listing -------------------------------------------------------------------
 
 struct ListingCase {

@@ -14,11 +14,6 @@ namespace {
 
 using namespace testing_support;
 
-QString today()
-{
-    return platform::clock().now().toString(QStringLiteral("yyMMdd"));
-}
-
 const QString kText = QStringLiteral("NAVAREA I 123\r\nBuoy adrift");
 
 class EgcFetchConversationTest : public EgcStoreTest {

@@ -12,16 +12,6 @@ using namespace testing_support;
 
 namespace {
 
-QString today()
-{
-    return platform::clock().now().toString(QStringLiteral("yyMMdd"));
-}
-
-QString errorLog(const TempDataFolder& data)
-{
-    return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
-}
-
 // ---- Titles that end in a date and time -------------------------------------------
 
 // The listing's title ends in the date and time the transceiver printed it:

@@ -9,6 +9,7 @@
 #include "core/MessageQueue.h"
 #include "link/CSession.h"
 #include "link/LinkState.h"
+#include "platform/Clock.h"
 #include "safety/CEGC.h"
 #include "shell/ProgramState.h"
 #include "support/Fakes.h"
@@ -55,6 +56,17 @@ inline QString egcFetch(const QString& file, const QString& text, const QString&
 {
     return QStringLiteral("ty ") + file + options + QStringLiteral("\r\nEGC ") + file
            + QStringLiteral(" from LES 112\r\nReceived 24-01-31 14:05\r\n") + text + QStringLiteral("\r\n: ");
+}
+
+// The PC's date as the stored EGC files are named by it.
+inline QString today()
+{
+    return platform::clock().now().toString(QStringLiteral("yyMMdd"));
+}
+
+inline QString errorLog(const TempDataFolder& data)
+{
+    return QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
 }
 
 class EgcStoreTest : public DataFolderTest {
