@@ -11,8 +11,9 @@ namespace Module1 {
 // True when the listing in `reply` (the part after the echo line) shows the
 // file with that size: the first eight characters of the name (any letter
 // case), then 16 characters after the name's first one an 8-character size
-// field, whose first word is a plain count. A name not found after the echo,
-// or a field whose first word is anything else, gives false.
+// field on the name's line, read as a count (blanks before it skipped, up
+// to the first character that is not a digit). A name not found after the
+// echo, or a field with no count in it, gives false.
 bool CheckUploadedFileSize(const QString& reply, const QString& fileName, qint32 size);
 // A reply to "tx" that holds "ERROR": the sent-items entry of the file named
 // in the echo becomes "Failed" with the reference "TX-Error", the operator is
