@@ -1,8 +1,10 @@
 #include "link/AnswerLayouts.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <limits>
+#include <utility>
 
 namespace AnswerLayouts {
 namespace {
@@ -301,6 +303,36 @@ std::map<QString, InboxEntry> inboxEntries(const QString& listing, QStringList* 
     return entries;
 }
 
+QString inboxLineUpToSize(const QString& line)
+{
+    const qsizetype at = line.indexOf(kInboxName, 0, Qt::CaseInsensitive);
+    return line.left(qMax<qsizetype>(at, 0) + kSizeAt + kSizeWidth);
+}
+
+bool inboxListingHidesAnEntry(const QString& listing, const std::map<QString, InboxEntry>& entries)
+{
+    const QString echo = QStringLiteral("ls in.*");
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]"));
+    static const QRegularExpression entryShape(QStringLiteral("^in\\s|\\d:\\d"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    bool first = true;
+    for (const QString& piece : listing.split(lineEnds, Qt::SkipEmptyParts)) {
+        QString line = piece;
+        if (std::exchange(first, false) && line.startsWith(echo, Qt::CaseInsensitive))
+            line = line.mid(echo.size());
+        line = line.trimmed();
+        if (!line.contains(entryShape))
+            continue;
+        bool read = false;
+        for (qsizetype at = line.indexOf(kInboxName, 0, Qt::CaseInsensitive); at >= 0 && !read;
+             at = line.indexOf(kInboxName, at + 1, Qt::CaseInsensitive))
+            read = entries.count(line.mid(at + kNumberAt, 3)) > 0;
+        if (!read)
+            return true;
+    }
+    return false;
+}
+
 // ---- receive log ----
 
 QStringList receiveLogLinesNaming(const QString& log, const QString& fileName)
@@ -365,6 +397,12 @@ bool isAnotherFilesLine(QStringView line, const QString& fileName)
         other = true;
     }
     return other;
+}
+
+bool namesAnotherFile(QStringView line, const QString& fileName)
+{
+    const QList<NameAt> names = namesIn(line);
+    return std::any_of(names.cbegin(), names.cend(), [&](const NameAt& n) { return n.name != fileName.toUpper(); });
 }
 
 // ---- EGC listing ----

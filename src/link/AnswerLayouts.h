@@ -66,6 +66,15 @@ std::optional<InboxEntry> inboxEntry(const QString& listing, const QString& numb
 // Every entry, by number (the first of a number listed twice); the lines of
 // entries that cannot be read go to `unreadable` when given.
 std::map<QString, InboxEntry> inboxEntries(const QString& listing, QStringList* unreadable = nullptr);
+// An entry's line up to the end of its size: what tells the line apart from
+// one time stamp to the next.
+QString inboxLineUpToSize(const QString& line);
+// A line of the listing may be an entry that `entries` does not hold: one
+// whose size lost bytes, or that lost the start of its name and is found by
+// no search. A line that holds no entry read from it counts when it starts
+// as an entry does or holds a time, as every entry's line does; a title or a
+// total does not. Such a listing does not tell which messages are gone.
+bool inboxListingHidesAnEntry(const QString& listing, const std::map<QString, InboxEntry>& entries);
 
 // ---- Receive log ("st -r") ---------------------------------------------------
 //
@@ -94,6 +103,9 @@ bool isWholeReceiveLogLine(QStringView line, const QString& fileName);
 // A line naming `fileName` inside a fixed field and no file outside them is
 // taken for this file's, its name moved there with lost bytes.
 bool isAnotherFilesLine(QStringView line, const QString& fileName);
+// `line` names a transceiver file other than `fileName` anywhere: a damaged
+// line that does is two lines run into one.
+bool namesAnotherFile(QStringView line, const QString& fileName);
 
 // ---- EGC listing ("ls egc.*") -------------------------------------------------
 //

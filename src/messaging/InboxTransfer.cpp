@@ -22,11 +22,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace Module1 {
@@ -73,14 +71,6 @@ bool g_lastListingHid = false;
 // (three readings a poll at most: a minute at most after its first line).
 constexpr int kReadingsBeforeFallback = 6;
 
-QString listingNeedle(const QString& number)
-{
-    return QStringLiteral("IN") + QString(7, QLatin1Char(' ')) + number;
-}
-
-// Where the number of an entry stands, counted from the "I" of its name.
-constexpr qsizetype kNumberAt = 9;
-
 // The listing's IN entries in number order; an entry that cannot be read is
 // left out, with a line in the error log when `skipped` is given: the message
 // stays on the transceiver.
@@ -89,45 +79,11 @@ std::map<QString, ListingEntry> listedEntries(const QString& listing, Unreadable
     QStringList unreadable;
     auto entries = AnswerLayouts::inboxEntries(listing, &unreadable);
     if (skipped) {
-        // The time stamp after the size moves with the transceiver's clock:
-        // the line is told apart by what comes up to the size's end.
-        for (const QString& line : std::as_const(unreadable)) {
-            const qsizetype at = line.indexOf(listingNeedle(QString()), 0, Qt::CaseInsensitive);
-            skipped->skipped(QStringLiteral("inbox listing"), line, line.left(qMax<qsizetype>(at, 0) + 22));
-        }
+        // The time stamp after the size moves with the transceiver's clock.
+        for (const QString& line : std::as_const(unreadable))
+            skipped->skipped(QStringLiteral("inbox listing"), line, AnswerLayouts::inboxLineUpToSize(line));
     }
     return entries;
-}
-
-// True when a line of the listing may be an entry that could not be read: a
-// line whose size lost bytes, or one that lost the start of its name ("IN"
-// and its blanks) and is found by no search. Such a listing does not tell
-// which message the line was. A line that holds no entry read from it is
-// taken for one when it starts as an entry does or holds a time, as every
-// entry's line does; a line of other text (a title, a total) is not.
-bool hidesAnEntry(const QString& listing, const std::map<QString, ListingEntry>& entries)
-{
-    const QString name = listingNeedle(QString());
-    const QString echo = QStringLiteral("ls in.*");
-    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]"));
-    static const QRegularExpression entryShape(QStringLiteral("^in\\s|\\d:\\d"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    bool first = true;
-    for (const QString& piece : listing.split(lineEnds, Qt::SkipEmptyParts)) {
-        QString line = piece;
-        if (std::exchange(first, false) && line.startsWith(echo, Qt::CaseInsensitive))
-            line = line.mid(echo.size());
-        line = line.trimmed();
-        if (!line.contains(entryShape))
-            continue;
-        bool read = false;
-        for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0 && !read;
-             at = line.indexOf(name, at + 1, Qt::CaseInsensitive))
-            read = entries.count(line.mid(at + kNumberAt, 3)) > 0;
-        if (!read)
-            return true;
-    }
-    return false;
 }
 
 void endTransfer()
@@ -296,17 +252,6 @@ std::optional<ReceiveLogLine> findReceiveLogLine(const QString& log, const QStri
 
 namespace {
 
-// `line` names a transceiver file other than `name` anywhere.
-bool namesAnotherFile(const QString& line, const QString& name)
-{
-    static const QRegularExpression anyName(QStringLiteral("IN\\.\\d{3}"), QRegularExpression::CaseInsensitiveOption);
-    for (auto it = anyName.globalMatch(line); it.hasNext();) {
-        if (it.next().captured().compare(name, Qt::CaseInsensitive) != 0)
-            return true;
-    }
-    return false;
-}
-
 // How one reading of the receive log leaves a listed file.
 enum class Reading { Decided, ReadAgain, NotLogged };
 
@@ -316,10 +261,10 @@ enum class Reading { Decided, ReadAgain, NotLogged };
 // readings agree on its fixed fields. A line that is read differently every
 // time (damaged anew at each reading) is taken field by field after
 // kReadingsBeforeFallback readings, so the message is not left on the
-// transceiver, its alarm unraised.
-Reading takeReading(const QString& name)
+// transceiver, its alarm unraised. `damaged` is the line naming the file out
+// of its shape, when this reading has one.
+Reading takeReading(const QString& name, QString& damaged)
 {
-    QString damaged;
     QString taken;
     const bool found = findReceiveLogLine(Module1::gReceiveLog, name, &damaged, &taken).has_value();
     if (!found && damaged.isNull())
@@ -333,7 +278,7 @@ Reading takeReading(const QString& name)
         // of its shape. A line that names another file as well is two lines
         // run into one: none of its fields is known to be this file's.
         QStringList fields = AnswerLayouts::receiveLogFields(damaged);
-        bool trusted = !namesAnotherFile(damaged, name);
+        bool trusted = !AnswerLayouts::namesAnotherFile(damaged, name);
         for (QString& field : fields) {
             trusted = trusted && !field.isNull();
             if (!trusted)
@@ -476,7 +421,7 @@ void OnInboxListReply(const QString& reply)
     // Nor does one listing alone tell that a file is gone: bytes lost on the
     // line can run two entries into one line that reads as the first. A file
     // is forgotten once two listings in a row leave it out.
-    const bool hides = hidesAnEntry(reply, entries);
+    const bool hides = AnswerLayouts::inboxListingHidesAnEntry(reply, entries);
     if (!hides && !g_lastListingHid) {
         const QStringList kept = listed + g_lastListed;
         g_unstored.keepListed(kept);
@@ -544,17 +489,16 @@ void QueueInboxTransfers()
         // Only an entry two listings agreed on is fetched (see OnInboxListReply).
         if (e.mark == QLatin1Char('#') || !g_listings[name].lastAgrees())
             continue;
-        switch (takeReading(name)) {
+        QString damaged;
+        switch (takeReading(name, damaged)) {
         case Reading::Decided:
             toFetch.push_back(number);
             break;
-        case Reading::ReadAgain: {
+        case Reading::ReadAgain:
             readAgain = true;
-            QString damaged;
-            if (!findReceiveLogLine(gReceiveLog, name, &damaged) && !damaged.isNull())
+            if (!damaged.isNull())
                 damagedLines << damaged;
             break;
-        }
         case Reading::NotLogged:
             // Without its log line a message has no priority (a distress
             // message would pass without its alarm) nor index fields: it
