@@ -11,6 +11,7 @@
 #include "core/Logs.h"
 #include "core/MessageQueue.h"
 #include "core/Windows.h"
+#include "link/LineReader.h"
 #include "link/LinkView.h"
 #include "link/OperatorRequests.h"
 #include "link/OwedRest.h"
@@ -96,6 +97,9 @@ struct State {
     // still seen.
     QString lastRead;
     int debugStars = 0;
+    // The stream read by the grammar and its table, beside the reading
+    // above: it acts on nothing yet; the conversation tests compare the two.
+    LineReader reader;
 };
 
 State& st()
@@ -270,6 +274,7 @@ void stepIdle()
         Module1::gLinkState = Module1::LinkReceiving;
         writeToPort(head);
         logSent(head);
+        s.reader.sent(s.lineInFlight, ReplyWhole::listedSize(s.lineInFlight), ReplyWhole::resyncInFlight());
     } else if (Module1::gTerminalModeActive) {
         windows().hide(QStringLiteral("WaitForm"));
         windows().show(kTerminalForm);
@@ -319,6 +324,7 @@ bool readIntoBuffer()
     if (data.isEmpty())
         return false;
     noteRestartNoticePieces(data);
+    st().reader.received(data);
     st().buffer += data;
     Module1::gLastRxTime = nowMs();
     return true;
@@ -382,6 +388,7 @@ void stepReceiving()
         if (!terminalVisible() && !ReplyWhole::cutShortAtPrompt(s.buffer, collected(false)))
             reportDisconnect();
         s.endedBySilence = true;
+        s.reader.silence();
         Module1::gLinkState = Module1::LinkReplyComplete;
     }
 }
@@ -880,6 +887,12 @@ void portOpened()
     State& s = st();
     if (Module1::gLinkState == Module1::LinkReceiving || Module1::gLinkState == Module1::LinkReplyComplete)
         s.cutByReopen = true;
+    s.reader.reopened();
+}
+
+const LineReader& reader()
+{
+    return st().reader;
 }
 
 void reset()

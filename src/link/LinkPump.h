@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+class LineReader;
+
 namespace LinkPump {
 
 // One 60 ms tick (MainForm::Timer1_Timer forwards here). Never re-entered.
@@ -58,6 +60,9 @@ bool isQuiet();
 // The port was opened (again): what the transceiver still had to say on the
 // line before is unknown, so the link is out of step.
 void portOpened();
+// The grammar's reading of the same stream, beside the link's own: nothing
+// acts on it yet.
+const LineReader& reader();
 
 // The reply collected so far, until the dispatch takes it.
 QString replyBuffer();

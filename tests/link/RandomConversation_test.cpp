@@ -42,12 +42,14 @@
 // transfer flags at each poll and each change of a sent item's status.
 #include "LineFaults.h"
 #include "LinkFixture.h"
+#include "ReadingComparison.h"
 
 #include "core/Definitions.h"
 #include "core/FileHandling.h"
 #include "core/FileHandling_DataFolders.h"
 #include "link/Comm.h"
 #include "link/LinkSessionHandlers.h"
+#include "link/ReplyDispatch.h"
 #include "link/ReplyEcho.h"
 #include "messaging/CTransmission.h"
 #include "messaging/IspTable.h"
@@ -1644,6 +1646,8 @@ protected:
         SafetyHandlers::registerHandlers();
         port.onEvent = [](int event) { LinkPump::OnComm(event); };
         Module1::gSession->setMesConnected(true);
+        ReplyDispatch::setHandler(ReplyDispatch::Row::StartingApplicationProgram,
+                                  [this](const QString&) { ++restartsActed; });
     }
     void TearDown() override
     {
@@ -1653,6 +1657,7 @@ protected:
 
     std::optional<QTemporaryDir> m_memory;
     QString root;
+    int restartsActed = 0;
     testing_support::ScopedMemoryRegistry registry;
     testing_support::ScriptedMessageBoxes boxes;
     testing_support::RecordingReceivedMessageNotices notices;
@@ -2204,6 +2209,8 @@ TEST_P(RandomConversationTest, PropertiesHoldWhateverHappens)
         fail(QStringLiteral("link not idle at the end: state %1, queue \"%2\"")
                  .arg(Module1::gLinkState)
                  .arg(Module1::gCommandQueue.left(200)));
+
+    reading_comparison::report(seed, tr.restarts, restartsActed, why.str().empty(), transcript.tail());
 
     const std::string failures = why.str();
     EXPECT_TRUE(failures.empty()) << "seed " << seed << " (" << tr.restarts << " restarts), " << odds.toStdString()

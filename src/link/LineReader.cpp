@@ -1,0 +1,395 @@
+#include "link/LineReader.h"
+
+#include "link/LineGrammar.h"
+
+#include <iterator>
+
+using State = LineReader::State;
+using Input = LineReader::Input;
+
+// What each input does in each state. An input a state has no row for does
+// nothing there. Every state has its way back: the prompt, the silence, a
+// port opened again and the restart notice end whatever is in hand.
+const LineReader::Row LineReader::kTable[] = {
+    // clang-format off
+    {State::InStep,       Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::InStep,       Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::InStep,       Input::Line,    Action::Stray,        State::OutOfStep},
+    {State::InStep,       Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    {State::AwaitingEcho, Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::AwaitingEcho, Input::Echo,    Action::BeginAnswer,  State::InAnswer},
+    {State::AwaitingEcho, Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::AwaitingEcho, Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::AwaitingEcho, Input::Line,    Action::Stray,        State::AwaitingEcho},
+    {State::AwaitingEcho, Input::Prompt,  Action::BareEnd,      State::InStep},
+    {State::AwaitingEcho, Input::Silence, Action::GiveUp,       State::OutOfStep},
+    {State::AwaitingEcho, Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    {State::InAnswer,     Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::InAnswer,     Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::InAnswer,     Input::Line,    Action::AddLine,      State::InAnswer},
+    {State::InAnswer,     Input::Prompt,  Action::Close,        State::InStep},
+    {State::InAnswer,     Input::Silence, Action::GiveUp,       State::OutOfStep},
+    {State::InAnswer,     Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    // The header's lines, or a refusal in their place (the answer then runs
+    // to its prompt); after the second, the literal.
+    {State::CopyHead,     Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::CopyHead,     Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::CopyHead,     Input::Line,    Action::CopyHeadLine, State::CopyHead},
+    {State::CopyHead,     Input::Prompt,  Action::Close,        State::InStep},
+    {State::CopyHead,     Input::Silence, Action::OweRest,      State::CopyOwed},
+    {State::CopyHead,     Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    // Inside the literal nothing is read; only the silence and the port end
+    // it. Its rest may still come after the silence: until it has, or the
+    // echo of a line no text can hold ends it, it is the copy's text still.
+    {State::InCopy,       Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::InCopy,       Input::Silence, Action::OweRest,      State::CopyOwed},
+    {State::InCopy,       Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    {State::CopyOwed,     Input::Sent,    Action::Send,         State::CopyOwed},
+    {State::CopyOwed,     Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    {State::OwedClose,    Input::Sent,    Action::Send,         State::OwedClose},
+    {State::OwedClose,    Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::OwedClose,    Input::Echo,    Action::BeginAnswer,  State::InAnswer},
+    {State::OwedClose,    Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::OwedClose,    Input::Line,    Action::Stray,        State::OwedClose},
+    {State::OwedClose,    Input::Prompt,  Action::RestClosed,   State::AwaitingEcho},
+    {State::OwedClose,    Input::Silence, Action::GiveUp,       State::OutOfStep},
+    {State::OwedClose,    Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    {State::CopyClose,    Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::CopyClose,    Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::CopyClose,    Input::Line,    Action::CloseLine,    State::CopyClose},
+    {State::CopyClose,    Input::Prompt,  Action::Close,        State::InStep},
+    {State::CopyClose,    Input::Silence, Action::GiveUp,       State::OutOfStep},
+    {State::CopyClose,    Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    // A restarting transceiver reads nothing: a line sent meanwhile is lost,
+    // and its silence gives it up.
+    {State::Restarting,   Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::Restarting,   Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::Restarting,   Input::Line,    Action::Stray,        State::Restarting},
+    {State::Restarting,   Input::Prompt,  Action::RestartDone,  State::InStep},
+    {State::Restarting,   Input::Silence, Action::Ignore,       State::OutOfStep},
+    {State::Restarting,   Input::Reopen,  Action::Cut,          State::OutOfStep},
+
+    // Out of step, what comes is the rest of a line given up, or unasked: a
+    // line's own echo puts it back in step.
+    {State::OutOfStep,    Input::Sent,    Action::Send,         State::AwaitingEcho},
+    {State::OutOfStep,    Input::Restart, Action::RestartCuts,  State::Restarting},
+    {State::OutOfStep,    Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::OutOfStep,    Input::Line,    Action::Stray,        State::OutOfStep},
+    // clang-format on
+};
+
+void LineReader::sent(const QString& line, qsizetype literal, bool unforgeable)
+{
+    feed(Input::Sent, line);
+    m_literal = LineGrammar::asksForCopy(line) ? literal : -1;
+    m_unforgeable = unforgeable;
+}
+
+void LineReader::received(const QString& text)
+{
+    m_stream += text;
+    readStream();
+}
+
+void LineReader::silence()
+{
+    feed(Input::Silence);
+}
+
+void LineReader::reopened()
+{
+    m_stream.clear();
+    feed(Input::Reopen);
+}
+
+// Takes what the stream holds, line by line, as far as it reads.
+void LineReader::readStream()
+{
+    for (;;) {
+        if (m_state == State::InCopy || m_state == State::CopyOwed) {
+            const State was = m_state;
+            was == State::InCopy ? readLiteral() : readOwedRest();
+            if (m_state == was)
+                return;
+            continue;
+        }
+        const qsizetype end = LineGrammar::lineEndAt(m_stream, 0);
+        if (end < 0) {
+            // The transceiver prints nothing behind its prompt until it reads a
+            // line: a prompt now standing alone is whole.
+            if (LineGrammar::isPrompt(m_stream)) {
+                m_stream.clear();
+                feed(Input::Prompt);
+            }
+            return;
+        }
+        // A CR at the end of what came may be the first of CR LF.
+        if (end + 1 == m_stream.size() && m_stream[end] == QLatin1Char('\r'))
+            return;
+        qsizetype length = LineGrammar::lineEndLength(m_stream, end);
+        // An echo may end CR CR LF; an answer line ends CR LF: a lone CR
+        // stands in both, so a following LF belongs to it.
+        const QString line = m_stream.left(end);
+        m_stream.remove(0, end + length);
+        feed(classify(line), line);
+    }
+}
+
+// What a whole line is, in the state it came in.
+LineReader::Input LineReader::classify(const QString& line) const
+{
+    if (m_state == State::InAnswer && m_copyTextAt >= 0) {
+        m_closeOdd = m_closeOdd || LineGrammar::restartNoticeAt(line) >= 0;
+        return Input::Line;
+    }
+    if (LineGrammar::restartNoticeAt(line) >= 0)
+        return Input::Restart;
+    const bool echoDue = m_state == State::AwaitingEcho || m_state == State::OwedClose;
+    if (echoDue && m_inFlight.isEmpty() && line.trimmed().isEmpty())
+        return Input::Echo;
+    if (echoDue || m_state == State::OutOfStep) {
+        QStringList candidates;
+        if (echoDue && !m_inFlight.isEmpty())
+            candidates << m_inFlight;
+        for (const Owed& o : m_owedLines)
+            candidates << o.line;
+        const qsizetype nearest = LineGrammar::echoAmong(line, candidates);
+        if (nearest >= 0)
+            return echoDue && !m_inFlight.isEmpty() && nearest == 0 ? Input::Echo : Input::LateEcho;
+    }
+    return Input::Line;
+}
+
+qsizetype LineReader::owedEchoIn(const QString& line) const
+{
+    QStringList candidates;
+    for (const Owed& o : m_owedLines)
+        candidates << o.line;
+    return LineGrammar::echoAmong(line, candidates);
+}
+
+void LineReader::readLiteral()
+{
+    const qsizetype owed = m_literal - (m_answer.size() - m_copyTextAt);
+    const qsizetype take = std::min(owed, m_stream.size());
+    m_answer += m_stream.left(take);
+    m_stream.remove(0, take);
+    if (take == owed)
+        m_state = State::CopyClose;
+}
+
+// The rest of a copy the silence cut: bytes up to its listed size, then its
+// close. The echo of the resync line ends it sooner: the transceiver had no
+// more to say of it (a restart cut it, and the notice may stand in what came).
+//
+// A copy cut before its text began owes a rest of no known length: it ends
+// only at the echo of the next line sent, any line (what stands before that
+// echo is the copy's, whatever it says).
+void LineReader::readOwedRest()
+{
+    const bool unknown = m_owed < 0;
+    qsizetype take = unknown ? m_stream.size() : std::min(m_owed, m_stream.size());
+    qsizetype echoAt = -1;
+    if ((m_unforgeable || unknown) && !m_inFlight.isEmpty())
+        echoAt = m_stream.indexOf(m_inFlight, 0, Qt::CaseInsensitive);
+    if (echoAt >= 0 && echoAt <= take)
+        take = echoAt;
+    m_owedRest += m_stream.left(take);
+    m_stream.remove(0, take);
+    if (!unknown)
+        m_owed -= take;
+    if ((unknown || m_owed > 0) && echoAt < 0)
+        return;
+    holdIfNoticeIn(std::exchange(m_owedRest, QString()));
+    m_owed = 0;
+    if (echoAt >= 0)
+        m_state = State::AwaitingEcho;
+    else
+        m_state = State::OwedClose;
+}
+
+void LineReader::holdIfNoticeIn(QStringView text)
+{
+    if (text.lastIndexOf(LineGrammar::kRestartNotice, -1, Qt::CaseInsensitive) >= 0
+        || LineGrammar::restartNoticeAt(text.right(40)) >= 0
+        || LineGrammar::restartNoticeAt(text.left(std::max<qsizetype>(0, LineGrammar::lineEndAt(text, 0)))) >= 0) {
+        ++m_heldRestarts;
+        record({Event::HeldRestart, m_inFlight, text.toString(), Closed::Silence, true});
+    }
+}
+
+void LineReader::record(Event e)
+{
+    if (m_events.size() >= kKeptEvents)
+        m_events.erase(m_events.begin(), m_events.begin() + qsizetype(kKeptEvents / 2));
+    m_events.push_back(std::move(e));
+}
+
+void LineReader::feed(Input input, const QString& text)
+{
+    for (const Row& row : kTable) {
+        if (row.state != m_state || row.input != input)
+            continue;
+        m_state = row.next;
+        act(row.action, text);
+        return;
+    }
+}
+
+void LineReader::closeAnswer(Closed closed)
+{
+    Event e;
+    e.kind = Event::Answer;
+    e.line = m_inFlight;
+    e.text = std::exchange(m_answer, QString());
+    e.closed = closed;
+    e.copyCut = m_copyTextAt >= 0 && closed != Closed::Prompt;
+    // A copy whose text stopped short (or ran on where its close was due)
+    // holds the restart notice where it stopped: the notice may be the
+    // transceiver's, cut into the text, or the sender's words. Only the copy
+    // fetched again tells.
+    // A copy the silence cut owes its rest: the bytes to its listed size, or,
+    // cut in its header or of a size not known, all up to the next echo.
+    m_owed = 0;
+    if (closed == Closed::Silence && m_copyTextAt >= 0)
+        m_owed = m_literal - (e.text.size() - m_copyTextAt);
+    else if (closed == Closed::Silence && LineGrammar::asksForCopy(m_inFlight) && !e.text.isEmpty())
+        m_owed = -1;
+    // A copy still owed its rest is judged with that rest.
+    if (m_owed > 0)
+        m_owedRest = e.text.mid(m_copyTextAt);
+    else if (m_owed < 0)
+        m_owedRest = e.text;
+    else if (m_copyTextAt >= 0 && (e.copyCut || m_closeOdd))
+        holdIfNoticeIn(QStringView(e.text).mid(m_copyTextAt));
+    m_copyTextAt = -1;
+    m_closeOdd = false;
+    m_headLines = 0;
+    record(e);
+    // A line given up before its echo came may still be answered late.
+    if (closed == Closed::Silence && m_state == State::OutOfStep && e.text.isEmpty() && !m_inFlight.isEmpty()
+        && !m_late) {
+        constexpr size_t kOwedKept = 4;
+        if (m_owedLines.size() >= kOwedKept)
+            m_owedLines.erase(m_owedLines.begin());
+        m_owedLines.push_back({m_inFlight, m_literal});
+    }
+    // A line whose answer did not close at its prompt is given up: what
+    // comes later is not taken for its answer.
+    if (closed != Closed::Prompt)
+        m_inFlight.clear();
+    // A late answer read, the line in flight waits for its echo again.
+    if (std::exchange(m_late, false)) {
+        m_inFlight = m_waiting.line;
+        m_literal = m_waiting.literal;
+        if (closed == Closed::Prompt)
+            m_state = m_inFlight.isEmpty() ? State::OutOfStep : State::AwaitingEcho;
+    }
+}
+
+void LineReader::act(Action action, const QString& text)
+{
+    switch (action) {
+    case Action::Ignore:
+        return;
+    case Action::Send:
+        if (!m_answer.isEmpty() || m_copyTextAt >= 0)
+            closeAnswer(Closed::Silence);
+        m_inFlight = text;
+        m_answer.clear();
+        return;
+    case Action::BeginAnswer:
+        // Nothing said before the resync line's echo is still to come.
+        if (m_unforgeable && !m_late)
+            m_owedLines.clear();
+        if (const qsizetype at = LineGrammar::echoAt(text, m_inFlight); at > 0)
+            record({Event::Unsolicited, QString(), text.left(at)});
+        m_answer.clear();
+        if (LineGrammar::asksForCopy(m_inFlight))
+            m_state = State::CopyHead;
+        return;
+    case Action::BeginLate: {
+        const qsizetype i = owedEchoIn(text);
+        if (i < 0)
+            return;
+        m_waiting = {m_inFlight, m_literal};
+        m_late = true;
+        m_inFlight = m_owedLines[size_t(i)].line;
+        m_literal = m_owedLines[size_t(i)].literal;
+        m_owedLines.erase(m_owedLines.begin() + i);
+        act(Action::BeginAnswer, text);
+        return;
+    }
+    case Action::AddLine:
+        m_answer += text + QLatin1String("\r\n");
+        return;
+    case Action::CopyHeadLine:
+        m_answer += text + QLatin1String("\r\n");
+        if (m_headLines == 0 && LineGrammar::isCopyHeadFirst(text)) {
+            m_headLines = 1;
+        } else if (m_headLines == 1 && LineGrammar::isCopyHeadSecond(text)) {
+            m_copyTextAt = m_answer.size();
+            // Of a size not known, the text runs to the prompt: no line
+            // of it is read as the transceiver's.
+            m_state = m_literal >= 0 ? State::InCopy : State::InAnswer;
+            if (m_literal >= 0)
+                readLiteral();
+        } else {
+            m_state = State::InAnswer;
+        }
+        return;
+    case Action::CloseLine:
+        // The literal's line end comes as an empty line; anything else
+        // stands where the close was due.
+        m_answer += text + QLatin1String("\r\n");
+        if (!text.isEmpty())
+            m_closeOdd = true;
+        return;
+    case Action::Close:
+        closeAnswer(Closed::Prompt);
+        return;
+    case Action::GiveUp:
+        closeAnswer(Closed::Silence);
+        return;
+    case Action::OweRest:
+        closeAnswer(Closed::Silence);
+        if (m_owed == 0)
+            m_state = State::OutOfStep;
+        return;
+    case Action::Cut:
+        if (!m_answer.isEmpty() || m_copyTextAt >= 0)
+            closeAnswer(Closed::Reopen);
+        return;
+    case Action::Stray:
+        record({Event::Unsolicited, QString(), text});
+        return;
+    case Action::RestartCuts: {
+        const qsizetype at = LineGrammar::restartNoticeAt(text);
+        if (at > 0)
+            m_answer += text.left(at);
+        if (!m_answer.isEmpty() || m_copyTextAt >= 0)
+            closeAnswer(Closed::Restart);
+        ++m_restarts;
+        record({Event::Restart, QString(), text.mid(at)});
+        return;
+    }
+    case Action::RestClosed:
+        if (m_inFlight.isEmpty())
+            m_state = State::InStep;
+        return;
+    case Action::RestartDone:
+        m_inFlight.clear();
+        return;
+    case Action::BareEnd:
+        closeAnswer(Closed::Prompt);
+        return;
+    }
+}

@@ -1,0 +1,218 @@
+// The grammar of the transceiver's stream and the machine that reads it:
+// each notion read whole and as a real line brings it (a byte replaced, a
+// run lost, noise before it), and the stream read whatever pieces it came in.
+#include "link/LineGrammar.h"
+#include "link/LineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using Event = LineReader::Event;
+
+struct EndingRow {
+    const char* name;
+    const char* line;
+    const char* expected;
+    qsizetype at; // -1: not read as it
+};
+
+class GrammarEnding : public ::testing::TestWithParam<EndingRow> {};
+
+TEST_P(GrammarEnding, ReadsTheTextThatEndsTheLine)
+{
+    const EndingRow& row = GetParam();
+    EXPECT_EQ(LineGrammar::endingAt(QString::fromLatin1(row.line), QString::fromLatin1(row.expected)), row.at);
+}
+
+const EndingRow kEndings[] = {
+    {"RestartWhole", "Starting application program.", "Starting application program.", 0},
+    {"RestartByteReplaced", "Starting appli\x15" "ation program.", "Starting application program.", 0},
+    {"RestartRunLost", "Starting appln program.", "Starting application program.", 0},
+    // More than a quarter of it lost: too little left to tell it by.
+    {"RestartMostOfItLost", "Startination program.", "Starting application program.", -1},
+    {"RestartBehindACutLine", "#1239-11 NAVAREA I 123Starting application program.", "Starting application program.",
+     22},
+    {"RestartTooLittleLeft", "Starting app", "Starting application program.", -1},
+    {"OtherTextIsNot", "INFO 141: Confirmation from LES 102 positive", "Starting application program.", -1},
+    {"EchoWithNoiseBefore", "\xff" "st -l", "st -l", 1},
+    {"EchoTrailingBlanks", "ty IN.001 -b -k  ", "ty IN.001 -b -k", 0},
+    {"EchoShortOneByte", "st -", "st -l", 0},
+    {"EchoOfAnotherLine", "ls in.*", "st -l", -1},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, GrammarEnding, ::testing::ValuesIn(kEndings),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(LineGrammar, TheNearestOfTwoEchoesWinsAndATieIsNoOnes)
+{
+    const QStringList owed {QStringLiteral("ty IN.001 -b -k"), QStringLiteral("ty IN.002 -b -k")};
+    EXPECT_EQ(LineGrammar::echoAmong(u"ty IN.002 -b -k", owed), 1);
+    EXPECT_EQ(LineGrammar::echoAmong(u"ty IN.00 -b -k", owed), -1);
+    EXPECT_EQ(LineGrammar::echoAmong(u"ls egc.*", owed), -1);
+}
+
+TEST(LineGrammar, NoticeHeads)
+{
+    const auto whole = LineGrammar::noticeHead(u"INFO 141: Confirmation");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->number, 141);
+    EXPECT_FALSE(whole->error);
+    EXPECT_EQ(whole->textAt, 10);
+    const auto damaged = LineGrammar::noticeHead(u"IN5O 82: Message stored");
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->number, 82);
+    EXPECT_TRUE(LineGrammar::noticeHead(u"ERROR 3: File not found")->error);
+    EXPECT_FALSE(LineGrammar::noticeHead(u"File OUT.003"));
+    EXPECT_FALSE(LineGrammar::noticeHead(u"INFO x: y"));
+}
+
+// Feeds `text` in the pieces given by `cuts` (offsets), as stops split it.
+void feedInPieces(LineReader& r, const QString& text, const std::vector<qsizetype>& cuts)
+{
+    qsizetype at = 0;
+    for (const qsizetype cut : cuts) {
+        r.received(text.mid(at, cut - at));
+        at = cut;
+    }
+    r.received(text.mid(at));
+}
+
+int countOf(const std::vector<Event>& events, Event::Kind kind)
+{
+    return int(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; }));
+}
+
+TEST(LineReader, AnAnswerRunsFromItsEchoToItsPrompt)
+{
+    LineReader r;
+    r.sent(QStringLiteral("st -l"));
+    feedInPieces(r, QStringLiteral("st -l\r\nINFO 82: Message stored as OUT.003 for transmission\r\n: "), {3, 20});
+    const auto events = r.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Event::Answer);
+    EXPECT_EQ(events[0].line, QStringLiteral("st -l"));
+    EXPECT_EQ(events[0].text, QStringLiteral("INFO 82: Message stored as OUT.003 for transmission\r\n"));
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+// Whatever the stops did to the notice, it is read once, whole, and cuts
+// the answer it fell into.
+TEST(LineReader, ARestartNoticeSplitAnywhereIsReadOnce)
+{
+    const QString stream = QStringLiteral("st -r\r\nStarting application program.\r\n: ");
+    for (qsizetype a = 1; a < stream.size(); ++a) {
+        for (qsizetype b = a; b < stream.size(); b += 7) {
+            LineReader r;
+            r.sent(QStringLiteral("st -r"));
+            feedInPieces(r, stream, {a, b});
+            EXPECT_EQ(r.restarts(), 1) << a << ' ' << b;
+            EXPECT_EQ(r.state(), LineReader::State::InStep) << a << ' ' << b;
+        }
+    }
+}
+
+TEST(LineReader, ARestartAcrossTheSilenceThatGaveTheLineUpIsStillRead)
+{
+    LineReader r;
+    r.sent(QStringLiteral("del IN.003"));
+    r.received(QStringLiteral("del IN.003\r\nStar"));
+    r.silence();
+    r.received(QStringLiteral("ting application program.\r\n: "));
+    EXPECT_EQ(r.restarts(), 1);
+}
+
+TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
+{
+    const QString text = QStringLiteral("Starting application program.\r\nls egc.*");
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
+    feedInPieces(r,
+                 QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n") + text
+                     + QStringLiteral("\r\n: "),
+                 {40, 80});
+    const auto events = r.takeEvents();
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.heldRestarts(), 0);
+    ASSERT_EQ(countOf(events, Event::Answer), 1);
+    EXPECT_TRUE(events.back().text.endsWith(text + QStringLiteral("\r\n")));
+    EXPECT_FALSE(events.back().copyCut);
+}
+
+TEST(LineReader, ACopyCutByARestartHoldsTheNoticeForTheCopyFetchedAgain)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ty EGC.003 -b -k"), 72);
+    r.received(QStringLiteral("ty EGC.003 -b -k\r\nEGC EGC.003 from LES 112\r\nReceived 26-12-14 10:03\r\n"
+                              "#1239-11 NAVAREA I 123Starting application program.\r\n: "));
+    r.silence();
+    EXPECT_EQ(r.state(), LineReader::State::CopyOwed);
+    // The resync line's echo: no text can hold its name, so it ends the wait
+    // for the rest.
+    r.sent(QStringLiteral("ls Y0TAOZCZ"), -1, true);
+    r.received(QStringLiteral("ls Y0TAOZCZ\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.heldRestarts(), 1);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+// A pause inside a copy whose text holds the notice's words: the rest that
+// comes after the silence is still the copy's text, never a restart.
+TEST(LineReader, TheRestOfACopyAfterAPauseIsNeverARestart)
+{
+    const QString text = QStringLiteral("Cargo\r\nStarting application program.\r\nPilot ordered 0630");
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.002 -b -k"), text.size());
+    r.received(QStringLiteral("ty IN.002 -b -k\r\nMessage IN.002 from LES 102\r\nReceived 26-12-14  09:01\r\n")
+               + text.left(7));
+    r.silence();
+    r.sent(QStringLiteral("st -l"));
+    r.received(text.mid(7) + QStringLiteral("\r\n: "));
+    r.received(QStringLiteral("st -l\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+TEST(LineReader, TextBeforeAnEchoIsUnsolicitedAndTheAnswerStillTheLines)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ls in.*"));
+    r.received(QStringLiteral("\x15#ls in.*\r\nDirectory of IN.*\r\n0 file(s), 0 bytes\r\n: "));
+    const auto events = r.takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Event::Unsolicited);
+    EXPECT_EQ(events[1].kind, Event::Answer);
+    EXPECT_EQ(events[1].text, QStringLiteral("Directory of IN.*\r\n0 file(s), 0 bytes\r\n"));
+}
+
+// Robustness: any bytes in any pieces end in a state, never a hang or a
+// crash, and a port opened again always leaves it out of step.
+TEST(LineReader, AnyBytesInAnyPieces)
+{
+    std::mt19937 rng(77);
+    const QString alphabet = QStringLiteral("ty IN.001-bk\r\n: Starting application program.\x15");
+    for (int round = 0; round < 500; ++round) {
+        LineReader r;
+        for (int step = 0; step < 30; ++step) {
+            switch (rng() % 5) {
+            case 0:
+                r.sent(QStringLiteral("ty IN.001 -b -k"), qsizetype(rng() % 40));
+                break;
+            case 1:
+                r.silence();
+                break;
+            default: {
+                QString piece;
+                for (int i = int(rng() % 20); i > 0; --i)
+                    piece += alphabet[qsizetype(rng() % alphabet.size())];
+                r.received(piece);
+            }
+            }
+        }
+        r.reopened();
+        EXPECT_EQ(r.state(), LineReader::State::OutOfStep);
+    }
+}
+
+} // namespace
