@@ -47,7 +47,7 @@ protected:
 };
 
 enum class Call { Address, Entries };
-enum class Trouble { None, Disconnected, ClosingDown, NoProviderLes, NoDefaultLes, IndexUnwritable, Distress };
+enum class Trouble { None, Disconnected, ClosingDown, NoProviderLes, NoDefaultLes, IndexUnwritable, Distress, NoRegionHeard };
 
 struct ResultCase {
     const char* name;
@@ -99,6 +99,15 @@ TEST_P(SendForOthersResult, GivesItsCodeAndQueuesOnlyWhatWasSent)
     case Trouble::Distress:
         Module1::gSession->setMessagePriority(1);
         break;
+    case Trouble::NoRegionHeard: {
+        // As just after start: the LES are set, no region reported yet.
+        const QString dataPath = Module1::gConfiguration->DataPath;
+        Module1::gConfiguration.create();
+        Module1::gConfiguration->DataPath = dataPath;
+        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
+        Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
+        break;
+    }
     case Trouble::None:
         break;
     }
@@ -173,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         refused("Disconnected", Call::Address, "office@example.org", 0, 1, "ETA", Trouble::Disconnected, 1003),
         refused("NoProviderLes", Call::Address, "office@example.org", 0, 1, "ETA", Trouble::NoProviderLes, 1001),
         refused("NoDefaultLes", Call::Address, "12123456", 1, 0, "ETA", Trouble::NoDefaultLes, 1002),
+        refused("EmailBeforeARegionIsHeard", Call::Address, "office@example.org", 0, 1, "ETA",
+                Trouble::NoRegionHeard, 1001),
+        refused("TelexBeforeARegionIsHeard", Call::Address, "12123456", 1, 0, "ETA", Trouble::NoRegionHeard, 1002),
         refused("AddressThatWouldBreakTheHeader", Call::Address, "a@example.org\r\nBCC:x@example.org", 0, 1,
                 "ETA", Trouble::None, 1010),
         refused("UploadRefusedWhileClosingDown", Call::Address, "office@example.org", 0, 1, "ETA",
