@@ -12,13 +12,20 @@
 #      are let go, and what a small page asked for meanwhile gets, and when;
 #   d. 512 clients that read 8 KiB every 29 s of a 1 MiB page (every
 #      connection the server keeps): what a status command and a send asked
-#      for meanwhile get, and when.
-# Run by hand (never by ctest); about three minutes:
-#   bench/forms_limits.sh [PAGE_MB=4]
+#      for meanwhile get, and when;
+#   e. five clients that take 24 KiB every 25 s of a 20 MiB page (within
+#      every limit of the server): what small pages asked for meanwhile get,
+#      and when;
+#   f. 520 clients that hold a send half-sent (a byte of its body every
+#      20 s): what a page, a status command and a send asked for meanwhile
+#      get, and when.
+# Run by hand (never by ctest); about four minutes:
+#   bench/forms_limits.sh [PAGE_MB=4] [CASES=abcdef]
 # KESTROVA_BIN names another program build to measure (default build/bin/kestrova).
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 PAGE_MB="${1:-4}"
+CASES="${2:-abcdef}"
 PROGRAM="${KESTROVA_BIN:-$BUILD_DIR/bin/kestrova}"
 
 throwaway_program_copy "$PROGRAM"
@@ -33,6 +40,7 @@ cat >"$WORK/measure.py" <<'PY'
 import socket, struct, sys, threading, time
 
 port = int(sys.argv[1])
+cases = sys.argv[3]
 HOST = b"Host: 127.0.0.1:%d\r\n" % port
 
 def connect(path, rcvbuf=None):
@@ -119,48 +127,107 @@ for _ in range(600):
 else:
     sys.exit("the forms server did not answer")
 
-print("a. one client reads nothing of the %s MiB page: let go after" % sys.argv[2], end=" ", flush=True)
-start = time.monotonic()
-s = connect(b"/big.htm")
-print(spread(let_go_times([s], start)))
-s.close()
+def case_a():
+    print("a. one client reads nothing of the %s MiB page: let go after" % sys.argv[2], end=" ", flush=True)
+    start = time.monotonic()
+    s = connect(b"/big.htm")
+    print(spread(let_go_times([s], start)))
+    s.close()
 
-print("b. twenty such clients: let go after", end=" ", flush=True)
-start = time.monotonic()
-clients = [connect(b"/big.htm") for _ in range(20)]
-probe, got = meanwhile(1.0, lambda: get(b"/probe.htm"))
-times = let_go_times(clients, start)
-probe.join()
-print(spread(times), "(min / median / max)")
-print("   a 5-byte page asked 1 s in: answered after %.1f s: %s" % got["r"])
-for c in clients:
-    c.close()
+def case_b():
+    print("b. twenty such clients: let go after", end=" ", flush=True)
+    start = time.monotonic()
+    clients = [connect(b"/big.htm") for _ in range(20)]
+    probe, got = meanwhile(1.0, lambda: get(b"/probe.htm"))
+    times = let_go_times(clients, start)
+    probe.join()
+    print(spread(times), "(min / median / max)")
+    print("   a 5-byte page asked 1 s in: answered after %.1f s: %s" % got["r"])
+    for c in clients:
+        c.close()
 
-print("c. four clients read 8 KiB every 29 s of a 20 MiB page: let go after", end=" ", flush=True)
-start = time.monotonic()
-clients = [connect(b"/huge.htm") for _ in range(4)]
-probe, got = meanwhile(1.0, lambda: get(b"/probe.htm"))
-times = let_go_times(clients, start, reader=slow_reader(clients))
-probe.join()
-print(spread(times), "(min / median / max)")
-print("   a 5-byte page asked 1 s in: answered after %.1f s: %s" % got["r"])
-for c in clients:
-    c.close()
+def case_c():
+    print("c. four clients read 8 KiB every 29 s of a 20 MiB page: let go after", end=" ", flush=True)
+    start = time.monotonic()
+    clients = [connect(b"/huge.htm") for _ in range(4)]
+    probe, got = meanwhile(1.0, lambda: get(b"/probe.htm"))
+    times = let_go_times(clients, start, reader=slow_reader(clients))
+    probe.join()
+    print(spread(times), "(min / median / max)")
+    print("   a 5-byte page asked 1 s in: answered after %.1f s: %s" % got["r"])
+    for c in clients:
+        c.close()
 
-print("d. 512 clients read 8 KiB every 29 s of a 1 MiB page:", flush=True)
-start = time.monotonic()
-clients = [connect(b"/small.htm", rcvbuf=16384) for _ in range(512)]
-read = slow_reader(clients)
-read()
-time.sleep(2)
-print("   status asked 2 s in: answered after %.2f s: %s" % get(b"/REQUESTMSGSTATUS?REF=26121401.out"))
-body = b"msgaddress=ops%40example.org&msgtext=cod"
-print("   send asked then: answered after %.2f s: %s" % fetch(
-    b"POST /TXMESSAGE HTTP/1.1\r\n" + HOST + b"Content-Length: %d\r\n\r\n" % len(body) + body))
-times = let_go_times(clients, start, reader=read)
-print("   the 512 let go after", spread(times), "(min / median / max)")
-for c in clients:
-    c.close()
+def case_d():
+    print("d. 512 clients read 8 KiB every 29 s of a 1 MiB page:", flush=True)
+    start = time.monotonic()
+    clients = [connect(b"/small.htm", rcvbuf=16384) for _ in range(512)]
+    read = slow_reader(clients)
+    read()
+    time.sleep(2)
+    print("   status asked 2 s in: answered after %.2f s: %s" % get(b"/REQUESTMSGSTATUS?REF=26121401.out"))
+    body = b"msgaddress=ops%40example.org&msgtext=cod"
+    print("   send asked then: answered after %.2f s: %s" % fetch(
+        b"POST /TXMESSAGE HTTP/1.1\r\n" + HOST + b"Content-Length: %d\r\n\r\n" % len(body) + body))
+    times = let_go_times(clients, start, reader=read)
+    print("   the 512 let go after", spread(times), "(min / median / max)")
+    for c in clients:
+        c.close()
+
+def case_e():
+    print("e. five clients take 24 KiB every 25 s of a 20 MiB page:", flush=True)
+    start = time.monotonic()
+    clients = [connect(b"/huge.htm") for _ in range(5)]
+    read = slow_reader(clients, every=25.0, piece=24576)
+    read()
+    for after in (2, 20, 45, 70):
+        while time.monotonic() - start < after:
+            read()
+            time.sleep(0.1)
+        print("   a 5-byte page asked %d s in: answered after %.1f s: %s" % ((after,) + get(b"/probe.htm")),
+              flush=True)
+    for c in clients:
+        c.close()
+
+def case_f():
+    print("f. 520 clients hold a send half-sent:", flush=True)
+    body = b"msgaddress=ops%40example.org&msgtext=cod"
+    head = b"POST /TXMESSAGE HTTP/1.1\r\n" + HOST + b"Content-Length: %d\r\n\r\n" % len(body)
+    clients = []
+    for _ in range(520):
+        try:
+            s = socket.create_connection(("127.0.0.1", port))
+            s.sendall(head + body[:10])
+            clients.append(s)
+        except OSError:
+            break
+    start = time.monotonic()
+    sent = [10] * len(clients)
+    def trickle():
+        for i, s in enumerate(clients):
+            if sent[i] < len(body) - 1:
+                try:
+                    s.send(body[sent[i]:sent[i] + 1], socket.MSG_DONTWAIT)
+                    sent[i] += 1
+                except OSError:
+                    pass
+    print("   %d held" % len(clients), flush=True)
+    due = start + 20
+    for after in (2, 10, 25):
+        while time.monotonic() - start < after:
+            if time.monotonic() >= due:
+                trickle()
+                due += 20
+            time.sleep(0.1)
+        print("   %d s in: page after %.2f s: %s" % ((after,) + get(b"/probe.htm")), flush=True)
+        print("   %d s in: status after %.2f s: %s" % ((after,) + get(b"/REQUESTMSGSTATUS?REF=26121401.out")),
+              flush=True)
+        print("   %d s in: send after %.2f s: %s" % ((after,) + fetch(head + body)), flush=True)
+    for c in clients:
+        c.close()
+
+for letter in cases:
+    globals()["case_" + letter]()
 PY
 
 cat >"$WORK/round.sh" <<'INNER'
@@ -168,12 +235,12 @@ cat >"$WORK/round.sh" <<'INNER'
 set -u
 "$WORK/kestrova" >/dev/null 2>&1 &
 p=$!
-python3 "$WORK/measure.py" "$PORT" "$PAGE_MB"
+python3 "$WORK/measure.py" "$PORT" "$PAGE_MB" "$CASES"
 status=$?
 kill $p
 wait $p 2>/dev/null
 exit $status
 INNER
 chmod +x "$WORK/round.sh"
-export WORK PORT PAGE_MB
+export WORK PORT PAGE_MB CASES
 virtual_display "$WORK/round.sh"

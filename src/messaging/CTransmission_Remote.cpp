@@ -143,10 +143,10 @@ qint16 CTransmission::SendMessageToAddressBookEntry(const QString& names, const 
     qint16 code = TransmissionNoGroup;
     if (type == 6) {
         // Every DNID recipient of the group shares the DNID and member number
-        // that the group's extension carries; keep the member on the line.
-        const QString extension = DestinationExtension;
-        const qsizetype comma = extension.indexOf(QLatin1Char(','));
-        code = sendToAddress(extension.left(comma), type, format, extension.mid(comma + 1), subject, text, fileName);
+        // that the group's extension carries ("<dnid>,<member>"). It is
+        // checked as a DNID given directly is: an entry without a member
+        // names nobody to send to, and "-e 12345," would go out.
+        code = SendMessageToAddress(DestinationExtension, type, format, subject, text, fileName);
     } else {
         code = sendToAddress(addresses, type, format, QString(), subject, text, fileName);
     }

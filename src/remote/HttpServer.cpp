@@ -1,5 +1,6 @@
 #include "remote/HttpServer.h"
 
+#include "core/CConfiguration.h"
 #include "core/DebugLogText.h"
 #include "core/Definitions.h"
 #include "core/MessageQueue.h"
@@ -294,7 +295,7 @@ public:
     {
         m_fd = fd;
         m_buffer = HttpRequestBuffer();
-        m_out.clear();
+        m_out = HttpAnswer();
         m_outSent = 0;
         if (m_in.size() > 4 * kFirstReadSize)
             m_in = QByteArray();
@@ -411,9 +412,15 @@ protected:
                 m_windowStartMs = now;
             if (left > 0 && now - m_windowStartMs >= m_server->m_takeWindowMs) {
                 // A window in which the client took nothing at all is the
-                // idle limit's to judge.
+                // idle limit's to judge. So is the first: what the client's
+                // system took in it, unread, is no rate of reading (a small
+                // receive buffer took less than the least rate, and a
+                // client that read nothing was cut off as slow long before
+                // the idle limit).
                 const qint64 taken = m_leftAtWindow - left;
-                if (taken > 0 && taken < std::min(m_server->m_minTakenPerWindow, m_leftAtWindow)) {
+                const bool judged = !m_firstWindow;
+                m_firstWindow = false;
+                if (judged && taken > 0 && taken < std::min(m_server->m_minTakenPerWindow, m_leftAtWindow)) {
                     DebugLogText::Burst burst;
                     finish(QStringLiteral("Winsock response read too slowly, connection closed"), Close::Reset);
                     return;
@@ -451,13 +458,13 @@ private:
         stillAlive();
         if (platform::clock().monotonicMs() - m_openedAtMs > HttpLimits::kRequestTimeoutMs) {
             trace(QStringLiteral("Winsock request too slow, refused"));
-            respond("HTTP/1.1 408 Request Timeout\r\n\r\n");
+            respond(QByteArray("HTTP/1.1 408 Request Timeout\r\n\r\n"));
             return;
         }
         const HttpRequestBuffer::State state = m_buffer.append(bytes);
         if (state == HttpRequestBuffer::State::TooLarge) {
             trace(QStringLiteral("Winsock request too large, refused"));
-            respond("HTTP/1.1 413 Payload Too Large\r\n\r\n");
+            respond(QByteArray("HTTP/1.1 413 Payload Too Large\r\n\r\n"));
             return;
         }
         // What the header block decides is decided before a body is waited
@@ -532,6 +539,8 @@ public:
     // A page client, not a command (a connection whose request has not
     // shown what it asks counts as one).
     bool isPageClient() const { return m_fd >= 0 && !m_isCommand; }
+    // Its request has not come whole yet (a send's included).
+    bool requestUnfinished() const { return m_fd >= 0 && !m_answered && !m_page && !m_parked; }
     // Monotonic: the last sign of life (a request's bytes, a piece of the
     // answer taken).
     qint64 lastSignOfLifeMs() const { return m_idleSinceMs; }
@@ -548,8 +557,16 @@ private:
     {
         const QString request = QString::fromLatin1(m_buffer.request());
         qint64 pageBytes = 0;
-        QFuture<QByteArray> page =
-            Module1::gHttpServerProcessing->ProcessRequest(request, &HttpServer::response, &pageBytes);
+        // A large answer goes to a file of the data folder as it is made: a
+        // client that takes it slowly, or not at all, holds no memory for it.
+        const QString folder = Module1::gConfiguration->DataPath;
+        const qint64 fileFrom = m_server->m_fileAnswersFrom;
+        QFuture<HttpAnswer> page = Module1::gHttpServerProcessing->ProcessRequest(
+            request,
+            [folder, fileFrom](QString body) {
+                return HttpAnswer::keptSmall(HttpServer::response(std::move(body)), folder, fileFrom);
+            },
+            &pageBytes);
         if (page.isFinished()) {
             trace(QStringLiteral("Winsock response sent"));
             respond(page.resultCount() > 0 ? page.takeResult() : HttpServer::response(QString()));
@@ -561,19 +578,19 @@ private:
         // queued call.
         m_idle.stop();
         hold(pageBytes);
-        m_page = new QFutureWatcher<QByteArray>(this);
-        QFutureWatcher<QByteArray>* const watcher = m_page;
+        m_page = new QFutureWatcher<HttpAnswer>(this);
+        QFutureWatcher<HttpAnswer>* const watcher = m_page;
         QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             watcher->deleteLater();
             if (watcher != m_page)
                 return;
             m_page = nullptr;
             // Taken out, not copied: the future keeps no share of it.
-            QFuture<QByteArray> built = watcher->future();
-            QByteArray bytes = built.resultCount() > 0 ? built.takeResult() : HttpServer::response(QString());
+            QFuture<HttpAnswer> built = watcher->future();
+            HttpAnswer answer = built.resultCount() > 0 ? built.takeResult() : HttpServer::response(QString());
             hold(0);
             trace(QStringLiteral("Winsock response sent"));
-            respond(std::move(bytes));
+            respond(std::move(answer));
         });
         watcher->setFuture(page);
     }
@@ -593,11 +610,12 @@ private:
 
     // The response goes out now rather than at the event loop's next pass:
     // it is whole, and the client waits for it.
-    void respond(QByteArray bytes)
+    void respond(HttpAnswer answer)
     {
         m_answered = true;
-        hold(bytes.size());
-        m_out = std::move(bytes);
+        // An answer in a file holds no memory.
+        hold(answer.inFile() ? 0 : answer.size());
+        m_out = std::move(answer);
         m_outSent = 0;
         emit m_server->answered();
         // The answer must be taken within the idle limit as a request must
@@ -609,6 +627,7 @@ private:
             m_leftAtCheck = bytesNotTaken();
         m_windowStartMs = platform::clock().monotonicMs();
         m_leftAtWindow = m_leftAtCheck;
+        m_firstWindow = true;
         // Looked at often from now on (see lookStepMs()).
         if (m_fd >= 0 && !m_sent)
             m_idle.start(int(lookStepMs()), this);
@@ -620,8 +639,7 @@ private:
         if (m_fd < 0 || !m_answered || m_sent)
             return;
         while (m_outSent < m_out.size()) {
-            const ssize_t n =
-                ::send(m_fd, m_out.constData() + m_outSent, size_t(m_out.size() - m_outSent), MSG_NOSIGNAL);
+            const ssize_t n = sendMore();
             if (n > 0) {
                 m_outSent += n;
                 trace(QStringLiteral("Sent: %1, Remaining: %2").arg(qint64(n)).arg(m_out.size() - m_outSent));
@@ -640,7 +658,7 @@ private:
             return;
         }
         m_write.setEnabled(false);
-        letGoOffThread(std::exchange(m_out, QByteArray()));
+        letGoOffThread(m_out.release());
         m_outSent = 0;
         hold(0);
         m_sent = true;
@@ -655,6 +673,27 @@ private:
         // system's send queue: the connection stays while it does, and for
         // the linger after.
         m_idle.start(int(std::min<qint64>(kLingerMs, lookStepMs())), this);
+    }
+
+    // Hands the socket what it takes now of the rest of the answer, from
+    // memory or from the answer's file. A file's piece goes through a buffer
+    // all connections share (they run on one thread), not sendfile(), which
+    // cannot be kept from raising SIGPIPE at a client gone away; what the
+    // socket did not take is read again next time.
+    ssize_t sendMore()
+    {
+        const qint64 left = m_out.size() - m_outSent;
+        if (!m_out.inFile())
+            return ::send(m_fd, m_out.bytes().constData() + m_outSent, size_t(left), MSG_NOSIGNAL);
+        static char piece[256 * 1024];
+        const ssize_t read = ::pread(m_out.fd(), piece, size_t(std::min<qint64>(left, qint64(sizeof piece))),
+                                     off_t(m_outSent));
+        if (read <= 0) {
+            if (read == 0)
+                errno = EIO; // the file is shorter than written: nothing more to send
+            return -1;
+        }
+        return ::send(m_fd, piece, size_t(read), MSG_NOSIGNAL);
     }
 
     // The answer's bytes the client has not taken: those still here and
@@ -718,7 +757,7 @@ private:
         }
         ::close(m_fd);
         m_fd = -1;
-        letGoOffThread(std::exchange(m_out, QByteArray()));
+        letGoOffThread(m_out.release());
         m_outSent = 0;
         hold(0);
         if (m_parked)
@@ -744,8 +783,8 @@ private:
     int m_idleLimitMs = 0;
     HttpRequestBuffer m_buffer;
     QByteArray m_in;     // what one pass read
-    QByteArray m_out;    // the response
-    QFutureWatcher<QByteArray>* m_page = nullptr; // the response being built (a child)
+    HttpAnswer m_out;    // the response
+    QFutureWatcher<HttpAnswer>* m_page = nullptr; // the response being built (a child)
     qsizetype m_outSent = 0;
     qint64 m_held = 0; // the page's or answer's bytes counted in the server's m_heldBytes
     qint64 m_openedAtMs = 0; // monotonic
@@ -755,6 +794,7 @@ private:
     bool m_sent = false;       // all of it left and sending is shut down
     bool m_peerClosed = false; // the client stopped sending before the response was out
     bool m_parked = false;     // the request waits for the answers held to shrink
+    bool m_firstWindow = false; // the take rate's window in which the answer began
 };
 
 int HttpServer::descriptorReserve(int limit)
@@ -786,15 +826,15 @@ void HttpServer::acceptPending()
     for (int i = 0; i < kAcceptsPerPass; ++i) {
         if (i > 0 && platform::clock().monotonicMs() - passStartMs >= kAcceptPassMs)
             break;
-        // With every connection in use, the page client idle the longest
-        // is let go for the new one: page clients that hold on (reading
-        // slowly, or not at all, each within its limits) must not keep a
-        // send or the forms view out. Only when every connection is a
-        // command do the waiting clients stay in the listener's queue until
+        // With every connection in use, one is let go for the new client:
+        // clients that hold on (sending their requests slowly, or reading
+        // their answers so, each within its limits) must not keep a send or
+        // the forms view out. Only when every connection is a command being
+        // answered do the waiting clients stay in the listener's queue until
         // one ends.
         HttpConnection* room = nullptr;
         if (m_connections >= m_maxConnections) {
-            room = mostIdlePageClient();
+            room = clientToLetGo();
             if (!room) {
                 m_full = true;
                 m_acceptor->setEnabled(false);
@@ -827,17 +867,30 @@ void HttpServer::acceptPending()
     keepTimersTurn();
 }
 
-HttpConnection* HttpServer::mostIdlePageClient() const
+HttpConnection* HttpServer::clientToLetGo() const
 {
-    HttpConnection* idlest = nullptr;
+    // A request still arriving is let go first, a send's as well: a request
+    // comes whole with its connection, or in moments, from every client
+    // that means it, and a half-sent send has been given nothing yet. Then
+    // a page client; never a send or a status command whose answer is on
+    // its way.
+    HttpConnection* unfinished = nullptr;
+    HttpConnection* page = nullptr;
     for (QObject* child : children()) {
         auto* connection = dynamic_cast<HttpConnection*>(child);
-        if (!connection || !connection->isPageClient())
+        if (!connection)
             continue;
-        if (!idlest || connection->lastSignOfLifeMs() < idlest->lastSignOfLifeMs())
-            idlest = connection;
+        const auto idler = [connection](const HttpConnection* than) {
+            return !than || connection->lastSignOfLifeMs() < than->lastSignOfLifeMs();
+        };
+        if (connection->requestUnfinished()) {
+            if (idler(unfinished))
+                unfinished = connection;
+        } else if (connection->isPageClient() && idler(page)) {
+            page = connection;
+        }
     }
-    return idlest;
+    return unfinished ? unfinished : page;
 }
 
 void HttpServer::restAccepting()

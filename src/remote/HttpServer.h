@@ -11,12 +11,15 @@
 // A page with a mailbox list, whose index may hold a million lines, and a
 // large page are built off the window's thread
 // (cHttpServerProcessing::ProcessRequest): its connection waits for it while
-// the window serves everything else. Every wait has its limit: an answer
-// the client takes nothing of for the idle limit, or takes too slowly, ends
-// its connection; while the pages being built and the answers not yet taken
-// hold too much, further pages wait, and one that waits too long is answered
-// 503; and with every connection in use the page client idle the longest
-// makes room for a new one, so a send always gets through.
+// the window serves everything else. A large answer goes out from a file
+// of its own (HttpAnswer), so that a client taking it slowly holds no
+// memory. Every wait has its limit: an answer the client takes nothing of
+// for the idle limit, or takes too slowly, ends its connection; while the
+// pages being built and the answers held in memory hold too much, further
+// pages wait, and one that waits too long is answered 503; and with every
+// connection in use a client whose request is still arriving, or else the
+// page client idle the longest, makes room for a new one, so a send always
+// gets through.
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -68,9 +71,13 @@ public:
     void setMaxConnections(int count) { m_maxConnections = count; }
     // Connections open right now.
     int connectionCount() const { return m_connections; }
-    // The bytes of pages being built and of answers not yet taken by their
-    // clients.
+    // The bytes of pages being built and of answers in memory not yet taken
+    // by their clients.
     qint64 heldBytes() const { return m_heldBytes; }
+    // Answers from this size on go out from a file (kFileAnswerBytes unless
+    // a test needs them kept in memory).
+    void setFileAnswersFrom(qint64 bytes) { m_fileAnswersFrom = bytes; }
+    static constexpr qint64 kFileAnswerBytes = 256 * 1024;
     // From this many held bytes on (kMaxHeldBytes unless a test needs it
     // lower) a page asked for is built only once pages or answers have gone.
     void setMaxHeldBytes(qint64 bytes) { m_maxHeldBytes = bytes; }
@@ -113,10 +120,10 @@ private:
     // Builds the pages that waited while too much was held, as far as the
     // limit lets it.
     void resumeParked();
-    // With every connection in use: the page client that has shown no sign
-    // of life for the longest, to be let go for a new client; none when all
-    // are commands.
-    HttpConnection* mostIdlePageClient() const;
+    // With every connection in use, the one let go for a new client: the
+    // request still arriving that has shown no sign of life for the longest,
+    // else such a page client; none when all are commands being answered.
+    HttpConnection* clientToLetGo() const;
     // A connection is done; it waits for the next client.
     void release(HttpConnection* connection);
     // Accepting rests a moment (out of descriptors or memory, or the
@@ -137,6 +144,7 @@ private:
     int m_maxConnections = kMaxConnections;
     qint64 m_heldBytes = 0;
     qint64 m_maxHeldBytes = kMaxHeldBytes;
+    qint64 m_fileAnswersFrom = kFileAnswerBytes;
     // Connections whose page waits for the held bytes to shrink, oldest first.
     QList<HttpConnection*> m_parked;
     bool m_resumePosted = false;

@@ -642,14 +642,15 @@ QFuture<QString> cHttpServerProcessing::ProcessRequest(const QString& request)
     return processRequest<QString>(request, [](QString page) { return page; }, nullptr);
 }
 
-QFuture<QByteArray> cHttpServerProcessing::ProcessRequest(const QString& request, QByteArray (*finish)(QString),
+QFuture<HttpAnswer> cHttpServerProcessing::ProcessRequest(const QString& request,
+                                                          const std::function<HttpAnswer(QString)>& finish,
                                                           qint64* pageBytes)
 {
-    return processRequest<QByteArray>(request, finish, pageBytes);
+    return processRequest<HttpAnswer>(request, finish, pageBytes);
 }
 
 template <class Result>
-QFuture<Result> cHttpServerProcessing::processRequest(const QString& request, Result (*finish)(QString),
+QFuture<Result> cHttpServerProcessing::processRequest(const QString& request, std::function<Result(QString)> finish,
                                                       qint64* pageBytes)
 {
     if (pageBytes)

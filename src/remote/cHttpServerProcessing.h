@@ -10,12 +10,14 @@
 // already and are inserted as they are.
 #include "core/Logs.h"
 #include "core/SharedObject.h"
+#include "remote/HttpAnswer.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct RequestParameter {
@@ -55,9 +57,11 @@ public:
     QFuture<QString> ProcessRequest(const QString& request);
     // The same, each body turned by `finish` into what is sent, where the
     // body is made (a large page's on the page threads, so that it is let
-    // go there too). `pageBytes`, when given, receives the memory the page
-    // takes while it waits to be built (0 when done).
-    QFuture<QByteArray> ProcessRequest(const QString& request, QByteArray (*finish)(QString), qint64* pageBytes);
+    // go there, and written to its file there, too). `pageBytes`, when
+    // given, receives the memory the page takes while it waits to be built
+    // (0 when done).
+    QFuture<HttpAnswer> ProcessRequest(const QString& request, const std::function<HttpAnswer(QString)>& finish,
+                                       qint64* pageBytes);
     // Where the pages with mailbox lists are built: not Qt's global pool,
     // which the window's painting waits for.
     static QThreadPool* pageThreads();
@@ -113,7 +117,8 @@ protected:
 
 private:
     template <class Result>
-    QFuture<Result> processRequest(const QString& request, Result (*finish)(QString), qint64* pageBytes);
+    QFuture<Result> processRequest(const QString& request, std::function<Result(QString)> finish,
+                                   qint64* pageBytes);
     bool ProcessCommand(Command command, const QString& query, const QString& body, QString& result);
     QString txMessage(const QList<RequestParameter>& params);
     QString SendToAddress(const QString& address, quint8 type, quint8 format, const QString& subject,

@@ -23,14 +23,16 @@ namespace {
 // Logged into AOR-E (default LES 102, e-mail through the provider's 112),
 // the built-in providers with "Station 12" ("TO:", "SUBJECT:", ";" between
 // addresses, special access code 28) as the default, and a book with a telex,
-// an e-mail and a DNID entry and one whose number cannot be sent.
+// an e-mail entry, DNID entries with and without a member, one whose number
+// cannot be sent and one with no number at all.
 class SendForOthersTest : public testing_support::MessagingStoreTest {
 protected:
     void SetUp() override
     {
         MessagingStoreTest::SetUp();
         testing_support::setUpSending(data,
-                                      "Agent:Telex:5:123456:12\r\nOffice:Email:7:office@example.org\r\nBroken:Telex:5:12x456\r\n");
+                                      "Agent:Telex:5:123456:12\r\nOffice:Email:7:office@example.org\r\nBroken:Telex:5:12x456\r\n"
+                                      "Fleet:DNID:8:12345:7\r\nBareFleet:DNID:8:12345:\r\nBlank:Telex:5:\r\n");
     }
 
     QStringList indexLines() const
@@ -45,7 +47,7 @@ protected:
 };
 
 enum class Call { Address, Entries };
-enum class Trouble { None, Disconnected, ClosingDown, NoProviderLes, NoDefaultLes, IndexUnwritable, Distress };
+enum class Trouble { None, Disconnected, ClosingDown, NoProviderLes, NoDefaultLes, IndexUnwritable, Distress, NoRegionHeard };
 
 struct ResultCase {
     const char* name;
@@ -97,6 +99,15 @@ TEST_P(SendForOthersResult, GivesItsCodeAndQueuesOnlyWhatWasSent)
     case Trouble::Distress:
         Module1::gSession->setMessagePriority(1);
         break;
+    case Trouble::NoRegionHeard: {
+        // As just after start: the LES are set, no region reported yet.
+        const QString dataPath = Module1::gConfiguration->DataPath;
+        Module1::gConfiguration.create();
+        Module1::gConfiguration->DataPath = dataPath;
+        Module1::gConfiguration->SetDefaultLes(1, QStringLiteral("102"));
+        Module1::gConfiguration->SetDefaultISPLes(1, QStringLiteral("112"));
+        break;
+    }
     case Trouble::None:
         break;
     }
@@ -171,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         refused("Disconnected", Call::Address, "office@example.org", 0, 1, "ETA", Trouble::Disconnected, 1003),
         refused("NoProviderLes", Call::Address, "office@example.org", 0, 1, "ETA", Trouble::NoProviderLes, 1001),
         refused("NoDefaultLes", Call::Address, "12123456", 1, 0, "ETA", Trouble::NoDefaultLes, 1002),
+        refused("EmailBeforeARegionIsHeard", Call::Address, "office@example.org", 0, 1, "ETA",
+                Trouble::NoRegionHeard, 1001),
+        refused("TelexBeforeARegionIsHeard", Call::Address, "12123456", 1, 0, "ETA", Trouble::NoRegionHeard, 1002),
         refused("AddressThatWouldBreakTheHeader", Call::Address, "a@example.org\r\nBCC:x@example.org", 0, 1,
                 "ETA", Trouble::None, 1010),
         refused("UploadRefusedWhileClosingDown", Call::Address, "office@example.org", 0, 1, "ETA",
@@ -178,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         refused("SentItemsIndexUnwritable", Call::Address, "office@example.org", 0, 1, "ETA",
                 Trouble::IndexUnwritable, 1013),
         refused("EntryWhoseNumberCannotBeSent", Call::Entries, "Broken", 0, 0, "ETA", Trouble::None, 1014),
+        refused("EntryWithoutNumber", Call::Entries, "Blank", 0, 0, "ETA", Trouble::None, 1014),
+        ResultCase {"DnidEntryWithItsMember", Call::Entries, "Fleet", 0, 0, "ETA", Trouble::None, 1000,
+                    "\r\nSubject: ETA\r\nArriving at 0600.", "tx 26121401.out -c 102 -s 0 -t 5 -l 7 -e 12345,7 -n -v",
+                    "12345,7", "DNID 8 Bit", "Fleet"},
+        refused("DnidEntryWithoutMember", Call::Entries, "BareFleet", 0, 0, "ETA", Trouble::None, 1020),
         refused("NoNames", Call::Entries, "", 0, 0, "ETA", Trouble::None, 1021),
         refused("SecondNameNotInTheBook", Call::Entries, "Office;Nobody", 0, 0, "ETA", Trouble::None, 1022),
         refused("DistressPriorityGivesNoGroup", Call::Entries, "Office", 0, 0, "ETA", Trouble::Distress, 0),

@@ -19,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <limits>
 #include <memory>
 #include <netinet/in.h>
 #include <fcntl.h>
@@ -824,6 +825,7 @@ TEST_F(UnreadAnswer, PageWaitingTooLongForRoomIsAnsweredBusy)
 {
     server.setIdleTimeoutMs(100 * kLimitMs);
     server.setMaxHeldBytes(1024 * 1024);
+    server.setFileAnswersFrom(std::numeric_limits<qint64>::max()); // the big answer held in memory
     server.setPageWaitMs(2 * kLimitMs);
     ask(true);
     answerBegun();
@@ -887,6 +889,7 @@ class HeldAnswers : public UnreadAnswer, public testing::WithParamInterface<bool
 TEST_P(HeldAnswers, PagesWaitWhileTooMuchIsHeld)
 {
     server.setMaxHeldBytes(1024 * 1024);
+    server.setFileAnswersFrom(std::numeric_limits<qint64>::max()); // the big answer held in memory
     ask(true);
     page(QStringLiteral("index.htm"), "I");
     QTcpSocket waiting;

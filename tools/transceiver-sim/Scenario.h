@@ -60,7 +60,9 @@ struct StatusValues {
 // The distress generator and the land-mobile alert settings the transceiver
 // holds; the set commands change them for the rest of the run.
 struct DistressValues {
-    QString les = QStringLiteral("102");
+    // The generator's LES; empty: the second of the "st -n" list, so that the
+    // LES it names lies in the region the status reports.
+    QString les;
     QString nature = QStringLiteral("U");
     QString position = QStringLiteral("55 40 12 N 012 05 30 E");
     QString time = QStringLiteral("09:05");

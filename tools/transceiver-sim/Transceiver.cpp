@@ -719,7 +719,8 @@ QByteArray Transceiver::generatorBody() const
         return toLine(d.generatorError) + kCrLf;
     // Transceivers of the older software name the LES line without "Current".
     QByteArray b = kCrLf + "Parameters for Distress" + kCrLf;
-    b += m_scenario.persona.q720ab ? generatorLine("LES/NCS Id", d.les) : generatorLine("Current LES/NCS Id", d.les);
+    const QString les = d.les.isEmpty() ? lesIds().value(1) : d.les;
+    b += m_scenario.persona.q720ab ? generatorLine("LES/NCS Id", les) : generatorLine("Current LES/NCS Id", les);
     b += generatorLine("Nature of Distress", d.nature);
     b += generatorLine("Position", d.position);
     b += generatorLine("Time of Position", d.time);
@@ -754,16 +755,23 @@ QByteArray Transceiver::setGenerator(const QString& values)
     return QByteArray();
 }
 
+QStringList Transceiver::lesIds() const
+{
+    const QString list = m_scenario.distress.lesList;
+    if (!list.isEmpty())
+        return list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int region = qBound(0, m_scenario.status.tdmOrigin.left(1).toInt(), 3);
+    QStringList ids;
+    for (int station : {1, 2, 4, 5})
+        ids << QString::number(region * 100 + station).rightJustified(3, QLatin1Char('0'));
+    return ids;
+}
+
 QByteArray Transceiver::lesListBody() const
 {
     QString list = m_scenario.distress.lesList;
-    if (list.isEmpty()) {
-        const int region = qBound(0, m_scenario.status.tdmOrigin.left(1).toInt(), 3);
-        QStringList ids;
-        for (int station : {1, 2, 4, 5})
-            ids << QString::number(region * 100 + station).rightJustified(3, QLatin1Char('0'));
-        list = ids.join(QLatin1Char(' '));
-    }
+    if (list.isEmpty())
+        list = lesIds().join(QLatin1Char(' '));
     // The transceiver then waits for an id; an empty line leaves it.
     return "Choose a LES id from this list" + QByteArray(1, kStx) + " " + kCrLf + toLine(list) + kEtx + kCrLf
            + "LES id";

@@ -79,6 +79,9 @@ private:
     QByteArray setGenerator(const QString& values);
     QByteArray setAlertSettings(const QString& values);
     QByteArray lesListBody() const;
+    // The LES ids "st -n" lists: distress.lesList, or four of the TDM
+    // origin's region.
+    QStringList lesIds() const;
     QByteArray latestDistressBody() const;
     // The "se -m ?" dialogue: three questions, each answered by the next line.
     void askNextQuestion(const QString& line);
