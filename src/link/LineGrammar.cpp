@@ -27,14 +27,6 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The first word of `line` (up to a blank) reads as `word`.
-bool beginsWithWord(QStringView line, QStringView word)
-{
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    const QStringView first = blank < 0 ? line : line.left(blank);
-    return !first.isEmpty() && survives(first, word);
-}
-
 } // namespace
 
 int editsBetween(QStringView a, QStringView b, int limit)
@@ -192,17 +184,38 @@ bool asksForCopy(QStringView sent)
         || sent.startsWith(QLatin1String("type "), Qt::CaseInsensitive);
 }
 
-bool isCopyHeadFirst(QStringView line)
+bool isCopyHeadOf(QStringView line, QStringView fetch)
 {
-    return (beginsWithWord(line, u"Message") || beginsWithWord(line, u"EGC"))
-        && endingAt(line.left(std::min(line.size(), line.lastIndexOf(QLatin1Char(' ')) + 1)),
-                    u"from LES")
-               >= 0;
+    if (!asksForCopy(fetch))
+        return false;
+    const qsizetype blank = fetch.indexOf(QLatin1Char(' '));
+    const qsizetype nameEnd = fetch.indexOf(QLatin1Char(' '), blank + 1);
+    const QString name = fetch.mid(blank + 1, nameEnd < 0 ? -1 : nameEnd - blank - 1).toString().toUpper();
+    const QString expected = (name.startsWith(QLatin1String("EGC")) ? QStringLiteral("EGC ") : QStringLiteral("Message "))
+                             + name + QStringLiteral(" from LES");
+    // The LES number behind is open; what stands before it on the line is
+    // what the line left of the fetch's echo, its line end lost.
+    const qsizetype last = line.trimmed().lastIndexOf(QLatin1Char(' '));
+    return last > 0 && endingAt(line.left(last), expected) >= 0;
 }
 
-bool isCopyHeadSecond(QStringView line)
+qsizetype copyHeadSecondEnd(QStringView line)
 {
-    return beginsWithWord(line, u"Received");
+    if (line.size() < 8 || !survives(line.left(8), u"Received"))
+        return -1;
+    // hh:mm, the first colon with two digits either side.
+    for (qsizetype i = 10; i + 2 < line.size(); ++i)
+        if (line[i] == QLatin1Char(':') && isDigit(line[i - 1]) && isDigit(line[i - 2]) && isDigit(line[i + 1])
+            && isDigit(line[i + 2]))
+            return i + 3;
+    return -1;
+}
+
+bool isRefusal(QStringView line)
+{
+    if (const auto head = noticeHead(line); head && head->error)
+        return true;
+    return survives(line.trimmed(), u"File not found");
 }
 
 } // namespace LineGrammar

@@ -85,10 +85,18 @@ std::optional<NoticeHead> noticeHead(QStringView line);
 // The fetch `sent` asks for a copy ("ty IN.001 -b -k", "ty EGC.004 -b -k",
 // "type ..."): its text is a literal.
 bool asksForCopy(QStringView sent);
-// `line` is the first header line of a copy ("Message ... from LES ...",
-// "EGC ... from LES ...").
-bool isCopyHeadFirst(QStringView line);
-// `line` is the second header line ("Received ...").
-bool isCopyHeadSecond(QStringView line);
+// `line` is the first header line of the copy `fetch` asks for ("Message
+// IN.001 from LES 102" for "ty IN.001 -b -k", "EGC EGC.004 from LES 112"):
+// it tells the copy has begun where the fetch's echo did not survive, or ran
+// into the header with its line end lost.
+bool isCopyHeadOf(QStringView line, QStringView fetch);
+// Where the second header line ("Received 26-12-14  09:01") ends in `line`:
+// behind its time. A line end lost there ran the copy's text into it. -1
+// when the line holds no such time.
+qsizetype copyHeadSecondEnd(QStringView line);
+
+// `line`, behind a fetch's echo, refuses it ("ERROR 3: File not found",
+// "File not found") where a copy's header would stand.
+bool isRefusal(QStringView line);
 
 } // namespace LineGrammar

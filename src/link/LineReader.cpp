@@ -20,6 +20,7 @@ const LineReader::Row LineReader::kTable[] = {
     {State::AwaitingEcho, Input::Sent,    Action::Send,         State::AwaitingEcho},
     {State::AwaitingEcho, Input::Echo,    Action::BeginAnswer,  State::InAnswer},
     {State::AwaitingEcho, Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::AwaitingEcho, Input::CopyHead, Action::HeadUnechoed, State::CopyHead},
     {State::AwaitingEcho, Input::Restart, Action::RestartCuts,  State::Restarting},
     {State::AwaitingEcho, Input::Line,    Action::Stray,        State::AwaitingEcho},
     {State::AwaitingEcho, Input::Prompt,  Action::BareEnd,      State::InStep},
@@ -30,7 +31,7 @@ const LineReader::Row LineReader::kTable[] = {
     {State::InAnswer,     Input::Restart, Action::RestartCuts,  State::Restarting},
     {State::InAnswer,     Input::Line,    Action::AddLine,      State::InAnswer},
     {State::InAnswer,     Input::Prompt,  Action::Close,        State::InStep},
-    {State::InAnswer,     Input::Silence, Action::GiveUp,       State::OutOfStep},
+    {State::InAnswer,     Input::Silence, Action::OweRest,      State::CopyOwed},
     {State::InAnswer,     Input::Reopen,  Action::Cut,          State::OutOfStep},
 
     // The header's lines, or a refusal in their place (the answer then runs
@@ -56,6 +57,7 @@ const LineReader::Row LineReader::kTable[] = {
     {State::OwedClose,    Input::Restart, Action::RestartCuts,  State::Restarting},
     {State::OwedClose,    Input::Echo,    Action::BeginAnswer,  State::InAnswer},
     {State::OwedClose,    Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::OwedClose,    Input::CopyHead, Action::HeadUnechoed, State::CopyHead},
     {State::OwedClose,    Input::Line,    Action::Stray,        State::OwedClose},
     {State::OwedClose,    Input::Prompt,  Action::RestClosed,   State::AwaitingEcho},
     {State::OwedClose,    Input::Silence, Action::GiveUp,       State::OutOfStep},
@@ -82,6 +84,7 @@ const LineReader::Row LineReader::kTable[] = {
     {State::OutOfStep,    Input::Sent,    Action::Send,         State::AwaitingEcho},
     {State::OutOfStep,    Input::Restart, Action::RestartCuts,  State::Restarting},
     {State::OutOfStep,    Input::LateEcho, Action::BeginLate,   State::InAnswer},
+    {State::OutOfStep,    Input::CopyHead, Action::HeadUnechoed, State::CopyHead},
     {State::OutOfStep,    Input::Line,    Action::Stray,        State::OutOfStep},
     // clang-format on
 };
@@ -137,8 +140,21 @@ void LineReader::readStream()
         qsizetype length = LineGrammar::lineEndLength(m_stream, end);
         // An echo may end CR CR LF; an answer line ends CR LF: a lone CR
         // stands in both, so a following LF belongs to it.
-        const QString line = m_stream.left(end);
+        QString line = m_stream.left(end);
         m_stream.remove(0, end + length);
+        // The second header line ends behind its time: what runs on behind
+        // it (its line end lost) is the copy's text, with the line end.
+        if (m_state == State::CopyHead && m_headLines == 1) {
+            const qsizetype headEnd = LineGrammar::copyHeadSecondEnd(line);
+            if (headEnd > 0) {
+                if (!QStringView(line).mid(headEnd).trimmed().isEmpty()) {
+                    m_stream.prepend(line.mid(headEnd) + QLatin1String("\r\n"));
+                    line.truncate(headEnd);
+                }
+                feed(Input::Line, line);
+                continue;
+            }
+        }
         feed(classify(line), line);
     }
 }
@@ -155,6 +171,12 @@ LineReader::Input LineReader::classify(const QString& line) const
     const bool echoDue = m_state == State::AwaitingEcho || m_state == State::OwedClose;
     if (echoDue && m_inFlight.isEmpty() && line.trimmed().isEmpty())
         return Input::Echo;
+    if (m_state == State::AwaitingEcho && LineGrammar::isCopyHeadOf(line, m_inFlight))
+        return Input::CopyHead;
+    if (echoDue || m_state == State::OutOfStep)
+        for (const Owed& o : m_owedLines)
+            if (LineGrammar::isCopyHeadOf(line, o.line))
+                return Input::CopyHead;
     if (echoDue || m_state == State::OutOfStep) {
         QStringList candidates;
         if (echoDue && !m_inFlight.isEmpty())
@@ -256,19 +278,7 @@ void LineReader::closeAnswer(Closed closed)
     // holds the restart notice where it stopped: the notice may be the
     // transceiver's, cut into the text, or the sender's words. Only the copy
     // fetched again tells.
-    // A copy the silence cut owes its rest: the bytes to its listed size, or,
-    // cut in its header or of a size not known, all up to the next echo.
-    m_owed = 0;
-    if (closed == Closed::Silence && m_copyTextAt >= 0)
-        m_owed = m_literal - (e.text.size() - m_copyTextAt);
-    else if (closed == Closed::Silence && LineGrammar::asksForCopy(m_inFlight) && !e.text.isEmpty())
-        m_owed = -1;
-    // A copy still owed its rest is judged with that rest.
-    if (m_owed > 0)
-        m_owedRest = e.text.mid(m_copyTextAt);
-    else if (m_owed < 0)
-        m_owedRest = e.text;
-    else if (m_copyTextAt >= 0 && (e.copyCut || m_closeOdd))
+    if (m_copyTextAt >= 0 && m_owed == 0 && (e.copyCut || m_closeOdd))
         holdIfNoticeIn(QStringView(e.text).mid(m_copyTextAt));
     m_copyTextAt = -1;
     m_closeOdd = false;
@@ -328,14 +338,33 @@ void LineReader::act(Action action, const QString& text)
         act(Action::BeginAnswer, text);
         return;
     }
+    case Action::HeadUnechoed:
+        // The header of a fetch given up on: its late answer begins.
+        if (!LineGrammar::isCopyHeadOf(text, m_inFlight)) {
+            for (size_t i = 0; i < m_owedLines.size(); ++i) {
+                if (!LineGrammar::isCopyHeadOf(text, m_owedLines[i].line))
+                    continue;
+                m_waiting = {m_inFlight, m_literal};
+                m_late = true;
+                m_inFlight = m_owedLines[i].line;
+                m_literal = m_owedLines[i].literal;
+                m_owedLines.erase(m_owedLines.begin() + qsizetype(i));
+                break;
+            }
+        }
+        m_answer = text + QLatin1String("\r\n");
+        m_headLines = 1;
+        return;
     case Action::AddLine:
         m_answer += text + QLatin1String("\r\n");
         return;
     case Action::CopyHeadLine:
+        // The two lines behind a fetch's echo are its header however the line
+        // brought them; only a refusal stands in their place.
         m_answer += text + QLatin1String("\r\n");
-        if (m_headLines == 0 && LineGrammar::isCopyHeadFirst(text)) {
+        if (m_headLines == 0 && !LineGrammar::isRefusal(text)) {
             m_headLines = 1;
-        } else if (m_headLines == 1 && LineGrammar::isCopyHeadSecond(text)) {
+        } else if (m_headLines == 1) {
             m_copyTextAt = m_answer.size();
             // Of a size not known, the text runs to the prompt: no line
             // of it is read as the transceiver's.
@@ -360,9 +389,17 @@ void LineReader::act(Action action, const QString& text)
         closeAnswer(Closed::Silence);
         return;
     case Action::OweRest:
-        closeAnswer(Closed::Silence);
-        if (m_owed == 0)
+        // A copy owes the bytes to its listed size; cut in its header, or of
+        // a size not known, all up to the next echo. What came of it is
+        // judged with its rest. Any other answer is given up.
+        if (!LineGrammar::asksForCopy(m_inFlight)) {
             m_state = State::OutOfStep;
+            closeAnswer(Closed::Silence);
+            return;
+        }
+        m_owed = m_copyTextAt >= 0 && m_literal >= 0 ? m_literal - (m_answer.size() - m_copyTextAt) : -1;
+        m_owedRest = m_copyTextAt >= 0 ? m_answer.mid(m_copyTextAt) : m_answer;
+        closeAnswer(Closed::Silence);
         return;
     case Action::Cut:
         if (!m_answer.isEmpty() || m_copyTextAt >= 0)
@@ -373,12 +410,18 @@ void LineReader::act(Action action, const QString& text)
         return;
     case Action::RestartCuts: {
         const qsizetype at = LineGrammar::restartNoticeAt(text);
+        const QString cut = m_inFlight;
         if (at > 0)
             m_answer += text.left(at);
         if (!m_answer.isEmpty() || m_copyTextAt >= 0)
             closeAnswer(Closed::Restart);
-        ++m_restarts;
-        record({Event::Restart, QString(), text.mid(at)});
+        // A restart may cut the notice of the one before: each notice the
+        // line holds, one ending where the next begins, is a restart.
+        for (qsizetype end = at; end >= 0; end = LineGrammar::restartNoticeAt(QStringView(text).left(end)))
+            ++m_restarts;
+        // The line it cut, if any: the transceiver lost it.
+        record({Event::Restart, cut, text});
+        m_inFlight.clear();
         return;
     }
     case Action::RestClosed:

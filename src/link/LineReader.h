@@ -35,6 +35,7 @@ public:
         Sent,     // a line went out
         Echo,     // a line that ends in the echo of the line in flight
         LateEcho, // a line that ends in the echo of a line given up on
+        CopyHead, // the first header of the copy in flight, its echo lost
         Restart,  // a line that ends in the restart notice
         Line,     // any other line
         Prompt,   // the prompt, alone behind a line end
@@ -46,7 +47,7 @@ public:
     struct Event {
         enum Kind { Answer, Restart, Unsolicited, HeldRestart };
         Kind kind = Answer;
-        QString line;   // the line answered (Answer, HeldRestart)
+        QString line;   // the line answered (Answer, HeldRestart), or cut (Restart)
         QString text;   // the answer after its echo, or the text itself
         Closed closed = Closed::Prompt;
         bool copyCut = false; // a copy's text did not come to its listed size
@@ -79,6 +80,7 @@ private:
         Ignore,        // nothing to do
         BeginAnswer,   // the echo came: its answer (or a copy's header) follows
         BeginLate,     // a line given up on is answered after all
+        HeadUnechoed,  // a copy's header with no echo before it
         AddLine,       // a line of the answer in hand
         CopyHeadLine,  // a header line of a copy, or the refusal in its place
         CloseLine,     // a line where the copy's close was due

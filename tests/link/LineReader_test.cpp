@@ -113,6 +113,15 @@ TEST(LineReader, ARestartNoticeSplitAnywhereIsReadOnce)
     }
 }
 
+// A second restart cut the first one's notice: two restarts on one line.
+TEST(LineReader, ANoticeCutByTheNextRestartIsARestartToo)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ls 8QX68VD6"), -1, true);
+    r.received(QStringLiteral("lStarting application progStarting application program.\r\n: "));
+    EXPECT_EQ(r.restarts(), 2);
+}
+
 TEST(LineReader, ARestartAcrossTheSilenceThatGaveTheLineUpIsStillRead)
 {
     LineReader r;
@@ -138,6 +147,51 @@ TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
     ASSERT_EQ(countOf(events, Event::Answer), 1);
     EXPECT_TRUE(events.back().text.endsWith(text + QStringLiteral("\r\n")));
     EXPECT_FALSE(events.back().copyCut);
+}
+
+// The two lines behind a fetch's echo are its header however the line
+// brought them: the text behind is still the literal.
+TEST(LineReader, ADamagedHeaderLineIsStillTheHeader)
+{
+    const QString text = QStringLiteral("#1041-11 Starting application program.\r\n: x");
+    LineReader r;
+    r.sent(QStringLiteral("ty EGC.003 -b -k"), text.size());
+    r.received(QStringLiteral("ty EGC.003 -b -k\r\nEGC EGC.003 fromLES112\r\nRec\x15ived 26-12-14 10:03\r\n") + text
+               + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+// The echo lost, or run into the header line: the header names the copy.
+// A header line that lost its line end ran into the text: still the literal.
+TEST(LineReader, ACopyIsKnownByItsHeaderWhateverBecameOfTheEcho)
+{
+    const QString text = QStringLiteral("#1224-2 Starting application program.\r\n: \r\nETA 1400 LT");
+    for (const QString& echo : {QStringLiteral("ty IN.001\r"), QStringLiteral("\x15\r\n")}) {
+        LineReader r;
+        r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
+        r.received(echo + QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n") + text
+                   + QStringLiteral("\r\n: "));
+        EXPECT_EQ(r.restarts(), 0);
+        EXPECT_EQ(r.state(), LineReader::State::InStep);
+    }
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
+    r.received(QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01") + text
+               + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+TEST(LineReader, ARefusedFetchIsAnAnswerToItsPrompt)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.004 -b -k"), 50);
+    r.received(QStringLiteral("ty IN.004 -b -k\r\nERROR 3: File not found\r\n: "));
+    const auto events = r.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, QStringLiteral("ERROR 3: File not found\r\n"));
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
 }
 
 TEST(LineReader, ACopyCutByARestartHoldsTheNoticeForTheCopyFetchedAgain)
