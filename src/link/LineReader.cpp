@@ -30,6 +30,7 @@ const LineReader::Row LineReader::kTable[] = {
     {State::InAnswer,     Input::Sent,    Action::Send,         State::AwaitingEcho},
     {State::InAnswer,     Input::Restart, Action::RestartCuts,  State::Restarting},
     {State::InAnswer,     Input::Line,    Action::AddLine,      State::InAnswer},
+    {State::InAnswer,     Input::CopyHead, Action::HeadUnechoed, State::CopyHead},
     {State::InAnswer,     Input::Prompt,  Action::Close,        State::InStep},
     {State::InAnswer,     Input::Silence, Action::OweRest,      State::CopyOwed},
     {State::InAnswer,     Input::Reopen,  Action::Cut,          State::OutOfStep},
@@ -173,6 +174,13 @@ LineReader::Input LineReader::classify(const QString& line) const
         return Input::Echo;
     if (m_state == State::AwaitingEcho && LineGrammar::isCopyHeadOf(line, m_inFlight))
         return Input::CopyHead;
+    // The first line of an answer is a copy's header: the transceiver took
+    // a fetch given up on and the line behind it as one line, whose echo
+    // came (a fetch's line end lost on its way).
+    if (m_state == State::InAnswer && m_answer.isEmpty())
+        for (const Owed& o : m_owedLines)
+            if (LineGrammar::isCopyHeadOf(line, o.line))
+                return Input::CopyHead;
     if (echoDue || m_state == State::OutOfStep)
         for (const Owed& o : m_owedLines)
             if (LineGrammar::isCopyHeadOf(line, o.line))
@@ -316,16 +324,28 @@ void LineReader::act(Action action, const QString& text)
         m_inFlight = text;
         m_answer.clear();
         return;
-    case Action::BeginAnswer:
+    case Action::BeginAnswer: {
+        const qsizetype at = LineGrammar::echoAt(text, m_inFlight);
+        // A fetch given up on whose line end was lost on its way: the
+        // transceiver took it and this line as one, and answers the fetch.
+        if (const qsizetype joined = at > 0 ? owedEchoIn(text.left(at)) : -1;
+            joined >= 0 && LineGrammar::asksForCopy(m_owedLines[size_t(joined)].line)) {
+            m_waiting = {};
+            m_late = true;
+            m_inFlight = m_owedLines[size_t(joined)].line;
+            m_literal = m_owedLines[size_t(joined)].literal;
+            m_owedLines.erase(m_owedLines.begin() + joined);
+        } else if (at > 0) {
+            record({Event::Unsolicited, QString(), text.left(at)});
+        }
         // Nothing said before the resync line's echo is still to come.
         if (m_unforgeable && !m_late)
             m_owedLines.clear();
-        if (const qsizetype at = LineGrammar::echoAt(text, m_inFlight); at > 0)
-            record({Event::Unsolicited, QString(), text.left(at)});
         m_answer.clear();
         if (LineGrammar::asksForCopy(m_inFlight))
             m_state = State::CopyHead;
         return;
+    }
     case Action::BeginLate: {
         const qsizetype i = owedEchoIn(text);
         if (i < 0)
