@@ -7,19 +7,29 @@
 #include "link/WholeFields.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <utility>
 
 namespace OperatorRequests {
 namespace {
 
-struct Request {
-    QString line;
-    QString what;
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct Awaited {
+    Line line;
     // Its first turn ended without a whole answer and it went out again.
     bool askedAgain = false;
+};
+
+struct Request {
+    // The lines whose whole answer has not come yet.
+    QList<Awaited> lines;
+    QString what;
     // Cleared when it is given up (see ask).
     bool* windowAwaits = nullptr;
+    // Run once every line came whole (see askTogether).
+    std::function<void()> answered;
 };
 
 struct State {
@@ -27,6 +37,9 @@ struct State {
     // The requested line whose turn runs now; empty when the line in
     // flight is none of them.
     QString inFlight;
+    // Requests whose last answer came whole: their windows come up once its
+    // turn is over, when its rows have read it.
+    QList<std::function<void()>> due;
 };
 
 State& st()
@@ -35,42 +48,104 @@ State& st()
     return s;
 }
 
-qsizetype indexOf(const QString& line)
+// The place of `line` in `r`; -1 when `r` does not await it.
+qsizetype indexIn(const Request& r, const QString& line)
 {
-    const QList<Request>& awaited = st().awaited;
-    for (qsizetype i = 0; i < awaited.size(); ++i) {
-        if (awaited.at(i).line == line)
-            return i;
+    for (qsizetype l = 0; l < r.lines.size(); ++l) {
+        if (r.lines.at(l).line.line == line)
+            return l;
     }
     return -1;
 }
 
+// The first request that awaits `line`; -1 when none does.
+qsizetype requestAwaiting(const QString& line)
+{
+    const QList<Request>& awaited = st().awaited;
+    for (qsizetype r = 0; r < awaited.size(); ++r) {
+        if (indexIn(awaited.at(r), line) >= 0)
+            return r;
+    }
+    return -1;
+}
+
+QString withEmptyLinesBehind(const Line& l)
+{
+    return l.line + kCrLf.repeated(l.emptyLinesBehind);
+}
+
 // The operator is not left waiting behind a box nothing will close.
-void giveUp(const Request& r)
+void giveUp(const Request& r, const QString& line)
 {
     Module1::gErrorLog->AddLine(
-        QStringLiteral("No whole answer to \"%1\" after asking again: the operator is told").arg(r.line));
+        QStringLiteral("No whole answer to \"%1\" after asking again: the operator is told").arg(line));
     if (r.windowAwaits)
         *r.windowAwaits = false;
     windows().hideIfVisible(QStringLiteral("WaitForm"));
     Module1::QueueMessageBox(notAnsweredText(r.what), QStringLiteral("Info"));
 }
 
-// The turn of the request at `i` ended without its whole answer.
-void notAnswered(qsizetype i)
+// The turn of `line` ended without its whole answer: every request that
+// awaits it has it asked once more, and gives up when that was its second
+// turn. The line goes out again once, whoever awaits it.
+void notAnswered(const QString& line)
 {
-    Request& r = st().awaited[i];
-    if (!r.askedAgain) {
-        r.askedAgain = true;
-        // Put first: the empty line in front of it leaves whatever prompt a
-        // restarted transceiver may be sitting in.
-        if (Module1::QueueCommand(r.line, true, true)) {
-            Module1::gErrorLog->AddLine(QStringLiteral("No whole answer to \"%1\": asked again").arg(r.line));
+    QList<Request>& awaited = st().awaited;
+    bool again = false;
+    bool queued = false;
+    for (qsizetype r = 0; r < awaited.size();) {
+        const qsizetype l = indexIn(awaited.at(r), line);
+        if (l < 0) {
+            ++r;
+            continue;
+        }
+        Awaited& a = awaited[r].lines[l];
+        if (!a.askedAgain) {
+            a.askedAgain = true;
+            // Put first: the empty line in front of it leaves whatever
+            // prompt a restarted transceiver may be sitting in.
+            if (!again) {
+                again = true;
+                queued = Module1::QueueCommand(withEmptyLinesBehind(a.line), true, true);
+                if (queued)
+                    Module1::gErrorLog->AddLine(QStringLiteral("No whole answer to \"%1\": asked again").arg(line));
+            }
+            if (queued) {
+                ++r;
+                continue;
+            }
+        }
+        giveUp(awaited.takeAt(r), line);
+    }
+}
+
+bool sameLines(const QList<Awaited>& a, const QList<Line>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).line.line != b.at(i).line)
+            return false;
+    }
+    return true;
+}
+
+// Asked again before an answer: one answer serves both, the later asker's
+// words and window.
+void await(const QList<Line>& lines, const QString& what, bool* windowAwaits, std::function<void()> answered)
+{
+    for (Request& r : st().awaited) {
+        if (sameLines(r.lines, lines)) {
+            r.what = what;
+            r.windowAwaits = windowAwaits;
+            r.answered = std::move(answered);
             return;
         }
     }
-    const Request failed = st().awaited.takeAt(i);
-    giveUp(failed);
+    Request r {{}, what, windowAwaits, std::move(answered)};
+    for (const Line& l : lines)
+        r.lines.append({l, false});
+    st().awaited.append(std::move(r));
 }
 
 } // namespace
@@ -79,26 +154,31 @@ bool ask(const QString& line, bool putFirst, const QString& what, bool allowDupl
 {
     if (!Module1::QueueCommand(line, allowDuplicate, putFirst))
         return false;
-    State& s = st();
-    // Asked twice before an answer: one answer serves both.
-    if (const qsizetype i = indexOf(line); i >= 0) {
-        s.awaited[i].what = what;
-        s.awaited[i].windowAwaits = windowAwaits;
-    } else {
-        s.awaited.append({line, what, false, windowAwaits});
-    }
+    await({Line {line}}, what, windowAwaits, {});
+    return true;
+}
+
+bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered)
+{
+    QStringList entry;
+    for (const Line& l : lines)
+        entry << withEmptyLinesBehind(l);
+    if (lines.isEmpty() || !Module1::QueueCommand(entry.join(kCrLf), true, putFirst))
+        return false;
+    await(lines, what, nullptr, std::move(answered));
     return true;
 }
 
 void lineSent(const QString& line)
 {
     State& s = st();
-    if (!s.inFlight.isEmpty()) {
-        const QString ended = std::exchange(s.inFlight, QString());
-        if (const qsizetype i = indexOf(ended); i >= 0)
-            notAnswered(i);
+    for (const std::function<void()>& answered : std::exchange(s.due, {})) {
+        if (answered)
+            answered();
     }
-    if (!line.isEmpty() && indexOf(line) >= 0)
+    if (!s.inFlight.isEmpty())
+        notAnswered(std::exchange(s.inFlight, QString()));
+    if (!line.isEmpty() && requestAwaiting(line) >= 0)
         s.inFlight = line;
 }
 
@@ -107,11 +187,24 @@ void replyRead(const QString& reply)
     State& s = st();
     if (s.inFlight.isEmpty())
         return;
-    const QString echo = s.inFlight + QStringLiteral("\r\n");
-    if (!reply.startsWith(echo) || !WholeFields::isWhole(reply))
+    const qsizetype first = requestAwaiting(s.inFlight);
+    if (first < 0)
         return;
-    if (const qsizetype i = indexOf(s.inFlight); i >= 0)
-        s.awaited.removeAt(i);
+    const Request& r = s.awaited.at(first);
+    const WholeTest whole = r.lines.at(indexIn(r, s.inFlight)).line.whole;
+    const QString echo = s.inFlight + QStringLiteral("\r\n");
+    if (!reply.startsWith(echo) || !(whole ? whole(reply) : WholeFields::isWhole(reply)))
+        return;
+    // One answer serves every request that awaits the line.
+    for (qsizetype i = 0; i < s.awaited.size();) {
+        Request& each = s.awaited[i];
+        if (const qsizetype l = indexIn(each, s.inFlight); l >= 0)
+            each.lines.removeAt(l);
+        if (each.lines.isEmpty())
+            s.due.append(s.awaited.takeAt(i).answered);
+        else
+            ++i;
+    }
     s.inFlight.clear();
 }
 

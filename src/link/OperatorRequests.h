@@ -12,9 +12,30 @@
 // or no answer at all) asks for it once more; when that turn ends without it
 // too, the busy box closes and a box tells the operator that the transceiver
 // did not answer.
+//
+// A window that needs the answers to several lines asks them together: it
+// opens only once every one of them came whole, and a line given up gives
+// up the whole request (one box, and no window from the answers that still
+// come).
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace OperatorRequests {
+
+// Tells whether a reply beginning with its line's echo is whole.
+using WholeTest = std::function<bool(const QString& reply)>;
+
+// One line of a request asked together with others.
+struct Line {
+    QString line;
+    // Empty lines that go out right behind it, also when it is asked again:
+    // they answer a question the transceiver asks at the end of its answer.
+    int emptyLinesBehind = 0;
+    // Empty: the answer ends with the prompt on a line of its own.
+    WholeTest whole = {};
+};
 
 // Queues `line` (at the front with `putFirst`; refused while the same line
 // waits in the queue unless `allowDuplicate`) and awaits its whole answer.
@@ -27,6 +48,14 @@ namespace OperatorRequests {
 // ask).
 bool ask(const QString& line, bool putFirst, const QString& what, bool allowDuplicate = true,
          bool* windowAwaits = nullptr);
+
+// Queues `lines` as one entry (duplicates allowed; at the front with
+// `putFirst`), each followed by its empty lines, and awaits the whole answer
+// of each. Once the last of them came whole and its rows have read it,
+// `answered` runs (it brings the window up). A line whose turn ends without
+// its whole answer is asked once more by itself; when it is given up, so is
+// the request, and `answered` never runs. False when the queue refused it.
+bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered);
 
 // The link: `line` went out (empty for an empty line, and while nothing goes
 // out and the link is idle). Either way the turn of the line before it is

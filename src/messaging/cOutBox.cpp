@@ -520,8 +520,10 @@ int cOutBox::MarkMesCleared(const QStringList& spared, const QStringList& sentAf
     // The restarted transceiver holds none of the files it named.
     m_named.clear();
     m_namedNone.clear();
-    return rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
-                        Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
+    m_namedCleared.clear();
+    m_clearedByRestart = rewriteIndex(*this, m_indexMemory, QStringLiteral("MarkOutboxMesCleared"),
+                                      Change {QString(), QStringLiteral("MES Cleared"), true, std::move(pending)});
+    return m_clearedByRestart;
 }
 
 int cOutBox::MarkFileMesCleared(const QString& fileName)
@@ -723,8 +725,13 @@ int cOutBox::HandedOver(const QString& transceiverFile, const NoticeOwners& owne
     // to go: it names a send the program no longer counts as waiting
     // (cleared, or given up), so the later notices about that file are that
     // send's too.
-    if (changed == 0 && namesNoneWaiting && readsAsTransceiverFile(transceiverFile))
+    if (changed == 0 && namesNoneWaiting && readsAsTransceiverFile(transceiverFile)) {
         m_namedNone.insert(transceiverFile.toUpper());
+        if (m_clearedByRestart > 0) {
+            --m_clearedByRestart;
+            m_namedCleared.insert(transceiverFile.toUpper());
+        }
+    }
     return afterOwnerless(changed, transceiverFile);
 }
 
@@ -753,6 +760,7 @@ int cOutBox::TakeNaming(const QString& transceiverFile, const QString& messageFi
                                      [&](const QByteArray&) { return QList<Change> {naming}; });
     if (changed > 0) {
         m_named.insert(transceiverFile.toUpper(), messageFile);
+        m_clearedByRestart = std::max(0, m_clearedByRestart - changed);
         Module1::gErrorLog->AddLine(QStringLiteral("Message %1: no restart cleared it after all; the notice naming "
                                                    "it as %2 was its own")
                                         .arg(messageFile, transceiverFile));
@@ -813,6 +821,17 @@ int cOutBox::afterNamedNone(int changed, const QString& transceiverFile)
 {
     if (changed > 0)
         return changed;
+    if (m_namedCleared.contains(transceiverFile.toUpper())) {
+        tellNoticeNotApplied(transceiverFile,
+                             QStringLiteral("the transceiver named that file after its restart for a send the "
+                                            "restart cleared (\"MES Cleared\"): it kept that send through the "
+                                            "restart"),
+                             QStringLiteral("could not be matched to a sent item: the transceiver named that file "
+                                            "after its restart for a message the restart cleared (\"MES "
+                                            "Cleared\"); it kept that message through the restart. The sent "
+                                            "items keep the status they show."));
+        return changed;
+    }
     tellNoticeNotApplied(transceiverFile,
                          QStringLiteral("notices were lost on the line, and the transceiver named that file for a "
                                         "send no sent item waits for any more"),

@@ -259,6 +259,13 @@ private:
     // is about that send, never about another entry.
     QSet<QString> m_namedNone;
     bool namedNone(const QString& transceiverFile) const;
+    // Sends a restart of the transceiver cleared ("MES Cleared") that it has
+    // not named since: a transceiver may keep what it held through its
+    // restart and go on with it, so a file it names for no waiting send is
+    // first taken for one of these, nothing lost on the line.
+    int m_clearedByRestart = 0;
+    // The files of m_namedNone so taken.
+    QSet<QString> m_namedCleared;
     // What a notice about such a file changed; when nothing, the operator is
     // told.
     int afterNamedNone(int changed, const QString& transceiverFile);

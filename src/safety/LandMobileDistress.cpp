@@ -6,6 +6,8 @@
 #include "link/CSession.h"
 #include "link/LinkServices.h"
 #include "link/LinkState.h"
+#include "link/OperatorRequests.h"
+#include "link/WholeFields.h"
 #include "safety/DistressGenerator.h"
 
 #include <QRegularExpression>
@@ -107,6 +109,31 @@ void queue(const Outcome& outcome)
         Module1::QueueCommand(entry, true, false);
 }
 
+void readGenerator()
+{
+    const QString waitForm = QStringLiteral("WaitForm");
+    windows().setCaption(waitForm, QStringLiteral("Getting Landmobile Distress Generator..."));
+    windows().show(waitForm);
+    // One entry put first: both answers are needed before anything else
+    // waiting, and nothing may come between "st -n" and the empty line that
+    // leaves its question.
+    OperatorRequests::askTogether({{QStringLiteral("se -m?")}, {QStringLiteral("st -n"), 1, lesListWhole}}, true,
+                                  kGeneratorRequest, [waitForm] {
+                                      windows().hideIfVisible(waitForm);
+                                      windows().show(Distress::kLandMobileForm);
+                                  });
+}
+
+bool lesListWhole(const QString& reply)
+{
+    if (WholeFields::holdsRestartNotice(reply))
+        return false;
+    // The question ends the answer as the prompt ends the others: ": "
+    // behind the last line end.
+    const qsizetype lastLineEnd = reply.lastIndexOf(QLatin1Char('\n'));
+    return lastLineEnd >= 0 && reply.mid(lastLineEnd + 1).trimmed().endsWith(QLatin1Char(':'));
+}
+
 } // namespace LandMobileDistress
 
 // "st -n". Demands "Choose a LES id from this list" and STX, the list 34
@@ -146,10 +173,4 @@ void Module1::ParseDistressLesListReply(const QString& reply)
     }
     // The window keeps the text it shows while its entries are replaced.
     windows().setControlItems(Distress::kLandMobileForm, QStringLiteral("Combo1"), items);
-
-    const qint16 mobileType = gSession->MobileType();
-    if (mobileType == 1 || mobileType == 4) {
-        windows().hideIfVisible(QStringLiteral("WaitForm"));
-        windows().show(Distress::kLandMobileForm);
-    }
 }

@@ -45,11 +45,26 @@ Outcome alertSettingsOk(const QStringList& regionTexts, const QString& natureTex
 // Queues the entries of an outcome (allow duplicates, at the end).
 void queue(const Outcome& outcome);
 
+// The Distress Alert Setup of land-mobile and aero transceivers: shows the
+// busy box and asks, ahead of every line waiting, for the generator's land
+// station and nature ("se -m?") and the LES list ("st -n", with the empty
+// line that answers its question for a LES id). The window comes up once
+// both answers came whole; a line whose answer was cut is asked once more,
+// and when that answer is cut too the box closes and the operator is told.
+void readGenerator();
+// What the operator is told was not answered.
+inline const QString kGeneratorRequest = QStringLiteral("the landmobile distress generator");
+
+// The answer to "st -n" came whole: the transceiver ended it with its
+// question for a LES id (or its prompt), and no restart cut it.
+bool lesListWhole(const QString& reply);
+
 } // namespace LandMobileDistress
 
 namespace Module1 {
 // The reply to "st -n": the region's LES list is stored for the maritime
 // set-up and fills the land-mobile window's land stations (keeping the text
-// the window shows); land-mobile and aero transceivers then see that window.
+// the window shows). It opens no window: the land-mobile window waits for
+// the generator's settings as well (LandMobileDistress::readGenerator).
 void ParseDistressLesListReply(const QString& reply);
 } // namespace Module1

@@ -180,6 +180,65 @@ TEST_F(NoticeFlow, TransceiverRestartClearsThePendingEntries)
               QStringList({entry(A, "102", "OUT.1", "MES Cleared"), entry(B, "102", "4711", "Delivered")}));
 }
 
+// A notice about a file the transceiver named for no send still waiting goes
+// to no entry, and the error log says why. After a restart that cleared a
+// send the transceiver kept, nothing was lost on the line: the line says
+// the restart cleared it. Fault pinned: it said notices were lost.
+struct NamedForNoneCase {
+    const char* name;
+    QStringList before;
+    // Notices in order; "restart" for the transceiver's restart notice.
+    QStringList seen;
+    const char* logged;
+};
+
+void PrintTo(const NamedForNoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NamedForNone : public NoticeFlow, public ::testing::WithParamInterface<NamedForNoneCase> {};
+
+TEST_P(NamedForNone, TheErrorLogSaysWhatHappened)
+{
+    const NamedForNoneCase& c = GetParam();
+    writeIndex(c.before);
+    for (const QString& step : c.seen) {
+        if (step == QLatin1String("restart"))
+            ReplyDispatch::Dispatch(QStringLiteral("\r\nStarting application program.\r\n: "));
+        else
+            notices(step);
+    }
+    const QString log = QString::fromLatin1(data.read(QStringLiteral("ErrorLog.txt")));
+    const QStringList told = log.split(QStringLiteral("\r\n")).filter(QStringLiteral("not applied"));
+    ASSERT_EQ(told.size(), 1) << log.toStdString();
+    EXPECT_TRUE(told.at(0).contains(QLatin1String(c.logged))) << told.at(0).toStdString();
+    EXPECT_EQ(queuedTexts().size(), 1);
+}
+
+const QString kNamed1 = QStringLiteral("INFO 82: Message stored as OUT.001 for transmission");
+const QString kNamed2 = QStringLiteral("INFO 82: Message stored as OUT.002 for transmission");
+const QString kDelivered2 = QStringLiteral("INFO 81: Delivered\r\nFile OUT.002\r\nReference number:4002");
+const char* const kClearedWords = "Notice about OUT.002 not applied: the transceiver named that file after its "
+                                  "restart for a send the restart cleared (\"MES Cleared\")";
+const char* const kLostWords = "Notice about OUT.002 not applied: notices were lost on the line, and the "
+                               "transceiver named that file for a send no sent item waits for any more";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NamedForNone,
+    ::testing::Values(
+        NamedForNoneCase {"SendTheRestartClearedAndTheTransceiverKept", {entry(A, "102", "<None>", "Initiated")},
+                          {QStringLiteral("restart"), kNamed2, kDelivered2}, kClearedWords},
+        NamedForNoneCase {"SendInTransitTheRestartClearedAndTheTransceiverKept", {entry(A, "102", "OUT.002", "Sending")},
+                          {QStringLiteral("restart"), kNamed2, kDelivered2}, kClearedWords},
+        // No restart cleared the send it names: notices about it were lost.
+        NamedForNoneCase {"NoRestart", {entry(A, "102", "4711", "Delivered")}, {kNamed2, kDelivered2}, kLostWords},
+        // The restart cleared one send, and the transceiver named it first:
+        // the second file it names for none is no send the restart cleared.
+        NamedForNoneCase {"MoreFilesNamedThanTheRestartCleared", {entry(A, "102", "<None>", "Initiated")},
+                          {QStringLiteral("restart"), kNamed1, kNamed2, kDelivered2}, kLostWords}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(NoticeFlow, RefusedTransmitFailsTheEntryOfItsFile)
 {
     writeIndex({entry(A, "102", "<None>", "Initiated"), entry(B, "102", "<None>", "Initiated")});

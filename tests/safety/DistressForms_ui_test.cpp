@@ -289,6 +289,8 @@ TEST_F(DistressFormsTest, LandStationKeepsItsTextWhenTheLesListRefillsIt)
     windows().setControlText(kLm, QStringLiteral("Combo1"), QStringLiteral("102, Station 102"));
     Module1::ParseDistressLesListReply(QStringLiteral("st -n\r\nChoose a LES id from this list") + QChar(2)
                                        + QStringLiteral(" \r\n101 104\r\n") + QChar(3) + QStringLiteral("\r\n: "));
+    // Brought up as the Distress Alert Setup does once both answers came.
+    windows().show(kLm);
     auto* form = DistressGeneratorLMForm::form(false);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());

@@ -225,9 +225,7 @@ TEST_F(DistressOverSimulatorTest, LandMobileRoadFromTheMenuThroughTheDialogue)
         captions << QLatin1String(n.caption);
     windows().setControlItems(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
                               captions);
-    windows().setCaption(QStringLiteral("WaitForm"), QStringLiteral("Getting Landmobile Distress Generator..."));
-    windows().show(QStringLiteral("WaitForm"));
-    Module1::QueueCommand(QStringLiteral("se -m?\r\nst -n\r\n"), true, true);
+    LandMobileDistress::readGenerator();
     ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
     EXPECT_EQ(sentSinceMark(), QByteArray("\r\nse -m?\r\nst -n\r\n\r\n"));
 
@@ -253,6 +251,48 @@ TEST_F(DistressOverSimulatorTest, LandMobileRoadFromTheMenuThroughTheDialogue)
     EXPECT_EQ(child<QComboBox>(DistressGeneratorLMForm::form(false), "Combo1")->currentText(),
               QStringLiteral("104, Station"));
 }
+
+// The transceiver restarting inside one answer of the land-mobile set-up:
+// that line is asked once more (the LES list with the empty line that
+// leaves its question), and the window comes up with the whole answers.
+struct SetupCut {
+    const char* name;
+    const char* line;
+    const char* restartAfter;
+};
+
+void PrintTo(const SetupCut& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LandMobileSetupCut : public DistressOverSimulatorTest, public testing::WithParamInterface<SetupCut> {};
+
+TEST_P(LandMobileSetupCut, IsAskedOnceMoreAndTheWindowComesUp)
+{
+    const SetupCut& c = GetParam();
+    connect(QByteArray(R"({"persona": "landmobile", "distress": {"lesList": "101 102 104"},
+                          "replies": [{"command": ")")
+            + c.line + R"(", "restartAfter": ")" + c.restartAfter + R"(", "times": 1}]})");
+    LandMobileDistress::readGenerator();
+    ASSERT_TRUE(runUntilIdle()) << sim.conversation().toStdString();
+    ASSERT_TRUE(sim.conversation().contains(QStringLiteral("restart after"))) << sim.conversation().toStdString();
+    const QByteArray sent = sentSinceMark();
+    EXPECT_EQ(sent.count(QByteArray(c.line) + "\r\n"), 2) << sent.toStdString();
+    EXPECT_EQ(sent.count("st -n\r\n\r\n"), sent.count("st -n\r\n")) << sent.toStdString();
+    DistressGeneratorLMForm* form = DistressGeneratorLMForm::form(false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(WaitForm::form()->isVisible());
+    EXPECT_EQ(child<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("102, Station"));
+    EXPECT_EQ(child<QComboBox>(form, "Combo1")->count(), 3);
+    EXPECT_TRUE(deferredTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, LandMobileSetupCut,
+                         testing::Values(SetupCut {"SettingsBehindTheLabel", "se -m?", "number      : "},
+                                         SetupCut {"LesListInsideTheList", "st -n", "101 1"}),
+                         [](const testing::TestParamInfo<SetupCut>& row) { return std::string(row.param.name); });
 
 TEST_F(DistressOverSimulatorTest, AlertSettingsAreReflectedInTheTransceiversReplies)
 {

@@ -85,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "401, Name|402, Name"}),
     [](const testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
 
-TEST_F(LandMobileTest, LandMobileAndAeroTransceiversSeeTheirWindow)
+// The land-mobile window waits for the generator's settings too, and the
+// maritime busy box for the generator: the list alone opens nothing.
+TEST_F(LandMobileTest, TheLesListAloneOpensNoWindow)
 {
     for (qint16 type : {1, 2, 4}) {
         windows.visible.clear();
         windows.show(QStringLiteral("WaitForm"));
         Module1::gSession->setMobileType(type);
         Module1::ParseDistressLesListReply(lesListReply(QStringLiteral("101")));
-        const bool landMobile = type != 2;
-        EXPECT_EQ(windows.isVisible(kLm), landMobile) << type;
-        EXPECT_EQ(windows.isVisible(QStringLiteral("WaitForm")), !landMobile)
-            << type << ": the maritime busy box waits for the generator";
+        EXPECT_FALSE(windows.isVisible(kLm)) << type;
+        EXPECT_TRUE(windows.isVisible(QStringLiteral("WaitForm"))) << type;
     }
 }
 

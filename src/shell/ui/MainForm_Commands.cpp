@@ -21,6 +21,7 @@
 #include "link/LinkView.h"
 #include "link/TerminalMode.h"
 #include "link/ui/CommSettingsForm.h"
+#include "safety/LandMobileDistress.h"
 #include "shell/ConfigLock.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuLesLists.h"
@@ -366,14 +367,10 @@ void MainForm::PositionInfoMenu_Click()
 void MainForm::DistressGeneratorMenu_Click()
 {
     if (landMobileDistressGenerator()) {
-        // The "st -n" reply shows the dialog later.
+        // The dialog comes up once the transceiver has answered.
         windows().setControlItems(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("DistressNatureCombo"),
                                   MenuLesLists::distressNatures());
-        showWaitForm(QStringLiteral("Getting Landmobile Distress Generator..."));
-        // One text of two lines put first: both answers are needed before
-        // anything else waiting, and the trailing line end leaves an empty
-        // line behind them.
-        Module1::QueueCommand(QStringLiteral("se -m?") + kCrLf + QStringLiteral("st -n") + kCrLf, true, true);
+        LandMobileDistress::readGenerator();
     } else {
         const QString form = QStringLiteral("DistressInfoForm");
         windows().setControlText(form, QStringLiteral("Label1"),
