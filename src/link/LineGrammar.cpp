@@ -125,6 +125,23 @@ qsizetype endingAt(QStringView line, QStringView expected)
     return bestAt;
 }
 
+qsizetype beginningLength(QStringView line, QStringView expected)
+{
+    const int allowed = editsAllowed(expected);
+    qsizetype bestLength = -1;
+    int best = allowed + 1;
+    const qsizetype shortest = std::max<qsizetype>(1, expected.size() - allowed);
+    const qsizetype longest = std::min(line.size() - 1, expected.size() + allowed);
+    for (qsizetype length = longest; length >= shortest; --length) {
+        const int edits = editsBetween(line.left(length), expected, allowed);
+        if (edits < best) {
+            best = edits;
+            bestLength = length;
+        }
+    }
+    return bestLength;
+}
+
 qsizetype restartNoticeAt(QStringView line)
 {
     return endingAt(line, kRestartNotice);
@@ -199,12 +216,10 @@ bool isCopyHeadOf(QStringView line, QStringView fetch)
     return last > 0 && endingAt(line.left(last), expected) >= 0;
 }
 
-qsizetype copyHeadSecondEnd(QStringView line)
+qsizetype copyHeadEnd(QStringView line)
 {
-    if (line.size() < 8 || !survives(line.left(8), u"Received"))
-        return -1;
     // hh:mm, the first colon with two digits either side.
-    for (qsizetype i = 10; i + 2 < line.size(); ++i)
+    for (qsizetype i = 2; i + 2 < line.size(); ++i)
         if (line[i] == QLatin1Char(':') && isDigit(line[i - 1]) && isDigit(line[i - 2]) && isDigit(line[i + 1])
             && isDigit(line[i + 2]))
             return i + 3;

@@ -70,6 +70,10 @@ qsizetype restartNoticeAt(QStringView line);
 
 // Where the echo of `sent` that ends `line` begins; -1 when it does not.
 qsizetype echoAt(QStringView line, QStringView sent);
+// The length of the reading of `expected` that begins `line` with more
+// behind it: a line end lost there ran the next line into it. -1 when no
+// beginning of the line survives as `expected`.
+qsizetype beginningLength(QStringView line, QStringView expected);
 // Of `candidates` (lines owed an answer), the one whose echo ends `line`: the
 // nearest reading; -1 when none, or when two are as near.
 qsizetype echoAmong(QStringView line, const QStringList& candidates);
@@ -90,10 +94,11 @@ bool asksForCopy(QStringView sent);
 // it tells the copy has begun where the fetch's echo did not survive, or ran
 // into the header with its line end lost.
 bool isCopyHeadOf(QStringView line, QStringView fetch);
-// Where the second header line ("Received 26-12-14  09:01") ends in `line`:
-// behind its time. A line end lost there ran the copy's text into it. -1
-// when the line holds no such time.
-qsizetype copyHeadSecondEnd(QStringView line);
+// Where a copy's header ends in `line`: behind the time of its second line
+// ("Received 26-12-14  09:01"). Bytes lost on the line may have run the two
+// header lines into one, or the text into the second. -1 when the line
+// holds no such time.
+qsizetype copyHeadEnd(QStringView line);
 
 // `line`, behind a fetch's echo, refuses it ("ERROR 3: File not found",
 // "File not found") where a copy's header would stand.

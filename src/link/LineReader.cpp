@@ -42,17 +42,18 @@ const LineReader::Row LineReader::kTable[] = {
     {State::CopyHead,     Input::Line,    Action::CopyHeadLine, State::CopyHead},
     {State::CopyHead,     Input::Prompt,  Action::Close,        State::InStep},
     {State::CopyHead,     Input::Silence, Action::OweRest,      State::CopyOwed},
-    {State::CopyHead,     Input::Reopen,  Action::Cut,          State::OutOfStep},
+    {State::CopyHead,     Input::Reopen,  Action::OweRest,      State::CopyOwed},
 
     // Inside the literal nothing is read; only the silence and the port end
-    // it. Its rest may still come after the silence: until it has, or the
-    // echo of a line no text can hold ends it, it is the copy's text still.
+    // it. Its rest may still come after the silence or a port opened again
+    // (which loses bytes, not what the transceiver still sends): until it
+    // has, or an echo ends it, it is the copy's text still.
     {State::InCopy,       Input::Sent,    Action::Send,         State::AwaitingEcho},
     {State::InCopy,       Input::Silence, Action::OweRest,      State::CopyOwed},
-    {State::InCopy,       Input::Reopen,  Action::Cut,          State::OutOfStep},
+    {State::InCopy,       Input::Reopen,  Action::OweRest,      State::CopyOwed},
 
     {State::CopyOwed,     Input::Sent,    Action::Send,         State::CopyOwed},
-    {State::CopyOwed,     Input::Reopen,  Action::Cut,          State::OutOfStep},
+    {State::CopyOwed,     Input::Reopen,  Action::ReopenOwed,   State::CopyOwed},
 
     {State::OwedClose,    Input::Sent,    Action::Send,         State::OwedClose},
     {State::OwedClose,    Input::Restart, Action::RestartCuts,  State::Restarting},
@@ -111,7 +112,9 @@ void LineReader::silence()
 void LineReader::reopened()
 {
     m_stream.clear();
+    m_reopening = true;
     feed(Input::Reopen);
+    m_reopening = false;
 }
 
 // Takes what the stream holds, line by line, as far as it reads.
@@ -135,28 +138,40 @@ void LineReader::readStream()
             }
             return;
         }
-        // A CR at the end of what came may be the first of CR LF.
-        if (end + 1 == m_stream.size() && m_stream[end] == QLatin1Char('\r'))
-            return;
         qsizetype length = LineGrammar::lineEndLength(m_stream, end);
+        // A CR at the end of what came may be the first of CR LF or CR CR LF.
+        if (end + length == m_stream.size() && m_stream.back() == QLatin1Char('\r'))
+            return;
         // An echo may end CR CR LF; an answer line ends CR LF: a lone CR
         // stands in both, so a following LF belongs to it.
         QString line = m_stream.left(end);
         m_stream.remove(0, end + length);
-        // The second header line ends behind its time: what runs on behind
-        // it (its line end lost) is the copy's text, with the line end.
-        if (m_state == State::CopyHead && m_headLines == 1) {
-            const qsizetype headEnd = LineGrammar::copyHeadSecondEnd(line);
+        // The header ends behind its time: what runs on behind it (a line
+        // end lost) is the copy's text, with the line end; two header lines
+        // run into one are the whole header.
+        if (m_state == State::CopyHead && !(m_headLines == 0 && LineGrammar::isRefusal(line))) {
+            const qsizetype headEnd = LineGrammar::copyHeadEnd(line);
             if (headEnd > 0) {
                 if (!QStringView(line).mid(headEnd).trimmed().isEmpty()) {
                     m_stream.prepend(line.mid(headEnd) + QLatin1String("\r\n"));
                     line.truncate(headEnd);
                 }
+                m_headLines = 1;
                 feed(Input::Line, line);
                 continue;
             }
         }
-        feed(classify(line), line);
+        Input input = classify(line);
+        // The echo begins the line and more runs on behind it: its line end
+        // was lost, and what follows is the answer's first line.
+        if (input == Input::Line && m_state == State::AwaitingEcho && !m_inFlight.isEmpty()) {
+            if (const qsizetype echo = LineGrammar::beginningLength(line, m_inFlight); echo > 0) {
+                m_stream.prepend(line.mid(echo) + QLatin1String("\r\n"));
+                line.truncate(echo);
+                input = Input::Echo;
+            }
+        }
+        feed(input, line);
     }
 }
 
@@ -380,7 +395,10 @@ void LineReader::act(Action action, const QString& text)
         return;
     case Action::CopyHeadLine:
         // The two lines behind a fetch's echo are its header however the line
-        // brought them; only a refusal stands in their place.
+        // brought them; only a refusal stands in their place. No header line
+        // is empty: an empty line is what is left of an echo's line end.
+        if (text.isEmpty())
+            return;
         m_answer += text + QLatin1String("\r\n");
         if (m_headLines == 0 && !LineGrammar::isRefusal(text)) {
             m_headLines = 1;
@@ -408,6 +426,10 @@ void LineReader::act(Action action, const QString& text)
     case Action::GiveUp:
         closeAnswer(Closed::Silence);
         return;
+    case Action::ReopenOwed:
+        // Bytes were lost: the rest is no longer counted, it runs to an echo.
+        m_owed = -1;
+        return;
     case Action::OweRest:
         // A copy owes the bytes to its listed size; cut in its header, or of
         // a size not known, all up to the next echo. What came of it is
@@ -417,9 +439,10 @@ void LineReader::act(Action action, const QString& text)
             closeAnswer(Closed::Silence);
             return;
         }
-        m_owed = m_copyTextAt >= 0 && m_literal >= 0 ? m_literal - (m_answer.size() - m_copyTextAt) : -1;
+        m_owed = m_copyTextAt >= 0 && m_literal >= 0 && !m_reopening ? m_literal - (m_answer.size() - m_copyTextAt)
+                                                                      : -1;
         m_owedRest = m_copyTextAt >= 0 ? m_answer.mid(m_copyTextAt) : m_answer;
-        closeAnswer(Closed::Silence);
+        closeAnswer(m_reopening ? Closed::Reopen : Closed::Silence);
         return;
     case Action::Cut:
         if (!m_answer.isEmpty() || m_copyTextAt >= 0)

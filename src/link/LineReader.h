@@ -88,6 +88,7 @@ private:
         GiveUp,        // the silence ends the answer in hand
         OweRest,       // the silence cut a copy's text: its rest may come
         RestClosed,    // the prompt behind the rest of a cut copy
+        ReopenOwed,    // the port reopened while a copy's rest was owed
         Cut,           // the port reopened under the answer in hand
         Stray,         // unsolicited text
         RestartCuts,   // the restart notice: whatever was in hand is cut
@@ -133,6 +134,7 @@ private:
     bool m_late = false;
     qsizetype m_owed = 0;       // bytes of a cut copy's text still to come; -1: up to an echo
     QString m_owedRest;         // what came of them
+    bool m_reopening = false;   // the input being fed is a reopened port
     mutable bool m_closeOdd = false; // text stood where the copy's close was due
     std::vector<Event> m_events;
     int m_restarts = 0;

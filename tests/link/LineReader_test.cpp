@@ -175,11 +175,36 @@ TEST(LineReader, ACopyIsKnownByItsHeaderWhateverBecameOfTheEcho)
         EXPECT_EQ(r.restarts(), 0);
         EXPECT_EQ(r.state(), LineReader::State::InStep);
     }
+    for (const QString& echoAndHead :
+         {QStringLiteral("ty IN.001 -b -k  N.001 from LES 102\r\nReceived 26-12-14  09:01\r\n"),
+          QStringLiteral("ty IN.001 -b -kMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n"),
+          QStringLiteral("ty IN.001 -b -k\rMessage IN.001 from LES ived 26-12-14  09:01\r\n")}) {
+        LineReader r;
+        r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
+        r.received(echoAndHead + text + QStringLiteral("\r\n: "));
+        EXPECT_EQ(r.restarts(), 0) << echoAndHead.toStdString();
+        EXPECT_EQ(r.state(), LineReader::State::InStep) << echoAndHead.toStdString();
+    }
     LineReader r;
     r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
     r.received(QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01") + text
                + QStringLiteral("\r\n: "));
     EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+}
+
+// An echo ending CR CR LF split between two reads is one line end, not an
+// empty header line that would move the literal a line on.
+TEST(LineReader, AnEchoEndSplitAcrossReadsIsOneLineEnd)
+{
+    const QString text = QStringLiteral("#2550-1 Regardsst -r\r\nStarting application program.\r\n: ");
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
+    r.received(QStringLiteral("ty IN.001 -b -k\r\r"));
+    r.received(QStringLiteral("\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n") + text
+               + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_EQ(r.heldRestarts(), 0);
     EXPECT_EQ(r.state(), LineReader::State::InStep);
 }
 
