@@ -109,9 +109,11 @@ void LineReader::silence()
     feed(Input::Silence);
 }
 
+// What was read before stays: opening the port loses what the port held
+// unread, not what the link had read. A notice split by the reopening is
+// still read whole where its line end comes.
 void LineReader::reopened()
 {
-    m_stream.clear();
     m_reopening = true;
     feed(Input::Reopen);
     m_reopening = false;

@@ -62,7 +62,7 @@ public:
     void received(const QString& text);
     // The link gave the line in flight up after its silence.
     void silence();
-    // The port was opened again: what stood on the line is gone.
+    // The port was opened again: bytes on their way may be lost.
     void reopened();
 
     State state() const { return m_state; }

@@ -132,6 +132,16 @@ TEST(LineReader, ARestartAcrossTheSilenceThatGaveTheLineUpIsStillRead)
     EXPECT_EQ(r.restarts(), 1);
 }
 
+TEST(LineReader, ARestartNoticeSplitByAReopenedPortIsStillRead)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ls egc.*"));
+    r.received(QStringLiteral("ls egc.*\r\nEGC      001        77 26-12-14Starting application "));
+    r.reopened();
+    r.received(QStringLiteral("program.\r\n"));
+    EXPECT_EQ(r.restarts(), 1);
+}
+
 TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
 {
     const QString text = QStringLiteral("Starting application program.\r\nls egc.*");
