@@ -460,10 +460,9 @@ void LineReader::act(Action action, const QString& text)
             m_answer += text.left(at);
         if (!m_answer.isEmpty() || m_copyTextAt >= 0)
             closeAnswer(Closed::Restart);
-        // A restart may cut the notice of the one before: each notice the
-        // line holds, one ending where the next begins, is a restart.
-        for (qsizetype end = at; end >= 0; end = LineGrammar::restartNoticeAt(QStringView(text).left(end)))
-            ++m_restarts;
+        // A restart may cut the notice of the one before on the same line:
+        // nothing was read between them, so they act as one.
+        ++m_restarts;
         // The line it cut, if any: the transceiver lost it.
         record({Event::Restart, cut, text});
         m_inFlight.clear();

@@ -113,13 +113,15 @@ TEST(LineReader, ARestartNoticeSplitAnywhereIsReadOnce)
     }
 }
 
-// A second restart cut the first one's notice: two restarts on one line.
-TEST(LineReader, ANoticeCutByTheNextRestartIsARestartToo)
+// A second restart cut the first one's notice: nothing was read between
+// them, so they act as one.
+TEST(LineReader, ANoticeCutByTheNextRestartActsWithIt)
 {
     LineReader r;
     r.sent(QStringLiteral("ls 8QX68VD6"), -1, true);
     r.received(QStringLiteral("lStarting application progStarting application program.\r\n: "));
-    EXPECT_EQ(r.restarts(), 2);
+    EXPECT_EQ(r.restarts(), 1);
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
 }
 
 TEST(LineReader, ARestartAcrossTheSilenceThatGaveTheLineUpIsStillRead)
