@@ -25,6 +25,8 @@ struct Awaited {
 struct Request {
     // The lines whose whole answer has not come yet.
     QList<Awaited> lines;
+    // Every line it asked, answered or not.
+    QStringList asked;
     QString what;
     // Cleared when it is given up (see ask).
     bool* windowAwaits = nullptr;
@@ -39,7 +41,7 @@ struct State {
     QString inFlight;
     // Requests whose last answer came whole: their windows come up once its
     // turn is over, when its rows have read it.
-    QList<std::function<void()>> due;
+    QList<Request> due;
 };
 
 State& st()
@@ -142,9 +144,11 @@ void await(const QList<Line>& lines, const QString& what, bool* windowAwaits, st
             return;
         }
     }
-    Request r {{}, what, windowAwaits, std::move(answered)};
-    for (const Line& l : lines)
+    Request r {{}, {}, what, windowAwaits, std::move(answered)};
+    for (const Line& l : lines) {
         r.lines.append({l, false});
+        r.asked << l.line;
+    }
     st().awaited.append(std::move(r));
 }
 
@@ -158,23 +162,24 @@ bool ask(const QString& line, bool putFirst, const QString& what, bool allowDupl
     return true;
 }
 
-bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered)
+bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered,
+                 bool* windowAwaits)
 {
     QStringList entry;
     for (const Line& l : lines)
         entry << withEmptyLinesBehind(l);
     if (lines.isEmpty() || !Module1::QueueCommand(entry.join(kCrLf), true, putFirst))
         return false;
-    await(lines, what, nullptr, std::move(answered));
+    await(lines, what, windowAwaits, std::move(answered));
     return true;
 }
 
 void lineSent(const QString& line)
 {
     State& s = st();
-    for (const std::function<void()>& answered : std::exchange(s.due, {})) {
-        if (answered)
-            answered();
+    for (const Request& r : std::exchange(s.due, {})) {
+        if (r.answered)
+            r.answered();
     }
     if (!s.inFlight.isEmpty())
         notAnswered(std::exchange(s.inFlight, QString()));
@@ -201,7 +206,7 @@ void replyRead(const QString& reply)
         if (const qsizetype l = indexIn(each, s.inFlight); l >= 0)
             each.lines.removeAt(l);
         if (each.lines.isEmpty())
-            s.due.append(s.awaited.takeAt(i).answered);
+            s.due.append(s.awaited.takeAt(i));
         else
             ++i;
     }
@@ -210,10 +215,47 @@ void replyRead(const QString& reply)
 
 void answeredWithNothing(const QString& line, const QString& what)
 {
+    // Nothing comes of the request that asked it: no window from the other
+    // answers it still awaits, and no second word when one of them is cut.
+    State& s = st();
+    for (QList<Request>* list : {&s.awaited, &s.due}) {
+        list->removeIf([&line](const Request& r) {
+            if (!r.asked.contains(line))
+                return false;
+            if (r.windowAwaits)
+                *r.windowAwaits = false;
+            return true;
+        });
+    }
     Module1::gErrorLog->AddLine(
         QStringLiteral("Whole answer to \"%1\" held nothing to show: the operator is told").arg(line));
     windows().hideIfVisible(QStringLiteral("WaitForm"));
     Module1::QueueMessageBox(nothingToShowText(what), QStringLiteral("Info"));
+}
+
+bool askedWith(const QString& line, const QString& other)
+{
+    const State& s = st();
+    for (const QList<Request>* list : {&s.awaited, &s.due}) {
+        for (const Request& r : *list) {
+            if (r.asked.contains(line) && r.asked.contains(other))
+                return true;
+        }
+    }
+    return false;
+}
+
+WholeTest wholeWithClosedFields(const QStringList& labels)
+{
+    return [labels](const QString& reply) {
+        if (!WholeFields::isWhole(reply))
+            return false;
+        for (const QString& label : labels) {
+            if (reply.contains(label, Qt::CaseInsensitive) && !WholeFields::stxField(reply, label))
+                return false;
+        }
+        return true;
+    };
 }
 
 QString nothingToShowText(const QString& what)

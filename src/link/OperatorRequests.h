@@ -19,6 +19,7 @@
 // come).
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -54,8 +55,20 @@ bool ask(const QString& line, bool putFirst, const QString& what, bool allowDupl
 // of each. Once the last of them came whole and its rows have read it,
 // `answered` runs (it brings the window up). A line whose turn ends without
 // its whole answer is asked once more by itself; when it is given up, so is
-// the request, and `answered` never runs. False when the queue refused it.
-bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered);
+// the request, `answered` never runs, and `windowAwaits`, when given, is
+// cleared (see ask). False when the queue refused it.
+bool askTogether(const QList<Line>& lines, bool putFirst, const QString& what, std::function<void()> answered,
+                 bool* windowAwaits = nullptr);
+
+// A request still awaiting its answers, or whose window is about to come up,
+// asked `other` together with `line`.
+bool askedWith(const QString& line, const QString& other);
+
+// Whole as WholeFields::isWhole has it, and each of `labels` the reply holds
+// (letter case ignored) opens a field with STX right behind it that ETX
+// closes on its line. A label with nothing behind it was cut there, whatever
+// the transceiver printed after its restart: its value is not blank.
+WholeTest wholeWithClosedFields(const QStringList& labels);
 
 // The link: `line` went out (empty for an empty line, and while nothing goes
 // out and the link is idle). Either way the turn of the line before it is
@@ -67,7 +80,8 @@ void replyRead(const QString& reply);
 
 // A reader: the whole answer to `line` held none of what its window shows.
 // The busy box closes and the operator is told, as for an answer that never
-// came; nothing is asked again (the transceiver did answer).
+// came; nothing is asked again (the transceiver did answer). A request that
+// asked it with other lines gives up too: its window does not come.
 void answeredWithNothing(const QString& line, const QString& what);
 
 // What the operator is told when a request stays unanswered.

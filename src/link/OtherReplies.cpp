@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include <optional>
+
 using LinkSession::ReplyParseFailure;
 using LinkText::find;
 using LinkText::kCrLf;
@@ -27,6 +29,8 @@ namespace {
 const QString kWaitForm = QStringLiteral("WaitForm");
 // What the Landmobile Alert Setting menu asks for, in the operator's words.
 const QString kLandMobileSettings = QStringLiteral("the landmobile distress settings");
+const QString kSettingsLine = QStringLiteral("se -m?");
+const QString kAllOceansLine = QStringLiteral("se -m ALL_OCEANS");
 
 // The runtime's numbers for the failures these parsers report.
 ReplyParseFailure missingTerminator()
@@ -116,14 +120,17 @@ void listForm(const QString& reply)
     }
 }
 
-void showOption112FormWhenAsked()
+// The Landmobile Alert Setting's answer held nothing its window shows: the
+// busy box closes with a word and the window does not come.
+void nothingForTheAlertWindow(const QString& line)
 {
     if (!Module1::gShowOption112Form)
         return;
-    windows().hideIfVisible(kWaitForm);
-    windows().show(QStringLiteral("Option112Form"));
     Module1::gShowOption112Form = false;
+    OperatorRequests::answeredWithNothing(line, kLandMobileSettings);
 }
+
+const QString kStationLabel = QStringLiteral("Land Station number      : ");
 
 struct NatureRow {
     const char* landWord;
@@ -230,23 +237,22 @@ void UsefullRoutines::ExtractOption112Les(const QString& reply)
     // in the configuration: a cut reply changes nothing.
     if (!WholeFields::isWhole(reply))
         return;
+    // The window comes up once every line its command asked came whole
+    // (LandMobileDistress::readAlertSettings), not from this reply alone.
     try {
         if (reply.contains(QLatin1String("\r\nLand Mobile"), Qt::CaseInsensitive)) {
             landMobileForm(reply);
         } else if (reply.contains(QLatin1String("\r\nAlert LES"), Qt::CaseInsensitive)) {
             alertLesForm(reply);
-            return;
+            // Stored for the maritime generator, shown in no list: a window
+            // opened on it would offer "000, None" for every region, and its
+            // OK would send that.
+            nothingForTheAlertWindow(kAllOceansLine);
         } else if (reply.contains(QLatin1String("LES IDs"), Qt::CaseInsensitive)) {
             listForm(reply);
         } else {
-            // None of the three forms: nothing to fill the window with.
-            if (Module1::gShowOption112Form) {
-                Module1::gShowOption112Form = false;
-                OperatorRequests::answeredWithNothing(QStringLiteral("se -m ALL_OCEANS"), kLandMobileSettings);
-            }
-            return;
+            nothingForTheAlertWindow(kAllOceansLine);
         }
-        showOption112FormWhenAsked();
     } catch (const ReplyParseFailure& f) {
         queueFailure("ExtractOption112Les", f);
     }
@@ -263,25 +269,27 @@ QString OtherReplies::natureOfDistress(const QString& natureText)
     return nature;
 }
 
-// "se -m?". Demands "Land Station number      : ", one character (STX) and
-// the three-digit id behind it, and the nature's word after "aritime "; the
-// other lines and the words around the nature are open (no word of the
-// nature table may stand among them, which the transceiver's own texts
-// never hold).
+// "se -m?". Demands "Land Station number      : " with the station's field
+// (STX, the id, ETX) behind it on its line, and the nature's word after
+// "aritime "; the other lines and the words around the nature are open (no
+// word of the nature table may stand among them, which the transceiver's own
+// texts never hold).
 void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
 {
+    // Cut before its prompt, or right behind the station's label: asked
+    // again (or given up) by the request that asked it, and nothing of it is
+    // read, as a blank station is no value the transceiver gave.
+    static const OperatorRequests::WholeTest whole = OperatorRequests::wholeWithClosedFields({kStationLabel});
+    if (!whole(reply))
+        return;
     // Something of the settings was read (or a failure was told): the
     // window has what there is to show.
     bool read = false;
     try {
         // A reply without a label leaves its list as it is.
-        const QString stationLabel = QStringLiteral("Land Station number      : ");
-        const int l = find(reply, stationLabel);
-        if (l) {
-            // The character right behind the label (STX) is skipped.
-            const QString station = mid(reply, l + int(stationLabel.size()) + 1, 3);
+        if (const std::optional<QString> station = WholeFields::stxField(reply, kStationLabel)) {
             windows().setControlText(QStringLiteral("DistressGeneratorLMForm"), QStringLiteral("Combo1"),
-                                      lesNames().displayName(station));
+                                      lesNames().displayName(*station));
             read = true;
         }
         const int m = find(reply, QStringLiteral("aritime "));
@@ -296,18 +304,10 @@ void UsefullRoutines::ExtractNatureOfDistress(const QString& reply)
         queueFailure("ExtractNatureOfDistress", f);
         read = true;
     }
-    // Only product type 4 is also asked "se -m ALL_OCEANS", whose reply brings
-    // up the land-mobile alert window; for the others this is the last reply,
-    // so it must close the busy box and show the window itself, or, when it
-    // held nothing, close the box and say so.
-    if (Module1::gSession->ProductType() == 4 || !Module1::gShowOption112Form)
-        return;
-    if (read) {
-        showOption112FormWhenAsked();
-        return;
-    }
-    Module1::gShowOption112Form = false;
-    OperatorRequests::answeredWithNothing(QStringLiteral("se -m?"), kLandMobileSettings);
+    // Asked with "se -m ALL_OCEANS" (product type 4), the alert LES of that
+    // reply fill the window whatever this one held.
+    if (!read && !OperatorRequests::askedWith(kSettingsLine, kAllOceansLine))
+        nothingForTheAlertWindow(kSettingsLine);
 }
 
 // "st -m". Demands "Latest Link Test results", later "Test at UTC" and the

@@ -13,12 +13,22 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace LandMobileDistress {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoLes = QStringLiteral("000");
+const QString kWaitForm = QStringLiteral("WaitForm");
+
+// The generator's settings, whole only with the station's field closed
+// behind its label: its reader takes nothing from a label cut there.
+OperatorRequests::Line settingsLine()
+{
+    return {QStringLiteral("se -m?"), 0,
+            OperatorRequests::wholeWithClosedFields({QStringLiteral("Land Station number      : ")})};
+}
 
 } // namespace
 
@@ -111,17 +121,37 @@ void queue(const Outcome& outcome)
 
 void readGenerator()
 {
-    const QString waitForm = QStringLiteral("WaitForm");
-    windows().setCaption(waitForm, QStringLiteral("Getting Landmobile Distress Generator..."));
-    windows().show(waitForm);
+    windows().setCaption(kWaitForm, QStringLiteral("Getting Landmobile Distress Generator..."));
+    windows().show(kWaitForm);
     // One entry put first: both answers are needed before anything else
     // waiting, and nothing may come between "st -n" and the empty line that
     // leaves its question.
-    OperatorRequests::askTogether({{QStringLiteral("se -m?")}, {QStringLiteral("st -n"), 1, lesListWhole}}, true,
-                                  kGeneratorRequest, [waitForm] {
-                                      windows().hideIfVisible(waitForm);
+    OperatorRequests::askTogether({settingsLine(), {QStringLiteral("st -n"), 1, lesListWhole}}, true,
+                                  kGeneratorRequest, [] {
+                                      windows().hideIfVisible(kWaitForm);
                                       windows().show(Distress::kLandMobileForm);
                                   });
+}
+
+void readAlertSettings(bool allOceans)
+{
+    windows().setCaption(kWaitForm, QStringLiteral("Getting Landmobile Distress Settings..."));
+    windows().show(kWaitForm);
+    Module1::gShowOption112Form = true;
+    QList<OperatorRequests::Line> lines {settingsLine()};
+    if (allOceans)
+        lines << OperatorRequests::Line {QStringLiteral("se -m ALL_OCEANS")};
+    // The flag is the window's: a reply that held nothing for it, or a line
+    // given up, clears it, and then no later answer brings the window up.
+    OperatorRequests::askTogether(
+        lines, false, kAlertSettingsRequest,
+        [] {
+            if (!std::exchange(Module1::gShowOption112Form, false))
+                return;
+            windows().hideIfVisible(kWaitForm);
+            windows().show(Distress::kOption112Form);
+        },
+        &Module1::gShowOption112Form);
 }
 
 bool lesListWhole(const QString& reply)

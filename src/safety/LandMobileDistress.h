@@ -55,6 +55,15 @@ void readGenerator();
 // What the operator is told was not answered.
 inline const QString kGeneratorRequest = QStringLiteral("the landmobile distress generator");
 
+// The Landmobile Alert Setting: shows the busy box and asks, behind every
+// line waiting, for the generator's nature ("se -m?") and, with `allOceans`
+// (product type 4), the alert LES of each ocean region ("se -m ALL_OCEANS").
+// The window comes up once every answer came whole: an answer cut is asked
+// once more, and cut again the box closes and the operator is told; an
+// answer holding nothing the window shows closes it with a word as well.
+void readAlertSettings(bool allOceans);
+inline const QString kAlertSettingsRequest = QStringLiteral("the landmobile distress settings");
+
 // The answer to "st -n" came whole: the transceiver ended it with its
 // question for a LES id (or its prompt), and no restart cut it.
 bool lesListWhole(const QString& reply);

@@ -14,6 +14,7 @@
 #include "reporting/ReportingHandlers.h"
 #include "reporting/ReportingRequests.h"
 #include "reporting/cDnid.h"
+#include "safety/LandMobileDistress.h"
 
 #include <functional>
 
@@ -63,13 +64,6 @@ void askUtcTime()
     windows().show(kWaitForm);
 }
 
-void askDistressSettings()
-{
-    OperatorRequests::ask(QStringLiteral("se -m?"), false, QStringLiteral("the landmobile distress settings"), true,
-                          &Module1::gShowOption112Form);
-    windows().show(kWaitForm);
-}
-
 // The latest distress info as the menu asks for it: first, and never twice
 // in the queue.
 void askLatestDistress()
@@ -93,14 +87,10 @@ void askLocalTimeSetting()
 }
 
 // The Landmobile Alert Setting menu: "se -m?", and on product type 4 also
-// "se -m ALL_OCEANS", whose answer brings the window up.
+// "se -m ALL_OCEANS"; the window comes up once both came whole.
 void askLandMobileAlertSetting()
 {
-    Module1::gShowOption112Form = true;
-    askDistressSettings();
-    if (Module1::gSession->ProductType() == 4)
-        OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false,
-                              QStringLiteral("the landmobile distress settings"), true, &Module1::gShowOption112Form);
+    LandMobileDistress::readAlertSettings(Module1::gSession->ProductType() == 4);
 }
 
 const QString kProgramsWhole = QStringLiteral("pg -d\r\n\r\nConnection  Type    State\r\n"
@@ -216,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("ti u\r\n\r\n24-03-15  10:42:07\r\n: ")},
         CutCase {"DistressSettingsCutByRestart", "se -m?", askLandMobileAlertSetting,
                  QStringLiteral("the landmobile distress settings"),
-                 Turn {QStringLiteral("se -m?\r\nLand Station number      : ") + kRestart, {}, false}},
+                 Turn {QStringLiteral("se -m?\r\nLand Station number      : ") + kRestart, {}, false},
+                 QStringLiteral("se -m?\r\nLand Station number      : \x02" "102\x03\r\n: ")},
         CutCase {"DnidsCutByRestartInsideARow", "st -d", [] { Module1::RequestDnids(); },
                  QStringLiteral("the DNID list"),
                  Turn {QStringLiteral("st -d\r\n\r\nName                       En LES  DNID   Mem  Sub   Ch Rd\r\n"

@@ -94,7 +94,9 @@ protected:
     testing_support::FakeLesNames les;
 };
 
-TEST_F(AlertLesTest, LandMobileFormFillsTheListsAndShowsTheWindowWhenAsked)
+// The window waits for every answer its command asked (the command's
+// request brings it up): the reply fills the lists and leaves it to them.
+TEST_F(AlertLesTest, LandMobileFormFillsTheListsAndLeavesTheWindowToTheRequest)
 {
     Module1::gShowOption112Form = true;
     windows.visible << QStringLiteral("WaitForm");
@@ -105,9 +107,9 @@ TEST_F(AlertLesTest, LandMobileFormFillsTheListsAndShowsTheWindowWhenAsked)
     EXPECT_EQ(combo("AORECombo"), QStringLiteral("102, Station"));
     EXPECT_FALSE(windows.combos.contains(QStringLiteral("Option112Form.PORCombo"))) << "missing region is skipped";
     EXPECT_EQ(combo("IORCombo"), QStringLiteral("305, Station"));
-    EXPECT_EQ(windows.shown, QStringList {QStringLiteral("Option112Form")});
-    EXPECT_EQ(windows.hidden, QStringList {QStringLiteral("WaitForm")});
-    EXPECT_FALSE(Module1::gShowOption112Form);
+    EXPECT_TRUE(windows.shown.isEmpty());
+    EXPECT_TRUE(windows.hidden.isEmpty());
+    EXPECT_TRUE(Module1::gShowOption112Form);
     EXPECT_TRUE(queuedBoxes().isEmpty());
 }
 
@@ -125,7 +127,12 @@ TEST_F(AlertLesTest, AlertLesFormStoresNumericValuesAndSkipsTheOthers)
     EXPECT_EQ(Module1::gConfiguration->GetDistressGenLes(3), 305);
     EXPECT_TRUE(windows.combos.isEmpty());
     EXPECT_TRUE(windows.shown.isEmpty()) << "this form shows no window";
-    EXPECT_TRUE(Module1::gShowOption112Form);
+    // It fills none of the window's lists: a window opened on it would offer
+    // "000, None" for every region. The operator who asked is told instead
+    // of waiting behind the busy box until Esc.
+    EXPECT_FALSE(Module1::gShowOption112Form);
+    EXPECT_EQ(queuedBoxes(),
+              QStringList {OperatorRequests::nothingToShowText(QStringLiteral("the landmobile distress settings"))});
 }
 
 struct AlertFailureCase {
@@ -245,39 +252,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "102, Station", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Only product type 4 is also asked "se -m ALL_OCEANS"; for the others the
-// "se -m?" reply is the last one and must bring the window up itself.
+// The reply opens no window itself: the Landmobile Alert Setting's request
+// brings it up once every answer it asked came whole. The reply tells the
+// operator that it held nothing, and reads nothing of an answer cut behind
+// the station's label (the request asks again).
 struct NatureWindowCase {
     const char* name;
-    int productType;
     bool asked;
-    bool shown;
-    QString text = natureReply("Sinking");
+    QString text;
+    bool told;
+    const char* station = ""; // DistressGeneratorLMForm.Combo1, "" when untouched
 };
+
+void PrintTo(const NatureWindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NatureWindowTest : public AlertLesTest, public ::testing::WithParamInterface<NatureWindowCase> {};
 
-TEST_P(NatureWindowTest, ShowsTheAlertWindowOnlyWhenItIsTheLastReply)
+TEST_P(NatureWindowTest, OpensNoWindowAndTellsOnlyOfAWholeAnswerHoldingNothing)
 {
     const NatureWindowCase& c = GetParam();
-    session().setProductType(c.productType);
+    session().setProductType(2);
     Module1::gShowOption112Form = c.asked;
     windows.visible << QStringLiteral("WaitForm");
     UsefullRoutines::ExtractNatureOfDistress(c.text);
-    EXPECT_EQ(windows.shown, c.shown ? QStringList {QStringLiteral("Option112Form")} : QStringList {});
-    EXPECT_EQ(windows.hidden, c.shown ? QStringList {QStringLiteral("WaitForm")} : QStringList {});
-    EXPECT_EQ(Module1::gShowOption112Form, c.asked && !c.shown);
+    EXPECT_TRUE(windows.shown.isEmpty());
+    EXPECT_EQ(windows.hidden, c.told ? QStringList {QStringLiteral("WaitForm")} : QStringList {});
+    EXPECT_EQ(Module1::gShowOption112Form, c.asked && !c.told);
+    EXPECT_EQ(queuedBoxes(), c.told ? QStringList {OperatorRequests::nothingToShowText(
+                                          QStringLiteral("the landmobile distress settings"))}
+                                    : QStringList {});
+    EXPECT_EQ(windows.combos.value(QStringLiteral("DistressGeneratorLMForm.Combo1")), QLatin1String(c.station));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Products, NatureWindowTest,
-    ::testing::Values(NatureWindowCase {"OtherProductAskedShows", 2, true, true},
-                      NatureWindowCase {"OtherProductNotAskedNothing", 2, false, false},
-                      NatureWindowCase {"ProductFourWaitsForAllOceans", 4, true, false},
-                      // Fault pinned: without a nature the window never came
-                      // and the busy box stayed up.
-                      NatureWindowCase {"StationWithoutNatureStillShows", 2, true, true,
-                                        reply({"se -m?", "Land Station number      : " + STX + "102" + ETX})}),
+    Replies, NatureWindowTest,
+    ::testing::Values(
+        NatureWindowCase {"AskedWithANature", true, natureReply("Sinking"), false, "102, Station"},
+        NatureWindowCase {"AskedWithTheStationAlone", true,
+                          reply({"se -m?", "Land Station number      : " + STX + "102" + ETX}), false, "102, Station"},
+        NatureWindowCase {"AskedWithNothing", true, reply({"se -m?", "No settings"}), true},
+        NatureWindowCase {"NotAskedWithNothing", false, reply({"se -m?", "No settings"}), false},
+        // Fault pinned: the label cut by a restart was read as a blank
+        // station and the window came up with it.
+        NatureWindowCase {"CutBehindTheLabelReadsNothing", true,
+                          QStringLiteral("se -m?\r\nLand Station number      : \r\nStarting application program.\r\n: "),
+                          false},
+        NatureWindowCase {"LabelWithNothingBehindItBeforeThePromptReadsNothing", true,
+                          reply({"se -m?", "Land Station number      : ",
+                                 "Nature of distress, Maritime : " + STX + "Fire" + ETX}),
+                          false},
+        NatureWindowCase {"StationFieldNotClosedReadsNothing", true,
+                          reply({"se -m?", "Land Station number      : " + STX + "10"}), false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- "st -m" ----

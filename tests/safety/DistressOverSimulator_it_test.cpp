@@ -98,9 +98,8 @@ protected:
         EXPECT_EQ(sentSinceMark(), QByteArray("se -m 000,104,201,000\r\n\r\nse -m 104,n,C\r\n\r\n"));
         EXPECT_FALSE(sim.conversation().contains(QStringLiteral("ERROR")));
 
-        Module1::gShowOption112Form = true;
-        Module1::QueueCommand(QStringLiteral("se -m?"), true, false);
-        Module1::QueueCommand(QStringLiteral("se -m ALL_OCEANS"), true, false);
+        // As the Landmobile Alert Setting asks on this product.
+        LandMobileDistress::readAlertSettings(true);
         ASSERT_TRUE(runUntilIdle());
         Option112Form* shown = Option112Form::form(false);
         ASSERT_NE(shown, nullptr);

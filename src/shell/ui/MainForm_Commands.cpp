@@ -485,20 +485,14 @@ void MainForm::ZRQ705LMMenu_Click()
 void MainForm::LMAlertSetting_Click()
 {
     if (connected()) {
-        showWaitForm(QStringLiteral("Getting Landmobile Distress Settings..."));
-        // Not shown here: the alert-LES reply shows it.
+        // Not shown here: it comes up once the transceiver has answered.
         const QString form = QStringLiteral("Option112Form");
         windows().setControlItems(form, QStringLiteral("DistressNatureCombo"), MenuLesLists::distressNatures());
         const QList<QStringList> rows = MenuLesLists::alertLesRowsOfAllRegions();
         for (int region = 0; region < rows.size() && region < kRegionCombos.size(); ++region)
             windows().setControlItems(form, kRegionCombos[region], rows[region]);
-        Module1::gShowOption112Form = true;
-        const QString what = QStringLiteral("the landmobile distress settings");
-        OperatorRequests::ask(QStringLiteral("se -m?"), false, what, true, &Module1::gShowOption112Form);
-        // Only this product answers with the alert LES of every region; its
-        // reply brings the dialog up.
-        if (Module1::gSession->ProductType() == 4)
-            OperatorRequests::ask(QStringLiteral("se -m ALL_OCEANS"), false, what, true, &Module1::gShowOption112Form);
+        // Only this product answers with the alert LES of every region.
+        LandMobileDistress::readAlertSettings(Module1::gSession->ProductType() == 4);
     }
 }
 
