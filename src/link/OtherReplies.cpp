@@ -130,7 +130,7 @@ void nothingForTheAlertWindow(const QString& line)
     OperatorRequests::answeredWithNothing(line, kLandMobileSettings);
 }
 
-const QString kStationLabel = QStringLiteral("Land Station number      : ");
+const QString& kStationLabel = OtherReplies::kLandStationLabel;
 
 struct NatureRow {
     const char* landWord;

@@ -16,6 +16,12 @@ void ParseLinkTestReply(const QString& reply);
 void InsertUtcTimeReply(const QString& reply);
 } // namespace Module1
 
+namespace OtherReplies {
+// The label before the land-mobile generator's station field in the answer
+// to "se -m?"; the station stands between STX and ETX behind it.
+inline const QString kLandStationLabel = QStringLiteral("Land Station number      : ");
+} // namespace OtherReplies
+
 namespace UsefullRoutines {
 // "se -m ALL_OCEANS": the alert LES per ocean region (land-mobile, alert-LES
 // or list form). Failures queue "(ExtractOption112Les) Error '<n>': ...".

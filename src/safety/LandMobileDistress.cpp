@@ -7,6 +7,7 @@
 #include "link/LinkServices.h"
 #include "link/LinkState.h"
 #include "link/OperatorRequests.h"
+#include "link/OtherReplies.h"
 #include "link/WholeFields.h"
 #include "safety/DistressGenerator.h"
 
@@ -27,7 +28,7 @@ const QString kWaitForm = QStringLiteral("WaitForm");
 OperatorRequests::Line settingsLine()
 {
     return {QStringLiteral("se -m?"), 0,
-            OperatorRequests::wholeWithClosedFields({QStringLiteral("Land Station number      : ")})};
+            OperatorRequests::wholeWithClosedFields({OtherReplies::kLandStationLabel})};
 }
 
 } // namespace
