@@ -37,6 +37,8 @@
 namespace LineGrammar {
 
 inline constexpr QStringView kRestartNotice = u"Starting application program.";
+// The prompt without its blank.
+inline constexpr QStringView kPromptText = u":";
 
 // Characters to change, add or drop to turn `a` into `b` (letter case
 // ignored). Stops counting at `limit` + 1.

@@ -2,6 +2,7 @@
 
 #include "link/LineGrammar.h"
 
+#include <algorithm>
 #include <iterator>
 
 using State = LineReader::State;
@@ -93,6 +94,11 @@ const LineReader::Row LineReader::kTable[] = {
 
 void LineReader::sent(const QString& line, qsizetype literal, bool unforgeable)
 {
+    if (line.startsWith(QLatin1String("tx "), Qt::CaseInsensitive)) {
+        const QString file = line.section(QLatin1Char(' '), 1, 1);
+        for (HeldCopy& h : m_heldCopies)
+            h.sentAfter << file;
+    }
     feed(Input::Sent, line);
     m_literal = LineGrammar::asksForCopy(line) ? literal : -1;
     m_unforgeable = unforgeable;
@@ -255,7 +261,7 @@ void LineReader::readOwedRest()
         m_owed -= take;
     if ((unknown || m_owed > 0) && echoAt < 0)
         return;
-    holdIfNoticeIn(std::exchange(m_owedRest, QString()));
+    holdIfNoticeIn(std::exchange(m_owedRest, QString()), m_owedFetch);
     m_owed = 0;
     if (echoAt >= 0)
         m_state = State::AwaitingEcho;
@@ -263,14 +269,119 @@ void LineReader::readOwedRest()
         m_state = State::OwedClose;
 }
 
-void LineReader::holdIfNoticeIn(QStringView text)
+namespace {
+
+// The file a fetch asks for ("IN.001" of "ty IN.001 -b -k").
+QString fetchedFile(const QString& fetch)
 {
-    if (text.lastIndexOf(LineGrammar::kRestartNotice, -1, Qt::CaseInsensitive) >= 0
-        || LineGrammar::restartNoticeAt(text.right(40)) >= 0
-        || LineGrammar::restartNoticeAt(text.left(std::max<qsizetype>(0, LineGrammar::lineEndAt(text, 0)))) >= 0) {
-        ++m_heldRestarts;
-        record({Event::HeldRestart, m_inFlight, text.toString(), Closed::Silence, true});
+    return fetch.section(QLatin1Char(' '), 1, 1).toUpper();
+}
+
+// Where in `text` the notice's words stand, by the grammar's rule; -1 when
+// nowhere.
+qsizetype noticeIn(QStringView text)
+{
+    if (const qsizetype at = text.lastIndexOf(LineGrammar::kRestartNotice, -1, Qt::CaseInsensitive); at >= 0)
+        return at;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype end = LineGrammar::lineEndAt(text, from);
+        const qsizetype lineEnd = end < 0 ? text.size() : end;
+        if (const qsizetype at = LineGrammar::restartNoticeAt(text.mid(from, lineEnd - from)); at >= 0)
+            return from + at;
+        if (end < 0)
+            break;
+        from = end + std::max<qsizetype>(1, LineGrammar::lineEndLength(text, end));
     }
+    return -1;
+}
+
+} // namespace
+
+void LineReader::holdIfNoticeIn(QStringView text, const QString& fetch, bool cut)
+{
+    // The rest of a copy cut in its header begins with the header's rest: the
+    // text is what follows the header's time.
+    if (m_owedFromHead) {
+        m_owedFromHead = false;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype end = LineGrammar::lineEndAt(text, from);
+            const QStringView line = text.mid(from, end < 0 ? -1 : end - from);
+            if (const qsizetype headEnd = LineGrammar::copyHeadEnd(line); headEnd >= 0) {
+                const qsizetype after = from + headEnd;
+                text = text.mid(after + LineGrammar::lineEndLength(text, after));
+                break;
+            }
+            if (end < 0)
+                break;
+            from = end + std::max<qsizetype>(1, LineGrammar::lineEndLength(text, end));
+        }
+    }
+    if (noticeIn(text) < 0)
+        return;
+    if (cut) {
+        ++m_heldRestarts;
+        record({Event::HeldRestart, fetch, text.toString(), Closed::Silence, true});
+    }
+    const QString file = fetchedFile(fetch);
+    std::erase_if(m_heldCopies, [&](const HeldCopy& h) { return h.file == file; });
+    constexpr size_t kHeldKept = 8;
+    if (m_heldCopies.size() >= kHeldKept)
+        m_heldCopies.erase(m_heldCopies.begin());
+    m_heldCopies.push_back({file, text.toString(), {}});
+}
+
+// A copy came whole: where a cut one of the same file held the notice's
+// words, it is the transceiver's notice when the cut copy is the whole one
+// up to the words and not from there on (the restart cut the text there and
+// printed its notice). A cut copy that is the whole one's beginning shows
+// the sender's words; one that differs before the words was damaged, and
+// tells nothing.
+void LineReader::judgeHeldCopy(const QString& fetch, QStringView literal)
+{
+    // A cut copy that lost bytes ran on into the copy's close: the whole
+    // copy is compared with its close.
+    const QString closed = literal.toString() + QLatin1String("\r\n: ");
+    const QStringView text(closed);
+    const QString file = fetchedFile(fetch);
+    const auto it = std::find_if(m_heldCopies.begin(), m_heldCopies.end(),
+                                 [&](const HeldCopy& h) { return h.file == file; });
+    if (it == m_heldCopies.end())
+        return;
+    const HeldCopy held = std::move(*it);
+    m_heldCopies.erase(it);
+    const qsizetype at = noticeIn(held.text);
+    const QStringView cut(held.text);
+    if (at < 0)
+        return;
+    // Where the cut copy's text before the words stands in the whole copy:
+    // by its last characters, at the same place or the nearest to it where
+    // bytes lost earlier moved it.
+    constexpr qsizetype kAnchor = 8;
+    constexpr qsizetype kShift = 40;
+    const QStringView before = cut.left(at).right(kAnchor);
+    const qsizetype expected = at - before.size();
+    qsizetype found = -1;
+    for (qsizetype d = 0; d <= kShift && found < 0; ++d) {
+        for (const qsizetype p : {expected - d, expected + d})
+            if (found < 0 && p >= 0 && text.mid(p, before.size()) == before)
+                found = p;
+    }
+    if (found < 0)
+        return;
+    const qsizetype atWhole = found + before.size();
+    // The restart stopped the copy where it printed its notice: the cut copy
+    // ends in the words, a line end and the prompt at most. Text of the copy
+    // behind them shows they were the sender's, whatever the line did.
+    const qsizetype end = LineGrammar::lineEndAt(cut, at);
+    const QStringView words = cut.mid(at, end < 0 ? -1 : end - at + LineGrammar::lineEndLength(cut, end));
+    const QStringView behind = cut.mid(at + words.size()).trimmed();
+    if (!behind.isEmpty() && behind != LineGrammar::kPromptText)
+        return;
+    if (text.mid(atWhole, words.size()) == words)
+        return;
+    ++m_restarts;
+    m_pendingRestarts.push_back({words.toString(), held.sentAfter});
+    record({Event::Restart, fetch, words.toString()});
 }
 
 void LineReader::record(Event e)
@@ -303,8 +414,15 @@ void LineReader::closeAnswer(Closed closed)
     // holds the restart notice where it stopped: the notice may be the
     // transceiver's, cut into the text, or the sender's words. Only the copy
     // fetched again tells.
-    if (m_copyTextAt >= 0 && m_owed == 0 && (e.copyCut || m_closeOdd))
-        holdIfNoticeIn(QStringView(e.text).mid(m_copyTextAt));
+    // A whole copy holding the words is kept too: a restart may have cut the
+    // text right where its notice and prompt filled the listed size, and
+    // only the next reading, whole and different there, tells.
+    if (m_copyTextAt >= 0 && m_owed == 0 && (e.copyCut || m_closeOdd)) {
+        holdIfNoticeIn(QStringView(e.text).mid(m_copyTextAt), m_inFlight);
+    } else if (m_copyTextAt >= 0 && closed == Closed::Prompt) {
+        judgeHeldCopy(m_inFlight, QStringView(e.text).mid(m_copyTextAt));
+        holdIfNoticeIn(QStringView(e.text).mid(m_copyTextAt), m_inFlight, false);
+    }
     m_copyTextAt = -1;
     m_closeOdd = false;
     m_headLines = 0;
@@ -416,11 +534,12 @@ void LineReader::act(Action action, const QString& text)
         }
         return;
     case Action::CloseLine:
-        // The literal's line end comes as an empty line; anything else
-        // stands where the close was due.
+        // The literal's line end comes as an empty line, the copy's close and
+        // not its text; anything else stands where the close was due.
+        if (text.isEmpty())
+            return;
         m_answer += text + QLatin1String("\r\n");
-        if (!text.isEmpty())
-            m_closeOdd = true;
+        m_closeOdd = true;
         return;
     case Action::Close:
         closeAnswer(Closed::Prompt);
@@ -444,6 +563,8 @@ void LineReader::act(Action action, const QString& text)
         m_owed = m_copyTextAt >= 0 && m_literal >= 0 && !m_reopening ? m_literal - (m_answer.size() - m_copyTextAt)
                                                                       : -1;
         m_owedRest = m_copyTextAt >= 0 ? m_answer.mid(m_copyTextAt) : m_answer;
+        m_owedFetch = m_inFlight;
+        m_owedFromHead = m_copyTextAt < 0;
         closeAnswer(m_reopening ? Closed::Reopen : Closed::Silence);
         return;
     case Action::Cut:
@@ -463,6 +584,7 @@ void LineReader::act(Action action, const QString& text)
         // A restart may cut the notice of the one before on the same line:
         // nothing was read between them, so they act as one.
         ++m_restarts;
+        m_pendingRestarts.push_back({text.mid(at), {}});
         // The line it cut, if any: the transceiver lost it.
         record({Event::Restart, cut, text});
         m_inFlight.clear();

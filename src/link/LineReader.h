@@ -65,6 +65,17 @@ public:
     // The port was opened again: bytes on their way may be lost.
     void reopened();
 
+    // A restart to act on: its notice, and the files whose send line went
+    // out after the notice came (the transceiver took them after it).
+    struct Restart {
+        QString notice;
+        QStringList sentAfter;
+    };
+    // The restarts read since the last call, in the order they came: those
+    // read where they stood and those a copy fetched again showed were the
+    // transceiver's.
+    std::vector<Restart> takeRestarts() { return std::exchange(m_pendingRestarts, {}); }
+
     State state() const { return m_state; }
     // The events since the last call (the latest kKeptEvents at most).
     std::vector<Event> takeEvents() { return std::exchange(m_events, {}); }
@@ -109,7 +120,8 @@ private:
     void readStream();
     void readLiteral();
     void readOwedRest();
-    void holdIfNoticeIn(QStringView text);
+    void holdIfNoticeIn(QStringView text, const QString& fetch, bool cut = true);
+    void judgeHeldCopy(const QString& fetch, QStringView literal);
     Input classify(const QString& line) const;
     qsizetype owedEchoIn(const QString& line) const;
     void closeAnswer(Closed closed);
@@ -135,6 +147,17 @@ private:
     qsizetype m_owed = 0;       // bytes of a cut copy's text still to come; -1: up to an echo
     QString m_owedRest;         // what came of them
     bool m_reopening = false;   // the input being fed is a reopened port
+    QString m_owedFetch;        // the fetch whose copy's rest is owed
+    bool m_owedFromHead = false; // that copy was cut in its header
+    // Copies cut short holding the notice's words where they stopped, until
+    // the copy fetched again whole tells whose words they were.
+    struct HeldCopy {
+        QString file;
+        QString text;
+        QStringList sentAfter; // send lines written since
+    };
+    std::vector<HeldCopy> m_heldCopies;
+    std::vector<Restart> m_pendingRestarts;
     mutable bool m_closeOdd = false; // text stood where the copy's close was due
     std::vector<Event> m_events;
     int m_restarts = 0;

@@ -216,9 +216,19 @@ QString withoutLineEnd(QString line)
     return line;
 }
 
+// The restarts the line reader read: acted on where the reader says when the
+// transceiver restarted; else only let go.
+void actOnReaderRestarts()
+{
+    for (const LineReader::Restart& r : st().reader.takeRestarts())
+        if (ReplyDispatch::readerActsOnRestarts())
+            ReplyDispatch::ActOnRestart(r.notice, r.sentAfter);
+}
+
 void stepIdle()
 {
     State& s = st();
+    actOnReaderRestarts();
     // Nothing may reach a transceiver that still waits for a file's text
     // before that text is made up.
     if (UploadConversation::fillerDue()) {
@@ -665,6 +675,7 @@ void stepReplyComplete()
     const QStringList lateEchoCuts = ReplyWhole::lateSendEchoCuts();
     const QString fetchEchoCut = ReplyWhole::cutFetchEchoHeld();
     const QString read = handleReply();
+    actOnReaderRestarts();
     // What came before this reply's echo was read with it: the rest of a
     // send or fetch echo a stop cut comes no more. A reply of nothing at all
     // (the silence ended it) is the transceiver saying nothing yet: the rest
@@ -898,6 +909,7 @@ const LineReader& reader()
 void reset()
 {
     st() = State{};
+    ReplyDispatch::setReaderActsOnRestarts(qgetenv("KESTROVA_READER_ACTS") == "restarts");
     UploadConversation::reset();
     ReplyWhole::reset();
     SendNotices::reset();

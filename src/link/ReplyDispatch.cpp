@@ -140,9 +140,13 @@ bool lesServicesRow(const QString& text)
     return true;
 }
 
+bool g_readerActsOnRestarts = false;
+
 // The transceiver has restarted.
 bool restartRow(const QString& text)
 {
+    if (g_readerActsOnRestarts)
+        return false;
     if (!containsText(text, WholeFields::kRestartNotice) || carriesReceivedText(text))
         return false;
     run(Row::StartingApplicationProgram, text);
@@ -376,6 +380,22 @@ void Dispatch(const QString& reply)
         else if (containsText(reply, QStringLiteral("ERROR")))
             runAlternate(Row::Tx, reply);
     }
+}
+
+void setReaderActsOnRestarts(bool on)
+{
+    g_readerActsOnRestarts = on;
+}
+
+bool readerActsOnRestarts()
+{
+    return g_readerActsOnRestarts;
+}
+
+void ActOnRestart(const QString& notice, const QStringList& sentAfter)
+{
+    run(Row::StartingApplicationProgram, notice);
+    UnsentUploads::transceiverRestarted(sentAfter);
 }
 
 bool DispatchUnasked(const QString& text)

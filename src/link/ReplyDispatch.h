@@ -7,6 +7,7 @@
 // the upload record, busy boxes and windows), which reach the windows through
 // Windows and LinkView and the sent items through SentItems.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -103,5 +104,14 @@ void Dispatch(const QString& reply);
 // wherever it stands (AtFrequency, StartingApplicationProgram) see it, never
 // a command's own rows. True when one of them took it.
 bool DispatchUnasked(const QString& text);
+
+// Whether the line reader (LineReader.h), rather than the rows' own test of
+// the text, says when the transceiver restarted. Off by default; on with
+// KESTROVA_READER_ACTS=restarts in the environment (see the README).
+void setReaderActsOnRestarts(bool on);
+bool readerActsOnRestarts();
+// The transceiver restarted (the reader read its notice): the row's action.
+// `sentAfter`: the files whose send line went out after the notice came.
+void ActOnRestart(const QString& notice, const QStringList& sentAfter);
 
 } // namespace ReplyDispatch

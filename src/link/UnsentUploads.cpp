@@ -77,10 +77,14 @@ QStringList stillToSend()
     return files;
 }
 
-void transceiverRestarted()
+void transceiverRestarted(const QStringList& sentAfter)
 {
     ++g_restarts;
-    SendNotices::transceiverRestarted(ReplyWhole::sentAfterHeldNoticeActing());
+    QStringList after = ReplyWhole::sentAfterHeldNoticeActing();
+    for (const QString& file : sentAfter)
+        if (!after.contains(file, Qt::CaseInsensitive))
+            after << file;
+    SendNotices::transceiverRestarted(after);
     // A notice acted on after later sends went out (the link first had to
     // tell it from a message's text) was printed before their lines came.
     QStringList kept = stillToSend();
@@ -88,7 +92,7 @@ void transceiverRestarted()
         if (!kept.contains(file, Qt::CaseInsensitive))
             kept << file;
     }
-    sentItems().restarted(kept, ReplyWhole::sentAfterHeldNoticeActing());
+    sentItems().restarted(kept, after);
 }
 
 int restartsSeen()

@@ -32,8 +32,9 @@ QStringList stillToSend();
 
 // The transceiver printed its restart notice (where it printed it, in order
 // with the lines around it): what it held in transit is lost and becomes
-// "MES Cleared"; what is still to send keeps its own tracking.
-void transceiverRestarted();
+// "MES Cleared"; what is still to send keeps its own tracking. `sentAfter`:
+// files whose send line went out after the notice came, which it spares.
+void transceiverRestarted(const QStringList& sentAfter = {});
 // How many restart notices have acted since the program started (the pump
 // tells by it whether one acted while it handled a reply).
 int restartsSeen();

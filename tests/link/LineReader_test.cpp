@@ -157,7 +157,7 @@ TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
     EXPECT_EQ(r.restarts(), 0);
     EXPECT_EQ(r.heldRestarts(), 0);
     ASSERT_EQ(countOf(events, Event::Answer), 1);
-    EXPECT_TRUE(events.back().text.endsWith(text + QStringLiteral("\r\n")));
+    EXPECT_TRUE(events.back().text.endsWith(text));
     EXPECT_FALSE(events.back().copyCut);
 }
 
@@ -246,6 +246,38 @@ TEST(LineReader, ACopyCutByARestartHoldsTheNoticeForTheCopyFetchedAgain)
     EXPECT_EQ(r.restarts(), 0);
     EXPECT_EQ(r.heldRestarts(), 1);
     EXPECT_EQ(r.state(), LineReader::State::InStep);
+    r.takeRestarts();
+    // A send went out meanwhile: the transceiver took it after the restart.
+    r.sent(QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v"));
+    r.received(QStringLiteral("tx 26121405.out -c 102 -s 0 -t 0 -l 6 -n -v\r\n: "));
+    // The copy fetched again, whole: other text where the notice stood.
+    const QString text = QStringLiteral("#1239-11 NAVAREA I 123Pilot ordered 0630 Buoy adrift 55N 012E ETA 1400 LT x");
+    r.sent(QStringLiteral("ty EGC.003 -b -k"), text.size());
+    r.received(QStringLiteral("ty EGC.003 -b -k\r\nEGC EGC.003 from LES 112\r\nReceived 26-12-14 10:03\r\n") + text
+               + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.restarts(), 1);
+    const auto restarts = r.takeRestarts();
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].sentAfter, QStringList {QStringLiteral("26121405.out")});
+}
+
+// The copy fetched again holds the words where the cut one had them: they
+// are the sender's.
+TEST(LineReader, TheCopyFetchedAgainWithTheWordsThereShowsNoRestart)
+{
+    const QString text = QStringLiteral("Cargo\r\nStarting application program.\r\n: Pilot");
+    const QString fetch = QStringLiteral("ty IN.004 -b -k");
+    const QString head = QStringLiteral("ty IN.004 -b -k\r\nMessage IN.004 from LES 102\r\nReceived 26-12-14  09:04\r\n");
+    LineReader r;
+    r.sent(fetch, text.size());
+    r.received(head + text.left(38));
+    r.silence();
+    r.sent(QStringLiteral("ls Y0TAOZCZ"), -1, true);
+    r.received(QStringLiteral("ls Y0TAOZCZ\r\n: "));
+    r.sent(fetch, text.size());
+    r.received(head + text + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.restarts(), 0);
+    EXPECT_TRUE(r.takeRestarts().empty());
 }
 
 // A pause inside a copy whose text holds the notice's words: the rest that
