@@ -300,9 +300,9 @@ qsizetype noticeIn(QStringView text)
 void LineReader::holdIfNoticeIn(QStringView text, const QString& fetch, bool cut)
 {
     // The rest of a copy cut in its header begins with the header's rest: the
-    // text is what follows the header's time.
-    if (m_owedFromHead) {
-        m_owedFromHead = false;
+    // text is what follows the header's time. A notice ending a line before
+    // that time stood where no text of the copy can: the transceiver's.
+    if (std::exchange(m_owedFromHead, false)) {
         for (qsizetype from = 0; from < text.size();) {
             const qsizetype end = LineGrammar::lineEndAt(text, from);
             const QStringView line = text.mid(from, end < 0 ? -1 : end - from);
@@ -310,6 +310,12 @@ void LineReader::holdIfNoticeIn(QStringView text, const QString& fetch, bool cut
                 const qsizetype after = from + headEnd;
                 text = text.mid(after + LineGrammar::lineEndLength(text, after));
                 break;
+            }
+            if (const qsizetype at = LineGrammar::restartNoticeAt(line); at >= 0) {
+                ++m_restarts;
+                m_pendingRestarts.push_back({line.mid(at).toString(), {}});
+                record({Event::Restart, fetch, line.mid(at).toString()});
+                return;
             }
             if (end < 0)
                 break;

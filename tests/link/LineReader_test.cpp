@@ -280,6 +280,22 @@ TEST(LineReader, TheCopyFetchedAgainWithTheWordsThereShowsNoRestart)
     EXPECT_TRUE(r.takeRestarts().empty());
 }
 
+// A copy cut in its header owes a rest of no known length; a notice ending a
+// line before the header's time stood where no text of the copy can.
+TEST(LineReader, ANoticeInTheRestOfACutHeaderIsARestart)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.006 -b -k"), 40);
+    r.received(QStringLiteral("ty IN.006 -b -k\r\nMessage IN.006 from LES 102"));
+    r.silence();
+    r.received(QStringLiteral("Starting application program.\r\n: "));
+    r.sent(QStringLiteral("ls Y0TAOZCZ"), -1, true);
+    r.received(QStringLiteral("ls Y0TAOZCZ\r\n: "));
+    EXPECT_EQ(r.restarts(), 1);
+    EXPECT_EQ(r.heldRestarts(), 0);
+    EXPECT_EQ(r.takeRestarts().size(), 1u);
+}
+
 // A pause inside a copy whose text holds the notice's words: the rest that
 // comes after the silence is still the copy's text, never a restart.
 TEST(LineReader, TheRestOfACopyAfterAPauseIsNeverARestart)
