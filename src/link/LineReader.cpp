@@ -221,6 +221,24 @@ LineReader::Input LineReader::classify(const QString& line) const
     return Input::Line;
 }
 
+// Of the fetches given up on, the one whose line `prefix` begins as: its
+// fetch word and file, whatever the line lost of the rest.
+qsizetype LineReader::joinedFetchIn(const QString& prefix) const
+{
+    const QString head = prefix.trimmed();
+    for (size_t i = 0; i < m_owedLines.size(); ++i) {
+        const QString& line = m_owedLines[i].line;
+        if (!LineGrammar::asksForCopy(line))
+            continue;
+        const QString fetchHead = line.section(QLatin1Char(' '), 0, 1);
+        if (head.startsWith(fetchHead, Qt::CaseInsensitive))
+            return qsizetype(i);
+    }
+    if (const qsizetype i = owedEchoIn(prefix); i >= 0 && LineGrammar::asksForCopy(m_owedLines[size_t(i)].line))
+        return i;
+    return -1;
+}
+
 qsizetype LineReader::owedEchoIn(const QString& line) const
 {
     QStringList candidates;
@@ -255,6 +273,10 @@ void LineReader::readOwedRest()
         echoAt = m_stream.indexOf(m_inFlight, 0, Qt::CaseInsensitive);
     if (echoAt >= 0 && echoAt <= take)
         take = echoAt;
+    // Up to an echo: what came last may be the start of that echo, still
+    // arriving.
+    else if (unknown && !m_inFlight.isEmpty())
+        take = std::max<qsizetype>(0, m_stream.size() - m_inFlight.size());
     m_owedRest += m_stream.left(take);
     m_stream.remove(0, take);
     if (!unknown)
@@ -277,22 +299,22 @@ QString fetchedFile(const QString& fetch)
     return fetch.section(QLatin1Char(' '), 1, 1).toUpper();
 }
 
-// Where in `text` the notice's words stand, by the grammar's rule; -1 when
-// nowhere.
+// Where in `text` the last notice stands that ends its line, by the
+// grammar's rule (the transceiver ends its notice with a line end); -1 when
+// none does.
 qsizetype noticeIn(QStringView text)
 {
-    if (const qsizetype at = text.lastIndexOf(LineGrammar::kRestartNotice, -1, Qt::CaseInsensitive); at >= 0)
-        return at;
+    qsizetype found = -1;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype end = LineGrammar::lineEndAt(text, from);
         const qsizetype lineEnd = end < 0 ? text.size() : end;
         if (const qsizetype at = LineGrammar::restartNoticeAt(text.mid(from, lineEnd - from)); at >= 0)
-            return from + at;
+            found = from + at;
         if (end < 0)
             break;
         from = end + std::max<qsizetype>(1, LineGrammar::lineEndLength(text, end));
     }
-    return -1;
+    return found;
 }
 
 } // namespace
@@ -469,8 +491,7 @@ void LineReader::act(Action action, const QString& text)
         const qsizetype at = LineGrammar::echoAt(text, m_inFlight);
         // A fetch given up on whose line end was lost on its way: the
         // transceiver took it and this line as one, and answers the fetch.
-        if (const qsizetype joined = at > 0 ? owedEchoIn(text.left(at)) : -1;
-            joined >= 0 && LineGrammar::asksForCopy(m_owedLines[size_t(joined)].line)) {
+        if (const qsizetype joined = at > 0 ? joinedFetchIn(text.left(at)) : -1; joined >= 0) {
             m_waiting = {};
             m_late = true;
             m_inFlight = m_owedLines[size_t(joined)].line;

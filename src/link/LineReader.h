@@ -124,6 +124,7 @@ private:
     void judgeHeldCopy(const QString& fetch, QStringView literal);
     Input classify(const QString& line) const;
     qsizetype owedEchoIn(const QString& line) const;
+    qsizetype joinedFetchIn(const QString& prefix) const;
     void closeAnswer(Closed closed);
 
     State m_state = State::OutOfStep;
