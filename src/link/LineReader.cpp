@@ -153,6 +153,7 @@ void LineReader::readStream()
         // An echo may end CR CR LF; an answer line ends CR LF: a lone CR
         // stands in both, so a following LF belongs to it.
         QString line = m_stream.left(end);
+        m_lineEnd = m_stream.mid(end, length);
         m_stream.remove(0, end + length);
         // The header ends behind its time: what runs on behind it (a line
         // end lost) is the copy's text, with the line end; two header lines
@@ -405,8 +406,14 @@ void LineReader::judgeHeldCopy(const QString& fetch, QStringView literal)
     const QStringView behind = cut.mid(at + words.size()).trimmed();
     if (!behind.isEmpty() && behind != LineGrammar::kPromptText)
         return;
-    if (text.mid(atWhole, words.size()) == words)
+    // Words that came whole are the sender's only where the whole copy has
+    // the same bytes; words the line damaged, where it has the words at all.
+    if (words.startsWith(LineGrammar::kRestartNotice, Qt::CaseInsensitive)) {
+        if (text.mid(atWhole, words.size()) == words)
+            return;
+    } else if (LineGrammar::survives(text.mid(atWhole, LineGrammar::kRestartNotice.size()), LineGrammar::kRestartNotice)) {
         return;
+    }
     ++m_restarts;
     m_pendingRestarts.push_back({words.toString(), held.sentAfter});
     record({Event::Restart, fetch, words.toString()});
@@ -562,9 +569,13 @@ void LineReader::act(Action action, const QString& text)
         return;
     case Action::CloseLine:
         // The literal's line end comes as an empty line, the copy's close and
-        // not its text; anything else stands where the close was due.
-        if (text.isEmpty())
+        // not its text; anything else stands where the close was due (a
+        // lone LF: the text took the CR, so bytes of it were lost).
+        if (text.isEmpty()) {
+            if (m_lineEnd != QLatin1String("\r\n"))
+                m_closeOdd = true;
             return;
+        }
         m_answer += text + QLatin1String("\r\n");
         m_closeOdd = true;
         return;

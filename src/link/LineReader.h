@@ -129,6 +129,7 @@ private:
 
     State m_state = State::OutOfStep;
     QString m_stream;      // read, not yet taken
+    QString m_lineEnd;     // the line end of the line last taken
     QString m_inFlight;    // the line in flight
     qsizetype m_literal = -1; // the listed size of the copy it fetches
     QString m_answer;      // the answer in hand, its echo left out
