@@ -5,6 +5,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "platform/Files.h"
 #include "platform/Sound.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +17,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,13 +98,63 @@ void playAlarmSound(std::function<void()> finished)
     player->play(path, std::move(finished));
 }
 
+QPoint alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others)
+{
+    // Apart by a little more than a border, so that both frames show whole.
+    constexpr int kGap = 8;
+    const auto inside = [&](QPoint p) {
+        const int x = std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+        const int y = std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+        return QPoint(x, y);
+    };
+    const auto clear = [&](QPoint p) {
+        const QRect r(p, frame);
+        if (!area.contains(r) && area.width() >= frame.width() && area.height() >= frame.height())
+            return false;
+        return std::none_of(others.cbegin(), others.cend(), [&](const QRect& o) { return o.intersects(r); });
+    };
+    const QPoint centred = inside(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    if (clear(centred))
+        return centred;
+    for (const QRect& o : others) {
+        const int middleY = o.center().y() - frame.height() / 2;
+        const int middleX = o.center().x() - frame.width() / 2;
+        for (const QPoint p : {QPoint(o.right() + 1 + kGap, middleY), QPoint(o.left() - kGap - frame.width(), middleY),
+                               QPoint(middleX, o.bottom() + 1 + kGap), QPoint(middleX, o.top() - kGap - frame.height())}) {
+            if (clear(inside(p)))
+                return inside(p);
+        }
+    }
+    // No room beside them: stepped so that at least the caption of each shows.
+    constexpr int kStep = 48;
+    return inside(centred + QPoint(kStep, kStep) * static_cast<int>(others.size()));
+}
+
+void bringBackFromShownDesktop()
+{
+    static bool asked = false;
+    platform::WindowManager* manager = platform::windowManager();
+    if (!manager)
+        return;
+    if (!manager->showingDesktop()) {
+        asked = false;
+        return;
+    }
+    if (asked)
+        return;
+    asked = true;
+    manager->stopShowingDesktop();
+}
+
 } // namespace AlarmWindows
 
 // ---- AlarmWindow -------------------------------------------------------------
 
-AlarmWindow::AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
+AlarmWindow::AlarmWindow(QWidget* owner, const QString& caption, const QString& focusHolder,
                          const QString& focusHolderText)
-    : QDialog(owner, flags | Qt::WindowStaysOnTopHint)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
+    , m_owner(owner)
 {
     setWindowTitle(caption);
     setModal(false);
@@ -155,19 +209,74 @@ bool AlarmWindow::alarmRunning() const
     return m_flash->isActive() || m_beep->isActive() || m_playing;
 }
 
+QWidget* AlarmWindow::owner() const
+{
+    return m_owner;
+}
+
 void AlarmWindow::FlashTimer_Timer()
 {
     m_flash->stop();
-    if (!isVisible())
-        show();
-    else
+    if (!isVisible()) {
+        comeUp();
+    } else {
         acceptKeyboardOnceUp();
+        keepInSight();
+    }
     Screensaver::CloseScreenSaver();
     bringForward();
-    QApplication::alert(this);
     m_heading->setVisible(!m_heading->isVisible());
     if (!m_closed)
         m_flash->start();
+}
+
+void AlarmWindow::comeUp()
+{
+    adjustSize();
+    QScreen* screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // The window manager's frame is not known before the window is up:
+        // the one it drew round the other alarm, or round the main window,
+        // stands in for it.
+        QMargins frame;
+        QList<QRect> others;
+        if (QWidget* other = otherAlarm(); other && other->isVisible()) {
+            others.append(other->frameGeometry());
+            frame = QMargins(other->geometry().left() - other->frameGeometry().left(),
+                             other->geometry().top() - other->frameGeometry().top(),
+                             other->frameGeometry().right() - other->geometry().right(),
+                             other->frameGeometry().bottom() - other->geometry().bottom());
+        } else if (m_owner && m_owner->isVisible()) {
+            frame = QMargins(m_owner->geometry().left() - m_owner->frameGeometry().left(),
+                             m_owner->geometry().top() - m_owner->frameGeometry().top(),
+                             m_owner->frameGeometry().right() - m_owner->geometry().right(),
+                             m_owner->frameGeometry().bottom() - m_owner->geometry().bottom());
+        }
+        const QSize outer = size().grownBy(frame);
+        move(AlarmWindows::alarmPosition(screen->availableGeometry(), outer, others));
+    }
+    m_askedOnceUp = false;
+    if (platform::WindowManager* manager = platform::windowManager()) {
+        create();
+        manager->showOnEveryDesktop(windowHandle());
+    }
+    show();
+}
+
+void AlarmWindow::keepInSight()
+{
+    AlarmWindows::bringBackFromShownDesktop();
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->isExposed())
+        return;
+    // Asked before the window manager had taken the window on, the
+    // attention would be lost, and Qt asks it only once.
+    QApplication::alert(this);
+    if (m_askedOnceUp)
+        return;
+    m_askedOnceUp = true;
+    if (platform::WindowManager* manager = platform::windowManager())
+        manager->showOnEveryDesktop(handle);
 }
 
 void AlarmWindow::acceptKeyboardOnceUp()
@@ -185,7 +294,7 @@ void AlarmWindow::acceptKeyboardOnceUp()
 
 void AlarmWindow::bringForward()
 {
-    ModalWindows::alarmShown(this);
+    ModalWindows::alarmShown(this, m_owner);
     // A window waiting for an answer stays in front of the alarm: it may
     // block the alarm's OK, and hidden under the alarm it would leave the
     // operator an alarm that does not acknowledge and nothing to answer.
@@ -283,10 +392,19 @@ void AlarmWindow::unloadQuietly()
     close();
 }
 
+void AlarmWindow::showOwnersView(const QString& viewButton)
+{
+    if (m_quiet || !m_owner)
+        return;
+    clickMainWindowButton(m_owner, viewButton);
+    if (m_owner->isMinimized())
+        m_owner->setWindowState(m_owner->windowState() & ~Qt::WindowMinimized);
+}
+
 // ---- DistressMessageForm -------------------------------------------------------
 
 DistressMessageForm::DistressMessageForm(QWidget* owner)
-    : AlarmWindow(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("Message with distress priority received"),
+    : AlarmWindow(owner, QStringLiteral("Message with distress priority received"),
                   QStringLiteral("OptionDummy"), QStringLiteral("DummyButton"))
 {
     setObjectName(kName);
@@ -327,14 +445,18 @@ void DistressMessageForm::afterAlarm()
 {
     if (messageSlot() == this)
         messageSlot() = nullptr;
-    if (!m_quiet)
-        clickMainWindowButton(messageOwner(), QStringLiteral("InboxButton"));
+    showOwnersView(QStringLiteral("InboxButton"));
+}
+
+QWidget* DistressMessageForm::otherAlarm() const
+{
+    return egcSlot();
 }
 
 // ---- EGC_DistressMsgForm ---------------------------------------------------------
 
 EGC_DistressMsgForm::EGC_DistressMsgForm(QWidget* owner)
-    : AlarmWindow(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("EGC Distress/Urgent Message received!"),
+    : AlarmWindow(owner, QStringLiteral("EGC Distress/Urgent Message received!"),
                   QStringLiteral("DummyOption"), QStringLiteral("FocusDummy"))
 {
     setObjectName(kName);
@@ -369,8 +491,12 @@ void EGC_DistressMsgForm::afterAlarm()
 {
     if (egcSlot() == this)
         egcSlot() = nullptr;
-    if (!m_quiet)
-        clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
+    showOwnersView(QStringLiteral("EGCButton"));
+}
+
+QWidget* EGC_DistressMsgForm::otherAlarm() const
+{
+    return messageSlot();
 }
 
 // ---- TestSoundForm ---------------------------------------------------------------
