@@ -82,6 +82,13 @@ QPointer<EGC_DistressMsgForm>& egcSlot()
     static QPointer<EGC_DistressMsgForm> w;
     return w;
 }
+// Whether the window manager has been asked to stop showing the desktop
+// since it last showed it.
+bool& askedToStopShowingDesktop()
+{
+    static bool asked = false;
+    return asked;
+}
 
 } // namespace
 
@@ -98,41 +105,73 @@ void playAlarmSound(std::function<void()> finished)
     player->play(path, std::move(finished));
 }
 
-QPoint alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others)
+namespace {
+
+// Apart by a little more than a border, so that both frames show whole.
+constexpr int kGap = 8;
+
+// `p` moved the least that puts a frame of `size` inside `area` (its top-left
+// corner where it is larger).
+QPoint insideArea(const QRect& area, const QSize& size, QPoint p)
 {
-    // Apart by a little more than a border, so that both frames show whole.
-    constexpr int kGap = 8;
-    const auto inside = [&](QPoint p) {
-        const int x = std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-        const int y = std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-        return QPoint(x, y);
-    };
+    const int x = std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    return QPoint(x, y);
+}
+
+QPoint centredIn(const QRect& area, const QSize& size)
+{
+    return insideArea(area, size, area.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace
+
+std::optional<QPoint> alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others)
+{
     const auto clear = [&](QPoint p) {
         const QRect r(p, frame);
-        if (!area.contains(r) && area.width() >= frame.width() && area.height() >= frame.height())
-            return false;
-        return std::none_of(others.cbegin(), others.cend(), [&](const QRect& o) { return o.intersects(r); });
+        return area.contains(r)
+               && std::none_of(others.cbegin(), others.cend(), [&](const QRect& o) { return o.intersects(r); });
     };
-    const QPoint centred = inside(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-    if (clear(centred))
+    const QPoint centred = centredIn(area, frame);
+    if (clear(centred) || (others.isEmpty() && !area.contains(QRect(centred, frame))))
         return centred;
     for (const QRect& o : others) {
         const int middleY = o.center().y() - frame.height() / 2;
         const int middleX = o.center().x() - frame.width() / 2;
         for (const QPoint p : {QPoint(o.right() + 1 + kGap, middleY), QPoint(o.left() - kGap - frame.width(), middleY),
                                QPoint(middleX, o.bottom() + 1 + kGap), QPoint(middleX, o.top() - kGap - frame.height())}) {
-            if (clear(inside(p)))
-                return inside(p);
+            if (clear(insideArea(area, frame, p)))
+                return insideArea(area, frame, p);
         }
     }
-    // No room beside them: stepped so that at least the caption of each shows.
+    return std::nullopt;
+}
+
+QPair<QPoint, QPoint> pairPositions(const QRect& area, const QSize& first, const QSize& second)
+{
+    const QSize sideBySide(first.width() + kGap + second.width(), std::max(first.height(), second.height()));
+    if (sideBySide.width() <= area.width()) {
+        const QPoint at = centredIn(area, sideBySide);
+        return {QPoint(at.x(), at.y() + (sideBySide.height() - first.height()) / 2),
+                QPoint(at.x() + first.width() + kGap, at.y() + (sideBySide.height() - second.height()) / 2)};
+    }
+    const QSize stacked(std::max(first.width(), second.width()), first.height() + kGap + second.height());
+    if (stacked.height() <= area.height()) {
+        const QPoint at = centredIn(area, stacked);
+        return {QPoint(at.x() + (stacked.width() - first.width()) / 2, at.y()),
+                QPoint(at.x() + (stacked.width() - second.width()) / 2, at.y() + first.height() + kGap)};
+    }
+    // No room for both whole: the second stepped down and right from the
+    // first, so that the caption and the edge of each show.
     constexpr int kStep = 48;
-    return inside(centred + QPoint(kStep, kStep) * static_cast<int>(others.size()));
+    const QPoint at = insideArea(area, first, area.topLeft());
+    return {at, insideArea(area, second, at + QPoint(kStep, kStep))};
 }
 
 void bringBackFromShownDesktop()
 {
-    static bool asked = false;
+    bool& asked = askedToStopShowingDesktop();
     platform::WindowManager* manager = platform::windowManager();
     if (!manager)
         return;
@@ -143,6 +182,13 @@ void bringBackFromShownDesktop()
     if (asked)
         return;
     asked = true;
+    // The window manager gives the keyboard to a window when it shows the
+    // desktop's windows again (icewm to the topmost, an alarm): not to an
+    // alarm, which the operator has not chosen.
+    for (AlarmWindow* alarm : {static_cast<AlarmWindow*>(messageSlot()), static_cast<AlarmWindow*>(egcSlot())}) {
+        if (alarm && alarm->isVisible())
+            alarm->refuseKeyboardUntilUp();
+    }
     manager->stopShowingDesktop();
 }
 
@@ -253,7 +299,17 @@ void AlarmWindow::comeUp()
                              m_owner->frameGeometry().bottom() - m_owner->geometry().bottom());
         }
         const QSize outer = size().grownBy(frame);
-        move(AlarmWindows::alarmPosition(screen->availableGeometry(), outer, others));
+        const QRect area = screen->availableGeometry();
+        if (const std::optional<QPoint> at = AlarmWindows::alarmPosition(area, outer, others)) {
+            move(*at);
+        } else {
+            // No room beside the other alarm where it stands: the two are
+            // laid out anew, side by side or one above the other.
+            QWidget* other = otherAlarm();
+            const QPair<QPoint, QPoint> pair = AlarmWindows::pairPositions(area, other->frameGeometry().size(), outer);
+            other->move(pair.first);
+            move(pair.second);
+        }
     }
     m_askedOnceUp = false;
     if (platform::WindowManager* manager = platform::windowManager()) {
@@ -277,6 +333,17 @@ void AlarmWindow::keepInSight()
     m_askedOnceUp = true;
     if (platform::WindowManager* manager = platform::windowManager())
         manager->showOnEveryDesktop(handle);
+}
+
+void AlarmWindow::refuseKeyboardUntilUp()
+{
+    const Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    const Qt::WindowFlags changed = flags | Qt::WindowDoesNotAcceptFocus;
+    overrideWindowFlags(changed);
+    if (QWindow* handle = windowHandle())
+        handle->setFlags(changed);
 }
 
 void AlarmWindow::acceptKeyboardOnceUp()
@@ -570,6 +637,7 @@ namespace AlarmWindows {
 
 void wire(QWidget* owner)
 {
+    askedToStopShowingDesktop() = false;
     DistressMessageForm::setOwner(owner);
     EGC_DistressMsgForm::setOwner(owner);
     TestSoundForm::setOwner(owner);

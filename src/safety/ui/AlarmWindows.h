@@ -22,6 +22,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -40,6 +41,10 @@ public:
     // The program's unload: the alarm ends without switching the main
     // window's view (the main window is going too).
     void unloadQuietly();
+    // Until the window manager shows the window again (a later flash), the
+    // window takes no keyboard: brought back, it does not take the keyboard
+    // from the program the operator was at.
+    void refuseKeyboardUntilUp();
     // The window the alarm belongs to (the main window): its screen is where
     // the alarm comes up, and acknowledging switches its view.
     QWidget* owner() const;
@@ -154,9 +159,13 @@ void playAlarmSound(std::function<void()> finished);
 // Where the frame of an alarm of `frame` size comes up within `area` (the
 // screen less its panels) so that it covers none of `others` (the frames of
 // the alarms up): centred when that is free, else beside one of them (right,
-// left, below, above), else stepped down and right from the centre. Never
-// outside `area` where the frame fits in it.
-QPoint alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others);
+// left, below, above). None when there is no such place inside `area`.
+// Alone, an alarm larger than the area comes up at its top-left corner.
+std::optional<QPoint> alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others);
+// Where two alarm frames go when the second finds no place beside the first:
+// side by side, centred, where the area is wide enough; else one above the
+// other; else the second stepped down and right from the first.
+QPair<QPoint, QPoint> pairPositions(const QRect& area, const QSize& first, const QSize& second);
 // While an alarm is up and the window manager shows the desktop, it is asked
 // once to stop, which brings the alarms back; a window manager that does
 // not is not asked again until it has stopped and shows the desktop anew.
