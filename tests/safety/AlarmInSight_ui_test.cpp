@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Alarms, EachAlarmTest, ::testing::Values(true, false),
 // The fault: the window manager's show-desktop hid both alarms for good, and
 // alarms raised afterwards never appeared. Asked once per showing, so a
 // window manager that does not stop is not fought; the alarms take no
-// keyboard when they come back (icewm gave it to the topmost window).
+// keyboard when they come back.
 TEST_F(AlarmInSightTest, AShownDesktopIsAskedToStopOncePerShowingWithoutGivingTheAlarmsTheKeyboard)
 {
     AlarmWindow* message = startAlarm(true);
@@ -144,6 +144,20 @@ TEST_F(AlarmInSightTest, AShownDesktopIsAskedToStopOncePerShowingWithoutGivingTh
     flash(egc);
     EXPECT_FALSE(refusesKeyboard(message));
     EXPECT_FALSE(refusesKeyboard(egc));
+}
+
+// icewm shows the desktop with the windows kept on top still up: the alarms
+// are in sight, and the operator's other windows stay hidden.
+TEST_F(AlarmInSightTest, AShownDesktopThatLeavesTheAlarmsUpIsLeftShowing)
+{
+    AlarmWindow* message = startAlarm(true);
+    flash(message);
+    windowManager.desktopShown = true;
+    windowManager.leavesWindowsUp = true;
+    flash(message);
+    flash(message);
+    EXPECT_EQ(windowManager.stopRequests, 0);
+    EXPECT_TRUE(windowManager.desktopShown);
 }
 
 // Raised while the desktop is shown, an alarm ends the showing at its first

@@ -178,7 +178,8 @@ public:
 
 // Records what is asked of the window manager; installs itself while alive.
 // `desktopShown` is its show-desktop state, which a request to stop ends
-// only while `obeys`; `onStop` runs at each such request.
+// only while `obeys`; while it shows the desktop it keeps every window out
+// of sight unless `leavesWindowsUp`. `onStop` runs at each request to stop.
 class FakeWindowManager : public platform::WindowManager {
 public:
     struct Request {
@@ -192,6 +193,7 @@ public:
     FakeWindowManager& operator=(const FakeWindowManager&) = delete;
     void showOnEveryDesktop(QWindow* window) override;
     bool showingDesktop() override { return desktopShown; }
+    bool keepsHidden(QWindow*) override { return desktopShown && !leavesWindowsUp; }
     void stopShowingDesktop() override
     {
         ++stopRequests;
@@ -202,6 +204,7 @@ public:
     }
     QList<Request> everyDesktop;
     bool desktopShown = false;
+    bool leavesWindowsUp = false;
     bool obeys = true;
     int stopRequests = 0;
     std::function<void()> onStop;

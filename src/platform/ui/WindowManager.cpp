@@ -146,6 +146,17 @@ bool X11WindowManager::showingDesktop()
     return *static_cast<const quint32*>(xcb_get_property_value(reply.get())) != 0;
 }
 
+bool X11WindowManager::keepsHidden(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->handle())
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    return reply && reply->map_state != XCB_MAP_STATE_VIEWABLE;
+}
+
 void X11WindowManager::stopShowingDesktop()
 {
     xcb_connection_t* c = connection();

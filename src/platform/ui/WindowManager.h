@@ -20,6 +20,10 @@ public:
     // Whether the window manager is showing the desktop now, every ordinary
     // window hidden (its "show desktop").
     virtual bool showingDesktop() = 0;
+    // Whether the window manager keeps `window`, shown by the program, out of
+    // sight (openbox's shown desktop unmaps it; icewm's leaves a window kept
+    // on top up).
+    virtual bool keepsHidden(QWindow* window) = 0;
     // Asks the window manager to stop showing the desktop: the windows it hid
     // come back, and the keyboard stays where the window manager puts it
     // (none of this program's windows asks for it).
@@ -38,6 +42,7 @@ class X11WindowManager : public WindowManager {
 public:
     void showOnEveryDesktop(QWindow* window) override;
     bool showingDesktop() override;
+    bool keepsHidden(QWindow* window) override;
     void stopShowingDesktop() override;
 };
 

@@ -181,11 +181,18 @@ void bringBackFromShownDesktop()
     }
     if (asked)
         return;
+    // A window manager that leaves the alarms up while it shows the desktop
+    // (icewm, for windows kept on top) is left showing it.
+    const QList<AlarmWindow*> alarms {messageSlot(), egcSlot()};
+    const bool hidden = std::any_of(alarms.cbegin(), alarms.cend(), [manager](AlarmWindow* a) {
+        return a && a->isVisible() && manager->keepsHidden(a->windowHandle());
+    });
+    if (!hidden)
+        return;
     asked = true;
-    // The window manager gives the keyboard to a window when it shows the
-    // desktop's windows again (icewm to the topmost, an alarm): not to an
-    // alarm, which the operator has not chosen.
-    for (AlarmWindow* alarm : {static_cast<AlarmWindow*>(messageSlot()), static_cast<AlarmWindow*>(egcSlot())}) {
+    // A window manager may give the keyboard to one of the windows it shows
+    // again: not to an alarm, which the operator has not chosen.
+    for (AlarmWindow* alarm : alarms) {
         if (alarm && alarm->isVisible())
             alarm->refuseKeyboardUntilUp();
     }

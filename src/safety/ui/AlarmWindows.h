@@ -166,8 +166,9 @@ std::optional<QPoint> alarmPosition(const QRect& area, const QSize& frame, const
 // side by side, centred, where the area is wide enough; else one above the
 // other; else the second stepped down and right from the first.
 QPair<QPoint, QPoint> pairPositions(const QRect& area, const QSize& first, const QSize& second);
-// While an alarm is up and the window manager shows the desktop, it is asked
-// once to stop, which brings the alarms back; a window manager that does
-// not is not asked again until it has stopped and shows the desktop anew.
+// While an alarm is up and the window manager shows the desktop with the
+// alarm hidden, it is asked once to stop, which brings the alarms back; a
+// window manager that does not is not asked again until it has stopped and
+// shows the desktop anew.
 void bringBackFromShownDesktop();
 } // namespace AlarmWindows
