@@ -62,6 +62,15 @@ void clickMainWindowButton(QWidget* owner, const QString& button)
         b->click();
 }
 
+// What the window manager's frame adds round a window's own area.
+QMargins frameMargins(const QWidget* w)
+{
+    const QRect inner = w->geometry();
+    const QRect outer = w->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QPointer<QWidget>& messageOwner()
 {
     static QPointer<QWidget> w;
@@ -262,11 +271,6 @@ bool AlarmWindow::alarmRunning() const
     return m_flash->isActive() || m_beep->isActive() || m_playing;
 }
 
-QWidget* AlarmWindow::owner() const
-{
-    return m_owner;
-}
-
 void AlarmWindow::FlashTimer_Timer()
 {
     m_flash->stop();
@@ -295,15 +299,9 @@ void AlarmWindow::comeUp()
         QList<QRect> others;
         if (QWidget* other = otherAlarm(); other && other->isVisible()) {
             others.append(other->frameGeometry());
-            frame = QMargins(other->geometry().left() - other->frameGeometry().left(),
-                             other->geometry().top() - other->frameGeometry().top(),
-                             other->frameGeometry().right() - other->geometry().right(),
-                             other->frameGeometry().bottom() - other->geometry().bottom());
+            frame = frameMargins(other);
         } else if (m_owner && m_owner->isVisible()) {
-            frame = QMargins(m_owner->geometry().left() - m_owner->frameGeometry().left(),
-                             m_owner->geometry().top() - m_owner->frameGeometry().top(),
-                             m_owner->frameGeometry().right() - m_owner->geometry().right(),
-                             m_owner->frameGeometry().bottom() - m_owner->geometry().bottom());
+            frame = frameMargins(m_owner);
         }
         const QSize outer = size().grownBy(frame);
         const QRect area = screen->availableGeometry();

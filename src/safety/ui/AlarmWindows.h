@@ -45,9 +45,6 @@ public:
     // window takes no keyboard: brought back, it does not take the keyboard
     // from the program the operator was at.
     void refuseKeyboardUntilUp();
-    // The window the alarm belongs to (the main window): its screen is where
-    // the alarm comes up, and acknowledging switches its view.
-    QWidget* owner() const;
 
 protected:
     AlarmWindow(QWidget* owner, const QString& caption, const QString& focusHolder, const QString& focusHolderText);
@@ -86,6 +83,8 @@ private:
     void stopAlarm();
     void soundEnded();
 
+    // The window the alarm belongs to (the main window): its screen is where
+    // the alarm comes up, and acknowledging switches its view.
     QPointer<QWidget> m_owner;
     QPushButton* m_ok;
     QRadioButton* m_holder;
