@@ -6,6 +6,7 @@ BUILD_DIR="${KESTROVA_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ pkg-config ccache lld
   qt6-base-dev qt6-serialport-dev qt6-webengine-dev qt6-multimedia-dev
   libgl-dev libxkbcommon-dev libgtest-dev libgmock-dev
+  libxcb1-dev
   xvfb xauth)
 
 ensure_packages() {

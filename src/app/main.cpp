@@ -24,6 +24,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/QtMessageBoxes.h"
+#include "platform/ui/WindowManager.h"
 #include "platform/ui/QtSystemInfo.h"
 #include "platform/ui/ScreenSaverService.h"
 #include "platform/ui/TimedatePcClock.h"
@@ -246,6 +247,10 @@ int main(int argc, char** argv)
     platform::setSoundPlayer(&sound);
     platform::DBusScreenSaver screenSaver;
     platform::setScreenSaver(&screenSaver);
+    // What the alarms ask of the window manager beyond Qt's flags: every
+    // desktop, and an end to a shown desktop.
+    platform::X11WindowManager windowManager;
+    platform::setWindowManager(&windowManager);
     platform::TimedatePcClock pcClock;
     platform::setPcClock(&pcClock);
     platform::QtTrayIcon trayIcon;
@@ -314,6 +319,7 @@ int main(int argc, char** argv)
 
     platform::setTrayIcon(nullptr);
     platform::setScreenSaver(nullptr);
+    platform::setWindowManager(nullptr);
     platform::setPcClock(nullptr);
     LinkPort::setDevice(nullptr);
     platform::setSoundPlayer(nullptr);

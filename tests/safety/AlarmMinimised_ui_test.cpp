@@ -1,8 +1,9 @@
 // An alarm that is not acknowledged stays on screen whatever the operator
-// does with the windows: the window manager minimises an alarm with the main
-// window it stands over (openbox, icewm), or minimises the alarm itself from
-// its title bar or keys. Either way it comes back at once, with the main
-// window, without taking the keyboard, and still unacknowledged.
+// does with the windows: the window manager minimises the alarm itself from
+// its title bar or keys, or the main window. The alarm comes back at once,
+// without taking the keyboard, and still unacknowledged; the main window
+// stays as the operator left it, so it never comes up with the keyboard of
+// the program the operator is typing in.
 #include "core/ui/ModalWindows.h"
 #include "platform/Sound.h"
 #include "platform/ui/ScreenSaverService.h"
@@ -101,7 +102,7 @@ void PrintTo(const Minimising& minimising, std::ostream* os)
 class MinimisedAlarmTest : public AlarmMinimisedTest, public ::testing::WithParamInterface<std::tuple<Alarms, Minimising>> {
 };
 
-TEST_P(MinimisedAlarmTest, ComesBackAtOnceWithTheMainWindowUnacknowledgedWithoutTheKeyboard)
+TEST_P(MinimisedAlarmTest, ComesBackAtOnceAloneUnacknowledgedWithoutTheKeyboard)
 {
     const Alarms& which = std::get<0>(GetParam());
     const Minimising& how = std::get<1>(GetParam());
@@ -130,8 +131,11 @@ TEST_P(MinimisedAlarmTest, ComesBackAtOnceWithTheMainWindowUnacknowledgedWithout
         how.minimise(&owner, {});
         alarms = raiseAlarms();
     }
+    const bool mainWindowMinimised = owner.isMinimized();
     settle();
-    EXPECT_FALSE(owner.isMinimized());
+    // The fault: the main window came back with the alarm, and the window
+    // manager gave it the keyboard of the program the operator typed in.
+    EXPECT_EQ(owner.isMinimized(), mainWindowMinimised);
     for (AlarmWindow* a : alarms) {
         const std::string caption = a->windowTitle().toStdString();
         EXPECT_TRUE(a->isVisible()) << caption;
@@ -153,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(kMessageAlarm, kEgcAlarm, kBothAlarms),
         ::testing::Values(
-            // What openbox does with the main window's minimise button: the
-            // windows standing over it go with it. The fault: the message
+            // What a window manager does with the main window's minimise
+            // button to the windows standing over it. The fault: the message
             // alarm stayed minimised, and with both only the EGC alarm stayed.
             Minimising{"MainWindowTakingTheAlarmsWithIt_WasLost", true,
                        [](QWidget* mainWindow, const std::vector<AlarmWindow*>& alarms) {
@@ -162,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                            for (AlarmWindow* a : alarms)
                                minimise(a);
                        }},
-            // A window manager that only unmaps the windows over a minimised
-            // one: the main window's own state is all the program is told.
+            // The main window minimised alone: the alarm stays up.
             Minimising{"MainWindowAlone", true,
                        [](QWidget* mainWindow, const std::vector<AlarmWindow*>&) { minimise(mainWindow); }},
             // The alarm's own minimise button or keys. The fault: it stayed
@@ -173,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                            for (AlarmWindow* a : alarms)
                                minimise(a);
                        }},
-            // The program left minimised, and a distress message comes in.
+            // The program left minimised, and a distress message comes in:
+            // the alarm comes up, the main window stays minimised.
             Minimising{"MainWindowBeforeTheAlarm", false,
                        [](QWidget* mainWindow, const std::vector<AlarmWindow*>&) { minimise(mainWindow); }})),
     [](const auto& row) {

@@ -3,10 +3,16 @@
 #include "platform/TextCodec.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
 namespace testing_support {
+
+void FakeWindowManager::showOnEveryDesktop(QWindow* window)
+{
+    everyDesktop.append({window, window && window->isVisible()});
+}
 
 FakeClock::FakeClock(const QDateTime& start)
     : m_start(start)

@@ -10,6 +10,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/PcPrinter.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -173,6 +174,40 @@ public:
     bool available = true;
     bool visible = false;
     QString lastTip;
+};
+
+// Records what is asked of the window manager; installs itself while alive.
+// `desktopShown` is its show-desktop state, which a request to stop ends
+// only while `obeys`; while it shows the desktop it keeps every window out
+// of sight unless `leavesWindowsUp`. `onStop` runs at each request to stop.
+class FakeWindowManager : public platform::WindowManager {
+public:
+    struct Request {
+        QWindow* window;
+        // Whether the window was mapped when asked.
+        bool shown;
+    };
+    FakeWindowManager() { platform::setWindowManager(this); }
+    ~FakeWindowManager() override { platform::setWindowManager(nullptr); }
+    FakeWindowManager(const FakeWindowManager&) = delete;
+    FakeWindowManager& operator=(const FakeWindowManager&) = delete;
+    void showOnEveryDesktop(QWindow* window) override;
+    bool showingDesktop() override { return desktopShown; }
+    bool keepsHidden(QWindow*) override { return desktopShown && !leavesWindowsUp; }
+    void stopShowingDesktop() override
+    {
+        ++stopRequests;
+        if (onStop)
+            onStop();
+        if (obeys)
+            desktopShown = false;
+    }
+    QList<Request> everyDesktop;
+    bool desktopShown = false;
+    bool leavesWindowsUp = false;
+    bool obeys = true;
+    int stopRequests = 0;
+    std::function<void()> onStop;
 };
 
 class FakeScreenSaver : public platform::ScreenSaver {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -24,11 +25,24 @@ QWidget* ownerOf(const QWidget* w)
     return parent ? parent->window() : nullptr;
 }
 
+// The window an alarm belongs to (the main window), which the window system
+// does not know as its owner; nullptr for any other window.
+QWidget* alarmOwnerOf(const QWidget* w);
+
+// The window whose waiting windows keep input from `w`: its owner, or the
+// window an alarm belongs to.
+QWidget* inputOwnerOf(const QWidget* w)
+{
+    QWidget* owner = ownerOf(w);
+    return owner ? owner : alarmOwnerOf(w);
+}
+
 // Whether the waiting window `waiting` keeps input from `window`, as Qt
 // decides it: a window it opened itself (a box over it, a popup) is never
 // blocked; an application-modal window blocks every other; a window-modal
 // one blocks the windows it stands over and every window standing over one
-// of them (an alarm over the main window, say).
+// of them. An alarm counts as standing over the window it belongs to: keys
+// typed after a click on it go on to the window that waits.
 bool blocks(const QWidget* waiting, const QWidget* window)
 {
     for (const QWidget* w = window; w; w = ownerOf(w)) {
@@ -37,7 +51,7 @@ bool blocks(const QWidget* waiting, const QWidget* window)
     }
     if (waiting->windowModality() == Qt::ApplicationModal)
         return true;
-    for (const QWidget* w = window; w; w = ownerOf(w)) {
+    for (const QWidget* w = window; w; w = inputOwnerOf(w)) {
         for (const QWidget* m = ownerOf(waiting); m; m = ownerOf(m)) {
             if (m == w)
                 return true;
@@ -60,6 +74,20 @@ void setKeptAbove(QWidget* w, bool above)
         handle->setFlags(changed);
 }
 
+// An alarm brought back from minimised comes back without the keyboard: a
+// window manager gives a window it maps again the keyboard when the window
+// takes it. The alarm takes it again once it is up (its next flash), for an
+// operator who switches to it. Changed in place, as above.
+void refuseKeyboard(QWidget* w)
+{
+    const Qt::WindowFlags flags = w->windowFlags();
+    if (flags.testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    w->overrideWindowFlags(flags | Qt::WindowDoesNotAcceptFocus);
+    if (QWindow* handle = w->windowHandle())
+        handle->setFlags(flags | Qt::WindowDoesNotAcceptFocus);
+}
+
 // Sees each window shown and hidden. It lives as long as the application.
 class Watcher : public QObject {
 public:
@@ -69,13 +97,20 @@ public:
         app->installEventFilter(this);
     }
 
-    void addAlarm(QWidget* alarm)
+    void addAlarm(QWidget* alarm, QWidget* owner)
     {
+        if (owner)
+            m_alarmOwners.insert(alarm, owner);
         if (m_alarms.contains(alarm))
             return;
         m_alarms.append(alarm);
-        connect(alarm, &QObject::destroyed, this, [this] { alarmsChanged(nullptr); });
+        connect(alarm, &QObject::destroyed, this, [this, alarm] {
+            m_alarmOwners.remove(alarm);
+            alarmsChanged(nullptr);
+        });
     }
+
+    QWidget* alarmOwner(const QWidget* alarm) const { return m_alarmOwners.value(alarm); }
 
     bool alarmUp(const QWidget* leaving = nullptr) const
     {
@@ -153,6 +188,8 @@ public:
             for (QWidget* o : chain) {
                 if (o->isVisible() && o->isMinimized()) {
                     minimised = true;
+                    if (alarm)
+                        refuseKeyboard(o);
                     o->setWindowState(o->windowState() & ~Qt::WindowMinimized);
                 }
             }
@@ -284,6 +321,7 @@ private:
     static constexpr int kKeyboardTries = 3;
 
     QList<QPointer<QWidget>> m_alarms;
+    QHash<const QWidget*, QPointer<QWidget>> m_alarmOwners;
     QList<QPointer<QWidget>> m_raised;
     bool m_handBackDue = false;
     int m_keyboardTries = 0;
@@ -302,6 +340,11 @@ Watcher* watcher()
     return watcherSlot();
 }
 
+QWidget* alarmOwnerOf(const QWidget* w)
+{
+    return watcherSlot() ? watcherSlot()->alarmOwner(w) : nullptr;
+}
+
 } // namespace
 
 void watch()
@@ -309,12 +352,12 @@ void watch()
     watcher();
 }
 
-void alarmShown(QWidget* alarm)
+void alarmShown(QWidget* alarm, QWidget* owner)
 {
     if (!alarm)
         return;
     if (Watcher* w = watcher()) {
-        w->addAlarm(alarm);
+        w->addAlarm(alarm, owner);
         // Raised while the window it stands over is minimised, the alarm
         // would be minimised with it, or never mapped.
         w->restoreSoon(alarm);

@@ -13,9 +13,8 @@
 // when the window system hands the keyboard to a window it blocks (a click
 // on an alarm or on the main window), and it comes back at once when the
 // window manager minimises it, with the windows it stands over. An alarm
-// comes back the same way, without taking the keyboard: minimised itself,
-// or with the window it stands over (the main window), until it is
-// acknowledged.
+// comes back the same way, without taking the keyboard and without the
+// window it stands over, if any, until it is acknowledged.
 #include <QList>
 
 class QWidget;
@@ -27,9 +26,11 @@ namespace ModalWindows {
 void watch();
 
 // An alarm window has been shown (again): from now until no alarm is shown,
-// each waiting window stands above the alarms, and neither the alarm nor a
-// window it stands over stays minimised. Calling it again is harmless.
-void alarmShown(QWidget* alarm);
+// each waiting window stands above the alarms, and the alarm does not stay
+// minimised. `owner` is the window the alarm belongs to without standing
+// over it: a window waiting over that one keeps the keyboard from the alarm
+// too. Calling it again is harmless.
+void alarmShown(QWidget* alarm, QWidget* owner = nullptr);
 // True while a window given to alarmShown() is visible.
 bool alarmUp();
 

@@ -5,6 +5,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "platform/Files.h"
 #include "platform/Sound.h"
+#include "platform/ui/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +17,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +62,15 @@ void clickMainWindowButton(QWidget* owner, const QString& button)
         b->click();
 }
 
+// What the window manager's frame adds round a window's own area.
+QMargins frameMargins(const QWidget* w)
+{
+    const QRect inner = w->geometry();
+    const QRect outer = w->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QPointer<QWidget>& messageOwner()
 {
     static QPointer<QWidget> w;
@@ -78,6 +91,13 @@ QPointer<EGC_DistressMsgForm>& egcSlot()
     static QPointer<EGC_DistressMsgForm> w;
     return w;
 }
+// Whether the window manager has been asked to stop showing the desktop
+// since it last showed it.
+bool& askedToStopShowingDesktop()
+{
+    static bool asked = false;
+    return asked;
+}
 
 } // namespace
 
@@ -94,13 +114,109 @@ void playAlarmSound(std::function<void()> finished)
     player->play(path, std::move(finished));
 }
 
+namespace {
+
+// Apart by a little more than a border, so that both frames show whole.
+constexpr int kGap = 8;
+
+// `p` moved the least that puts a frame of `size` inside `area` (its top-left
+// corner where it is larger).
+QPoint insideArea(const QRect& area, const QSize& size, QPoint p)
+{
+    const int x = std::clamp(p.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    return QPoint(x, y);
+}
+
+QPoint centredIn(const QRect& area, const QSize& size)
+{
+    return insideArea(area, size, area.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace
+
+std::optional<QPoint> alarmPosition(const QRect& area, const QSize& frame, const QList<QRect>& others)
+{
+    const auto clear = [&](QPoint p) {
+        const QRect r(p, frame);
+        return area.contains(r)
+               && std::none_of(others.cbegin(), others.cend(), [&](const QRect& o) { return o.intersects(r); });
+    };
+    const QPoint centred = centredIn(area, frame);
+    if (clear(centred) || (others.isEmpty() && !area.contains(QRect(centred, frame))))
+        return centred;
+    for (const QRect& o : others) {
+        const int middleY = o.center().y() - frame.height() / 2;
+        const int middleX = o.center().x() - frame.width() / 2;
+        for (const QPoint p : {QPoint(o.right() + 1 + kGap, middleY), QPoint(o.left() - kGap - frame.width(), middleY),
+                               QPoint(middleX, o.bottom() + 1 + kGap), QPoint(middleX, o.top() - kGap - frame.height())}) {
+            if (clear(insideArea(area, frame, p)))
+                return insideArea(area, frame, p);
+        }
+    }
+    return std::nullopt;
+}
+
+QPair<QPoint, QPoint> pairPositions(const QRect& area, const QSize& first, const QSize& second)
+{
+    const QSize sideBySide(first.width() + kGap + second.width(), std::max(first.height(), second.height()));
+    if (sideBySide.width() <= area.width()) {
+        const QPoint at = centredIn(area, sideBySide);
+        return {QPoint(at.x(), at.y() + (sideBySide.height() - first.height()) / 2),
+                QPoint(at.x() + first.width() + kGap, at.y() + (sideBySide.height() - second.height()) / 2)};
+    }
+    const QSize stacked(std::max(first.width(), second.width()), first.height() + kGap + second.height());
+    if (stacked.height() <= area.height()) {
+        const QPoint at = centredIn(area, stacked);
+        return {QPoint(at.x() + (stacked.width() - first.width()) / 2, at.y()),
+                QPoint(at.x() + (stacked.width() - second.width()) / 2, at.y() + first.height() + kGap)};
+    }
+    // No room for both whole: the second stepped down and right from the
+    // first, so that the caption and the edge of each show.
+    constexpr int kStep = 48;
+    const QPoint at = insideArea(area, first, area.topLeft());
+    return {at, insideArea(area, second, at + QPoint(kStep, kStep))};
+}
+
+void bringBackFromShownDesktop()
+{
+    bool& asked = askedToStopShowingDesktop();
+    platform::WindowManager* manager = platform::windowManager();
+    if (!manager)
+        return;
+    if (!manager->showingDesktop()) {
+        asked = false;
+        return;
+    }
+    if (asked)
+        return;
+    // A window manager that leaves the alarms up while it shows the desktop
+    // (icewm, for windows kept on top) is left showing it.
+    const QList<AlarmWindow*> alarms {messageSlot(), egcSlot()};
+    const bool hidden = std::any_of(alarms.cbegin(), alarms.cend(), [manager](AlarmWindow* a) {
+        return a && a->isVisible() && manager->keepsHidden(a->windowHandle());
+    });
+    if (!hidden)
+        return;
+    asked = true;
+    // A window manager may give the keyboard to one of the windows it shows
+    // again: not to an alarm, which the operator has not chosen.
+    for (AlarmWindow* alarm : alarms) {
+        if (alarm && alarm->isVisible())
+            alarm->refuseKeyboardUntilUp();
+    }
+    manager->stopShowingDesktop();
+}
+
 } // namespace AlarmWindows
 
 // ---- AlarmWindow -------------------------------------------------------------
 
-AlarmWindow::AlarmWindow(QWidget* owner, Qt::WindowFlags flags, const QString& caption, const QString& focusHolder,
+AlarmWindow::AlarmWindow(QWidget* owner, const QString& caption, const QString& focusHolder,
                          const QString& focusHolderText)
-    : QDialog(owner, flags | Qt::WindowStaysOnTopHint)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint)
+    , m_owner(owner)
 {
     setWindowTitle(caption);
     setModal(false);
@@ -158,16 +274,81 @@ bool AlarmWindow::alarmRunning() const
 void AlarmWindow::FlashTimer_Timer()
 {
     m_flash->stop();
-    if (!isVisible())
-        show();
-    else
+    if (!isVisible()) {
+        comeUp();
+    } else {
         acceptKeyboardOnceUp();
+        keepInSight();
+    }
     Screensaver::CloseScreenSaver();
     bringForward();
-    QApplication::alert(this);
     m_heading->setVisible(!m_heading->isVisible());
     if (!m_closed)
         m_flash->start();
+}
+
+void AlarmWindow::comeUp()
+{
+    adjustSize();
+    QScreen* screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // The window manager's frame is not known before the window is up:
+        // the one it drew round the other alarm, or round the main window,
+        // stands in for it.
+        QMargins frame;
+        QList<QRect> others;
+        if (QWidget* other = otherAlarm(); other && other->isVisible()) {
+            others.append(other->frameGeometry());
+            frame = frameMargins(other);
+        } else if (m_owner && m_owner->isVisible()) {
+            frame = frameMargins(m_owner);
+        }
+        const QSize outer = size().grownBy(frame);
+        const QRect area = screen->availableGeometry();
+        if (const std::optional<QPoint> at = AlarmWindows::alarmPosition(area, outer, others)) {
+            move(*at);
+        } else {
+            // No room beside the other alarm where it stands: the two are
+            // laid out anew, side by side or one above the other.
+            QWidget* other = otherAlarm();
+            const QPair<QPoint, QPoint> pair = AlarmWindows::pairPositions(area, other->frameGeometry().size(), outer);
+            other->move(pair.first);
+            move(pair.second);
+        }
+    }
+    m_askedOnceUp = false;
+    if (platform::WindowManager* manager = platform::windowManager()) {
+        create();
+        manager->showOnEveryDesktop(windowHandle());
+    }
+    show();
+}
+
+void AlarmWindow::keepInSight()
+{
+    AlarmWindows::bringBackFromShownDesktop();
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->isExposed())
+        return;
+    // Asked before the window manager had taken the window on, the
+    // attention would be lost, and Qt asks it only once.
+    QApplication::alert(this);
+    if (m_askedOnceUp)
+        return;
+    m_askedOnceUp = true;
+    if (platform::WindowManager* manager = platform::windowManager())
+        manager->showOnEveryDesktop(handle);
+}
+
+void AlarmWindow::refuseKeyboardUntilUp()
+{
+    const Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    const Qt::WindowFlags changed = flags | Qt::WindowDoesNotAcceptFocus;
+    overrideWindowFlags(changed);
+    if (QWindow* handle = windowHandle())
+        handle->setFlags(changed);
 }
 
 void AlarmWindow::acceptKeyboardOnceUp()
@@ -185,7 +366,7 @@ void AlarmWindow::acceptKeyboardOnceUp()
 
 void AlarmWindow::bringForward()
 {
-    ModalWindows::alarmShown(this);
+    ModalWindows::alarmShown(this, m_owner);
     // A window waiting for an answer stays in front of the alarm: it may
     // block the alarm's OK, and hidden under the alarm it would leave the
     // operator an alarm that does not acknowledge and nothing to answer.
@@ -283,10 +464,19 @@ void AlarmWindow::unloadQuietly()
     close();
 }
 
+void AlarmWindow::showOwnersView(const QString& viewButton)
+{
+    if (m_quiet || !m_owner)
+        return;
+    clickMainWindowButton(m_owner, viewButton);
+    if (m_owner->isMinimized())
+        m_owner->setWindowState(m_owner->windowState() & ~Qt::WindowMinimized);
+}
+
 // ---- DistressMessageForm -------------------------------------------------------
 
 DistressMessageForm::DistressMessageForm(QWidget* owner)
-    : AlarmWindow(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("Message with distress priority received"),
+    : AlarmWindow(owner, QStringLiteral("Message with distress priority received"),
                   QStringLiteral("OptionDummy"), QStringLiteral("DummyButton"))
 {
     setObjectName(kName);
@@ -327,14 +517,18 @@ void DistressMessageForm::afterAlarm()
 {
     if (messageSlot() == this)
         messageSlot() = nullptr;
-    if (!m_quiet)
-        clickMainWindowButton(messageOwner(), QStringLiteral("InboxButton"));
+    showOwnersView(QStringLiteral("InboxButton"));
+}
+
+QWidget* DistressMessageForm::otherAlarm() const
+{
+    return egcSlot();
 }
 
 // ---- EGC_DistressMsgForm ---------------------------------------------------------
 
 EGC_DistressMsgForm::EGC_DistressMsgForm(QWidget* owner)
-    : AlarmWindow(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint, QStringLiteral("EGC Distress/Urgent Message received!"),
+    : AlarmWindow(owner, QStringLiteral("EGC Distress/Urgent Message received!"),
                   QStringLiteral("DummyOption"), QStringLiteral("FocusDummy"))
 {
     setObjectName(kName);
@@ -369,8 +563,12 @@ void EGC_DistressMsgForm::afterAlarm()
 {
     if (egcSlot() == this)
         egcSlot() = nullptr;
-    if (!m_quiet)
-        clickMainWindowButton(egcOwner(), QStringLiteral("EGCButton"));
+    showOwnersView(QStringLiteral("EGCButton"));
+}
+
+QWidget* EGC_DistressMsgForm::otherAlarm() const
+{
+    return messageSlot();
 }
 
 // ---- TestSoundForm ---------------------------------------------------------------
@@ -444,6 +642,7 @@ namespace AlarmWindows {
 
 void wire(QWidget* owner)
 {
+    askedToStopShowingDesktop() = false;
     DistressMessageForm::setOwner(owner);
     EGC_DistressMsgForm::setOwner(owner);
     TestSoundForm::setOwner(owner);
