@@ -144,6 +144,12 @@ qsizetype beginningLength(QStringView line, QStringView expected)
 
 qsizetype restartNoticeAt(QStringView line)
 {
+    // The notice's last word ends the line: a reading with other text run on
+    // behind "program" is not the notice (a byte of noise aside).
+    const QStringView text = withoutTrailingBlanks(line);
+    const qsizetype word = text.lastIndexOf(u"ram", -1, Qt::CaseInsensitive);
+    if (word < 0 || text.size() - (word + 3) > 2)
+        return -1;
     return endingAt(line, kRestartNotice);
 }
 

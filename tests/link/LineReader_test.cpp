@@ -24,7 +24,11 @@ class GrammarEnding : public ::testing::TestWithParam<EndingRow> {};
 TEST_P(GrammarEnding, ReadsTheTextThatEndsTheLine)
 {
     const EndingRow& row = GetParam();
-    EXPECT_EQ(LineGrammar::endingAt(QString::fromLatin1(row.line), QString::fromLatin1(row.expected)), row.at);
+    const QString line = QString::fromLatin1(row.line);
+    const QString expected = QString::fromLatin1(row.expected);
+    EXPECT_EQ(expected == LineGrammar::kRestartNotice ? LineGrammar::restartNoticeAt(line)
+                                                      : LineGrammar::endingAt(line, expected),
+              row.at);
 }
 
 const EndingRow kEndings[] = {
@@ -36,6 +40,8 @@ const EndingRow kEndings[] = {
     {"RestartBehindACutLine", "#1239-11 NAVAREA I 123Starting application program.", "Starting application program.",
      22},
     {"RestartTooLittleLeft", "Starting app", "Starting application program.", -1},
+    // Text run on behind the notice's last word: the sender's words.
+    {"RestartWordsWithTextBehind", "Starting application program.123x", "Starting application program.", -1},
     {"OtherTextIsNot", "INFO 141: Confirmation from LES 102 positive", "Starting application program.", -1},
     {"EchoWithNoiseBefore", "\xff" "st -l", "st -l", 1},
     {"EchoTrailingBlanks", "ty IN.001 -b -k  ", "ty IN.001 -b -k", 0},
