@@ -3,13 +3,7 @@
 // main window's desktop), on every desktop, brought back when the window
 // manager shows the desktop, and laid out so that neither alarm hides the
 // other. What is asked of the window manager is recorded by a fake.
-#include "core/ui/ModalWindows.h"
-#include "platform/Sound.h"
-#include "platform/ui/ScreenSaverService.h"
-#include "safety/ui/AlarmWindows.h"
-#include "shell/ProgramState.h"
-#include "support/Fakes.h"
-#include "support/Widgets.h"
+#include "AlarmFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,47 +29,17 @@ AlarmWindow* startAlarm(bool message)
     return EGC_DistressMsgForm::form(false);
 }
 
-class AlarmInSightTest : public ::testing::Test {
+class AlarmInSightTest : public AlarmFixture {
 protected:
-    void SetUp() override
+    void addToOwner() override
     {
-        Module1::ResetProgramState();
-        owner.setObjectName(QStringLiteral("MainForm"));
         auto* inbox = new QPushButton(&owner);
         inbox->setObjectName(QStringLiteral("InboxButton"));
-        owner.resize(640, 480);
-        AlarmWindows::wire(&owner);
-        platform::setSoundPlayer(&player);
-        platform::setScreenSaver(&screenSaver);
-        ModalWindows::watch();
-        owner.show();
-        QApplication::setActiveWindow(&owner);
-    }
-    void TearDown() override
-    {
-        DistressMessageForm::unload();
-        EGC_DistressMsgForm::unload();
-        testsupport::runDeferredDeletes();
-        platform::setSoundPlayer(nullptr);
-        platform::setScreenSaver(nullptr);
-        Module1::ResetProgramState();
-    }
-
-    static void flash(AlarmWindow* alarm)
-    {
-        alarm->FlashTimer_Timer();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
     }
     static bool refusesKeyboard(const AlarmWindow* alarm)
     {
         return alarm->windowHandle() && alarm->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     }
-
-    QWidget owner;
-    testing_support::FakeWindowManager windowManager;
-    testing_support::FakeSoundPlayer player;
-    testing_support::FakeScreenSaver screenSaver;
 };
 
 class EachAlarmTest : public AlarmInSightTest, public ::testing::WithParamInterface<bool> {};

@@ -4,13 +4,7 @@
 // without taking the keyboard, and still unacknowledged; the main window
 // stays as the operator left it, so it never comes up with the keyboard of
 // the program the operator is typing in.
-#include "core/ui/ModalWindows.h"
-#include "platform/Sound.h"
-#include "platform/ui/ScreenSaverService.h"
-#include "safety/ui/AlarmWindows.h"
-#include "shell/ProgramState.h"
-#include "support/Fakes.h"
-#include "support/Widgets.h"
+#include "AlarmFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,47 +28,7 @@ void minimise(QWidget* w)
     w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
-class AlarmMinimisedTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Module1::ResetProgramState();
-        owner.setObjectName(QStringLiteral("MainForm"));
-        owner.resize(640, 480);
-        AlarmWindows::wire(&owner);
-        platform::setSoundPlayer(&player);
-        platform::setScreenSaver(&screenSaver);
-        // As the program does at start.
-        ModalWindows::watch();
-        owner.show();
-        QApplication::setActiveWindow(&owner);
-    }
-    void TearDown() override
-    {
-        DistressMessageForm::unload();
-        EGC_DistressMsgForm::unload();
-        testsupport::runDeferredDeletes();
-        platform::setSoundPlayer(nullptr);
-        platform::setScreenSaver(nullptr);
-        Module1::ResetProgramState();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    // The flash tick that shows the alarm, as its timer gives it.
-    static void flash(AlarmWindow* alarm)
-    {
-        alarm->FlashTimer_Timer();
-        settle();
-    }
-
-    QWidget owner;
-    testing_support::FakeSoundPlayer player;
-    testing_support::FakeScreenSaver screenSaver;
-};
+class AlarmMinimisedTest : public AlarmFixture {};
 
 struct Alarms {
     const char* name;
