@@ -167,64 +167,61 @@ TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
     EXPECT_FALSE(events.back().copyCut);
 }
 
-// The two lines behind a fetch's echo are its header however the line
-// brought them: the text behind is still the literal.
-TEST(LineReader, ADamagedHeaderLineIsStillTheHeader)
-{
-    const QString text = QStringLiteral("#1041-11 Starting application program.\r\n: x");
-    LineReader r;
-    r.sent(QStringLiteral("ty EGC.003 -b -k"), text.size());
-    r.received(QStringLiteral("ty EGC.003 -b -k\r\nEGC EGC.003 fromLES112\r\nRec\x15ived 26-12-14 10:03\r\n") + text
-               + QStringLiteral("\r\n: "));
-    EXPECT_EQ(r.restarts(), 0);
-    EXPECT_EQ(r.state(), LineReader::State::InStep);
-}
+// A copy whose text holds the notice's words, its bytes after its echo
+// brought as a real line brings them: the text is the literal still, and no
+// restart is read.
+struct CopyRow {
+    const char* name;
+    const char* fetch;
+    const char* text;
+    // What came before the text and after it; the reads split at '|'.
+    const char* before;
+    const char* after;
+};
 
-// The echo lost, or run into the header line: the header names the copy.
-// A header line that lost its line end ran into the text: still the literal.
-TEST(LineReader, ACopyIsKnownByItsHeaderWhateverBecameOfTheEcho)
-{
-    const QString text = QStringLiteral("#1224-2 Starting application program.\r\n: \r\nETA 1400 LT");
-    for (const QString& echo : {QStringLiteral("ty IN.001\r"), QStringLiteral("\x15\r\n")}) {
-        LineReader r;
-        r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
-        r.received(echo + QStringLiteral("Message IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n") + text
-                   + QStringLiteral("\r\n: "));
-        EXPECT_EQ(r.restarts(), 0);
-        EXPECT_EQ(r.state(), LineReader::State::InStep);
-    }
-    for (const QString& echoAndHead :
-         {QStringLiteral("ty IN.001 -b -k  N.001 from LES 102\r\nReceived 26-12-14  09:01\r\n"),
-          QStringLiteral("ty IN.001 -b -kMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n"),
-          QStringLiteral("ty IN.001 -b -k\rMessage IN.001 from LES ived 26-12-14  09:01\r\n")}) {
-        LineReader r;
-        r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
-        r.received(echoAndHead + text + QStringLiteral("\r\n: "));
-        EXPECT_EQ(r.restarts(), 0) << echoAndHead.toStdString();
-        EXPECT_EQ(r.state(), LineReader::State::InStep) << echoAndHead.toStdString();
-    }
-    LineReader r;
-    r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
-    r.received(QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01") + text
-               + QStringLiteral("\r\n: "));
-    EXPECT_EQ(r.restarts(), 0);
-    EXPECT_EQ(r.state(), LineReader::State::InStep);
-}
+class CopyReadWhole : public ::testing::TestWithParam<CopyRow> {};
 
-// An echo ending CR CR LF split between two reads is one line end, not an
-// empty header line that would move the literal a line on.
-TEST(LineReader, AnEchoEndSplitAcrossReadsIsOneLineEnd)
+TEST_P(CopyReadWhole, TheNoticesWordsInsideAreTheSenders)
 {
-    const QString text = QStringLiteral("#2550-1 Regardsst -r\r\nStarting application program.\r\n: ");
+    const CopyRow& row = GetParam();
+    const QString text = QString::fromLatin1(row.text);
     LineReader r;
-    r.sent(QStringLiteral("ty IN.001 -b -k"), text.size());
-    r.received(QStringLiteral("ty IN.001 -b -k\r\r"));
-    r.received(QStringLiteral("\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n") + text
-               + QStringLiteral("\r\n: "));
+    r.sent(QString::fromLatin1(row.fetch), text.size());
+    for (const QString& piece : QString::fromLatin1(row.before).split(QLatin1Char('|')))
+        r.received(piece);
+    r.received(text + QString::fromLatin1(row.after));
     EXPECT_EQ(r.restarts(), 0);
     EXPECT_EQ(r.heldRestarts(), 0);
     EXPECT_EQ(r.state(), LineReader::State::InStep);
 }
+
+const CopyRow kCopies[] = {
+    // The two lines behind a fetch's echo are its header however the line
+    // brought them.
+    {"DamagedHeaderLines", "ty EGC.003 -b -k", "#1041-11 Starting application program.\r\n: x",
+     "ty EGC.003 -b -k\r\nEGC EGC.003 fromLES112\r\nRec\x15ived 26-12-14 10:03\r\n", "\r\n: "},
+    // The echo lost, or run into the header line: the header names the copy.
+    {"EchoLostItsEnd", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "ty IN.001\rMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n", "\r\n: "},
+    {"EchoLostWhole", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "\x15\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n", "\r\n: "},
+    {"EchoRanIntoADamagedHeader", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "ty IN.001 -b -k  N.001 from LES 102\r\nReceived 26-12-14  09:01\r\n", "\r\n: "},
+    {"EchoRanIntoTheHeader", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "ty IN.001 -b -kMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n", "\r\n: "},
+    // Two header lines run into one are the whole header.
+    {"HeaderLinesRanIntoOne", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "ty IN.001 -b -k\rMessage IN.001 from LES ived 26-12-14  09:01\r\n", "\r\n: "},
+    // A header line that lost its line end ran into the text.
+    {"HeaderRanIntoTheText", "ty IN.001 -b -k", "#1224-2 Starting application program.\r\n: \r\nETA 1400 LT",
+     "ty IN.001 -b -k\r\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01", "\r\n: "},
+    // An echo ending CR CR LF split between two reads is one line end, not
+    // an empty header line that would move the literal a line on.
+    {"EchoEndSplitAcrossReads", "ty IN.001 -b -k", "#2550-1 Regardsst -r\r\nStarting application program.\r\n: ",
+     "ty IN.001 -b -k\r\r|\nMessage IN.001 from LES 102\r\nReceived 26-12-14  09:01\r\n", "\r\n: "},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, CopyReadWhole, ::testing::ValuesIn(kCopies),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LineReader, ARefusedFetchIsAnAnswerToItsPrompt)
 {
