@@ -318,6 +318,33 @@ qsizetype noticeIn(QStringView text)
     return found;
 }
 
+// Where the notices that end `text` begin: a line ending in the notice,
+// behind which stand only more notices (a restart may cut the last one),
+// line ends and prompts. -1 when the text does not end so.
+qsizetype restartTailAt(QStringView text)
+{
+    qsizetype tail = -1;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype end = LineGrammar::lineEndAt(text, from);
+        const QStringView line = text.mid(from, end < 0 ? -1 : end - from);
+        const QStringView bare = line.trimmed();
+        const qsizetype at = LineGrammar::restartNoticeAt(line);
+        const QStringView ahead = at > 0 ? line.left(at).trimmed() : QStringView();
+        if (at >= 0) {
+            // Text of the copy before it: the tail begins here.
+            if (tail < 0 || !(ahead.isEmpty() || ahead == LineGrammar::kPromptText))
+                tail = from + at;
+        } else if (!(bare.isEmpty() || LineGrammar::isPrompt(line) || bare == LineGrammar::kPromptText
+                   || (tail >= 0 && LineGrammar::kRestartNotice.startsWith(bare.mid(bare.startsWith(u": ") ? 2 : 0),
+                                                                           Qt::CaseInsensitive))))
+            tail = -1;
+        if (end < 0)
+            break;
+        from = end + std::max<qsizetype>(1, LineGrammar::lineEndLength(text, end));
+    }
+    return tail;
+}
+
 } // namespace
 
 void LineReader::holdIfNoticeIn(QStringView text, const QString& fetch, bool cut)
@@ -378,8 +405,11 @@ void LineReader::judgeHeldCopy(const QString& fetch, QStringView literal)
         return;
     const HeldCopy held = std::move(*it);
     m_heldCopies.erase(it);
-    const qsizetype at = noticeIn(held.text);
+    // The restart stopped the copy where it printed its notice: the cut copy
+    // ends in the notice (and any later restart's), line ends and prompts.
+    // Text of the copy behind them shows they were the sender's words.
     const QStringView cut(held.text);
+    const qsizetype at = restartTailAt(cut);
     if (at < 0)
         return;
     // Where the cut copy's text before the words stands in the whole copy:
@@ -398,14 +428,7 @@ void LineReader::judgeHeldCopy(const QString& fetch, QStringView literal)
     if (found < 0)
         return;
     const qsizetype atWhole = found + before.size();
-    // The restart stopped the copy where it printed its notice: the cut copy
-    // ends in the words, a line end and the prompt at most. Text of the copy
-    // behind them shows they were the sender's, whatever the line did.
-    const qsizetype end = LineGrammar::lineEndAt(cut, at);
-    const QStringView words = cut.mid(at, end < 0 ? -1 : end - at + LineGrammar::lineEndLength(cut, end));
-    const QStringView behind = cut.mid(at + words.size()).trimmed();
-    if (!behind.isEmpty() && behind != LineGrammar::kPromptText)
-        return;
+    const QStringView words = cut.mid(at);
     // Words that came whole are the sender's only where the whole copy has
     // the same bytes; words the line damaged, where it has the words at all.
     if (words.startsWith(LineGrammar::kRestartNotice, Qt::CaseInsensitive)) {

@@ -264,6 +264,28 @@ TEST(LineReader, ACopyCutByARestartHoldsTheNoticeForTheCopyFetchedAgain)
     EXPECT_EQ(restarts[0].sentAfter, QStringList {QStringLiteral("26121405.out")});
 }
 
+// Two restarts cut the copy: the kept copy ends in both notices, the second
+// cut by nothing or cut itself; the whole copy has text where the first
+// stood.
+TEST(LineReader, ACopyCutByTwoRestartsShowsTheFirstWhereItCut)
+{
+    const QString text = QStringLiteral("#95129 Buoy adrift 55N 012E Pilot ordered 0630 ETA 1400 LT Regards");
+    const QString fetch = QStringLiteral("ty IN.002 -b -k");
+    const QString head = QStringLiteral("ty IN.002 -b -k\r\nMessage IN.002 from LES 102\r\nReceived 26-12-14  09:02\r\n");
+    for (const QString& tail : {QStringLiteral("Starting application program.\r\nStarting application program.\r\n: "),
+                                QStringLiteral("Starting application program.\r\n: Starting applicati")}) {
+        LineReader r;
+        r.sent(fetch, text.size());
+        r.received(head + text.left(20) + tail);
+        r.silence();
+        r.sent(QStringLiteral("ls Y0TAOZCZ"), -1, true);
+        r.received(QStringLiteral("ls Y0TAOZCZ\r\n: "));
+        r.sent(fetch, text.size());
+        r.received(head + text + QStringLiteral("\r\n: "));
+        EXPECT_EQ(r.takeRestarts().size(), 1u) << tail.toStdString();
+    }
+}
+
 // The copy fetched again holds the words where the cut one had them: they
 // are the sender's.
 TEST(LineReader, TheCopyFetchedAgainWithTheWordsThereShowsNoRestart)
