@@ -6,6 +6,14 @@
 #include <iterator>
 
 using State = LineReader::State;
+
+namespace {
+// Longer than any line the transceiver prints.
+constexpr qsizetype kLongestLine = 4096;
+// Longer than any copy the transceiver keeps: a rest awaited past it is
+// given up.
+constexpr qsizetype kLongestRest = 64 * 1024;
+} // namespace
 using Input = LineReader::Input;
 
 // What each input does in each state. An input a state has no row for does
@@ -137,6 +145,12 @@ void LineReader::readStream()
             continue;
         }
         const qsizetype end = LineGrammar::lineEndAt(m_stream, 0);
+        // No line is this long: bytes that never bring a line end are read
+        // as a line, so that nothing grows without end.
+        if (end < 0 && m_stream.size() > kLongestLine) {
+            feed(classify(m_stream), std::exchange(m_stream, QString()));
+            continue;
+        }
         if (end < 0) {
             // The transceiver prints nothing behind its prompt until it reads a
             // line: a prompt now standing alone is whole.
@@ -282,7 +296,7 @@ void LineReader::readOwedRest()
     m_stream.remove(0, take);
     if (!unknown)
         m_owed -= take;
-    if ((unknown || m_owed > 0) && echoAt < 0)
+    if ((unknown || m_owed > 0) && echoAt < 0 && m_owedRest.size() <= kLongestRest)
         return;
     holdIfNoticeIn(std::exchange(m_owedRest, QString()), m_owedFetch);
     m_owed = 0;

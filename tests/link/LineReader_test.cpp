@@ -379,4 +379,22 @@ TEST(LineReader, AnyBytesInAnyPieces)
     }
 }
 
+// Bytes that never bring a line end, or a copy's rest awaited for ever,
+// are let go: nothing the reader keeps grows without end.
+TEST(LineReader, NothingGrowsWithoutEnd)
+{
+    LineReader r;
+    r.sent(QStringLiteral("ty IN.001 -b -k"));
+    r.received(QStringLiteral("ty IN.001 -b -k\r\nMessage IN.001 from LES 102"));
+    r.silence();
+    ASSERT_EQ(r.state(), LineReader::State::CopyOwed);
+    for (int i = 0; i < 200; ++i)
+        r.received(QString(1000, QLatin1Char('x')));
+    EXPECT_NE(r.state(), LineReader::State::CopyOwed);
+    for (int i = 0; i < 200; ++i)
+        r.received(QString(1000, QLatin1Char('y')));
+    r.received(QStringLiteral("\r\n"));
+    EXPECT_LE(r.events().size(), LineReader::kKeptEvents);
+}
+
 } // namespace
