@@ -288,10 +288,10 @@ void LineReader::readOwedRest()
         echoAt = m_stream.indexOf(m_inFlight, 0, Qt::CaseInsensitive);
     if (echoAt >= 0 && echoAt <= take)
         take = echoAt;
-    // Up to an echo: what came last may be the start of that echo, still
-    // arriving.
-    else if (unknown && !m_inFlight.isEmpty())
-        take = std::max<qsizetype>(0, m_stream.size() - m_inFlight.size());
+    // Where an echo ends the rest: what came last may be the start of that
+    // echo, still arriving.
+    else if ((m_unforgeable || unknown) && !m_inFlight.isEmpty())
+        take = std::min(take, std::max<qsizetype>(0, m_stream.size() - m_inFlight.size()));
     m_owedRest += m_stream.left(take);
     m_stream.remove(0, take);
     if (!unknown)

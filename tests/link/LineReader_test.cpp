@@ -305,6 +305,26 @@ TEST(LineReader, TheCopyFetchedAgainWithTheWordsThereShowsNoRestart)
     EXPECT_TRUE(r.takeRestarts().empty());
 }
 
+// The resync line's echo ends a copy's owed rest even when it comes in
+// pieces: its first bytes are not taken for the rest.
+TEST(LineReader, AResyncEchoInPiecesEndsTheOwedRest)
+{
+    const QString text = QStringLiteral("#4646 Buoy adrift 55N 012E Pilot ordered 0630 ETA 1400 LT Regards");
+    const QString fetch = QStringLiteral("ty EGC.005 -b -k");
+    const QString head = QStringLiteral("ty EGC.005 -b -k\r\nEGC EGC.005 from LES 112\r\nReceived 26-12-14 10:05\r\n");
+    LineReader r;
+    r.sent(fetch, text.size());
+    r.received(head + text.left(4) + QStringLiteral("Starting application program.\r\n: "));
+    r.silence();
+    r.sent(QStringLiteral("ls 32LI9KGT"), -1, true);
+    r.received(QStringLiteral("ls 32LI"));
+    r.received(QStringLiteral("9KGT\r\n: "));
+    EXPECT_EQ(r.state(), LineReader::State::InStep);
+    r.sent(fetch, text.size());
+    r.received(head + text + QStringLiteral("\r\n: "));
+    EXPECT_EQ(r.takeRestarts().size(), 1u);
+}
+
 // A copy cut in its header owes a rest of no known length; a notice ending a
 // line before the header's time stood where no text of the copy can.
 TEST(LineReader, ANoticeInTheRestOfACutHeaderIsARestart)
