@@ -67,7 +67,7 @@ struct HttpAnswer::File {
     qint64 size;
 };
 
-HttpAnswer HttpAnswer::keptSmall(QByteArray bytes, const QString& folder, qint64 fileFrom)
+HttpAnswer HttpAnswer::keptSmall(QByteArray bytes, const QString& folder, qint64 fileFrom, int fdCeiling)
 {
     const qint64 size = bytes.size();
     if (size < fileFrom || folder.isEmpty())
@@ -79,7 +79,7 @@ HttpAnswer HttpAnswer::keptSmall(QByteArray bytes, const QString& folder, qint64
         return HttpAnswer(std::move(bytes));
     }
     const int fd = unnamedFile(folder);
-    if (fd < 0 || !writeAll(fd, bytes)) {
+    if (fd < 0 || fd >= fdCeiling || !writeAll(fd, bytes)) {
         if (fd >= 0)
             ::close(fd);
         gBytesInFiles -= size;

@@ -19,9 +19,11 @@ public:
 
     // `bytes` as an answer: from `fileFrom` bytes on written to an unnamed
     // file in `folder` and let go, on the calling thread. Kept in memory when
-    // the file cannot be made or written (a full disk), or when the files of
-    // all answers would hold more than kMaxFileBytes.
-    static HttpAnswer keptSmall(QByteArray bytes, const QString& folder, qint64 fileFrom);
+    // the file cannot be made or written (a full disk), when its descriptor
+    // would be `fdCeiling` or above (the descriptors the rest of the program
+    // needs, as the server keeps them for it), or when the files of all
+    // answers would hold more than kMaxFileBytes.
+    static HttpAnswer keptSmall(QByteArray bytes, const QString& folder, qint64 fileFrom, int fdCeiling);
 
     qint64 size() const;
     bool inFile() const { return m_file != nullptr; }

@@ -561,10 +561,13 @@ private:
         // client that takes it slowly, or not at all, holds no memory for it.
         const QString folder = Module1::gConfiguration->DataPath;
         const qint64 fileFrom = m_server->m_fileAnswersFrom;
+        // Below the connections' ceiling, as a client's descriptor is.
+        const int limit = platform::descriptorLimit();
+        const int ceiling = limit - HttpServer::descriptorReserve(limit);
         QFuture<HttpAnswer> page = Module1::gHttpServerProcessing->ProcessRequest(
             request,
-            [folder, fileFrom](QString body) {
-                return HttpAnswer::keptSmall(HttpServer::response(std::move(body)), folder, fileFrom);
+            [folder, fileFrom, ceiling](QString body) {
+                return HttpAnswer::keptSmall(HttpServer::response(std::move(body)), folder, fileFrom, ceiling);
             },
             &pageBytes);
         if (page.isFinished()) {
