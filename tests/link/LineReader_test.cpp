@@ -119,36 +119,46 @@ TEST(LineReader, ARestartNoticeSplitAnywhereIsReadOnce)
     }
 }
 
-// A second restart cut the first one's notice: nothing was read between
-// them, so they act as one.
-TEST(LineReader, ANoticeCutByTheNextRestartActsWithIt)
+// A restart notice read once, whatever came between its pieces.
+struct RestartRow {
+    const char* name;
+    const char* sent;
+    const char* before;
+    enum Between { Nothing, Silence, Reopen } between;
+    const char* after;
+    LineReader::State state; // at the end
+};
+
+class RestartRead : public ::testing::TestWithParam<RestartRow> {};
+
+TEST_P(RestartRead, Once)
 {
+    const RestartRow& row = GetParam();
     LineReader r;
-    r.sent(QStringLiteral("ls 8QX68VD6"), -1, true);
-    r.received(QStringLiteral("lStarting application progStarting application program.\r\n: "));
+    r.sent(QString::fromLatin1(row.sent));
+    r.received(QString::fromLatin1(row.before));
+    if (row.between == RestartRow::Silence)
+        r.silence();
+    else if (row.between == RestartRow::Reopen)
+        r.reopened();
+    r.received(QString::fromLatin1(row.after));
     EXPECT_EQ(r.restarts(), 1);
-    EXPECT_EQ(r.state(), LineReader::State::InStep);
+    EXPECT_EQ(r.takeRestarts().size(), 1u);
+    EXPECT_EQ(r.state(), row.state);
 }
 
-TEST(LineReader, ARestartAcrossTheSilenceThatGaveTheLineUpIsStillRead)
-{
-    LineReader r;
-    r.sent(QStringLiteral("del IN.003"));
-    r.received(QStringLiteral("del IN.003\r\nStar"));
-    r.silence();
-    r.received(QStringLiteral("ting application program.\r\n: "));
-    EXPECT_EQ(r.restarts(), 1);
-}
-
-TEST(LineReader, ARestartNoticeSplitByAReopenedPortIsStillRead)
-{
-    LineReader r;
-    r.sent(QStringLiteral("ls egc.*"));
-    r.received(QStringLiteral("ls egc.*\r\nEGC      001        77 26-12-14Starting application "));
-    r.reopened();
-    r.received(QStringLiteral("program.\r\n"));
-    EXPECT_EQ(r.restarts(), 1);
-}
+const RestartRow kRestarts[] = {
+    // A second restart cut the first one's notice: nothing was read between
+    // them, so they act as one.
+    {"CutByTheNextRestart", "ls 8QX68VD6", "lStarting application progStarting application program.\r\n: ",
+     RestartRow::Nothing, "", LineReader::State::InStep},
+    {"AcrossTheSilenceThatGaveTheLineUp", "del IN.003", "del IN.003\r\nStar", RestartRow::Silence,
+     "ting application program.\r\n: ", LineReader::State::InStep},
+    {"SplitByAReopenedPort", "ls egc.*", "ls egc.*\r\nEGC      001        77 26-12-14Starting application ",
+     RestartRow::Reopen, "program.\r\n", LineReader::State::Restarting},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, RestartRead, ::testing::ValuesIn(kRestarts),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LineReader, TheNoticesWordsInsideACopyAreTheSendersWhenTheCopyComesWhole)
 {
