@@ -98,7 +98,8 @@ struct State {
     QString lastRead;
     int debugStars = 0;
     // The stream read by the grammar and its table, beside the reading
-    // above: it acts on nothing yet; the conversation tests compare the two.
+    // above: only its restarts act, and only where the reader is asked to
+    // say when the transceiver restarted; the conversation tests compare.
     LineReader reader;
 };
 

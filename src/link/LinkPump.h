@@ -60,8 +60,8 @@ bool isQuiet();
 // The port was opened (again): what the transceiver still had to say on the
 // line before is unknown, so the link is out of step.
 void portOpened();
-// The grammar's reading of the same stream, beside the link's own: nothing
-// acts on it yet.
+// The grammar's reading of the same stream, beside the link's own: only its
+// restarts act, and only with ReplyDispatch::readerActsOnRestarts().
 const LineReader& reader();
 
 // The reply collected so far, until the dispatch takes it.
